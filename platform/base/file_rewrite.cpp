@@ -1,0 +1,182 @@
+#include "platform/base/file_rewrite.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr long lock_wait_limit_ms = 10000;
+
+long monotonic_ms() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A short real pause between attempts to take a lock held by another program.
+void pause_ms(long ms) {
+    timespec ts{ms / 1000, (ms % 1000) * 1000000};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+std::string folder_of(const std::string& path) {
+    size_t cut = path.rfind('/');
+    if (cut == std::string::npos) return ".";
+    if (cut == 0) return "/";
+    return path.substr(0, cut);
+}
+
+int read_fd(int fd, std::string* out) {
+    out->clear();
+    char buf[65536];
+    off_t at = 0;
+    for (;;) {
+        ssize_t n = pread(fd, buf, sizeof buf, at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        out->append(buf, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
+int write_all(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+// Follows a symbolic link so that the link stays and its target is rewritten.
+std::string resolve(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char real[PATH_MAX];
+        if (realpath(path.c_str(), real)) return real;
+    }
+    return path;
+}
+
+int write_replacement(const std::string& path, const std::string& contents, mode_t mode) {
+    std::string tmp = path + ".XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) return errno;
+    int err = write_all(fd, contents);
+    if (!err && fchmod(fd, mode) != 0) err = errno;
+    if (!err && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
+    if (!err && rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (err) {
+        unlink(tmp.c_str());
+        return err;
+    }
+    int dfd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return 0;
+}
+
+} // namespace
+
+int read_whole_file(const std::string& path, std::string* out) {
+    out->clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return EISDIR;
+    }
+    int err = read_fd(fd, out);
+    close(fd);
+    return err;
+}
+
+bool file_is_rewritable(const std::string& given) {
+    std::string path = resolve(given);
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return false;
+        if (access(path.c_str(), W_OK) != 0) return false;
+    }
+    std::string dir = folder_of(path);
+    for (;;) {
+        if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK) == 0;
+        if (errno != ENOENT || dir == "/" || dir == ".") return false;
+        dir = folder_of(dir);
+    }
+}
+
+int make_directories(const std::string& dir) {
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
+    std::string parent = folder_of(dir);
+    if (parent != dir) {
+        int err = make_directories(parent);
+        if (err) return err;
+    }
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    return 0;
+}
+
+int rewrite_file(const std::string& given, bool create, mode_t new_mode,
+                 const std::function<RewriteChoice(std::string*, bool)>& change) {
+    std::string path = resolve(given);
+    long deadline = monotonic_ms() + lock_wait_limit_ms;
+    long pause = 1;
+    for (;;) {
+        struct stat st;
+        bool existed = stat(path.c_str(), &st) == 0;
+        if (existed && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)) return EACCES;
+        if (!existed && !create) return ENOENT;
+        int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), new_mode);
+        if (fd < 0) return errno;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int err = errno;
+            close(fd);
+            if (err != EWOULDBLOCK && err != EINTR) return err;
+            if (monotonic_ms() >= deadline) return ETIMEDOUT;
+            pause_ms(pause);
+            if (pause < 4) pause *= 2;
+            continue;
+        }
+        // The lock is on this inode; another writer may have renamed a new file into place while
+        // we waited. Then start again on the new one.
+        struct stat held, now;
+        if (fstat(fd, &held) != 0 || stat(path.c_str(), &now) != 0 || held.st_ino != now.st_ino ||
+            held.st_dev != now.st_dev) {
+            close(fd);
+            if (monotonic_ms() >= deadline) return ETIMEDOUT;
+            continue;
+        }
+        std::string contents;
+        int err = read_fd(fd, &contents);
+        if (!err) {
+            bool had_contents = existed || held.st_size > 0;
+            if (change(&contents, had_contents) == RewriteChoice::write) {
+                // A file made just now has new_mode less the umask, as open gave it.
+                err = write_replacement(path, contents, held.st_mode & 07777);
+            }
+        }
+        close(fd); // releases the lock, after the new file is in place
+        return err;
+    }
+}

@@ -1,0 +1,35 @@
+// Whole-file reads and the safe way of changing a file that other programs read and change too:
+// the file is locked, read, changed in memory, written to a temporary file in the same folder and
+// renamed into place. A reader therefore always sees either the old or the new contents, and two
+// writers never lose each other's changes (each one reads the file only after it holds the lock).
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+// Reads the whole file. Returns 0, or the errno value of the failure (ENOENT when it is missing).
+int read_whole_file(const std::string& path, std::string* out);
+
+// True when the file may be rewritten: it is not marked read-only (some write permission bit is
+// set) and the process may write to it and to its folder. A missing file counts as writable when
+// its folder (or the nearest folder above it that exists) is.
+bool file_is_rewritable(const std::string& path);
+
+// Creates `dir` and any missing folders above it (mode 0700). Returns 0 or an errno value.
+int make_directories(const std::string& dir);
+
+// What the change function decided.
+enum class RewriteChoice {
+    write, // write the changed contents
+    keep,  // leave the file as it is
+};
+
+// Locks `path` (waiting at most 10 seconds for another writer), reads it and calls `change` with
+// its contents and whether it existed. When `change` chooses `write`, the new contents replace
+// the file atomically; a new file gets `new_mode` (less the umask), a replaced one keeps its mode. A missing file is
+// created only when `create` is true (else ENOENT). Returns 0, or the errno value of the failure
+// (EACCES for a file that is marked read-only, ETIMEDOUT when the lock was not had in time).
+int rewrite_file(const std::string& path, bool create, mode_t new_mode,
+                 const std::function<RewriteChoice(std::string* contents, bool existed)>& change);
