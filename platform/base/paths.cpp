@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr DWORD ERROR_GEN_FAILURE = 31;
 
 struct DriveTable {
     std::mutex lock;

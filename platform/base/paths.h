@@ -39,22 +39,6 @@ std::string path_join(std::string_view dir, std::string_view name);
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // File system operations in the Win32 manner: paths are ANSI, failures set the last-error value.
-constexpr DWORD ERROR_ALREADY_EXISTS = 183;
-constexpr DWORD ERROR_DIR_NOT_EMPTY = 145;
-constexpr DWORD ERROR_NOT_SAME_DEVICE = 17;
-constexpr DWORD ERROR_DISK_FULL = 112;
-constexpr DWORD ERROR_WRITE_FAULT = 29;
-constexpr DWORD ERROR_READ_FAULT = 30;
-constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
-constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
-constexpr DWORD ERROR_DIRECTORY = 267;
-
-constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
-constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
-constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
-constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
-constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
-constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
 // The last-error value for an errno value.
 DWORD error_from_errno(int err);
@@ -81,11 +65,6 @@ BOOL RemoveDirectoryA(LPCSTR path);
 
 // Directory listing. The pattern is a folder plus a last component with '*' and '?'; "." and ".." are listed like
 // other entries when the pattern matches them. Entries come sorted by name so that listings are repeatable.
-struct FILETIME {
-    DWORD dwLowDateTime;
-    DWORD dwHighDateTime;
-};
-
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;
     FILETIME ftCreationTime;
@@ -104,4 +83,3 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data);
 // FALSE with ERROR_NO_MORE_FILES after the last entry.
 BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
 BOOL FindClose(HANDLE find);
-constexpr DWORD ERROR_NO_MORE_FILES = 18;
