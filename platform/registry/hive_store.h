@@ -36,7 +36,5 @@ bool hive_writable(HiveId id);
 LONG hive_update(HiveId id, const std::function<LONG(Hive& hive, bool* changed)>& change);
 
 // Win32 error codes of the registry beyond those of platform/base.
-constexpr DWORD ERROR_WRITE_FAULT = 29;
-constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_BADDB = 1009;
 constexpr DWORD ERROR_TIMEOUT = 1460;
