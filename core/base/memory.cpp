@@ -1,0 +1,50 @@
+#include "core/base/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/base/clock.h"
+#include "platform/base/exit_seam.h"
+
+namespace {
+
+void* c_allocate(size_t size) { return std::malloc(size); }
+void* c_reallocate(void* block, size_t size) { return std::realloc(block, size); }
+
+const MemHeap c_heap = {c_allocate, c_reallocate};
+const MemHeap* g_heap = &c_heap;
+
+} // namespace
+
+void mem_set_heap(const MemHeap* heap) { g_heap = heap ? heap : &c_heap; }
+
+void* mem_alloc(size_t size) {
+    if (size == 0) size = 1;
+    for (int attempt = 0;; ++attempt) {
+        void* block = g_heap->allocate(size);
+        if (block) return block;
+        // The heap may recover once other parts of the program let go of memory; a heap that
+        // never does would otherwise hang the program here for good.
+        if (attempt >= MEM_RETRY_COUNT) exit_unwind(1);
+        Sleep(MEM_RETRY_PAUSE_MS);
+    }
+}
+
+void* mem_resize(void* block, size_t new_size, size_t old_size) {
+    if (new_size == 0) new_size = 1;
+    if (!block) return mem_alloc(new_size);
+    if (old_size < new_size) {
+        void* grown = mem_alloc(new_size);
+        std::memcpy(grown, block, old_size);
+        std::free(block);
+        return grown;
+    }
+    void* shrunk = g_heap->reallocate(block, new_size);
+    if (!shrunk) exit_unwind(1);
+    return shrunk;
+}
+
+void* mem_free(void* block) {
+    std::free(block);
+    return nullptr;
+}

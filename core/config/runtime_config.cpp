@@ -1,0 +1,3 @@
+#include "core/config/runtime_config.h"
+
+RuntimeConfiguration runtime_config;

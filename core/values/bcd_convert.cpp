@@ -1,0 +1,188 @@
+// Conversions of BCD numbers to and from doubles, integers and texts, rounding to decimals and
+// splitting into whole and fraction parts.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/config/runtime_config.h"
+#include "core/values/bcd.h"
+#include "core/values/bcd_internal.h"
+#include "core/values/decimal_digits.h"
+#include "platform/base/exit_seam.h"
+
+namespace {
+
+// Shared by double_to_bcd and long_to_bcd.
+BYTE g_number[BCD_SIZE];
+BYTE g_text_number[BCD_SIZE];
+// Room for a carry digit, 14 digits and a NUL, or for as many zeros as decimals asked for.
+char g_fcvt[BCD_FCVT_MAX_DECIMALS + 2];
+
+} // namespace
+
+void bcd_fix_zero(BYTE* x) {
+    for (int i = 1; i < BCD_SIZE; ++i)
+        if (x[i] != 0) return;
+    x[0] = BCD_EXPONENT_BIAS;
+}
+
+double bcd_to_double(const BYTE* x) {
+    uint64_t m = bcd_mantissa(x);
+    if (m == 0) return 0.0;
+    // The digits with their power of ten, read back as text: the nearest double.
+    char text[48];
+    char* end = std::to_chars(text, text + 24, m).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, bcd_exponent_byte(x) - 46).ptr;
+    double value = 0;
+    std::from_chars(text, end, value);
+    return (x[0] & BCD_SIGN) ? -value : value;
+}
+
+BYTE* double_to_bcd(double x) {
+    if (!std::isfinite(x)) exit_unwind(3);
+    char digits[BCD_DIGITS + 1];
+    int decpt, sign;
+    double_ecvt(x, BCD_DIGITS, digits, &decpt, &sign);
+    int exponent = decpt + BCD_EXPONENT_BIAS;
+    if (exponent > BCD_EXPONENT_MASK) exit_unwind(3);
+    if (x == 0 || exponent < 0) {
+        bcd_set_zero(g_number);
+        return g_number;
+    }
+    for (int i = 0; i < BCD_DIGITS; ++i) bcd_set_digit(g_number, i, digits[i] - '0');
+    g_number[0] = static_cast<BYTE>(exponent | (sign ? BCD_SIGN : 0));
+    bcd_fix_zero(g_number);
+    return g_number;
+}
+
+LONG bcd_to_long(const BYTE* x) {
+    int whole_digits = bcd_exponent_byte(x) - BCD_EXPONENT_BIAS;
+    if (whole_digits <= 0) return 0;
+    bool negative = (x[0] & BCD_SIGN) != 0;
+    // Eleven or more digits before the point are beyond 32 bits whatever they are (the first
+    // digit of a normalised number is not 0; a damaged one still saturates).
+    int64_t value = 0;
+    if (whole_digits > 10) {
+        value = INT64_MAX;
+    } else {
+        for (int i = 0; i < whole_digits; ++i) value = value * 10 + (i < BCD_DIGITS ? bcd_digit(x, i) : 0);
+    }
+    if (negative) return value > 2147483648LL ? INT32_MIN : static_cast<LONG>(-value);
+    return value > INT32_MAX ? INT32_MAX : static_cast<LONG>(value);
+}
+
+BYTE* long_to_bcd(LONG value) {
+    std::memset(g_number, 0, BCD_SIZE);
+    g_number[0] = value < 0 ? (BCD_EXPONENT_BIAS | BCD_SIGN) : BCD_EXPONENT_BIAS;
+    int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+    char text[16];
+    char* end = std::to_chars(text, text + sizeof text, magnitude).ptr;
+    int n = 0;
+    if (magnitude != 0) {
+        for (const char* p = text; p < end; ++p) {
+            bcd_set_digit(g_number, n++, *p - '0');
+            ++g_number[0];
+        }
+    }
+    bcd_fix_zero(g_number);
+    return g_number;
+}
+
+BYTE* text_to_bcd(const char* text) {
+    std::memset(g_text_number, 0, BCD_SIZE);
+    int exponent = BCD_EXPONENT_BIAS;
+    BYTE sign = 0;
+    bool after_point = false;
+    bool significant = false;
+    int count = 0;
+    for (const char* p = text; *p && count < BCD_DIGITS; ++p) {
+        char c = *p;
+        if (c == '+') continue;
+        if (c == '-') {
+            sign = BCD_SIGN;
+            continue;
+        }
+        if (c == runtime_config.decimal_char) {
+            after_point = true;
+            continue;
+        }
+        if (c == '0' && !significant) {
+            if (after_point) --exponent;
+            continue;
+        }
+        significant = true;
+        bcd_set_digit(g_text_number, count++, (c - '0') & 0x0F);
+        if (!after_point) ++exponent;
+    }
+    // Only texts with more leading zeros after the point than a checked number text can have
+    // reach below the range; their value is too small to keep.
+    if (exponent < 0 || exponent > BCD_EXPONENT_MASK) {
+        bcd_set_zero(g_text_number);
+        return g_text_number;
+    }
+    g_text_number[0] = static_cast<BYTE>(exponent | sign);
+    bcd_fix_zero(g_text_number);
+    return g_text_number;
+}
+
+char* bcd_fcvt(const BYTE* x, int decimals, int* decpt, int* sign) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > BCD_FCVT_MAX_DECIMALS) decimals = BCD_FCVT_MAX_DECIMALS;
+    *sign = x[0] & BCD_SIGN;
+    *decpt = bcd_exponent_byte(x) - BCD_EXPONENT_BIAS;
+    char* buf = g_fcvt;
+    buf[0] = '0';
+    for (int i = 0; i < BCD_DIGITS; ++i) buf[1 + i] = static_cast<char>('0' + bcd_digit(x, i));
+    buf[1 + BCD_DIGITS] = 0;
+    int p = *decpt + decimals + 1;
+    if (p <= 0) {
+        *decpt = 0;
+        std::memset(buf, '0', decimals);
+        buf[decimals] = 0;
+        return buf;
+    }
+    if (p > BCD_DIGITS) return buf + 1;
+    buf[p] = static_cast<char>(buf[p] + 5);
+    for (int i = p; i > 0 && buf[i] > '9'; --i) {
+        buf[i] = static_cast<char>(buf[i] - 10);
+        ++buf[i - 1];
+    }
+    buf[p] = 0;
+    if (buf[0] != '0') {
+        ++*decpt;
+        return buf;
+    }
+    return buf + 1;
+}
+
+void bcd_split(const BYTE* x, BYTE* whole, BYTE* fraction) {
+    BYTE source[BCD_SIZE];
+    std::memcpy(source, x, BCD_SIZE);
+    int exponent = bcd_exponent_byte(source);
+    BYTE sign = source[0] & BCD_SIGN;
+    int k = exponent <= BCD_EXPONENT_BIAS ? 0 : (exponent >= BCD_EXPONENT_BIAS + BCD_DIGITS ? BCD_DIGITS : exponent - BCD_EXPONENT_BIAS);
+
+    BYTE w[BCD_SIZE] = {};
+    if (k > 0) {
+        w[0] = source[0];
+        for (int i = 0; i < k; ++i) bcd_set_digit(w, i, bcd_digit(source, i));
+        bcd_fix_zero(w);
+    } else {
+        bcd_set_zero(w);
+    }
+
+    BYTE f[BCD_SIZE] = {};
+    int c = 0;
+    while (k + c < BCD_DIGITS && bcd_digit(source, k + c) == 0) ++c;
+    int fraction_exponent = exponent - k - c;
+    if (k + c >= BCD_DIGITS || fraction_exponent < 0) {
+        bcd_set_zero(f);
+    } else {
+        for (int i = k + c; i < BCD_DIGITS; ++i) bcd_set_digit(f, i - k - c, bcd_digit(source, i));
+        f[0] = static_cast<BYTE>(fraction_exponent | sign);
+    }
+    std::memcpy(whole, w, BCD_SIZE);
+    std::memcpy(fraction, f, BCD_SIZE);
+}
