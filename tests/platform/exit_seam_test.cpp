@@ -11,8 +11,8 @@ struct Tracker {
 
 int deep(int level, bool* destroyed) {
     Tracker t{destroyed};
-    if (level == 0) exit_unwind(13);
-    return deep(level - 1, destroyed) + 1;
+    if (level > 0) return deep(level - 1, destroyed) + 1;
+    exit_unwind(13);
 }
 
 } // namespace
