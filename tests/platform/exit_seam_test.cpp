@@ -9,10 +9,15 @@ struct Tracker {
     ~Tracker() { *destroyed = true; }
 };
 
+int innermost(bool* destroyed) {
+    Tracker t{destroyed};
+    exit_unwind(13);
+}
+
 int deep(int level, bool* destroyed) {
     Tracker t{destroyed};
-    if (level > 0) return deep(level - 1, destroyed) + 1;
-    exit_unwind(13);
+    int below = level > 1 ? deep(level - 1, destroyed) : innermost(destroyed);
+    return below + 1;
 }
 
 } // namespace
