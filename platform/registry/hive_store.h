@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/paths.h"
 #include "platform/base/types.h"
 #include "platform/registry/hive_format.h"
 

@@ -1,0 +1,3 @@
+#include "core/config/app_settings.h"
+
+AppSettings app_settings;

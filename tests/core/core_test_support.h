@@ -1,0 +1,61 @@
+// Shared test support of the core tests: a fresh folder per test (also holding the registry),
+// recorded plain message boxes and whole-file helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/util/plain_box.h"
+#include "platform/base/file_rewrite.h"
+
+class CoreFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ostrel-core-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        const char* old = std::getenv("OSTREL_REGISTRY_DIR");
+        had_old_ = old != nullptr;
+        if (old) old_ = old;
+        setenv("OSTREL_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
+        boxes().clear();
+        set_plain_message_box(record_box);
+    }
+    void TearDown() override {
+        set_plain_message_box(nullptr);
+        if (had_old_)
+            setenv("OSTREL_REGISTRY_DIR", old_.c_str(), 1);
+        else
+            unsetenv("OSTREL_REGISTRY_DIR");
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string contents(const std::string& name) const {
+        std::string s;
+        read_whole_file(path(name), &s);
+        return s;
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+
+    static std::vector<std::string>& boxes() {
+        static std::vector<std::string> b;
+        return b;
+    }
+    static int record_box(const char* text) {
+        boxes().push_back(text);
+        return 1;
+    }
+
+    std::string dir_;
+    std::string old_;
+    bool had_old_ = false;
+};
