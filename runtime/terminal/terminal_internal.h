@@ -1,0 +1,33 @@
+// Shared between the screen engine's source files; not for other users.
+#pragma once
+
+#include "runtime/terminal/terminal.h"
+
+extern TerminalState* g_terminal;
+extern TerminalView* g_terminal_view;
+extern TerminalHooks g_terminal_hooks;
+
+// Cursor (current window unless told otherwise). Every placement goes through term_set_cursor; with `update`
+// the pending text is drawn and the caret follows the cursor.
+void term_set_cursor(TerminalWindow* w, int row, int column, bool update);
+void term_cursor_up(int n);
+void term_cursor_down(int n);
+void term_cursor_forward(int n);
+void term_cursor_back(int n);
+
+// Cells.
+void term_blank_cells(TerminalWindow* w, int row, int column, int count, bool keepCharacters);
+void term_copy_cell_to_screen(TerminalWindow* w, int row, int column);
+void term_copy_rows_to_screen(TerminalWindow* w, int firstRow, int lastRow);
+void term_scroll_up(TerminalWindow* w, int n);
+void term_scroll_down(TerminalWindow* w, int n);
+void term_clear();
+void term_repaint_window(const TerminalWindow* w);
+void term_recompute_colours(TerminalWindow* w);
+void term_set_foreground(int index);
+void term_set_background(int index);
+void term_form_feed_reset();
+
+// Windows.
+TerminalWindow* term_window(int number);
+void term_select_window(int number);

@@ -1,0 +1,133 @@
+// The engine's state, output levels and the pending output that is drawn in runs.
+#include <algorithm>
+
+#include "runtime/terminal/terminal_internal.h"
+
+TerminalState* g_terminal = nullptr;
+TerminalView* g_terminal_view = nullptr;
+TerminalHooks g_terminal_hooks;
+
+COLORREF TerminalPalette[8] = {
+    RGB(0, 0, 0),   RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255), RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+};
+
+namespace {
+
+BOOL g_ansi_wrap = TRUE;
+
+// Draws the pending bytes at the caret. They are taken out of the buffer first: drawing pumps messages, and a
+// paint that runs meanwhile adds text of its own.
+void draw_pending() {
+    if (g_terminal->outData.empty()) return;
+    std::vector<BYTE> text;
+    text.swap(g_terminal->outData);
+    if (g_terminal_view) g_terminal_view->TerminalDrawText(static_cast<int>(text.size()), text.data());
+}
+
+} // namespace
+
+void TerminalCreate(TerminalView* view, int rows, int columns, int foreground, int background) {
+    if (g_terminal) TerminalDestroy();
+    g_terminal = new TerminalState;
+    g_terminal_view = view;
+    rows = std::max(rows, 1);
+    columns = std::max(columns, 1);
+    TerminalOpenWindow(0, 0, 0, rows - 1, columns - 1, 0);
+    TerminalSetForeground(foreground);
+    TerminalSetBackground(background);
+    TerminalClearScreen();
+}
+
+void TerminalDestroy() {
+    if (!g_terminal) return;
+    for (TerminalWindow* w : g_terminal->windowTable) delete w;
+    delete g_terminal;
+    g_terminal = nullptr;
+    g_terminal_view = nullptr;
+}
+
+TerminalState* TerminalGetState() { return g_terminal; }
+
+BOOL TerminalIsCreated() { return g_terminal != nullptr && g_terminal->screen != nullptr; }
+
+void TerminalSetHooks(const TerminalHooks& hooks) { g_terminal_hooks = hooks; }
+
+void TerminalSetAnsiWrap(BOOL on) { g_ansi_wrap = on ? TRUE : FALSE; }
+
+BOOL TerminalAnsiWrap() { return g_ansi_wrap; }
+
+void TerminalBeginOutput(int capacityHint) {
+    if (!g_terminal) return;
+    if (g_terminal->outNesting == 0) {
+        // Text added outside any level is drawn rather than dropped.
+        draw_pending();
+        g_terminal->outData.reserve(capacityHint > 0 ? capacityHint : 16);
+    }
+    g_terminal->outNesting++;
+}
+
+int TerminalEndOutput() {
+    if (!g_terminal) return 0;
+    if (g_terminal->outNesting == 0) {
+        draw_pending();
+        return 0;
+    }
+    if (--g_terminal->outNesting == 0) {
+        draw_pending();
+        std::vector<BYTE>().swap(g_terminal->outData);
+    }
+    return g_terminal->outNesting;
+}
+
+// Draws the pending text now. The open levels stay as they are, so the text that an outer operation writes
+// after a nested flush is still drawn when that operation ends.
+void TerminalFlush() {
+    if (!g_terminal) return;
+    draw_pending();
+}
+
+void TerminalWrite(int length, const BYTE* bytes) {
+    if (!g_terminal || length <= 0 || !bytes) return;
+    TerminalBeginOutput(length);
+    TerminalInterpret(length, bytes, kTerminalThroughWindow);
+    TerminalEndOutput();
+}
+
+void TerminalPutText(int length, const BYTE* bytes, int mode) {
+    if (!g_terminal || length <= 0 || !bytes) return;
+    if (mode == kTerminalRaw) {
+        g_terminal->outData.insert(g_terminal->outData.end(), bytes, bytes + length);
+        return;
+    }
+    for (int i = 0; i < length; i++) {
+        TerminalWindow* w = g_terminal->current;
+        TerminalWindow* screen = g_terminal->screen;
+        if (!w || !screen) return;
+        int row = w->cursorRow;
+        int column = w->cursorColumn;
+        int ring = terminal_ring_index(w, row, column);
+        terminal_cell_char(w, ring) = bytes[i];
+        terminal_cell_attribute(w, ring) = w->attributeByte;
+        terminal_cell_colour(w, ring) = w->colourByte;
+        bool visible = w == screen || terminal_cell_visible(w, row, column);
+        if (visible) {
+            if (w != screen) term_copy_cell_to_screen(w, row, column);
+            g_terminal->outData.push_back(bytes[i]);
+        }
+        if (column < w->lastColumn) {
+            // A visible byte extends the run drawn at the caret; after a hidden one the caret must move on.
+            term_set_cursor(w, row, column + 1, !visible);
+        } else {
+            TerminalFlush();
+            term_set_cursor(w, row, 0, false);
+            term_cursor_down(1);
+        }
+    }
+}
+
+void TerminalPutRepeated(int count, BYTE byte, int mode) {
+    if (count <= 0) return;
+    std::vector<BYTE> bytes(static_cast<size_t>(count), byte);
+    TerminalPutText(count, bytes.data(), mode);
+}
