@@ -92,6 +92,11 @@ void EmitRendition(int bits, std::string* target);
 // Decimal digits of the escape buffer at position *pos (0 when there are none); moves *pos past them.
 int TerminalParseNumber(const BYTE* buffer, int length, int* pos);
 
+// 1-based rectangle coordinates as verbs and escape sequences give them, each limited to the screen's (or the
+// current window's) rows and columns (0 counts as 1) and put in order; out 0-based.
+void TerminalScreenRectangle(int* top, int* left, int* bottom, int* right);
+void TerminalWindowRectangle(int* top, int* left, int* bottom, int* right);
+
 // Plain functions for C callers.
 void terminal_set_cursor(int row, int column);
 void terminal_get_cursor(int* row, int* column);

@@ -1,5 +1,6 @@
 // Cursor placement and movement in the current window.
 #include <algorithm>
+#include <utility>
 
 #include "runtime/terminal/terminal_internal.h"
 
@@ -82,6 +83,16 @@ void term_cursor_back(int n) {
 
 namespace {
 
+void order_rectangle(const TerminalWindow* w, int* top, int* left, int* bottom, int* right) {
+    int rows = w ? w->rows : 1, columns = w ? w->columns : 1;
+    *top = std::clamp(*top, 1, rows) - 1;
+    *bottom = std::clamp(*bottom, 1, rows) - 1;
+    *left = std::clamp(*left, 1, columns) - 1;
+    *right = std::clamp(*right, 1, columns) - 1;
+    if (*top > *bottom) std::swap(*top, *bottom);
+    if (*left > *right) std::swap(*left, *right);
+}
+
 // Runs one operation inside its own output level.
 template <typename F> void locked(F&& operation) {
     if (!g_terminal || !g_terminal->current) return;
@@ -135,6 +146,14 @@ void TerminalSetScrollMode(int flags) {
     if (!g_terminal || !g_terminal->current) return;
     g_terminal->current->scrollAtTop = (flags & 1) ? 1 : 0;
     g_terminal->current->scrollAtBottom = (flags & 2) ? 1 : 0;
+}
+
+void TerminalScreenRectangle(int* top, int* left, int* bottom, int* right) {
+    order_rectangle(g_terminal ? g_terminal->screen : nullptr, top, left, bottom, right);
+}
+
+void TerminalWindowRectangle(int* top, int* left, int* bottom, int* right) {
+    order_rectangle(g_terminal ? g_terminal->current : nullptr, top, left, bottom, right);
 }
 
 void terminal_set_cursor(int row, int column) { TerminalSetCursor(row, column); }

@@ -78,9 +78,6 @@ bool params_are(const BYTE* seq, int length, const char* exact) {
 
 int at_least_one(int n) { return n == 0 ? 1 : n; }
 
-// Limits a 1-based window coordinate to 1 .. limit and makes it 0-based.
-int window_coordinate(int value, int limit) { return std::clamp(value, 1, limit) - 1; }
-
 Decoded decode_bracket(const BYTE* seq, int length) {
     BYTE final = seq[length - 1];
     switch (final) {
@@ -185,11 +182,9 @@ Decoded decode_window(const BYTE* seq, int length) {
     switch (seq[length - 1]) {
     case 'c': {
         if (count != 6) return Decoded::rejected;
-        TerminalWindow* screen = g_terminal->screen;
-        int top = window_coordinate(v[1], screen->rows), bottom = window_coordinate(v[3], screen->rows);
-        int left = window_coordinate(v[2], screen->columns), right = window_coordinate(v[4], screen->columns);
-        TerminalOpenWindow(v[0], std::min(top, bottom), std::min(left, right), std::max(top, bottom),
-                           std::max(left, right), v[5]);
+        int top = v[1], left = v[2], bottom = v[3], right = v[4];
+        TerminalScreenRectangle(&top, &left, &bottom, &right);
+        TerminalOpenWindow(v[0], top, left, bottom, right, v[5]);
         return Decoded::done;
     }
     case 'd':
