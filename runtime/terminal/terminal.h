@@ -32,10 +32,6 @@ struct TerminalHooks {
 };
 void TerminalSetHooks(const TerminalHooks& hooks);
 
-// "ANSI WRAP": cursor moves of escape sequences wrap to other rows (on) or stop at the window's edge (off).
-void TerminalSetAnsiWrap(BOOL on);
-BOOL TerminalAnsiWrap();
-
 // Output levels.
 void TerminalBeginOutput(int capacityHint);
 int TerminalEndOutput();

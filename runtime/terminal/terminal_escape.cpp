@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/config/runtime_config.h"
 #include "runtime/terminal/terminal_internal.h"
 
 namespace {
@@ -117,7 +118,8 @@ Decoded decode_bracket(const BYTE* seq, int length) {
     size_t count = f.numbers.size();
     int n = f.numbers[0];
     TerminalWindow* w = g_terminal->current;
-    bool wrap = TerminalAnsiWrap();
+    // With "ANSI WRAP" off the counts of A, B, C and D stop the cursor at the window's edge.
+    bool wrap = runtime_config.ansi_wrap != 0;
     switch (final) {
     case 'A':
     case 'B':
@@ -126,7 +128,6 @@ Decoded decode_bracket(const BYTE* seq, int length) {
         if (count != 1) return Decoded::rejected;
         n = at_least_one(n);
         if (!wrap) {
-            // Without "ANSI WRAP" the cursor stops at the window's edge.
             int room = final == 'A'   ? w->cursorRow
                        : final == 'B' ? w->lastRow - w->cursorRow
                        : final == 'C' ? w->lastColumn - w->cursorColumn

@@ -14,8 +14,6 @@ COLORREF TerminalPalette[8] = {
 
 namespace {
 
-BOOL g_ansi_wrap = TRUE;
-
 // Draws the pending bytes at the caret. They are taken out of the buffer first: drawing pumps messages, and a
 // paint that runs meanwhile adds text of its own.
 void draw_pending() {
@@ -52,10 +50,6 @@ TerminalState* TerminalGetState() { return g_terminal; }
 BOOL TerminalIsCreated() { return g_terminal != nullptr && g_terminal->screen != nullptr; }
 
 void TerminalSetHooks(const TerminalHooks& hooks) { g_terminal_hooks = hooks; }
-
-void TerminalSetAnsiWrap(BOOL on) { g_ansi_wrap = on ? TRUE : FALSE; }
-
-BOOL TerminalAnsiWrap() { return g_ansi_wrap; }
 
 void TerminalBeginOutput(int capacityHint) {
     if (!g_terminal) return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/config/runtime_config.h"
 #include "runtime/terminal/headless_terminal_view.h"
 #include "runtime/terminal/terminal.h"
 
@@ -25,7 +26,7 @@ protected:
     }
     void TearDown() override {
         TerminalDestroy();
-        TerminalSetAnsiWrap(TRUE);
+        runtime_config.ansi_wrap = 1;
         TerminalSetHooks(TerminalHooks{});
     }
 
