@@ -1,5 +1,6 @@
 // Control bytes and escape sequences written to a 25 x 80 terminal.
 #include <cctype>
+#include <ostream>
 #include <vector>
 
 #include "tests/runtime/terminal_fixture.h"
@@ -18,6 +19,8 @@ struct EscapeCase {
     std::string shown = ""; // text shown raw in the view on row 0 from column 0 (outside the cells)
     bool ansiWrap = true;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<EscapeCase>& escape_cases() {
     static const std::vector<EscapeCase> cases = {
