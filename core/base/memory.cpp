@@ -8,15 +8,21 @@
 
 namespace {
 
-void* c_allocate(size_t size) { return std::malloc(size); }
-void* c_reallocate(void* block, size_t size) { return std::realloc(block, size); }
+void* c_allocate(size_t size) {
+    return std::malloc(size);
+}
+void* c_reallocate(void* block, size_t size) {
+    return std::realloc(block, size);
+}
 
 const MemHeap c_heap = {c_allocate, c_reallocate};
 const MemHeap* g_heap = &c_heap;
 
 } // namespace
 
-void mem_set_heap(const MemHeap* heap) { g_heap = heap ? heap : &c_heap; }
+void mem_set_heap(const MemHeap* heap) {
+    g_heap = heap ? heap : &c_heap;
+}
 
 void* mem_alloc(size_t size) {
     if (size == 0) size = 1;

@@ -27,18 +27,28 @@ struct BcdUnpacked {
     uint64_t mantissa;
 };
 
+// Powers of ten up to the largest that the operations need (10^38 is below 2^128).
+constexpr int POW10_COUNT = 39;
+
+struct Pow10Table {
+    Wide p[POW10_COUNT];
+    constexpr Pow10Table() : p() {
+        p[0] = 1;
+        for (int i = 1; i < POW10_COUNT; ++i)
+            p[i] = p[i - 1] * 10;
+    }
+};
+
+constexpr Pow10Table POW10;
+
 Wide pow10_wide(int n) {
-    Wide p = 1;
-    while (n-- > 0) p *= 10;
-    return p;
+    return POW10.p[n];
 }
 
 int digit_count(Wide m) {
     int d = 0;
-    while (m != 0) {
-        m /= 10;
+    while (d < POW10_COUNT && m >= POW10.p[d])
         ++d;
-    }
     return d;
 }
 
@@ -64,8 +74,16 @@ void bcd_pack(BYTE* result, BYTE sign, int power, Wide m) {
     int d = digit_count(m);
     if (d > BCD_DIGITS) {
         Wide unit = pow10_wide(d - BCD_DIGITS);
-        Wide rest = m % unit;
-        m /= unit;
+        Wide rest;
+        if (m <= UINT64_MAX) {
+            // The common case stays in 64-bit division.
+            uint64_t m64 = static_cast<uint64_t>(m), unit64 = static_cast<uint64_t>(unit);
+            rest = m64 % unit64;
+            m = m64 / unit64;
+        } else {
+            rest = m % unit;
+            m /= unit;
+        }
         if (rest * 2 >= unit) ++m;
         if (m == TEN_14) {
             m = TEN_13;

@@ -51,7 +51,8 @@ BYTE* double_to_bcd(double x) {
         bcd_set_zero(g_number);
         return g_number;
     }
-    for (int i = 0; i < BCD_DIGITS; ++i) bcd_set_digit(g_number, i, digits[i] - '0');
+    for (int i = 0; i < BCD_DIGITS; ++i)
+        bcd_set_digit(g_number, i, digits[i] - '0');
     g_number[0] = static_cast<BYTE>(exponent | (sign ? BCD_SIGN : 0));
     bcd_fix_zero(g_number);
     return g_number;
@@ -67,7 +68,8 @@ LONG bcd_to_long(const BYTE* x) {
     if (whole_digits > 10) {
         value = INT64_MAX;
     } else {
-        for (int i = 0; i < whole_digits; ++i) value = value * 10 + (i < BCD_DIGITS ? bcd_digit(x, i) : 0);
+        for (int i = 0; i < whole_digits; ++i)
+            value = value * 10 + (i < BCD_DIGITS ? bcd_digit(x, i) : 0);
     }
     if (negative) return value > 2147483648LL ? INT32_MIN : static_cast<LONG>(-value);
     return value > INT32_MAX ? INT32_MAX : static_cast<LONG>(value);
@@ -134,7 +136,8 @@ char* bcd_fcvt(const BYTE* x, int decimals, int* decpt, int* sign) {
     *decpt = bcd_exponent_byte(x) - BCD_EXPONENT_BIAS;
     char* buf = g_fcvt;
     buf[0] = '0';
-    for (int i = 0; i < BCD_DIGITS; ++i) buf[1 + i] = static_cast<char>('0' + bcd_digit(x, i));
+    for (int i = 0; i < BCD_DIGITS; ++i)
+        buf[1 + i] = static_cast<char>('0' + bcd_digit(x, i));
     buf[1 + BCD_DIGITS] = 0;
     int p = *decpt + decimals + 1;
     if (p <= 0) {
@@ -162,12 +165,15 @@ void bcd_split(const BYTE* x, BYTE* whole, BYTE* fraction) {
     std::memcpy(source, x, BCD_SIZE);
     int exponent = bcd_exponent_byte(source);
     BYTE sign = source[0] & BCD_SIGN;
-    int k = exponent <= BCD_EXPONENT_BIAS ? 0 : (exponent >= BCD_EXPONENT_BIAS + BCD_DIGITS ? BCD_DIGITS : exponent - BCD_EXPONENT_BIAS);
+    int k = exponent <= BCD_EXPONENT_BIAS
+                ? 0
+                : (exponent >= BCD_EXPONENT_BIAS + BCD_DIGITS ? BCD_DIGITS : exponent - BCD_EXPONENT_BIAS);
 
     BYTE w[BCD_SIZE] = {};
     if (k > 0) {
         w[0] = source[0];
-        for (int i = 0; i < k; ++i) bcd_set_digit(w, i, bcd_digit(source, i));
+        for (int i = 0; i < k; ++i)
+            bcd_set_digit(w, i, bcd_digit(source, i));
         bcd_fix_zero(w);
     } else {
         bcd_set_zero(w);
@@ -175,12 +181,14 @@ void bcd_split(const BYTE* x, BYTE* whole, BYTE* fraction) {
 
     BYTE f[BCD_SIZE] = {};
     int c = 0;
-    while (k + c < BCD_DIGITS && bcd_digit(source, k + c) == 0) ++c;
+    while (k + c < BCD_DIGITS && bcd_digit(source, k + c) == 0)
+        ++c;
     int fraction_exponent = exponent - k - c;
     if (k + c >= BCD_DIGITS || fraction_exponent < 0) {
         bcd_set_zero(f);
     } else {
-        for (int i = k + c; i < BCD_DIGITS; ++i) bcd_set_digit(f, i - k - c, bcd_digit(source, i));
+        for (int i = k + c; i < BCD_DIGITS; ++i)
+            bcd_set_digit(f, i - k - c, bcd_digit(source, i));
         f[0] = static_cast<BYTE>(fraction_exponent | sign);
     }
     std::memcpy(whole, w, BCD_SIZE);

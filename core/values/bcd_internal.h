@@ -22,13 +22,17 @@ inline void bcd_set_digit(BYTE* x, int i, int digit) {
 // The 14 digits read as an integer (0 to 99,999,999,999,999 for sound digits).
 inline uint64_t bcd_mantissa(const BYTE* x) {
     uint64_t m = 0;
-    for (int i = 0; i < BCD_DIGITS; ++i) m = m * 10 + static_cast<uint64_t>(bcd_digit(x, i));
+    for (int i = 0; i < BCD_DIGITS; ++i)
+        m = m * 10 + static_cast<uint64_t>(bcd_digit(x, i));
     return m;
 }
 
-inline int bcd_exponent_byte(const BYTE* x) { return x[0] & BCD_EXPONENT_MASK; }
+inline int bcd_exponent_byte(const BYTE* x) {
+    return x[0] & BCD_EXPONENT_MASK;
+}
 
 inline void bcd_set_zero(BYTE* x) {
     x[0] = BCD_EXPONENT_BIAS;
-    for (int i = 1; i < BCD_SIZE; ++i) x[i] = 0;
+    for (int i = 1; i < BCD_SIZE; ++i)
+        x[i] = 0;
 }

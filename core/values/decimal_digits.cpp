@@ -61,7 +61,8 @@ int round_significant(double x, int count, char* digits, int* decpt) {
     if (exact) {
         print_scientific(x, EXACT_PRECISION, printed, &exponent);
         // The exact expansion ends within the print; the places beyond are zeros.
-        for (int i = EXACT_PRECISION + 1; i <= count; ++i) printed[i] = '0';
+        for (int i = EXACT_PRECISION + 1; i <= count; ++i)
+            printed[i] = '0';
         up = printed[count] >= '5';
     } else {
         up = std::memcmp(printed + count, "5000", 4) > 0;
@@ -70,7 +71,8 @@ int round_significant(double x, int count, char* digits, int* decpt) {
     std::memcpy(digits, printed, count);
     if (!up) return count;
     int i = count - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    while (i >= 0 && digits[i] == '9')
+        digits[i--] = '0';
     if (i >= 0) {
         ++digits[i];
         return count;
@@ -119,7 +121,8 @@ int double_fcvt(double x, int decimals, char* digits, int* decpt, int* sign) {
             // A carry into a new place adds a digit before the point.
             int wanted = *decpt + decimals;
             if (wanted > DECIMAL_DIGITS_MAX) wanted = DECIMAL_DIGITS_MAX;
-            while (length < wanted) digits[length++] = '0';
+            while (length < wanted)
+                digits[length++] = '0';
         }
     }
     digits[length] = 0;

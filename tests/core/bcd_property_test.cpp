@@ -59,13 +59,15 @@ std::string mul_magnitude(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return "";
     std::vector<int> acc(a.size() + b.size(), 0);
     for (size_t i = 0; i < a.size(); ++i)
-        for (size_t j = 0; j < b.size(); ++j) acc[i + j + 1] += (a[i] - '0') * (b[j] - '0');
+        for (size_t j = 0; j < b.size(); ++j)
+            acc[i + j + 1] += (a[i] - '0') * (b[j] - '0');
     for (size_t k = acc.size() - 1; k > 0; --k) {
         acc[k - 1] += acc[k] / 10;
         acc[k] %= 10;
     }
     std::string r;
-    for (int d : acc) r += static_cast<char>('0' + d);
+    for (int d : acc)
+        r += static_cast<char>('0' + d);
     return strip(r);
 }
 
@@ -100,7 +102,9 @@ Dec add(const Dec& a, const Dec& b) {
     return r;
 }
 
-Dec mul(const Dec& a, const Dec& b) { return {a.neg != b.neg, mul_magnitude(a.digits, b.digits), a.exp + b.exp}; }
+Dec mul(const Dec& a, const Dec& b) {
+    return {a.neg != b.neg, mul_magnitude(a.digits, b.digits), a.exp + b.exp};
+}
 
 Dec div(const Dec& a, const Dec& b) {
     // Enough places for at least 21 quotient digits; the truncated rest lies below the 15th.
@@ -121,11 +125,13 @@ BcdNumber to_bcd(const Dec& d) {
         m.resize(BCD_DIGITS);
         if (up) {
             int i = BCD_DIGITS - 1;
-            while (i >= 0 && m[i] == '9') m[i--] = '0';
+            while (i >= 0 && m[i] == '9')
+                m[i--] = '0';
             if (i >= 0) {
                 ++m[i];
             } else {
-                m = "1" + std::string(BCD_DIGITS - 1, '0');
+                m.assign(BCD_DIGITS, '0');
+                m[0] = '1';
                 ++length;
             }
         }
@@ -152,7 +158,8 @@ Operand random_operand(std::mt19937_64& rng, int low, int high) {
     if (rng() % 20 == 0) return o;
     int count = 1 + static_cast<int>(rng() % BCD_DIGITS);
     std::string digits;
-    for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + (i == 0 ? 1 + rng() % 9 : rng() % 10));
+    for (int i = 0; i < count; ++i)
+        digits += static_cast<char>('0' + (i == 0 ? 1 + rng() % 9 : rng() % 10));
     int e = low + static_cast<int>(rng() % static_cast<uint64_t>(high - low + 1));
     bool neg = rng() % 2;
     for (int i = 0; i < count; ++i) {
@@ -175,7 +182,8 @@ TEST(BcdProperty, AddAndSubtractAreExactlyRounded) {
         bcd_subtract(a.bcd.bytes, b.bcd.bytes, difference.bytes);
         Dec negated_a = a.exact;
         negated_a.neg = !negated_a.neg;
-        ASSERT_EQ(sum, to_bcd(add(a.exact, b.exact))) << bcd_hex(a.bcd.bytes) << " + " << bcd_hex(b.bcd.bytes);
+        ASSERT_EQ(sum, to_bcd(add(a.exact, b.exact)))
+            << bcd_hex(a.bcd.bytes) << " + " << bcd_hex(b.bcd.bytes);
         ASSERT_EQ(difference, to_bcd(add(b.exact, negated_a)))
             << bcd_hex(b.bcd.bytes) << " - " << bcd_hex(a.bcd.bytes);
     }
@@ -187,11 +195,13 @@ TEST(BcdProperty, MultiplyAndDivideAreExactlyRounded) {
         Operand a = random_operand(rng, -14, 14), b = random_operand(rng, -14, 14);
         BcdNumber product;
         bcd_multiply(a.bcd.bytes, b.bcd.bytes, product.bytes);
-        ASSERT_EQ(product, to_bcd(mul(a.exact, b.exact))) << bcd_hex(a.bcd.bytes) << " * " << bcd_hex(b.bcd.bytes);
+        ASSERT_EQ(product, to_bcd(mul(a.exact, b.exact)))
+            << bcd_hex(a.bcd.bytes) << " * " << bcd_hex(b.bcd.bytes);
         if (b.exact.digits.empty()) continue;
         BcdNumber quotient;
         bcd_divide(a.bcd.bytes, b.bcd.bytes, quotient.bytes);
-        ASSERT_EQ(quotient, to_bcd(div(a.exact, b.exact))) << bcd_hex(a.bcd.bytes) << " / " << bcd_hex(b.bcd.bytes);
+        ASSERT_EQ(quotient, to_bcd(div(a.exact, b.exact)))
+            << bcd_hex(a.bcd.bytes) << " / " << bcd_hex(b.bcd.bytes);
     }
 }
 

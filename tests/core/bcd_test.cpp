@@ -41,9 +41,15 @@ TEST(Bcd, DoublesAndLongsGiveTheSameImages) {
         double d;
         const char* text;
     };
-    const Case cases[] = {{0.0, "0"}, {-0.5, "-0.5"}, {1.0, "1"}, {123.45, "123.45"}, {0.1, "0.1"},
-                          {1.0 / 3.0, "0.33333333333333"}, {2.0 / 3.0, "0.66666666666667"},
-                          {1e94, "1e94"}, {-7.25e-20, "-7.25e-20"}};
+    const Case cases[] = {{0.0, "0"},
+                          {-0.5, "-0.5"},
+                          {1.0, "1"},
+                          {123.45, "123.45"},
+                          {0.1, "0.1"},
+                          {1.0 / 3.0, "0.33333333333333"},
+                          {2.0 / 3.0, "0.66666666666667"},
+                          {1e94, "1e94"},
+                          {-7.25e-20, "-7.25e-20"}};
     for (const auto& c : cases) {
         if (std::strchr(c.text, 'e')) {
             // Texts with an exponent are not number texts; check through the digits instead.
@@ -58,7 +64,8 @@ TEST(Bcd, DoublesAndLongsGiveTheSameImages) {
         const char* text;
     };
     const LongCase longs[] = {{0, "0"}, {1, "1"}, {-7, "-7"}, {1000, "1000"}, {2147483647, "2147483647"}};
-    for (const auto& c : longs) EXPECT_EQ(bcd_from(long_to_bcd(c.v)), bcd_of(c.text)) << c.text;
+    for (const auto& c : longs)
+        EXPECT_EQ(bcd_from(long_to_bcd(c.v)), bcd_of(c.text)) << c.text;
 
     BcdNumber min = bcd_from(long_to_bcd(INT32_MIN));
     EXPECT_EQ(bcd_hex(min.bytes), "AA 21 47 48 36 48 00 00");
@@ -96,10 +103,18 @@ TEST(Bcd, ArithmeticExamples) {
     for (const auto& c : cases) {
         BcdNumber a = bcd_of(c.a), b = bcd_of(c.b), r;
         switch (c.op) {
-        case '+': bcd_add(a.bytes, b.bytes, r.bytes); break;
-        case '-': bcd_subtract(a.bytes, b.bytes, r.bytes); break;
-        case '*': bcd_multiply(a.bytes, b.bytes, r.bytes); break;
-        default: bcd_divide(a.bytes, b.bytes, r.bytes); break;
+        case '+':
+            bcd_add(a.bytes, b.bytes, r.bytes);
+            break;
+        case '-':
+            bcd_subtract(a.bytes, b.bytes, r.bytes);
+            break;
+        case '*':
+            bcd_multiply(a.bytes, b.bytes, r.bytes);
+            break;
+        default:
+            bcd_divide(a.bytes, b.bytes, r.bytes);
+            break;
         }
         EXPECT_EQ(r, bcd_of(c.result)) << c.a << ' ' << c.op << ' ' << c.b;
     }
@@ -172,12 +187,20 @@ TEST(Bcd, ToLongIsExactWithin32Bits) {
         LONG expected;
     };
     const Case cases[] = {
-        {"99999999.9", 99999999},   {"123456789", 123456789},   {"2147483647", 2147483647},
-        {"2147483648", INT32_MAX},  {"99999999999999", INT32_MAX}, {"-2147483648", INT32_MIN},
-        {"-2147483649", INT32_MIN}, {"-3.7", -3},               {"0.5", 0},
-        {"-0.999", 0},              {"0", 0},
+        {"99999999.9", 99999999},
+        {"123456789", 123456789},
+        {"2147483647", 2147483647},
+        {"2147483648", INT32_MAX},
+        {"99999999999999", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"-3.7", -3},
+        {"0.5", 0},
+        {"-0.999", 0},
+        {"0", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(bcd_to_long(bcd_of(c.text).bytes), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(bcd_to_long(bcd_of(c.text).bytes), c.expected) << c.text;
     EXPECT_EQ(bcd_to_long(double_to_bcd(1e20)), INT32_MAX);
     EXPECT_EQ(bcd_to_long(double_to_bcd(-1e20)), INT32_MIN);
 }
@@ -189,11 +212,8 @@ TEST(Bcd, SplitKeepsTheSignInBothParts) {
         const char* fraction;
     };
     const Case cases[] = {
-        {"-3.25", "-3", "-0.25"},
-        {"0.05", "0", "0.05"},
-        {"12345678901234", "12345678901234", "0"},
-        {"1000.001", "1000", "0.001"},
-        {"7", "7", "0"},
+        {"-3.25", "-3", "-0.25"},      {"0.05", "0", "0.05"}, {"12345678901234", "12345678901234", "0"},
+        {"1000.001", "1000", "0.001"}, {"7", "7", "0"},
     };
     for (const auto& c : cases) {
         BcdNumber x = bcd_of(c.x), whole, fraction;
@@ -211,14 +231,9 @@ TEST(Bcd, FcvtRoundsHalfUpInMagnitude) {
         int decpt;
     };
     const Case cases[] = {
-        {"2.345", 2, "235", 1},
-        {"9.995", 2, "1000", 2},
-        {"0.004", 2, "", -2},
-        {"0.0004", 2, "00", 0},
-        {"-2.345", 2, "235", 1},
-        {"1234.5", 99, "12345000000000", 4},
-        {"0", 2, "00", 0},
-        {"0.5", 0, "1", 1},
+        {"2.345", 2, "235", 1}, {"9.995", 2, "1000", 2}, {"0.004", 2, "", -2},
+        {"0.0004", 2, "00", 0}, {"-2.345", 2, "235", 1}, {"1234.5", 99, "12345000000000", 4},
+        {"0", 2, "00", 0},      {"0.5", 0, "1", 1},
     };
     for (const auto& c : cases) {
         int decpt = 0, sign = 0;

@@ -29,7 +29,11 @@ inline std::string bcd_hex(const BYTE* x) {
     return s;
 }
 
-inline bool operator==(const BcdNumber& a, const BcdNumber& b) { return std::memcmp(a.bytes, b.bytes, BCD_SIZE) == 0; }
+inline bool operator==(const BcdNumber& a, const BcdNumber& b) {
+    return std::memcmp(a.bytes, b.bytes, BCD_SIZE) == 0;
+}
 
 // Shows a number in failure messages as its bytes.
-inline void PrintTo(const BcdNumber& n, std::ostream* os) { *os << bcd_hex(n.bytes); }
+inline void PrintTo(const BcdNumber& n, std::ostream* os) {
+    *os << bcd_hex(n.bytes);
+}

@@ -1,0 +1,32 @@
+#include "core/base/runtime_error.h"
+
+#include "platform/base/exit_seam.h"
+
+namespace {
+
+FatalRuntimeErrorService g_fatal;
+RuntimeErrorService* g_service = &g_fatal;
+
+} // namespace
+
+void FatalRuntimeErrorService::raise(int number, ValueCell*) {
+    exit_unwind(number);
+}
+
+void ScriptedRuntimeErrorService::raise(int number, ValueCell* cell) {
+    raised.push_back({number, cell});
+    if (!answer) exit_unwind(number);
+    answer(number, cell);
+}
+
+RuntimeErrorService& runtime_error_service() {
+    return *g_service;
+}
+
+void set_runtime_error_service(RuntimeErrorService* service) {
+    g_service = service ? service : &g_fatal;
+}
+
+void runtime_error_raise(int number, ValueCell* cell) {
+    g_service->raise(number, cell);
+}

@@ -1,0 +1,55 @@
+// The runtime-error service: where the core reports a runtime error that concerns a value cell
+// (a text that is not a number, binary data where a text is needed). The debugger's error dialog
+// registers itself here; it lets the user edit the cell and either ends the program with the
+// error number as exit code or returns, after which the failing check tries again.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+struct ValueCell;
+
+constexpr int RUNTIME_ERROR_NOT_A_NUMBER = 3;
+constexpr int RUNTIME_ERROR_BINARY_DATA = 29;
+
+class RuntimeErrorService {
+public:
+    virtual ~RuntimeErrorService() = default;
+    // Reports error `number` about `cell`. Returns only when the caller is to try again.
+    virtual void raise(int number, ValueCell* cell) = 0;
+};
+
+// In force while no dialog is registered: ends the program with the error number as exit code.
+class FatalRuntimeErrorService : public RuntimeErrorService {
+public:
+    void raise(int number, ValueCell* cell) override;
+};
+
+// Records every error and hands it to `answer`, which may edit the cell and return, or end the
+// program; without an answer it ends the program like the fatal service.
+class ScriptedRuntimeErrorService : public RuntimeErrorService {
+public:
+    struct Raised {
+        int number;
+        ValueCell* cell;
+    };
+    std::vector<Raised> raised;
+    std::function<void(int number, ValueCell* cell)> answer;
+    void raise(int number, ValueCell* cell) override;
+};
+
+RuntimeErrorService& runtime_error_service();
+// Puts `service` in force; nullptr restores the fatal service. The caller keeps ownership.
+void set_runtime_error_service(RuntimeErrorService* service);
+
+// Makes `service` current for the lifetime of this object.
+class ScopedRuntimeErrorService {
+public:
+    explicit ScopedRuntimeErrorService(RuntimeErrorService& service) { set_runtime_error_service(&service); }
+    ~ScopedRuntimeErrorService() { set_runtime_error_service(nullptr); }
+    ScopedRuntimeErrorService(const ScopedRuntimeErrorService&) = delete;
+    ScopedRuntimeErrorService& operator=(const ScopedRuntimeErrorService&) = delete;
+};
+
+// Reports error `number` about `cell` through the service in force.
+void runtime_error_raise(int number, ValueCell* cell);

@@ -1,0 +1,133 @@
+// ValueCell: the runtime's value. A small header that owns or borrows a byte buffer and says
+// whether the bytes are a text, a number or binary data. Cells are created, fitted, copied and
+// freed only through the functions below.
+//
+// Every writer of a cell sets `type` and `length`, calls value_fit_buffer, then writes the bytes.
+// After a fit the bytes from `length` to `capacity` are zero, so a text is always NUL-terminated.
+// An owned buffer is exactly the needed size plus VALUE_SPARE bytes; a borrowed buffer is kept as
+// long as it is large enough.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/base/types.h"
+
+struct ValueCell {
+    // 1: the buffer is borrowed (a record buffer, a static area) and replaced by an owned one
+    // only when it is too small; 0: the cell owns it.
+    BYTE fixedBuffer;
+    BYTE type;
+    BYTE flags;
+    BYTE reserved;
+    // Bytes allocated in `buffer`.
+    DWORD capacity;
+    // Bytes of the value; a text's length without its NUL.
+    DWORD length;
+    char* buffer;
+};
+
+// Value types.
+constexpr BYTE VALUE_TEXT = 0;
+constexpr BYTE VALUE_DOUBLE = 1;
+constexpr BYTE VALUE_BCD = 2;
+constexpr BYTE VALUE_INT = 3;
+constexpr BYTE VALUE_BINARY = 4;
+
+// Flag bits. Changed: set by every fit. Not integral: making the number an int32 failed; not tried
+// again until the contents change.
+constexpr BYTE VALUE_FLAG_CHANGED = 0x01;
+constexpr BYTE VALUE_FLAG_NOT_INTEGRAL = 0x02;
+
+// Spare bytes of an owned buffer beyond what the value needs.
+constexpr DWORD VALUE_SPARE = 52;
+// Bytes of a number value of any of the three number types.
+constexpr DWORD VALUE_NUMBER_LENGTH = 8;
+
+// Integral values from -INT_WINDOW to INT_WINDOW may be held as int32 cells.
+constexpr LONG INT_WINDOW = 0x3FFFFFFF;
+
+// Conversion flags of value_as_number and value_as_text.
+// Raise the runtime error (3 not a number, 29 binary data) when the value cannot be converted,
+// then examine the cell again.
+constexpr int CONVERT_RETRY = 1;
+// When a conversion takes place, return it in a new cell and leave the argument unchanged.
+constexpr int CONVERT_NEW_IF_CHANGED = 2;
+// Always return a new cell.
+constexpr int CONVERT_ALWAYS_NEW = 4;
+// Integral results inside INT_WINDOW become int32 cells.
+constexpr int CONVERT_ALLOW_INT = 8;
+
+inline bool value_is_number_type(BYTE type) {
+    return type >= VALUE_DOUBLE && type <= VALUE_INT;
+}
+
+// The name of a value type as shown to the user ("Expression", "BCD", "Integer", "Binary";
+// empty for doubles and unknown types).
+const char* value_type_name(BYTE type);
+
+// Cell lifecycle.
+ValueCell* value_new();
+void value_delete(ValueCell* cell);
+// Prepares a cell that lives elsewhere (stack, record): no buffer, owned, flags 0. Type and
+// length are left alone.
+void value_init(ValueCell* cell);
+// Frees the buffer of such a cell (a borrowed one is only let go).
+void value_free_buffer(ValueCell* cell);
+void value_set_empty_text(ValueCell* cell);
+void value_fit_buffer(ValueCell* cell);
+void value_set_capacity(ValueCell* cell, DWORD size);
+void value_copy(const ValueCell* source, ValueCell* target);
+
+// Setting numbers.
+void value_set_number_type(ValueCell* cell);
+void value_set_int(ValueCell* cell, LONG value);
+void value_set_double(ValueCell* cell, double value);
+void value_number_to_bcd(ValueCell* cell);
+void value_text_to_bcd(ValueCell* cell);
+
+// Reading numbers; texts and binary data read as 0.
+double value_to_double(const ValueCell* cell);
+LONG value_to_long(const ValueCell* cell);
+void value_to_bcd_bytes(const ValueCell* cell, BYTE* out);
+LONG value_split_decimals1(ValueCell* cell, LONG* whole);
+LONG value_split_decimals2(ValueCell* cell, LONG* whole);
+
+// Int32 contents of a cell of type VALUE_INT.
+LONG value_int(const ValueCell* cell);
+
+// Conversions. A returned cell other than the argument belongs to the caller.
+void value_normalize_number(ValueCell* cell, int allow_int);
+int value_try_int(ValueCell* cell, double x);
+ValueCell* value_as_number(ValueCell* cell, int flags);
+ValueCell* value_as_text(ValueCell* cell, int flags);
+int value_format_fixed(ValueCell* cell, int width, int decimals, int separators);
+// 1 when `text` up to its NUL (at most `length` bytes) is a number text: an optional leading
+// sign, at most one decimal character and at most 14 counted digits.
+int value_text_is_number(const char* text, DWORD length);
+void text_to_number(const char* text, BYTE* out);
+
+// Comparison: negative, 0 or positive; binary < number < text.
+int value_compare(ValueCell* a, ValueCell* b);
+int value_compare_op(ValueCell* a, const ValueCell* op, ValueCell* b);
+
+// Text helpers.
+void value_strip_control_chars(ValueCell* cell);
+void value_escape_control_chars(ValueCell* cell);
+void value_add_quote(ValueCell* cell);
+void value_prepend_quote(ValueCell* cell);
+void value_parse_literal(ValueCell* cell);
+void value_drop_first_char(ValueCell* cell);
+void value_drop_last_char(ValueCell* cell);
+int value_is_numeric(ValueCell* cell);
+int value_classify(ValueCell* cell);
+
+// Little-endian words read through a pointer that need not be aligned.
+inline WORD read_word16(const void* p) {
+    const BYTE* b = static_cast<const BYTE*>(p);
+    return static_cast<WORD>(b[0] | (b[1] << 8));
+}
+inline DWORD read_word32(const void* p) {
+    const BYTE* b = static_cast<const BYTE*>(p);
+    return static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) | (static_cast<DWORD>(b[2]) << 16) |
+           (static_cast<DWORD>(b[3]) << 24);
+}

@@ -1,0 +1,43 @@
+// Ordering of cells: binary data before numbers before texts; texts and binary data bytewise.
+#include <cstring>
+
+#include "core/values/value_cell.h"
+
+int value_compare(ValueCell* a, ValueCell* b) {
+    value_normalize_number(a, 1);
+    value_normalize_number(b, 1);
+    if (a->type != b->type) {
+        if (a->type == VALUE_TEXT) return 1;
+        if (b->type == VALUE_TEXT) return -1;
+        if (a->type == VALUE_BINARY) return -1;
+        if (b->type == VALUE_BINARY) return 1;
+        // An int32 against the other number form: both in the current form.
+        value_normalize_number(a, 0);
+        value_normalize_number(b, 0);
+    }
+    if (a->type == VALUE_TEXT || a->type == VALUE_BINARY) {
+        DWORD common = a->length < b->length ? a->length : b->length;
+        int c = std::memcmp(a->buffer, b->buffer, common);
+        if (c != 0) return c < 0 ? -1 : 1;
+        if (a->length == b->length) return 0;
+        return a->length < b->length ? -1 : 1;
+    }
+    if (a->type == VALUE_INT && b->type == VALUE_INT) {
+        LONG x = value_int(a), y = value_int(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    double x = value_to_double(a), y = value_to_double(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int value_compare_op(ValueCell* a, const ValueCell* op, ValueCell* b) {
+    int c = value_compare(a, b);
+    char relation = c == 0 ? '=' : (c < 0 ? '<' : '>');
+    char first = op->length > 0 ? op->buffer[0] : 0;
+    char second = op->length > 1 ? op->buffer[1] : 0;
+    if (first == '^') {
+        first = '<';
+        second = '>';
+    }
+    return (relation == first || relation == second) ? 1 : 0;
+}
