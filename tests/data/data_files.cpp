@@ -11,7 +11,8 @@ std::vector<std::string> split_lines(const std::string& content) {
     std::vector<std::string> lines;
     std::string line;
     std::istringstream in(content);
-    while (std::getline(in, line)) lines.push_back(line);
+    while (std::getline(in, line))
+        lines.push_back(line);
     return lines;
 }
 
@@ -26,7 +27,9 @@ std::vector<std::string> split_tabs(const std::string& line) {
     }
 }
 
-bool is_comment_or_empty(const std::string& line) { return line.empty() || line[0] == '#'; }
+bool is_comment_or_empty(const std::string& line) {
+    return line.empty() || line[0] == '#';
+}
 
 // A decimal number without sign or leading zeros, at most `digits` long.
 bool parse_number(const std::string& text, size_t digits, int* value) {
@@ -71,11 +74,20 @@ bool decode_escapes(const std::string& text, std::string* out) {
         }
         if (++i == text.size()) return false;
         switch (text[i]) {
-        case 'r': *out += '\r'; break;
-        case 'n': *out += '\n'; break;
-        case 't': *out += '\t'; break;
-        case '\\': *out += '\\'; break;
-        default: return false;
+        case 'r':
+            *out += '\r';
+            break;
+        case 'n':
+            *out += '\n';
+            break;
+        case 't':
+            *out += '\t';
+            break;
+        case '\\':
+            *out += '\\';
+            break;
+        default:
+            return false;
         }
     }
     return true;

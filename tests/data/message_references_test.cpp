@@ -47,7 +47,8 @@ TEST(MessageReferences, ScannerFindsMarkersInSources) {
     }
     std::vector<Reference> refs = scan_for_markers(dir);
     std::set<int> numbers;
-    for (const Reference& r : refs) numbers.insert(r.number);
+    for (const Reference& r : refs)
+        numbers.insert(r.number);
     EXPECT_EQ(numbers, (std::set<int>{51202, 99}));
     fs::remove_all(dir);
 }
