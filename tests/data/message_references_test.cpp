@@ -1,5 +1,8 @@
-// Every message number that the program's code names through the MSG(n) marker
-// must be in the catalogue, so that no box shows "missing message".
+// Every message number that the program's code names must be in the catalogue, so
+// that no box or label shows "missing message". A number is recognised as the
+// literal first argument of a message-service call (message_load_text(54085),
+// CMessageFile::ShowError(51006, ...), box.AskYesNo(51111, ...)) or through the
+// MSG(n) marker; 0 there means "show the caller's text" and is not a message.
 #include "data_files.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +21,14 @@ struct Reference {
     int number;
 };
 
-std::vector<Reference> scan_for_markers(const fs::path& root) {
-    static const std::regex marker(R"(\bMSG\(\s*([0-9]{1,5})\s*\))");
+std::vector<Reference> scan_for_message_numbers(const fs::path& root) {
+    static const std::regex marker(
+        R"re(\bMSG\(\s*([0-9]{1,6})\s*\))re"
+        R"re(|\bmessage_\w+\(\s*([0-9]{1,6})\s*[,)])re"
+        R"re(|(?:\bCMessageFile::|\.)(?:ShowError|ShowWarning|ShowInformation|ShowRuntimeError|ShowPrintError)re"
+        R"re(|ShowSystemError|ShowStartupWarning|ShowMissingMessage|AskYesNo|ConfirmOkCancel))re"
+        R"re(\(\s*([0-9]{1,6})\s*[,)])re"
+        R"re(|\bCMessageFile::(?:LoadText|GetText|LoadIntoValue)\(\s*([0-9]{1,6})\s*[,)])re");
     std::vector<Reference> found;
     if (!fs::is_directory(root)) return found;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -29,36 +38,41 @@ std::vector<Reference> scan_for_markers(const fs::path& root) {
         bool ok = false;
         std::string source = datafiles::read_file(entry.path().string(), &ok);
         for (std::sregex_iterator it(source.begin(), source.end(), marker), end; it != end; ++it)
-            found.push_back({entry.path().string(), std::stoi((*it)[1].str())});
+            for (size_t group = 1; group < it->size(); ++group)
+                if ((*it)[group].matched && std::stoi((*it)[group].str()) != 0)
+                    found.push_back({entry.path().string(), std::stoi((*it)[group].str())});
     }
     return found;
 }
 
 } // namespace
 
-TEST(MessageReferences, ScannerFindsMarkersInSources) {
+TEST(MessageReferences, ScannerFindsMessageNumbersInSources) {
     fs::path dir = fs::path(testing::TempDir()) / "msg_scan_fixture";
     fs::remove_all(dir);
     fs::create_directories(dir / "sub");
     {
-        std::ofstream(dir / "a.cpp") << "ShowWarning(MSG(51202), text); MSG msg; MSGBOX(3);\n";
+        std::ofstream(dir / "a.cpp") << "std::string t = message_load_text(54085); MSG msg; MSGBOX(3);\n"
+                                        "message_show_error( 51006 ); message_show_warning(text);\n"
+                                        "CMessageFile::ShowError(0, text); box.AskYesNo(51111, \"\");\n"
+                                        "list.GetText(0, s); ShowWindow(5); CMessageFile::LoadText(55401);\n";
         std::ofstream(dir / "sub" / "b.h") << "int x = MSG( 99 );\n";
-        std::ofstream(dir / "notes.txt") << "MSG(12345)\n";
+        std::ofstream(dir / "notes.txt") << "message_load_text(12345)\n";
     }
-    std::vector<Reference> refs = scan_for_markers(dir);
+    std::vector<Reference> refs = scan_for_message_numbers(dir);
     std::set<int> numbers;
     for (const Reference& r : refs)
         numbers.insert(r.number);
-    EXPECT_EQ(numbers, (std::set<int>{51202, 99}));
+    EXPECT_EQ(numbers, (std::set<int>{54085, 51006, 51111, 55401, 99}));
     fs::remove_all(dir);
 }
 
-TEST(MessageReferences, EveryMarkedNumberIsInTheCatalogue) {
+TEST(MessageReferences, EveryNamedNumberIsInTheCatalogue) {
     bool ok = false;
     datafiles::MessageCatalogue cat =
         datafiles::parse_messages(datafiles::read_file(OSTREL_SOURCE_DIR "/data/messages.txt", &ok));
     ASSERT_TRUE(ok);
     for (const char* dir : {"core", "shell", "runtime", "forms", "files", "tools"})
-        for (const Reference& r : scan_for_markers(fs::path(OSTREL_SOURCE_DIR) / dir))
+        for (const Reference& r : scan_for_message_numbers(fs::path(OSTREL_SOURCE_DIR) / dir))
             EXPECT_TRUE(cat.texts.count(r.number)) << r.file << " names message " << r.number;
 }
