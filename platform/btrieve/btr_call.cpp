@@ -126,6 +126,8 @@ SHORT op_create(const BtrCall& call) {
     if (fd < 0) return (errno == EACCES || errno == EROFS) ? BTR_ACCESS_DENIED : BTR_CREATE_IO_ERROR;
     SHORT status = btr_lock_for_create(fd);
     if (status == BTR_OK) status = btr_store_initialise(path, fd, spec);
+    // A file made here that did not become a store is not left behind.
+    if (status != BTR_OK && !exists) unlink(path.c_str());
     // Closing the descriptor ends the exclusive lock; the store's own connection is closed by now.
     close(fd);
     return status;

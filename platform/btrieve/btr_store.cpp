@@ -336,11 +336,13 @@ SHORT btr_store_initialise(const std::string& path, int fd, const BtrFileSpec& s
     if (st != BTR_OK) return st == BTR_FILE_NOT_FOUND ? BTR_CREATE_IO_ERROR : st;
     if (check_identity(db) == BTR_OK) {
         st = reset_store(db, spec);
-        sqlite3_close(db);
-        return st;
+        if (st != BTR_IO_ERROR) {
+            sqlite3_close(db);
+            return st;
+        }
     }
-    // Anything else under that name is replaced: empty the file and drop journals left beside it, which would
-    // otherwise be played back into the new store.
+    // Anything else under that name, a damaged store too, is replaced: empty the file and drop journals left
+    // beside it, which would otherwise be played back into the new store.
     sqlite3_close(db);
     if (ftruncate(fd, 0) != 0) return BTR_CREATE_IO_ERROR;
     for (const char* suffix : {"-journal", "-wal", "-shm"}) unlink((path + suffix).c_str());

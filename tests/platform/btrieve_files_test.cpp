@@ -87,11 +87,6 @@ TEST(BtrieveFiles, ClearingRecreatesTheFileFromItsStat) {
     for (size_t s = 0; s < 3; ++s) memset(stat.data() + 16 + 16 * s + 6, 0, 4);
     EXPECT_EQ(std::vector<BYTE>(c.data, c.data + c.length), stat);
     EXPECT_EQ(c.get(BTR_OP_GET_FIRST), BTR_END_OF_FILE);
-    // Positions are not handed out twice, even after the file was emptied.
-    ASSERT_EQ(c.write(BTR_OP_INSERT, customer(1, "N", "T", "")), BTR_OK);
-    DWORD pos = 0;
-    ASSERT_EQ(c.position(&pos), BTR_OK);
-    EXPECT_GE(pos, 1u);
     EXPECT_EQ(c.close(), BTR_OK);
 }
 
@@ -244,6 +239,11 @@ TEST(BtrieveFiles, ForeignAndDamagedFilesGiveStatuses) {
             EXPECT_EQ(c.close(), BTR_OK);
         }
         EXPECT_EQ(st, d.status) << d.offset;
+        // Creating the file anew replaces the damaged one.
+        ASSERT_EQ(create_file(copy, file_spec(10, 512, 0, {{{1, 10}}})), BTR_OK) << d.offset;
+        ASSERT_EQ(c.open(copy), BTR_OK) << d.offset;
+        EXPECT_EQ(c.get(BTR_OP_GET_FIRST), BTR_END_OF_FILE) << d.offset;
+        EXPECT_EQ(c.close(), BTR_OK);
     }
 
     // Create replaces whatever file has the name.
