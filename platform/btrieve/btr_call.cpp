@@ -1,5 +1,5 @@
-// BTRCALL: decoding a call, position blocks and cursors, and the operations on whole files (open, close, create,
-// stat, reset). Record operations are in btr_records.cpp.
+// BTRCALL: decoding a call, position blocks and cursors, and the operations on whole files (open, close,
+// create, stat, reset). Record operations are in btr_records.cpp.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/base/paths.h"
 #include "platform/btrieve/btr_cursor.h"
 #include "platform/btrieve/btrieve.h"
 
@@ -29,7 +30,8 @@ DWORD get32(const BYTE* p) {
 }
 
 void put32(BYTE* p, DWORD v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<BYTE>(v >> (8 * i));
 }
 
 DWORD make_salt() {
@@ -60,17 +62,23 @@ BtrCursor* cursor_of(const BYTE* block) {
     return it == g_cursors.end() ? nullptr : &it->second;
 }
 
-void clear_block(BYTE* block) { memset(block, 0, 12); }
+void clear_block(BYTE* block) {
+    memset(block, 0, 12);
+}
 
-// The POSIX path of a file name the program gives.
-std::string posix_path(const std::string& name) { return name; }
+// The POSIX path of a file name the program gives: a Windows-style path in ANSI bytes.
+std::string posix_path(const std::string& name) {
+    return map_path(name);
+}
 
 // The file name in a key buffer: up to its terminating zero within the buffer, without trailing blanks.
 bool read_file_name(const BtrCall& call, std::string* name) {
     if (!call.key) return false;
     DWORD n = 0;
-    while (n < call.key_size && call.key[n] != 0) ++n;
-    while (n > 0 && call.key[n - 1] == ' ') --n;
+    while (n < call.key_size && call.key[n] != 0)
+        ++n;
+    while (n > 0 && call.key[n - 1] == ' ')
+        --n;
     if (n == 0) return false;
     name->assign(reinterpret_cast<const char*>(call.key), n);
     return true;
@@ -115,7 +123,8 @@ SHORT op_create(const BtrCall& call) {
     std::string name;
     if (!read_file_name(call, &name)) return BTR_INVALID_FILE_NAME;
     BtrFileSpec spec;
-    if (SHORT st = btr_parse_file_spec(call.data, call.data ? call.data_size : 0, &spec); st != BTR_OK) return st;
+    if (SHORT st = btr_parse_file_spec(call.data, call.data ? call.data_size : 0, &spec); st != BTR_OK)
+        return st;
     std::string path = posix_path(name);
     struct stat st;
     bool exists = stat(path.c_str(), &st) == 0;
@@ -162,7 +171,8 @@ SHORT op_stat(BYTE* block, const BtrCall& call) {
 }
 
 SHORT op_reset() {
-    while (!g_cursors.empty()) close_cursor(&g_cursors.begin()->second);
+    while (!g_cursors.empty())
+        close_cursor(&g_cursors.begin()->second);
     return BTR_OK;
 }
 
@@ -172,8 +182,8 @@ bool is_get(WORD op) {
 
 } // namespace
 
-SHORT BTRCALL(WORD operation, LPVOID position_block, LPVOID data_buffer, DWORD* data_length, LPVOID key_buffer,
-              BYTE key_length, CHAR key_number) {
+SHORT BTRCALL(WORD operation, LPVOID position_block, LPVOID data_buffer, DWORD* data_length,
+              LPVOID key_buffer, BYTE key_length, CHAR key_number) {
     ensure_started();
     BtrCall call;
     call.operation = operation % 100;

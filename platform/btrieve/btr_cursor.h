@@ -1,5 +1,5 @@
-// Cursors (one per position block) and the arguments of one call, shared by the file operations (btr_call.cpp)
-// and the record operations (btr_records.cpp).
+// Cursors (one per position block) and the arguments of one call, shared by the file operations
+// (btr_call.cpp) and the record operations (btr_records.cpp).
 #pragma once
 
 #include <cstdint>

@@ -60,8 +60,9 @@ void close_file(BtrSharedFile* file) {
     g_files.remove_if([file](const std::unique_ptr<BtrSharedFile>& f) { return f.get() == file; });
 }
 
-// Opens the file and its store, or finds it open already. An open file is found by its identity before any new
-// descriptor is made, because closing a second descriptor of it would drop the POSIX locks of its connection.
+// Opens the file and its store, or finds it open already. An open file is found by its identity before any
+// new descriptor is made, because closing a second descriptor of it would drop the POSIX locks of its
+// connection.
 SHORT find_or_open(const std::string& path, BtrSharedFile** out) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return status_of_errno(errno);
@@ -134,7 +135,8 @@ void btr_file_close(BtrSharedFile* file, bool exclusive) {
     }
     if (file->normal_opens > 0 || file->exclusive_opens > 0) return;
     ofd_lock(file->fd, F_UNLCK, kOpenByte);
-    for (auto& [pos, holders] : file->record_holders) ofd_lock(file->fd, F_UNLCK, kRecordBase + pos);
+    for (auto& [pos, holders] : file->record_holders)
+        ofd_lock(file->fd, F_UNLCK, kRecordBase + pos);
     close_file(file);
 }
 

@@ -13,7 +13,9 @@ constexpr WORD kAcceptedKeyFlags = BTR_KEY_DUPLICATES | BTR_KEY_MODIFIABLE | BTR
 // Flags that must be the same on every segment of a key.
 constexpr WORD kKeyWideFlags = BTR_KEY_DUPLICATES | BTR_KEY_MODIFIABLE | BTR_KEY_NULL;
 
-WORD get16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+WORD get16(const BYTE* p) {
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
 
 void put16(BYTE* p, WORD v) {
     p[0] = static_cast<BYTE>(v & 0xFF);
@@ -58,23 +60,28 @@ SHORT parse_segment(const BYTE* p, WORD record_length, BtrSegment* seg) {
     return BTR_OK;
 }
 
-BYTE ascii_upper(BYTE c) { return (c >= 'a' && c <= 'z') ? static_cast<BYTE>(c - 'a' + 'A') : c; }
+BYTE ascii_upper(BYTE c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<BYTE>(c - 'a' + 'A') : c;
+}
 
 void encode_segment(const BtrSegment& seg, const BYTE* bytes, std::string* out) {
     size_t start = out->size();
     switch (seg.type) {
     case BTR_TYPE_INTEGER:
         // Little-endian two's complement becomes big-endian with the sign bit turned over.
-        for (size_t i = seg.length; i-- > 0;) out->push_back(static_cast<char>(bytes[i]));
+        for (size_t i = seg.length; i-- > 0;)
+            out->push_back(static_cast<char>(bytes[i]));
         (*out)[start] = static_cast<char>(static_cast<BYTE>((*out)[start]) ^ 0x80);
         break;
     case BTR_TYPE_UNSIGNED_BINARY:
-        for (size_t i = seg.length; i-- > 0;) out->push_back(static_cast<char>(bytes[i]));
+        for (size_t i = seg.length; i-- > 0;)
+            out->push_back(static_cast<char>(bytes[i]));
         break;
     case BTR_TYPE_ZSTRING: {
         // The text up to its zero; what follows the zero does not count.
         size_t n = 0;
-        while (n < seg.length && bytes[n] != 0) ++n;
+        while (n < seg.length && bytes[n] != 0)
+            ++n;
         for (size_t i = 0; i < n; ++i) {
             BYTE c = bytes[i];
             if (seg.flags & BTR_KEY_CASE_INSENSITIVE) c = ascii_upper(c);
@@ -92,7 +99,8 @@ void encode_segment(const BtrSegment& seg, const BYTE* bytes, std::string* out) 
         break;
     }
     if (seg.flags & BTR_KEY_DESCENDING) {
-        for (size_t i = start; i < out->size(); ++i) (*out)[i] = static_cast<char>(~static_cast<BYTE>((*out)[i]));
+        for (size_t i = start; i < out->size(); ++i)
+            (*out)[i] = static_cast<char>(~static_cast<BYTE>((*out)[i]));
     }
 }
 
@@ -148,7 +156,8 @@ DWORD btr_file_spec_size(const BtrFileSpec& spec) {
 }
 
 void btr_write_file_spec(const BtrFileSpec& spec, BYTE* out) {
-    for (DWORD i = 0; i < btr_file_spec_size(spec); ++i) out[i] = 0;
+    for (DWORD i = 0; i < btr_file_spec_size(spec); ++i)
+        out[i] = 0;
     put16(out, spec.record_length);
     put16(out + 2, spec.page_size);
     out[4] = static_cast<BYTE>(spec.keys.size());
@@ -164,7 +173,9 @@ void btr_write_file_spec(const BtrFileSpec& spec, BYTE* out) {
     }
 }
 
-bool btr_is_variable_length(const BtrFileSpec& spec) { return spec.file_flags & BTR_FILE_VARIABLE_LENGTH; }
+bool btr_is_variable_length(const BtrFileSpec& spec) {
+    return spec.file_flags & BTR_FILE_VARIABLE_LENGTH;
+}
 
 std::string btr_key_bytes(const BtrFileSpec& spec, size_t key, const BYTE* record) {
     const BtrKey& k = spec.keys[key];

@@ -1,5 +1,6 @@
-// File specifications and keys of keyed files: reading and checking a specification, writing it back, taking a
-// key out of a record and turning it into a blob whose byte order (memcmp, shorter first) is the key's order.
+// File specifications and keys of keyed files: reading and checking a specification, writing it back, taking
+// a key out of a record and turning it into a blob whose byte order (memcmp, shorter first) is the key's
+// order.
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ struct BtrSegment {
     WORD flags;    // as given
     BYTE raw_type; // extended type byte as given
     BYTE null_value;
-    BYTE type;     // how the segment collates: string, integer, zstring or unsigned binary
+    BYTE type; // how the segment collates: string, integer, zstring or unsigned binary
 };
 
 struct BtrKey {
@@ -33,8 +34,8 @@ struct BtrFileSpec {
     std::vector<BtrKey> keys;
 };
 
-// Reads and checks a file specification of `size` bytes (layout in btrieve.h). Returns 0 or the status that names
-// the fault (22 when the specification runs past `size`, 24, 26, 27, 28, 29, 45, 49).
+// Reads and checks a file specification of `size` bytes (layout in btrieve.h). Returns 0 or the status that
+// names the fault (22 when the specification runs past `size`, 24, 26, 27, 28, 29, 45, 49).
 SHORT btr_parse_file_spec(const BYTE* spec, DWORD size, BtrFileSpec* out);
 
 // Bytes that the specification takes: the 16-byte header and one 16-byte entry per segment.

@@ -17,23 +17,28 @@ DWORD get32(const BYTE* p) {
 }
 
 void put32(BYTE* p, DWORD v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<BYTE>(v >> (8 * i));
 }
 
-const BtrFileSpec& spec_of(const BtrCursor* c) { return c->file->store.spec; }
+const BtrFileSpec& spec_of(const BtrCursor* c) {
+    return c->file->store.spec;
+}
 
 // 0, or 6 for a key number the file does not have, or 21 when that key does not fit the key buffer.
 SHORT check_key(const BtrCursor* c, const BtrCall& call) {
     const BtrFileSpec& spec = spec_of(c);
     if (call.key_number < 0 || static_cast<size_t>(call.key_number) >= spec.keys.size())
         return BTR_INVALID_KEY_NUMBER;
-    if (spec.keys[static_cast<size_t>(call.key_number)].length > call.key_size) return BTR_KEY_BUFFER_TOO_SHORT;
+    if (spec.keys[static_cast<size_t>(call.key_number)].length > call.key_size)
+        return BTR_KEY_BUFFER_TOO_SHORT;
     return BTR_OK;
 }
 
 // A record to be written must hold the fixed part; a file of fixed-length records takes exactly that.
 SHORT check_record_length(const BtrFileSpec& spec, DWORD length) {
-    if (btr_is_variable_length(spec)) return length >= spec.record_length ? BTR_OK : BTR_DATA_BUFFER_TOO_SHORT;
+    if (btr_is_variable_length(spec))
+        return length >= spec.record_length ? BTR_OK : BTR_DATA_BUFFER_TOO_SHORT;
     return length == spec.record_length ? BTR_OK : BTR_DATA_BUFFER_TOO_SHORT;
 }
 
@@ -208,7 +213,8 @@ SHORT btr_insert(BtrCursor* c, const BtrCall& call) {
     if (SHORT st = check_key(c, call); st != BTR_OK) return st;
     if (SHORT st = check_record_length(spec_of(c), call.data_size); st != BTR_OK) return st;
     int64_t pos = 0;
-    if (SHORT st = btr_store_insert(&c->file->store, call.data, call.data_size, &pos); st != BTR_OK) return st;
+    if (SHORT st = btr_store_insert(&c->file->store, call.data, call.data_size, &pos); st != BTR_OK)
+        return st;
     return stand_on(c, call, pos);
 }
 
@@ -260,7 +266,8 @@ SHORT btr_unlock(BtrCursor* c, const BtrCall& call) {
         return BTR_OK;
     }
     if (call.key_number == BTR_UNLOCK_ALL_MULTIPLE) {
-        for (int64_t pos : c->multiple_locks) btr_record_lock_drop(c->file, pos, c->id);
+        for (int64_t pos : c->multiple_locks)
+            btr_record_lock_drop(c->file, pos, c->id);
         c->multiple_locks.clear();
         return BTR_OK;
     }
@@ -269,6 +276,7 @@ SHORT btr_unlock(BtrCursor* c, const BtrCall& call) {
 
 void btr_drop_cursor_locks(BtrCursor* c) {
     drop_single_lock(c);
-    for (int64_t pos : c->multiple_locks) btr_record_lock_drop(c->file, pos, c->id);
+    for (int64_t pos : c->multiple_locks)
+        btr_record_lock_drop(c->file, pos, c->id);
     c->multiple_locks.clear();
 }

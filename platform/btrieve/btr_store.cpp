@@ -20,14 +20,16 @@ constexpr int64_t kMaxPosition = 0xFFFFFFFFll;
 
 const char* const kSchema[] = {
     "CREATE TABLE btr_file(id INTEGER PRIMARY KEY CHECK (id = 1), spec BLOB NOT NULL)",
-    "CREATE TABLE btr_record(pos INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB NOT NULL, version INTEGER NOT NULL)",
-    "CREATE TABLE btr_key(keyno INTEGER NOT NULL, kval BLOB NOT NULL, seq INTEGER NOT NULL, pos INTEGER NOT NULL,"
+    "CREATE TABLE btr_record(pos INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB NOT NULL, version INTEGER NOT "
+    "NULL)",
+    "CREATE TABLE btr_key(keyno INTEGER NOT NULL, kval BLOB NOT NULL, seq INTEGER NOT NULL, pos INTEGER NOT "
+    "NULL,"
     " PRIMARY KEY (keyno, kval, seq)) WITHOUT ROWID",
     "CREATE INDEX btr_key_by_pos ON btr_key(pos, keyno)",
 };
 
-#define BTR_ENTRY_SELECT                                                                                          \
-    "SELECT k.kval, k.seq, k.pos, r.data, r.version FROM btr_key k JOIN btr_record r ON r.pos = k.pos "        \
+#define BTR_ENTRY_SELECT                                                                                     \
+    "SELECT k.kval, k.seq, k.pos, r.data, r.version FROM btr_key k JOIN btr_record r ON r.pos = k.pos "      \
     "WHERE k.keyno = ?1 "
 
 const char* const kStatementText[BTR_SQL_STATEMENT_COUNT] = {
@@ -106,7 +108,9 @@ private:
 };
 
 // Runs SQL that takes no values.
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // One write transaction; rolled back unless committed.
 class Transaction {
@@ -143,8 +147,8 @@ int pragma_value(sqlite3* db, const char* sql, int* value) {
     return rc;
 }
 
-// 0 when the database is a store of ours, 30 when it is something else, 2 (or another status) when it cannot be
-// read.
+// 0 when the database is a store of ours, 30 when it is something else, 2 (or another status) when it cannot
+// be read.
 SHORT check_identity(sqlite3* db) {
     int id = 0, version = 0;
     int rc = pragma_value(db, "PRAGMA application_id", &id);
@@ -296,7 +300,8 @@ SHORT run(BtrStore* store, BtrStatement which, int64_t a, int64_t b = -1) {
     return rc == SQLITE_DONE ? BTR_OK : status_of(rc);
 }
 
-// Reads data and version of the record at `pos` inside the caller's transaction; 80 when it is gone or changed.
+// Reads data and version of the record at `pos` inside the caller's transaction; 80 when it is gone or
+// changed.
 SHORT current_record(BtrStore* store, int64_t pos, int64_t version, std::string* data) {
     Stmt s(store, BTR_SQL_READ_RECORD);
     s.bind(1, pos);
@@ -345,7 +350,8 @@ SHORT btr_store_initialise(const std::string& path, int fd, const BtrFileSpec& s
     // beside it, which would otherwise be played back into the new store.
     sqlite3_close(db);
     if (ftruncate(fd, 0) != 0) return BTR_CREATE_IO_ERROR;
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) unlink((path + suffix).c_str());
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        unlink((path + suffix).c_str());
     st = open_db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
     if (st != BTR_OK) return st;
     st = fresh_store(db, spec);
@@ -353,7 +359,8 @@ SHORT btr_store_initialise(const std::string& path, int fd, const BtrFileSpec& s
     return st;
 }
 
-SHORT btr_store_seek(BtrStore* store, size_t key, BtrSeek how, const std::string& kval, int64_t seq, BtrEntry* out) {
+SHORT btr_store_seek(BtrStore* store, size_t key, BtrSeek how, const std::string& kval, int64_t seq,
+                     BtrEntry* out) {
     Stmt s(store, static_cast<BtrStatement>(how));
     s.bind(1, static_cast<int64_t>(key));
     if (how != BTR_SEEK_FIRST && how != BTR_SEEK_LAST) s.bind(2, kval);
@@ -448,7 +455,8 @@ SHORT btr_store_update(BtrStore* store, int64_t pos, int64_t version, const BYTE
     }
     for (size_t k = 0; k < keys.size(); ++k) {
         if (!changed[k]) continue;
-        if (SHORT st = run(store, BTR_SQL_DELETE_ENTRY, pos, static_cast<int64_t>(k)); st != BTR_OK) return st;
+        if (SHORT st = run(store, BTR_SQL_DELETE_ENTRY, pos, static_cast<int64_t>(k)); st != BTR_OK)
+            return st;
         if (keys[k].null) continue;
         if (SHORT st = add_entry(store, k, keys[k].kval, pos); st != BTR_OK) return st;
     }

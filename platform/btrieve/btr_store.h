@@ -1,6 +1,6 @@
-// The SQLite store of one keyed file: its specification, its records (by position) and one ordered index entry
-// per record and key (the key's ordered blob and a sequence number that keeps duplicates in insertion order).
-// Every change is one transaction; every failure comes back as a status, never as a crash.
+// The SQLite store of one keyed file: its specification, its records (by position) and one ordered index
+// entry per record and key (the key's ordered blob and a sequence number that keeps duplicates in insertion
+// order). Every change is one transaction; every failure comes back as a status, never as a crash.
 #pragma once
 
 #include <cstdint>
@@ -67,19 +67,21 @@ struct BtrEntry {
     int64_t version = 0;
 };
 
-// Opens the store at `path`: 0, 12 (no such file), 30 (not a keyed file of ours), 46 (no access) or 2 (damaged).
+// Opens the store at `path`: 0, 12 (no such file), 30 (not a keyed file of ours), 46 (no access) or 2
+// (damaged).
 SHORT btr_store_open(const std::string& path, bool read_only, BtrStore* store);
 void btr_store_close(BtrStore* store);
 
-// Makes the file at `path` an empty store of `spec`. The caller holds the file's exclusive open lock through `fd`
-// (a descriptor of the same file), which is used to empty a file that is not a store of ours.
+// Makes the file at `path` an empty store of `spec`. The caller holds the file's exclusive open lock through
+// `fd` (a descriptor of the same file), which is used to empty a file that is not a store of ours.
 SHORT btr_store_initialise(const std::string& path, int fd, const BtrFileSpec& spec);
 
 // The index entry of `key` found as `how` says, with its record. 0, or 9 when there is none, or 2.
-SHORT btr_store_seek(BtrStore* store, size_t key, BtrSeek how, const std::string& kval, int64_t seq, BtrEntry* out);
+SHORT btr_store_seek(BtrStore* store, size_t key, BtrSeek how, const std::string& kval, int64_t seq,
+                     BtrEntry* out);
 
-// The record at `pos` (0, 43 when there is none, 2); when `key` is a key number, its entry too (an entry left out
-// of the index leaves `kval` empty and `seq` 0).
+// The record at `pos` (0, 43 when there is none, 2); when `key` is a key number, its entry too (an entry left
+// out of the index leaves `kval` empty and `seq` 0).
 SHORT btr_store_read(BtrStore* store, int64_t pos, int key, BtrEntry* out);
 
 SHORT btr_store_insert(BtrStore* store, const BYTE* data, DWORD length, int64_t* pos);

@@ -1,9 +1,9 @@
 // The keyed-file interface: one entry point, BTRCALL, with the interface's operation numbers, lock biases,
-// statuses, file and key specifications. Each file is a SQLite database of its own; record locks are byte-range
-// locks on that database file, so they hold between processes.
+// statuses, file and key specifications. Each file is a SQLite database of its own; record locks are
+// byte-range locks on that database file, so they hold between processes.
 //
-// The position block (128 bytes) belongs to the caller. It carries a checked reference to an open cursor, never a
-// pointer: a block that was never opened, was closed, or holds garbage gives status 3.
+// The position block (128 bytes) belongs to the caller. It carries a checked reference to an open cursor,
+// never a pointer: a block that was never opened, was closed, or holds garbage gives status 3.
 #pragma once
 
 #include "platform/base/types.h"
@@ -111,7 +111,7 @@ constexpr BYTE BTR_TYPE_UNSIGNED_BINARY = 14;
 //   0 record length (16 bits; the fixed part of a variable-length record)
 //   2 page size (16 bits)
 //   4 number of keys (8 bits)
-//   5 stat: format version; create: not used
+//   5 not used
 //   6 stat: number of records (32 bits); create: not used
 //  10 file flags (16 bits)
 //  12 not used (4 bytes)
@@ -123,10 +123,10 @@ constexpr DWORD BTR_FILE_SPEC_SIZE = 16;
 constexpr DWORD BTR_KEY_SPEC_SIZE = 16;
 
 // One call. `data_length` is the data buffer's size going in and the length of what came back coming out.
-// `key_length` is the size of the key buffer: a key that does not fit gives status 21, and a file name is read
-// up to its terminating zero within it. A status comes back; 0 is success.
-SHORT BTRCALL(WORD operation, LPVOID position_block, LPVOID data_buffer, DWORD* data_length, LPVOID key_buffer,
-              BYTE key_length, CHAR key_number);
+// `key_length` is the size of the key buffer: a key that does not fit gives status 21, and a file name is
+// read up to its terminating zero within it. A status comes back; 0 is success.
+SHORT BTRCALL(WORD operation, LPVOID position_block, LPVOID data_buffer, DWORD* data_length,
+              LPVOID key_buffer, BYTE key_length, CHAR key_number);
 
 // How long a wait lock waits for a record that another holder keeps locked before it gives status 84.
 constexpr DWORD BTR_LOCK_WAIT_LIMIT_MS = 30000;

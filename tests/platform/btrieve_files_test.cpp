@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/base/paths.h"
 #include "tests/platform/btrieve_helpers.h"
 
 using namespace btrtest;
@@ -12,15 +13,18 @@ namespace {
 
 // Record: 4-byte customer number (integer), 20-byte name (string), 8-byte town (zstring), free text after.
 std::vector<BYTE> customer_spec() {
-    return file_spec(32, 1024, BTR_FILE_VARIABLE_LENGTH,
-                     {{{1, 4, BTR_KEY_EXTENDED_TYPE, BTR_TYPE_INTEGER}},
-                      {{25, 8, BTR_KEY_EXTENDED_TYPE | BTR_KEY_DUPLICATES | BTR_KEY_MODIFIABLE, BTR_TYPE_ZSTRING},
-                       {5, 20, BTR_KEY_DUPLICATES | BTR_KEY_MODIFIABLE}}});
+    return file_spec(
+        32, 1024, BTR_FILE_VARIABLE_LENGTH,
+        {{{1, 4, BTR_KEY_EXTENDED_TYPE, BTR_TYPE_INTEGER}},
+         {{25, 8, BTR_KEY_EXTENDED_TYPE | BTR_KEY_DUPLICATES | BTR_KEY_MODIFIABLE, BTR_TYPE_ZSTRING},
+          {5, 20, BTR_KEY_DUPLICATES | BTR_KEY_MODIFIABLE}}});
 }
 
-std::string customer(int32_t number, const std::string& name, const std::string& town, const std::string& note) {
+std::string customer(int32_t number, const std::string& name, const std::string& town,
+                     const std::string& note) {
     std::string r(32, '\0');
-    for (int i = 0; i < 4; ++i) r[i] = static_cast<char>(static_cast<uint32_t>(number) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        r[i] = static_cast<char>(static_cast<uint32_t>(number) >> (8 * i));
     r.replace(4, name.size(), name);
     r.replace(24, town.size(), town);
     return r + note;
@@ -66,12 +70,14 @@ TEST(BtrieveFiles, ClearingRecreatesTheFileFromItsStat) {
     ASSERT_EQ(create_file(path, customer_spec()), BTR_OK);
     Cursor c;
     ASSERT_EQ(c.open(path), BTR_OK);
-    for (int i = 1; i <= 5; ++i) ASSERT_EQ(c.write(BTR_OP_INSERT, customer(i, "N", "T", "")), BTR_OK);
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_EQ(c.write(BTR_OP_INSERT, customer(i, "N", "T", "")), BTR_OK);
     ASSERT_EQ(c.plain(BTR_OP_STAT, -1), BTR_OK);
     std::vector<BYTE> stat(c.data, c.data + c.length);
     ASSERT_EQ(c.close(), BTR_OK);
 
-    // The stat data goes back in a buffer as long as a whole record buffer, with the create's bias for waiting.
+    // The stat data goes back in a buffer as long as a whole record buffer, with the create's bias for
+    // waiting.
     std::vector<BYTE> buffer(stat);
     buffer.resize(2000, 0xEE);
     DWORD len = static_cast<DWORD>(buffer.size());
@@ -84,7 +90,8 @@ TEST(BtrieveFiles, ClearingRecreatesTheFileFromItsStat) {
     ASSERT_EQ(c.plain(BTR_OP_STAT, -1), BTR_OK);
     EXPECT_EQ(get32(c.data + 6), 0u);
     stat[6] = stat[7] = stat[8] = stat[9] = 0;
-    for (size_t s = 0; s < 3; ++s) memset(stat.data() + 16 + 16 * s + 6, 0, 4);
+    for (size_t s = 0; s < 3; ++s)
+        memset(stat.data() + 16 + 16 * s + 6, 0, 4);
     EXPECT_EQ(std::vector<BYTE>(c.data, c.data + c.length), stat);
     EXPECT_EQ(c.get(BTR_OP_GET_FIRST), BTR_END_OF_FILE);
     EXPECT_EQ(c.close(), BTR_OK);
@@ -136,9 +143,18 @@ TEST(BtrieveFiles, NamesAndExistingFiles) {
     Cursor c;
     EXPECT_EQ(c.open(dir.file("MISSING.BTR")), BTR_FILE_NOT_FOUND);
     EXPECT_EQ(c.open(""), BTR_INVALID_FILE_NAME);
-    // A name padded with blanks is the name without them; open modes other than the negative ones open normally.
+    // A name padded with blanks is the name without them; open modes other than the negative ones open
+    // normally.
     EXPECT_EQ(c.open(path + "   ", 13), BTR_OK);
     EXPECT_EQ(c.close(), BTR_OK);
+    // Windows-style names: drive letter, backslashes, any case.
+    std::string root = path.substr(0, path.rfind('/'));
+    set_drive_root('Q', root.c_str());
+    EXPECT_EQ(c.open("Q:\\a.btr"), BTR_OK);
+    EXPECT_EQ(c.close(), BTR_OK);
+    EXPECT_EQ(create_file("q:\\Made.Btr", spec), BTR_OK);
+    EXPECT_TRUE(std::filesystem::exists(root + "/Made.Btr"));
+    set_drive_root('Q', nullptr);
     // A file open in this process is not replaced under its cursors.
     ASSERT_EQ(c.open(path), BTR_OK);
     EXPECT_EQ(create_file(path, spec), BTR_FILE_LOCKED);
@@ -179,7 +195,8 @@ TEST(BtrieveFiles, ForeignAndDamagedFilesGiveStatuses) {
     Cursor c;
 
     std::string text = dir.file("TEXT.BTR");
-    std::ofstream(text) << "this is not a keyed file, just some text that is long enough to look like a header\n";
+    std::ofstream(text)
+        << "this is not a keyed file, just some text that is long enough to look like a header\n";
     EXPECT_EQ(c.open(text), BTR_NOT_A_BTRIEVE_FILE);
 
     std::string empty = dir.file("EMPTY.BTR");
@@ -234,7 +251,8 @@ TEST(BtrieveFiles, ForeignAndDamagedFilesGiveStatuses) {
         SHORT st = c.open(copy);
         if (st == BTR_OK) {
             st = c.get(BTR_OP_GET_FIRST);
-            for (int n = 0; st == BTR_OK && n < 20; ++n) st = c.get(BTR_OP_GET_NEXT);
+            for (int n = 0; st == BTR_OK && n < 20; ++n)
+                st = c.get(BTR_OP_GET_NEXT);
             EXPECT_EQ(c.write(BTR_OP_INSERT, std::string(200, 'z')), BTR_IO_ERROR) << d.offset;
             EXPECT_EQ(c.close(), BTR_OK);
         }

@@ -27,7 +27,9 @@ inline void put16(std::vector<BYTE>& v, size_t at, WORD x) {
     v[at + 1] = static_cast<BYTE>(x >> 8);
 }
 
-inline WORD get16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+inline WORD get16(const BYTE* p) {
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
 inline DWORD get32(const BYTE* p) {
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
            (static_cast<DWORD>(p[3]) << 24);
@@ -37,7 +39,8 @@ inline DWORD get32(const BYTE* p) {
 inline std::vector<BYTE> file_spec(WORD record_length, WORD page_size, WORD file_flags,
                                    const std::vector<std::vector<Seg>>& keys) {
     size_t segments = 0;
-    for (const auto& k : keys) segments += k.size();
+    for (const auto& k : keys)
+        segments += k.size();
     std::vector<BYTE> spec(BTR_FILE_SPEC_SIZE + segments * BTR_KEY_SPEC_SIZE, 0);
     put16(spec, 0, record_length);
     put16(spec, 2, page_size);
@@ -82,7 +85,8 @@ inline SHORT create_file(const std::string& name, std::vector<BYTE> spec, CHAR k
     DWORD len = data_length ? data_length : static_cast<DWORD>(spec.size());
     if (spec.size() < len) spec.resize(len, 0);
     BYTE block[BTR_POSITION_BLOCK_SIZE] = {};
-    return BTRCALL(BTR_OP_CREATE, block, spec.data(), &len, key.data(), static_cast<BYTE>(key.size()), key_number);
+    return BTRCALL(BTR_OP_CREATE, block, spec.data(), &len, key.data(), static_cast<BYTE>(key.size()),
+                   key_number);
 }
 
 // One position block and the buffers of the calls made through it.
@@ -125,7 +129,8 @@ public:
         return st;
     }
     SHORT unlock(CHAR key_number, DWORD pos = 0) {
-        for (int i = 0; i < 4; ++i) data[i] = static_cast<BYTE>(pos >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            data[i] = static_cast<BYTE>(pos >> (8 * i));
         length = 4;
         return BTRCALL(BTR_OP_UNLOCK, block, data, &length, key, sizeof key, key_number);
     }

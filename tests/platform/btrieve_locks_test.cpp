@@ -51,24 +51,36 @@ private:
             std::string key(msg + 1, 3);
             SHORT st = -1;
             switch (msg[0]) {
-            case 'o': st = c.open(path); break;
-            case 'e': st = c.open(path, BTR_MODE_EXCLUSIVE); break;
-            case 'c': st = c.close(); break;
-            case 'm': st = c.get(BTR_OP_GET_EQUAL + BTR_MULTIPLE_NOWAIT_LOCK, key); break;
+            case 'o':
+                st = c.open(path);
+                break;
+            case 'e':
+                st = c.open(path, BTR_MODE_EXCLUSIVE);
+                break;
+            case 'c':
+                st = c.close();
+                break;
+            case 'm':
+                st = c.get(BTR_OP_GET_EQUAL + BTR_MULTIPLE_NOWAIT_LOCK, key);
+                break;
             case 'p': {
                 st = c.get(BTR_OP_GET_EQUAL + BTR_MULTIPLE_NOWAIT_LOCK, key);
                 DWORD pos = 0;
                 if (st == BTR_OK && c.position(&pos) == BTR_OK) c.unlock(BTR_UNLOCK_ONE_MULTIPLE, pos);
                 break;
             }
-            case 'u': st = c.unlock(BTR_UNLOCK_ALL_MULTIPLE); break;
+            case 'u':
+                st = c.unlock(BTR_UNLOCK_ALL_MULTIPLE);
+                break;
             case 'i': {
                 Cursor copy;
                 memcpy(copy.block, inherited_block, sizeof copy.block);
                 st = copy.get(BTR_OP_GET_FIRST);
                 break;
             }
-            case 'x': st = 0; break;
+            case 'x':
+                st = 0;
+                break;
             }
             if (write(from_[1], &st, sizeof st) != sizeof st || msg[0] == 'x') return;
         }
@@ -87,7 +99,8 @@ struct LockFile {
         EXPECT_EQ(create_file(path, file_spec(4, 512, 0, {{{1, 3}}})), BTR_OK);
         Cursor c;
         EXPECT_EQ(c.open(path), BTR_OK);
-        for (const char* r : {"AAA1", "BBB2", "CCC3"}) EXPECT_EQ(c.write(BTR_OP_INSERT, r), BTR_OK);
+        for (const char* r : {"AAA1", "BBB2", "CCC3"})
+            EXPECT_EQ(c.write(BTR_OP_INSERT, r), BTR_OK);
         EXPECT_EQ(c.close(), BTR_OK);
     }
 };
@@ -131,7 +144,8 @@ TEST(BtrieveLocks, ARecordLockedByAnotherProcess) {
         {BTR_OP_GET_EQUAL + BTR_MULTIPLE_NOWAIT_LOCK, "CCC", BTR_OK},
         {BTR_OP_GET_EQUAL + BTR_MULTIPLE_NOWAIT_LOCK, "AAA", BTR_OK},
     };
-    for (const Case& k : cases) EXPECT_EQ(c.get(k.op, k.key), k.status) << k.op << " " << k.key;
+    for (const Case& k : cases)
+        EXPECT_EQ(c.get(k.op, k.key), k.status) << k.op << " " << k.key;
 
     // Changing the locked record is refused; the others can be changed.
     ASSERT_EQ(c.get(BTR_OP_GET_EQUAL, "BBB"), BTR_OK);

@@ -9,10 +9,10 @@ namespace {
 
 std::string le(int64_t v, size_t n) {
     std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(static_cast<uint64_t>(v) >> (8 * i));
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>(static_cast<uint64_t>(v) >> (8 * i));
     return s;
 }
-
 
 // A file whose records are just their key, created and opened.
 struct OneKeyFile {
@@ -27,7 +27,8 @@ struct OneKeyFile {
     // Every record in key order, got first to last.
     std::vector<std::string> forward() {
         std::vector<std::string> out;
-        for (SHORT st = c.get(BTR_OP_GET_FIRST); st == BTR_OK; st = c.get(BTR_OP_GET_NEXT)) out.push_back(c.record());
+        for (SHORT st = c.get(BTR_OP_GET_FIRST); st == BTR_OK; st = c.get(BTR_OP_GET_NEXT))
+            out.push_back(c.record());
         return out;
     }
     std::vector<std::string> backward() {
@@ -47,27 +48,40 @@ TEST(BtrieveRecords, KeysCollateByTheirType) {
         Seg seg;
         std::vector<std::string> in_order; // records, each exactly the key
     } cases[] = {
-        {"string: unsigned bytes", {1, 4},
+        {"string: unsigned bytes",
+         {1, 4},
          {std::string("AB\0\0", 4), "AB  ", "ABC ", "ab  ", std::string("\x80\x00\x00\x00", 4)}},
-        {"zstring: up to the zero", {1, 5, ext, BTR_TYPE_ZSTRING},
+        {"zstring: up to the zero",
+         {1, 5, ext, BTR_TYPE_ZSTRING},
          {std::string("\0ZZZZ", 5), std::string("A\0\xFF\xFF\xFF", 5), std::string("AB\0\0\0", 5),
           std::string("ABC\0Q", 5), std::string("B\0\0\0\0", 5)}},
-        {"integer 2 bytes", {1, 2, ext, BTR_TYPE_INTEGER},
+        {"integer 2 bytes",
+         {1, 2, ext, BTR_TYPE_INTEGER},
          {le(-32768, 2), le(-300, 2), le(-1, 2), le(0, 2), le(1, 2), le(256, 2), le(32767, 2)}},
-        {"integer 4 bytes", {1, 4, ext, BTR_TYPE_INTEGER},
+        {"integer 4 bytes",
+         {1, 4, ext, BTR_TYPE_INTEGER},
          {le(INT32_MIN, 4), le(-65536, 4), le(-1, 4), le(0, 4), le(255, 4), le(65536, 4), le(INT32_MAX, 4)}},
-        {"integer 8 bytes", {1, 8, ext, BTR_TYPE_INTEGER}, {le(INT64_MIN, 8), le(-1, 8), le(0, 8), le(INT64_MAX, 8)}},
-        {"unsigned 2 bytes", {1, 2, ext, BTR_TYPE_UNSIGNED_BINARY}, {le(0, 2), le(255, 2), le(256, 2), le(65535, 2)}},
-        {"old binary flag", {1, 4, BTR_KEY_BINARY}, {le(1, 4), le(0x100, 4), le(0x10000, 4), le(0xFFFFFFFF, 4)}},
+        {"integer 8 bytes",
+         {1, 8, ext, BTR_TYPE_INTEGER},
+         {le(INT64_MIN, 8), le(-1, 8), le(0, 8), le(INT64_MAX, 8)}},
+        {"unsigned 2 bytes",
+         {1, 2, ext, BTR_TYPE_UNSIGNED_BINARY},
+         {le(0, 2), le(255, 2), le(256, 2), le(65535, 2)}},
+        {"old binary flag",
+         {1, 4, BTR_KEY_BINARY},
+         {le(1, 4), le(0x100, 4), le(0x10000, 4), le(0xFFFFFFFF, 4)}},
         {"descending string", {1, 2, BTR_KEY_DESCENDING}, {"ZZ", "BA", "B ", "AA"}},
-        {"descending integer", {1, 2, ext | BTR_KEY_DESCENDING, BTR_TYPE_INTEGER}, {le(5, 2), le(0, 2), le(-5, 2)}},
+        {"descending integer",
+         {1, 2, ext | BTR_KEY_DESCENDING, BTR_TYPE_INTEGER},
+         {le(5, 2), le(0, 2), le(-5, 2)}},
     };
     for (const Case& k : cases) {
         OneKeyFile f(k.seg);
         std::vector<std::string> shuffled = k.in_order;
         std::reverse(shuffled.begin(), shuffled.end());
         std::rotate(shuffled.begin(), shuffled.begin() + shuffled.size() / 2, shuffled.end());
-        for (const std::string& r : shuffled) ASSERT_EQ(f.c.write(BTR_OP_INSERT, r), BTR_OK) << k.what;
+        for (const std::string& r : shuffled)
+            ASSERT_EQ(f.c.write(BTR_OP_INSERT, r), BTR_OK) << k.what;
         std::vector<std::string> want = k.in_order;
         EXPECT_EQ(f.forward(), want) << k.what;
         std::reverse(want.begin(), want.end());
@@ -95,7 +109,8 @@ TEST(BtrieveRecords, CaseInsensitiveKeysFindEitherCase) {
 TEST(BtrieveRecords, GetsByKeyWithDuplicates) {
     // Record: 2-byte key, 1-byte tag telling the duplicates apart.
     OneKeyFile f({1, 2, BTR_KEY_DUPLICATES}, 3);
-    for (const char* r : {"BB1", "DD1", "BB2", "FF1", "BB3", "DD2"}) ASSERT_EQ(f.c.write(BTR_OP_INSERT, r), BTR_OK);
+    for (const char* r : {"BB1", "DD1", "BB2", "FF1", "BB3", "DD2"})
+        ASSERT_EQ(f.c.write(BTR_OP_INSERT, r), BTR_OK);
     struct Case {
         WORD op;
         const char* key;
@@ -142,17 +157,19 @@ TEST(BtrieveRecords, SegmentedKeysAndKeyNumbers) {
     ScratchDir dir;
     std::string path = dir.file("S.BTR");
     // Record: 4-byte integer at 1, 6-byte text at 5. Key 0: text then number; key 1: number, unique.
-    ASSERT_EQ(create_file(path, file_spec(10, 512, 0,
-                                          {{{5, 6, BTR_KEY_DUPLICATES},
-                                            {1, 4, BTR_KEY_DUPLICATES | BTR_KEY_EXTENDED_TYPE, BTR_TYPE_INTEGER}},
-                                           {{1, 4, BTR_KEY_EXTENDED_TYPE, BTR_TYPE_INTEGER}}})),
-              BTR_OK);
+    ASSERT_EQ(
+        create_file(path, file_spec(10, 512, 0,
+                                    {{{5, 6, BTR_KEY_DUPLICATES},
+                                      {1, 4, BTR_KEY_DUPLICATES | BTR_KEY_EXTENDED_TYPE, BTR_TYPE_INTEGER}},
+                                     {{1, 4, BTR_KEY_EXTENDED_TYPE, BTR_TYPE_INTEGER}}})),
+        BTR_OK);
     Cursor c;
     ASSERT_EQ(c.open(path), BTR_OK);
     ASSERT_EQ(c.write(BTR_OP_INSERT, le(-2, 4) + "SMITH "), BTR_OK);
     ASSERT_EQ(c.write(BTR_OP_INSERT, le(10, 4) + "JONES "), BTR_OK);
     ASSERT_EQ(c.write(BTR_OP_INSERT, le(3, 4) + "SMITH ", 1), BTR_OK);
-    EXPECT_EQ(le(3, 4), std::string(reinterpret_cast<char*>(c.key), 4)) << "insert gives the key of its key number";
+    EXPECT_EQ(le(3, 4), std::string(reinterpret_cast<char*>(c.key), 4))
+        << "insert gives the key of its key number";
     EXPECT_EQ(c.write(BTR_OP_INSERT, le(10, 4) + "OTHER "), BTR_DUPLICATE_KEY);
 
     ASSERT_EQ(c.get(BTR_OP_GET_EQUAL, "SMITH " + le(3, 4)), BTR_OK);
@@ -178,7 +195,8 @@ TEST(BtrieveRecords, UpdateAndDelete) {
     ASSERT_EQ(c.open(path), BTR_OK);
     EXPECT_EQ(c.write(BTR_OP_UPDATE, "AAAxxx"), BTR_INVALID_POSITIONING);
     EXPECT_EQ(c.plain(BTR_OP_DELETE), BTR_INVALID_POSITIONING);
-    for (const char* r : {"AAA111", "BBB222", "CCC333"}) ASSERT_EQ(c.write(BTR_OP_INSERT, r), BTR_OK);
+    for (const char* r : {"AAA111", "BBB222", "CCC333"})
+        ASSERT_EQ(c.write(BTR_OP_INSERT, r), BTR_OK);
 
     ASSERT_EQ(c.get(BTR_OP_GET_EQUAL, "BBB"), BTR_OK);
     EXPECT_EQ(c.write(BTR_OP_UPDATE, "BBX222"), BTR_KEY_NOT_MODIFIABLE);
@@ -220,7 +238,8 @@ TEST(BtrieveRecords, NullKeysStayOutOfTheirIndex) {
               BTR_OK);
     Cursor c;
     ASSERT_EQ(c.open(path), BTR_OK);
-    for (const char* r : {"01  ", "02XY", "03  ", "04AB"}) ASSERT_EQ(c.write(BTR_OP_INSERT, r), BTR_OK);
+    for (const char* r : {"01  ", "02XY", "03  ", "04AB"})
+        ASSERT_EQ(c.write(BTR_OP_INSERT, r), BTR_OK);
     std::vector<std::string> by_second;
     for (SHORT st = c.get(BTR_OP_GET_FIRST, 1); st == BTR_OK; st = c.get(BTR_OP_GET_NEXT, 1))
         by_second.push_back(c.record());
@@ -256,9 +275,12 @@ TEST(BtrieveRecords, BuffersAreHonoured) {
     // A key buffer shorter than the key.
     BYTE small_key[3] = {'A', 'B', 'C'};
     DWORD len = sizeof f.c.data;
-    EXPECT_EQ(BTRCALL(BTR_OP_GET_FIRST, f.c.block, f.c.data, &len, small_key, 3, 0), BTR_KEY_BUFFER_TOO_SHORT);
-    EXPECT_EQ(BTRCALL(BTR_OP_GET_EQUAL, f.c.block, f.c.data, &len, small_key, 3, 0), BTR_KEY_BUFFER_TOO_SHORT);
-    EXPECT_EQ(BTRCALL(BTR_OP_GET_FIRST, f.c.block, f.c.data, &len, nullptr, 255, 0), BTR_KEY_BUFFER_TOO_SHORT);
+    EXPECT_EQ(BTRCALL(BTR_OP_GET_FIRST, f.c.block, f.c.data, &len, small_key, 3, 0),
+              BTR_KEY_BUFFER_TOO_SHORT);
+    EXPECT_EQ(BTRCALL(BTR_OP_GET_EQUAL, f.c.block, f.c.data, &len, small_key, 3, 0),
+              BTR_KEY_BUFFER_TOO_SHORT);
+    EXPECT_EQ(BTRCALL(BTR_OP_GET_FIRST, f.c.block, f.c.data, &len, nullptr, 255, 0),
+              BTR_KEY_BUFFER_TOO_SHORT);
 
     // Fixed-length records take exactly their length.
     OneKeyFile fixed({1, 2}, 6);
@@ -290,7 +312,8 @@ TEST(BtrieveRecords, PositionsReachRecordsDirectly) {
     ASSERT_EQ(f.c.get(BTR_OP_GET_EQUAL, "BBB"), BTR_OK);
     ASSERT_EQ(f.c.plain(BTR_OP_DELETE), BTR_OK);
     for (DWORD bad : {pos_b, DWORD(0), DWORD(999999)}) {
-        for (int i = 0; i < 4; ++i) f.c.data[i] = static_cast<BYTE>(bad >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            f.c.data[i] = static_cast<BYTE>(bad >> (8 * i));
         f.c.length = sizeof f.c.data;
         EXPECT_EQ(BTRCALL(BTR_OP_GET_DIRECT, f.c.block, f.c.data, &f.c.length, f.c.key, 255, 0),
                   BTR_INVALID_RECORD_ADDRESS)
