@@ -1,0 +1,39 @@
+// A structural walk of a record file: the header, every index level with its links, counts,
+// key order and parent keys, every record's data chain and keys, and the bitmaps against what
+// the walk reached. It reads through its own descriptor under the header lock and reports what
+// it finds; it changes nothing and never ends the program.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/records/vdf_format.h"
+
+struct VdfCheckEntry {
+    std::vector<BYTE> key; // keyLength bytes
+    DWORD address;
+};
+
+// What the walk found a page number to be.
+struct VdfPageRole {
+    enum Kind { INDEX, DATA } kind;
+    DWORD index;  // index pages: the index
+    DWORD level;  // index pages: the level
+    DWORD record; // data pages: the record address
+};
+
+struct VdfCheckReport {
+    VdfHeader header;
+    std::vector<std::string> problems;
+    std::vector<std::vector<VdfCheckEntry>> leaves; // per index, in key order
+    std::map<DWORD, std::vector<BYTE>> records;     // record address -> record bytes
+    std::map<DWORD, VdfPageRole> roles;             // first page number of each page reached
+    DWORD indexPageNumbers = 0;                     // page numbers held by index pages
+    DWORD dataPages = 0;
+};
+
+// Walks the file at `path`. Returns 0 when the walk ran (the report says what is wrong, if
+// anything), 8 when the file cannot be opened, 16 when its header is not usable, 3 when the
+// header lock could not be had.
+int vdf_check_file(const char* path, VdfCheckReport* report);

@@ -1,0 +1,259 @@
+#include "core/records/vdf_description.h"
+
+#include <cstring>
+
+#include "core/records/vdf_engine.h"
+#include "core/records/vdf_format.h"
+#include "platform/base/lowfile.h"
+
+namespace {
+
+enum Keyword { KW_KEY, KW_PAGE, KW_POSITION, KW_LENGTH, KW_TYPE, KW_SEGMENT, KW_NOUNS, KW_COUNT };
+const char* const kKeywords[KW_COUNT] = {"key=", "page=", "position=", "length=", "type=", "segment=", "nouns="};
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool starts_with_nocase(const char* text, size_t length, const char* word) {
+    size_t n = std::strlen(word);
+    if (length < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (lower(text[i]) != word[i]) return false;
+    return true;
+}
+
+constexpr int kRefused = 16;
+
+} // namespace
+
+int32_t vdf_text_to_long(const char* text, size_t length) {
+    size_t i = 0;
+    while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                          text[i] == '\v' || text[i] == '\f'))
+        ++i;
+    bool negative = false;
+    if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    while (i < length && text[i] >= '0' && text[i] <= '9') {
+        value = value * 10 + (text[i++] - '0');
+        if (value > int64_t(INT32_MAX) + 1) value = int64_t(INT32_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return int32_t(value);
+}
+
+DWORD VdfDescriptionReader::headerWord(DWORD offset) const {
+    return vdf_get32(buffer_ + VDF_PREFIX_SIZE + offset);
+}
+
+void VdfDescriptionReader::setHeaderWord(DWORD offset, DWORD value) {
+    vdf_put32(buffer_ + VDF_PREFIX_SIZE + offset, value);
+}
+
+// A key count takes effect once both it and the unit size are known.
+bool VdfDescriptionReader::applyKeyCount() {
+    if (uint64_t(keyCount_) + 2 > uint64_t(unitSize_) / VDF_DESCRIPTOR_SIZE) return refuse();
+    setHeaderWord(4 * VDF_H_INDEX_COUNT, keyCount_);
+    keysToComplete_ = keyCount_;
+    bytesUsed_ = uint64_t(VDF_HEADER_FIXED_SIZE) + uint64_t(VDF_DESCRIPTOR_SIZE) * keyCount_;
+    return true;
+}
+
+bool VdfDescriptionReader::statement(int keyword, const char* value, size_t length) {
+    const bool pageAndKey = unitSize_ != 0 && keyCount_ != 0;
+    switch (keyword) {
+    case KW_NOUNS: {
+        if (unitSize_ != 0 || length == 0) return refuse();
+        char c = lower(value[0]);
+        if (c != 'y' && c != 'n') return refuse();
+        typed_ = c == 'y';
+        return true;
+    }
+    case KW_PAGE: {
+        if (unitSize_ != 0) return refuse();
+        const DWORD n = DWORD(vdf_text_to_long(value, length));
+        if (n < VDF_MIN_UNIT_SIZE) return refuse();
+        const uint64_t unit = (uint64_t(n) + 3) & ~uint64_t(3);
+        if (unit > VDF_MAX_UNIT_SIZE || uint64_t(VDF_PREFIX_SIZE) + unit > bufferSize_) return refuse();
+        unitSize_ = DWORD(unit);
+        std::memset(buffer_, 0, VDF_PREFIX_SIZE + unitSize_);
+        DWORD flags = typed_ ? (VDF_FLAG_TYPED | VDF_TYPE_WRITTEN) : VDF_TYPE_WRITTEN;
+        indexPageSize_ = unitSize_;
+        if (unitSize_ < 1024) {
+            flags |= VDF_FLAG_BIG_INDEX;
+            indexPageSize_ = 4 * unitSize_;
+        }
+        setHeaderWord(4 * VDF_H_UNIT_SIZE, unitSize_);
+        setHeaderWord(4 * VDF_H_FLAGS, flags);
+        setHeaderWord(4 * VDF_H_DATA_BYTES, unitSize_ - VDF_DATA_PAGE_HEADER);
+        setHeaderWord(4 * VDF_H_PAGES_PER_BITMAP, unitSize_ * 8);
+        if (keyCount_ != 0) return applyKeyCount();
+        return true;
+    }
+    case KW_KEY: {
+        if (keyCount_ != 0) return refuse();
+        keyCount_ = DWORD(vdf_text_to_long(value, length));
+        if (keyCount_ != 0 && unitSize_ != 0) return applyKeyCount();
+        return true;
+    }
+    case KW_POSITION: {
+        if (!pageAndKey || keysCompleted_ >= keyCount_) return refuse();
+        if (bytesUsed_ + VDF_SEGMENT_SIZE > unitSize_) return refuse();
+        if (phase_ != 0 && phase_ != 1) return refuse();
+        const int32_t n = vdf_text_to_long(value, length);
+        if (mode_ == 0) {
+            if (n == 0) {
+                if (!typed_) return refuse();
+                mode_ = 2;
+            } else if (n >= 1) {
+                mode_ = 1;
+            } else {
+                return refuse();
+            }
+        } else if ((mode_ == 2 && n != 0) || (mode_ == 1 && n < 1)) {
+            return refuse();
+        }
+        const DWORD d = descriptorOffset(keysCompleted_);
+        if (keySegments_ == 0) {
+            setHeaderWord(d + 4 * VDF_D_FIRST_SEGMENT, segments_);
+            entryLength_ = typed_ ? 5 : 4;
+            keyLength_ = typed_ ? 1 : 0;
+        }
+        ++keySegments_;
+        ++segments_;
+        bytesUsed_ += VDF_SEGMENT_SIZE;
+        setHeaderWord(d + 4 * VDF_D_SEGMENT_COUNT, keySegments_);
+        setHeaderWord(4 * VDF_H_SEGMENT_COUNT, segments_);
+        position_ = n == 0 ? VDF_FIELD_POSITION : DWORD(n - 1);
+        setHeaderWord(segmentOffset(segments_ - 1) + 4 * VDF_S_POSITION, position_);
+        phase_ = 3;
+        return true;
+    }
+    case KW_LENGTH: {
+        if (!pageAndKey || phase_ != 3) return refuse();
+        const DWORD n = DWORD(vdf_text_to_long(value, length));
+        setHeaderWord(segmentOffset(segments_ - 1) + 4 * VDF_S_LENGTH, n);
+        entryLength_ += n;
+        keyLength_ += n;
+        if (mode_ == 1 && uint64_t(position_) + n > keySpan_) {
+            keySpan_ = uint64_t(position_) + n;
+            if (keySpan_ > 0xFFFFFFFFu) return refuse();
+            setHeaderWord(4 * VDF_H_KEY_SPAN, DWORD(keySpan_));
+        }
+        phase_ = 2;
+        return true;
+    }
+    case KW_TYPE: {
+        if (!pageAndKey || !starts_with_nocase(value, length, "string")) return refuse();
+        return true;
+    }
+    case KW_SEGMENT: {
+        if (!pageAndKey || phase_ != 2 || length == 0) return refuse();
+        const char c = lower(value[0]);
+        if (c == 'y') {
+            if (mode_ != 1) return refuse();
+            phase_ = 1;
+            return true;
+        }
+        if (c != 'n') return refuse();
+        const uint64_t entry = (entryLength_ + 3) & ~uint64_t(3);
+        if (entry > indexPageSize_ || (indexPageSize_ - VDF_INDEX_PAGE_HEADER) / entry < VDF_MIN_ENTRIES_PER_PAGE)
+            return refuse();
+        const DWORD d = descriptorOffset(keysCompleted_);
+        setHeaderWord(d + 4 * VDF_D_ENTRY_LENGTH, DWORD(entry));
+        setHeaderWord(d + 4 * VDF_D_KEY_LENGTH, DWORD(keyLength_));
+        setHeaderWord(d + 4 * VDF_D_ENTRIES_PER_PAGE, DWORD((indexPageSize_ - VDF_INDEX_PAGE_HEADER) / entry));
+        if (keyLength_ > maxKeyLength_) {
+            maxKeyLength_ = DWORD(keyLength_);
+            setHeaderWord(4 * VDF_H_MAX_KEY_LENGTH, maxKeyLength_);
+        }
+        ++keysCompleted_;
+        --keysToComplete_;
+        keySegments_ = 0;
+        phase_ = 0;
+        return true;
+    }
+    }
+    return true;
+}
+
+bool VdfDescriptionReader::feedLine(const char* line, size_t length) {
+    if (refused_) return false;
+    for (int k = 0; k < KW_COUNT; ++k) {
+        if (starts_with_nocase(line, length, kKeywords[k])) {
+            size_t n = std::strlen(kKeywords[k]);
+            return statement(k, line + n, length - n);
+        }
+    }
+    return true;
+}
+
+int VdfDescriptionReader::finish() {
+    if (refused_ || keyCount_ == 0 || unitSize_ == 0 || keysToComplete_ != 0 || phase_ != 0) return kRefused;
+    return 0;
+}
+
+int vdf_read_description(const char* path, BYTE* buffer, DWORD bufferSize) {
+    int fd = _open(path, _O_RDONLY | _O_BINARY, 0);
+    if (fd < 0) return kRefused;
+    VdfDescriptionReader reader(buffer, bufferSize);
+    char chunk[4096];
+    char line[VdfDescriptionReader::kLinePiece];
+    size_t used = 0;
+    bool pendingCr = false; // a CR whose LF may follow in the next chunk
+    int got;
+    bool readError = false;
+    while ((got = _read(fd, chunk, sizeof chunk)) != 0) {
+        if (got < 0) {
+            readError = true;
+            break;
+        }
+        for (int i = 0; i < got && !reader.refused(); ++i) {
+            char c = chunk[i];
+            if (pendingCr) {
+                pendingCr = false;
+                if (c != '\n') {
+                    // A lone CR is an ordinary character of the line.
+                    if (used == sizeof line) {
+                        reader.feedLine(line, used);
+                        used = 0;
+                    }
+                    line[used++] = '\r';
+                }
+            }
+            if (c == '\r') {
+                pendingCr = true;
+                continue;
+            }
+            if (c == '\n') {
+                reader.feedLine(line, used);
+                used = 0;
+                continue;
+            }
+            if (used == sizeof line) {
+                reader.feedLine(line, used);
+                used = 0;
+            }
+            line[used++] = c;
+        }
+        if (reader.refused()) break;
+    }
+    _close(fd);
+    if (readError) return kRefused;
+    if (!reader.refused()) {
+        if (pendingCr) {
+            if (used == sizeof line) {
+                reader.feedLine(line, used);
+                used = 0;
+            }
+            line[used++] = '\r';
+        }
+        if (used > 0) reader.feedLine(line, used);
+    }
+    return reader.finish();
+}
+
+int CVdfEngine::ReadDescription(const char* path, BYTE* buffer, DWORD bufferSize) {
+    return vdf_read_description(path, buffer, bufferSize);
+}

@@ -1,0 +1,253 @@
+// The record engine of the system's own record files: the operations on records by key (get in
+// seven comparison modes, insert, update, delete), open, create and close, record and header
+// locks between stations, the B+ tree indexes, and the unit-level page storage below them.
+//
+// The engine object holds no state of its own between calls; everything lives in the file and in
+// one `VdfFileBlock` per open file. Stations are descriptors: every lock is a byte-range lock of
+// the descriptor of one open file, so two processes, or two opens in one process, exclude each
+// other. Faults that mean a damaged file or a failing disk end the program through the exit
+// helper with codes 13 to 18 and 24, after this station's locks are released.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/records/vdf_format.h"
+#include "platform/base/types.h"
+
+struct FileHandle;
+struct ValueCell;
+
+// Operation codes (low byte of the operation word).
+enum FileOp : DWORD {
+    VDF_OP_CLOSE = 0,
+    VDF_OP_CREATE = 1,
+    VDF_OP_DELETE = 2,
+    VDF_OP_GET_EQUAL = 3,
+    VDF_OP_GET_GREATER = 4,
+    VDF_OP_GET_GREATER_OR_EQUAL = 5,
+    VDF_OP_GET_LAST = 6,
+    VDF_OP_GET_LESS = 7,
+    VDF_OP_GET_LESS_OR_EQUAL = 8,
+    VDF_OP_GET_FIRST = 9,
+    VDF_OP_INSERT = 10,
+    VDF_OP_OPEN = 11,
+    VDF_OP_RESET = 12,
+    VDF_OP_STAT = 13,
+    VDF_OP_UNLOCK = 14,
+    VDF_OP_UPDATE = 15,
+    VDF_OP_DESCRIPTION = 20,
+    VDF_OP_FIND_ADDRESS = 21,
+    VDF_OP_POSITION = 25,
+    VDF_OP_OPEN_UNCHECKED = 26,
+    VDF_OP_LOCK_HEADER = 27,
+    VDF_OP_UNLOCK_HEADER = 28,
+    VDF_OP_RECORD_COUNT = 29,
+};
+
+// Bits above the operation code.
+constexpr DWORD VDF_OP_CODE_MASK = 0xFF;
+constexpr DWORD VDF_READ_KEY_SPAN = 0x100;  // get: read only the key span of the record
+constexpr DWORD VDF_LOCK_WAIT_KEEP = 0x200; // get: keep the record lock, wait for it
+constexpr DWORD VDF_LOCK_KEEP = 0x400;      // get: keep the record lock, do not wait
+constexpr DWORD VDF_WAIT = 0x800;           // get: wait while another holds the record
+constexpr DWORD VDF_NO_WAIT = 0x1000;       // get: do not wait, keep no lock
+constexpr DWORD VDF_LOCK_BITS = 0x1E00;
+
+// Statuses.
+enum VdfStatus : int {
+    VDF_OK = 0,
+    VDF_NOT_FOUND = 1,
+    VDF_DUPLICATE = 2,
+    VDF_LOCKED = 3,
+    VDF_CANNOT_OPEN = 8,
+    VDF_TOO_LONG = 9,
+    VDF_INVALID = 16,
+};
+
+// Exit codes of the fatal errors.
+enum VdfFatal : int {
+    VDF_FATAL_BITMAP = 13,      // a page to free is free, or one to mark is in use
+    VDF_FATAL_LINK = 14,        // a broken link in a chain or an index level
+    VDF_FATAL_READ = 15,        // seek or read failure, a unit beyond the end of the file
+    VDF_FATAL_WRITE = 16,       // seek or write failure while writing
+    VDF_FATAL_KEY_MISSING = 17, // a key that must be in an index is not found
+    VDF_FATAL_SHORT_RECORD = 18,// a stored record shorter than the key span
+    VDF_FATAL_HEADER_LOCK = 24, // header-lock violation under network locking
+};
+
+// Index search modes (the get operation codes).
+constexpr int VDF_SEARCH_EQUAL = 3;
+constexpr int VDF_SEARCH_GREATER = 4;
+constexpr int VDF_SEARCH_GREATER_OR_EQUAL = 5;
+constexpr int VDF_SEARCH_LESS = 7;
+constexpr int VDF_SEARCH_LESS_OR_EQUAL = 8;
+
+// Page operations.
+enum VdfPageOp : int {
+    VDF_PAGE_READ = 0,
+    VDF_PAGE_WRITE = 1,
+    VDF_PAGE_READ_CHAIN = 2,
+    VDF_PAGE_GET_APP_BYTE = 3,
+    VDF_PAGE_SET_UPPER_FLAGS = 4,
+    VDF_PAGE_GET_LOWER_FLAGS = 5,
+    VDF_PAGE_SET_LOWER_FLAGS = 6,
+    VDF_PAGE_WRITE_CHAIN = 7,
+    VDF_PAGE_DELETE_KEY = 8,
+    VDF_PAGE_FREE = 9,
+    VDF_PAGE_FREE_CHAIN = 10,
+    VDF_PAGE_MARK_USED = 11,
+    VDF_PAGE_WRITE_HEADER = 12,
+};
+
+// Unit kinds of page operations 0 and 1.
+enum VdfUnitKind : DWORD {
+    VDF_KIND_HEADER = 0,
+    VDF_KIND_BITMAP = 1,
+    VDF_KIND_DATA = 2,
+    VDF_KIND_INDEX = 3,
+};
+
+// How long a station waits for a lock another holds, and for a foreign owner byte to clear,
+// before it gives up (milliseconds of the replaceable clock).
+constexpr DWORD VDF_LOCK_WAIT_LIMIT_MS = 60000;
+constexpr DWORD VDF_OWNER_WAIT_LIMIT_MS = 30000;
+
+// The block of one open file.
+struct VdfFileBlock {
+    int fd = -1;
+    DWORD headerLockCount = 0;
+    DWORD currentRecord = 0;
+    std::vector<DWORD> heldLocks; // record addresses, ascending
+    VdfHeader header;
+
+    // The leaf key by which the current record was last reached, so that an update can make
+    // sure the record still stands where it was (another station may have deleted it).
+    DWORD currentKeyRecord = 0;
+    DWORD currentKeyIndex = 0;
+    std::vector<BYTE> currentKey;
+
+    bool unitZeroLocked = false; // this descriptor holds the byte-range lock of unit 0
+    bool failing = false;        // a fatal error is being handled
+};
+
+// Process-wide settings read at start-up: the station number and the network-locking switch.
+void vdf_set_station(DWORD station);
+DWORD vdf_station();
+void vdf_set_network_locking(BYTE on);
+BYTE vdf_network_locking();
+
+// The open files of this format, in opening order.
+struct VdfOpenEntry {
+    FileHandle* handle;
+    VdfFileBlock* block;
+};
+std::vector<VdfOpenEntry>& vdf_open_files();
+
+class CVdfEngine {
+public:
+    CVdfEngine() = default;
+
+    // One record operation (see FileOp). Returns a status.
+    int Execute(FileHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length,
+                BYTE networkLocking);
+    // Unit-level access for the file tools (see VdfPageOp). Returns 0, or 16 for a refused request
+    // (3 when the header lock could not be had).
+    int PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kind, void* buffer, BYTE** newBuffer,
+                      DWORD* value, BYTE networkLocking);
+    DWORD GetOwnerStation(VdfFileBlock* block);
+    void SetOwnerStation(VdfFileBlock* block, DWORD station);
+    // Builds a header buffer (20-byte prefix and header unit) from a description text; the
+    // buffer holds `bufferSize` bytes. 0 or 16.
+    int ReadDescription(const char* path, BYTE* buffer, DWORD bufferSize);
+
+    // The operations by key, on an open block (Execute checks the handle and prepares the key).
+    // `key` holds the search key of `keyLength` bytes of the index.
+    int Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* key, BYTE* data, DWORD* length,
+            std::vector<BYTE>* foundKey);
+    int Insert(VdfFileBlock* block, const BYTE* record, DWORD length);
+    int Update(VdfFileBlock* block, const BYTE* record, DWORD length);
+    int Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key);
+    int FindAddress(VdfFileBlock* block, DWORD keyNumber, const BYTE* key, DWORD* address);
+    int UnlockRecord(VdfFileBlock* block, DWORD address);
+    // Opens a file into a new block (nullptr and a status on failure).
+    VdfFileBlock* Open(const char* path, bool checkType, int* status);
+    // Closes a block: releases its record locks, frees it, closes the descriptor. 0 or 16.
+    int CloseBlock(VdfFileBlock* block);
+    int Create(const char* path, BYTE* headerBuffer, DWORD op);
+
+    // Header lock. 0, or 3 when the lock could not be had within the wait limit.
+    int LockHeader(VdfFileBlock* block);
+    void UnlockHeader(VdfFileBlock* block);
+
+    // Index.
+    DWORD IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, std::vector<BYTE>* entryKey = nullptr);
+    int IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key, DWORD address);
+    int IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key);
+    static int SearchPage(const BYTE* page, const BYTE* key, DWORD E, DWORD K, DWORD count, bool typed,
+                          DWORD* position);
+    // The key of `index` for a record image of `recordLength` bytes (bytes beyond it count as
+    // zero). With `noCut` a field-position key takes the whole field.
+    void BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD recordLength, DWORD index,
+                  std::vector<BYTE>* key, bool noCut);
+
+    // Page storage.
+    DWORD AllocatePages(VdfFileBlock* block, DWORD n);
+    void FreePages(VdfFileBlock* block, DWORD page, DWORD n);
+    void MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n);
+    DWORD ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD limit);
+    void WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, DWORD length);
+    void FreeChain(VdfFileBlock* block, DWORD first);
+    DWORD ChainLength(VdfFileBlock* block, DWORD first);
+
+    // Units.
+    void ReadHeader(VdfFileBlock* block);
+    void WriteHeader(VdfFileBlock* block);
+    void ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer);
+    void WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer);
+    void ReadDataPage(VdfFileBlock* block, DWORD page, BYTE* buffer);
+    void WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer);
+    void ReadBitmap(VdfFileBlock* block, DWORD group, BYTE* buffer);
+    void WriteBitmap(VdfFileBlock* block, DWORD group, const BYTE* buffer);
+    bool PageInUse(VdfFileBlock* block, DWORD page);
+
+    // Ends the program with a fatal error after releasing this station's locks of the file.
+    [[noreturn]] void Fail(VdfFileBlock* block, int code);
+
+private:
+    enum LockMode { LOCK_UNLOCK, LOCK_WAIT, LOCK_TRY };
+    int LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, LockMode mode);
+    int LockRecord(VdfFileBlock* block, DWORD address, LockMode mode);
+    bool HoldsRecord(const VdfFileBlock* block, DWORD address) const;
+    void AddHeld(VdfFileBlock* block, DWORD address);
+    void RemoveHeld(VdfFileBlock* block, DWORD address);
+    void ReleaseAllRecordLocks(VdfFileBlock* block);
+    BYTE ReadOwnerByte(VdfFileBlock* block);
+    void WriteOwnerByte(VdfFileBlock* block, BYTE station);
+    int RecordLockStep(VdfFileBlock* block, DWORD address);
+    void ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vector<BYTE>* record);
+    bool CurrentRecordStands(VdfFileBlock* block);
+    std::vector<BYTE> PadToKeySpan(const VdfFileBlock* block, const BYTE* record, DWORD length);
+    void ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, int expectedLevel);
+    void WriteIndexPage(VdfFileBlock* block, DWORD page, const BYTE* buffer);
+    struct Promoted;
+    int InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, const BYTE* key,
+                       DWORD address, Promoted* promoted, int level);
+    int SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, DWORD position,
+                    DWORD pointer, const BYTE* key, Promoted* promoted);
+    int DeleteFromPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, const BYTE* key, int level);
+    int RemoveEntry(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, DWORD position);
+    void ReadWholeIndexPage(VdfFileBlock* block, DWORD page, BYTE* buffer);
+
+    BYTE marker_ = 255;
+    BYTE networkLocking_ = 0;
+};
+
+// Compares two keys of `K` bytes in the key order of the file: bytewise for untyped files; for
+// typed files number keys (tag 1) first, by value, then the others bytewise after the tag.
+int vdf_compare_keys(const BYTE* a, const BYTE* b, DWORD K, bool typed);
+// Compares two stored 8-byte decimal numbers by value.
+int vdf_compare_bcd(const BYTE* a, const BYTE* b);
+
+// `CVdfEngine::Execute` with the process-wide network-locking switch.
+int vdf_execute(FileHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length);

@@ -1,0 +1,368 @@
+// The record operations: open, create and close of a file, and get, insert, update, delete and
+// find by key, with the record locks between stations.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/records/vdf_engine.h"
+#include "platform/base/lowfile.h"
+
+namespace {
+
+// The lowest key of a typed file: the tag of a number and the most negative number there is.
+const BYTE kLowestNumber[9] = {VDF_TAG_NUMBER, 0xFF, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99};
+
+bool read_prefix(int fd, BYTE* bytes, DWORD count) {
+    return _lseek(fd, 0, SEEK_SET) == 0 && _read(fd, bytes, count) == int(count);
+}
+
+} // namespace
+
+// ---- open, close, create ----
+
+VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
+    const int fd = _open(path, _O_RDWR | _O_BINARY, 0);
+    if (fd < 0) {
+        *status = VDF_CANNOT_OPEN;
+        return nullptr;
+    }
+    BYTE first[4];
+    const LONG fileLength = _filelength(fd);
+    DWORD U = 0;
+    if (read_prefix(fd, first, 4)) U = vdf_get32(first);
+    // A unit size that cannot be right, or a file that does not hold its header unit, is refused
+    // before anything else is read.
+    if (U < VDF_MIN_UNIT_SIZE || U % 4 != 0 || U > VDF_MAX_UNIT_SIZE || fileLength < 0 || DWORD(fileLength) < U) {
+        _close(fd);
+        *status = VDF_INVALID;
+        return nullptr;
+    }
+    // Until the block is handed over, it is closed and freed on every way out, also when a fatal
+    // error unwinds through here.
+    struct Guard {
+        VdfFileBlock* block;
+        ~Guard() {
+            if (block) {
+                _close(block->fd);
+                delete block;
+            }
+        }
+    } guard{new VdfFileBlock};
+    VdfFileBlock* block = guard.block;
+    block->fd = fd;
+    block->header.words.assign(U / 4, 0);
+    block->header.words[VDF_H_UNIT_SIZE] = U;
+    if (LockHeader(block) != VDF_OK) {
+        *status = VDF_LOCKED;
+        return nullptr;
+    }
+    std::vector<BYTE> bytes(U);
+    VdfHeader fresh;
+    bool sound = read_prefix(fd, bytes.data(), U);
+    if (sound) {
+        vdf_header_from_bytes(&fresh, bytes.data(), U);
+        sound = vdf_header_check(fresh, uint64_t(_filelength(fd))) == VDF_HEADER_OK;
+    }
+    if (sound && checkType && (fresh.fileType() < 1 || fresh.fileType() > 3)) sound = false;
+    if (!sound) {
+        UnlockHeader(block);
+        *status = VDF_INVALID;
+        return nullptr;
+    }
+    block->header = std::move(fresh);
+    UnlockHeader(block);
+    *status = VDF_OK;
+    guard.block = nullptr;
+    return block;
+}
+
+int CVdfEngine::CloseBlock(VdfFileBlock* block) {
+    ReleaseAllRecordLocks(block);
+    if (block->unitZeroLocked) LockRange(block, 0, block->header.unitSize(), LOCK_UNLOCK);
+    const int fd = block->fd;
+    delete block;
+    return _close(fd) == 0 ? VDF_OK : VDF_INVALID;
+}
+
+int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
+    BYTE* unit = headerBuffer + VDF_PREFIX_SIZE;
+    const DWORD U = vdf_get32(unit);
+    if (U < VDF_MIN_UNIT_SIZE || U % 4 != 0 || U > VDF_MAX_UNIT_SIZE) return VDF_INVALID;
+    VdfHeader h;
+    vdf_header_from_bytes(&h, unit, U);
+    // A new file starts empty: no bitmaps, no pages, no records, every index empty.
+    for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w) h.at(w) = 0;
+    if (h.indexCount() <= (U - VDF_HEADER_FIXED_SIZE) / VDF_DESCRIPTOR_SIZE) {
+        for (DWORD i = 0; i < h.indexCount(); ++i) {
+            h.desc(i, VDF_D_ROOT_PAGE) = 0;
+            h.desc(i, VDF_D_DEPTH) = 0;
+        }
+    }
+    if (vdf_header_check(h, UINT64_MAX) != VDF_HEADER_OK) return VDF_INVALID;
+    vdf_header_to_bytes(h, unit);
+
+    const int fd = _open(path, _O_RDWR | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return VDF_INVALID;
+    VdfFileBlock scratch;
+    scratch.fd = fd;
+    scratch.header = h;
+    int status = LockRange(&scratch, 0, 0x7FFFFFFF, (op & VDF_LOCK_BITS) ? LOCK_WAIT : LOCK_TRY);
+    if (status == 0) {
+        status = (_lseek(fd, 0, SEEK_SET) == 0 && _write(fd, unit, U) == int(U)) ? VDF_OK : VDF_INVALID;
+        LockRange(&scratch, 0, 0x7FFFFFFF, LOCK_UNLOCK);
+    } else {
+        status = VDF_LOCKED;
+    }
+    if (_close(fd) != 0) return VDF_INVALID;
+    return status;
+}
+
+// ---- helpers of the record operations ----
+
+// Records shorter than the key span are stored padded with zero bytes up to it, so that every
+// key is built from stored bytes and a stored record is never shorter than the span.
+std::vector<BYTE> CVdfEngine::PadToKeySpan(const VdfFileBlock* block, const BYTE* record, DWORD length) {
+    std::vector<BYTE> padded(std::max(length, block->header.keySpan()), 0);
+    if (length) std::memcpy(padded.data(), record, length);
+    return padded;
+}
+
+void CVdfEngine::ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vector<BYTE>* record) {
+    const DWORD span = block->header.keySpan();
+    if (span != 0) {
+        record->assign(span, 0);
+        if (ReadChain(block, address, record->data(), span) < span) Fail(block, VDF_FATAL_SHORT_RECORD);
+        return;
+    }
+    const DWORD total = ChainLength(block, address);
+    if (uint64_t(total) > uint64_t(block->header.at(VDF_H_PAGES_IN_USE)) * block->header.dataBytes())
+        Fail(block, VDF_FATAL_LINK);
+    record->assign(total, 0);
+    ReadChain(block, address, record->data(), total);
+}
+
+// Update and delete take the record only when no other station holds it; a lock this station
+// holds is given up. 0, or 3 when another holds it.
+int CVdfEngine::RecordLockStep(VdfFileBlock* block, DWORD address) {
+    if (HoldsRecord(block, address)) {
+        UnlockRecord(block, address);
+        return VDF_OK;
+    }
+    if (LockRecord(block, address, LOCK_TRY) != 0) return VDF_LOCKED;
+    LockRecord(block, address, LOCK_UNLOCK);
+    return VDF_OK;
+}
+
+// The current record may have been deleted by another station since it was read (and its page
+// freed or used again): it still stands when its page is in use as the first page of a chain
+// and the key it was reached by still leads to it.
+bool CVdfEngine::CurrentRecordStands(VdfFileBlock* block) {
+    const DWORD address = block->currentRecord;
+    if (!PageInUse(block, address)) return false;
+    std::vector<BYTE> unit(block->header.unitSize());
+    ReadDataPage(block, address, unit.data());
+    if (vdf_get32(&unit[VDF_P_PREV]) != 0) return false;
+    if (block->currentKeyRecord == address && !block->currentKey.empty() &&
+        block->currentKeyIndex < block->header.indexCount())
+        return IndexSearch(block, block->currentKeyIndex, block->currentKey.data(), VDF_SEARCH_EQUAL) == address;
+    return true;
+}
+
+static void remember_current(VdfFileBlock* block, DWORD address, DWORD index, const std::vector<BYTE>& key) {
+    block->currentRecord = address;
+    block->currentKeyRecord = address;
+    block->currentKeyIndex = index;
+    block->currentKey = key;
+}
+
+// ---- the operations ----
+
+int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* key, BYTE* data, DWORD* length,
+                    std::vector<BYTE>* foundKey) {
+    if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
+    const DWORD code = op & VDF_OP_CODE_MASK;
+    const DWORD K = block->header.desc(keyNumber, VDF_D_KEY_LENGTH);
+    const bool typed = block->header.typed();
+    std::vector<BYTE> search(key, key + K);
+    int mode = int(code);
+    if (code == VDF_OP_GET_FIRST) {
+        mode = VDF_SEARCH_GREATER_OR_EQUAL;
+        std::fill(search.begin(), search.end(), 0);
+        if (typed) std::memcpy(search.data(), kLowestNumber, std::min<DWORD>(K, sizeof kLowestNumber));
+    } else if (code == VDF_OP_GET_LAST) {
+        mode = VDF_SEARCH_LESS_OR_EQUAL;
+        std::fill(search.begin(), search.end(), 0xFF);
+        if (typed) search[0] = VDF_TAG_TEXT;
+    }
+    const bool keep = (op & (VDF_LOCK_WAIT_KEEP | VDF_LOCK_KEEP)) != 0;
+    const bool noWait = (op & (VDF_LOCK_KEEP | VDF_NO_WAIT)) != 0;
+    // The caller's buffer holds *length bytes; a key-span read never reads past it.
+    DWORD limit = *length;
+    if ((op & VDF_READ_KEY_SPAN) && block->header.keySpan() != 0) limit = std::min(limit, block->header.keySpan());
+
+    DWORD address = 0;
+    bool tookLock = false;
+    std::vector<BYTE> entryKey;
+    for (;;) {
+        if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+        ReadHeader(block);
+        address = IndexSearch(block, keyNumber, search.data(), mode, &entryKey);
+        if (address == 0) {
+            UnlockHeader(block);
+            return VDF_NOT_FOUND;
+        }
+        if (HoldsRecord(block, address)) {
+            if (keep) {
+                UnlockHeader(block);
+                return VDF_DUPLICATE;
+            }
+            break;
+        }
+        if (LockRecord(block, address, LOCK_TRY) == 0) {
+            if (keep) {
+                AddHeld(block, address);
+                tookLock = true;
+            } else {
+                LockRecord(block, address, LOCK_UNLOCK);
+            }
+            break;
+        }
+        UnlockHeader(block);
+        if (noWait) return VDF_LOCKED;
+        // Wait for the other station without holding the header, then look again: the record may
+        // have changed or gone meanwhile.
+        if (LockRecord(block, address, LOCK_WAIT) != 0) return VDF_LOCKED;
+        LockRecord(block, address, LOCK_UNLOCK);
+    }
+
+    remember_current(block, address, keyNumber, entryKey);
+    const DWORD total = ReadChain(block, address, data, limit);
+    if (foundKey) BuildKey(block, data, std::min(total, limit), keyNumber, foundKey, true);
+    int status = VDF_OK;
+    if (total > *length) {
+        // The record was not handed over whole: a lock taken for it is not kept either.
+        if (tookLock) UnlockRecord(block, address);
+        status = VDF_TOO_LONG;
+    } else {
+        *length = total;
+    }
+    UnlockHeader(block);
+    return status;
+}
+
+int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
+    const std::vector<BYTE> padded = PadToKeySpan(block, record, length);
+    if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+    ReadHeader(block);
+    const DWORD count = block->header.indexCount();
+    const DWORD address = AllocatePages(block, 1);
+    std::vector<std::vector<BYTE>> keys(count);
+    int status = VDF_OK;
+    for (DWORD i = 0; i < count; ++i) {
+        BuildKey(block, padded.data(), DWORD(padded.size()), i, &keys[i], false);
+        if (IndexInsert(block, i, keys[i].data(), address) != 0) {
+            for (DWORD j = i; j-- > 0;)
+                if (IndexDelete(block, j, keys[j].data()) != 0) Fail(block, VDF_FATAL_KEY_MISSING);
+            FreePages(block, address, 1);
+            status = VDF_DUPLICATE;
+            break;
+        }
+    }
+    if (status == VDF_OK) {
+        WriteChain(block, address, padded.data(), DWORD(padded.size()));
+        ++block->header.at(VDF_H_RECORD_COUNT);
+    }
+    WriteHeader(block);
+    UnlockHeader(block);
+    return status;
+}
+
+int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
+    const std::vector<BYTE> padded = PadToKeySpan(block, record, length);
+    if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+    ReadHeader(block);
+    if (block->currentRecord == 0) {
+        UnlockHeader(block);
+        return VDF_NOT_FOUND;
+    }
+    if (!CurrentRecordStands(block)) {
+        block->currentRecord = 0;
+        UnlockHeader(block);
+        return VDF_NOT_FOUND;
+    }
+    const DWORD address = block->currentRecord;
+    if (RecordLockStep(block, address) != VDF_OK) {
+        UnlockHeader(block);
+        return VDF_LOCKED;
+    }
+    std::vector<BYTE> stored;
+    ReadStoredRecord(block, address, &stored);
+
+    const VdfHeader& h = block->header;
+    const DWORD count = h.indexCount();
+    std::vector<std::vector<BYTE>> oldKeys(count), newKeys(count);
+    std::vector<bool> differs(count);
+    for (DWORD i = 0; i < count; ++i) {
+        BuildKey(block, stored.data(), DWORD(stored.size()), i, &oldKeys[i], false);
+        BuildKey(block, padded.data(), DWORD(padded.size()), i, &newKeys[i], false);
+        differs[i] = vdf_compare_keys(oldKeys[i].data(), newKeys[i].data(), h.desc(i, VDF_D_KEY_LENGTH), h.typed()) != 0;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        if (!differs[i] || IndexInsert(block, i, newKeys[i].data(), address) == 0) continue;
+        for (DWORD j = i; j-- > 0;)
+            if (differs[j] && IndexDelete(block, j, newKeys[j].data()) != 0) Fail(block, VDF_FATAL_KEY_MISSING);
+        WriteHeader(block);
+        UnlockHeader(block);
+        return VDF_DUPLICATE;
+    }
+    for (DWORD i = 0; i < count; ++i)
+        if (differs[i] && IndexDelete(block, i, oldKeys[i].data()) != 0) Fail(block, VDF_FATAL_KEY_MISSING);
+    WriteChain(block, address, padded.data(), DWORD(padded.size()));
+    if (block->currentKeyRecord == address && block->currentKeyIndex < count) {
+        const DWORD K = h.desc(block->currentKeyIndex, VDF_D_KEY_LENGTH);
+        block->currentKey.assign(newKeys[block->currentKeyIndex].begin(), newKeys[block->currentKeyIndex].begin() + K);
+    }
+    WriteHeader(block);
+    UnlockHeader(block);
+    return VDF_OK;
+}
+
+int CVdfEngine::Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key) {
+    if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
+    if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+    ReadHeader(block);
+    const DWORD address = IndexSearch(block, keyNumber, key, VDF_SEARCH_EQUAL);
+    if (address == 0) {
+        UnlockHeader(block);
+        return VDF_NOT_FOUND;
+    }
+    if (RecordLockStep(block, address) != VDF_OK) {
+        UnlockHeader(block);
+        return VDF_LOCKED;
+    }
+    std::vector<BYTE> stored;
+    ReadStoredRecord(block, address, &stored);
+    std::vector<BYTE> k;
+    for (DWORD i = 0; i < block->header.indexCount(); ++i) {
+        BuildKey(block, stored.data(), DWORD(stored.size()), i, &k, false);
+        if (IndexDelete(block, i, k.data()) != 0) Fail(block, VDF_FATAL_KEY_MISSING);
+    }
+    FreeChain(block, address);
+    --block->header.at(VDF_H_RECORD_COUNT);
+    // A record that is gone is no longer current.
+    if (block->currentRecord == address) block->currentRecord = 0;
+    if (block->currentKeyRecord == address) block->currentKeyRecord = 0;
+    WriteHeader(block);
+    UnlockHeader(block);
+    return VDF_OK;
+}
+
+int CVdfEngine::FindAddress(VdfFileBlock* block, DWORD keyNumber, const BYTE* key, DWORD* address) {
+    if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
+    if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+    ReadHeader(block);
+    *address = IndexSearch(block, keyNumber, key, VDF_SEARCH_EQUAL);
+    UnlockHeader(block);
+    return *address ? VDF_OK : VDF_NOT_FOUND;
+}

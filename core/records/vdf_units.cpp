@@ -1,0 +1,286 @@
+// Unit input and output, the header image, byte-range locks, the header lock and the fatal
+// errors of the record engine.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/records/vdf_engine.h"
+#include "platform/base/clock.h"
+#include "platform/base/exit_seam.h"
+#include "platform/base/lowfile.h"
+
+namespace {
+
+DWORD g_station = 0;
+BYTE g_network_locking = 0;
+
+// The highest byte position the platform's files reach.
+constexpr uint64_t kMaxFilePosition = 0x7FFFFFFF;
+constexpr DWORD kLongestPause = 16;
+
+} // namespace
+
+void vdf_set_station(DWORD station) { g_station = station & 0xFF; }
+DWORD vdf_station() { return g_station; }
+void vdf_set_network_locking(BYTE on) { g_network_locking = on ? 1 : 0; }
+BYTE vdf_network_locking() { return g_network_locking; }
+
+std::vector<VdfOpenEntry>& vdf_open_files() {
+    static std::vector<VdfOpenEntry> list;
+    return list;
+}
+
+// ---- units ----
+
+void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
+    const uint64_t size = uint64_t(units) * block->header.unitSize();
+    const uint64_t offset = unit * block->header.unitSize();
+    if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_READ);
+    if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_READ);
+    // A unit that was never written lies beyond the end of the file: the file is damaged, and
+    // waiting for it would never end.
+    if (_read(block->fd, buffer, unsigned(size)) != int(size)) Fail(block, VDF_FATAL_READ);
+}
+
+void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+    const uint64_t size = uint64_t(units) * block->header.unitSize();
+    const uint64_t offset = unit * block->header.unitSize();
+    if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_WRITE);
+    if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_WRITE);
+    if (_write(block->fd, buffer, unsigned(size)) != int(size)) Fail(block, VDF_FATAL_WRITE);
+}
+
+// Page numbers that can be read or written: 1 up to the last page of the bitmap groups in use.
+static bool page_in_range(const VdfFileBlock* block, DWORD page, DWORD units) {
+    const uint64_t last = uint64_t(block->header.at(VDF_H_BITMAP_COUNT)) * block->header.pagesPerBitmap();
+    return page >= 1 && uint64_t(page) + units - 1 <= last;
+}
+
+void CVdfEngine::ReadDataPage(VdfFileBlock* block, DWORD page, BYTE* buffer) {
+    if (!page_in_range(block, page, 1)) Fail(block, VDF_FATAL_READ);
+    ReadUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), 1, buffer);
+}
+
+void CVdfEngine::WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
+    if (!page_in_range(block, page, 1)) Fail(block, VDF_FATAL_WRITE);
+    WriteUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), 1, buffer);
+}
+
+void CVdfEngine::ReadWholeIndexPage(VdfFileBlock* block, DWORD page, BYTE* buffer) {
+    const DWORD units = block->header.indexPageUnits();
+    if (!page_in_range(block, page, units)) Fail(block, VDF_FATAL_READ);
+    ReadUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), units, buffer);
+}
+
+void CVdfEngine::WriteIndexPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
+    const DWORD units = block->header.indexPageUnits();
+    if (!page_in_range(block, page, units)) Fail(block, VDF_FATAL_WRITE);
+    WriteUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), units, buffer);
+}
+
+void CVdfEngine::ReadBitmap(VdfFileBlock* block, DWORD group, BYTE* buffer) {
+    if (group >= block->header.at(VDF_H_BITMAP_COUNT)) Fail(block, VDF_FATAL_READ);
+    ReadUnits(block, vdf_unit_of_bitmap(group, block->header.pagesPerBitmap()), 1, buffer);
+}
+
+void CVdfEngine::WriteBitmap(VdfFileBlock* block, DWORD group, const BYTE* buffer) {
+    if (group >= block->header.at(VDF_H_BITMAP_COUNT)) Fail(block, VDF_FATAL_WRITE);
+    WriteUnits(block, vdf_unit_of_bitmap(group, block->header.pagesPerBitmap()), 1, buffer);
+}
+
+// ---- the header image ----
+
+void CVdfEngine::ReadHeader(VdfFileBlock* block) {
+    const DWORD U = block->header.unitSize();
+    std::vector<BYTE> bytes(U);
+    ReadUnits(block, 0, 1, bytes.data());
+    VdfHeader fresh;
+    vdf_header_from_bytes(&fresh, bytes.data(), U);
+    const LONG length = _filelength(block->fd);
+    // Another station or a tool may have written a damaged header: nothing of it is used then.
+    if (length < 0 || fresh.unitSize() != U || vdf_header_check(fresh, uint64_t(length)) != VDF_HEADER_OK)
+        Fail(block, VDF_FATAL_READ);
+    block->header = std::move(fresh);
+}
+
+void CVdfEngine::WriteHeader(VdfFileBlock* block) {
+    std::vector<BYTE> bytes(block->header.unitSize());
+    vdf_header_to_bytes(block->header, bytes.data());
+    WriteUnits(block, 0, 1, bytes.data());
+}
+
+// ---- byte-range locks ----
+
+int CVdfEngine::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, LockMode mode) {
+    if (offset > kMaxFilePosition || _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) {
+        if (block->failing) return -1;
+        Fail(block, VDF_FATAL_READ);
+    }
+    if (mode == LOCK_UNLOCK) {
+        if (_locking(block->fd, _LK_UNLCK, LONG(length)) != 0 && !block->failing) Fail(block, VDF_FATAL_READ);
+        return 0;
+    }
+    if (_locking(block->fd, _LK_NBLCK, LONG(length)) == 0) return 0;
+    if (mode == LOCK_TRY) return VDF_LOCKED;
+    // Wait for the other station, pausing a little longer each time, but never without end.
+    const DWORD start = GetTickCount();
+    DWORD pause = 1;
+    for (;;) {
+        if (DWORD(GetTickCount() - start) >= VDF_LOCK_WAIT_LIMIT_MS) return VDF_LOCKED;
+        Sleep(pause);
+        if (pause < kLongestPause) pause *= 2;
+        if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_READ);
+        if (_locking(block->fd, _LK_NBLCK, LONG(length)) == 0) return 0;
+    }
+}
+
+int CVdfEngine::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
+    if (!page_in_range(block, address, 1)) Fail(block, VDF_FATAL_READ);
+    const uint64_t unit = vdf_unit_of_page(address, block->header.pagesPerBitmap());
+    return LockRange(block, unit * block->header.unitSize(), block->header.unitSize(), mode);
+}
+
+bool CVdfEngine::HoldsRecord(const VdfFileBlock* block, DWORD address) const {
+    auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
+    return it != block->heldLocks.end() && *it == address;
+}
+
+void CVdfEngine::AddHeld(VdfFileBlock* block, DWORD address) {
+    auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
+    if (it == block->heldLocks.end() || *it != address) block->heldLocks.insert(it, address);
+}
+
+void CVdfEngine::RemoveHeld(VdfFileBlock* block, DWORD address) {
+    auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
+    if (it != block->heldLocks.end() && *it == address) block->heldLocks.erase(it);
+}
+
+void CVdfEngine::ReleaseAllRecordLocks(VdfFileBlock* block) {
+    std::vector<DWORD> held;
+    held.swap(block->heldLocks);
+    for (DWORD address : held) {
+        const uint64_t unit = vdf_unit_of_page(address, block->header.pagesPerBitmap());
+        LockRange(block, unit * block->header.unitSize(), block->header.unitSize(), LOCK_UNLOCK);
+    }
+}
+
+int CVdfEngine::UnlockRecord(VdfFileBlock* block, DWORD address) {
+    if (!HoldsRecord(block, address)) return VDF_NOT_FOUND;
+    RemoveHeld(block, address);
+    LockRecord(block, address, LOCK_UNLOCK);
+    return VDF_OK;
+}
+
+// ---- the header lock ----
+
+BYTE CVdfEngine::ReadOwnerByte(VdfFileBlock* block) {
+    std::vector<BYTE> unit(block->header.unitSize());
+    ReadUnits(block, 0, 1, unit.data());
+    return unit[4 + 3];
+}
+
+void CVdfEngine::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
+    std::vector<BYTE> unit(block->header.unitSize());
+    ReadUnits(block, 0, 1, unit.data());
+    unit[4 + 3] = station;
+    WriteUnits(block, 0, 1, unit.data());
+    DWORD& flags = block->header.at(VDF_H_FLAGS);
+    flags = (flags & 0x00FFFFFF) | (DWORD(station) << VDF_FLAG_OWNER_SHIFT);
+}
+
+int CVdfEngine::LockHeader(VdfFileBlock* block) {
+    const DWORD U = block->header.unitSize();
+    if (!networkLocking_) {
+        if (block->headerLockCount == 0) {
+            if (LockRange(block, 0, U, LOCK_WAIT) != 0) return VDF_LOCKED;
+            block->unitZeroLocked = true;
+        }
+        ++block->headerLockCount;
+        return VDF_OK;
+    }
+    // Under network locking the owner byte in the header marks the station that holds the lock,
+    // for stations whose byte-range locks do not reach each other.
+    if (block->headerLockCount != 0) Fail(block, VDF_FATAL_HEADER_LOCK); // no nesting here
+    if (LockRange(block, 0, U, LOCK_WAIT) != 0) return VDF_LOCKED;
+    block->unitZeroLocked = true;
+    const BYTE station = BYTE(g_station);
+    BYTE owner = ReadOwnerByte(block);
+    if (owner != 0 && owner != station) {
+        const DWORD start = GetTickCount();
+        DWORD pause = 1;
+        while (owner != 0 && owner != station) {
+            // A station that stopped while it held the lock leaves its number behind; that is
+            // not waited out for ever.
+            if (DWORD(GetTickCount() - start) >= VDF_OWNER_WAIT_LIMIT_MS) Fail(block, VDF_FATAL_HEADER_LOCK);
+            Sleep(pause);
+            if (pause < kLongestPause) pause *= 2;
+            owner = ReadOwnerByte(block);
+        }
+    }
+    WriteOwnerByte(block, station);
+    if (ReadOwnerByte(block) != station || block->headerLockCount != 0) Fail(block, VDF_FATAL_HEADER_LOCK);
+    block->headerLockCount = 1;
+    return VDF_OK;
+}
+
+void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
+    const DWORD U = block->header.unitSize();
+    if (!networkLocking_) {
+        if (block->headerLockCount == 0) return;
+        if (--block->headerLockCount == 0) {
+            LockRange(block, 0, U, LOCK_UNLOCK);
+            block->unitZeroLocked = false;
+        }
+        return;
+    }
+    if (ReadOwnerByte(block) != BYTE(g_station)) Fail(block, VDF_FATAL_HEADER_LOCK);
+    WriteOwnerByte(block, 0);
+    if (block->headerLockCount != 1) Fail(block, VDF_FATAL_HEADER_LOCK);
+    block->headerLockCount = 0;
+    LockRange(block, 0, U, LOCK_UNLOCK);
+    block->unitZeroLocked = false;
+}
+
+DWORD CVdfEngine::GetOwnerStation(VdfFileBlock* block) {
+    ReadHeader(block);
+    return block->header.ownerStation();
+}
+
+void CVdfEngine::SetOwnerStation(VdfFileBlock* block, DWORD station) {
+    ReadHeader(block);
+    DWORD& flags = block->header.at(VDF_H_FLAGS);
+    flags = (flags & 0x00FFFFFF) | ((station & 0xFF) << VDF_FLAG_OWNER_SHIFT);
+    WriteHeader(block);
+}
+
+// ---- fatal errors ----
+
+void CVdfEngine::Fail(VdfFileBlock* block, int code) {
+    if (!block->failing) {
+        block->failing = true; // from here on, failures while releasing are ignored
+        const DWORD U = block->header.unitSize();
+        if (!networkLocking_) {
+            if (block->headerLockCount > 0) {
+                block->headerLockCount = 1;
+                UnlockHeader(block);
+            }
+        } else {
+            std::vector<BYTE> unit(U);
+            if (_lseek(block->fd, 0, SEEK_SET) == 0 && _read(block->fd, unit.data(), U) == int(U) &&
+                unit[7] == BYTE(g_station)) {
+                unit[7] = 0;
+                if (_lseek(block->fd, 0, SEEK_SET) == 0) _write(block->fd, unit.data(), U);
+            }
+            block->headerLockCount = 0;
+        }
+        if (block->unitZeroLocked) {
+            LockRange(block, 0, U, LOCK_UNLOCK);
+            block->unitZeroLocked = false;
+        }
+        ReleaseAllRecordLocks(block);
+        block->failing = false;
+    }
+    exit_unwind(code);
+}

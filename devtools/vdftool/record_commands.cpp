@@ -1,0 +1,308 @@
+// vdftool insert, list and get: records as lines of tab-separated fields.
+//
+// A field is shown as a number (a decimal text) or as a text in which a tab, a line end, a
+// backslash and every byte outside printable ASCII is written as an escape (\t, \n, \r, \\,
+// \xHH); binary fields are shown as hex after "0x". insert reads the same escapes.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/records/vdf_engine.h"
+#include "core/values/bcd.h"
+#include "devtools/vdftool/vdftool.h"
+#include "platform/base/lowfile.h"
+
+namespace {
+
+std::string escape(const BYTE* bytes, size_t length) {
+    std::string out;
+    for (size_t i = 0; i < length; ++i) {
+        const BYTE c = bytes[i];
+        switch (c) {
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (c < 32 || c >= 127) {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02X", c);
+                out += hex;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out;
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool unescape(const std::string& text, std::vector<BYTE>* out) {
+    out->clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out->push_back(BYTE(text[i]));
+            continue;
+        }
+        if (++i == text.size()) return false;
+        switch (text[i]) {
+        case 't': out->push_back('\t'); break;
+        case 'n': out->push_back('\n'); break;
+        case 'r': out->push_back('\r'); break;
+        case '\\': out->push_back('\\'); break;
+        case 'x': {
+            if (i + 2 >= text.size()) return false;
+            const int high = hex_value(text[i + 1]), low = hex_value(text[i + 2]);
+            if (high < 0 || low < 0) return false;
+            out->push_back(BYTE(high * 16 + low));
+            i += 2;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return true;
+}
+
+bool is_number_text(const std::string& text) {
+    size_t i = 0, digits = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '.' && !point) {
+            point = true;
+        } else if (text[i] >= '0' && text[i] <= '9') {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0;
+}
+
+// The exact decimal text of a stored number.
+std::string number_text(const BYTE* x) {
+    std::string digits;
+    for (int i = 1; i < 8; ++i) {
+        digits += char('0' + (x[i] >> 4));
+        digits += char('0' + (x[i] & 15));
+    }
+    const size_t lead = digits.find_first_not_of('0');
+    if (lead == std::string::npos) return "0";
+    int exponent = int(x[0] & 0x7F) - 32 - int(lead);
+    digits = digits.substr(lead);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const int n = int(digits.size());
+    std::string out = (x[0] & 0x80) ? "-" : "";
+    if (exponent <= 0) return out + "0." + std::string(size_t(-exponent), '0') + digits;
+    if (exponent >= n) return out + digits + std::string(size_t(exponent - n), '0');
+    return out + digits.substr(0, size_t(exponent)) + "." + digits.substr(size_t(exponent));
+}
+
+std::string record_text(const VdfHeader& h, const BYTE* r, size_t length) {
+    if (!h.typed()) return escape(r, length);
+    std::string out;
+    size_t at = 0;
+    while (at < length) {
+        if (!out.empty()) out += '\t';
+        const BYTE tag = r[at];
+        const size_t head = tag == VDF_TAG_BINARY ? 5 : 3;
+        if (at + head > length) return out + "<cut>";
+        size_t n = (size_t(r[at + 1]) << 8) | r[at + 2];
+        if (tag == VDF_TAG_BINARY) n = (n << 16) | (size_t(r[at + 3]) << 8) | r[at + 4];
+        at += head;
+        if (at + n > length) return out + "<cut>";
+        if (tag == VDF_TAG_NUMBER && n == 8) {
+            out += number_text(r + at);
+        } else if (tag == VDF_TAG_BINARY) {
+            out += "0x";
+            for (size_t i = 0; i < n; ++i) {
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02X", r[at + i]);
+                out += hex;
+            }
+        } else {
+            out += escape(r + at, n);
+        }
+        at += n;
+    }
+    return out;
+}
+
+struct Open {
+    CVdfEngine engine;
+    VdfFileBlock* block = nullptr;
+    explicit Open(const char* path) {
+        int status = 0;
+        block = engine.Open(path, false, &status);
+        if (!block) std::fprintf(stderr, "vdftool: %s cannot be opened (status %d)\n", path, status);
+    }
+    ~Open() {
+        if (block) engine.CloseBlock(block);
+    }
+};
+
+bool index_number(const VdfFileBlock* block, const char* text, DWORD* index) {
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(text, &end, 10);
+    if (!*text || *end || n >= block->header.indexCount()) {
+        std::fprintf(stderr, "vdftool: no index %s\n", text);
+        return false;
+    }
+    *index = DWORD(n);
+    return true;
+}
+
+// Reads the record a get finds; grows the buffer when the record is longer.
+int get_record(Open& f, DWORD op, DWORD index, std::vector<BYTE>* key, std::vector<BYTE>* record) {
+    const DWORD K = f.block->header.desc(index, VDF_D_KEY_LENGTH);
+    key->resize(std::max<size_t>(key->size(), K));
+    DWORD length = DWORD(record->size());
+    std::vector<BYTE> found;
+    int status = f.engine.Get(f.block, op, index, key->data(), record->data(), &length, &found);
+    if (status == VDF_TOO_LONG) {
+        record->resize(f.engine.ChainLength(f.block, f.block->currentRecord));
+        length = DWORD(record->size());
+        found.resize(std::max<size_t>(found.size(), K));
+        status = f.engine.Get(f.block, VDF_OP_GET_EQUAL, index, found.data(), record->data(), &length, &found);
+    }
+    if (status != VDF_OK) return status;
+    record->resize(length);
+    key->assign(found.begin(), found.begin() + K);
+    return VDF_OK;
+}
+
+} // namespace
+
+int vdftool_list(const char* vdfPath, const char* indexText) {
+    Open f(vdfPath);
+    DWORD index = 0;
+    if (!f.block || !index_number(f.block, indexText, &index)) return 1;
+    std::vector<BYTE> key, record;
+    DWORD op = VDF_OP_GET_FIRST;
+    for (;;) {
+        record.resize(4096);
+        const int status = get_record(f, op, index, &key, &record);
+        if (status == VDF_NOT_FOUND) return 0;
+        if (status != VDF_OK) {
+            std::fprintf(stderr, "vdftool: read failed (status %d)\n", status);
+            return 1;
+        }
+        std::printf("%s\n", record_text(f.block->header, record.data(), record.size()).c_str());
+        op = VDF_OP_GET_GREATER;
+    }
+}
+
+int vdftool_get(const char* vdfPath, const char* indexText, const char* keyText) {
+    Open f(vdfPath);
+    DWORD index = 0;
+    if (!f.block || !index_number(f.block, indexText, &index)) return 1;
+    const VdfHeader& h = f.block->header;
+    std::string text = keyText;
+    std::vector<BYTE> key;
+    if (h.typed() && is_number_text(text)) {
+        key.push_back(VDF_TAG_NUMBER);
+        const BYTE* number = text_to_bcd(text.c_str());
+        key.insert(key.end(), number, number + 8);
+    } else {
+        if (h.typed() && text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+        std::vector<BYTE> bytes;
+        if (!unescape(text, &bytes)) {
+            std::fprintf(stderr, "vdftool: bad escape in the key\n");
+            return 2;
+        }
+        if (h.typed()) key.push_back(VDF_TAG_TEXT);
+        key.insert(key.end(), bytes.begin(), bytes.end());
+    }
+    std::vector<BYTE> record(4096);
+    const int status = get_record(f, VDF_OP_GET_EQUAL, index, &key, &record);
+    if (status != VDF_OK) {
+        std::fprintf(stderr, "vdftool: %s (status %d)\n", status == VDF_NOT_FOUND ? "not found" : "read failed", status);
+        return 1;
+    }
+    std::printf("%s\n", record_text(h, record.data(), record.size()).c_str());
+    return 0;
+}
+
+int vdftool_insert(const char* vdfPath, const char* format, const char* textPath) {
+    for (const char* p = format; *p; ++p)
+        if (*p != 'N' && *p != 'T' && *p != 'B') {
+            std::fprintf(stderr, "vdftool: FORMAT is a row of N (number), T (text) and B (binary in hex)\n");
+            return 2;
+        }
+    Open f(vdfPath);
+    if (!f.block) return 1;
+    if (!f.block->header.typed()) {
+        std::fprintf(stderr, "vdftool: %s does not hold typed records\n", vdfPath);
+        return 1;
+    }
+    FILE* in = textPath ? std::fopen(textPath, "rb") : stdin;
+    if (!in) {
+        std::fprintf(stderr, "vdftool: %s cannot be read\n", textPath);
+        return 1;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> closer(in == stdin ? nullptr : in, &std::fclose);
+    int failures = 0;
+    std::string line;
+    long number = 0;
+    for (int c = 0; c != EOF;) {
+        line.clear();
+        while ((c = std::fgetc(in)) != EOF && c != '\n') line += char(c);
+        if (c == EOF && line.empty()) break;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        std::vector<BYTE> record;
+        size_t start = 0;
+        bool bad = false;
+        for (size_t field = 0; !bad; ++field) {
+            const size_t tab = line.find('\t', start);
+            const std::string text = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+            const char kind = field < std::strlen(format) ? format[field] : 'T';
+            std::vector<BYTE> bytes;
+            if (kind == 'N') {
+                bad = !is_number_text(text);
+                if (!bad) {
+                    const BYTE* n = text_to_bcd(text.c_str());
+                    bytes.assign(n, n + 8);
+                }
+                record.insert(record.end(), {VDF_TAG_NUMBER, 0, 8});
+            } else if (kind == 'B') {
+                if (text.size() % 2) bad = true;
+                for (size_t i = 0; !bad && i < text.size(); i += 2) {
+                    const int high = hex_value(text[i]), low = hex_value(text[i + 1]);
+                    if (high < 0 || low < 0) bad = true;
+                    bytes.push_back(BYTE(high * 16 + low));
+                }
+                const size_t n = bytes.size();
+                record.insert(record.end(), {VDF_TAG_BINARY, BYTE(n >> 24), BYTE(n >> 16), BYTE(n >> 8), BYTE(n)});
+            } else {
+                bad = !unescape(text, &bytes) || bytes.size() > 0xFFFF;
+                record.insert(record.end(), {VDF_TAG_TEXT, BYTE(bytes.size() >> 8), BYTE(bytes.size())});
+            }
+            record.insert(record.end(), bytes.begin(), bytes.end());
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+        if (bad) {
+            std::fprintf(stderr, "vdftool: line %ld: a field does not match its kind\n", number);
+            ++failures;
+            continue;
+        }
+        const int status = f.engine.Insert(f.block, record.data(), DWORD(record.size()));
+        if (status != VDF_OK) {
+            std::fprintf(stderr, "vdftool: line %ld: %s (status %d)\n", number,
+                         status == VDF_DUPLICATE ? "duplicate key" : "insert failed", status);
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}

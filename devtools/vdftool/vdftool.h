@@ -1,0 +1,11 @@
+// The commands of vdftool. Each returns the program's exit status: 0 done, 1 the file was
+// refused or the record not found, 2 bad arguments.
+#pragma once
+
+int vdftool_create(const char* desPath, const char* vdfPath);
+int vdftool_header(const char* vdfPath);
+int vdftool_units(const char* vdfPath);
+int vdftool_check(const char* vdfPath);
+int vdftool_insert(const char* vdfPath, const char* format, const char* textPath);
+int vdftool_list(const char* vdfPath, const char* index);
+int vdftool_get(const char* vdfPath, const char* index, const char* key);
