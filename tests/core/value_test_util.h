@@ -8,10 +8,16 @@
 #include "core/values/bcd.h"
 #include "core/values/value_cell.h"
 
-// Restores the runtime configuration when the test ends.
+// Restores the number settings of the runtime configuration when the test ends.
 struct ConfigGuard {
-    RuntimeConfiguration saved = runtime_config;
-    ~ConfigGuard() { runtime_config = saved; }
+    BYTE math_float = runtime_config.math_float;
+    char decimal_char = runtime_config.decimal_char;
+    char thousands_char = runtime_config.thousands_char;
+    ~ConfigGuard() {
+        runtime_config.math_float = math_float;
+        runtime_config.decimal_char = decimal_char;
+        runtime_config.thousands_char = thousands_char;
+    }
 };
 
 // A cell deleted with the test.
