@@ -95,7 +95,7 @@ TEST_F(TerminalTest, RegionCopiesWriteRowsWithRelativeLineMoves) {
     Write(At(11, 21) + coloured);
     for (int r = 0; r < 2; r++) {
         for (int c = 0; c < 3; c++) {
-            CellInfo from = Cell(Screen(), 1 + r, 2 + c), to = Cell(Screen(), 10 + r, 20 + c);
+            CellInfo from = CellAt(Screen(), 1 + r, 2 + c), to = CellAt(Screen(), 10 + r, 20 + c);
             EXPECT_EQ(to.character, from.character);
             EXPECT_EQ(to.foreground, from.foreground);
             EXPECT_EQ(to.background, from.background);

@@ -42,14 +42,14 @@ protected:
                                                                       : nullptr;
     }
 
-    static CellInfo Cell(TerminalWindow* w, int row, int column) {
+    static CellInfo CellAt(TerminalWindow* w, int row, int column) {
         int ring = terminal_ring_index(w, row, column);
         return CellInfo{terminal_cell_char(w, ring), terminal_cell_colour(w, ring) >> 4,
                         kTerminalColourMap[terminal_cell_attribute(w, ring) >> 4]};
     }
     static std::string RowText(TerminalWindow* w, int row) {
         std::string text;
-        for (int c = 0; c < w->columns; c++) text += static_cast<char>(Cell(w, row, c).character);
+        for (int c = 0; c < w->columns; c++) text += static_cast<char>(CellAt(w, row, c).character);
         return text;
     }
     static std::string ScreenRow(int row) { return RowText(Screen(), row); }
@@ -63,7 +63,7 @@ protected:
         TerminalWindow* s = Screen();
         for (int r = 0; r < s->rows; r++) {
             for (int c = 0; c < s->columns; c++) {
-                CellInfo want = Cell(s, r, c);
+                CellInfo want = CellAt(s, r, c);
                 const HeadlessCell& got = view_->Cell(r, c);
                 ASSERT_EQ(got.character, want.character) << "row " << r << " column " << c;
                 ASSERT_EQ(got.foreground, TerminalPalette[want.foreground]) << "row " << r << " column " << c;

@@ -99,7 +99,7 @@ TEST_F(TerminalTest, ResetScreenClearsInWhiteOnBlack) {
     Write("\x1b[32;41mtext");
     TerminalResetScreen();
     for (int c : {0, 40, 79}) {
-        CellInfo cell = Cell(Screen(), 12, c);
+        CellInfo cell = CellAt(Screen(), 12, c);
         EXPECT_EQ(cell.character, ' ');
         EXPECT_EQ(cell.foreground, 7);
         EXPECT_EQ(cell.background, 0);
@@ -120,8 +120,8 @@ TEST_F(TerminalTest, StatusLineModeSavesAndRestoresTheBottomRow) {
     Write("\x16"); // ignored while the mode is on
     Write("\x17");
     EXPECT_EQ(ScreenRow(4).substr(0, 11), bottom.substr(0, 11));
-    EXPECT_EQ(Cell(Screen(), 4, 0).foreground, 4);
-    EXPECT_EQ(Cell(Screen(), 4, 0).background, 3);
+    EXPECT_EQ(CellAt(Screen(), 4, 0).foreground, 4);
+    EXPECT_EQ(CellAt(Screen(), 4, 0).background, 3);
     EXPECT_EQ(Cursor(), std::make_pair(1, 2));
     EXPECT_FALSE(Current()->statusMode);
     ExpectConsistent();

@@ -89,10 +89,10 @@ TEST_F(TerminalTest, FramesAreDrawnAroundAnInnerWindow) {
             ASSERT_NE(w->frameOwner, 0);
             EXPECT_EQ(State()->frameWindow, Window(w->frameOwner));
             EXPECT_EQ(w->parent, w->frameOwner);
-            EXPECT_EQ(Cell(Screen(), c.top, c.borderLeft).character, c.corner);
-            EXPECT_EQ(Cell(Screen(), c.top, c.borderLeft + 1).character, c.horizontal);
-            EXPECT_EQ(Cell(Screen(), c.top + 1, c.borderLeft).character, c.vertical);
-            EXPECT_EQ(Cell(Screen(), c.top + 1, c.left).character, c.borderLeft == c.left ? c.vertical : ' ');
+            EXPECT_EQ(CellAt(Screen(), c.top, c.borderLeft).character, c.corner);
+            EXPECT_EQ(CellAt(Screen(), c.top, c.borderLeft + 1).character, c.horizontal);
+            EXPECT_EQ(CellAt(Screen(), c.top + 1, c.borderLeft).character, c.vertical);
+            EXPECT_EQ(CellAt(Screen(), c.top + 1, c.left).character, c.borderLeft == c.left ? c.vertical : ' ');
         } else {
             EXPECT_EQ(w->top, c.top);
             EXPECT_EQ(w->frameOwner, 0);

@@ -1,0 +1,151 @@
+#include "runtime/terminal/terminal_verbs.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/values/value_cell.h"
+#include "runtime/terminal/terminal.h"
+
+namespace {
+
+LONG number_argument(ValueCell* cell) {
+    ValueCell* number = value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED);
+    LONG value = value_to_long(number);
+    if (number != cell) value_delete(number);
+    return value;
+}
+
+void set_text(ValueCell* cell, const std::string& text) {
+    cell->type = VALUE_TEXT;
+    cell->length = static_cast<DWORD>(text.size());
+    value_fit_buffer(cell);
+    if (!text.empty()) std::memcpy(cell->buffer, text.data(), text.size());
+}
+
+int copy_region(ValueCell* top, ValueCell* left, ValueCell* bottom, ValueCell* right, ValueCell* result,
+                BOOL colours) {
+    int t = number_argument(top), l = number_argument(left), b = number_argument(bottom), r = number_argument(right);
+    TerminalWindowRectangle(&t, &l, &b, &r);
+    std::string text;
+    CaptureRegionText(t, l, b, r, &text, colours, FALSE, FALSE, TRUE);
+    set_text(result, text);
+    return 0;
+}
+
+} // namespace
+
+int verb_terminal_reset_screen() {
+    TerminalResetScreen();
+    return 0;
+}
+
+int verb_terminal_clear_screen() {
+    TerminalClearScreen();
+    return 0;
+}
+
+int verb_terminal_erase_line_end() {
+    TerminalEraseToLineEnd();
+    return 0;
+}
+
+int verb_terminal_erase_lines(ValueCell* n) {
+    TerminalEraseLines(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_delete_lines(ValueCell* n) {
+    TerminalDeleteLines(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_insert_lines(ValueCell* n) {
+    TerminalInsertLines(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_cursor_back(ValueCell* n) {
+    TerminalCursorBack(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_cursor_forward(ValueCell* n) {
+    TerminalCursorForward(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_cursor_up(ValueCell* n) {
+    TerminalCursorUp(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_cursor_down(ValueCell* n) {
+    TerminalCursorDown(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_scroll_up(ValueCell* n) {
+    TerminalScrollUp(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_scroll_down(ValueCell* n) {
+    TerminalScrollDown(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_scroll_mode(ValueCell* flags) {
+    TerminalSetScrollMode(number_argument(flags));
+    return 0;
+}
+
+int verb_terminal_open_window(ValueCell* top, ValueCell* left, ValueCell* bottom, ValueCell* right,
+                              ValueCell* flags, ValueCell* result) {
+    int t = number_argument(top), l = number_argument(left), b = number_argument(bottom), r = number_argument(right);
+    int f = number_argument(flags);
+    TerminalScreenRectangle(&t, &l, &b, &r);
+    value_set_int(result, TerminalOpenWindow(kTerminalVerbWindowId, t, l, b, r, f));
+    return 0;
+}
+
+int verb_terminal_close_window(ValueCell* n) {
+    TerminalCloseWindow(kTerminalVerbWindowId, number_argument(n));
+    return 0;
+}
+
+int verb_terminal_close_windows() {
+    TerminalCloseAllWindows(kTerminalVerbWindowId);
+    return 0;
+}
+
+int verb_terminal_select_window(ValueCell* n) {
+    TerminalSelectWindow(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_raise_window(ValueCell* n) {
+    TerminalRaiseWindow(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_lower_window(ValueCell* n) {
+    TerminalLowerWindow(number_argument(n));
+    return 0;
+}
+
+int verb_terminal_capture_window(ValueCell* result) {
+    std::string text;
+    TerminalCaptureWindowText(&text);
+    set_text(result, text);
+    return 0;
+}
+
+int verb_terminal_copy_region(ValueCell* top, ValueCell* left, ValueCell* bottom, ValueCell* right,
+                              ValueCell* result) {
+    return copy_region(top, left, bottom, right, result, TRUE);
+}
+
+int verb_terminal_copy_region_text(ValueCell* top, ValueCell* left, ValueCell* bottom, ValueCell* right,
+                                   ValueCell* result) {
+    return copy_region(top, left, bottom, right, result, FALSE);
+}
