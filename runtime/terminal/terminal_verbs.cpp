@@ -84,6 +84,19 @@ int verb_terminal_cursor_down(ValueCell* n) {
     return 0;
 }
 
+void terminal_cursor_to_cells(ValueCell* row, ValueCell* column) {
+    int r = 0, c = 0;
+    TerminalGetCursor(&r, &c);
+    value_set_int(row, r + 1);
+    value_set_int(column, c + 1);
+}
+
+void terminal_cursor_from_cells(ValueCell* row, ValueCell* column) {
+    int r = number_argument(row);
+    int c = number_argument(column);
+    TerminalSetCursor(r - 1, c - 1);
+}
+
 int verb_terminal_scroll_up(ValueCell* n) {
     TerminalScrollUp(number_argument(n));
     return 0;

@@ -15,6 +15,10 @@ int verb_terminal_cursor_back(ValueCell* n);
 int verb_terminal_cursor_forward(ValueCell* n);
 int verb_terminal_cursor_up(ValueCell* n);
 int verb_terminal_cursor_down(ValueCell* n);
+// The work of the read-cursor and position-cursor verbs on the standard nouns that hold the cursor's row and
+// column (1-based).
+void terminal_cursor_to_cells(ValueCell* row, ValueCell* column);
+void terminal_cursor_from_cells(ValueCell* row, ValueCell* column);
 int verb_terminal_scroll_up(ValueCell* n);
 int verb_terminal_scroll_down(ValueCell* n);
 int verb_terminal_scroll_mode(ValueCell* flags);

@@ -31,6 +31,21 @@ TEST_F(TerminalTest, VerbNumbersMayBeTextsOrBcdAndANonNumberIsRetried) {
     EXPECT_EQ(bytes_of(text), "3"); // the argument itself is left as it was
 }
 
+TEST_F(TerminalTest, CursorCellsAreOneBasedAndFollowTheCurrentWindow) {
+    Start();
+    TerminalOpenWindow(kTerminalVerbWindowId, 5, 10, 14, 49, 0);
+    Cell row("3"), column("7");
+    terminal_cursor_from_cells(row, column);
+    EXPECT_EQ(Cursor(), std::make_pair(2, 6));
+    EXPECT_EQ(view_->CaretRow(), 7);
+    EXPECT_EQ(view_->CaretColumn(), 16);
+    Write("ab");
+    terminal_cursor_to_cells(row, column);
+    ASSERT_EQ(row->type, VALUE_INT);
+    EXPECT_EQ(value_int(row), 3);
+    EXPECT_EQ(value_int(column), 9);
+}
+
 TEST_F(TerminalTest, OpenWindowVerbLimitsCoordinatesAndGivesTheWindowNumber) {
     Start();
     Cell top("0"), left("0"), bottom("99"), right("999"), flags("1"), result;
