@@ -6,6 +6,7 @@
 
 #include "core/config/app_settings.h"
 #include "core/util/message_seam.h"
+#include "core/values/value_cell.h"
 
 namespace {
 
@@ -75,13 +76,7 @@ std::string CConvert::IntToHexText(int value) {
 }
 
 std::string CConvert::TypeName(int type) {
-    switch (type) {
-    case 0: return "Expression";
-    case 2: return "BCD";
-    case 3: return "Integer";
-    case 4: return "Binary";
-    default: return "";
-    }
+    return type >= 0 && type <= 255 ? value_type_name(static_cast<BYTE>(type)) : "";
 }
 
 int CConvert::TextToColor(const std::string& text) {

@@ -7,9 +7,23 @@
 
 #include "platform/base/types.h"
 
+struct ValueCell;
+
 class CConvert {
 public:
     CConvert();
+
+    // Cells. The reads raise the value cells' runtime errors (3 not a number, 29 binary data as a
+    // text) and try again when the error service returns.
+    std::string ValueToText(ValueCell* cell);        // the cell's text (numbers as their text), OEM
+    int ValueToInt(ValueCell* cell);                 // binary data give 0
+    float ValueToFloat(ValueCell* cell);             // binary data give 0
+    std::string ValueToDisplayText(ValueCell* cell); // for a window: ANSI text, numbers, "binary data"
+    void SetIntValue(ValueCell* cell, int value);
+    void SetDoubleValue(ValueCell* cell, double value);
+    void TextToValue(ValueCell* cell, const std::string& text); // an ANSI text becomes the cell's OEM text
+    // An int, a number or a text according to the look of the text.
+    void ParseToValue(ValueCell* cell, const std::string& text);
 
     // Numbers and texts.
     std::string IntToText(int value);     // decimal, no padding

@@ -1,0 +1,134 @@
+// The value-cell conversions of CConvert.
+#include "core/util/convert.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "core/util/helper.h"
+#include "core/values/value_cell.h"
+#include "platform/base/codepage.h"
+
+namespace {
+
+// The bytes of a text cell up to its first NUL.
+std::string cell_text(const ValueCell* cell) {
+    if (!cell->buffer) return "";
+    std::string s(cell->buffer, cell->length);
+    size_t nul = s.find('\0');
+    if (nul != std::string::npos) s.resize(nul);
+    return s;
+}
+
+void drop_if_new(ValueCell* converted, ValueCell* cell) {
+    if (converted != cell) value_delete(converted);
+}
+
+// The C library's atof, without regard to the process locale: leading blanks, then the longest
+// prefix that reads as a decimal number with an optional exponent; 0 when there is none.
+double read_double(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+            i = j;
+        }
+    }
+    std::string number = text.substr(start, i - start);
+    if (!number.empty() && number[0] == '+') number.erase(0, 1);
+    double x = 0;
+    std::from_chars(number.data(), number.data() + number.size(), x, std::chars_format::general);
+    return x;
+}
+
+} // namespace
+
+std::string CConvert::ValueToText(ValueCell* cell) {
+    lastType = cell->type;
+    ValueCell* text = value_as_text(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED);
+    std::string s = cell_text(text);
+    drop_if_new(text, cell);
+    return s;
+}
+
+int CConvert::ValueToInt(ValueCell* cell) {
+    lastType = cell->type;
+    if (cell->type == VALUE_BINARY) return 0;
+    ValueCell* number = value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT);
+    int v = value_to_long(number);
+    drop_if_new(number, cell);
+    return v;
+}
+
+float CConvert::ValueToFloat(ValueCell* cell) {
+    lastType = cell->type;
+    if (cell->type == VALUE_BINARY) return 0;
+    ValueCell* number = value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED);
+    float v = static_cast<float>(value_to_double(number));
+    drop_if_new(number, cell);
+    return v;
+}
+
+std::string CConvert::ValueToDisplayText(ValueCell* cell) {
+    lastType = cell->type;
+    switch (cell->type) {
+    case VALUE_TEXT: {
+        std::string s = ValueToText(cell);
+        OemToCharBuffA(s.data(), s.data(), static_cast<DWORD>(s.size()));
+        return s;
+    }
+    case VALUE_DOUBLE:
+    case VALUE_BCD: return FloatToText(ValueToFloat(cell));
+    case VALUE_INT: return IntToText(ValueToInt(cell));
+    case VALUE_BINARY: return "binary data";
+    default: return "";
+    }
+}
+
+void CConvert::SetIntValue(ValueCell* cell, int value) { value_set_int(cell, value); }
+
+void CConvert::SetDoubleValue(ValueCell* cell, double value) { value_set_double(cell, value); }
+
+void CConvert::TextToValue(ValueCell* cell, const std::string& text) {
+    std::string oem = text;
+    CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
+    cell->type = VALUE_TEXT;
+    cell->length = static_cast<DWORD>(oem.size());
+    value_fit_buffer(cell);
+    if (!oem.empty()) std::memcpy(cell->buffer, oem.data(), oem.size());
+}
+
+void CConvert::ParseToValue(ValueCell* cell, const std::string& given) {
+    if (given == "0") {
+        SetIntValue(cell, 0);
+        return;
+    }
+    std::string text = usNumberFormat ? given : CHelper().CommaToPoint(given);
+    if (text.size() > 10) {
+        TextToValue(cell, text);
+        return;
+    }
+    bool digits = true;
+    for (char c : text)
+        if (c < '0' || c > '9') digits = false;
+    if (digits) {
+        SetIntValue(cell, TextToInt(text));
+        return;
+    }
+    double x = read_double(text);
+    if (x != 0)
+        SetDoubleValue(cell, x);
+    else
+        TextToValue(cell, text);
+}
