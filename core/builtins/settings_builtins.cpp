@@ -50,7 +50,8 @@ void apply_serial_key(const std::string& key) {
         if (key != s.key) continue;
         CUtilities u;
         std::string value = u.GetKeyValue(key, s.def, app_settings.settings_path);
-        if (!serial_char_from_setting(value, s.target)) message_show_warning(message_load_text(51006) + "\r\n" + key);
+        if (!serial_char_from_setting(value, s.target))
+            message_show_warning(message_load_text(51006) + "\r\n" + key);
         return;
     }
 }

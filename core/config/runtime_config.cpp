@@ -13,16 +13,26 @@
 #include "core/util/message_seam.h"
 #include "platform/base/paths.h"
 
-RuntimeConfiguration runtime_config;
-
 namespace {
 
-const char* const default_status_texts[FILE_STATUS_TEXT_COUNT] = {
-    "OK",           "record not found",     "duplicate reference",      "conflict",
-    "file is locked", "queue is empty",     "queue is locked",          "prepare to stop",
-    "NO SUCH FILE", "REFERENCE TOO LONG",   "MORE NOUNS IN LOCAL FILE", "FEWER NOUNS IN LOCAL FILE",
-    "NO SUCH QUEUE", "NO RESPONSE RECEIVED", "EXTERNAL DISC IS FULL",   "TRANSMISSION ERROR",
-    "INTERNAL LOGIC ERROR", "UNKNOWN EXTERNAL ECHO?"};
+const char* const default_status_texts[FILE_STATUS_TEXT_COUNT] = {"OK",
+                                                                  "record not found",
+                                                                  "duplicate reference",
+                                                                  "conflict",
+                                                                  "file is locked",
+                                                                  "queue is empty",
+                                                                  "queue is locked",
+                                                                  "prepare to stop",
+                                                                  "NO SUCH FILE",
+                                                                  "REFERENCE TOO LONG",
+                                                                  "MORE NOUNS IN LOCAL FILE",
+                                                                  "FEWER NOUNS IN LOCAL FILE",
+                                                                  "NO SUCH QUEUE",
+                                                                  "NO RESPONSE RECEIVED",
+                                                                  "EXTERNAL DISC IS FULL",
+                                                                  "TRANSMISSION ERROR",
+                                                                  "INTERNAL LOGIC ERROR",
+                                                                  "UNKNOWN EXTERNAL ECHO?"};
 
 void (*g_close_user_files)() = nullptr;
 
@@ -88,7 +98,9 @@ ReadResult read_settings_file(std::string* out) {
 
 // ---- value rules
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool begins_with(const std::string& value, const char* word) {
     size_t i = 0;
@@ -102,12 +114,28 @@ bool equals_word(const std::string& value, const char* word) {
 }
 
 // A rule reads a value and stores it; false when the value is not accepted.
-enum class Rule { yes_no, serial, region, file_manager, key_code, number, math, colour, attributes, text, status_block, none };
+enum class Rule {
+    yes_no,
+    serial,
+    region,
+    file_manager,
+    key_code,
+    number,
+    math,
+    colour,
+    attributes,
+    text,
+    status_block,
+    none
+};
 
 bool rule_yes_no(const std::string& v, BYTE* out) {
-    if (begins_with(v, "YES")) *out = 1;
-    else if (begins_with(v, "NO")) *out = 0;
-    else return false;
+    if (begins_with(v, "YES"))
+        *out = 1;
+    else if (begins_with(v, "NO"))
+        *out = 0;
+    else
+        return false;
     return true;
 }
 
@@ -125,17 +153,24 @@ bool rule_serial(const std::string& v, SerialChar* out) {
 }
 
 bool rule_region(const std::string& v, BYTE* out) {
-    if (begins_with(v, "EUROPE")) *out = 1;
-    else if (begins_with(v, "US")) *out = 0;
-    else return false;
+    if (begins_with(v, "EUROPE"))
+        *out = 1;
+    else if (begins_with(v, "US"))
+        *out = 0;
+    else
+        return false;
     return true;
 }
 
 bool rule_file_manager(const std::string& v, BYTE* out) {
-    if (begins_with(v, "VDF")) *out = FILE_MANAGER_VDF;
-    else if (begins_with(v, "VASTORN")) *out = FILE_MANAGER_VASTORN;
-    else if (begins_with(v, "BTRIEVE")) *out = FILE_MANAGER_BTRIEVE;
-    else return false;
+    if (begins_with(v, "VDF"))
+        *out = FILE_MANAGER_VDF;
+    else if (begins_with(v, "VASTORN"))
+        *out = FILE_MANAGER_VASTORN;
+    else if (begins_with(v, "BTRIEVE"))
+        *out = FILE_MANAGER_BTRIEVE;
+    else
+        return false;
     return true;
 }
 
@@ -161,7 +196,8 @@ bool rule_key_code(const std::string& v, DWORD* out) {
 // range the value stops at its limit.
 LONG read_long(const std::string& v) {
     size_t i = 0;
-    while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
+    while (i < v.size() && (v[i] == ' ' || v[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < v.size() && (v[i] == '+' || v[i] == '-')) negative = v[i++] == '-';
     long long n = 0;
@@ -175,14 +211,18 @@ LONG read_long(const std::string& v) {
 }
 
 bool rule_math(const std::string& v, BYTE* out) {
-    if (begins_with(v, "BCD")) *out = 0;
-    else if (begins_with(v, "FLOAT")) *out = 1;
-    else return false;
+    if (begins_with(v, "BCD"))
+        *out = 0;
+    else if (begins_with(v, "FLOAT"))
+        *out = 1;
+    else
+        return false;
     return true;
 }
 
 bool rule_colour(const std::string& v, BYTE* out) {
-    static const char* const names[] = {"BLACK", "RED", "GREEN", "YELLOW", "BLUE", "MAGENTA", "CYAN", "WHITE"};
+    static const char* const names[] = {"BLACK", "RED",     "GREEN", "YELLOW",
+                                        "BLUE",  "MAGENTA", "CYAN",  "WHITE"};
     for (BYTE i = 0; i < 8; ++i) {
         if (equals_word(v, names[i])) {
             *out = i;
@@ -269,17 +309,23 @@ std::vector<KeyRule> key_table(RuntimeConfiguration& c) {
         {"SELECT ATTRIBUTE = ", Rule::attributes, &v.select_attribute},
     };
     for (int n = 1; n <= FILE_STATUS_TEXT_COUNT; ++n)
-        t.push_back({"FILE STATUS MESSAGE " + std::to_string(n) + " = ", Rule::text, &c.file_status_texts[n - 1]});
+        t.push_back(
+            {"FILE STATUS MESSAGE " + std::to_string(n) + " = ", Rule::text, &c.file_status_texts[n - 1]});
     return t;
 }
 
 bool apply(const KeyRule& k, const std::string& value) {
     switch (k.rule) {
-    case Rule::yes_no: return rule_yes_no(value, static_cast<BYTE*>(k.target));
-    case Rule::serial: return rule_serial(value, static_cast<SerialChar*>(k.target));
-    case Rule::region: return rule_region(value, static_cast<BYTE*>(k.target));
-    case Rule::file_manager: return rule_file_manager(value, static_cast<BYTE*>(k.target));
-    case Rule::key_code: return rule_key_code(value, static_cast<DWORD*>(k.target));
+    case Rule::yes_no:
+        return rule_yes_no(value, static_cast<BYTE*>(k.target));
+    case Rule::serial:
+        return rule_serial(value, static_cast<SerialChar*>(k.target));
+    case Rule::region:
+        return rule_region(value, static_cast<BYTE*>(k.target));
+    case Rule::file_manager:
+        return rule_file_manager(value, static_cast<BYTE*>(k.target));
+    case Rule::key_code:
+        return rule_key_code(value, static_cast<DWORD*>(k.target));
     case Rule::number: {
         // A negative record size cannot be a buffer's size.
         LONG n = read_long(value);
@@ -287,9 +333,12 @@ bool apply(const KeyRule& k, const std::string& value) {
         *static_cast<LONG*>(k.target) = n;
         return true;
     }
-    case Rule::math: return rule_math(value, static_cast<BYTE*>(k.target));
-    case Rule::colour: return rule_colour(value, static_cast<BYTE*>(k.target));
-    case Rule::attributes: return rule_attributes(value, static_cast<BYTE*>(k.target));
+    case Rule::math:
+        return rule_math(value, static_cast<BYTE*>(k.target));
+    case Rule::colour:
+        return rule_colour(value, static_cast<BYTE*>(k.target));
+    case Rule::attributes:
+        return rule_attributes(value, static_cast<BYTE*>(k.target));
     case Rule::text:
         if (k.target == &runtime_config.internal_file_path)
             set_internal_file_path(value);
@@ -299,12 +348,15 @@ bool apply(const KeyRule& k, const std::string& value) {
             *static_cast<std::string*>(k.target) = value;
         return true;
     case Rule::status_block:
-    case Rule::none: return true;
+    case Rule::none:
+        return true;
     }
     return false;
 }
 
-bool prefix_no_case(const std::string& line, const std::string& key) { return begins_with(line, key.c_str()); }
+bool prefix_no_case(const std::string& line, const std::string& key) {
+    return begins_with(line, key.c_str());
+}
 
 // The 18 lines after "FILE STATUS MESSAGES = ", each a tab and a text.
 bool read_status_block(LineReader& reader) {
@@ -320,19 +372,29 @@ bool read_status_block(LineReader& reader) {
 }
 
 void allocate_record_buffer() {
-    if (runtime_config.record_buffer) runtime_config.record_buffer = static_cast<BYTE*>(mem_free(runtime_config.record_buffer));
+    if (runtime_config.record_buffer)
+        runtime_config.record_buffer = static_cast<BYTE*>(mem_free(runtime_config.record_buffer));
     if (runtime_config.record_size != 0)
-        runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(static_cast<size_t>(runtime_config.record_size)));
+        runtime_config.record_buffer =
+            static_cast<BYTE*>(mem_alloc(static_cast<size_t>(runtime_config.record_size)));
 }
 
 } // namespace
+
+RuntimeConfiguration::RuntimeConfiguration() {
+    for (int n = 0; n < FILE_STATUS_TEXT_COUNT; ++n)
+        file_status_texts[n] = default_status_texts[n];
+}
+
+RuntimeConfiguration runtime_config;
 
 const char* default_file_status_text(int status) {
     return status >= 0 && status < FILE_STATUS_TEXT_COUNT ? default_status_texts[status] : "";
 }
 
 int settings_load_runtime() {
-    for (int n = 0; n < FILE_STATUS_TEXT_COUNT; ++n) runtime_config.file_status_texts[n] = default_status_texts[n];
+    for (int n = 0; n < FILE_STATUS_TEXT_COUNT; ++n)
+        runtime_config.file_status_texts[n] = default_status_texts[n];
 
     std::string raw;
     ReadResult r = read_settings_file(&raw);
@@ -370,7 +432,9 @@ void settings_load_runtime_or_exit() {
     ExitProgramWithCode(21);
 }
 
-void set_close_user_files_hook(void (*hook)()) { g_close_user_files = hook; }
+void set_close_user_files_hook(void (*hook)()) {
+    g_close_user_files = hook;
+}
 
 void set_internal_file_path(const std::string& path) {
     if (g_close_user_files) g_close_user_files();

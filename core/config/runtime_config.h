@@ -21,7 +21,9 @@ struct SerialChar {
 };
 
 // Key codes are up to four key bytes, the first lowest; a function key is 0x1F and its scan code.
-constexpr DWORD key_code(BYTE first, BYTE second) { return static_cast<DWORD>(first) | (static_cast<DWORD>(second) << 8); }
+constexpr DWORD key_code(BYTE first, BYTE second) {
+    return static_cast<DWORD>(first) | (static_cast<DWORD>(second) << 8);
+}
 constexpr DWORD KEY_CODE_F2 = key_code(0x1F, '<');
 constexpr DWORD KEY_CODE_F4 = key_code(0x1F, '>');
 constexpr DWORD KEY_CODE_F5 = key_code(0x1F, '?');
@@ -82,12 +84,7 @@ struct RuntimeConfiguration {
     LONG record_size = 8192;
     BYTE* record_buffer = nullptr;
     // Texts of the file statuses 0 to 17.
-    std::string file_status_texts[FILE_STATUS_TEXT_COUNT] = {
-        "OK",           "record not found",       "duplicate reference",       "conflict",
-        "file is locked", "queue is empty",       "queue is locked",           "prepare to stop",
-        "NO SUCH FILE", "REFERENCE TOO LONG",     "MORE NOUNS IN LOCAL FILE",  "FEWER NOUNS IN LOCAL FILE",
-        "NO SUCH QUEUE", "NO RESPONSE RECEIVED",  "EXTERNAL DISC IS FULL",     "TRANSMISSION ERROR",
-        "INTERNAL LOGIC ERROR", "UNKNOWN EXTERNAL ECHO?"};
+    std::string file_status_texts[FILE_STATUS_TEXT_COUNT];
     // Folders of internal and external user files; empty when none is set.
     std::string internal_file_path;
     std::string external_file_path;
@@ -96,6 +93,9 @@ struct RuntimeConfiguration {
     DWORD input_reset_key = KEY_CODE_F7;
 
     ValidatedSettings validated;
+
+    // Every setting at its default, the status texts included.
+    RuntimeConfiguration();
 };
 
 // The one configuration of the process, read directly by its users.

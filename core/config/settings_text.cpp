@@ -33,7 +33,8 @@ bool settings_text_find(const std::string& text, const std::string& key, std::st
     return found;
 }
 
-bool settings_text_set(std::string* text, const std::string& key, const std::string& value, const std::string& def) {
+bool settings_text_set(std::string* text, const std::string& key, const std::string& value,
+                       const std::string& def) {
     std::string old;
     if (settings_text_find(*text, key, &old) && old == value) return false;
     const std::string prefix = key + " = ";
@@ -49,4 +50,6 @@ bool settings_text_set(std::string* text, const std::string& key, const std::str
     return true;
 }
 
-bool settings_text_storable(const std::string& s) { return s.find_first_of("\r\n") == std::string::npos; }
+bool settings_text_storable(const std::string& s) {
+    return s.find_first_of("\r\n") == std::string::npos;
+}

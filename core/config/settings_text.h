@@ -12,7 +12,8 @@ bool settings_text_find(const std::string& text, const std::string& key, std::st
 // Stores `value` under `key` in `text`: every line of the key is removed and, unless the value equals
 // `def`, the line "key = value" CR LF is put in front. When the key's first line already holds the
 // value, nothing changes. Returns true when `text` changed. Other lines keep their bytes and order.
-bool settings_text_set(std::string* text, const std::string& key, const std::string& value, const std::string& def);
+bool settings_text_set(std::string* text, const std::string& key, const std::string& value,
+                       const std::string& def);
 
 // True when a key or value can be kept on one line (it holds no CR or LF).
 bool settings_text_storable(const std::string& s);

@@ -10,7 +10,9 @@
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string two_digits(int v) {
     char buf[16];
@@ -32,7 +34,9 @@ struct tm local_tm(time_t t) {
 
 CConvert::CConvert() : lastType(0), usNumberFormat(app_settings.us_number_format ? 1 : 0) {}
 
-std::string CConvert::IntToText(int value) { return std::to_string(value); }
+std::string CConvert::IntToText(int value) {
+    return std::to_string(value);
+}
 
 std::string CConvert::FloatToText(float value) {
     char buf[64];
@@ -42,7 +46,8 @@ std::string CConvert::FloatToText(float value) {
 
 int CConvert::TextToInt(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && is_space(text[i])) ++i;
+    while (i < text.size() && is_space(text[i]))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long long n = 0;
@@ -60,10 +65,14 @@ int CConvert::HexTextToInt(const std::string& text) {
     DWORD v = 0;
     for (char c : text) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return -1;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return -1;
         v = v * 16 + static_cast<DWORD>(d);
     }
     return static_cast<int>(v);
@@ -98,27 +107,57 @@ std::string CConvert::ColorToText(COLORREF color) {
 
 std::string CConvert::OptionCodeText(int code) {
     switch (code) {
-    case 1: return message_load_text(54085);
-    case 2: return message_load_text(54086);
-    case 11: return message_load_text(54087);
-    case 12: return message_load_text(54088);
-    case 21: return message_load_text(54089);
-    case 22: return message_load_text(54090);
-    case 31: return message_load_text(54091);
-    case 32: return message_load_text(54092);
-    default: return "";
+    case 1:
+        return message_load_text(54085);
+    case 2:
+        return message_load_text(54086);
+    case 11:
+        return message_load_text(54087);
+    case 12:
+        return message_load_text(54088);
+    case 21:
+        return message_load_text(54089);
+    case 22:
+        return message_load_text(54090);
+    case 31:
+        return message_load_text(54091);
+    case 32:
+        return message_load_text(54092);
+    default:
+        return "";
     }
 }
 
 std::string CConvert::LineKindName(int kind) {
-    static const char* const names[] = {
-        "go to",          "repeat",      "return",    "return to start", "do",
-        "else",           "endif",       "standard",  "bool",            nullptr,
-        "standard noun",  "user verb",   "user noun", "user file",       "object",
-        "constant",       "label",       "comment",   nullptr,           "object prompt",
-        "object count",   "debug verb",  "security verb", "return to os", "user form",
-        "close form",     "element of a form"};
-    if (kind >= 0 && kind < static_cast<int>(sizeof names / sizeof names[0]) && names[kind]) return names[kind];
+    static const char* const names[] = {"go to",
+                                        "repeat",
+                                        "return",
+                                        "return to start",
+                                        "do",
+                                        "else",
+                                        "endif",
+                                        "standard",
+                                        "bool",
+                                        nullptr,
+                                        "standard noun",
+                                        "user verb",
+                                        "user noun",
+                                        "user file",
+                                        "object",
+                                        "constant",
+                                        "label",
+                                        "comment",
+                                        nullptr,
+                                        "object prompt",
+                                        "object count",
+                                        "debug verb",
+                                        "security verb",
+                                        "return to os",
+                                        "user form",
+                                        "close form",
+                                        "element of a form"};
+    if (kind >= 0 && kind < static_cast<int>(sizeof names / sizeof names[0]) && names[kind])
+        return names[kind];
     return std::to_string(kind);
 }
 
@@ -154,7 +193,8 @@ int CConvert::DateToJulianDay(const std::string& date) {
     int m = TextToInt(date.substr(4, 2));
     int d = TextToInt(date.substr(6, 2));
     int a = (m - 14) / 12;
-    return (1461 * (y + 4800 + a)) / 4 + (367 * (m - 2 - 12 * a)) / 12 - (3 * ((y + 4900 + a) / 100)) / 4 + d - 32075;
+    return (1461 * (y + 4800 + a)) / 4 + (367 * (m - 2 - 12 * a)) / 12 - (3 * ((y + 4900 + a) / 100)) / 4 +
+           d - 32075;
 }
 
 std::string CConvert::JulianDayToDate(const std::string& day) {
@@ -193,11 +233,20 @@ std::string CConvert::GermanToOem(const std::string& text) {
     std::string s = text;
     for (char& c : s) {
         switch (c) {
-        case '{': c = static_cast<char>(132); break;
-        case '|': c = static_cast<char>(148); break;
-        case '}': c = static_cast<char>(129); break;
-        case '~': c = static_cast<char>(225); break;
-        default: break;
+        case '{':
+            c = static_cast<char>(132);
+            break;
+        case '|':
+            c = static_cast<char>(148);
+            break;
+        case '}':
+            c = static_cast<char>(129);
+            break;
+        case '~':
+            c = static_cast<char>(225);
+            break;
+        default:
+            break;
         }
     }
     return s;
@@ -226,5 +275,6 @@ std::string CConvert::CodeListToText(const std::string& text) {
 }
 
 void store_u32_le(DWORD value, BYTE* out) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<BYTE>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<BYTE>((value >> (8 * i)) & 0xFF);
 }

@@ -26,8 +26,8 @@ public:
     void ParseToValue(ValueCell* cell, const std::string& text);
 
     // Numbers and texts.
-    std::string IntToText(int value);     // decimal, no padding
-    std::string FloatToText(float value); // six decimals ("12.500000")
+    std::string IntToText(int value);       // decimal, no padding
+    std::string FloatToText(float value);   // six decimals ("12.500000")
     int TextToInt(const std::string& text); // the leading decimal integer, 0 when there is none
     // -1 for an empty text or at the first character that is not a hexadecimal digit; the value
     // wraps around in 32 bits.
@@ -46,7 +46,7 @@ public:
     std::string TimeToDateStamp(time_t time); // "YYYY MM DD 00 00 00"
     std::string TimeToStamp(time_t time);     // "YYYY MM DD HH MM SS"
     SYSTEMTIME StampToSystemTime(const std::string& stamp);
-    int DateToJulianDay(const std::string& date);       // YYYYMMDD; 0 unless 8 characters
+    int DateToJulianDay(const std::string& date);        // YYYYMMDD; 0 unless 8 characters
     std::string JulianDayToDate(const std::string& day); // YYYYMMDD
     int DayOfWeek(const std::string& date);              // 0 Saturday ... 6 Friday; 0 unless 8 characters
 

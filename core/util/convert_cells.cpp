@@ -27,21 +27,25 @@ void drop_if_new(ValueCell* converted, ValueCell* cell) {
 // prefix that reads as a decimal number with an optional exponent; 0 when there is none.
 double read_double(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
     size_t start = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i, ++digits;
     }
     if (digits == 0) return 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
-            while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9')
+                ++j;
             i = j;
         }
     }
@@ -89,16 +93,24 @@ std::string CConvert::ValueToDisplayText(ValueCell* cell) {
         return s;
     }
     case VALUE_DOUBLE:
-    case VALUE_BCD: return FloatToText(ValueToFloat(cell));
-    case VALUE_INT: return IntToText(ValueToInt(cell));
-    case VALUE_BINARY: return "binary data";
-    default: return "";
+    case VALUE_BCD:
+        return FloatToText(ValueToFloat(cell));
+    case VALUE_INT:
+        return IntToText(ValueToInt(cell));
+    case VALUE_BINARY:
+        return "binary data";
+    default:
+        return "";
     }
 }
 
-void CConvert::SetIntValue(ValueCell* cell, int value) { value_set_int(cell, value); }
+void CConvert::SetIntValue(ValueCell* cell, int value) {
+    value_set_int(cell, value);
+}
 
-void CConvert::SetDoubleValue(ValueCell* cell, double value) { value_set_double(cell, value); }
+void CConvert::SetDoubleValue(ValueCell* cell, double value) {
+    value_set_double(cell, value);
+}
 
 void CConvert::TextToValue(ValueCell* cell, const std::string& text) {
     std::string oem = text;

@@ -2,4 +2,6 @@
 
 #include "platform/base/exit_seam.h"
 
-void ExitProgramWithCode(int code) { exit_unwind(code); }
+void ExitProgramWithCode(int code) {
+    exit_unwind(code);
+}

@@ -82,7 +82,9 @@ std::string CHelper::AddTrailingBackslash(const std::string& path) {
     return path;
 }
 
-std::string CHelper::StripExtension(const std::string& name) { return name.substr(0, name.find('.')); }
+std::string CHelper::StripExtension(const std::string& name) {
+    return name.substr(0, name.find('.'));
+}
 
 std::string CHelper::FileNamePart(const std::string& path) {
     size_t at = path.rfind('\\');

@@ -9,8 +9,8 @@ public:
     CHelper();
 
     // Number texts.
-    std::string CommaToPoint(const std::string& text);  // the first ',' becomes '.'
-    std::string PointToComma(const std::string& text);  // the first '.' becomes ','
+    std::string CommaToPoint(const std::string& text); // the first ',' becomes '.'
+    std::string PointToComma(const std::string& text); // the first '.' becomes ','
     // Mode 1 (US) removes every ',', any other mode every '.'.
     std::string RemoveThousandsSeparators(const std::string& text, int mode);
     // Mode 1 inserts ',' with '.' as the decimal separator, any other mode '.' with ','. Leading
@@ -18,9 +18,10 @@ public:
     std::string InsertThousandsSeparators(const std::string& text, int mode);
 
     // Double quotes.
-    std::string CloseQuote(const std::string& text);  // a text that opens a quote gets one at the end
-    std::string StripQuotes(const std::string& text); // a text that opens a quote loses its first and last character
-    std::string CutAtQuote(const std::string& text);  // leading quotes dropped, cut before the next one
+    std::string CloseQuote(const std::string& text); // a text that opens a quote gets one at the end
+    std::string
+    StripQuotes(const std::string& text); // a text that opens a quote loses its first and last character
+    std::string CutAtQuote(const std::string& text); // leading quotes dropped, cut before the next one
 
     // Paths and names.
     bool FileExists(const std::string& path);

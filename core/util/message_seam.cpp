@@ -4,17 +4,31 @@
 
 namespace {
 
-void default_show_error(long number) { std::fprintf(stderr, "error: message %ld\n", number); }
-void default_show_warning(const std::string& text) { std::fprintf(stderr, "warning: %s\n", text.c_str()); }
-std::string default_load_text(long) { return ""; }
+void default_show_error(long number) {
+    std::fprintf(stderr, "error: message %ld\n", number);
+}
+void default_show_warning(const std::string& text) {
+    std::fprintf(stderr, "warning: %s\n", text.c_str());
+}
+std::string default_load_text(long) {
+    return "";
+}
 
 const MessageSeam default_seam = {default_show_error, default_show_warning, default_load_text};
 const MessageSeam* g_seam = &default_seam;
 
 } // namespace
 
-void set_message_seam(const MessageSeam* seam) { g_seam = seam ? seam : &default_seam; }
+void set_message_seam(const MessageSeam* seam) {
+    g_seam = seam ? seam : &default_seam;
+}
 
-void message_show_error(long number) { g_seam->show_error(number); }
-void message_show_warning(const std::string& text) { g_seam->show_warning(text); }
-std::string message_load_text(long number) { return g_seam->load_text(number); }
+void message_show_error(long number) {
+    g_seam->show_error(number);
+}
+void message_show_warning(const std::string& text) {
+    g_seam->show_warning(text);
+}
+std::string message_load_text(long number) {
+    return g_seam->load_text(number);
+}

@@ -13,6 +13,10 @@ PlainMessageBoxFn g_box = to_stderr;
 
 } // namespace
 
-int plain_message_box(const char* text) { return g_box(text); }
+int plain_message_box(const char* text) {
+    return g_box(text);
+}
 
-void set_plain_message_box(PlainMessageBoxFn fn) { g_box = fn ? fn : to_stderr; }
+void set_plain_message_box(PlainMessageBoxFn fn) {
+    g_box = fn ? fn : to_stderr;
+}

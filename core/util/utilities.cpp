@@ -24,18 +24,24 @@ const char* const month_long[] = {"January", "February", "March",     "April",  
 
 int cause_of_errno(int err) {
     switch (err) {
-    case ENOENT: return FILE_CAUSE_NOT_FOUND;
+    case ENOENT:
+        return FILE_CAUSE_NOT_FOUND;
     case ENOTDIR:
-    case ENAMETOOLONG: return FILE_CAUSE_BAD_PATH;
+    case ENAMETOOLONG:
+        return FILE_CAUSE_BAD_PATH;
     case EMFILE:
-    case ENFILE: return FILE_CAUSE_TOO_MANY_OPEN;
+    case ENFILE:
+        return FILE_CAUSE_TOO_MANY_OPEN;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return FILE_CAUSE_ACCESS_DENIED;
+    case EISDIR:
+        return FILE_CAUSE_ACCESS_DENIED;
     case ENOSPC:
-    case EDQUOT: return FILE_CAUSE_DISK_FULL;
-    default: return FILE_CAUSE_GENERIC;
+    case EDQUOT:
+        return FILE_CAUSE_DISK_FULL;
+    default:
+        return FILE_CAUSE_GENERIC;
     }
 }
 
@@ -92,7 +98,8 @@ bool read_string(HKEY root, const std::string& key_path, const std::string& name
         return false;
     }
     std::string data(size + 1, '\0');
-    LONG rc = RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(data.data()), &size);
+    LONG rc =
+        RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(data.data()), &size);
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS) return false;
     // The data up to the first NUL, whatever the value's type.
@@ -106,8 +113,8 @@ int write_value(HKEY root, const std::string& key_path, const std::string& name,
     HKEY key;
     DWORD disposition;
     char class_text[] = " ";
-    if (RegCreateKeyEx(root, key_path.c_str(), 0, class_text, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                       &disposition) != ERROR_SUCCESS)
+    if (RegCreateKeyEx(root, key_path.c_str(), 0, class_text, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                       nullptr, &key, &disposition) != ERROR_SUCCESS)
         return 0;
     LONG rc = RegSetValueEx(key, name.c_str(), 0, type, data, size);
     RegCloseKey(key);
@@ -187,7 +194,9 @@ std::string CUtilities::ReadFile(const std::string& path) {
     return ReadTextFile(path);
 }
 
-std::string CUtilities::ReadFileText(const std::string& path) { return ReadTextFile(path); }
+std::string CUtilities::ReadFileText(const std::string& path) {
+    return ReadTextFile(path);
+}
 
 std::string CUtilities::ReadTextFile(const std::string& path) {
     if (Open(path) != 0) return "";
@@ -262,14 +271,16 @@ int CUtilities::AppendTimestamped(const std::string& path, const std::string& te
 
 bool CUtilities::AppendTextFile(const std::string& path, const std::string& text) {
     if (path.empty()) return false;
-    return AppendEntry(path, text, "Failed to open the text file", "Failed to create the text file", true) == 1;
+    return AppendEntry(path, text, "Failed to open the text file", "Failed to create the text file", true) ==
+           1;
 }
 
 std::string CUtilities::TodayText() {
     struct tm t;
     current_local_time(&t);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d %s %d", t.tm_mday, month_long[(t.tm_mon % 12 + 12) % 12], t.tm_year + 1900);
+    std::snprintf(buf, sizeof buf, "%02d %s %d", t.tm_mday, month_long[(t.tm_mon % 12 + 12) % 12],
+                  t.tm_year + 1900);
     return buf;
 }
 
@@ -331,8 +342,8 @@ int CUtilities::SetMachineRegistryInt(const std::string& section, const std::str
     return write_int(HKEY_LOCAL_MACHINE, registry_key_path(application, section), name, value);
 }
 
-int CUtilities::SetRegistryString(const std::string& section, const std::string& name, const std::string& value,
-                                  const std::string& application) {
+int CUtilities::SetRegistryString(const std::string& section, const std::string& name,
+                                  const std::string& value, const std::string& application) {
     return write_value(HKEY_CURRENT_USER, registry_key_path(application, section), name, REG_SZ,
                        reinterpret_cast<const BYTE*>(value.data()), static_cast<DWORD>(value.size()));
 }

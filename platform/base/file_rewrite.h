@@ -28,8 +28,8 @@ enum class RewriteChoice {
 
 // Locks `path` (waiting at most 10 seconds for another writer), reads it and calls `change` with
 // its contents and whether it existed. When `change` chooses `write`, the new contents replace
-// the file atomically; a new file gets `new_mode` (less the umask), a replaced one keeps its mode. A missing file is
-// created only when `create` is true (else ENOENT). Returns 0, or the errno value of the failure
+// the file atomically; a new file gets `new_mode` (less the umask), a replaced one keeps its mode. A missing
+// file is created only when `create` is true (else ENOENT). Returns 0, or the errno value of the failure
 // (EACCES for a file that is marked read-only, ETIMEDOUT when the lock was not had in time).
 int rewrite_file(const std::string& path, bool create, mode_t new_mode,
                  const std::function<RewriteChoice(std::string* contents, bool existed)>& change);

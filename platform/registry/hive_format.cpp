@@ -9,11 +9,16 @@ unsigned char fold(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
     switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9E:
+        return 0x8E;
+    case 0xFF:
+        return 0x9F;
+    default:
+        return c;
     }
 }
 
@@ -25,12 +30,14 @@ bool has_control(const std::string& s) {
 
 std::string trim_right(const std::string& s) {
     size_t end = s.size();
-    while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+    while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t'))
+        --end;
     return s.substr(0, end);
 }
 
 size_t skip_blanks(const std::string& s, size_t pos) {
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
+    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
+        ++pos;
     return pos;
 }
 
@@ -114,7 +121,8 @@ bool read_data(const std::string& s, DWORD* type, std::string* data, std::string
             v = v * 16 + static_cast<DWORD>(d);
         }
         data->assign(4, '\0');
-        for (int i = 0; i < 4; ++i) (*data)[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            (*data)[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
         *type = 4; // REG_DWORD
         return true;
     }
@@ -184,7 +192,8 @@ void append_value(std::string& out, const HiveValue& v) {
         append_quoted(out, v.data);
     } else if (v.type == 4 && v.data.size() == 4) {
         DWORD d = 0;
-        for (int i = 3; i >= 0; --i) d = (d << 8) | static_cast<unsigned char>(v.data[i]);
+        for (int i = 3; i >= 0; --i)
+            d = (d << 8) | static_cast<unsigned char>(v.data[i]);
         std::snprintf(buf, sizeof buf, "dword:%08x", static_cast<unsigned>(d));
         out += buf;
     } else {
@@ -230,7 +239,9 @@ bool hive_valid_key_path(const std::string& path) {
     return path.find("\\\\") == std::string::npos;
 }
 
-bool hive_valid_value_name(const std::string& name) { return !has_control(name); }
+bool hive_valid_value_name(const std::string& name) {
+    return !has_control(name);
+}
 
 HiveKey* hive_find_key(Hive& hive, const std::string& path) {
     for (auto& k : hive.keys)

@@ -32,8 +32,8 @@ struct Hive {
 
 struct HiveParseResult {
     bool damaged = false;
-    int bad_line = 0;        // first line (counting from 1) that could not be read
-    std::string problem;     // what was wrong with it
+    int bad_line = 0;    // first line (counting from 1) that could not be read
+    std::string problem; // what was wrong with it
 };
 
 // Reads `text` as a hive whose root is `root_name` ("HKEY_CURRENT_USER"). Lines that cannot be

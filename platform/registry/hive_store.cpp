@@ -21,17 +21,23 @@ std::string home_directory() {
 
 LONG error_of_errno(int err) {
     switch (err) {
-    case 0: return ERROR_SUCCESS;
+    case 0:
+        return ERROR_SUCCESS;
     case EACCES:
     case EPERM:
     case EROFS:
     case ENOTDIR:
-    case EISDIR: return ERROR_ACCESS_DENIED;
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
     case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case ETIMEDOUT: return ERROR_TIMEOUT;
-    case ENOENT: return ERROR_PATH_NOT_FOUND;
-    default: return ERROR_WRITE_FAULT;
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case ETIMEDOUT:
+        return ERROR_TIMEOUT;
+    case ENOENT:
+        return ERROR_PATH_NOT_FOUND;
+    default:
+        return ERROR_WRITE_FAULT;
     }
 }
 
@@ -68,7 +74,8 @@ std::string hive_file_path(HiveId id) {
 LONG hive_load(HiveId id, Hive* out, HiveParseResult* parse) {
     std::string text;
     int err = read_whole_file(hive_file_path(id), &text);
-    if (err == ENOENT || err == ENOTDIR) text.clear();
+    if (err == ENOENT || err == ENOTDIR)
+        text.clear();
     else if (err) {
         out->keys.clear();
         out->preamble.clear();
@@ -79,7 +86,9 @@ LONG hive_load(HiveId id, Hive* out, HiveParseResult* parse) {
     return ERROR_SUCCESS;
 }
 
-bool hive_writable(HiveId id) { return file_is_rewritable(hive_file_path(id)); }
+bool hive_writable(HiveId id) {
+    return file_is_rewritable(hive_file_path(id));
+}
 
 LONG hive_update(HiveId id, const std::function<LONG(Hive&, bool*)>& change) {
     std::string path = hive_file_path(id);

@@ -57,7 +57,9 @@ bool key_exists(HiveId hive, const std::string& path) {
     return hive_find_key(h, path) != nullptr;
 }
 
-std::string name_of(LPCSTR name) { return name ? name : ""; }
+std::string name_of(LPCSTR name) {
+    return name ? name : "";
+}
 
 } // namespace
 
@@ -106,7 +108,8 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD dwOptions, R
     return ERROR_SUCCESS;
 }
 
-LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
+                     LPDWORD lpcbData) {
     OpenKey k;
     if (!resolve(hKey, &k)) return ERROR_INVALID_HANDLE;
     if (!(k.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;

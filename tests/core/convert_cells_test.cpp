@@ -26,7 +26,9 @@ void set_bytes(ValueCell* cell, BYTE type, const std::string& bytes) {
     std::memcpy(cell->buffer, bytes.data(), bytes.size());
 }
 
-std::string text_of(ValueCell* cell) { return std::string(cell->buffer, cell->length); }
+std::string text_of(ValueCell* cell) {
+    return std::string(cell->buffer, cell->length);
+}
 
 // Runs with a number-format flag and number form, restoring both.
 struct Form {
@@ -49,7 +51,7 @@ TEST(ConvertCells, ParseToValueByTheLookOfTheText) {
         const char* text;
         int us;
         BYTE type;
-        double number; // for number types
+        double number;           // for number types
         const char* stored_text; // for texts
     };
     const Case cases[] = {

@@ -13,12 +13,8 @@ TEST(Convert, Dates) {
         int weekday; // 0 Saturday, 1 Sunday, 2 Monday ...
     };
     const Case cases[] = {
-        {"20000101", 2451545, 0},
-        {"20000301", 2451605, 4},
-        {"20030602", 2452793, 2},
-        {"19700101", 2440588, 5},
-        {"20000229", 2451604, 3},
-        {"19991231", 2451544, 6},
+        {"20000101", 2451545, 0}, {"20000301", 2451605, 4}, {"20030602", 2452793, 2},
+        {"19700101", 2440588, 5}, {"20000229", 2451604, 3}, {"19991231", 2451544, 6},
         {"21000301", 2488129, 2},
     };
     for (const Case& k : cases) {
@@ -79,18 +75,27 @@ TEST(Convert, NumberTexts) {
         const char* text;
         int value;
     };
-    const IntCase ints[] = {{"42", 42}, {"  -7x", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"99999999999", 2147483647}};
-    for (const IntCase& k : ints) EXPECT_EQ(c.TextToInt(k.text), k.value) << k.text;
+    const IntCase ints[] = {{"42", 42}, {"  -7x", -7}, {"+3", 3},
+                            {"abc", 0}, {"", 0},       {"99999999999", 2147483647}};
+    for (const IntCase& k : ints)
+        EXPECT_EQ(c.TextToInt(k.text), k.value) << k.text;
 
-    const IntCase hex[] = {{"ff", 255}, {"FF", 255}, {"", -1}, {"1G", -1}, {"7fffffff", 0x7fffffff},
+    const IntCase hex[] = {{"ff", 255},      {"FF", 255},     {"", -1}, {"1G", -1}, {"7fffffff", 0x7fffffff},
                            {"FFFFFFFF", -1}, {"100000001", 1}};
-    for (const IntCase& k : hex) EXPECT_EQ(c.HexTextToInt(k.text), k.value) << k.text;
+    for (const IntCase& k : hex)
+        EXPECT_EQ(c.HexTextToInt(k.text), k.value) << k.text;
     EXPECT_EQ(c.IntToHexText(255), "FF");
     EXPECT_EQ(c.IntToHexText(-1), "FFFFFFFF");
 
-    const IntCase colours[] = {{"255,0,128", 8388863}, {"10,20", 0}, {"0", -1}, {"", -1}, {" ", -1},
-                               {"256,1,1", 0 + 256 + 65536}, {"1,2,3,4", 1 + 2 * 256 + 3 * 65536}};
-    for (const IntCase& k : colours) EXPECT_EQ(c.TextToColor(k.text), k.value) << k.text;
+    const IntCase colours[] = {{"255,0,128", 8388863},
+                               {"10,20", 0},
+                               {"0", -1},
+                               {"", -1},
+                               {" ", -1},
+                               {"256,1,1", 0 + 256 + 65536},
+                               {"1,2,3,4", 1 + 2 * 256 + 3 * 65536}};
+    for (const IntCase& k : colours)
+        EXPECT_EQ(c.TextToColor(k.text), k.value) << k.text;
     EXPECT_EQ(c.ColorToText(8388863), "255,0,128");
 
     EXPECT_EQ(c.TypeName(0), "Expression");
@@ -121,7 +126,8 @@ TEST(Convert, CodeListsAndCharacters) {
 }
 
 TEST(Convert, OptionCodeTexts) {
-    MessageSeam seam = {[](long) {}, [](const std::string&) {}, [](long n) { return "text " + std::to_string(n); }};
+    MessageSeam seam = {[](long) {}, [](const std::string&) {},
+                        [](long n) { return "text " + std::to_string(n); }};
     set_message_seam(&seam);
     CConvert c;
     EXPECT_EQ(c.OptionCodeText(1), "text 54085");

@@ -24,7 +24,8 @@ TEST(Helper, NumberTexts) {
         {"7", 1, "7"},
         {"0000", 1, "0000"},
     };
-    for (const Case& c : inserts) EXPECT_EQ(h.InsertThousandsSeparators(c.text, c.mode), c.inserted) << c.text;
+    for (const Case& c : inserts)
+        EXPECT_EQ(h.InsertThousandsSeparators(c.text, c.mode), c.inserted) << c.text;
 
     EXPECT_EQ(h.CommaToPoint("1,5,6"), "1.5,6");
     EXPECT_EQ(h.CommaToPoint("15"), "15");
@@ -62,7 +63,8 @@ TEST(Helper, QuotesAndNames) {
         {&CHelper::FileNamePart, "FILE.VDF", "FILE.VDF"},
         {&CHelper::FileNamePart, "C:\\DATA\\", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ((h.*c.fn)(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ((h.*c.fn)(c.in), c.out) << c.in;
     EXPECT_EQ(h.EnsureSuffix("abc", ';'), "abc;");
     EXPECT_EQ(h.EnsureSuffix("abc;", ';'), "abc;");
     EXPECT_EQ(h.EnsureSuffix("", ';'), "");
@@ -91,7 +93,7 @@ TEST(CommandLine, Tokens) {
         {"MENU Title C:\\WORK 2", {"MENU", "Title", "C:\\WORK", "2"}},
         {"\"Main menu\" \"Run title\" \"C:\\My Work\" 1", {"Main menu", "Run title", "C:\\My Work", "1"}},
         {"\"a b\"  c", {"a b", "", "c"}},
-        {"X \"2\"", {"X", "2"}},          // a quoted last token loses its quotes too
+        {"X \"2\"", {"X", "2"}},             // a quoted last token loses its quotes too
         {"\"ab\"cd ef", {"ab", "cd", "ef"}}, // nothing after a closing quote is lost
         {"A \"open quote", {"A", "open quote"}},
         {"", {}},
@@ -99,7 +101,8 @@ TEST(CommandLine, Tokens) {
     for (const Case& c : cases) {
         size_t n = 0;
         for (; n < c.tokens.size(); ++n)
-            EXPECT_EQ(command_line_token(c.line, static_cast<int>(n + 1)), c.tokens[n]) << c.line << " #" << n + 1;
+            EXPECT_EQ(command_line_token(c.line, static_cast<int>(n + 1)), c.tokens[n])
+                << c.line << " #" << n + 1;
         EXPECT_EQ(command_line_token(c.line, static_cast<int>(n + 1)), "") << c.line;
     }
     EXPECT_EQ(command_line_token("A B", 0), "");

@@ -66,8 +66,10 @@ TEST_F(RuntimeConfigTest, EveryKeyIsAccepted) {
     };
     const Case cases[] = {
         {"SEND TERM CHAR = _M", [] { return vs.send_term_char.on == 1 && vs.send_term_char.ch == 13; }},
-        {"RECEIVE TERM CHAR = _J", [] { return vs.receive_term_char.on == 1 && vs.receive_term_char.ch == 10; }},
-        {"RECEIVE PRECEED CHAR = _R", [] { return vs.receive_preceed_char.on == 1 && vs.receive_preceed_char.ch == 0x12; }},
+        {"RECEIVE TERM CHAR = _J",
+         [] { return vs.receive_term_char.on == 1 && vs.receive_term_char.ch == 10; }},
+        {"RECEIVE PRECEED CHAR = _R",
+         [] { return vs.receive_preceed_char.on == 1 && vs.receive_preceed_char.ch == 0x12; }},
         {"SEND TERM CHAR = NONE", [] { return vs.send_term_char.on == 0; }},
         {"DECIMAL = EUROPE", [] { return vs.decimal_region == 1; }},
         {"SUBTRACT ORDER = EUROPE", [] { return vs.subtract_order == 1; }},
@@ -183,7 +185,8 @@ TEST_F(RuntimeConfigTest, RefusedValuesStopTheStartUpWithExitCode21) {
 
 TEST_F(RuntimeConfigTest, StatusBlock) {
     std::string block = "FILE STATUS MESSAGES = the value here is ignored\r\n";
-    for (int n = 0; n < 18; ++n) block += "\tText " + std::to_string(n) + (n == 3 ? "\x01" : "") + "\r\n";
+    for (int n = 0; n < 18; ++n)
+        block += "\tText " + std::to_string(n) + (n == 3 ? "\x01" : "") + "\r\n";
     ASSERT_EQ(load(block + "MATH = FLOAT\n"), 1);
     EXPECT_EQ(rc.file_status_texts[0], "Text 0");
     EXPECT_EQ(rc.file_status_texts[3], "Text 3\x01"); // the block keeps its other control characters
@@ -196,17 +199,20 @@ TEST_F(RuntimeConfigTest, StatusBlock) {
 
     // LF line ends, and a tab alone for an empty text.
     std::string lf = "file status messages = \n";
-    for (int n = 0; n < 18; ++n) lf += n == 5 ? "\t\n" : "\tT\n";
+    for (int n = 0; n < 18; ++n)
+        lf += n == 5 ? "\t\n" : "\tT\n";
     ASSERT_EQ(load(lf), 1);
     EXPECT_EQ(rc.file_status_texts[5], "");
     EXPECT_EQ(rc.file_status_texts[6], "T");
 
     // Too short, or a line without its tab.
     std::string short_block = "FILE STATUS MESSAGES = \r\n";
-    for (int n = 0; n < 17; ++n) short_block += "\tT\r\n";
+    for (int n = 0; n < 17; ++n)
+        short_block += "\tT\r\n";
     EXPECT_EQ(load(short_block), 0);
     std::string untabbed = "FILE STATUS MESSAGES = \r\n";
-    for (int n = 0; n < 18; ++n) untabbed += n == 9 ? " T\r\n" : "\tT\r\n";
+    for (int n = 0; n < 18; ++n)
+        untabbed += n == 9 ? " T\r\n" : "\tT\r\n";
     EXPECT_EQ(load(untabbed), 0);
 }
 

@@ -21,16 +21,16 @@ TEST_F(SettingsFileTest, ReadingAKey) {
     };
     const Case cases[] = {
         {"MODE = 2\r\n", "MODE", "2"},
-        {"OLDMODE = 5\r\n", "MODE", "0"},              // only a whole key at the start of a line answers
+        {"OLDMODE = 5\r\n", "MODE", "0"}, // only a whole key at the start of a line answers
         {"OLDMODE = 5\r\nMODE = 3\r\n", "MODE", "3"},
-        {"mode = 4\r\n", "MODE", "0"},                 // keys are case-sensitive
+        {"mode = 4\r\n", "MODE", "0"}, // keys are case-sensitive
         {nullptr, "MODE", "0"},
-        {"A = 1\r\nMODE = 7", "MODE", "7"},            // last line without a line end
-        {"A = 1\nMODE = 8\nB = 2\n", "MODE", "8"},     // LF line ends
-        {"MODE = 9\r", "MODE", "9"},                   // a trailing CR is not part of the value
-        {"MODE = a\rb\r\n", "MODE", "a\rb"},           // a CR inside the value stays
-        {"MODE = \r\n", "MODE", ""},                   // an empty value is a value
-        {"MODE = 1\r\nMODE = 2\r\n", "MODE", "1"},     // the first (newest) entry counts
+        {"A = 1\r\nMODE = 7", "MODE", "7"},        // last line without a line end
+        {"A = 1\nMODE = 8\nB = 2\n", "MODE", "8"}, // LF line ends
+        {"MODE = 9\r", "MODE", "9"},               // a trailing CR is not part of the value
+        {"MODE = a\rb\r\n", "MODE", "a\rb"},       // a CR inside the value stays
+        {"MODE = \r\n", "MODE", ""},               // an empty value is a value
+        {"MODE = 1\r\nMODE = 2\r\n", "MODE", "1"}, // the first (newest) entry counts
         {"OSTRUN K4 HEADER = Title\r\nOSTRUN K4 = X\r\n", "OSTRUN K4", "X"},
         {"MODE =2\r\n", "MODE", "0"},
     };
@@ -127,7 +127,8 @@ TEST_F(SettingsFileTest, TwoProcessesWritingAtOnceLoseNothing) {
             CUtilities u;
             int failures = 0;
             for (int i = 0; i < per_writer; ++i)
-                if (!u.SetKeyValue("W" + std::to_string(w) + " " + std::to_string(i), std::to_string(i), "", file))
+                if (!u.SetKeyValue("W" + std::to_string(w) + " " + std::to_string(i), std::to_string(i), "",
+                                   file))
                     ++failures;
             _exit(failures == 0 ? 0 : 1);
         }

@@ -45,13 +45,13 @@ TEST_F(UtilitiesTest, LogEntryBytes) {
     EXPECT_EQ(u.WriteLogEntry(path("k5.log"), "Start"), 1);
     clock_.advance((13 * 3600 + 5 * 60 + 9) * 1000);
     EXPECT_EQ(u.WriteLogEntry(path("k5.log"), "End"), 1);
-    EXPECT_EQ(contents("k5.log"), "\r\n" + stars + "\r\nSat, Jan 01, 2000, 00:00:00\r\nStart\r\n" + "\r\n" + stars +
-                                      "\r\nSat, Jan 01, 2000, 13:05:09\r\nEnd\r\n");
+    EXPECT_EQ(contents("k5.log"), "\r\n" + stars + "\r\nSat, Jan 01, 2000, 00:00:00\r\nStart\r\n" + "\r\n" +
+                                      stars + "\r\nSat, Jan 01, 2000, 13:05:09\r\nEnd\r\n");
     EXPECT_EQ(u.AppendToLog(path("k5.log"), "raw"), 1);
     EXPECT_EQ(u.AppendTimestamped(path("k5.log"), "stamped"), 1);
-    EXPECT_EQ(contents("k5.log"), "\r\n" + stars + "\r\nSat, Jan 01, 2000, 00:00:00\r\nStart\r\n" + "\r\n" + stars +
-                                      "\r\nSat, Jan 01, 2000, 13:05:09\r\nEnd\r\n" +
-                                      "raw" + "Sat, Jan 01, 2000, 13:05:09\r\nstamped\r\n");
+    EXPECT_EQ(contents("k5.log"), "\r\n" + stars + "\r\nSat, Jan 01, 2000, 00:00:00\r\nStart\r\n" + "\r\n" +
+                                      stars + "\r\nSat, Jan 01, 2000, 13:05:09\r\nEnd\r\n" + "raw" +
+                                      "Sat, Jan 01, 2000, 13:05:09\r\nstamped\r\n");
     EXPECT_EQ(u.TodayText(), "01 January 2000");
     EXPECT_TRUE(boxes().empty());
 
@@ -94,10 +94,18 @@ TEST_F(UtilitiesTest, LogAndTextFileFailures) {
         std::string p = *c.file ? path(c.file) : "";
         int r = 0;
         switch (c.which) {
-        case 0: r = u.WriteLogEntry(p, "t"); break;
-        case 1: r = u.AppendToLog(p, "t"); break;
-        case 2: r = u.AppendTimestamped(p, "t"); break;
-        case 3: r = u.AppendTextFile(p, "t") ? 1 : 0; break;
+        case 0:
+            r = u.WriteLogEntry(p, "t");
+            break;
+        case 1:
+            r = u.AppendToLog(p, "t");
+            break;
+        case 2:
+            r = u.AppendTimestamped(p, "t");
+            break;
+        case 3:
+            r = u.AppendTextFile(p, "t") ? 1 : 0;
+            break;
         }
         EXPECT_EQ(r, c.result) << c.which << " " << c.file;
         if (c.box) {
@@ -146,7 +154,8 @@ TEST_F(UtilitiesTest, RegistryTypeRules) {
     const std::string key = "Software\\Brennik\\Ostrel\\Initialization";
     auto set_raw = [&](const char* name, DWORD type, const std::string& data) {
         HKEY k;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                 nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueEx(k, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
                                 static_cast<DWORD>(data.size())),
@@ -165,15 +174,13 @@ TEST_F(UtilitiesTest, RegistryTypeRules) {
         int expected;
     };
     const IntCase ints[] = {
-        {"Seven", 0},        // a text that fits in four bytes reads as 0
-        {"Four digits", 0},
-        {"Five digits", -9}, // a longer one cannot be read: the default
-        {"Dword", 0x41},
-        {"Binary", 0},
-        {"Missing", -9},
+        {"Seven", 0},                            // a text that fits in four bytes reads as 0
+        {"Four digits", 0}, {"Five digits", -9}, // a longer one cannot be read: the default
+        {"Dword", 0x41},    {"Binary", 0},       {"Missing", -9},
     };
     CUtilities u;
-    for (const IntCase& c : ints) EXPECT_EQ(u.GetRegistryInt("Initialization", c.name, -9), c.expected) << c.name;
+    for (const IntCase& c : ints)
+        EXPECT_EQ(u.GetRegistryInt("Initialization", c.name, -9), c.expected) << c.name;
     EXPECT_EQ(u.GetRegistryInt("No Section", "Seven", -9), -9);
     EXPECT_EQ(u.GetRegistryInt("Initialization", "Seven", -9, "Other"), -9);
 
@@ -183,7 +190,7 @@ TEST_F(UtilitiesTest, RegistryTypeRules) {
     };
     const TextCase texts[] = {
         {"Five digits", "12345"},
-        {"Dword", "A"},            // any type: the data up to the first NUL
+        {"Dword", "A"}, // any type: the data up to the first NUL
         {"Text with NUL", "ab"},
         {"Missing", "default"},
     };

@@ -6,7 +6,8 @@ namespace {
 
 std::string dword_bytes(DWORD v) {
     std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     return s;
 }
 
@@ -108,8 +109,8 @@ TEST(HiveFormat, DamagedLinesAreReportedAndTheRestIsRead) {
         {"garbage", "stray text"},
     };
     for (const Case& c : cases) {
-        std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"good\"=\"1\"\r\n" + std::string(c.bad_line) +
-                           "\r\n\"after\"=\"2\"\r\n";
+        std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"good\"=\"1\"\r\n" +
+                           std::string(c.bad_line) + "\r\n\"after\"=\"2\"\r\n";
         Hive hive;
         HiveParseResult r = hive_parse(text, "HKEY_CURRENT_USER", &hive);
         EXPECT_TRUE(r.damaged) << c.why;

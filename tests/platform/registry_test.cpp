@@ -97,8 +97,9 @@ TEST_F(RegistryTest, ValuesKeepTheirTypeAndBytes) {
     EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
 
     // Type and size are asked for first, then the data; a buffer too small gives the size needed.
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "software\\brennik\\OSTREL\\initialization", 0, KEY_ALL_ACCESS, &k),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyEx(HKEY_CURRENT_USER, "software\\brennik\\OSTREL\\initialization", 0, KEY_ALL_ACCESS, &k),
+        ERROR_SUCCESS);
     DWORD type = 99, size = 0;
     EXPECT_EQ(RegQueryValueEx(k, "text", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
     EXPECT_EQ(type, REG_SZ);
@@ -189,10 +190,11 @@ TEST_F(RegistryTest, FolderThatCannotBeMadeReportsTheFailure) {
 }
 
 TEST_F(RegistryTest, DamagedFileIsReadButNeverRewritten) {
-    const std::string damaged = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
-                                "\"Good\"=\"kept\"\r\n"
-                                "\"Broken\"=dword:xyz\r\n"
-                                "\"Later\"=dword:00000005\r\n";
+    const std::string damaged =
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
+        "\"Good\"=\"kept\"\r\n"
+        "\"Broken\"=dword:xyz\r\n"
+        "\"Later\"=dword:00000005\r\n";
     write("user.reg", damaged);
     DWORD type;
     std::string data;
@@ -267,8 +269,10 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
                 std::string name = "w" + std::to_string(w) + "_" + std::to_string(i);
                 // Both write into the shared key and into a key of their own, which they create.
                 if (set_string(HKEY_CURRENT_USER, app_key, name.c_str(), name) != ERROR_SUCCESS) ++failures;
-                std::string own = std::string(app_key) + "\\Writer" + std::to_string(w) + "\\" + std::to_string(i % 3);
-                if (set_string(HKEY_CURRENT_USER, own.c_str(), name.c_str(), name) != ERROR_SUCCESS) ++failures;
+                std::string own =
+                    std::string(app_key) + "\\Writer" + std::to_string(w) + "\\" + std::to_string(i % 3);
+                if (set_string(HKEY_CURRENT_USER, own.c_str(), name.c_str(), name) != ERROR_SUCCESS)
+                    ++failures;
             }
             _exit(failures == 0 ? 0 : 1);
         }
@@ -305,10 +309,13 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
             std::string name = "w" + std::to_string(w) + "_" + std::to_string(i);
             DWORD type;
             std::string data;
-            ASSERT_EQ(get_value(HKEY_CURRENT_USER, app_key, name.c_str(), &type, &data), ERROR_SUCCESS) << name;
+            ASSERT_EQ(get_value(HKEY_CURRENT_USER, app_key, name.c_str(), &type, &data), ERROR_SUCCESS)
+                << name;
             EXPECT_EQ(data, name);
-            std::string own = std::string(app_key) + "\\Writer" + std::to_string(w) + "\\" + std::to_string(i % 3);
-            ASSERT_EQ(get_value(HKEY_CURRENT_USER, own.c_str(), name.c_str(), &type, &data), ERROR_SUCCESS) << name;
+            std::string own =
+                std::string(app_key) + "\\Writer" + std::to_string(w) + "\\" + std::to_string(i % 3);
+            ASSERT_EQ(get_value(HKEY_CURRENT_USER, own.c_str(), name.c_str(), &type, &data), ERROR_SUCCESS)
+                << name;
         }
     }
     // No temporary files are left behind.
