@@ -96,13 +96,15 @@ void value_fit_buffer(ValueCell* cell) {
     std::memset(cell->buffer + cell->length, 0, cell->capacity - cell->length);
 }
 
-void value_copy(const ValueCell* source, ValueCell* target) {
+int value_copy(const ValueCell* source, ValueCell* target) {
+    if (!source || !target) return 0;
     BYTE flags = source->flags;
     target->type = source->type;
     target->length = source->length;
     value_fit_buffer(target);
     target->flags |= flags;
     if (source != target) std::memmove(target->buffer, source->buffer, source->length);
+    return 0;
 }
 
 void value_set_number_type(ValueCell* cell) {

@@ -76,7 +76,8 @@ void value_free_buffer(ValueCell* cell);
 void value_set_empty_text(ValueCell* cell);
 void value_fit_buffer(ValueCell* cell);
 void value_set_capacity(ValueCell* cell, DWORD size);
-void value_copy(const ValueCell* source, ValueCell* target);
+// Target takes the source's type, length and bytes, and ORs in its flags. Also the copy verb: returns 0.
+int value_copy(const ValueCell* source, ValueCell* target);
 
 // Setting numbers.
 void value_set_number_type(ValueCell* cell);

@@ -5,27 +5,6 @@
 
 namespace {
 
-// A cell made from a short description: "t:..." text, "b:..." binary, "i:..." int32,
-// "n:..." number in the current form.
-void make(Cell& cell, const char* spec) {
-    const char* v = spec + 2;
-    switch (spec[0]) {
-    case 't':
-        cell.set(v);
-        break;
-    case 'b':
-        cell.set(v, VALUE_BINARY);
-        break;
-    case 'i':
-        value_set_int(cell, std::atoi(v));
-        break;
-    default:
-        cell.set(v);
-        value_as_number(cell, 0);
-        break;
-    }
-}
-
 struct OrderCase {
     const char* a;
     const char* b;

@@ -1,6 +1,7 @@
 // Helpers for tests of value cells.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -55,4 +56,25 @@ inline std::string shown(ValueCell* cell) {
     std::string s = bytes_of(text);
     if (text != cell) value_delete(text);
     return s;
+}
+
+// Fills a cell from a short description: "t:..." text, "b:..." binary, "i:..." int32, "n:..." a
+// number text converted to the current form (integral values stay in the current form too).
+inline void make(Cell& cell, const char* spec) {
+    const char* v = spec + 2;
+    switch (spec[0]) {
+    case 't':
+        cell.set(v);
+        break;
+    case 'b':
+        cell.set(v, VALUE_BINARY);
+        break;
+    case 'i':
+        value_set_int(cell, std::atoi(v));
+        break;
+    default:
+        cell.set(v);
+        value_as_number(cell, 0);
+        break;
+    }
 }

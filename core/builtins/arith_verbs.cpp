@@ -1,0 +1,135 @@
+// Sums and differences keep int32 operands as int32 (the integer window makes their result fit in
+// 32 bits); everything else is computed in the process's number form, BCD or double. Operands that
+// are texts are converted into copies, so the nouns themselves stay texts.
+#include "core/builtins/arith_verbs.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/config/runtime_config.h"
+#include "core/values/bcd.h"
+#include "core/values/standard_cells.h"
+
+namespace {
+
+constexpr int WITH_INTEGERS = CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT;
+constexpr int WITHOUT_INTEGERS = CONVERT_RETRY | CONVERT_NEW_IF_CHANGED;
+
+bool double_form() {
+    return runtime_config.math_float == 1;
+}
+
+// Deletes a converted copy of an operand.
+void release(ValueCell* converted, const ValueCell* given) {
+    if (converted != given) value_delete(converted);
+}
+
+void set_bcd(ValueCell* cell, const BYTE* bcd) {
+    value_set_number_type(cell);
+    std::memcpy(cell->buffer, bcd, BCD_SIZE);
+}
+
+// The number of a converted operand in the BCD form.
+void bcd_of(const ValueCell* cell, BYTE* out) {
+    std::memcpy(out, long_to_bcd(0), BCD_SIZE);
+    value_to_bcd_bytes(cell, out);
+}
+
+void add_into(ValueCell* a, ValueCell* b, bool subtract, ValueCell* result) {
+    ValueCell* x = value_as_number(a, WITH_INTEGERS);
+    ValueCell* y = value_as_number(b, WITH_INTEGERS);
+    if (x->type == VALUE_INT && y->type == VALUE_INT) {
+        int64_t p = value_int(x), q = value_int(y);
+        value_set_int(result, static_cast<LONG>(subtract ? q - p : p + q));
+    } else if (double_form()) {
+        double p = value_to_double(x), q = value_to_double(y);
+        value_set_double(result, subtract ? q - p : p + q);
+    } else {
+        BYTE p[BCD_SIZE], q[BCD_SIZE], r[BCD_SIZE];
+        bcd_of(x, p);
+        bcd_of(y, q);
+        if (subtract)
+            bcd_subtract(p, q, r);
+        else
+            bcd_add(p, q, r);
+        set_bcd(result, r);
+    }
+    release(x, a);
+    release(y, b);
+}
+
+} // namespace
+
+int verb_add(ValueCell* a, ValueCell* b) {
+    if (!a || !b) return 0;
+    add_into(a, b, false, sum_cell);
+    return 0;
+}
+
+int verb_subtract(ValueCell* a, ValueCell* b) {
+    if (!a || !b) return 0;
+    add_into(a, b, true, difference_cell);
+    return 0;
+}
+
+int verb_multiply(ValueCell* a, ValueCell* b) {
+    if (!a || !b) return 0;
+    ValueCell* x = value_as_number(a, WITHOUT_INTEGERS);
+    ValueCell* y = value_as_number(b, WITHOUT_INTEGERS);
+    if (double_form()) {
+        value_set_double(product_cell, value_to_double(x) * value_to_double(y));
+    } else {
+        BYTE p[BCD_SIZE], q[BCD_SIZE], r[BCD_SIZE];
+        bcd_of(x, p);
+        bcd_of(y, q);
+        bcd_multiply(p, q, r);
+        set_bcd(product_cell, r);
+    }
+    release(x, a);
+    release(y, b);
+    return 0;
+}
+
+int verb_divide(ValueCell* a, ValueCell* b) {
+    if (!a || !b) return 0;
+    ValueCell* x = value_as_number(a, WITHOUT_INTEGERS);
+    ValueCell* y = value_as_number(b, WITHOUT_INTEGERS);
+    double divisor = value_to_double(y);
+    if (double_form()) {
+        value_set_double(quotient_cell, divisor == 0.0 ? 0.0 : value_to_double(x) / divisor);
+    } else {
+        BYTE p[BCD_SIZE], q[BCD_SIZE], r[BCD_SIZE];
+        bcd_of(x, p);
+        bcd_of(y, q);
+        if (divisor == 0.0)
+            std::memcpy(r, long_to_bcd(0), BCD_SIZE);
+        else
+            bcd_divide(p, q, r);
+        set_bcd(quotient_cell, r);
+    }
+    release(x, a);
+    release(y, b);
+    return 0;
+}
+
+int verb_split_number(ValueCell* a) {
+    if (!a) return 0;
+    ValueCell* x = value_as_number(a, WITH_INTEGERS);
+    if (x->type == VALUE_INT) {
+        value_set_int(integer_part_cell, value_int(x));
+        value_set_int(fraction_part_cell, 0);
+    } else if (x->type == VALUE_BCD) {
+        BYTE whole[BCD_SIZE], fraction[BCD_SIZE];
+        bcd_split(reinterpret_cast<const BYTE*>(x->buffer), whole, fraction);
+        set_bcd(integer_part_cell, whole);
+        set_bcd(fraction_part_cell, fraction);
+    } else {
+        double whole = 0;
+        double fraction = std::modf(value_to_double(x), &whole);
+        value_set_double(integer_part_cell, whole);
+        value_set_double(fraction_part_cell, fraction);
+    }
+    release(x, a);
+    return 0;
+}

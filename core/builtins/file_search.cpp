@@ -1,0 +1,36 @@
+#include "core/builtins/file_search.h"
+
+namespace {
+
+char op_byte(const ValueCell* op, DWORD i) {
+    return op && op->buffer && op->length > i ? op->buffer[i] : 0;
+}
+
+bool alone(char second) {
+    return second == 0 || second == ' ';
+}
+
+} // namespace
+
+int file_search_operation(const ValueCell* op) {
+    char first = op_byte(op, 0), second = op_byte(op, 1);
+    if (first == '<' && second == '>') return FILE_SEARCH_GET_EQUAL;
+    if (first == '^') return FILE_SEARCH_GET_EQUAL;
+    if (!alone(second)) return FILE_SEARCH_NONE;
+    switch (first) {
+    case '<':
+        return FILE_SEARCH_GET_LESS;
+    case '=':
+        return FILE_SEARCH_GET_EQUAL;
+    case '>':
+        return FILE_SEARCH_GET_GREATER;
+    default:
+        return FILE_SEARCH_NONE;
+    }
+}
+
+int file_search_result(const ValueCell* op, int status) {
+    if (file_search_operation(op) == FILE_SEARCH_NONE) return 0;
+    if (op_byte(op, 0) == '=') return status == 0 ? 1 : 0;
+    return status != 0 ? 1 : 0;
+}

@@ -1,0 +1,20 @@
+// The built-in verbs that join and split texts, compare values, and the verbs that do nothing.
+#pragma once
+
+#include "core/values/value_cell.h"
+
+// text_part1_cell = a followed by b (binary when either is binary); length_cell = its length.
+int verb_join_texts(ValueCell* a, ValueCell* b);
+// Splits a at a position (b a number) or just after the first occurrence of a pattern (b a text or
+// binary value): text_part1_cell the bytes before, text_part2_cell the rest, length_cell the
+// position.
+int verb_split_text(ValueCell* a, ValueCell* b);
+// 1 when the relation named by the operator text holds between a and b, else 0. Number texts
+// compare as numbers; other texts compare as texts.
+int value_compare_by_operator(ValueCell* a, ValueCell* op, ValueCell* b);
+
+int verb_no_operation();
+int verb_no_operation(ValueCell* operand);
+
+// Tells the user that translating to C is not available.
+int verb_translate_to_c();
