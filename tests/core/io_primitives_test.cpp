@@ -64,7 +64,21 @@ void record_close() {
     g_paths_at_close.push_back(runtime_config.internal_file_path + "|" + runtime_config.external_file_path);
 }
 
+// Puts the file folders back when the test ends.
+struct PathGuard {
+    std::string internal = runtime_config.internal_file_path;
+    std::string external = runtime_config.external_file_path;
+    ~PathGuard() {
+        set_close_user_files_hook(nullptr);
+        runtime_config.internal_file_path = internal;
+        runtime_config.external_file_path = external;
+    }
+};
+
 TEST_F(IoPrimitives, FilePathsCloseUserFilesFirst) {
+    PathGuard guard;
+    runtime_config.internal_file_path.clear();
+    runtime_config.external_file_path.clear();
     g_paths_at_close.clear();
     set_close_user_files_hook(record_close);
     Cell internal("C:\\DATA\\INT"), external("ext dir");
@@ -81,6 +95,7 @@ TEST_F(IoPrimitives, FilePathsCloseUserFilesFirst) {
 }
 
 TEST_F(IoPrimitives, BinaryPathRaisesErrorTwentyNine) {
+    PathGuard guard;
     answer_with("D");
     Cell path;
     path.set_bytes("A\0B", 3, VALUE_BINARY);

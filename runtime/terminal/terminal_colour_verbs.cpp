@@ -1,4 +1,4 @@
-#include "runtime/builtins/colour_verbs.h"
+#include "runtime/terminal/terminal_colour_verbs.h"
 
 #include "runtime/terminal/terminal.h"
 
