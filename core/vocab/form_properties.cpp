@@ -1,0 +1,161 @@
+#include "core/vocab/form_properties.h"
+
+#include <cstring>
+
+#include "core/base/memory.h"
+#include "core/vocab/vocab.h"
+#include "core/vocab/vocab_internal.h"
+#include "platform/base/codepage.h"
+
+int IsTextProperty(DWORD number) {
+    switch (number) {
+    case 7: case 8: case 9: case 11: case 12: case 20: case 36: case 38: case 43: case 44:
+    case 47: case 48: case 49: case 62: case 63: case 65:
+        return 1;
+    default:
+        return (number >= 51 && number <= 60) || (number >= 67 && number <= 72);
+    }
+}
+
+DWORD AppendPropertySlot(DWORD** numbers, DWORD* count, PropertyValue** values, DWORD number) {
+    const DWORD n = *count;
+    *numbers = static_cast<DWORD*>(mem_resize(*numbers, sizeof(DWORD) * (n + 1), sizeof(DWORD) * n));
+    *values = static_cast<PropertyValue*>(
+        mem_resize(*values, sizeof(PropertyValue) * (n + 1), sizeof(PropertyValue) * n));
+    (*numbers)[n] = number;
+    (*values)[n].number = 0;
+    (*values)[n].text = IsTextProperty(number) ? value_new() : nullptr;
+    *count = n + 1;
+    return n;
+}
+
+int CVocab::IndexOfKey(const DWORD* array, DWORD n, DWORD value) {
+    for (DWORD i = 0; i < n; ++i)
+        if (array[i] == value) return int(i);
+    return -1;
+}
+
+int FindElementIndex(const FormDefinition* form, DWORD elementNumber) {
+    for (DWORD i = 0; i < form->elementCount; ++i)
+        if (form->elements[i].number == elementNumber) return int(i);
+    return -1;
+}
+
+LONG GetElementType(const FormDefinition* form, DWORD elementNumber) {
+    int index = FindElementIndex(form, elementNumber);
+    return index < 0 ? -1 : LONG(form->elements[index].kind);
+}
+
+int ElementBitmapId(LONG kind) {
+    switch (kind) {
+    case 0: return 168;
+    case 1: return 304;
+    case 2: return 305;
+    case 3: return 170;
+    case 4: case 5: return 169;
+    case 6: return 290;
+    case 7: return 289;
+    case 8: return 306;
+    case 10: return 303;
+    case 11: return 311;
+    case 15: return 309;
+    case 17: return 313;
+    case 18: return 312;
+    case 20: return 307;
+    case 21: return 308;
+    case 22: return 310;
+    case 23: return 291;
+    case 0x7FFFFFFF: return 296;
+    default: return 171;
+    }
+}
+
+namespace {
+
+std::string cell_text(const ValueCell* cell) {
+    if (!cell || !cell->buffer) return std::string();
+    return std::string(cell->buffer, cell->length);
+}
+
+const PropertyValue* find_value(const DWORD* numbers, const PropertyValue* values, DWORD count, DWORD number) {
+    int index = CVocab::IndexOfKey(numbers, count, number);
+    return index < 0 ? nullptr : &values[index];
+}
+
+PropertyValue* find_or_append(DWORD** numbers, DWORD* count, PropertyValue** values, DWORD number) {
+    int index = CVocab::IndexOfKey(*numbers, *count, number);
+    if (index < 0) index = int(AppendPropertySlot(numbers, count, values, number));
+    return &(*values)[index];
+}
+
+void store_ansi_text(PropertyValue* value, const std::string& ansiText) {
+    if (!value->text) value->text = value_new();
+    ValueCell* cell = value->text;
+    cell->type = VALUE_TEXT;
+    cell->length = DWORD(ansiText.size());
+    value_fit_buffer(cell);
+    CharToOemBuffA(ansiText.data(), cell->buffer, DWORD(ansiText.size()));
+}
+
+} // namespace
+
+std::string GetElementName(const ElementRecord* element) {
+    const PropertyValue* v =
+        find_value(element->propertyNumbers, element->propertyValues, element->propertyCount, PROPERTY_NAME);
+    return v ? cell_text(v->text) : std::string("no name");
+}
+
+DWORD GetFormIntProperty(const FormDefinition* form, DWORD number) {
+    const PropertyValue* v = find_value(form->propertyNumbers, form->propertyValues, form->propertyCount, number);
+    return v ? (v->number & 0xFFFF) : 0;
+}
+
+std::string GetFormStringProperty(const FormDefinition* form, DWORD number) {
+    const PropertyValue* v = find_value(form->propertyNumbers, form->propertyValues, form->propertyCount, number);
+    return v ? cell_text(v->text) : std::string();
+}
+
+DWORD GetElementIntProperty(const ElementRecord* element, DWORD number) {
+    const PropertyValue* v =
+        find_value(element->propertyNumbers, element->propertyValues, element->propertyCount, number);
+    return v ? (v->number & 0xFFFF) : 0;
+}
+
+std::string CVocab::GetElementStringProperty(const ElementRecord* element, DWORD number) {
+    const PropertyValue* v =
+        find_value(element->propertyNumbers, element->propertyValues, element->propertyCount, number);
+    return v ? cell_text(v->text) : std::string();
+}
+
+int CVocab::SetFormIntProperty(FormDefinition* form, DWORD number, DWORD value) {
+    find_or_append(&form->propertyNumbers, &form->propertyCount, &form->propertyValues, number)->number = value;
+    return 1;
+}
+
+int CVocab::SetFormStringProperty(FormDefinition* form, DWORD number, const std::string& ansiText) {
+    store_ansi_text(find_or_append(&form->propertyNumbers, &form->propertyCount, &form->propertyValues, number),
+                    ansiText);
+    return 1;
+}
+
+int CVocab::SetElementIntProperty(ElementRecord* element, DWORD number, DWORD value) {
+    find_or_append(&element->propertyNumbers, &element->propertyCount, &element->propertyValues, number)->number =
+        value;
+    return 1;
+}
+
+int CVocab::SetElementStringProperty(ElementRecord* element, DWORD number, const std::string& ansiText) {
+    store_ansi_text(
+        find_or_append(&element->propertyNumbers, &element->propertyCount, &element->propertyValues, number),
+        ansiText);
+    return 1;
+}
+
+int ReplaceElementProperty(FormDefinition* form, DWORD elementIndex, DWORD number, DWORD value) {
+    if (elementIndex >= form->elementCount) return 0;
+    ElementRecord* element = &form->elements[elementIndex];
+    int index = CVocab::IndexOfKey(element->propertyNumbers, element->propertyCount, number);
+    if (index < 0) return 0;
+    element->propertyValues[index].number = value;
+    return 1;
+}

@@ -1,0 +1,37 @@
+// Properties of unpacked forms and elements: parallel arrays of property numbers and values, the
+// values of text properties being text cells (OEM code page), all others numbers.
+#pragma once
+
+#include <string>
+
+#include "core/vocab/vocab_item.h"
+
+// The element property that holds an element's name.
+constexpr DWORD PROPERTY_NAME = 7;
+
+// 1 for the properties whose values are texts: 7-9, 11, 12, 20, 36, 38, 43, 44, 47-49, 51-60, 62,
+// 63, 65 and 67-72.
+int IsTextProperty(DWORD number);
+
+// Grows both arrays by one entry, puts `number` at the end with 0 as its value (a new empty text
+// cell for a text property), counts it and returns the index of the new entry.
+DWORD AppendPropertySlot(DWORD** numbers, DWORD* count, PropertyValue** values, DWORD number);
+
+// Index of the element with that element number, or -1.
+int FindElementIndex(const FormDefinition* form, DWORD elementNumber);
+// Kind of the element with that element number, or -1.
+LONG GetElementType(const FormDefinition* form, DWORD elementNumber);
+// Property 7 of the element, or "no name".
+std::string GetElementName(const ElementRecord* element);
+// The bitmap resource that the editors' lists show for an element kind.
+int ElementBitmapId(LONG kind);
+
+// Numeric getters give the low 16 bits of the value, 0 when the property is absent; text getters
+// give the cell's text as stored, an empty text when absent.
+DWORD GetFormIntProperty(const FormDefinition* form, DWORD number);
+std::string GetFormStringProperty(const FormDefinition* form, DWORD number);
+DWORD GetElementIntProperty(const ElementRecord* element, DWORD number);
+// (The element text getter and the setters are members of CVocab, core/vocab/vocab.h.)
+
+// Stores `value` only when the element at `elementIndex` already has the property: 1, else 0.
+int ReplaceElementProperty(FormDefinition* form, DWORD elementIndex, DWORD number, DWORD value);

@@ -1,0 +1,51 @@
+// The 8-byte instruction of compiled verb code, as verbs, event verbs, file items and form event
+// entries hold it: a kind word and an operand word.
+#pragma once
+
+#include "platform/base/types.h"
+
+struct VerbInstruction {
+    DWORD kind;
+    DWORD operand;
+};
+
+constexpr DWORD VERB_INSTRUCTION_SIZE = 8;
+
+// Kind word bits.
+constexpr DWORD INSTRUCTION_KIND_MASK = 0x1F;
+constexpr DWORD INSTRUCTION_PASS_ARGUMENTS = 0x80;
+constexpr DWORD INSTRUCTION_STATEMENT = 0x100;
+constexpr DWORD INSTRUCTION_RESOLVED = 0x200;
+constexpr DWORD INSTRUCTION_STOP = 0x400;
+
+// Instruction kinds (low five bits of the kind word).
+enum InstructionKind : DWORD {
+    KindJump = 0,
+    KindRestart = 1,
+    KindReturn = 2,
+    KindEndRun = 3,
+    KindIf = 4,
+    KindElse = 5,
+    KindEndIf = 6,
+    KindBuiltin = 7,
+    KindTest = 8,
+    KindTestReturn = 9,
+    KindStandardNoun = 10,
+    KindVerb = 11,
+    KindNoun = 12,
+    KindFile = 13,
+    KindArgument = 14,
+    KindLiteral = 15,
+    KindLabel = 16,
+    KindComment = 17,
+    KindCommand = 18,
+    KindBreak = 21,
+    KindExit = 23,
+    KindForm = 24,
+    KindCloseForm = 25,
+    KindElement = 26,
+};
+
+inline DWORD instruction_kind(const VerbInstruction& instruction) {
+    return instruction.kind & INSTRUCTION_KIND_MASK;
+}

@@ -1,0 +1,220 @@
+// New items, freeing items, and the small helpers every item source shares.
+#include <cstring>
+
+#include "core/base/memory.h"
+#include "core/vocab/form_properties.h"
+#include "core/vocab/vocab_internal.h"
+
+void* item_array_new(DWORD count, size_t size) {
+    size_t bytes = size_t(count) * size;
+    void* array = mem_alloc(bytes);
+    std::memset(array, 0, bytes ? bytes : 1);
+    return array;
+}
+
+void item_array_free(void* array) { mem_free(array); }
+
+ValueCell* cell_array_new(DWORD count) {
+    ValueCell* cells = item_array<ValueCell>(count);
+    for (DWORD i = 0; i < count; ++i) {
+        value_init(&cells[i]);
+        value_set_empty_text(&cells[i]);
+    }
+    return cells;
+}
+
+void cell_array_free(ValueCell* cells, DWORD count) {
+    if (!cells) return;
+    for (DWORD i = 0; i < count; ++i)
+        value_free_buffer(&cells[i]);
+    mem_free(cells);
+}
+
+void cell_set_stored(ValueCell* cell, BYTE type, const BYTE* bytes, DWORD length, DWORD capacity) {
+    cell->type = type;
+    cell->length = length;
+    const DWORD needed = length + (type == VALUE_TEXT ? 1 : 0);
+    if (capacity >= needed && capacity > 0) {
+        if (cell->fixedBuffer) value_free_buffer(cell);
+        value_set_capacity(cell, capacity);
+        std::memset(cell->buffer, 0, capacity);
+    } else {
+        value_fit_buffer(cell);
+    }
+    if (length) std::memcpy(cell->buffer, bytes, length);
+    cell->flags = 0;
+}
+
+ValueCell* cell_new_text(const BYTE* bytes, DWORD length) {
+    ValueCell* cell = value_new();
+    cell->type = VALUE_TEXT;
+    cell->length = length;
+    value_fit_buffer(cell);
+    if (length) std::memcpy(cell->buffer, bytes, length);
+    cell->flags = 0;
+    return cell;
+}
+
+void property_value_free(PropertyValue* value) {
+    if (value->text) value_delete(value->text);
+    value->text = nullptr;
+}
+
+void item_set_name(BYTE* name, const char* text, size_t length) {
+    std::memset(name, 0, ITEM_NAME_SIZE);
+    std::memcpy(name, text, length < ITEM_NAME_SIZE ? length : ITEM_NAME_SIZE);
+}
+
+void event_verb_name(BYTE* name, DWORD formAddress, DWORD elementIndex, DWORD eventNumber) {
+    std::memset(name, 0, ITEM_NAME_SIZE);
+    const DWORD words[3] = {formAddress, elementIndex, eventNumber};
+    for (int w = 0; w < 3; ++w)
+        for (int b = 0; b < 4; ++b)
+            name[4 * w + b] = BYTE(words[w] >> (8 * b));
+}
+
+void event_verb_name_parts(const BYTE* name, DWORD* formAddress, DWORD* elementIndex, DWORD* eventNumber) {
+    DWORD words[3];
+    for (int w = 0; w < 3; ++w)
+        words[w] = DWORD(name[4 * w]) | (DWORD(name[4 * w + 1]) << 8) | (DWORD(name[4 * w + 2]) << 16) |
+                   (DWORD(name[4 * w + 3]) << 24);
+    *formAddress = words[0];
+    *elementIndex = words[1];
+    *eventNumber = words[2];
+}
+
+namespace {
+
+void new_verb_part(VerbItemPart* verb) {
+    verb->instructions = item_array<VerbInstruction>(0);
+    verb->constants = cell_array_new(0);
+    verb->labelTargets = item_array<DWORD>(0);
+    verb->labelNames = cell_array_new(0);
+    verb->objectNames = cell_array_new(0);
+    verb->objectPrompts = cell_array_new(0);
+    verb->comments = cell_array_new(0);
+    verb->blockIf = item_array<DWORD>(0);
+    verb->blockElse = item_array<DWORD>(0);
+    verb->blockEndIf = item_array<DWORD>(0);
+    verb->blockInElse = item_array<DWORD>(0);
+}
+
+void new_file_part(FileItemPart* file) {
+    file->operands = item_array<VerbInstruction>(0);
+    file->indexLengths = item_array<DWORD>(0);
+    file->literals = cell_array_new(0);
+    file->sqlTableName = value_new();
+    file->sqlDsnFileName = value_new();
+}
+
+// The properties of a new form, in this order; 8, 20, 9 and 38 are texts.
+constexpr DWORD kNewFormProperties[] = {0, 1, 2, 3, 8, 14, 28, 20, 21, 9, 38, 39};
+
+void new_form_part(FormDefinition* form) {
+    form->initEvent.event = FORM_EVENT_INITIALIZATION;
+    form->initEvent.entries = item_array<VerbInstruction>(0);
+    form->terminationEvent.event = FORM_EVENT_TERMINATION;
+    form->terminationEvent.entries = item_array<VerbInstruction>(0);
+    form->propertyNumbers = item_array<DWORD>(0);
+    form->propertyValues = item_array<PropertyValue>(0);
+    for (DWORD number : kNewFormProperties)
+        AppendPropertySlot(&form->propertyNumbers, &form->propertyCount, &form->propertyValues, number);
+    form->cells = cell_array_new(0);
+    form->objectNames = cell_array_new(0);
+    form->objectPrompts = cell_array_new(0);
+    form->elements = item_array<ElementRecord>(0);
+}
+
+void free_verb_part(VerbItemPart* verb) {
+    item_array_free(verb->instructions);
+    cell_array_free(verb->constants, verb->constantCount);
+    item_array_free(verb->labelTargets);
+    cell_array_free(verb->labelNames, verb->labelCount);
+    cell_array_free(verb->objectNames, verb->objectCount);
+    cell_array_free(verb->objectPrompts, verb->objectCount);
+    cell_array_free(verb->comments, verb->commentCount);
+    item_array_free(verb->blockIf);
+    item_array_free(verb->blockElse);
+    item_array_free(verb->blockEndIf);
+    item_array_free(verb->blockInElse);
+    std::memset(verb, 0, sizeof *verb);
+}
+
+void free_file_part(FileItemPart* file) {
+    item_array_free(file->operands);
+    item_array_free(file->indexLengths);
+    cell_array_free(file->literals, file->literalCount);
+    value_delete(file->sqlTableName);
+    value_delete(file->sqlDsnFileName);
+    std::memset(file, 0, sizeof *file);
+}
+
+} // namespace
+
+VocabItem* NewVocabItem(DWORD kind) {
+    VocabItem* item = item_array<VocabItem>(1);
+    item->kind = kind & NEW_ITEM_KIND_MASK;
+    switch (item_kind(item->kind)) {
+    case ITEM_USER_VERB:
+        new_verb_part(&item->verb);
+        break;
+    case ITEM_USER_FILE:
+        new_file_part(&item->file);
+        break;
+    case ITEM_USER_FORM:
+        new_form_part(&item->form);
+        break;
+    default:
+        break;
+    }
+    return item;
+}
+
+void FreeFormEventEntry(FormEventEntry* entry) {
+    item_array_free(entry->entries);
+    entry->entries = nullptr;
+    entry->entryCount = 0;
+}
+
+void FreeElementRecord(ElementRecord* element) {
+    item_array_free(element->propertyNumbers);
+    if (element->propertyValues) {
+        for (DWORD i = 0; i < element->propertyCount; ++i)
+            property_value_free(&element->propertyValues[i]);
+        item_array_free(element->propertyValues);
+    }
+    if (element->events) {
+        for (DWORD i = 0; i < element->eventCount; ++i)
+            FreeFormEventEntry(&element->events[i]);
+        item_array_free(element->events);
+    }
+    std::memset(element, 0, sizeof *element);
+}
+
+void FreeFormItemPart(FormDefinition* form) {
+    FreeFormEventEntry(&form->initEvent);
+    FreeFormEventEntry(&form->terminationEvent);
+    item_array_free(form->propertyNumbers);
+    if (form->propertyValues) {
+        for (DWORD i = 0; i < form->propertyCount; ++i)
+            property_value_free(&form->propertyValues[i]);
+        item_array_free(form->propertyValues);
+    }
+    cell_array_free(form->cells, form->cellCount);
+    cell_array_free(form->objectNames, form->objectCount);
+    cell_array_free(form->objectPrompts, form->objectCount);
+    if (form->elements) {
+        for (DWORD i = 0; i < form->elementCount; ++i)
+            FreeElementRecord(&form->elements[i]);
+        item_array_free(form->elements);
+    }
+    std::memset(form, 0, sizeof *form);
+}
+
+void FreeVocabItem(VocabItem* item) {
+    if (!item) return;
+    free_verb_part(&item->verb);
+    free_file_part(&item->file);
+    FreeFormItemPart(&item->form);
+    mem_free(item);
+}
