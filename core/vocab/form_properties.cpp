@@ -9,8 +9,22 @@
 
 int IsTextProperty(DWORD number) {
     switch (number) {
-    case 7: case 8: case 9: case 11: case 12: case 20: case 36: case 38: case 43: case 44:
-    case 47: case 48: case 49: case 62: case 63: case 65:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 20:
+    case 36:
+    case 38:
+    case 43:
+    case 44:
+    case 47:
+    case 48:
+    case 49:
+    case 62:
+    case 63:
+    case 65:
         return 1;
     default:
         return (number >= 51 && number <= 60) || (number >= 67 && number <= 72);
@@ -48,25 +62,45 @@ LONG GetElementType(const FormDefinition* form, DWORD elementNumber) {
 
 int ElementBitmapId(LONG kind) {
     switch (kind) {
-    case 0: return 168;
-    case 1: return 304;
-    case 2: return 305;
-    case 3: return 170;
-    case 4: case 5: return 169;
-    case 6: return 290;
-    case 7: return 289;
-    case 8: return 306;
-    case 10: return 303;
-    case 11: return 311;
-    case 15: return 309;
-    case 17: return 313;
-    case 18: return 312;
-    case 20: return 307;
-    case 21: return 308;
-    case 22: return 310;
-    case 23: return 291;
-    case 0x7FFFFFFF: return 296;
-    default: return 171;
+    case 0:
+        return 168;
+    case 1:
+        return 304;
+    case 2:
+        return 305;
+    case 3:
+        return 170;
+    case 4:
+    case 5:
+        return 169;
+    case 6:
+        return 290;
+    case 7:
+        return 289;
+    case 8:
+        return 306;
+    case 10:
+        return 303;
+    case 11:
+        return 311;
+    case 15:
+        return 309;
+    case 17:
+        return 313;
+    case 18:
+        return 312;
+    case 20:
+        return 307;
+    case 21:
+        return 308;
+    case 22:
+        return 310;
+    case 23:
+        return 291;
+    case 0x7FFFFFFF:
+        return 296;
+    default:
+        return 171;
     }
 }
 
@@ -77,7 +111,8 @@ std::string cell_text(const ValueCell* cell) {
     return std::string(cell->buffer, cell->length);
 }
 
-const PropertyValue* find_value(const DWORD* numbers, const PropertyValue* values, DWORD count, DWORD number) {
+const PropertyValue* find_value(const DWORD* numbers, const PropertyValue* values, DWORD count,
+                                DWORD number) {
     int index = CVocab::IndexOfKey(numbers, count, number);
     return index < 0 ? nullptr : &values[index];
 }
@@ -106,12 +141,14 @@ std::string GetElementName(const ElementRecord* element) {
 }
 
 DWORD GetFormIntProperty(const FormDefinition* form, DWORD number) {
-    const PropertyValue* v = find_value(form->propertyNumbers, form->propertyValues, form->propertyCount, number);
+    const PropertyValue* v =
+        find_value(form->propertyNumbers, form->propertyValues, form->propertyCount, number);
     return v ? (v->number & 0xFFFF) : 0;
 }
 
 std::string GetFormStringProperty(const FormDefinition* form, DWORD number) {
-    const PropertyValue* v = find_value(form->propertyNumbers, form->propertyValues, form->propertyCount, number);
+    const PropertyValue* v =
+        find_value(form->propertyNumbers, form->propertyValues, form->propertyCount, number);
     return v ? cell_text(v->text) : std::string();
 }
 
@@ -128,19 +165,21 @@ std::string CVocab::GetElementStringProperty(const ElementRecord* element, DWORD
 }
 
 int CVocab::SetFormIntProperty(FormDefinition* form, DWORD number, DWORD value) {
-    find_or_append(&form->propertyNumbers, &form->propertyCount, &form->propertyValues, number)->number = value;
+    find_or_append(&form->propertyNumbers, &form->propertyCount, &form->propertyValues, number)->number =
+        value;
     return 1;
 }
 
 int CVocab::SetFormStringProperty(FormDefinition* form, DWORD number, const std::string& ansiText) {
-    store_ansi_text(find_or_append(&form->propertyNumbers, &form->propertyCount, &form->propertyValues, number),
-                    ansiText);
+    store_ansi_text(
+        find_or_append(&form->propertyNumbers, &form->propertyCount, &form->propertyValues, number),
+        ansiText);
     return 1;
 }
 
 int CVocab::SetElementIntProperty(ElementRecord* element, DWORD number, DWORD value) {
-    find_or_append(&element->propertyNumbers, &element->propertyCount, &element->propertyValues, number)->number =
-        value;
+    find_or_append(&element->propertyNumbers, &element->propertyCount, &element->propertyValues, number)
+        ->number = value;
     return 1;
 }
 

@@ -17,7 +17,8 @@ struct RecordReader {
     size_t pos;
     bool ok;
 
-    RecordReader(const BYTE* d, size_t n, size_t start = 0) : data(d), length(n), pos(start), ok(start <= n) {}
+    RecordReader(const BYTE* d, size_t n, size_t start = 0)
+        : data(d), length(n), pos(start), ok(start <= n) {}
 
     bool has(uint64_t n) const { return ok && n <= length - pos; }
 
@@ -77,5 +78,9 @@ struct RecordWriter {
     void align4() { zeros((4 - out.size() % 4) % 4); }
 };
 
-inline DWORD round_up4(DWORD n) { return (n + 3) & ~DWORD(3); }
-inline DWORD round_up8(DWORD n) { return (n + 7) & ~DWORD(7); }
+inline DWORD round_up4(DWORD n) {
+    return (n + 3) & ~DWORD(3);
+}
+inline DWORD round_up8(DWORD n) {
+    return (n + 7) & ~DWORD(7);
+}

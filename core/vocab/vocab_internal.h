@@ -6,7 +6,9 @@
 
 // A zeroed array of `count` elements of `size` bytes (an empty allocation for 0).
 void* item_array_new(DWORD count, size_t size);
-template <typename T> T* item_array(DWORD count) { return static_cast<T*>(item_array_new(count, sizeof(T))); }
+template <typename T> T* item_array(DWORD count) {
+    return static_cast<T*>(item_array_new(count, sizeof(T)));
+}
 void item_array_free(void* array);
 
 // `count` cells, each an empty text.
@@ -24,4 +26,6 @@ ValueCell* cell_new_text(const BYTE* bytes, DWORD length);
 void property_value_free(PropertyValue* value);
 
 // The bytes a cell needs: its length, plus 1 for a text.
-inline DWORD cell_needed(const ValueCell* cell) { return cell->length + (cell->type == VALUE_TEXT ? 1 : 0); }
+inline DWORD cell_needed(const ValueCell* cell) {
+    return cell->length + (cell->type == VALUE_TEXT ? 1 : 0);
+}

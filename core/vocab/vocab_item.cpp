@@ -12,7 +12,9 @@ void* item_array_new(DWORD count, size_t size) {
     return array;
 }
 
-void item_array_free(void* array) { mem_free(array); }
+void item_array_free(void* array) {
+    mem_free(array);
+}
 
 ValueCell* cell_array_new(DWORD count) {
     ValueCell* cells = item_array<ValueCell>(count);

@@ -154,7 +154,9 @@ struct VocabItem {
     FormDefinition form;
 };
 
-inline DWORD item_kind(DWORD kindWord) { return kindWord & ITEM_KIND_MASK; }
+inline DWORD item_kind(DWORD kindWord) {
+    return kindWord & ITEM_KIND_MASK;
+}
 inline bool item_is_event_verb(DWORD kindWord) {
     return item_kind(kindWord) == ITEM_USER_VERB && (kindWord & ITEM_EVENT_FLAG) != 0;
 }
@@ -162,12 +164,12 @@ inline bool item_is_event_verb(DWORD kindWord) {
 // Why a record could not be unpacked (0 = sound).
 enum VocabRecordFault {
     VOCAB_RECORD_OK = 0,
-    VOCAB_RECORD_SHORT,         // shorter than its header and counts say
-    VOCAB_RECORD_COUNTS,        // counts or sizes that do not fit in the record
-    VOCAB_RECORD_OFFSETS,       // a text or value lies outside its area
-    VOCAB_RECORD_CELL,          // a stored cell of an unknown type or a number of the wrong length
-    VOCAB_RECORD_LABEL,         // a label target beyond the code
-    VOCAB_RECORD_JUMP,          // a jump to an instruction that no label has as its target
+    VOCAB_RECORD_SHORT,   // shorter than its header and counts say
+    VOCAB_RECORD_COUNTS,  // counts or sizes that do not fit in the record
+    VOCAB_RECORD_OFFSETS, // a text or value lies outside its area
+    VOCAB_RECORD_CELL,    // a stored cell of an unknown type or a number of the wrong length
+    VOCAB_RECORD_LABEL,   // a label target beyond the code
+    VOCAB_RECORD_JUMP,    // a jump to an instruction that no label has as its target
 };
 
 // Exit code for a damaged vocab.

@@ -128,7 +128,8 @@ bool pack_verb(RecordWriter* w, const VocabItem* item) {
         const BYTE* bytes;
         DWORD length;
         stored_value(&v.constants[i], &type, &bytes, &length, bcd);
-        write_cell_image(w, &v.constants[i], 1, type, stored_capacity(&v.constants[i]), length, constantOffsets[i]);
+        write_cell_image(w, &v.constants[i], 1, type, stored_capacity(&v.constants[i]), length,
+                         constantOffsets[i]);
     }
     const size_t dataStart = w->size();
     for (DWORD i = 0; i < v.constantCount; ++i) {

@@ -66,7 +66,8 @@ bool read_offsets_and_lengths(RecordReader* r, DWORD count, std::vector<DWORD>* 
 int unpack_verb(RecordReader* r, VocabItem* item) {
     VerbItemPart& v = item->verb;
     const DWORD N = r->u32(), constantData = r->u32(), K = r->u32(), labelText = r->u32(), L = r->u32();
-    const DWORD nameText = r->u32(), promptText = r->u32(), O = r->u32(), commentText = r->u32(), C = r->u32();
+    const DWORD nameText = r->u32(), promptText = r->u32(), O = r->u32(), commentText = r->u32(),
+                C = r->u32();
     if (!r->ok) return VOCAB_RECORD_SHORT;
     const uint64_t needed = uint64_t(VERB_RECORD_FIXED) + 8ull * N + 16ull * K + constantData + 12ull * L +
                             labelText + 16ull * O + nameText + promptText + 8ull * C + commentText;
@@ -84,7 +85,8 @@ int unpack_verb(RecordReader* r, VocabItem* item) {
     for (DWORD i = 0; i < K; ++i) {
         const ValueCellImage& image = images[i];
         if (!image_sound(image)) return VOCAB_RECORD_CELL;
-        if (image.buffer > constantData || image.length > constantData - image.buffer) return VOCAB_RECORD_OFFSETS;
+        if (image.buffer > constantData || image.length > constantData - image.buffer)
+            return VOCAB_RECORD_OFFSETS;
         const DWORD room = constantData - image.buffer;
         cell_set_stored(&v.constants[i], image.type, data + image.buffer, image.length,
                         image.capacity <= room ? image.capacity : 0);
@@ -277,7 +279,8 @@ int unpack_form(RecordReader* r, VocabItem* item) {
     if (!read_instructions(r, B, &f.terminationEvent.entries)) return VOCAB_RECORD_COUNTS;
     f.terminationEvent.entryCount = B;
 
-    if (int fault = read_properties(r, P, &f.propertyNumbers, &f.propertyValues, &f.propertyCount)) return fault;
+    if (int fault = read_properties(r, P, &f.propertyNumbers, &f.propertyValues, &f.propertyCount))
+        return fault;
     if (int fault = read_form_cells(r, &f, K)) return fault;
     if (!r->has(8ull * O)) return VOCAB_RECORD_COUNTS;
     f.objectNames = cell_array_new(O);

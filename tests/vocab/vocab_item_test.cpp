@@ -46,15 +46,15 @@ Image form_record() {
     Image r;
     r.header(ITEM_USER_FORM, "FORM1");
     r.words({1, 1, 1, 2, 0, 100, 1, 1, 0, 0});
-    r.words({1, 2});                             // the initialization entry's item
-    r.word(8).word(2).text("Hi", 4);             // caption
+    r.words({1, 2});                              // the initialization entry's item
+    r.word(8).word(2).text("Hi", 4);              // caption
     r.cell(0, VALUE_TEXT, 54, 1, 0).text("c", 4); // one cell, its byte and padding
-    r.word(1).text("A", 4).word(1).text("B", 4); // object name and prompt
-    r.words({0, 1, 3, 5, 1, 2, 1, 2});           // numbers, kinds, property counts, event counts
-    r.word(7).word(2).text("B1", 4);             // element 0: its name
-    r.words({0, 1, 10, 20});                     // element 1: x and y
-    r.words({2, 3, 4, 500, 600, 0, 1, 0, 0});    // events: numbers, verb keys, item counts
-    r.words({7, 9});                             // the one event item
+    r.word(1).text("A", 4).word(1).text("B", 4);  // object name and prompt
+    r.words({0, 1, 3, 5, 1, 2, 1, 2});            // numbers, kinds, property counts, event counts
+    r.word(7).word(2).text("B1", 4);              // element 0: its name
+    r.words({0, 1, 10, 20});                      // element 1: x and y
+    r.words({2, 3, 4, 500, 600, 0, 1, 0, 0});     // events: numbers, verb keys, item counts
+    r.words({7, 9});                              // the one event item
     return r;
 }
 

@@ -47,10 +47,18 @@ struct Image {
     }
 };
 
-inline std::string as_string(const BYTE* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
-inline std::string as_string(const std::vector<BYTE>& v) { return as_string(v.data(), v.size()); }
-inline std::string cell_string(const ValueCell& c) { return std::string(c.buffer, c.length); }
-inline std::string cell_string(const ValueCell* c) { return std::string(c->buffer, c->length); }
+inline std::string as_string(const BYTE* p, size_t n) {
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+inline std::string as_string(const std::vector<BYTE>& v) {
+    return as_string(v.data(), v.size());
+}
+inline std::string cell_string(const ValueCell& c) {
+    return std::string(c.buffer, c.length);
+}
+inline std::string cell_string(const ValueCell* c) {
+    return std::string(c->buffer, c->length);
+}
 
 // Makes an array cell (as NewVocabItem's arrays hold them) a text.
 inline void set_text(ValueCell* cell, const std::string& text) {
