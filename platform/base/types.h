@@ -161,3 +161,8 @@ constexpr DWORD ERROR_DIRECTORY = 267;
 
 DWORD GetLastError();
 void SetLastError(DWORD code);
+
+typedef uintptr_t ULONG_PTR;
+typedef intptr_t LONG_PTR;
+typedef INT* LPINT;
+typedef WORD ATOM;

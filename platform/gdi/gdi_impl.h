@@ -1,0 +1,177 @@
+// Inside the drawing layer: the object and context tables and the pixel helpers the drawing files share.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+namespace gdi {
+
+struct RealFont;
+
+enum class Kind { Pen = 1, Brush, Font, Bitmap, Region };
+
+struct Object {
+    Kind kind;
+    bool stock = false;
+    int selected = 0;            // how many contexts have it selected
+    bool delete_pending = false; // deleted while selected: freed when the last context lets go
+    explicit Object(Kind k) : kind(k) {}
+    virtual ~Object() = default;
+};
+
+struct Pen : Object {
+    UINT style = PS_SOLID;
+    int width = 0;
+    COLORREF color = 0;
+    bool dc_pen = false; // the stock DC pen: colour from the context
+    Pen() : Object(Kind::Pen) {}
+};
+
+struct Brush : Object {
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = 0;
+    int sys_color = -1; // a system colour brush follows the colour table
+    bool dc_brush = false;
+    // Pattern brushes keep their own copy of the bitmap's pixels.
+    int pattern_w = 0, pattern_h = 0;
+    bool pattern_mono = false;
+    std::vector<uint32_t> pattern;
+    Brush() : Object(Kind::Brush) {}
+};
+
+struct Font : Object {
+    LOGFONT lf{};
+    RealFont* real = nullptr; // realised on first use; shared, owned by the font cache
+    Font() : Object(Kind::Font) {}
+};
+
+struct Bitmap : Object {
+    int width = 0, height = 0;
+    bool mono = false;
+    cairo_surface_t* surface = nullptr; // RGB24 image; monochrome bitmaps hold only black and white
+    HDC selected_in = nullptr;
+    Bitmap() : Object(Kind::Bitmap) {}
+    ~Bitmap() override;
+};
+
+struct Region : Object {
+    cairo_region_t* rgn;
+    Region();
+    ~Region() override;
+};
+
+Object* object(HGDIOBJ h);
+template <class T> T* object_as(HGDIOBJ h, Kind k) {
+    Object* o = object(h);
+    return (o && o->kind == k) ? static_cast<T*>(o) : nullptr;
+}
+inline Pen* pen(HGDIOBJ h) { return object_as<Pen>(h, Kind::Pen); }
+Brush* brush(HGDIOBJ h); // also resolves (HBRUSH)(COLOR_xxx + 1)
+inline Font* font(HGDIOBJ h) { return object_as<Font>(h, Kind::Font); }
+inline Bitmap* bitmap(HGDIOBJ h) { return object_as<Bitmap>(h, Kind::Bitmap); }
+inline Region* region(HGDIOBJ h) { return object_as<Region>(h, Kind::Region); }
+HGDIOBJ add_object(std::unique_ptr<Object> obj);
+void release_selected(HGDIOBJ h); // a context lets go of a selected object
+HFONT default_font();             // the font a new context starts with
+
+enum class DcKind { Screen, Window, Memory };
+
+struct DcState {
+    HGDIOBJ pen, brush, font;
+    COLORREF text = RGB(0, 0, 0);
+    COLORREF bk = RGB(255, 255, 255);
+    COLORREF dc_brush = RGB(255, 255, 255);
+    COLORREF dc_pen = RGB(0, 0, 0);
+    int bk_mode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    UINT text_align = TA_LEFT | TA_TOP;
+    int stretch_mode = BLACKONWHITE;
+    int fill_mode = ALTERNATE;
+    POINT pos{0, 0};
+    POINT vp_org{0, 0};
+    POINT win_org{0, 0};
+    POINT brush_org{0, 0};
+    cairo_region_t* clip = nullptr; // device coordinates; null: no clipping of the application's own
+};
+
+struct Dc {
+    DcKind kind;
+    HWND hwnd = nullptr;
+    HBITMAP bitmap = nullptr;         // memory contexts
+    HBITMAP default_bitmap = nullptr; // the 1 x 1 monochrome bitmap a memory context starts with
+    POINT origin{0, 0};               // device (0, 0) on the surface
+    cairo_region_t* vis = nullptr;    // surface coordinates; null: the whole surface
+    DcState s;
+    std::vector<DcState> saved;
+    ~Dc();
+};
+
+Dc* dc(HDC h);
+
+// The surface a context draws on and whether it is monochrome.
+cairo_surface_t* dc_surface(Dc* d);
+bool dc_mono(Dc* d);
+// The region drawing may touch, in surface coordinates (visible region, application clip); caller destroys.
+cairo_region_t* dc_effective_clip(Dc* d);
+// Logical to surface coordinates.
+inline POINT to_surface(Dc* d, int x, int y) {
+    return POINT{x - d->s.win_org.x + d->s.vp_org.x + d->origin.x, y - d->s.win_org.y + d->s.vp_org.y + d->origin.y};
+}
+void mark_dirty(Dc* d, const RECT& surface_rect);
+void screen_report_dirty(const RECT& surface_rect);
+HDC add_dc(std::unique_ptr<Dc> d);
+void free_dc(HDC h);
+
+// Pixels: cairo's RGB24 images hold 0x00RRGGBB; colours are 0x00BBGGRR.
+inline uint32_t to_pixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+inline COLORREF to_colorref(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
+// Monochrome targets keep only black and white.
+inline uint32_t mono_pixel(uint32_t p) {
+    int sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    return sum >= 384 ? 0xFFFFFF : 0;
+}
+uint32_t rop3(uint32_t p, uint32_t s, uint32_t d, BYTE code);
+uint32_t rop2(uint32_t p, uint32_t d, int code);
+
+// Brush sampling for fills: colour at surface position (x, y); false where a hatch leaves the target alone.
+struct BrushSampler {
+    const Brush* b = nullptr;
+    uint32_t solid = 0;
+    uint32_t fg = 0, bk = 0;
+    bool opaque = true;
+    int org_x = 0, org_y = 0;
+    bool sample(int x, int y, uint32_t* out) const;
+};
+bool make_sampler(Dc* d, HBRUSH h, BrushSampler* out); // false for a null brush
+
+// Fills `rect` (surface coordinates) through the clip with `sampler`, combining by ROP3 `code` (PATCOPY = 0xF0).
+void fill_rect(Dc* d, const RECT& rect, const BrushSampler& sampler, BYTE code);
+// Applies colour `color` with binary raster operation `r2` to every pixel set in `mask` (an A8 surface whose
+// top-left lies at surface position mask_x, mask_y).
+void apply_mask(Dc* d, cairo_surface_t* mask, int mask_x, int mask_y, uint32_t color, int r2);
+void apply_mask_brush(Dc* d, cairo_surface_t* mask, int mask_x, int mask_y, const BrushSampler& sampler, int r2);
+
+// Fonts.
+struct RealFont {
+    TEXTMETRIC tm{};
+    std::string face;                 // the face name the program asked for, as GetTextFace reports it
+    cairo_scaled_font_t* scaled = nullptr;
+    bool oem = false;                 // bytes are OEM (code page 437) rather than ANSI
+    int advance[256] = {};
+    unsigned long glyph[256] = {};
+    int underline_pos = 1, underline_thickness = 1, strike_pos = 0;
+};
+RealFont* realize(HFONT h);
+RealFont* dc_font(Dc* d);
+// The Unicode character a byte of a text stands for.
+uint32_t char_code(bool oem, BYTE c);
+
+void shutdown_fonts();
+
+} // namespace gdi

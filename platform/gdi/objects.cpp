@@ -1,0 +1,467 @@
+// The object table: pens, brushes, fonts, bitmaps and regions behind checked handles, the stock objects and
+// the system colours.
+#include <cstring>
+
+#include "platform/gdi/gdi_impl.h"
+
+namespace gdi {
+
+namespace {
+
+// A handle is a slot index and a generation (bits 20-30), so that a handle to a freed object never reaches the
+// object that later takes its slot. Bit 31 is left clear (contexts use it).
+constexpr uintptr_t kIndexBits = 20;
+constexpr uintptr_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uintptr_t kGenMask = 0x7FF;
+
+struct Slot {
+    std::unique_ptr<Object> obj;
+    uintptr_t gen = 1;
+};
+
+struct Table {
+    std::vector<Slot> slots = std::vector<Slot>(1); // slot 0 is never used
+    std::vector<uintptr_t> free;
+    HGDIOBJ stock[20] = {};
+    HGDIOBJ sys_brushes[31] = {};
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+HGDIOBJ make_handle(uintptr_t index, uintptr_t gen) {
+    return reinterpret_cast<HGDIOBJ>((gen << kIndexBits) | index);
+}
+
+void free_object(HGDIOBJ h) {
+    Table& t = table();
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    uintptr_t index = v & kIndexMask;
+    Slot& s = t.slots[index];
+    s.obj.reset();
+    s.gen = (s.gen + 1) & kGenMask;
+    if (s.gen == 0) s.gen = 1;
+    t.free.push_back(index);
+}
+
+// Classic 3-D colours.
+constexpr COLORREF kSysColors[31] = {
+    RGB(192, 192, 192), // scroll bar
+    RGB(0, 128, 128),   // desktop
+    RGB(0, 0, 128),     // active caption
+    RGB(128, 128, 128), // inactive caption
+    RGB(192, 192, 192), // menu
+    RGB(255, 255, 255), // window
+    RGB(0, 0, 0),       // window frame
+    RGB(0, 0, 0),       // menu text
+    RGB(0, 0, 0),       // window text
+    RGB(255, 255, 255), // caption text
+    RGB(192, 192, 192), // active border
+    RGB(192, 192, 192), // inactive border
+    RGB(128, 128, 128), // application workspace
+    RGB(0, 0, 128),     // highlight
+    RGB(255, 255, 255), // highlight text
+    RGB(192, 192, 192), // button face
+    RGB(128, 128, 128), // button shadow
+    RGB(128, 128, 128), // grey text
+    RGB(0, 0, 0),       // button text
+    RGB(192, 192, 192), // inactive caption text
+    RGB(255, 255, 255), // button highlight
+    RGB(0, 0, 0),       // 3-D dark shadow
+    RGB(223, 223, 223), // 3-D light
+    RGB(0, 0, 0),       // tooltip text
+    RGB(255, 255, 225), // tooltip background
+    RGB(180, 180, 180), // (unused)
+    RGB(0, 0, 255),     // hot-tracked item
+    RGB(16, 132, 208),  // active caption gradient
+    RGB(181, 181, 181), // inactive caption gradient
+    RGB(0, 0, 128),     // menu highlight
+    RGB(192, 192, 192), // menu bar
+};
+
+HGDIOBJ make_stock_font(LONG height, LONG width, LONG weight, BYTE charset, const char* face) {
+    auto f = std::make_unique<Font>();
+    f->lf.lfHeight = height;
+    f->lf.lfWidth = width;
+    f->lf.lfWeight = weight;
+    f->lf.lfCharSet = charset;
+    std::strncpy(f->lf.lfFaceName, face, LF_FACESIZE - 1);
+    f->stock = true;
+    return add_object(std::move(f));
+}
+
+HGDIOBJ make_stock(int index) {
+    auto solid = [](COLORREF c) {
+        auto b = std::make_unique<Brush>();
+        b->color = c;
+        b->stock = true;
+        return add_object(std::move(b));
+    };
+    auto pen = [](UINT style, COLORREF c) {
+        auto p = std::make_unique<Pen>();
+        p->style = style;
+        p->color = c;
+        p->stock = true;
+        return add_object(std::move(p));
+    };
+    switch (index) {
+    case WHITE_BRUSH: return solid(RGB(255, 255, 255));
+    case LTGRAY_BRUSH: return solid(RGB(192, 192, 192));
+    case GRAY_BRUSH: return solid(RGB(128, 128, 128));
+    case DKGRAY_BRUSH: return solid(RGB(64, 64, 64));
+    case BLACK_BRUSH: return solid(RGB(0, 0, 0));
+    case NULL_BRUSH: {
+        auto b = std::make_unique<Brush>();
+        b->style = BS_NULL;
+        b->stock = true;
+        return add_object(std::move(b));
+    }
+    case WHITE_PEN: return pen(PS_SOLID, RGB(255, 255, 255));
+    case BLACK_PEN: return pen(PS_SOLID, RGB(0, 0, 0));
+    case NULL_PEN: return pen(PS_NULL, 0);
+    case OEM_FIXED_FONT: return make_stock_font(12, 8, FW_NORMAL, OEM_CHARSET, "Terminal");
+    case ANSI_FIXED_FONT: return make_stock_font(13, 0, FW_NORMAL, ANSI_CHARSET, "Courier");
+    case ANSI_VAR_FONT: return make_stock_font(-11, 0, FW_NORMAL, ANSI_CHARSET, "MS Sans Serif");
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT: return make_stock_font(16, 0, FW_BOLD, ANSI_CHARSET, "System");
+    case SYSTEM_FIXED_FONT: return make_stock_font(15, 8, FW_NORMAL, ANSI_CHARSET, "Fixedsys");
+    case DEFAULT_GUI_FONT: return make_stock_font(-11, 0, FW_NORMAL, ANSI_CHARSET, "MS Shell Dlg");
+    case DC_BRUSH: {
+        auto b = std::make_unique<Brush>();
+        b->dc_brush = true;
+        b->stock = true;
+        return add_object(std::move(b));
+    }
+    case DC_PEN: {
+        auto p = std::make_unique<Pen>();
+        p->dc_pen = true;
+        p->stock = true;
+        return add_object(std::move(p));
+    }
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+Bitmap::~Bitmap() {
+    if (surface) cairo_surface_destroy(surface);
+}
+
+Region::Region() : Object(Kind::Region), rgn(cairo_region_create()) {}
+Region::~Region() { cairo_region_destroy(rgn); }
+
+HGDIOBJ add_object(std::unique_ptr<Object> obj) {
+    Table& t = table();
+    uintptr_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = t.slots.size();
+        if (index > kIndexMask) return nullptr;
+        t.slots.emplace_back();
+    }
+    t.slots[index].obj = std::move(obj);
+    return make_handle(index, t.slots[index].gen);
+}
+
+Object* object(HGDIOBJ h) {
+    Table& t = table();
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if (v >> 31) return nullptr;
+    uintptr_t index = v & kIndexMask;
+    uintptr_t gen = (v >> kIndexBits) & kGenMask;
+    if (index == 0 || index >= t.slots.size()) return nullptr;
+    Slot& s = t.slots[index];
+    if (!s.obj || s.gen != gen) return nullptr;
+    return s.obj.get();
+}
+
+Brush* brush(HGDIOBJ h) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if (v >= 1 && v <= 31) return object_as<Brush>(GetSysColorBrush(static_cast<int>(v) - 1), Kind::Brush);
+    return object_as<Brush>(h, Kind::Brush);
+}
+
+void release_selected(HGDIOBJ h) {
+    Object* o = object(h);
+    if (!o) return;
+    if (o->selected > 0) --o->selected;
+    if (o->selected == 0 && o->delete_pending) free_object(h);
+}
+
+HFONT default_font() { return GetStockObject(SYSTEM_FONT); }
+
+} // namespace gdi
+
+using namespace gdi;
+
+HGDIOBJ GetStockObject(int index) {
+    if (index < 0 || index >= 20) return nullptr;
+    Table& t = table();
+    if (!t.stock[index]) t.stock[index] = make_stock(index);
+    return t.stock[index];
+}
+
+DWORD GetSysColor(int index) {
+    if (index < 0 || index >= 31) return 0;
+    return kSysColors[index];
+}
+
+HBRUSH GetSysColorBrush(int index) {
+    if (index < 0 || index >= 31) return nullptr;
+    Table& t = table();
+    if (!t.sys_brushes[index]) {
+        auto b = std::make_unique<Brush>();
+        b->color = kSysColors[index];
+        b->sys_color = index;
+        b->stock = true;
+        t.sys_brushes[index] = add_object(std::move(b));
+    }
+    return t.sys_brushes[index];
+}
+
+COLORREF GetNearestColor(HDC, COLORREF color) { return color & 0xFFFFFF; }
+
+BOOL DeleteObject(HGDIOBJ h) {
+    Object* o = object(h);
+    if (!o) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (o->stock) return TRUE;
+    if (o->selected > 0) {
+        o->delete_pending = true;
+        return TRUE;
+    }
+    free_object(h);
+    return TRUE;
+}
+
+DWORD GetObjectType(HGDIOBJ h) {
+    if (Dc* d = gdi::dc(reinterpret_cast<HDC>(h))) return d->kind == DcKind::Memory ? OBJ_MEMDC : OBJ_DC;
+    Object* o = object(h);
+    if (!o) {
+        uintptr_t v = reinterpret_cast<uintptr_t>(h);
+        return (v >= 1 && v <= 31) ? OBJ_BRUSH : 0;
+    }
+    switch (o->kind) {
+    case Kind::Pen: return OBJ_PEN;
+    case Kind::Brush: return OBJ_BRUSH;
+    case Kind::Font: return OBJ_FONT;
+    case Kind::Bitmap: return OBJ_BITMAP;
+    case Kind::Region: return OBJ_REGION;
+    }
+    return 0;
+}
+
+int GetObject(HGDIOBJ h, int size, LPVOID out) {
+    Object* o = object(h);
+    if (!o) {
+        if (Brush* b = brush(h)) o = b;
+        else return 0;
+    }
+    switch (o->kind) {
+    case Kind::Pen: {
+        Pen* p = static_cast<Pen*>(o);
+        if (!out) return sizeof(LOGPEN);
+        if (size < static_cast<int>(sizeof(LOGPEN))) return 0;
+        LOGPEN lp{p->style, POINT{p->width, 0}, p->color};
+        std::memcpy(out, &lp, sizeof lp);
+        return sizeof lp;
+    }
+    case Kind::Brush: {
+        Brush* b = static_cast<Brush*>(o);
+        if (!out) return sizeof(LOGBRUSH);
+        if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
+        LOGBRUSH lb{b->style, b->color, static_cast<ULONG_PTR>(b->hatch)};
+        std::memcpy(out, &lb, sizeof lb);
+        return sizeof lb;
+    }
+    case Kind::Font: {
+        Font* f = static_cast<Font*>(o);
+        if (!out) return sizeof(LOGFONT);
+        int n = size < static_cast<int>(sizeof(LOGFONT)) ? size : static_cast<int>(sizeof(LOGFONT));
+        std::memcpy(out, &f->lf, n);
+        return n;
+    }
+    case Kind::Bitmap: {
+        Bitmap* b = static_cast<Bitmap*>(o);
+        if (!out) return sizeof(BITMAP);
+        if (size < static_cast<int>(sizeof(BITMAP))) return 0;
+        BITMAP bm{};
+        bm.bmWidth = b->width;
+        bm.bmHeight = b->height;
+        bm.bmPlanes = 1;
+        bm.bmBitsPixel = b->mono ? 1 : 32;
+        bm.bmWidthBytes = b->mono ? ((b->width + 15) / 16) * 2 : b->width * 4;
+        std::memcpy(out, &bm, sizeof bm);
+        return sizeof bm;
+    }
+    case Kind::Region: return 0;
+    }
+    return 0;
+}
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+    auto p = std::make_unique<Pen>();
+    p->style = static_cast<UINT>(style) & PS_STYLE_MASK;
+    if (p->style > PS_INSIDEFRAME) p->style = PS_SOLID;
+    p->width = width < 0 ? 0 : width;
+    // Styled lines are only drawn one pixel wide.
+    if (p->width > 1 && p->style >= PS_DASH && p->style <= PS_DASHDOTDOT) p->style = PS_SOLID;
+    p->color = color & 0xFFFFFF;
+    return add_object(std::move(p));
+}
+
+HPEN CreatePenIndirect(const LOGPEN* lp) {
+    if (!lp) return nullptr;
+    return CreatePen(static_cast<int>(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor);
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    auto b = std::make_unique<Brush>();
+    b->color = color & 0xFFFFFF;
+    return add_object(std::move(b));
+}
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return nullptr;
+    auto b = std::make_unique<Brush>();
+    b->style = BS_HATCHED;
+    b->hatch = hatch;
+    b->color = color & 0xFFFFFF;
+    return add_object(std::move(b));
+}
+
+HBRUSH CreatePatternBrush(HBITMAP hbm) {
+    Bitmap* bm = gdi::bitmap(hbm);
+    if (!bm) return nullptr;
+    auto b = std::make_unique<Brush>();
+    b->style = BS_PATTERN;
+    // Patterns repeat every 8 pixels; a larger bitmap contributes its top-left corner.
+    b->pattern_w = bm->width < 8 ? bm->width : 8;
+    b->pattern_h = bm->height < 8 ? bm->height : 8;
+    b->pattern_mono = bm->mono;
+    cairo_surface_flush(bm->surface);
+    const unsigned char* data = cairo_image_surface_get_data(bm->surface);
+    int stride = cairo_image_surface_get_stride(bm->surface);
+    for (int y = 0; y < b->pattern_h; ++y)
+        for (int x = 0; x < b->pattern_w; ++x)
+            b->pattern.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+    return add_object(std::move(b));
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
+    if (!lb) return nullptr;
+    switch (lb->lbStyle) {
+    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
+    case BS_NULL: return GetStockObject(NULL_BRUSH);
+    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
+    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
+    default: return nullptr;
+    }
+}
+
+HFONT CreateFontIndirect(const LOGFONT* lf) {
+    if (!lf) return nullptr;
+    auto f = std::make_unique<Font>();
+    f->lf = *lf;
+    f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    return add_object(std::move(f));
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision, DWORD quality,
+                 DWORD pitch_and_family, LPCSTR face) {
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = static_cast<BYTE>(italic);
+    lf.lfUnderline = static_cast<BYTE>(underline);
+    lf.lfStrikeOut = static_cast<BYTE>(strike_out);
+    lf.lfCharSet = static_cast<BYTE>(charset);
+    lf.lfOutPrecision = static_cast<BYTE>(out_precision);
+    lf.lfClipPrecision = static_cast<BYTE>(clip_precision);
+    lf.lfQuality = static_cast<BYTE>(quality);
+    lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
+    if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+// Bitmaps.
+
+namespace {
+
+HBITMAP new_bitmap(int width, int height, bool mono) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto b = std::make_unique<Bitmap>();
+    b->width = width;
+    b->height = height;
+    b->mono = mono;
+    b->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(b->surface) != CAIRO_STATUS_SUCCESS) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    // New bitmaps are black, as on the platform.
+    cairo_surface_flush(b->surface);
+    std::memset(cairo_image_surface_get_data(b->surface), 0,
+                static_cast<size_t>(cairo_image_surface_get_stride(b->surface)) * height);
+    cairo_surface_mark_dirty(b->surface);
+    return add_object(std::move(b));
+}
+
+} // namespace
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+    Dc* d = gdi::dc(hdc);
+    if (!d) return nullptr;
+    // A memory context holding a monochrome bitmap makes monochrome bitmaps.
+    bool mono = d->kind == DcKind::Memory && dc_mono(d);
+    return new_bitmap(width, height, mono);
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, LPCVOID bits) {
+    if (planes != 1 || (bits_per_pixel != 1 && bits_per_pixel != 24 && bits_per_pixel != 32)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    HBITMAP h = new_bitmap(width, height, bits_per_pixel == 1);
+    if (!h || !bits) return h;
+    Bitmap* b = gdi::bitmap(h);
+    unsigned char* data = cairo_image_surface_get_data(b->surface);
+    int stride = cairo_image_surface_get_stride(b->surface);
+    const unsigned char* src = static_cast<const unsigned char*>(bits);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        if (bits_per_pixel == 1) {
+            const unsigned char* s = src + y * (((width + 15) / 16) * 2);
+            for (int x = 0; x < width; ++x) row[x] = (s[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
+        } else if (bits_per_pixel == 32) {
+            const uint32_t* s = reinterpret_cast<const uint32_t*>(src) + static_cast<size_t>(y) * width;
+            for (int x = 0; x < width; ++x) row[x] = s[x] & 0xFFFFFF;
+        } else {
+            const unsigned char* s = src + y * (((width * 3) + 3) / 4 * 4);
+            for (int x = 0; x < width; ++x)
+                row[x] = (uint32_t(s[3 * x + 2]) << 16) | (uint32_t(s[3 * x + 1]) << 8) | s[3 * x];
+        }
+    }
+    cairo_surface_mark_dirty(b->surface);
+    return h;
+}
+
+BOOL GetBitmapDimensionEx(HBITMAP hbm, LPSIZE size) {
+    if (!gdi::bitmap(hbm) || !size) return FALSE;
+    *size = SIZE{0, 0};
+    return TRUE;
+}

@@ -1,0 +1,53 @@
+// The virtual desktop that holds every window, and the port through which a display shows it and feeds input.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/window/window.h"
+
+// What the window layer asks of a display. A display presents the desktop image, waits for and delivers input
+// (through the functions of platform/window/input.h), and may share the clipboard text and pointer shape with
+// the system it runs on.
+class DisplayPort {
+public:
+    virtual ~DisplayPort() = default;
+    virtual const char* name() const = 0;
+    // Delivers whatever input has arrived, without waiting.
+    virtual void poll() = 0;
+    // Waits up to `ms` milliseconds (INFINITE_WAIT: until input comes) for input and delivers it. Returns false
+    // when nothing can ever arrive (a display without input and nothing to wait for).
+    virtual bool wait(DWORD ms) = 0;
+    // Shows what has been drawn since the last call.
+    virtual void present() = 0;
+    // The system clipboard's text (UTF-8), when the display shares it.
+    virtual bool clipboard_text(std::string* utf8) { (void)utf8; return false; }
+    virtual void set_clipboard_text(const std::string& utf8) { (void)utf8; }
+    virtual void set_cursor(HCURSOR cursor) { (void)cursor; }
+};
+
+constexpr DWORD INFINITE_WAIT = 0xFFFFFFFF;
+
+// Opens the desktop at the given size (the whole screen), with `port` showing it (null: nothing shows it and
+// waiting just lets the clock run). Re-opening first closes.
+void desktop_open(int width, int height, DisplayPort* port);
+// Destroys every window, forgets classes registered by the program, and releases the desktop.
+void desktop_close();
+bool desktop_is_open();
+// Changes the desktop's size (a display window was resized): maximised windows follow and every top-level
+// window receives WM_DISPLAYCHANGE.
+void desktop_resize(int width, int height);
+DisplayPort* desktop_port();
+// The desktop size a program starts with: OSTREL_DESKTOP_SIZE ("1024x768"), else 1024 x 768.
+void desktop_default_size(int* width, int* height);
+
+// Called when the message loop finds nothing to do, before it waits on the display; returns true if it did
+// something (posted input or messages) so that the loop looks again. The test driver uses this to run scripted
+// steps while a modal loop waits.
+void desktop_set_idle_hook(std::function<bool()> hook);
+
+// Draws the menu bar of a top-level window into its non-client area (installed by the menu code).
+void desktop_set_menu_bar_painter(std::function<void(HWND, HDC, const RECT&)> painter);
+
+// The number of beeps so far (MessageBeep and refused input); a display may sound them.
+int desktop_beep_count();
