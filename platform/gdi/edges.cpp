@@ -32,10 +32,9 @@ void inset(RECT& r, UINT sides) {
 }
 
 // A filled triangle pointing in `dir` (0 up, 1 down, 2 left, 3 right) centred in `r`.
-void arrow(HDC hdc, const RECT& r, int dir, COLORREF c) {
+void arrow(HDC hdc, const RECT& r, int size, int dir, COLORREF c) {
     int w = r.right - r.left, h = r.bottom - r.top;
-    int size = std::min(w, h);
-    int rows = std::max(1, (size - 8 + 1) / 2 + (size < 8 ? 1 : 0));
+    int rows = std::max(1, (size + 1) / 4);
     int cx = r.left + w / 2, cy = r.top + h / 2;
     for (int i = 0; i < rows; ++i) {
         int half = rows - 1 - i; // the widest row is the base
@@ -128,6 +127,7 @@ BOOL DrawFocusRect(HDC hdc, LPCRECT rect) {
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
     if (!gdi::dc(hdc) || !rect) return FALSE;
     RECT r = *rect;
+    int size = std::min(rect->right - rect->left, rect->bottom - rect->top);
     bool pushed = (state & DFCS_PUSHED) != 0;
     bool flat = (state & DFCS_FLAT) != 0;
     if (type == DFC_BUTTON || type == DFC_CAPTION || type == DFC_SCROLL) {
@@ -159,10 +159,10 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
         if (inactive) {
             RECT s = r;
             OffsetRect(&s, 1, 1);
-            arrow(hdc, s, dir, GetSysColor(COLOR_3DHILIGHT));
+            arrow(hdc, s, size, dir, GetSysColor(COLOR_3DHILIGHT));
             ink = GetSysColor(COLOR_3DSHADOW);
         }
-        arrow(hdc, r, dir, ink);
+        arrow(hdc, r, size, dir, ink);
     }
     return TRUE;
 }

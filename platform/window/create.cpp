@@ -42,6 +42,7 @@ void send_destroy_down(HWND h) {
 void clear_references(HWND h) {
     State& s = st();
     if (s.focus == h) s.focus = nullptr;
+    if (s.focus_told == h) s.focus_told = nullptr;
     if (s.active == h) s.active = nullptr;
     if (s.capture == h) s.capture = nullptr;
     if (s.last_click.hwnd == h) s.last_click.valid = false;

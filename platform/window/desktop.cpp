@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "platform/base/clock.h"
-#include "platform/base/global_memory.h"
 #include "platform/gdi/screen.h"
 #include "platform/window/window_impl.h"
 
@@ -155,9 +154,7 @@ void desktop_close() {
             unlink_child(s.desktop, first);
         }
     }
-    EmptyClipboard();
-    for (auto& [fmt, h] : s.clipboard.data) GlobalFree(h);
-    s.clipboard = ClipboardState{};
+    clipboard_reset();
     free_window(s.desktop);
     for (HWND h : all_windows()) free_window(h);
     forget_program_classes();
@@ -166,7 +163,7 @@ void desktop_close() {
     s.quit = false;
     s.timers.clear();
     reset_input();
-    s.focus = s.active = s.capture = nullptr;
+    s.focus = s.active = s.capture = s.focus_told = nullptr;
     s.caret = CaretState{};
     s.desktop = nullptr;
     s.port = nullptr;
@@ -193,10 +190,9 @@ void desktop_resize(int width, int height) {
         Window* w = wnd(h);
         if (!w) continue;
         if (w->style & WS_MAXIMIZE) {
-            RECT r{0, 0, width, height};
             RECT in;
             frame_insets(w->style, w->ex_style, has_menu_bar(w), &in);
-            set_window_pos(h, nullptr, -in.left, -in.top, width + in.left + in.right, height + in.top + in.bottom,
+            set_window_pos(h, nullptr, -in.left, -in.left, width + 2 * in.left, height + 2 * in.left,
                            SWP_NOZORDER | SWP_NOACTIVATE);
         }
         send(h, WM_DISPLAYCHANGE, 32, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));

@@ -41,6 +41,9 @@ DisplayPort* desktop_port();
 // The desktop size a program starts with: OSTREL_DESKTOP_SIZE ("1024x768"), else 1024 x 768.
 void desktop_default_size(int* width, int* height);
 
+// Milliseconds until the next timer is due (0 when one is due now), INFINITE_WAIT when there are no timers.
+DWORD desktop_next_timer();
+
 // Called when the message loop finds nothing to do, before it waits on the display; returns true if it did
 // something (posted input or messages) so that the loop looks again. The test driver uses this to run scripted
 // steps while a modal loop waits.
@@ -48,6 +51,11 @@ void desktop_set_idle_hook(std::function<bool()> hook);
 
 // Draws the menu bar of a top-level window into its non-client area (installed by the menu code).
 void desktop_set_menu_bar_painter(std::function<void(HWND, HDC, const RECT&)> painter);
+
+// Where the caret shows now (screen coordinates), when it is visible in this blink phase.
+bool desktop_caret(RECT* rect);
+// The stock cursor a handle stands for (its resource number, IDC_ARROW = 32512, ...), or 0.
+int cursor_id(HCURSOR cursor);
 
 // The number of beeps so far (MessageBeep and refused input); a display may sound them.
 int desktop_beep_count();

@@ -70,33 +70,35 @@ void window_hidden_or_destroyed(HWND h) {
 
 using namespace win;
 
+// The focus moves first; the window that had it hears WM_KILLFOCUS, then the new one WM_SETFOCUS, unless a
+// handler moved the focus again meanwhile. Only a window that was told it has the focus is told it lost it, so
+// focus changes made inside a WM_KILLFOCUS handler (a message box, say) notify each window once.
 HWND SetFocus(HWND hwnd) {
     State& s = st();
     HWND old = s.focus;
-    if (!hwnd) {
-        if (old) {
-            s.focus = nullptr;
-            if (wnd(old)) send(old, WM_KILLFOCUS, 0, 0);
+    if (hwnd) {
+        Window* w = wnd(hwnd);
+        if (!w || hwnd == s.desktop) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
         }
-        return old;
-    }
-    Window* w = wnd(hwnd);
-    if (!w || hwnd == s.desktop) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    if (hwnd == old) return old;
-    HWND top = top_level_of(hwnd);
-    if (top && top != s.active) {
-        activate(top, WA_ACTIVE);
-        if (!wnd(hwnd)) return nullptr;
-        old = s.focus;
-        if (old == hwnd) return old;
+        if (hwnd == old && s.focus_told == hwnd) return old;
+        HWND top = top_level_of(hwnd);
+        if (top && top != s.active) {
+            activate(top, WA_ACTIVE);
+            if (!wnd(hwnd)) return nullptr;
+            if (s.focus == hwnd && s.focus_told == hwnd) return old;
+        }
     }
     s.focus = hwnd;
-    if (old && wnd(old)) send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (s.focus != hwnd || !wnd(hwnd)) return old;
-    send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    HWND told = s.focus_told;
+    if (told && told != hwnd) {
+        s.focus_told = nullptr;
+        if (wnd(told)) send(told, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    }
+    if (!hwnd || s.focus != hwnd || !wnd(hwnd) || s.focus_told == hwnd) return old;
+    s.focus_told = hwnd;
+    send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(told), 0);
     return old;
 }
 

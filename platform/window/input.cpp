@@ -1,4 +1,5 @@
 // Raw input: queued as it arrives, turned into window messages in order when the message loop reaches it.
+#include "platform/base/clock.h"
 #include "platform/window/input_impl.h"
 
 namespace win {
@@ -10,7 +11,8 @@ void push(RawInput r) {
     if (!s.open) return;
     r.time = GetTickCount();
     // Consecutive pointer moves collapse into the last one.
-    if (r.kind == RawKind::MouseMove && !s.raw.empty() && s.raw.back().kind == RawKind::MouseMove) {
+    if (r.kind == RawKind::MouseMove && !s.raw.empty() && s.raw.back().kind == RawKind::MouseMove &&
+        !s.raw.back().reset_click) {
         s.raw.back() = r;
         return;
     }
@@ -127,3 +129,12 @@ void input_char(BYTE ansi) {
 }
 
 bool input_pending() { return !st().raw.empty() || !st().cooked.empty(); }
+
+void input_reset_double_click() {
+    // Raw input still waiting is cooked first, so that the reset falls between it and what follows.
+    RawInput r{RawKind::MouseMove};
+    r.reset_click = true;
+    State& s = st();
+    if (!s.open) return;
+    s.raw.push_back(r);
+}

@@ -28,5 +28,9 @@ bool vk_for_char(BYTE ch, UINT* vk, bool* shift);
 void input_char(BYTE ansi);
 void input_key_text_follows(UINT vk, UINT scan, bool extended);
 
+// The next button press starts a new click sequence (no double click with the one before); scripted input
+// uses this between separate clicks.
+void input_reset_double_click();
+
 // True while raw input is waiting to become messages.
 bool input_pending();

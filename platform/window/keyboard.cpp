@@ -1,7 +1,7 @@
 // Keyboard input: key messages to the focus window with the platform's lParam bits (repeat count, scan code,
 // extended key, context code for Alt, previous state, transition), system keys while Alt is held, the key
 // state tables, and TranslateMessage with the US keyboard layout and Alt+keypad character codes.
-#include "platform/gdi/gdi_impl.h"
+#include "platform/base/codepage.h"
 #include "platform/window/input_impl.h"
 
 namespace win {
@@ -93,13 +93,6 @@ void set_key(UINT vk, bool down) {
         k &= ~0x80;
     }
     s.keys[vk] = k;
-}
-
-// An ANSI byte for a Unicode character, or '?'.
-BYTE ansi_for(uint32_t cp) {
-    for (int b = 0; b < 256; ++b)
-        if (gdi::char_code(false, static_cast<BYTE>(b)) == cp) return static_cast<BYTE>(b);
-    return '?';
 }
 
 int keypad_digit(const MSG* m) {
@@ -274,7 +267,7 @@ BOOL TranslateMessage(const MSG* msg) {
             int code = s.alt_numpad & 0xFFFF;
             bool ansi = (code & 0x8000) != 0;
             BYTE c = static_cast<BYTE>(code & 0xFF);
-            if (!ansi) c = ansi_for(gdi::char_code(true, c));
+            if (!ansi) c = oem_to_ansi_char(c);
             s.alt_numpad = -1;
             PostMessage(msg->hwnd, WM_CHAR, c, msg->lParam);
         }

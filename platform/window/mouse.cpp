@@ -97,6 +97,10 @@ WPARAM mouse_key_state() {
 
 void cook_mouse(const RawInput& r) {
     State& s = st();
+    if (r.reset_click) {
+        s.last_click.valid = false;
+        return;
+    }
     POINT pt{r.x, r.y};
     s.cursor = pt;
     if (r.kind == RawKind::MouseButton) {

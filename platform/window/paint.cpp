@@ -357,7 +357,7 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND, HDC hdc) {
-    if (!WindowFromDC(hdc) && GetObjectType(hdc) != OBJ_DC) return 0;
+    if (GetObjectType(reinterpret_cast<HGDIOBJ>(hdc)) != OBJ_DC) return 0;
     screen_free_dc(hdc);
     return 1;
 }

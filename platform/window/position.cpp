@@ -148,9 +148,10 @@ RECT maximized_rect(Window* w) {
     RECT area;
     if (is_top_level(w)) area = RECT{0, 0, st().width, st().height};
     else GetClientRect(w->parent, &area);
+    // The frame goes past the edges; the caption and menu bar stay in view.
     RECT in;
     frame_insets(w->style, w->ex_style, has_menu_bar(w), &in);
-    return RECT{area.left - in.left, area.top - in.top, area.right + in.right, area.bottom + in.bottom};
+    return RECT{area.left - in.left, area.top - in.left, area.right + in.left, area.bottom + in.left};
 }
 
 RECT minimized_rect(Window* w) {

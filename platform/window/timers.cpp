@@ -1,6 +1,7 @@
 // Timers on the current clock. A timer that fell behind produces one WM_TIMER, not one for each missed period.
 #include <algorithm>
 
+#include "platform/base/clock.h"
 #include "platform/window/window_impl.h"
 
 namespace win {
@@ -86,4 +87,12 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     if (it == v.end()) return FALSE;
     v.erase(it);
     return TRUE;
+}
+
+DWORD desktop_next_timer() {
+    bool any = false;
+    uint64_t due = next_timer_due(&any);
+    if (!any) return INFINITE_WAIT;
+    uint64_t now = now_ticks();
+    return due > now ? static_cast<DWORD>(std::min<uint64_t>(due - now, INFINITE_WAIT - 1)) : 0;
 }

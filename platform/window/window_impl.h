@@ -90,6 +90,7 @@ struct RawInput {
     bool extended = false;
     bool text_follows = false;
     BYTE ch = 0;
+    bool reset_click = false; // not an event: the next press starts a new click sequence
     DWORD time = 0;
 };
 
@@ -134,6 +135,7 @@ struct State {
     std::vector<Timer> timers;
     UINT_PTR next_timer_id = 1;
     HWND focus = nullptr, active = nullptr, capture = nullptr;
+    HWND focus_told = nullptr; // the window that got WM_SETFOCUS and has not yet had WM_KILLFOCUS
     BYTE keys[256] = {};       // 0x80 down, 0x01 toggled; as of the last key message retrieved
     BYTE async_keys[256] = {}; // as the input arrived
     POINT cursor{0, 0};
@@ -235,6 +237,7 @@ HWND hit_window(POINT screen_pt, LRESULT* hit);
 // Caret, cursor, clipboard hooks for destruction.
 void caret_window_destroyed(HWND h);
 void clipboard_window_destroyed(HWND h);
+void clipboard_reset();
 void apply_cursor(HCURSOR c);
 
 // Stock cursors.

@@ -1,0 +1,78 @@
+// Choosing, opening and closing the display, and screenshots.
+#include "platform/display/display.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/base/clock.h"
+#include "platform/display/compose.h"
+#include "platform/display/headless_display.h"
+#include "platform/display/sdl_display.h"
+#include "platform/gdi/screen.h"
+#include "platform/window/desktop.h"
+
+namespace {
+
+std::unique_ptr<DisplayPort> g_port;
+DisplayKind g_kind = DisplayKind::Headless;
+
+} // namespace
+
+bool HeadlessDisplay::wait(DWORD ms) {
+    if (ms == INFINITE_WAIT) return false;
+    current_clock().sleep_ms(ms);
+    return true;
+}
+
+DisplayKind display_choose() {
+    if (const char* v = std::getenv("OSTREL_DISPLAY")) {
+        if (std::strcmp(v, "headless") == 0) return DisplayKind::Headless;
+        if (std::strcmp(v, "sdl") == 0) return DisplayKind::Sdl;
+        std::fprintf(stderr, "OSTREL_DISPLAY \"%s\" is neither \"headless\" nor \"sdl\"; choosing by session\n", v);
+    }
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    if ((x && *x) || (wl && *wl)) return DisplayKind::Sdl;
+    return DisplayKind::Headless;
+}
+
+DisplayKind display_open(DisplayKind kind, int width, int height) {
+    display_close();
+    if (kind == DisplayKind::Sdl) {
+        g_port = sdl_display_create(width, height);
+        if (!g_port) {
+            std::fprintf(stderr, "display: the sdl display could not start; using headless\n");
+            kind = DisplayKind::Headless;
+        }
+    }
+    if (kind == DisplayKind::Headless) g_port = std::make_unique<HeadlessDisplay>();
+    g_kind = kind;
+    desktop_open(width, height, g_port.get());
+    return kind;
+}
+
+DisplayKind display_open_default() {
+    int w, h;
+    desktop_default_size(&w, &h);
+    return display_open(display_choose(), w, h);
+}
+
+void display_close() {
+    if (desktop_is_open()) desktop_close();
+    screen_set_dirty_handler(nullptr);
+    g_port.reset();
+}
+
+DisplayKind display_kind() { return g_kind; }
+
+bool display_screenshot(const char* path, HWND hwnd) {
+    if (!path || !desktop_is_open()) return false;
+    RECT area{0, 0, screen_width(), screen_height()};
+    if (hwnd && !GetWindowRect(hwnd, &area)) return false;
+    cairo_surface_t* img = compose_desktop(area);
+    bool ok = cairo_surface_write_to_png(img, path) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(img);
+    return ok;
+}

@@ -1,0 +1,224 @@
+// The SDL2 display.
+#include "platform/display/sdl_display.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "platform/base/codepage.h"
+#include "platform/display/compose.h"
+#include "platform/display/sdl_keys.h"
+#include "platform/gdi/screen.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+
+namespace {
+
+class SdlDisplay : public DisplayPort {
+public:
+    ~SdlDisplay() override;
+    bool start(int width, int height);
+    const char* name() const override { return "sdl"; }
+    void poll() override;
+    bool wait(DWORD ms) override;
+    void present() override;
+    bool clipboard_text(std::string* utf8) override;
+    void set_clipboard_text(const std::string& utf8) override;
+    void set_cursor(HCURSOR cursor) override;
+
+private:
+    void handle(const SDL_Event& e);
+    void mark(const RECT& r);
+
+    SDL_Window* window_ = nullptr;
+    RECT dirty_{0, 0, 0, 0};
+    RECT caret_shown_{0, 0, 0, 0};
+    bool caret_was_on_ = false;
+    std::map<int, SDL_Cursor*> cursors_;
+    std::chrono::steady_clock::time_point last_poll_{};
+};
+
+SdlDisplay::~SdlDisplay() {
+    screen_set_dirty_handler(nullptr);
+    for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlDisplay::start(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "display: SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    window_ = SDL_CreateWindow("K5", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        std::fprintf(stderr, "display: SDL window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_StartTextInput();
+    screen_set_dirty_handler([this](const RECT& r) { mark(r); });
+    dirty_ = RECT{0, 0, width, height};
+    return true;
+}
+
+void SdlDisplay::mark(const RECT& r) { UnionRect(&dirty_, &dirty_, &r); }
+
+void SdlDisplay::present() {
+    RECT caret{};
+    bool on = desktop_caret(&caret);
+    if (on != caret_was_on_ || !EqualRect(&caret, &caret_shown_)) {
+        mark(caret_shown_);
+        if (on) mark(caret);
+    }
+    if (IsRectEmpty(&dirty_)) return;
+    SDL_Surface* surf = SDL_GetWindowSurface(window_);
+    if (!surf) return;
+    RECT area = dirty_;
+    RECT all{0, 0, std::min(surf->w, screen_width()), std::min(surf->h, screen_height())};
+    dirty_ = RECT{0, 0, 0, 0};
+    if (!IntersectRect(&area, &area, &all)) return;
+    cairo_surface_t* img = compose_desktop(area);
+    cairo_surface_flush(img);
+    SDL_LockSurface(surf);
+    int w = area.right - area.left, h = area.bottom - area.top;
+    unsigned char* dst = static_cast<unsigned char*>(surf->pixels) + area.top * surf->pitch +
+                         area.left * surf->format->BytesPerPixel;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, cairo_image_surface_get_data(img),
+                      cairo_image_surface_get_stride(img), surf->format->format, dst, surf->pitch);
+    SDL_UnlockSurface(surf);
+    cairo_surface_destroy(img);
+    SDL_Rect r{static_cast<int>(area.left), static_cast<int>(area.top), w, h};
+    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    caret_was_on_ = on;
+    caret_shown_ = on ? caret : RECT{0, 0, 0, 0};
+}
+
+void SdlDisplay::poll() {
+    // Asking SDL for events costs a system call; a busy program asks at most every few milliseconds.
+    auto now = std::chrono::steady_clock::now();
+    if (now - last_poll_ < std::chrono::milliseconds(5)) return;
+    last_poll_ = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+bool SdlDisplay::wait(DWORD ms) {
+    present();
+    // Wake for the caret's next blink as well.
+    DWORD limit = std::min<DWORD>(ms, GetCaretBlinkTime());
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(limit))) {
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+    return true;
+}
+
+void SdlDisplay::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEMOTION: input_mouse_move(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        MouseButton b = e.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
+                        : e.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
+                                                               : MouseButton::Left;
+        input_mouse_button(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        POINT p;
+        GetCursorPos(&p);
+        input_mouse_wheel(e.wheel.y * WHEEL_DELTA, p.x, p.y);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        UINT vk, scan;
+        bool ext;
+        bool num_lock = (GetKeyState(VK_NUMLOCK) & 1) != 0;
+        if (!sdl_key_to_vk(e.key.keysym.scancode, num_lock, &vk, &scan, &ext)) break;
+        bool down = e.type == SDL_KEYDOWN;
+        // Keys that type a character without Ctrl or Alt get it from SDL's text input, which follows.
+        SDL_Keymod mod = SDL_GetModState();
+        bool typing = down && !(mod & (KMOD_CTRL | KMOD_ALT)) && e.key.keysym.sym >= 32 && e.key.keysym.sym < 127 &&
+                      vk != VK_RETURN && vk != VK_TAB && vk != VK_BACK && vk != VK_ESCAPE;
+        if (typing) input_key_text_follows(vk, scan, ext);
+        else input_key(vk, scan, ext, down);
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        std::string ansi = utf8_to_ansi(e.text.text);
+        for (char c : ansi) input_char(static_cast<BYTE>(c));
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            desktop_resize(e.window.data1, e.window.data2);
+            dirty_ = RECT{0, 0, e.window.data1, e.window.data2};
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            dirty_ = RECT{0, 0, screen_width(), screen_height()};
+        }
+        break;
+    case SDL_QUIT: {
+        // Closing the display window asks the program's main window to close.
+        HWND top = GetActiveWindow();
+        if (top) top = GetAncestor(top, GA_ROOTOWNER);
+        if (!top) top = GetTopWindow(nullptr);
+        if (top) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else PostQuitMessage(0);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool SdlDisplay::clipboard_text(std::string* utf8) {
+    if (!SDL_HasClipboardText()) return false;
+    char* t = SDL_GetClipboardText();
+    if (!t) return false;
+    *utf8 = t;
+    SDL_free(t);
+    return true;
+}
+
+void SdlDisplay::set_clipboard_text(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
+
+void SdlDisplay::set_cursor(HCURSOR cursor) {
+    if (!cursor) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+    int id = cursor_id(cursor);
+    SDL_SystemCursor sys = SDL_SYSTEM_CURSOR_ARROW;
+    switch (id) {
+    case 32513: sys = SDL_SYSTEM_CURSOR_IBEAM; break;
+    case 32514: sys = SDL_SYSTEM_CURSOR_WAIT; break;
+    case 32515: sys = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+    case 32642: sys = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+    case 32643: sys = SDL_SYSTEM_CURSOR_SIZENESW; break;
+    case 32644: sys = SDL_SYSTEM_CURSOR_SIZEWE; break;
+    case 32645: sys = SDL_SYSTEM_CURSOR_SIZENS; break;
+    case 32646: sys = SDL_SYSTEM_CURSOR_SIZEALL; break;
+    case 32648: sys = SDL_SYSTEM_CURSOR_NO; break;
+    case 32649: sys = SDL_SYSTEM_CURSOR_HAND; break;
+    case 32650: sys = SDL_SYSTEM_CURSOR_WAITARROW; break;
+    default: break;
+    }
+    SDL_Cursor*& c = cursors_[sys];
+    if (!c) c = SDL_CreateSystemCursor(sys);
+    if (c) SDL_SetCursor(c);
+}
+
+} // namespace
+
+std::unique_ptr<DisplayPort> sdl_display_create(int width, int height) {
+    auto d = std::make_unique<SdlDisplay>();
+    if (!d->start(width, height)) return nullptr;
+    return d;
+}

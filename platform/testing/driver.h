@@ -1,0 +1,71 @@
+// The scripted driver for tests and demonstrations: finds windows, clicks, drags, presses keys and types on the
+// headless desktop, runs the message loop until nothing is waiting, moves the virtual clock on, dumps the
+// window tree and takes screenshots. Steps can be queued to run while a modal loop waits for input.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/clock.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
+
+// Modifier keys held around a key press.
+constexpr UINT UI_SHIFT = 1;
+constexpr UINT UI_CTRL = 2;
+constexpr UINT UI_ALT = 4;
+
+// Finding windows. A null class or text matches any; the whole tree is searched, top-level windows in z-order
+// and each window before its children.
+HWND ui_find_window(LPCSTR class_name, LPCSTR text);
+std::vector<HWND> ui_find_windows(LPCSTR class_name, LPCSTR text);
+// A descendant of `parent` with the control id `id`.
+HWND ui_find_child(HWND parent, int id);
+
+// Runs the message loop until nothing is waiting (posted messages, input, painting, timers due now). A quit
+// request stops it and is left for the program's own loop. Returns the number of messages dispatched.
+int ui_pump();
+// Moves the virtual clock on by `ms`, stopping at each timer as it comes due so that timers fire in order.
+void ui_advance(DWORD ms);
+
+// Mouse, at a point of a window's client area (-1, -1: its centre) or at a screen point; each runs the loop.
+void ui_click(HWND hwnd, int x = -1, int y = -1, MouseButton button = MouseButton::Left);
+void ui_click_at(POINT screen, MouseButton button = MouseButton::Left);
+void ui_double_click(HWND hwnd, int x = -1, int y = -1);
+void ui_double_click_at(POINT screen);
+void ui_drag(HWND hwnd, POINT from, POINT to);
+void ui_drag_at(POINT from, POINT to);
+void ui_move_mouse_to(POINT screen);
+
+// Keyboard. Typed characters without a key on the US layout are typed as Alt+keypad ANSI codes.
+void ui_press_key(UINT vk, UINT modifiers = 0);
+void ui_key_down(UINT vk);
+void ui_key_up(UINT vk);
+void ui_type(LPCSTR ansi);
+
+// One line per window, indented by depth: class, id, text, rectangle (in the parent's client coordinates),
+// visible or hidden, enabled or disabled.
+std::string ui_window_tree(HWND root = nullptr);
+// PNG of the desktop (or of one window) as shown.
+bool ui_screenshot(const char* path, HWND hwnd = nullptr);
+
+// Queues a step to run when the message loop next waits for input (inside a modal loop, for example). Input a
+// step delivers is left for the waiting loop to take: the driver does not pump while a step runs.
+void ui_when_idle(std::function<void()> step);
+size_t ui_idle_steps_left();
+
+// A headless desktop on a virtual clock for the lifetime of the object.
+class TestDesktop {
+public:
+    explicit TestDesktop(int width = 640, int height = 480);
+    ~TestDesktop();
+    TestDesktop(const TestDesktop&) = delete;
+    TestDesktop& operator=(const TestDesktop&) = delete;
+    VirtualClock& clock() { return clock_; }
+
+private:
+    VirtualClock clock_;
+    ScopedClock use_clock_;
+};
