@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr LONG kWholeFileLimit = 64 << 20;
+
 class Walker {
 public:
     Walker(int fd, VdfCheckReport* report) : fd_(fd), r_(report), h_(report->header) {}
@@ -30,6 +32,7 @@ private:
     VdfCheckReport* r_;
     const VdfHeader& h_;
     std::vector<BYTE> reached_; // one bit per page number, as the bitmaps hold them
+    std::vector<BYTE> image_; // the whole file, when it is small enough to be read at once
 };
 
 void Walker::problem(const char* format, ...) {
@@ -44,6 +47,11 @@ void Walker::problem(const char* format, ...) {
 bool Walker::readUnits(uint64_t unit, DWORD units, BYTE* buffer) {
     const uint64_t offset = unit * h_.unitSize();
     const uint64_t size = uint64_t(units) * h_.unitSize();
+    if (!image_.empty()) {
+        if (offset + size > image_.size()) return false;
+        std::memcpy(buffer, image_.data() + offset, size);
+        return true;
+    }
     return offset + size <= 0x80000000ull && _lseek(fd_, LONG(offset), SEEK_SET) == LONG(offset) &&
            _read(fd_, buffer, unsigned(size)) == int(size);
 }
@@ -145,7 +153,7 @@ void Walker::walkRecords() {
     CVdfEngine engine;
     VdfFileBlock shape;
     shape.header = h_;
-    for (const VdfCheckEntry& e : r_->leaves.empty() ? std::vector<VdfCheckEntry>() : r_->leaves[0]) {
+    for (const VdfCheckEntry& e : r_->leaves[0]) {
         std::vector<BYTE> record;
         DWORD page = e.address, before = 0, total = 0, expected = 0;
         bool sound = true;
@@ -192,7 +200,7 @@ void Walker::walkRecords() {
         if (!sound) continue;
         if (record.size() != total) problem("record %u: length %u, chain holds %zu", e.address, total, record.size());
         if (record.size() < h_.keySpan()) problem("record %u: shorter than the key span", e.address);
-        r_->records[e.address] = record;
+        r_->records[e.address] = std::move(record);
     }
     if (r_->records.size() != r_->leaves[0].size()) return;
 
@@ -209,7 +217,7 @@ void Walker::walkRecords() {
             if (!seen.insert(e.address).second) problem("index %u: record %u entered twice", i, e.address);
             std::vector<BYTE> key;
             engine.BuildKey(&shape, it->second.data(), DWORD(it->second.size()), i, &key, false);
-            if (std::memcmp(key.data(), e.key.data(), K) != 0) problem("index %u: key of record %u differs", i, e.address);
+            if (vdf_compare_keys(key.data(), e.key.data(), K, h_.typed()) != 0) problem("index %u: key of record %u differs", i, e.address);
         }
         if (seen.size() != r_->records.size()) problem("index %u holds %zu records, index 0 %zu", i, seen.size(), r_->records.size());
     }
@@ -241,6 +249,12 @@ void Walker::compareBitmaps() {
 }
 
 void Walker::run() {
+    // A small file is read in one go; a large one unit by unit.
+    const LONG length = _filelength(fd_);
+    if (length > 0 && length <= kWholeFileLimit) {
+        image_.resize(size_t(length));
+        if (_lseek(fd_, 0, SEEK_SET) != 0 || _read(fd_, image_.data(), unsigned(length)) != int(length)) image_.clear();
+    }
     reached_.assign(size_t(h_.at(VDF_H_BITMAP_COUNT)) * h_.unitSize(), 0);
     r_->leaves.assign(h_.indexCount(), {});
     for (DWORD i = 0; i < h_.indexCount(); ++i) walkIndex(i);

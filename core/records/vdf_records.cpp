@@ -238,7 +238,16 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
 
     remember_current(block, address, keyNumber, entryKey);
     const DWORD total = ReadChain(block, address, data, limit);
-    if (foundKey) BuildKey(block, data, std::min(total, limit), keyNumber, foundKey, true);
+    if (foundKey) {
+        if (total <= limit) {
+            BuildKey(block, data, total, keyNumber, foundKey, true);
+        } else {
+            // The caller's buffer holds only the first bytes: the key is built from the whole record.
+            std::vector<BYTE> whole;
+            ReadStoredRecord(block, address, &whole);
+            BuildKey(block, whole.data(), DWORD(whole.size()), keyNumber, foundKey, true);
+        }
+    }
     int status = VDF_OK;
     if (total > *length) {
         // The record was not handed over whole: a lock taken for it is not kept either.
