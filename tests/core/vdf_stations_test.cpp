@@ -1,0 +1,122 @@
+// Two processes on one record file: record locks that refuse or make the other wait, header
+// locks that serialise concurrent inserts, and locks that end with their process.
+#include <gtest/gtest.h>
+
+#include "core/records/vdf_check.h"
+#include "tests/core/vdf_child_process.h"
+#include "tests/core/vdf_test_util.h"
+
+namespace {
+
+const char* kTyped = "page=256\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n";
+
+std::vector<BYTE> record(int number, const std::string& text) {
+    return typed_record({number_field(std::to_string(number).c_str()), text_field(text)});
+}
+
+TEST(VdfStations, HeldRecordLockRefusesOrMakesTheOtherWait) {
+    TempDir dir;
+    create_file(dir, "t.vdf", kTyped);
+    const std::string path = dir / "t.vdf";
+    Handle mine;
+    ASSERT_EQ(mine.open(path), 0);
+    ASSERT_EQ(mine.insert(record(1, "before")), 0);
+    Cell key;
+    key.setNumber("1");
+    std::vector<BYTE> data;
+    ASSERT_EQ(mine.get(VDF_OP_GET_EQUAL | VDF_LOCK_WAIT_KEEP, key, 0, &data), 0);
+
+    ChildProcess child([&](int in, int out) {
+        Handle other;
+        if (other.open(path) != 0) return 10;
+        Cell k;
+        std::vector<BYTE> d;
+        for (DWORD bits : {VDF_LOCK_KEEP, VDF_NO_WAIT}) {
+            k.setNumber("1");
+            if (other.get(VDF_OP_GET_EQUAL | bits, k, 0, &d) != VDF_LOCKED) return 11;
+        }
+        ChildProcess::send_to(out, 'N');
+        // This get waits until the parent lets go, and then reads the record as it is then.
+        HandshakeClock clock(in, out);
+        ScopedClock scoped(clock);
+        k.setNumber("1");
+        if (other.get(VDF_OP_GET_EQUAL, k, 0, &d) != VDF_OK) return 12;
+        if (d != record(1, "after")) return 13;
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.receive(), 'N');
+    EXPECT_EQ(child.receive(), 'W'); // the child is waiting now
+    ASSERT_EQ(mine.update(record(1, "after")), 0); // the update lets go of the lock
+    child.send('G');
+    EXPECT_EQ(child.wait(), 0);
+}
+
+struct InsertRace {
+    const char* name;
+    BYTE networkLocking;
+};
+
+TEST(VdfStations, ConcurrentInsertsUnderTheHeaderLockLoseNothing) {
+    for (InsertRace race : {InsertRace{"byte-range locks", 0}, InsertRace{"network locking", 1}}) {
+        SCOPED_TRACE(race.name);
+        TempDir dir;
+        create_file(dir, "t.vdf", kTyped);
+        const std::string path = dir / "t.vdf";
+        constexpr int kEach = 250;
+        std::vector<std::unique_ptr<ChildProcess>> children;
+        for (int id = 0; id < 2; ++id) {
+            children.push_back(std::make_unique<ChildProcess>([&, id](int in, int) {
+                vdf_set_station(DWORD(id + 1));
+                Handle h;
+                if (h.open(path) != 0) return 10;
+                ChildProcess::receive_from(in); // start together
+                int failures = 0;
+                for (int i = 0; i < kEach; ++i)
+                    if (h.insert(record(2 * i + id, "s" + std::to_string(id) + "-" + std::to_string(i)), race.networkLocking) != 0)
+                        ++failures;
+                return failures ? 1 : 0;
+            }));
+            ASSERT_TRUE(children.back()->started());
+        }
+        for (auto& c : children) c->send('G');
+        for (auto& c : children) EXPECT_EQ(c->wait(), 0);
+
+        VdfCheckReport report;
+        ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
+        for (const std::string& p : report.problems) ADD_FAILURE() << p;
+        EXPECT_EQ(report.records.size(), size_t(2 * kEach));
+        EXPECT_EQ(report.header.at(VDF_H_RECORD_COUNT), DWORD(2 * kEach));
+        EXPECT_EQ(report.header.ownerStation(), 0u);
+    }
+}
+
+TEST(VdfStations, LocksEndWithTheirProcess) {
+    TempDir dir;
+    create_file(dir, "t.vdf", kTyped);
+    const std::string path = dir / "t.vdf";
+    Handle mine;
+    ASSERT_EQ(mine.open(path), 0);
+    ASSERT_EQ(mine.insert(record(1, "one")), 0);
+    ChildProcess child([&](int, int out) {
+        Handle h;
+        Cell k;
+        k.setNumber("1");
+        std::vector<BYTE> d;
+        if (h.open(path) != 0 || h.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, k, 0, &d) != 0) return 10;
+        if (h.run(VDF_OP_LOCK_HEADER) != 0) return 11;
+        ChildProcess::send_to(out, 'L');
+        _exit(0); // ends holding both locks, without closing anything
+    });
+    EXPECT_EQ(child.receive(), 'L');
+    EXPECT_EQ(child.wait(), 0);
+    VirtualClock clock; // nothing is waited for: the locks went with the process
+    ScopedClock scoped(clock);
+    Cell key;
+    key.setNumber("1");
+    std::vector<BYTE> data;
+    EXPECT_EQ(mine.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, key, 0, &data), 0);
+    EXPECT_EQ(mine.insert(record(2, "two")), 0);
+}
+
+} // namespace
