@@ -137,6 +137,13 @@ DWORD vdf_station();
 void vdf_set_network_locking(BYTE on);
 BYTE vdf_network_locking();
 
+// Units read and written by this process, for measurements.
+struct VdfIoCounters {
+    uint64_t unitsRead = 0;
+    uint64_t unitsWritten = 0;
+};
+VdfIoCounters& vdf_io_counters();
+
 // The open files of this format, in opening order.
 struct VdfOpenEntry {
     FileHandle* handle;

@@ -27,6 +27,11 @@ DWORD vdf_station() { return g_station; }
 void vdf_set_network_locking(BYTE on) { g_network_locking = on ? 1 : 0; }
 BYTE vdf_network_locking() { return g_network_locking; }
 
+VdfIoCounters& vdf_io_counters() {
+    static VdfIoCounters counters;
+    return counters;
+}
+
 std::vector<VdfOpenEntry>& vdf_open_files() {
     static std::vector<VdfOpenEntry> list;
     return list;
@@ -42,6 +47,7 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
     // A unit that was never written lies beyond the end of the file: the file is damaged, and
     // waiting for it would never end.
     if (_read(block->fd, buffer, unsigned(size)) != int(size)) Fail(block, VDF_FATAL_READ);
+    vdf_io_counters().unitsRead += units;
 }
 
 void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
@@ -50,6 +56,7 @@ void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, con
     if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_WRITE);
     if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_WRITE);
     if (_write(block->fd, buffer, unsigned(size)) != int(size)) Fail(block, VDF_FATAL_WRITE);
+    vdf_io_counters().unitsWritten += units;
 }
 
 // Page numbers that can be read or written: 1 up to the last page of the bitmap groups in use.

@@ -1,0 +1,297 @@
+// The record engine against SQLite on one workload: inserts of ~100-byte typed records with a
+// number and a 30-character text index, random get-equal, a full scan in key order, deleting
+// half the records and inserting them again. The record engine runs at unit sizes 256, 1024 and
+// 4096, with sequential and random keys; SQLite keeps the same rows in a table with the same two
+// unique indexes, one transaction per operation.
+//
+// Each run reports, per phase, operations per second and (for the record engine) units read and
+// written per operation. The record engine never syncs to the disk; SQLite runs with
+// synchronous=OFF so that neither waits for the disk. OSTREL_BENCH_RECORDS sets the record count
+// (default 100000).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/files/file_handle.h"
+#include "core/records/vdf_engine.h"
+#include "core/values/bcd.h"
+#include "core/values/value_cell.h"
+
+namespace {
+
+int record_count() {
+    const char* text = std::getenv("OSTREL_BENCH_RECORDS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 100000;
+}
+
+std::string name_of(int id) {
+    char text[32];
+    std::snprintf(text, sizeof text, "customer name %016d", id); // 30 characters
+    return text;
+}
+
+std::vector<int> key_order(int n, bool random) {
+    std::vector<int> ids(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) ids[size_t(i)] = i;
+    if (random) std::shuffle(ids.begin(), ids.end(), std::mt19937(42));
+    return ids;
+}
+
+class Phase {
+public:
+    Phase(benchmark::State& state, const char* name, bool units) : state_(state), name_(name), units_(units) {
+        io_ = vdf_io_counters();
+        start_ = std::chrono::steady_clock::now();
+    }
+    void done(int operations) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        state_.counters[name_ + "/s"] = operations / seconds;
+        if (units_) {
+            const VdfIoCounters& now = vdf_io_counters();
+            state_.counters[name_ + " rd"] = double(now.unitsRead - io_.unitsRead) / operations;
+            state_.counters[name_ + " wr"] = double(now.unitsWritten - io_.unitsWritten) / operations;
+        }
+    }
+
+private:
+    benchmark::State& state_;
+    std::string name_;
+    bool units_;
+    VdfIoCounters io_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// ---- the record engine ----
+
+struct VdfFile {
+    FileHandle handle;
+    ValueCell key;
+    CVdfEngine engine;
+
+    VdfFile(const std::string& path, DWORD unitSize) {
+        std::memset(&handle, 0, sizeof handle);
+        std::memset(&key, 0, sizeof key);
+        value_init(&key);
+        value_set_empty_text(&key);
+        const std::string des = path + ".des";
+        FILE* f = std::fopen(des.c_str(), "w");
+        std::fprintf(f, "page=%u\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=30\nsegment=n\n", unitSize);
+        std::fclose(f);
+        std::vector<BYTE> header(20 + unitSize);
+        DWORD size = DWORD(header.size());
+        setText(des);
+        if (engine.Execute(nullptr, &key, VDF_OP_DESCRIPTION, 0, header.data(), &size, 0) != 0 ||
+            (setText(path), engine.Execute(nullptr, &key, VDF_OP_CREATE, 0, header.data(), nullptr, 0)) != 0 ||
+            (setText(path), engine.Execute(&handle, &key, VDF_OP_OPEN, 0, nullptr, nullptr, 0)) != 0)
+            std::abort();
+    }
+    ~VdfFile() {
+        engine.Execute(&handle, &key, VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
+        value_free_buffer(&key);
+    }
+    void setText(const std::string& text) {
+        key.type = VALUE_TEXT;
+        key.length = DWORD(text.size());
+        value_fit_buffer(&key);
+        std::memcpy(key.buffer, text.data(), text.size());
+    }
+    void setNumber(int id) {
+        key.type = VALUE_BCD;
+        key.length = 8;
+        value_fit_buffer(&key);
+        std::memcpy(key.buffer, long_to_bcd(id), 8);
+    }
+    static std::vector<BYTE> record(int id) {
+        std::vector<BYTE> r = {VDF_TAG_NUMBER, 0, 8};
+        const BYTE* n = long_to_bcd(id);
+        r.insert(r.end(), n, n + 8);
+        const std::string name = name_of(id);
+        r.insert(r.end(), {VDF_TAG_TEXT, 0, BYTE(name.size())});
+        r.insert(r.end(), name.begin(), name.end());
+        const std::string rest(53, char('a' + id % 26));
+        r.insert(r.end(), {VDF_TAG_TEXT, 0, BYTE(rest.size())});
+        r.insert(r.end(), rest.begin(), rest.end());
+        return r; // 100 bytes
+    }
+    int run(DWORD op, DWORD keyNumber, BYTE* data, DWORD* length) {
+        return engine.Execute(&handle, &key, op, keyNumber, data, length, 0);
+    }
+    void insert(int id) {
+        std::vector<BYTE> r = record(id);
+        DWORD length = DWORD(r.size());
+        if (run(VDF_OP_INSERT, 0, r.data(), &length) != 0) std::abort();
+    }
+};
+
+void BM_RecordEngine(benchmark::State& state) {
+    const DWORD unitSize = DWORD(state.range(0));
+    const bool random = state.range(1) != 0;
+    const int n = record_count();
+    const std::string path = (std::filesystem::temp_directory_path() / "ostrel-bench.vdf").string();
+    for (auto _ : state) {
+        std::filesystem::remove(path);
+        VdfFile f(path, unitSize);
+        const std::vector<int> ids = key_order(n, random);
+        {
+            Phase p(state, "insert", true);
+            for (int id : ids) f.insert(id);
+            p.done(n);
+        }
+        std::vector<BYTE> data(256);
+        {
+            Phase p(state, "get", true);
+            std::mt19937 pick(7);
+            for (int i = 0; i < n; ++i) {
+                f.setNumber(int(pick() % unsigned(n)));
+                DWORD length = DWORD(data.size());
+                if (f.run(VDF_OP_GET_EQUAL, 0, data.data(), &length) != 0) std::abort();
+            }
+            p.done(n);
+        }
+        {
+            Phase p(state, "scan", true);
+            int seen = 0;
+            DWORD op = VDF_OP_GET_FIRST;
+            for (;;) {
+                DWORD length = DWORD(data.size());
+                if (f.run(op, 1, data.data(), &length) != 0) break;
+                ++seen;
+                op = VDF_OP_GET_GREATER;
+            }
+            if (seen != n) std::abort();
+            p.done(n);
+        }
+        {
+            Phase p(state, "delete", true);
+            for (int i = 0; i < n; i += 2) {
+                f.setNumber(ids[size_t(i)]);
+                if (f.run(VDF_OP_DELETE, 0, nullptr, nullptr) != 0) std::abort();
+            }
+            p.done(n / 2);
+        }
+        {
+            Phase p(state, "reinsert", true);
+            for (int i = 0; i < n; i += 2) f.insert(ids[size_t(i)]);
+            p.done(n / 2);
+        }
+        state.counters["MB"] = double(std::filesystem::file_size(path)) / 1e6;
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".des");
+}
+
+// ---- SQLite ----
+
+struct SqliteFile {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insertRow = nullptr;
+    sqlite3_stmt* getRow = nullptr;
+    sqlite3_stmt* deleteRow = nullptr;
+
+    SqliteFile(const std::string& path, int pageSize) {
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::abort();
+        const std::string setup = "PRAGMA page_size=" + std::to_string(pageSize) +
+                                  "; PRAGMA synchronous=OFF;"
+                                  "CREATE TABLE records(id INTEGER NOT NULL, name TEXT NOT NULL, rest TEXT);"
+                                  "CREATE UNIQUE INDEX by_id ON records(id);"
+                                  "CREATE UNIQUE INDEX by_name ON records(name);";
+        if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+        sqlite3_prepare_v2(db, "INSERT INTO records VALUES(?, ?, ?)", -1, &insertRow, nullptr);
+        sqlite3_prepare_v2(db, "SELECT id, name, rest FROM records WHERE id = ?", -1, &getRow, nullptr);
+        sqlite3_prepare_v2(db, "DELETE FROM records WHERE id = ?", -1, &deleteRow, nullptr);
+    }
+    ~SqliteFile() {
+        sqlite3_finalize(insertRow);
+        sqlite3_finalize(getRow);
+        sqlite3_finalize(deleteRow);
+        sqlite3_close(db);
+    }
+    void insert(int id) {
+        const std::string name = name_of(id), rest(53, char('a' + id % 26));
+        sqlite3_bind_int(insertRow, 1, id);
+        sqlite3_bind_text(insertRow, 2, name.c_str(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insertRow, 3, rest.c_str(), int(rest.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(insertRow) != SQLITE_DONE) std::abort();
+        sqlite3_reset(insertRow);
+    }
+};
+
+void BM_Sqlite(benchmark::State& state) {
+    const int pageSize = int(state.range(0));
+    const bool random = state.range(1) != 0;
+    const int n = record_count();
+    const std::string path = (std::filesystem::temp_directory_path() / "ostrel-bench.sqlite").string();
+    for (auto _ : state) {
+        std::filesystem::remove(path);
+        std::vector<int> ids = key_order(n, random);
+        {
+            SqliteFile f(path, pageSize);
+            {
+                Phase p(state, "insert", false);
+                for (int id : ids) f.insert(id);
+                p.done(n);
+            }
+            {
+                Phase p(state, "get", false);
+                std::mt19937 pick(7);
+                for (int i = 0; i < n; ++i) {
+                    sqlite3_bind_int(f.getRow, 1, int(pick() % unsigned(n)));
+                    if (sqlite3_step(f.getRow) != SQLITE_ROW) std::abort();
+                    benchmark::DoNotOptimize(sqlite3_column_text(f.getRow, 2));
+                    sqlite3_reset(f.getRow);
+                }
+                p.done(n);
+            }
+            {
+                Phase p(state, "scan", false);
+                sqlite3_stmt* scan = nullptr;
+                sqlite3_prepare_v2(f.db, "SELECT id, name, rest FROM records ORDER BY name", -1, &scan, nullptr);
+                int seen = 0;
+                while (sqlite3_step(scan) == SQLITE_ROW) {
+                    benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
+                    ++seen;
+                }
+                sqlite3_finalize(scan);
+                if (seen != n) std::abort();
+                p.done(n);
+            }
+            {
+                Phase p(state, "delete", false);
+                for (int i = 0; i < n; i += 2) {
+                    sqlite3_bind_int(f.deleteRow, 1, ids[size_t(i)]);
+                    if (sqlite3_step(f.deleteRow) != SQLITE_DONE) std::abort();
+                    sqlite3_reset(f.deleteRow);
+                }
+                p.done(n / 2);
+            }
+            {
+                Phase p(state, "reinsert", false);
+                for (int i = 0; i < n; i += 2) f.insert(ids[size_t(i)]);
+                p.done(n / 2);
+            }
+        }
+        state.counters["MB"] = double(std::filesystem::file_size(path)) / 1e6;
+    }
+    std::filesystem::remove(path);
+}
+
+void sizes_and_orders(benchmark::internal::Benchmark* b) {
+    for (int order : {0, 1})
+        for (int size : {256, 1024, 4096}) b->Args({size, order});
+    b->ArgNames({"unit", "random"})->Iterations(1)->Unit(benchmark::kSecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_RecordEngine)->Apply(sizes_and_orders);
+BENCHMARK(BM_Sqlite)->Apply(sizes_and_orders);
