@@ -149,7 +149,8 @@ struct VdfOpenEntry {
     FileHandle* handle;
     VdfFileBlock* block;
 };
-std::vector<VdfOpenEntry>& vdf_open_files();
+using VdfOpenFileList = std::vector<VdfOpenEntry>;
+VdfOpenFileList& vdf_open_files();
 
 class CVdfEngine {
 public:
@@ -167,6 +168,11 @@ public:
     // Builds a header buffer (20-byte prefix and header unit) from a description text; the
     // buffer holds `bufferSize` bytes. 0 or 16.
     int ReadDescription(const char* path, BYTE* buffer, DWORD bufferSize);
+
+    // Key cells of the operations by key: made the search key of an index of key length K before
+    // the operation, and turned back into a text or number value after it.
+    static void PrepareKey(ValueCell* cell, DWORD K, bool typed);
+    static void RestoreKey(ValueCell* cell, bool typed);
 
     // The operations by key, on an open block (Execute checks the handle and prepares the key).
     // `key` holds the search key of `keyLength` bytes of the index.
@@ -229,6 +235,7 @@ private:
     void AddHeld(VdfFileBlock* block, DWORD address);
     void RemoveHeld(VdfFileBlock* block, DWORD address);
     void ReleaseAllRecordLocks(VdfFileBlock* block);
+    void ReleaseEverything(VdfFileBlock* block);
     BYTE ReadOwnerByte(VdfFileBlock* block);
     void WriteOwnerByte(VdfFileBlock* block, BYTE station);
     int RecordLockStep(VdfFileBlock* block, DWORD address);

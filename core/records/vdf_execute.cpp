@@ -31,9 +31,11 @@ void put_cell_bytes(ValueCell* cell, const BYTE* bytes, DWORD length) {
     if (length) std::memcpy(cell->buffer, bytes, length);
 }
 
+} // namespace
+
 // Makes the cell's bytes the search key of an index of key length K: at least K bytes, zero
 // filled; in a typed file preceded by the tag (0 text, 1 number in its stored form).
-void prepare_key(ValueCell* cell, DWORD K, bool typed) {
+void CVdfEngine::PrepareKey(ValueCell* cell, DWORD K, bool typed) {
     std::vector<BYTE> value(cell->buffer, cell->buffer + (cell->buffer ? cell->length : 0));
     const DWORD length = cell->length < K ? K : cell->length + 1;
     std::vector<BYTE> key(length, 0);
@@ -48,7 +50,7 @@ void prepare_key(ValueCell* cell, DWORD K, bool typed) {
 
 // Turns a cell holding key bytes back into a value: a text up to the first zero byte, or in a
 // typed file with a number tag the stored number.
-void restore_key(ValueCell* cell, bool typed) {
+void CVdfEngine::RestoreKey(ValueCell* cell, bool typed) {
     std::vector<BYTE> key(cell->buffer, cell->buffer + cell->length);
     size_t start = 0;
     if (typed && !key.empty()) {
@@ -67,14 +69,12 @@ void restore_key(ValueCell* cell, bool typed) {
     put_cell_bytes(cell, key.data() + start, DWORD(end - start));
 }
 
-} // namespace
-
 int CVdfEngine::Execute(FileHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data,
                         DWORD* length, BYTE networkLocking) {
     networkLocking_ = networkLocking;
     BYTE* bytes = static_cast<BYTE*>(data);
     const DWORD code = op & VDF_OP_CODE_MASK;
-    std::vector<VdfOpenEntry>& list = vdf_open_files();
+    VdfOpenFileList& list = vdf_open_files();
 
     switch (code) {
     case VDF_OP_CREATE:
@@ -138,7 +138,7 @@ int CVdfEngine::Execute(FileHandle* handle, ValueCell* keyCell, DWORD op, DWORD 
         if ((isGet && (!length || (!bytes && *length))) || (code == VDF_OP_FIND_ADDRESS && !length))
             return VDF_INVALID;
         const bool typed = h.typed();
-        prepare_key(keyCell, h.desc(keyNumber, VDF_D_KEY_LENGTH), typed);
+        PrepareKey(keyCell, h.desc(keyNumber, VDF_D_KEY_LENGTH), typed);
         const BYTE* key = reinterpret_cast<const BYTE*>(keyCell->buffer);
         int status;
         if (isGet) {
@@ -152,7 +152,7 @@ int CVdfEngine::Execute(FileHandle* handle, ValueCell* keyCell, DWORD op, DWORD 
             status = FindAddress(block, keyNumber, key, &address);
             *length = address;
         }
-        restore_key(keyCell, typed);
+        RestoreKey(keyCell, typed);
         return status;
     }
     case VDF_OP_INSERT:

@@ -127,6 +127,29 @@ struct VdfHeader {
     }
 };
 
+// One index descriptor and one key segment of a header, as fields.
+struct IndexDescriptor {
+    DWORD rootPage;
+    DWORD entriesPerPage;
+    DWORD entryLength;
+    DWORD keyLength;
+    DWORD depth;
+    DWORD segmentCount;
+    DWORD firstSegment;
+};
+struct KeySegment {
+    DWORD position; // 0-based; VDF_FIELD_POSITION in field-position mode
+    DWORD length;
+};
+inline IndexDescriptor vdf_index_descriptor(const VdfHeader& h, DWORD index) {
+    return {h.desc(index, VDF_D_ROOT_PAGE),     h.desc(index, VDF_D_ENTRIES_PER_PAGE), h.desc(index, VDF_D_ENTRY_LENGTH),
+            h.desc(index, VDF_D_KEY_LENGTH),    h.desc(index, VDF_D_DEPTH),            h.desc(index, VDF_D_SEGMENT_COUNT),
+            h.desc(index, VDF_D_FIRST_SEGMENT)};
+}
+inline KeySegment vdf_key_segment(const VdfHeader& h, DWORD segment) {
+    return {h.segmentWord(segment, VDF_S_POSITION), h.segmentWord(segment, VDF_S_LENGTH)};
+}
+
 // Reads a header image from `unitSize` bytes (`unitSize` a multiple of 4).
 void vdf_header_from_bytes(VdfHeader* header, const BYTE* bytes, DWORD unitSize);
 // Writes the image as `unitSize()` bytes.

@@ -23,8 +23,8 @@ struct IndexShape {
 };
 
 IndexShape shape_of(const VdfHeader& h, DWORD index) {
-    return {h.indexPageSize(), h.indexPageUnits(), h.desc(index, VDF_D_ENTRY_LENGTH),
-            h.desc(index, VDF_D_KEY_LENGTH), h.desc(index, VDF_D_ENTRIES_PER_PAGE), h.typed()};
+    const IndexDescriptor d = vdf_index_descriptor(h, index);
+    return {h.indexPageSize(), h.indexPageUnits(), d.entryLength, d.keyLength, d.entriesPerPage, h.typed()};
 }
 
 BYTE* entry(BYTE* page, const IndexShape& s, DWORD i) { return page + VDF_INDEX_PAGE_HEADER + i * s.E; }

@@ -78,8 +78,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
 }
 
 int CVdfEngine::CloseBlock(VdfFileBlock* block) {
-    ReleaseAllRecordLocks(block);
-    if (block->unitZeroLocked) LockRange(block, 0, block->header.unitSize(), LOCK_UNLOCK);
+    ReleaseEverything(block);
     const int fd = block->fd;
     delete block;
     return _close(fd) == 0 ? VDF_OK : VDF_INVALID;

@@ -32,8 +32,8 @@ VdfIoCounters& vdf_io_counters() {
     return counters;
 }
 
-std::vector<VdfOpenEntry>& vdf_open_files() {
-    static std::vector<VdfOpenEntry> list;
+VdfOpenFileList& vdf_open_files() {
+    static VdfOpenFileList list;
     return list;
 }
 
@@ -264,30 +264,40 @@ void CVdfEngine::SetOwnerStation(VdfFileBlock* block, DWORD station) {
 
 // ---- fatal errors ----
 
+// Lets go of every lock this station holds on the file: the header lock (with its owner mark
+// under network locking) and the record locks. Failures on the way are ignored.
+void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
+    const bool wasFailing = block->failing;
+    block->failing = true;
+    const DWORD U = block->header.unitSize();
+    if (!networkLocking_) {
+        if (block->headerLockCount > 0) {
+            block->headerLockCount = 1;
+            UnlockHeader(block);
+        }
+    } else {
+        std::vector<BYTE> unit(U);
+        if (_lseek(block->fd, 0, SEEK_SET) == 0 && _read(block->fd, unit.data(), U) == int(U) &&
+            unit[7] == BYTE(g_station) && block->headerLockCount > 0) {
+            unit[7] = 0;
+            if (_lseek(block->fd, 0, SEEK_SET) == 0) _write(block->fd, unit.data(), U);
+        }
+        block->headerLockCount = 0;
+    }
+    if (block->unitZeroLocked) {
+        LockRange(block, 0, U, LOCK_UNLOCK);
+        block->unitZeroLocked = false;
+    }
+    ReleaseAllRecordLocks(block);
+    block->failing = wasFailing;
+}
+
 void CVdfEngine::Fail(VdfFileBlock* block, int code) {
     if (!block->failing) {
-        block->failing = true; // from here on, failures while releasing are ignored
-        const DWORD U = block->header.unitSize();
-        if (!networkLocking_) {
-            if (block->headerLockCount > 0) {
-                block->headerLockCount = 1;
-                UnlockHeader(block);
-            }
-        } else {
-            std::vector<BYTE> unit(U);
-            if (_lseek(block->fd, 0, SEEK_SET) == 0 && _read(block->fd, unit.data(), U) == int(U) &&
-                unit[7] == BYTE(g_station)) {
-                unit[7] = 0;
-                if (_lseek(block->fd, 0, SEEK_SET) == 0) _write(block->fd, unit.data(), U);
-            }
-            block->headerLockCount = 0;
-        }
-        if (block->unitZeroLocked) {
-            LockRange(block, 0, U, LOCK_UNLOCK);
-            block->unitZeroLocked = false;
-        }
-        ReleaseAllRecordLocks(block);
-        block->failing = false;
+        // Under network locking the owner mark is this station's when it holds the header lock,
+        // or when the failure came while it was taking it.
+        if (networkLocking_ && block->headerLockCount == 0 && block->unitZeroLocked) block->headerLockCount = 1;
+        ReleaseEverything(block);
     }
     exit_unwind(code);
 }

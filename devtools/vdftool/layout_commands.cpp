@@ -74,18 +74,23 @@ int vdftool_header(const char* vdfPath) {
     const uint64_t used = uint64_t(VDF_HEADER_FIXED_SIZE) + uint64_t(VDF_DESCRIPTOR_SIZE) * h.indexCount() +
                           uint64_t(VDF_SEGMENT_SIZE) * h.segmentCount();
     if (used <= h.unitSize()) {
-        static const char* const fields[] = {"rootPage", "entriesPerPage", "entryLength", "keyLength",
-                                             "depth",    "segmentCount",   "firstSegment"};
         for (DWORD i = 0; i < h.indexCount(); ++i) {
+            const IndexDescriptor d = vdf_index_descriptor(h, i);
             std::printf("index %u\n", i);
-            for (DWORD f = 0; f < VDF_D_WORDS; ++f) std::printf("  %-15s %u\n", fields[f], h.desc(i, f));
+            std::printf("  rootPage        %u\n", d.rootPage);
+            std::printf("  entriesPerPage  %u\n", d.entriesPerPage);
+            std::printf("  entryLength     %u\n", d.entryLength);
+            std::printf("  keyLength       %u\n", d.keyLength);
+            std::printf("  depth           %u\n", d.depth);
+            std::printf("  segmentCount    %u\n", d.segmentCount);
+            std::printf("  firstSegment    %u\n", d.firstSegment);
         }
         for (DWORD s = 0; s < h.segmentCount(); ++s) {
-            const DWORD position = h.segmentWord(s, VDF_S_POSITION);
-            if (position == VDF_FIELD_POSITION) {
-                std::printf("segment %u position -1 (field) length %u\n", s, h.segmentWord(s, VDF_S_LENGTH));
+            const KeySegment k = vdf_key_segment(h, s);
+            if (k.position == VDF_FIELD_POSITION) {
+                std::printf("segment %u position -1 (field) length %u\n", s, k.length);
             } else {
-                std::printf("segment %u position %u length %u\n", s, position, h.segmentWord(s, VDF_S_LENGTH));
+                std::printf("segment %u position %u length %u\n", s, k.position, k.length);
             }
         }
     }
