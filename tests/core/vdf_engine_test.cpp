@@ -291,6 +291,12 @@ TEST_F(Engine, KeySpanReadsStopAtTheSpan) {
     EXPECT_EQ(length, 300u);
     EXPECT_TRUE(std::equal(r.begin(), r.begin() + 6, data.begin()));
     EXPECT_EQ(data[6], 0xEE);
+    // A key-span read never reads past the caller's buffer.
+    data.assign(8, 0xEE);
+    length = 4;
+    EXPECT_EQ(s.run(VDF_OP_GET_EQUAL | VDF_READ_KEY_SPAN, key.get(), 0, data.data(), &length), VDF_TOO_LONG);
+    EXPECT_EQ(data[3], 'd');
+    EXPECT_EQ(data[4], 0xEE);
     // A record shorter than the key span is stored padded with zero bytes.
     ASSERT_EQ(s.insert({'x', 'y', 'z'}), 0);
     key.setText("z");
@@ -319,6 +325,10 @@ TEST_F(Engine, HeaderLockNestsWithinAStationAndExcludesOthers) {
     EXPECT_EQ(CVdfEngine().Create(path_.c_str(), buffer.data(), VDF_WAIT), VDF_LOCKED);
     ASSERT_EQ(a_.run(VDF_OP_UNLOCK_HEADER), 0);
     EXPECT_EQ(a_.recordCount(), 2u);
+    // Closing a file lets go of a header lock still held.
+    ASSERT_EQ(a_.run(VDF_OP_LOCK_HEADER), 0);
+    ASSERT_EQ(a_.close(), 0);
+    EXPECT_EQ(b_.insert(record("3", "three")), 0);
 }
 
 TEST_F(Engine, OwnerStationUnderNetworkLocking) {
