@@ -12,6 +12,13 @@ struct AppSettings {
     int us_number_format = 1;
     // 1 when the registry setting "Lower To Upper Case" is on, else 0.
     int lower_to_upper = 0;
+    // The language of texts (registry "Language", 0 to 8; 8 reads the texts of language 1).
+    int language = 0;
+    // 1 when the registry setting "Message Numbers" is on: every message text starts with its number.
+    int message_numbers = 0;
+    // The folders of the message file and of the program's own files (the standards file).
+    std::string message_dir;
+    std::string program_dir;
 };
 
 extern AppSettings app_settings;

@@ -1,13 +1,46 @@
-// CVocab: the accessor of the vocab that every user builds on the stack.
+// The vocab store: the vocab file OLVOCAB.VDF, whose records are the packed vocab items, and the
+// accessor CVocab that every user builds on the stack.
+//
+// The vocab file is an untyped record file of unit size 256 with two indexes: index 0 the 32-byte
+// name (record bytes 4-35), index 1 the kind byte (record byte 0) followed by the name. An item's
+// key is its record address, which stays the same for the item's life; every operation that
+// rewrites an item is given that address.
 #pragma once
 
 #include <string>
 
 #include "core/vocab/vocab_item.h"
 
+struct FileHandle;
+
+constexpr const char* VOCAB_FILE_NAME = "olvocab.vdf";
+// The application byte of a new vocab, and the bytes an opened one may have.
+constexpr DWORD VOCAB_APPLICATION_BYTE = 5;
+constexpr DWORD VOCAB_APPLICATION_OLDEST = 4;
+constexpr DWORD VOCAB_INDEX_NAME = 0;
+constexpr DWORD VOCAB_INDEX_KIND = 1;
+// The kind of element that FindElement reports in word 4.
+constexpr DWORD VOCAB_ELEMENT_KIND_WORD = 26;
+
 class CVocab {
 public:
-    CVocab() = default;
+    CVocab();
+
+    // Opens the vocab file as the start-up does: the file's type is raised to 2 when it is 0 or 1,
+    // its application byte must be 4 or 5; with `keepHeaderLock` the header lock stays taken while
+    // the vocab is open. The new handle is held in m_handle; the caller makes it the program's vocab
+    // handle. Messages 51003 (missing) and 51004 (refused).
+    bool Open(const std::string& path, int keepHeaderLock);
+
+    // Looks an item up by name (OEM): true with word 1 its record address and word 4 its kind word.
+    bool SearchItem(FileHandle* handle, const std::string& name);
+    // The name of an item for display (ANSI): the item name, or for an event verb the event's name
+    // after the element's name; m_text then holds the parent form's name.
+    std::string GetDisplayName(FileHandle* handle, DWORD address);
+    // 1 found (word 0 kind, word 1 index, word 4 26), 0 no such element, 2 no such form.
+    int FindElement(FileHandle* handle, const std::string& form, const std::string& element);
+    // 1 found (word 5 the event verb's key), 0 no such event, 2 no such form, 3 no such element.
+    int FindEvent(FileHandle* handle, const std::string& form, const std::string& element, DWORD event);
 
     // Properties of unpacked forms and elements. Getters give the text as stored (OEM); setters
     // find the property or append it (AppendPropertySlot), take an ANSI text into the OEM code page,
@@ -18,4 +51,52 @@ public:
     static int SetFormStringProperty(FormDefinition* form, DWORD number, const std::string& ansiText);
     static int SetElementIntProperty(ElementRecord* element, DWORD number, DWORD value);
     static int SetElementStringProperty(ElementRecord* element, DWORD number, const std::string& ansiText);
+
+    DWORD m_words[6];
+    std::string m_text;
+    std::string m_message;
+    FileHandle* m_handle;
 };
+
+// The program's vocab handle (the vocab opened at start-up), or nullptr.
+FileHandle* vocab_handle();
+void set_vocab_handle(FileHandle* handle);
+
+// Releases the header lock, closes the vocab and frees its handle.
+void CloseVocab(FileHandle* handle);
+// Number of records of the vocab.
+DWORD GetVocabRecordCount(FileHandle* handle);
+
+// The whole record at `address` in a new buffer (mem_free) and its length; nullptr when no item
+// record begins there.
+BYTE* ReadPackedItem(FileHandle* handle, DWORD address, DWORD* length);
+// Inserts a record (51009 on failure): 1 / 0.
+int InsertItemRecord(FileHandle* handle, const BYTE* record, DWORD length);
+// Rewrites the item record at `address` (51010 on failure, also when no item record begins there):
+// 1 / 0.
+int UpdateItemRecord(FileHandle* handle, DWORD address, const BYTE* record, DWORD length);
+// Deletes the item whose name key is the cell's text, zero-filled to 32 bytes (51011 on failure).
+int DeleteItemByKey(FileHandle* handle, ValueCell* nameKey);
+// Packs the form item without the element at `elementIndex` and rewrites its record at `address`.
+int PackFormItemWithoutElement(FileHandle* handle, DWORD address, const VocabItem* form, DWORD elementIndex);
+
+// Looks up a name key (a name or an event verb's 12-byte key, zero-filled to 32 bytes): 1 with the
+// record address and kind word, 0 when absent (51012 on an engine error).
+int SearchItemUnit(FileHandle* handle, ValueCell* name, DWORD* address, DWORD* kindWord);
+// The name of the record at `address`: up to its first zero byte, or all 32 bytes for event verbs
+// and empty names.
+void GetRecordName(FileHandle* handle, DWORD address, ValueCell* cell);
+DWORD GetRecordKind(FileHandle* handle, DWORD address);
+
+// Walking the vocab in the order of index 0 (names) or index 1 (kind, then name). The name cell
+// carries the position from one call to the next; the first call passes the first command.
+DWORD VocabListFirstCommand();
+bool VocabListNext(FileHandle* handle, ValueCell* name, DWORD* command, DWORD index, DWORD* address,
+                   DWORD* kindWord);
+
+// Makes a new empty vocab file at `path` from the vocab's description, with application byte 5.
+// 1, or 0 when it could not be made.
+int vocab_create_empty(const std::string& path);
+
+// Makes `cell` the 32-byte zero-filled name key of `name`.
+void vocab_name_key(ValueCell* cell, const BYTE* name, size_t length);

@@ -9,3 +9,6 @@ int vdftool_check(const char* vdfPath);
 int vdftool_insert(const char* vdfPath, const char* format, const char* textPath);
 int vdftool_list(const char* vdfPath, const char* index);
 int vdftool_get(const char* vdfPath, const char* index, const char* key);
+int vdftool_build_messages(const char* textPath, const char* vdfPath);
+int vdftool_build_standards(const char* textPath, const char* vdfPath);
+int vdftool_empty_vocab(const char* vdfPath);

@@ -3,7 +3,7 @@
 // literal first argument of a message-service call (message_load_text(54085),
 // CMessageFile::ShowError(51006, ...), box.AskYesNo(51111, ...)) or through the
 // MSG(n) marker; 0 there means "show the caller's text" and is not a message.
-#include "data_files.h"
+#include "devtools/datafiles/data_files.h"
 
 #include <gtest/gtest.h>
 

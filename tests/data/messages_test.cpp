@@ -1,6 +1,6 @@
 // The message catalogue data/messages.txt: its format, its limits and the texts
 // that other parts of the system compare or join.
-#include "data_files.h"
+#include "devtools/datafiles/data_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-// Readers for the text sources of the message file and the standards file, as the
-// tests of those sources use them. Each reader collects every fault it finds as
-// "line N: ..." instead of stopping at the first, so one run shows them all.
+// Readers for the text sources of the message file and the standards file, used by
+// the builders of vdftool and by the tests of those sources. Each reader collects
+// every fault it finds as "line N: ..." instead of stopping at the first, so one run
+// shows them all.
 #pragma once
 
 #include <map>

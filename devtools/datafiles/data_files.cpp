@@ -1,4 +1,4 @@
-#include "data_files.h"
+#include "devtools/datafiles/data_files.h"
 
 #include <fstream>
 #include <set>

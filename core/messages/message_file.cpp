@@ -1,0 +1,240 @@
+// The message file: opening and closing it, texts by number, and the message boxes.
+#include "core/messages/message_file.h"
+
+#include <cstring>
+
+#include "core/base/memory.h"
+#include "core/config/app_settings.h"
+#include "core/config/runtime_config.h"
+#include "core/files/file_handle.h"
+#include "core/messages/message_box.h"
+#include "core/messages/program_file.h"
+#include "core/records/vdf_engine.h"
+#include "core/util/convert.h"
+#include "core/util/exit_program.h"
+#include "core/util/message_seam.h"
+#include "core/values/bcd.h"
+#include "platform/base/codepage.h"
+#include "platform/base/exit_seam.h"
+#include "platform/base/paths.h"
+
+namespace {
+
+// The open message file, or nullptr.
+FileHandle* g_messages = nullptr;
+
+const char* const kNotFoundText =
+    "Message file\r\n\nFile OLMSG.VDF not found.\r\nOstrel will now abort and gracefully crash.";
+const char* const kUnreadableText =
+    "There is a problem with reading the message file.\r\n\nOstrel will now abort and gracefully crash";
+
+void close_and_free(FileHandle* handle) {
+    if (!handle) return;
+    program_file_close(handle);
+    mem_free(handle);
+}
+
+// Reads the record of `key`: the engine's status, and on 0 the stored text. A stored length beyond
+// the record is cut to the record.
+int read_message(LONG key, std::string* text) {
+    ValueCell cell;
+    std::memset(&cell, 0, sizeof cell);
+    cell.type = VALUE_BCD;
+    cell.length = BCD_SIZE;
+    value_fit_buffer(&cell);
+    std::memcpy(cell.buffer, long_to_bcd(key), BCD_SIZE);
+    BYTE record[MESSAGE_RECORD_BUFFER];
+    DWORD length = sizeof record;
+    CVdfEngine engine;
+    const int status = engine.Execute(g_messages, &cell, VDF_OP_GET_EQUAL, 0, record, &length, 0);
+    value_free_buffer(&cell);
+    if (status != VDF_OK) return status;
+    DWORD count = 0;
+    if (length > MESSAGE_TEXT_OFFSET) {
+        count = (DWORD(record[12]) << 8) | record[13];
+        if (count > length - MESSAGE_TEXT_OFFSET) count = length - MESSAGE_TEXT_OFFSET;
+    }
+    text->assign(reinterpret_cast<const char*>(record) + MESSAGE_TEXT_OFFSET, count);
+    return VDF_OK;
+}
+
+// The language whose texts are read: 8 reads those of 1.
+int lookup_language() {
+    return app_settings.language == 8 ? 1 : app_settings.language;
+}
+
+std::string oem_to_ansi(const std::string& oem) {
+    std::string ansi(oem);
+    OemToCharBuffA(ansi.data(), ansi.data(), DWORD(ansi.size()));
+    return ansi;
+}
+
+} // namespace
+
+CMessageFile::CMessageFile() : m_language(0) {}
+
+bool CMessageFile::IsOpen() {
+    return g_messages != nullptr;
+}
+
+int CMessageFile::Open() {
+    m_path = path_join(app_settings.message_dir, MESSAGE_FILE_NAME);
+    m_language = app_settings.language;
+    if (!file_exists(m_path.c_str())) {
+        ShowError(0, kNotFoundText);
+        return 0;
+    }
+    if (g_messages) Close();
+    FileHandle* handle = static_cast<FileHandle*>(mem_alloc(sizeof(FileHandle)));
+    std::memset(handle, 0, sizeof *handle);
+    if (!program_file_open(handle, m_path, MESSAGE_FILE_APPLICATION_BYTE, MESSAGE_FILE_APPLICATION_BYTE,
+                           false)) {
+        mem_free(handle);
+        Abort(MESSAGE_EXIT_UNREADABLE);
+    }
+    g_messages = handle;
+    return 1;
+}
+
+void CMessageFile::Close() {
+    close_and_free(g_messages);
+    g_messages = nullptr;
+}
+
+std::string CMessageFile::GetText(LONG number) {
+    if (!g_messages) return std::string();
+    const BYTE form = runtime_config.math_float;
+    runtime_config.math_float = 0;
+    const int language = lookup_language();
+    m_language = language;
+    const int prefix = app_settings.message_numbers;
+
+    std::string text;
+    int status = read_message(language ? number + language * MESSAGE_LANGUAGE_STEP : number, &text);
+    if (status == VDF_NOT_FOUND && language) status = read_message(number, &text);
+    runtime_config.math_float = form;
+    if (status == VDF_NOT_FOUND) {
+        ShowMissingMessage(number);
+        text = MISSING_MESSAGE_TEXT;
+    } else if (status != VDF_OK) {
+        // The file cannot be read: nothing further can be said to the user in words of the file.
+        Close();
+        message_box_service().Show(std::string(), kUnreadableText, BOX_ICON_ERROR | BOX_OK);
+        exit_unwind(MESSAGE_EXIT_UNREADABLE);
+    }
+    if (prefix) text = std::to_string(number) + text;
+    return text;
+}
+
+std::string CMessageFile::LoadText(LONG number) {
+    return oem_to_ansi(GetText(number));
+}
+
+int CMessageFile::LoadIntoValue(LONG number, ValueCell* cell) {
+    const std::string text = GetText(number);
+    cell->type = VALUE_TEXT;
+    cell->length = DWORD(text.size());
+    value_fit_buffer(cell);
+    if (!text.empty()) std::memcpy(cell->buffer, text.data(), text.size());
+    return 1;
+}
+
+// ---- boxes ----
+
+std::string CMessageFile::TextOrNumber(LONG number, const std::string& text) {
+    return text.empty() ? LoadText(number) : text;
+}
+
+int CMessageFile::Box(LONG titleNumber, const std::string& text, UINT style, int beep, int forced,
+                      UINT sound) {
+    const std::string title = LoadText(titleNumber);
+    if (beep) Beep(forced, sound);
+    return message_box_service().Show(title, text, style);
+}
+
+void CMessageFile::ShowError(LONG number, const std::string& text) {
+    Box(51203, TextOrNumber(number, text), BOX_ICON_ERROR | BOX_OK, 1, 1, BEEP_SOUND_ERROR);
+}
+void CMessageFile::ShowWarning(LONG number, const std::string& text) {
+    Box(51202, TextOrNumber(number, text), BOX_ICON_WARNING | BOX_OK, 1, 0, BEEP_SOUND_ERROR);
+}
+void CMessageFile::ShowInformation(LONG number, const std::string& text) {
+    Box(51201, TextOrNumber(number, text), BOX_ICON_INFORMATION | BOX_OK, 1, 0, BEEP_SOUND_INFORMATION);
+}
+void CMessageFile::ShowRuntimeError(LONG number, const std::string& text) {
+    Box(51204, TextOrNumber(number, text), BOX_ICON_ERROR | BOX_OK, 1, 0, BEEP_SOUND_ERROR);
+}
+void CMessageFile::ShowPrintError(LONG number, const std::string& text) {
+    Box(51205, TextOrNumber(number, text), BOX_ICON_ERROR | BOX_OK, 1, 0, BEEP_SOUND_ERROR);
+}
+void CMessageFile::ShowSystemError(LONG number, const std::string& text) {
+    Box(51215, TextOrNumber(number, text), BOX_ICON_ERROR | BOX_OK, 1, 0, BEEP_SOUND_ERROR);
+}
+void CMessageFile::ShowStartupWarning(LONG number, const std::string& text) {
+    Box(51206, TextOrNumber(number, text), BOX_ICON_WARNING | BOX_OK, 1, 0, BEEP_SOUND_ERROR);
+}
+int CMessageFile::AskYesNo(LONG number, const std::string& text) {
+    return Box(51216, TextOrNumber(number, text), BOX_ICON_QUESTION | BOX_YES_NO, 1, 0, BEEP_SOUND_QUESTION);
+}
+void CMessageFile::ShowWarningDetail(const std::string& text, const std::string& detail) {
+    std::string full = text;
+    if (!detail.empty()) full += "\r\n\n[" + detail + "]";
+    Box(51207, full, BOX_ICON_WARNING | BOX_OK, 0, 0, 0);
+}
+void CMessageFile::ShowSettingsNotice() {
+    Box(51208, LoadText(51209), BOX_ICON_ERROR | BOX_OK, 1, 0, BEEP_SOUND_WARNING);
+}
+int CMessageFile::ConfirmOkCancel(LONG number, const std::string& text) {
+    const std::string full = TextOrNumber(number, text) + "\r\n\n" + LoadText(51211);
+    return Box(51210, full, BOX_ICON_ERROR | BOX_OK_CANCEL | BOX_DEFAULT_BUTTON2, 1, 1, BEEP_SOUND_WARNING);
+}
+void CMessageFile::ShowMissingMessage(LONG number) {
+    Beep(1, BEEP_SOUND_ERROR);
+    message_box_service().Show("Ostrel - Missing Message",
+                               "The message number " + std::to_string(number) +
+                                   " is missing.\r\n\nAre you using the most current OLMSG.VDF file?",
+                               BOX_ICON_WARNING | BOX_OK);
+}
+
+void CMessageFile::Abort(int code) {
+    ExitProgramWithCode(code);
+}
+
+void CMessageFile::Beep(int forced, UINT sound) {
+    message_box_service().Beep(forced, sound);
+}
+
+// ---- the core's message seam ----
+
+namespace {
+
+void seam_show_error(long number) {
+    CMessageFile().ShowError(number);
+}
+void seam_show_warning(const std::string& text) {
+    CMessageFile().ShowWarning(0, text);
+}
+std::string seam_load_text(long number) {
+    return CMessageFile().LoadText(number);
+}
+
+const MessageSeam kSeam = {seam_show_error, seam_show_warning, seam_load_text};
+
+} // namespace
+
+void message_file_install_seam() {
+    set_message_seam(&kSeam);
+}
+
+// ---- the built-in ----
+
+int verb_get_message_text(ValueCell* number, ValueCell* language, ValueCell* result) {
+    CConvert convert;
+    const int n = convert.ValueToInt(number);
+    const int l = convert.ValueToInt(language);
+    const int saved = app_settings.language;
+    if (l >= 0) app_settings.language = l;
+    CMessageFile().LoadIntoValue(n, result);
+    app_settings.language = saved;
+    return 1;
+}

@@ -1,0 +1,104 @@
+#include "core/messages/program_file.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/files/file_handle.h"
+#include "core/records/vdf_engine.h"
+#include "platform/base/lowfile.h"
+#include "platform/base/paths.h"
+
+namespace {
+
+void set_path(ValueCell* cell, const std::string& path) {
+    cell->type = VALUE_TEXT;
+    cell->length = DWORD(path.size());
+    value_fit_buffer(cell);
+    std::memcpy(cell->buffer, path.data(), path.size());
+}
+
+int op(FileHandle* handle, DWORD code) {
+    CVdfEngine engine;
+    return engine.Execute(handle, nullptr, code, 0, nullptr, nullptr, 0);
+}
+
+int page_op(FileHandle* handle, int code, DWORD* value) {
+    CVdfEngine engine;
+    return engine.PageOperation(static_cast<VdfFileBlock*>(handle->engineBlock), code, 0, 0, nullptr, nullptr,
+                                value, 0);
+}
+
+int open_path(FileHandle* handle, const std::string& path, DWORD code) {
+    CVdfEngine engine;
+    set_path(&handle->keyCell, path);
+    return engine.Execute(handle, &handle->keyCell, code, 0, nullptr, nullptr, 0);
+}
+
+bool steps(FileHandle* handle, const std::string& path, DWORD lowest, DWORD highest, bool keepHeaderLock) {
+    if (open_path(handle, path, VDF_OP_OPEN_UNCHECKED) != VDF_OK) return false;
+    if (op(handle, VDF_OP_LOCK_HEADER) != VDF_OK) return false;
+    DWORD flags = 0;
+    if (page_op(handle, VDF_PAGE_GET_LOWER_FLAGS, &flags) != VDF_OK) return false;
+    const DWORD type = flags & VDF_FLAG_TYPE_MASK;
+    if (type > VDF_TYPE_WRITTEN) return false;
+    if (type < 2) {
+        flags += 2 - type;
+        if (page_op(handle, VDF_PAGE_SET_LOWER_FLAGS, &flags) != VDF_OK) return false;
+    }
+    if (op(handle, VDF_OP_UNLOCK_HEADER) != VDF_OK || op(handle, VDF_OP_CLOSE) != VDF_OK) return false;
+
+    if (open_path(handle, path, VDF_OP_OPEN) != VDF_OK) return false;
+    if (op(handle, VDF_OP_LOCK_HEADER) != VDF_OK) return false;
+    DWORD application = 0;
+    if (page_op(handle, VDF_PAGE_GET_APP_BYTE, &application) != VDF_OK) return false;
+    if (application < lowest || application > highest) return false;
+    return keepHeaderLock || op(handle, VDF_OP_UNLOCK_HEADER) == VDF_OK;
+}
+
+} // namespace
+
+int program_file_open(FileHandle* handle, const std::string& path, DWORD lowestApplication,
+                      DWORD highestApplication, bool keepHeaderLock) {
+    if (steps(handle, path, lowestApplication, highestApplication, keepHeaderLock)) return 1;
+    // Closing the descriptor lets go of a header lock taken on the way.
+    program_file_close(handle);
+    return 0;
+}
+
+int program_file_close(FileHandle* handle) {
+    int closed = 1;
+    if (handle->engineBlock) closed = op(handle, VDF_OP_CLOSE) == VDF_OK;
+    value_free_buffer(&handle->keyCell);
+    return closed;
+}
+
+int program_file_create(const std::string& path, const std::string& description, DWORD applicationByte) {
+    const std::string des = path + ".des";
+    const int fd = _open(des.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return 0;
+    const bool written =
+        _write(fd, description.data(), unsigned(description.size())) == int(description.size());
+    _close(fd);
+
+    int made = 0;
+    FileHandle handle;
+    std::memset(&handle, 0, sizeof handle);
+    // Room for the header of the largest unit size a description may give.
+    std::vector<BYTE> header(VDF_PREFIX_SIZE + VDF_MAX_UNIT_SIZE);
+    DWORD size = DWORD(header.size());
+    CVdfEngine engine;
+    set_path(&handle.keyCell, des);
+    if (written &&
+        engine.Execute(&handle, &handle.keyCell, VDF_OP_DESCRIPTION, 0, header.data(), &size, 0) == VDF_OK) {
+        set_path(&handle.keyCell, path);
+        if (engine.Execute(&handle, &handle.keyCell, VDF_OP_CREATE, 0, header.data(), nullptr, 0) == VDF_OK &&
+            engine.Execute(&handle, &handle.keyCell, VDF_OP_OPEN, 0, nullptr, nullptr, 0) == VDF_OK) {
+            DWORD application = applicationByte;
+            made = page_op(&handle, VDF_PAGE_SET_UPPER_FLAGS, &application) == VDF_OK;
+            if (op(&handle, VDF_OP_CLOSE) != VDF_OK) made = 0;
+        }
+    }
+    value_free_buffer(&handle.keyCell);
+    DeleteFileA(des.c_str());
+    return made;
+}

@@ -1,0 +1,204 @@
+#include "core/standards/standard_lookup.h"
+
+#include <cstring>
+
+#include "core/base/memory.h"
+#include "core/config/app_settings.h"
+#include "core/config/runtime_config.h"
+#include "core/files/file_handle.h"
+#include "core/messages/message_file.h"
+#include "core/messages/program_file.h"
+#include "core/records/vdf_engine.h"
+#include "core/util/exit_program.h"
+#include "core/values/bcd.h"
+#include "platform/base/paths.h"
+
+namespace {
+
+// The open standards file, or nullptr.
+FileHandle* g_standards = nullptr;
+
+// A key cell on the stack whose buffer is freed with it.
+struct KeyCell {
+    ValueCell cell;
+    KeyCell() { std::memset(&cell, 0, sizeof cell); }
+    ~KeyCell() { value_free_buffer(&cell); }
+    void number(LONG value) {
+        cell.type = VALUE_BCD;
+        cell.length = BCD_SIZE;
+        value_fit_buffer(&cell);
+        std::memcpy(cell.buffer, long_to_bcd(value), BCD_SIZE);
+    }
+    // A text key: the name in a zero-filled buffer of 32 bytes.
+    void name(const std::string& text) {
+        cell.type = VALUE_TEXT;
+        cell.length = STANDARD_NAME_MAX;
+        value_fit_buffer(&cell);
+        std::memset(cell.buffer, 0, STANDARD_NAME_MAX);
+        std::memcpy(cell.buffer, text.data(),
+                    text.size() < STANDARD_NAME_MAX ? text.size() : STANDARD_NAME_MAX);
+    }
+};
+
+// Get equal on an index into a record buffer: the engine's status; a record that does not fit the
+// buffer, or whose fields cannot be read, is a damaged file.
+int get_equal(ValueCell* key, DWORD index, std::string* name, std::string* shortForm, LONG* number) {
+    if (!g_standards) return VDF_NOT_FOUND;
+    BYTE record[STANDARDS_RECORD_MAX];
+    DWORD length = sizeof record;
+    CVdfEngine engine;
+    const int status = engine.Execute(g_standards, key, VDF_OP_GET_EQUAL, index, record, &length, 0);
+    if (status == VDF_NOT_FOUND) return status;
+    if (status != VDF_OK || !standards_record_fields(record, length, name, shortForm, number))
+        ExitProgramWithCode(STANDARDS_EXIT_CODE);
+    return VDF_OK;
+}
+
+void set_text(ValueCell* cell, const std::string& text) {
+    cell->type = VALUE_TEXT;
+    cell->length = DWORD(text.size());
+    value_fit_buffer(cell);
+    if (!text.empty()) std::memcpy(cell->buffer, text.data(), text.size());
+}
+
+// Runs a lookup with the number form set to BCD, so that number keys are stored numbers.
+struct BcdForm {
+    BYTE saved = runtime_config.math_float;
+    BcdForm() { runtime_config.math_float = 0; }
+    ~BcdForm() { runtime_config.math_float = saved; }
+};
+
+} // namespace
+
+int standards_record_fields(const BYTE* record, DWORD length, std::string* name, std::string* shortForm,
+                            LONG* number) {
+    DWORD pos = 0;
+    std::string* texts[2] = {name, shortForm};
+    for (std::string* text : texts) {
+        if (length - pos < 3 || record[pos] != VDF_TAG_TEXT) return 0;
+        const DWORD n = (DWORD(record[pos + 1]) << 8) | record[pos + 2];
+        pos += 3;
+        if (n > length - pos) return 0;
+        text->assign(reinterpret_cast<const char*>(record) + pos, n);
+        pos += n;
+    }
+    if (length - pos < 3 + BCD_SIZE || record[pos] != VDF_TAG_NUMBER) return 0;
+    if (((DWORD(record[pos + 1]) << 8) | record[pos + 2]) != BCD_SIZE) return 0;
+    *number = bcd_to_long(record + pos + 3);
+    return 1;
+}
+
+CStandardLookup::CStandardLookup()
+    : m_number(0), m_kind(0), m_count(STANDARD_COUNT), m_language(app_settings.language) {}
+
+bool CStandardLookup::OpenStandardsFile() {
+    const std::string path = path_join(app_settings.program_dir, STANDARDS_FILE_NAME);
+    m_language = app_settings.language;
+    if (!file_exists(path.c_str())) {
+        CMessageFile().ShowError(51002);
+        return false;
+    }
+    CloseStandardsFile();
+    FileHandle* handle = static_cast<FileHandle*>(mem_alloc(sizeof(FileHandle)));
+    std::memset(handle, 0, sizeof *handle);
+    if (!program_file_open(handle, path, STANDARDS_FILE_APPLICATION_BYTE, STANDARDS_FILE_APPLICATION_BYTE,
+                           false)) {
+        mem_free(handle);
+        ExitProgramWithCode(STANDARDS_EXIT_CODE);
+    }
+    g_standards = handle;
+    return true;
+}
+
+void CStandardLookup::CloseStandardsFile() {
+    if (!g_standards) return;
+    program_file_close(g_standards);
+    mem_free(g_standards);
+    g_standards = nullptr;
+}
+
+int CStandardLookup::ReadStandard(LONG number, ValueCell* name, ValueCell* second, int language) {
+    BcdForm bcd;
+    std::string found, shortForm;
+    LONG stored = 0;
+    KeyCell key;
+    int status = VDF_NOT_FOUND;
+    bool variant = false;
+    if (language) {
+        key.number(number + language * STANDARDS_LANGUAGE_STEP);
+        status = get_equal(&key.cell, STANDARDS_INDEX_NUMBER, &found, &shortForm, &stored);
+        variant = status == VDF_OK;
+    }
+    if (status == VDF_NOT_FOUND) {
+        key.number(number);
+        status = get_equal(&key.cell, STANDARDS_INDEX_NUMBER, &found, &shortForm, &stored);
+    }
+    if (status != VDF_OK) return 0;
+    // A language variant's texts begin with the language's digit.
+    if (variant) {
+        found.erase(0, found.empty() ? 0 : 1);
+        shortForm.erase(0, shortForm.empty() ? 0 : 1);
+    }
+    set_text(name, found);
+    if (second) set_text(second, shortForm);
+    return 1;
+}
+
+std::string CStandardLookup::GetStandardName(LONG number, int language) {
+    ValueCell* cell = value_new();
+    std::string name;
+    if (ReadStandard(number, cell, nullptr, language)) name.assign(cell->buffer, cell->length);
+    value_delete(cell);
+    return name;
+}
+
+int CStandardLookup::Search(const std::string& name, int languagePrefix) {
+    KeyCell key;
+    std::string found, shortForm;
+    LONG number = 0;
+    int status = VDF_NOT_FOUND;
+    if (name.size() <= STANDARD_SHORT_MAX) {
+        key.name(name);
+        status = get_equal(&key.cell, STANDARDS_INDEX_SHORT, &found, &shortForm, &number);
+    }
+    if (status == VDF_NOT_FOUND) {
+        key.name(name);
+        status = get_equal(&key.cell, STANDARDS_INDEX_NAME, &found, &shortForm, &number);
+    }
+    if (status != VDF_OK) return 0;
+    if (languagePrefix) {
+        number -= languagePrefix * STANDARDS_LANGUAGE_STEP;
+        found.erase(0, found.empty() ? 0 : 1);
+    }
+    // A number the table does not know is a damaged standards file.
+    if (number < 0 || number >= STANDARD_COUNT) ExitProgramWithCode(STANDARDS_EXIT_CODE);
+    m_number = number;
+    m_kind = LONG(StandardsTable[number].kind);
+    m_name = found;
+    return 1;
+}
+
+bool CStandardLookup::SearchByName(const std::string& name) {
+    m_message = "search OK";
+    if (name.size() > STANDARD_NAME_MAX) return false;
+    BcdForm bcd;
+    bool found = false;
+    if (m_language) found = Search(std::to_string(m_language) + name, m_language);
+    if (!found) found = Search(name, 0);
+    if (!found) {
+        m_name = name;
+        return false;
+    }
+    m_message = "The item " + name + " already exists in the Vocab";
+    return true;
+}
+
+bool standard_find_by_name(ValueCell* name, LONG* number, LONG* kind) {
+    CStandardLookup lookup;
+    const std::string text(name->buffer ? name->buffer : "", name->buffer ? name->length : 0);
+    const bool found = lookup.SearchByName(text);
+    *number = lookup.m_number;
+    *kind = lookup.m_kind;
+    set_text(name, lookup.m_name);
+    return found;
+}

@@ -1,0 +1,17 @@
+// The standards table: what each standard number compiles to. Row n holds, for standard number n,
+// the instruction kind a use of the word compiles to and an index: the standard noun's slot for
+// kind 10, the row of the built-in verb table for every other kind.
+#pragma once
+
+#include <array>
+
+#include "platform/base/types.h"
+
+constexpr int STANDARD_COUNT = 422;
+
+struct StandardsTableRow {
+    DWORD index;
+    DWORD kind;
+};
+
+extern const std::array<StandardsTableRow, STANDARD_COUNT> StandardsTable;

@@ -1,0 +1,197 @@
+// The vocab file: opening and closing it, reading, inserting, rewriting and deleting item records,
+// and making a new empty vocab.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/base/memory.h"
+#include "core/files/file_handle.h"
+#include "core/messages/message_file.h"
+#include "core/messages/program_file.h"
+#include "core/records/vdf_engine.h"
+#include "core/util/plain_box.h"
+#include "core/vocab/vocab.h"
+#include "core/vocab/vocab_store_internal.h"
+#include "platform/base/paths.h"
+
+namespace {
+
+FileHandle* g_vocab = nullptr;
+bool g_vocab_open = false;
+
+// The description of the vocab file.
+const char* const kVocabDescription = "nouns=n\r\npage=256\r\nkey=2\r\n"
+                                      "position=5\r\nlength=32\r\nsegment=n\r\n"
+                                      "position=1\r\nlength=1\r\nsegment=y\r\n"
+                                      "position=5\r\nlength=32\r\nsegment=n\r\n";
+
+} // namespace
+
+FileHandle* vocab_handle() {
+    return g_vocab;
+}
+void set_vocab_handle(FileHandle* handle) {
+    g_vocab = handle;
+}
+
+int vocab_execute(FileHandle* handle, ValueCell* key, DWORD op, DWORD index, void* data, DWORD* length) {
+    CVdfEngine engine;
+    return engine.Execute(handle, key, op, index, data, length, 0);
+}
+
+int vocab_page_op(FileHandle* handle, int op, DWORD page, DWORD kind, void* buffer, BYTE** newBuffer,
+                  DWORD* value) {
+    CVdfEngine engine;
+    return engine.PageOperation(static_cast<VdfFileBlock*>(handle->engineBlock), op, page, kind, buffer,
+                                newBuffer, value, 0);
+}
+
+void vocab_name_key(ValueCell* cell, const BYTE* name, size_t length) {
+    cell->type = VALUE_TEXT;
+    cell->length = ITEM_NAME_SIZE;
+    value_fit_buffer(cell);
+    std::memset(cell->buffer, 0, ITEM_NAME_SIZE);
+    std::memcpy(cell->buffer, name, length < ITEM_NAME_SIZE ? length : ITEM_NAME_SIZE);
+}
+
+bool vocab_first_page(FileHandle* handle, DWORD address, BYTE header[ITEM_HEADER_SIZE], DWORD* recordLength) {
+    if (!handle || !handle->engineBlock || address == 0) return false;
+    const VdfFileBlock* block = static_cast<const VdfFileBlock*>(handle->engineBlock);
+    std::vector<BYTE> unit(block->header.unitSize());
+    if (vocab_page_op(handle, VDF_PAGE_READ, address, VDF_KIND_DATA, unit.data(), nullptr, nullptr) != VDF_OK)
+        return false;
+    if (vdf_get32(&unit[VDF_P_PREV]) != 0) return false;
+    *recordLength = vdf_get32(&unit[VDF_P_REMAINING]);
+    std::memcpy(header, &unit[VDF_DATA_PAGE_HEADER], ITEM_HEADER_SIZE);
+    return true;
+}
+
+bool vocab_item_at(FileHandle* handle, DWORD address) {
+    BYTE header[ITEM_HEADER_SIZE];
+    DWORD length = 0;
+    if (!vocab_first_page(handle, address, header, &length) || length < ITEM_HEADER_SIZE) return false;
+    ValueCell key;
+    std::memset(&key, 0, sizeof key);
+    vocab_name_key(&key, header + 4, ITEM_NAME_SIZE);
+    DWORD found = 0;
+    const int status = vocab_execute(handle, &key, VDF_OP_FIND_ADDRESS, VOCAB_INDEX_NAME, nullptr, &found);
+    value_free_buffer(&key);
+    return status == VDF_OK && found == address;
+}
+
+// ---- open and close ----
+
+CVocab::CVocab() : m_handle(nullptr) {
+    std::memset(m_words, 0, sizeof m_words);
+}
+
+bool CVocab::Open(const std::string& path, int keepHeaderLock) {
+    if (!file_exists(path.c_str())) {
+        CMessageFile().ShowError(51003);
+        return false;
+    }
+    if (g_vocab_open) {
+        plain_message_box("Unable to open vocab due to wrong flag.  You should never get here");
+        return false;
+    }
+    FileHandle* handle = static_cast<FileHandle*>(mem_alloc(sizeof(FileHandle)));
+    std::memset(handle, 0, sizeof *handle);
+    if (!program_file_open(handle, path, VOCAB_APPLICATION_OLDEST, VOCAB_APPLICATION_BYTE,
+                           keepHeaderLock != 0)) {
+        mem_free(handle);
+        CMessageFile().ShowError(51004);
+        return false;
+    }
+    g_vocab_open = true;
+    m_handle = handle;
+    return true;
+}
+
+void CloseVocab(FileHandle* handle) {
+    if (!g_vocab_open) {
+        plain_message_box("Unable to close vocab due to wrong flag.  You should never get here");
+        return;
+    }
+    if (handle) {
+        if (handle->engineBlock &&
+            vocab_execute(handle, nullptr, VDF_OP_UNLOCK_HEADER, 0, nullptr, nullptr) != VDF_OK)
+            CMessageFile().ShowError(51004);
+        if (!program_file_close(handle)) CMessageFile().ShowError(51004);
+        mem_free(handle);
+    }
+    if (handle == g_vocab) g_vocab = nullptr;
+    g_vocab_open = false;
+}
+
+DWORD GetVocabRecordCount(FileHandle* handle) {
+    BYTE count[4] = {};
+    if (vocab_execute(handle, nullptr, VDF_OP_RECORD_COUNT, 0, count, nullptr) != VDF_OK) return 0;
+    return vdf_get32(count);
+}
+
+// ---- records ----
+
+BYTE* ReadPackedItem(FileHandle* handle, DWORD address, DWORD* length) {
+    *length = 0;
+    // A key that no longer names an item (the item was deleted, its pages perhaps taken by another
+    // record) is not followed into someone else's chain.
+    if (!vocab_item_at(handle, address)) return nullptr;
+    BYTE* record = nullptr;
+    DWORD size = 0;
+    if (vocab_page_op(handle, VDF_PAGE_READ_CHAIN, address, 0, nullptr, &record, &size) != VDF_OK)
+        return nullptr;
+    *length = size;
+    return record;
+}
+
+int InsertItemRecord(FileHandle* handle, const BYTE* record, DWORD length) {
+    DWORD n = length;
+    if (vocab_execute(handle, nullptr, VDF_OP_INSERT, 0, const_cast<BYTE*>(record), &n) != VDF_OK) {
+        CMessageFile().ShowError(51009);
+        return 0;
+    }
+    return 1;
+}
+
+int UpdateItemRecord(FileHandle* handle, DWORD address, const BYTE* record, DWORD length) {
+    // The record read at the address becomes the file's current record, which the update rewrites.
+    DWORD old = 0;
+    BYTE* current = ReadPackedItem(handle, address, &old);
+    mem_free(current);
+    DWORD n = length;
+    if (!current ||
+        vocab_execute(handle, nullptr, VDF_OP_UPDATE, 0, const_cast<BYTE*>(record), &n) != VDF_OK) {
+        CMessageFile().ShowError(51010);
+        return 0;
+    }
+    return 1;
+}
+
+int DeleteItemByKey(FileHandle* handle, ValueCell* nameKey) {
+    ValueCell key;
+    std::memset(&key, 0, sizeof key);
+    vocab_name_key(&key, reinterpret_cast<const BYTE*>(nameKey->buffer),
+                   nameKey->buffer ? nameKey->length : 0);
+    const int status = vocab_execute(handle, &key, VDF_OP_DELETE, VOCAB_INDEX_NAME, nullptr, nullptr);
+    value_free_buffer(&key);
+    if (status != VDF_OK) {
+        CMessageFile().ShowError(51011);
+        return 0;
+    }
+    return 1;
+}
+
+int PackFormItemWithoutElement(FileHandle* handle, DWORD address, const VocabItem* form, DWORD elementIndex) {
+    DWORD length = 0;
+    BYTE* record = pack_form_without_element(form, elementIndex, &length);
+    if (!record) return 0;
+    const int done = UpdateItemRecord(handle, address, record, length);
+    mem_free(record);
+    return done;
+}
+
+// ---- a new vocab ----
+
+int vocab_create_empty(const std::string& path) {
+    return program_file_create(path, kVocabDescription, VOCAB_APPLICATION_BYTE);
+}

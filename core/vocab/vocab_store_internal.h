@@ -1,0 +1,13 @@
+// Engine calls of the vocab store, with network locking off.
+#pragma once
+
+#include "core/vocab/vocab.h"
+
+int vocab_execute(FileHandle* handle, ValueCell* key, DWORD op, DWORD index, void* data, DWORD* length);
+int vocab_page_op(FileHandle* handle, int op, DWORD page, DWORD kind, void* buffer, BYTE** newBuffer,
+                  DWORD* value);
+// The first 36 bytes of the record that begins at `address` (its kind word and name) and the
+// record's length; false when the address is not the first page of a record.
+bool vocab_first_page(FileHandle* handle, DWORD address, BYTE header[ITEM_HEADER_SIZE], DWORD* recordLength);
+// True when an item record begins at `address`: its name leads to it through index 0.
+bool vocab_item_at(FileHandle* handle, DWORD address);

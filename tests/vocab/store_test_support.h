@@ -1,0 +1,85 @@
+// Test support of the message file, the standards file and the vocab store: a fresh folder per
+// test that is the message and program folder, a scripted message-box service, and the application
+// settings put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/config/app_settings.h"
+#include "core/messages/message_box.h"
+#include "core/messages/message_file.h"
+#include "core/standards/standard_lookup.h"
+#include "core/util/plain_box.h"
+#include "platform/base/exit_seam.h"
+
+// Records every box and beep; answers boxes with the next scripted answer, else the default button.
+class ScriptedBoxes : public MessageBoxService {
+public:
+    struct Box {
+        std::string title;
+        std::string text;
+        UINT style;
+    };
+    struct BeepCall {
+        int forced;
+        UINT sound;
+    };
+    int Show(const std::string& title, const std::string& text, UINT style) override {
+        boxes.push_back({title, text, style});
+        if (answers.empty()) return box_default_result(style);
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    void Beep(int forced, UINT sound) override { beeps.push_back({forced, sound}); }
+
+    std::vector<Box> boxes;
+    std::vector<BeepCall> beeps;
+    std::vector<int> answers;
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ostrel-store-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        saved_ = app_settings;
+        app_settings.message_dir = dir_;
+        app_settings.program_dir = dir_;
+        app_settings.language = 0;
+        app_settings.message_numbers = 0;
+        set_message_box_service(&boxes_);
+        set_plain_message_box(record_plain);
+        plain().clear();
+        reset_last_exit_code();
+    }
+    void TearDown() override {
+        CMessageFile().Close();
+        CStandardLookup::CloseStandardsFile();
+        set_message_box_service(nullptr);
+        set_plain_message_box(nullptr);
+        app_settings = saved_;
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    static std::vector<std::string>& plain() {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+    static int record_plain(const char* text) {
+        plain().push_back(text);
+        return 1;
+    }
+
+    std::string dir_;
+    AppSettings saved_;
+    ScriptedBoxes boxes_;
+};
