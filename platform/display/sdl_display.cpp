@@ -45,10 +45,15 @@ SdlDisplay::~SdlDisplay() {
     screen_set_dirty_handler(nullptr);
     for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
     if (window_) SDL_DestroyWindow(window_);
+    SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user shuts SDL (and the system bus connection it opened) down.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 bool SdlDisplay::start(int width, int height) {
+    // The desktop image goes to the window's own framebuffer; no GPU renderer is set up behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "display: SDL video: %s\n", SDL_GetError());
         return false;

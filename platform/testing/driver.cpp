@@ -172,12 +172,9 @@ void ui_drag_at(POINT from, POINT to) {
     input_reset_double_click();
     input_mouse_move(from.x, from.y);
     input_mouse_button(MouseButton::Left, true, from.x, from.y);
-    ui_pump();
-    const int steps = 4;
-    for (int i = 1; i <= steps; ++i) {
-        input_mouse_move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-        ui_pump();
-    }
+    // All of it is queued before the loop runs: a press may start a loop of its own (moving a window, tracking
+    // a scroll bar) that waits for the rest.
+    input_mouse_move(to.x, to.y);
     input_mouse_button(MouseButton::Left, false, to.x, to.y);
     ui_pump();
 }

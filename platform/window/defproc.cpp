@@ -55,6 +55,8 @@ LRESULT set_cursor(HWND h, WPARAM wp, LPARAM lp) {
     if ((w->style & WS_CHILD) && send(w->parent, WM_SETCURSOR, wp, lp)) return TRUE;
     w = wnd(h);
     if (!w) return TRUE;
+    // Asked on behalf of a child: the child chooses its own shape.
+    if (reinterpret_cast<HWND>(wp) != h) return FALSE;
     SHORT hit = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lp)));
     UINT mouse = HIWORD(static_cast<DWORD_PTR>(lp));
     LPCSTR shape = IDC_ARROW;

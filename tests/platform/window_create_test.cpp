@@ -166,3 +166,78 @@ TEST(WindowDestroy, WindowMayDestroyItselfFromInsideItsOwnHandler) {
     EXPECT_FALSE(IsWindow(p));
     EXPECT_EQ(log.take(), (V{"P:WM_DESTROY", "C:WM_DESTROY", "C:WM_NCDESTROY", "P:WM_NCDESTROY"}));
 }
+
+TEST(WindowPosition, ShowHideAndMoveSendTheirMessagesInOrder) {
+    TestDesktop desk;
+    MessageLog log({WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE, WM_ERASEBKGND,
+                    WM_PAINT});
+    HWND p = log.create("P", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+    HWND c = log.create("C", WS_CHILD, 10, 10, 50, 50, p, 1);
+    ui_pump();
+    log.clear();
+    ShowWindow(c, SW_SHOW);
+    EXPECT_EQ(log.take(), (V{"C:WM_SHOWWINDOW", "C:WM_WINDOWPOSCHANGING", "C:WM_WINDOWPOSCHANGED"}));
+    ui_pump();
+    EXPECT_EQ(log.take(), (V{"C:WM_PAINT", "C:WM_ERASEBKGND"}));
+    MoveWindow(c, 20, 30, 60, 70, TRUE);
+    EXPECT_EQ(log.take(), (V{"C:WM_WINDOWPOSCHANGING", "C:WM_WINDOWPOSCHANGED", "C:WM_MOVE", "C:WM_SIZE"}));
+    // A move alone reports no new size, a size alone no new place.
+    SetWindowPos(c, nullptr, 25, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(log.take(), (V{"C:WM_WINDOWPOSCHANGING", "C:WM_WINDOWPOSCHANGED", "C:WM_MOVE"}));
+    SetWindowPos(c, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(log.take(), (V{"C:WM_WINDOWPOSCHANGING", "C:WM_WINDOWPOSCHANGED", "C:WM_SIZE"}));
+    ui_pump();
+    log.clear();
+    ShowWindow(c, SW_HIDE);
+    EXPECT_EQ(log.take(), (V{"C:WM_SHOWWINDOW", "C:WM_WINDOWPOSCHANGING", "C:WM_WINDOWPOSCHANGED"}));
+    EXPECT_FALSE(IsWindowVisible(c));
+    // The parent repaints where the child was.
+    ui_pump();
+    EXPECT_EQ(log.take(), (V{"P:WM_PAINT", "P:WM_ERASEBKGND"}));
+    // Hiding a hidden window sends nothing.
+    EXPECT_FALSE(ShowWindow(c, SW_HIDE));
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST(WindowData, TextLongsExtraBytesAndPropertiesAreKeptPerWindow) {
+    TestDesktop desk;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.cbWndExtra = 16;
+    wc.lpszClassName = "Extra";
+    RegisterClass(&wc);
+    HWND h = CreateWindow("Extra", "first", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    char buf[16];
+    EXPECT_EQ(GetWindowText(h, buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "first");
+    SetWindowText(h, "a longer title");
+    EXPECT_EQ(GetWindowTextLength(h), 14);
+    EXPECT_EQ(GetWindowText(h, buf, 5), 4); // cut to fit, with its NUL
+    EXPECT_STREQ(buf, "a lo");
+    SetWindowLongPtr(h, 8, 0x1234567890LL);
+    EXPECT_EQ(GetWindowLongPtr(h, 8), 0x1234567890LL);
+    EXPECT_EQ(SetWindowLong(h, 0, 77), 0);
+    EXPECT_EQ(GetWindowLong(h, 0), 77);
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongPtr(h, 12), 0); // past the extra bytes
+    EXPECT_NE(GetLastError(), 0u);
+    SetWindowLongPtr(h, GWLP_USERDATA, 99);
+    EXPECT_EQ(GetWindowLongPtr(h, GWLP_USERDATA), 99);
+    // Subclassing: the old procedure comes back and stays callable.
+    WNDPROC old = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hw, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            return m == WM_USER ? 5 : DefWindowProc(hw, m, w, l);
+        })));
+    EXPECT_EQ(old, &DefWindowProc);
+    EXPECT_EQ(SendMessage(h, WM_USER, 0, 0), 5);
+    SetProp(h, "Owner", reinterpret_cast<HANDLE>(42));
+    EXPECT_EQ(GetProp(h, "owner"), reinterpret_cast<HANDLE>(42));
+    EXPECT_EQ(RemoveProp(h, "OWNER"), reinterpret_cast<HANDLE>(42));
+    EXPECT_EQ(GetProp(h, "Owner"), nullptr);
+    char cls[16];
+    GetClassName(h, cls, sizeof cls);
+    EXPECT_STREQ(cls, "Extra");
+    EXPECT_FALSE(UnregisterClass("Extra", nullptr)); // a window of it still exists
+    DestroyWindow(h);
+    EXPECT_TRUE(UnregisterClass("Extra", nullptr));
+}
