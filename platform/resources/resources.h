@@ -18,9 +18,11 @@
 
 typedef struct HRSRC__* HRSRC;
 
-inline LPSTR MAKEINTRESOURCEA(UINT_PTR id) { return reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(static_cast<WORD>(id))); }
-#define MAKEINTRESOURCE MAKEINTRESOURCEA
-inline bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<UINT_PTR>(p) >> 16) == 0; }
+// Resource numbers passed where names go.
+#ifndef MAKEINTRESOURCE
+#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(static_cast<WORD>(i))))
+#define IS_INTRESOURCE(p) ((reinterpret_cast<UINT_PTR>(p) >> 16) == 0)
+#endif
 
 // Resource types.
 constexpr WORD RT_CURSOR_ID = 1;
