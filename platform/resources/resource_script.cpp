@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -36,7 +36,8 @@ enum TokenKind { t_word, t_text, t_bar, t_tilde, t_at };
 
 struct Token {
     TokenKind kind;
-    std::string text; // word as written; a quoted text already unescaped (UTF-8 with \x escapes as ANSI bytes)
+    std::string
+        text; // word as written; a quoted text already unescaped (UTF-8 with \x escapes as ANSI bytes)
     std::u16string units; // a quoted text as 16-bit units
 };
 
@@ -76,11 +77,21 @@ bool tokenize(const std::string& line, std::vector<Token>* out, std::string* err
                 if (i >= line.size()) break;
                 char e = line[i++];
                 switch (e) {
-                case 'n': run.push_back('\n'); break;
-                case 'r': run.push_back('\r'); break;
-                case 't': run.push_back('\t'); break;
-                case '\\': run.push_back('\\'); break;
-                case '"': run.push_back('"'); break;
+                case 'n':
+                    run.push_back('\n');
+                    break;
+                case 'r':
+                    run.push_back('\r');
+                    break;
+                case 't':
+                    run.push_back('\t');
+                    break;
+                case '\\':
+                    run.push_back('\\');
+                    break;
+                case '"':
+                    run.push_back('"');
+                    break;
                 case 'x': {
                     if (i + 2 > line.size() || !std::isxdigit(static_cast<unsigned char>(line[i])) ||
                         !std::isxdigit(static_cast<unsigned char>(line[i + 1]))) {
@@ -107,7 +118,8 @@ bool tokenize(const std::string& line, std::vector<Token>* out, std::string* err
             out->push_back(std::move(t));
         } else {
             size_t start = i;
-            while (i < line.size() && !std::strchr(" \t\r#|~@\"", line[i])) ++i;
+            while (i < line.size() && !std::strchr(" \t\r#|~@\"", line[i]))
+                ++i;
             out->push_back({t_word, line.substr(start, i - start), {}});
         }
     }
@@ -161,10 +173,14 @@ public:
             return fail(error);
         }
         // Accept what this text produced.
-        for (auto& r : out_) build_->resources.push_back(std::move(r));
-        for (auto& [k, v] : names_) build_->names[k] = v;
-        for (auto& [k, v] : strings_) build_->strings[k] = v;
-        for (auto& f : files_) build_->files.push_back(f);
+        for (auto& r : out_)
+            build_->resources.push_back(std::move(r));
+        for (auto& [k, v] : names_)
+            build_->names[k] = v;
+        for (auto& [k, v] : strings_)
+            build_->strings[k] = v;
+        for (auto& f : files_)
+            build_->files.push_back(f);
         return true;
     }
 
@@ -192,7 +208,9 @@ private:
 
     bool at_end() const { return pos_ >= toks_.size(); }
     const Token* peek() const { return at_end() ? nullptr : &toks_[pos_]; }
-    bool peek_word(const char* w) const { return peek() && peek()->kind == t_word && iequals(peek()->text, w); }
+    bool peek_word(const char* w) const {
+        return peek() && peek()->kind == t_word && iequals(peek()->text, w);
+    }
     bool finish_line() { return at_end() ? true : err("unexpected '" + toks_[pos_].text + "'"); }
 
     bool word(std::string* out, const char* what) {
@@ -201,7 +219,8 @@ private:
         return true;
     }
     bool text(Token* out, const char* what) {
-        if (at_end() || toks_[pos_].kind != t_text) return err(std::string("expected ") + what + " in quotes");
+        if (at_end() || toks_[pos_].kind != t_text)
+            return err(std::string("expected ") + what + " in quotes");
         *out = toks_[pos_++];
         return true;
     }
@@ -337,11 +356,15 @@ private:
             return close_block();
         }
         switch (b.kind) {
-        case Block::dialog: return dialog_line(b);
+        case Block::dialog:
+            return dialog_line(b);
         case Block::menu:
-        case Block::popup: return menu_line();
-        case Block::accelerators: return accel_line(b);
-        case Block::strings: return string_line();
+        case Block::popup:
+            return menu_line();
+        case Block::accelerators:
+            return accel_line(b);
+        case Block::strings:
+            return string_line();
         }
         return false;
     }
@@ -426,13 +449,20 @@ private:
         while (!at_end()) {
             std::string w;
             if (!word(&w, "a menu flag")) return false;
-            if (iequals(w, "checked")) *flags |= k_menu_checked;
-            else if (iequals(w, "grayed")) *flags |= k_menu_grayed;
-            else if (iequals(w, "inactive")) *flags |= k_menu_inactive;
-            else if (iequals(w, "menubreak")) *flags |= k_menu_menubreak;
-            else if (iequals(w, "menubarbreak")) *flags |= k_menu_menubarbreak;
-            else if (iequals(w, "help")) *flags |= k_menu_help;
-            else return err("unknown menu flag '" + w + "'");
+            if (iequals(w, "checked"))
+                *flags |= k_menu_checked;
+            else if (iequals(w, "grayed"))
+                *flags |= k_menu_grayed;
+            else if (iequals(w, "inactive"))
+                *flags |= k_menu_inactive;
+            else if (iequals(w, "menubreak"))
+                *flags |= k_menu_menubreak;
+            else if (iequals(w, "menubarbreak"))
+                *flags |= k_menu_menubarbreak;
+            else if (iequals(w, "help"))
+                *flags |= k_menu_help;
+            else
+                return err("unknown menu flag '" + w + "'");
         }
         return true;
     }
@@ -463,8 +493,10 @@ private:
             return err("unknown menu statement '" + kw + "'");
         }
         Block& b = stack_.back();
-        if (b.kind == Block::popup) b.items.front().children.push_back(std::move(it));
-        else b.items.push_back(std::move(it));
+        if (b.kind == Block::popup)
+            b.items.front().children.push_back(std::move(it));
+        else
+            b.items.push_back(std::move(it));
         return true;
     }
 
@@ -479,7 +511,8 @@ private:
             if (i + 1 == items.size()) flags |= k_menu_end;
             w16(flags);
             if (!it.popup) w16(it.id);
-            for (char16_t c : it.text) w16(static_cast<WORD>(c));
+            for (char16_t c : it.text)
+                w16(static_cast<WORD>(c));
             w16(0);
             if (it.popup) write_menu_items(it.children, out);
         }
@@ -512,20 +545,27 @@ private:
         while (!at_end()) {
             std::string w;
             if (!word(&w, "an accelerator flag")) return false;
-            if (iequals(w, "virtkey")) flags |= k_accel_virtkey;
-            else if (iequals(w, "shift")) flags |= k_accel_shift;
-            else if (iequals(w, "control")) flags |= k_accel_control;
-            else if (iequals(w, "alt")) flags |= k_accel_alt;
-            else if (iequals(w, "noinvert")) flags |= k_accel_noinvert;
-            else return err("unknown accelerator flag '" + w + "'");
+            if (iequals(w, "virtkey"))
+                flags |= k_accel_virtkey;
+            else if (iequals(w, "shift"))
+                flags |= k_accel_shift;
+            else if (iequals(w, "control"))
+                flags |= k_accel_control;
+            else if (iequals(w, "alt"))
+                flags |= k_accel_alt;
+            else if (iequals(w, "noinvert"))
+                flags |= k_accel_noinvert;
+            else
+                return err("unknown accelerator flag '" + w + "'");
         }
         if ((flags & (k_accel_shift | k_accel_control | k_accel_alt)) && !(flags & k_accel_virtkey))
             return err("shift, control and alt need virtkey");
         // A character key given as a virtual key means the key of that upper-case letter or digit.
         if (quoted && (flags & k_accel_virtkey) && key >= 'a' && key <= 'z') key -= 32;
         WORD k16 = static_cast<WORD>(key);
-        b.accel.push_back({static_cast<BYTE>(flags), 0, static_cast<BYTE>(k16 & 0xFF), static_cast<BYTE>(k16 >> 8),
-                           static_cast<BYTE>(id & 0xFF), static_cast<BYTE>(id >> 8), 0, 0});
+        b.accel.push_back({static_cast<BYTE>(flags), 0, static_cast<BYTE>(k16 & 0xFF),
+                           static_cast<BYTE>(k16 >> 8), static_cast<BYTE>(id & 0xFF),
+                           static_cast<BYTE>(id >> 8), 0, 0});
         return true;
     }
 
@@ -556,8 +596,10 @@ private:
             Block::MenuItem head = std::move(b.items.front());
             if (head.children.empty()) return err("a popup needs at least one item");
             Block& parent = stack_.back();
-            if (parent.kind == Block::popup) parent.items.front().children.push_back(std::move(head));
-            else parent.items.push_back(std::move(head));
+            if (parent.kind == Block::popup)
+                parent.items.front().children.push_back(std::move(head));
+            else
+                parent.items.push_back(std::move(head));
             return true;
         }
         case Block::menu: {
@@ -571,7 +613,8 @@ private:
             if (b.accel.empty()) return err("an accelerator table needs at least one key");
             b.accel.back()[0] |= k_accel_last;
             CompiledResource r{RT_ACCELERATOR_ID, b.id, {}};
-            for (auto& e : b.accel) r.data.insert(r.data.end(), e.begin(), e.end());
+            for (auto& e : b.accel)
+                r.data.insert(r.data.end(), e.begin(), e.end());
             out_.push_back(std::move(r));
             return true;
         }

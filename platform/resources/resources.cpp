@@ -148,7 +148,9 @@ DWORD SizeofResource(HMODULE, HRSRC res) {
     return e ? e->size : 0;
 }
 
-BOOL FreeResource(HGLOBAL) { return FALSE; }
+BOOL FreeResource(HGLOBAL) {
+    return FALSE;
+}
 
 BOOL load_string(HINSTANCE instance, UINT id, std::string* out) {
     out->clear();

@@ -1,13 +1,15 @@
-// Resources compiled into the program: dialog templates, menus, string tables, accelerator tables and bitmaps,
-// found by type and number in their binary forms.
+// Resources compiled into the program: dialog templates, menus, string tables, accelerator tables and
+// bitmaps, found by type and number in their binary forms.
 //
-// A module is a table of resources registered under a name; the build compiles each program's resource texts into
-// such a table (see resources/README.md). A null module handle searches every registered module, oldest first.
+// A module is a table of resources registered under a name; the build compiles each program's resource texts
+// into such a table (see resources/README.md). A null module handle searches every registered module, oldest
+// first.
 //
-// Binary forms: a dialog is a DLGTEMPLATE (platform/window/dialog_template.h); a menu is a MENUITEMTEMPLATEHEADER
-// followed by its items; an accelerator table is an array of 8-byte ACCELTABLEENTRY records, the last one flagged
-// 0x80; a string table block n holds the strings (n - 1) * 16 to (n - 1) * 16 + 15, each as a 16-bit length and
-// that many 16-bit units; a bitmap is a BMP file without its 14-byte file header.
+// Binary forms: a dialog is a DLGTEMPLATE (platform/window/dialog_template.h); a menu is a
+// MENUITEMTEMPLATEHEADER followed by its items; an accelerator table is an array of 8-byte ACCELTABLEENTRY
+// records, the last one flagged 0x80; a string table block n holds the strings (n - 1) * 16 to (n - 1) * 16 +
+// 15, each as a 16-bit length and that many 16-bit units; a bitmap is a BMP file without its 14-byte file
+// header.
 #pragma once
 
 #include <cstddef>
@@ -15,14 +17,9 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "platform/window/styles.h"
 
 typedef struct HRSRC__* HRSRC;
-
-// Resource numbers passed where names go.
-#ifndef MAKEINTRESOURCE
-#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(static_cast<WORD>(i))))
-#define IS_INTRESOURCE(p) ((reinterpret_cast<UINT_PTR>(p) >> 16) == 0)
-#endif
 
 // Resource types.
 constexpr WORD RT_CURSOR_ID = 1;
@@ -69,8 +66,8 @@ BOOL unregister_resource_module(HMODULE module);
 // The handle of the module registered under `name`, or null.
 HMODULE find_resource_module(const char* name);
 
-// The resource of `type` numbered `name` (both made with MAKEINTRESOURCE; a text "#123" also names number 123).
-// Null with the last error set when there is none or the module handle is unknown.
+// The resource of `type` numbered `name` (both made with MAKEINTRESOURCE; a text "#123" also names number
+// 123). Null with the last error set when there is none or the module handle is unknown.
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 #define FindResource FindResourceA
 // The resource's data handle; LockResource turns it into a pointer to the bytes.
@@ -80,8 +77,8 @@ DWORD SizeofResource(HMODULE module, HRSRC res);
 // Compiled-in resources are never freed; always FALSE.
 BOOL FreeResource(HGLOBAL data);
 
-// Copies string `id` of the string tables, as ANSI, into `buffer` of `max` bytes (NUL included; the text is cut to
-// fit). Returns the number of bytes copied without the NUL; 0 when there is no such string or no room.
+// Copies string `id` of the string tables, as ANSI, into `buffer` of `max` bytes (NUL included; the text is
+// cut to fit). Returns the number of bytes copied without the NUL; 0 when there is no such string or no room.
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int max);
 #define LoadString LoadStringA
 // The same as a whole ANSI text; FALSE when there is no such string.

@@ -4,6 +4,8 @@
 
 #include "platform/base/clock.h"
 #include "platform/gdi/screen.h"
+#include "platform/controls/controls.h"
+#include "platform/window/dialog.h"
 #include "platform/window/window_impl.h"
 
 namespace win {
@@ -111,6 +113,9 @@ void register_system_classes() {
     wc.lpszClassName = "#32769";
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     RegisterClass(&wc);
+    // The dialog class and the standard controls are there on every desktop.
+    register_dialog_class();
+    register_control_classes();
     for (auto& c : st().classes) c->system = true;
 }
 

@@ -74,7 +74,8 @@ struct Writer {
         word(static_cast<WORD>(v >> 16));
     }
     void text(const std::u16string& s) {
-        for (char16_t c : s) word(static_cast<WORD>(c));
+        for (char16_t c : s)
+            word(static_cast<WORD>(c));
         word(0);
     }
     void name(const TemplateName& n) {
@@ -92,7 +93,8 @@ struct Writer {
         }
     }
     void align(size_t n) {
-        while (out->size() % n) out->push_back(0);
+        while (out->size() % n)
+            out->push_back(0);
     }
 };
 
@@ -212,7 +214,8 @@ std::string template_text_to_ansi(const std::u16string& text) {
             s.push_back(static_cast<char>(c));
             continue;
         }
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
@@ -224,7 +227,8 @@ std::string template_text_to_ansi(const std::u16string& text) {
 std::u16string ansi_to_template_text(const std::string& ansi) {
     std::u16string s;
     s.reserve(ansi.size());
-    for (char c : ansi) s.push_back(static_cast<char16_t>(ansi_to_unicode(static_cast<BYTE>(c))));
+    for (char c : ansi)
+        s.push_back(static_cast<char16_t>(ansi_to_unicode(static_cast<BYTE>(c))));
     return s;
 }
 

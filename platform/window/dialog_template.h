@@ -1,11 +1,12 @@
 // Dialog templates in memory: the binary DLGTEMPLATE / DLGITEMTEMPLATE layout, read and written exactly.
 //
 // A template is a header (style, extended style, item count, x, y, cx, cy), then three name-or-number fields
-// (menu, window class, caption), then, when the style holds DS_SETFONT, a 16-bit point size and a typeface. Each
-// item starts on a 4-byte boundary: style, extended style, x, y, cx, cy, a 16-bit id, the class (0xFFFF followed
-// by a predefined class atom, or a name), the title (0xFFFF followed by a resource number, or a text) and a 16-bit
-// size of creation data followed by that data. Texts are NUL-terminated 16-bit units. Boundaries are counted from
-// the start of the template, which must itself be 4-byte aligned when it comes from memory.
+// (menu, window class, caption), then, when the style holds DS_SETFONT, a 16-bit point size and a typeface.
+// Each item starts on a 4-byte boundary: style, extended style, x, y, cx, cy, a 16-bit id, the class (0xFFFF
+// followed by a predefined class atom, or a name), the title (0xFFFF followed by a resource number, or a
+// text) and a 16-bit size of creation data followed by that data. Texts are NUL-terminated 16-bit units.
+// Boundaries are counted from the start of the template, which must itself be 4-byte aligned when it comes
+// from memory.
 #pragma once
 
 #include <cstddef>
@@ -103,20 +104,22 @@ struct DialogTemplate {
 // Results of dialog_template_parse.
 enum DialogTemplateError {
     DLGT_OK = 0,
-    DLGT_TRUNCATED = 1,      // a field or text runs past the end of the data
-    DLGT_EXTENDED = 2,       // an extended template (version 1, signature 0xFFFF), which is not read here
-    DLGT_BAD_NAME = 3,       // a class or menu field that is an empty text where a name is required
-    DLGT_BAD_CREATION = 4,   // a creation data size smaller than its own size word
+    DLGT_TRUNCATED = 1,    // a field or text runs past the end of the data
+    DLGT_EXTENDED = 2,     // an extended template (version 1, signature 0xFFFF), which is not read here
+    DLGT_BAD_NAME = 3,     // a class or menu field that is an empty text where a name is required
+    DLGT_BAD_CREATION = 4, // a creation data size smaller than its own size word
 };
 
-// Reads a template of at most `size` bytes (pass SIZE_MAX for a template in memory whose extent is not known).
-// On success fills `*out` and returns DLGT_OK; otherwise returns the error and leaves `*out` unspecified.
+// Reads a template of at most `size` bytes (pass SIZE_MAX for a template in memory whose extent is not
+// known). On success fills `*out` and returns DLGT_OK; otherwise returns the error and leaves `*out`
+// unspecified.
 int dialog_template_parse(const void* data, size_t size, DialogTemplate* out);
 
 // Writes `t` in the binary layout; the item count is the number of items. Padding bytes are zero.
 void dialog_template_write(const DialogTemplate& t, std::vector<BYTE>* out);
 
-// The class name of a predefined atom ("Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"), or null.
+// The class name of a predefined atom ("Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"), or
+// null.
 const char* dialog_class_atom_name(WORD atom);
 // The atom of a predefined class name (any case), or 0.
 WORD dialog_class_name_atom(const char* name);

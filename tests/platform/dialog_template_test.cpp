@@ -6,14 +6,15 @@
 
 namespace {
 
-// Builds template bytes the way a program assembles them in memory: each field appended, then the write position
-// moved up to the field's alignment.
+// Builds template bytes the way a program assembles them in memory: each field appended, then the write
+// position moved up to the field's alignment.
 struct Bytes {
     std::vector<BYTE> b;
     void put(const void* p, size_t n, size_t align) {
         const BYTE* s = static_cast<const BYTE*>(p);
         b.insert(b.end(), s, s + n);
-        while (b.size() % align) b.push_back(0xCD); // padding carries no meaning
+        while (b.size() % align)
+            b.push_back(0xCD); // padding carries no meaning
     }
     void u16(WORD v, size_t align = 1) {
         BYTE x[2] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8)};
@@ -159,7 +160,8 @@ TEST(DialogTemplate, RefusesDamagedTemplates) {
         EXPECT_EQ(dialog_template_parse(good.data(), n, &t), DLGT_TRUNCATED) << "cut at " << n;
     EXPECT_EQ(dialog_template_parse(good.data(), good.size(), &t), DLGT_OK);
 
-    std::vector<BYTE> ext = {1, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<BYTE> ext = {1, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0, 0, 0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(dialog_template_parse(ext.data(), ext.size(), &t), DLGT_EXTENDED);
 
     // Creation data size 1 cannot even hold its own size word.
@@ -193,7 +195,8 @@ TEST(DialogTemplate, ClassAtomsAndTexts) {
     EXPECT_EQ(dialog_class_name_atom("listbox"), 0x83);
     EXPECT_EQ(dialog_class_name_atom("SysTabControl32"), 0);
 
-    // UTF-8 source text to units and on to ANSI: the euro sign is byte 0x80, a character ANSI lacks becomes '?'.
+    // UTF-8 source text to units and on to ANSI: the euro sign is byte 0x80, a character ANSI lacks becomes
+    // '?'.
     std::u16string u = utf8_to_template_text("\xE2\x82\xAC \xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80");
     EXPECT_EQ(u, (std::u16string{0x20AC, ' ', 0xE9, ' ', 0x4E2D, ' ', 0xD83D, 0xDE00}));
     EXPECT_EQ(template_text_to_ansi(u), "\x80 \xE9 ? ?");

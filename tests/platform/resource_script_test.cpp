@@ -9,14 +9,15 @@ namespace {
 
 std::string le(DWORD v, int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < n; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     return s;
 }
 
 // A 2 x 1 bitmap of 24 bits with `gap` unused bytes between the header and the pixels.
 std::string bmp_file(size_t gap) {
-    std::string info = le(40, 4) + le(2, 4) + le(1, 4) + le(1, 2) + le(24, 2) + le(0, 4) + le(8, 4) + le(0, 4) +
-                       le(0, 4) + le(0, 4) + le(0, 4);
+    std::string info = le(40, 4) + le(2, 4) + le(1, 4) + le(1, 2) + le(24, 2) + le(0, 4) + le(8, 4) +
+                       le(0, 4) + le(0, 4) + le(0, 4) + le(0, 4);
     std::string pixels = std::string("\x01\x02\x03\x04\x05\x06\x00\x00", 8);
     DWORD off = static_cast<DWORD>(14 + info.size() + gap);
     return "BM" + le(off + 8, 4) + le(0, 4) + le(off, 4) + info + std::string(gap, '\xEE') + pixels;
@@ -113,13 +114,13 @@ TEST(ResourceScript, CompilesEveryKindIntoItsBinaryForm) {
     EXPECT_EQ(t.items[3].cx, -348);
 
     // The menu: header, then items; popups carry no id; the last item of each level has the end flag.
-    EXPECT_EQ(bytes_of(m, RT_MENU_ID, 100),
-              words({0, 0, 0x10, '&', 'F', 'i', 'l', 'e', 0,                                   //
-                     0, 0x8002, '&', 'O', 'p', 'e', 'n', '.', '.', '.', '\t', 'C', 't', 'r', 'l', '+', 'O', 0, //
-                     0, 0, 0,                                                                 // separator
-                     0x90, 'R', 'e', 'c', 'e', 'n', 't', 0,                                  //
-                     0x88, 40001, '1', 0,                                                     //
-                     0x4080, 57666, '&', 'H', 'e', 'l', 'p', 0}));
+    EXPECT_EQ(bytes_of(m, RT_MENU_ID, 100), words({0,      0,      0x10, '&', 'F', 'i', 'l', 'e', 0, //
+                                                   0,      0x8002, '&',  'O', 'p', 'e', 'n', '.', '.',
+                                                   '.',    '\t',   'C',  't', 'r', 'l', '+', 'O', 0, //
+                                                   0,      0,      0,                           // separator
+                                                   0x90,   'R',    'e',  'c', 'e', 'n', 't', 0, //
+                                                   0x88,   40001,  '1',  0,                     //
+                                                   0x4080, 57666,  '&',  'H', 'e', 'l', 'p', 0}));
 
     // Accelerators: flags, key, id, padding; the last entry flagged.
     EXPECT_EQ(bytes_of(m, RT_ACCELERATOR_ID, 200),
@@ -133,7 +134,7 @@ TEST(ResourceScript, CompilesEveryKindIntoItsBinaryForm) {
     EXPECT_STREQ(buf, "Options \xE9 \x80");
     EXPECT_EQ(LoadString(m, 1, buf, 3), 2);
     EXPECT_STREQ(buf, "on");
-    EXPECT_EQ(LoadString(m, 2, buf, sizeof buf), 0);  // in a block that exists
+    EXPECT_EQ(LoadString(m, 2, buf, sizeof buf), 0);   // in a block that exists
     EXPECT_EQ(LoadString(m, 500, buf, sizeof buf), 0); // in one that does not
     EXPECT_STREQ(buf, "");
     EXPECT_EQ(LoadString(nullptr, 17, buf, sizeof buf), 9); // a null module searches them all
@@ -151,7 +152,9 @@ TEST(ResourceScript, CompilesEveryKindIntoItsBinaryForm) {
 TEST(ResourceScript, FindsByNumberAndReportsWhatIsMissing) {
     ResourceBuild build;
     std::string error;
-    ASSERT_EQ(resource_build_add(&build, "dialog 7 0 0 10 10\nend\nstrings\n3 \"x\"\nend\n", "a.rct", ".", &error), 0);
+    ASSERT_EQ(
+        resource_build_add(&build, "dialog 7 0 0 10 10\nend\nstrings\n3 \"x\"\nend\n", "a.rct", ".", &error),
+        0);
     HMODULE m = register_resource_module("find-test", resource_build_finish(build));
     EXPECT_EQ(find_resource_module("find-test"), m);
 
@@ -186,9 +189,11 @@ TEST(ResourceScript, ReportsTheLineOfEachMistakeAndKeepsNothing) {
         {"dialog 1 0 0 10 10\n", "a.rct:1: missing 'end'"},
         {"dialog 1 0 0 10 10\n  caption \"x\n", "a.rct:2: text without its closing quote"},
         {"dialog 1 0 0 10 10\n  control Button 1 \"\" 0 0 10\nend\n", "a.rct:2: expected height"},
-        {"dialog 1 0 0 10 10\n  control Button 1 \"\" 0 0 10 10 BS_NOSUCH\nend\n", "a.rct:2: unknown name 'BS_NOSUCH'"},
+        {"dialog 1 0 0 10 10\n  control Button 1 \"\" 0 0 10 10 BS_NOSUCH\nend\n",
+         "a.rct:2: unknown name 'BS_NOSUCH'"},
         {"dialog 1 0 0 10 10\n  control Button 1 \"\" 0 0 40000 10\nend\n", "a.rct:2: width out of range"},
-        {"dialog 1 0 0 10 10\n  control Button 1 \"\" 0 0 10 10 extra words\nend\n", "a.rct:2: unknown name 'extra'"},
+        {"dialog 1 0 0 10 10\n  control Button 1 \"\" 0 0 10 10 extra words\nend\n",
+         "a.rct:2: unknown name 'extra'"},
         {"dialog 1 0 0 10 10\n  style ~WS_VISIBLE\nend\n", "a.rct:2: '~' is only allowed in control styles"},
         {"dialog 1 0 0 10 10\nend\ndialog 1 0 0 5 5\nend\n", "a.rct:3: resource number 1 is given twice"},
         {"dialog 0 0 0 10 10\nend\n", "a.rct:1: a resource number out of range"},
@@ -218,9 +223,10 @@ TEST(ResourceScript, ReportsTheLineOfEachMistakeAndKeepsNothing) {
 TEST(ResourceScript, NamesAndStringsCarryAcrossTexts) {
     ResourceBuild build;
     std::string error;
-    ASSERT_EQ(resource_build_add(&build, "define IDD_MAIN 40\nstrings\n 16 \"a\"\nend\n", "a.rct", ".", &error), 0);
-    ASSERT_EQ(resource_build_add(&build, "dialog IDD_MAIN 0 0 1 1\nend\nstrings\n 31 \"b\"\nend\n", "b.rct", ".",
-                                 &error),
+    ASSERT_EQ(
+        resource_build_add(&build, "define IDD_MAIN 40\nstrings\n 16 \"a\"\nend\n", "a.rct", ".", &error), 0);
+    ASSERT_EQ(resource_build_add(&build, "dialog IDD_MAIN 0 0 1 1\nend\nstrings\n 31 \"b\"\nend\n", "b.rct",
+                                 ".", &error),
               0)
         << error;
     // A later text may not give a string number again.

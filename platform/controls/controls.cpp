@@ -1,0 +1,17 @@
+#include "platform/controls/controls.h"
+
+void register_button_class();
+void register_static_class();
+void register_edit_class();
+void register_listbox_classes();
+void register_combo_class();
+void register_scrollbar_class();
+
+void register_control_classes() {
+    register_button_class();
+    register_static_class();
+    register_edit_class();
+    register_listbox_classes();
+    register_combo_class();
+    register_scrollbar_class();
+}

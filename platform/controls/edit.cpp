@@ -1,0 +1,932 @@
+// The edit control: single and multi-line text with selection, caret, scrolling, the clipboard and undo, the
+// password, number, case and read-only styles, a text limit, and the notifications EN_UPDATE and EN_CHANGE
+// (in that order, sent synchronously, so a parent may change the text again from inside them), EN_SETFOCUS,
+// EN_KILLFOCUS and EN_MAXTEXT.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/global_memory.h"
+#include "platform/controls/control_base.h"
+#include "platform/controls/control_colors.h"
+#include "platform/controls/edit_layout.h"
+#include "platform/controls/edit_text.h"
+#include "platform/window/dialog.h"
+
+namespace {
+
+constexpr size_t k_default_limit = 32767;
+
+struct EditState {
+    EditText t;
+    HFONT font = nullptr;
+    int line_height = 13;
+    int avg_width = 6;
+    int margin_left = 1, margin_right = 1;
+    RECT format{0, 0, 0, 0}; // where text goes, client coordinates
+    bool custom_format = false;
+    std::vector<EditLine> lines;
+    int first_line = 0; // multi-line: the top visible line
+    int x_offset = 0;   // pixels scrolled to the left
+    char password = 0;
+    bool modified = false;
+    bool focus = false;
+    bool tracking = false;
+    std::vector<int> tab_units; // EM_SETTABSTOPS, in quarters of the average character width
+};
+
+EditState* state(HWND h) {
+    return control_state<EditState>(h);
+}
+DWORD style(HWND h) {
+    return window_style(h);
+}
+bool multiline(HWND h) {
+    return (style(h) & ES_MULTILINE) != 0;
+}
+bool auto_h(HWND h) {
+    return (style(h) & (ES_AUTOHSCROLL | WS_HSCROLL)) != 0;
+}
+bool auto_v(HWND h) {
+    return (style(h) & (ES_AUTOVSCROLL | WS_VSCROLL)) != 0;
+}
+bool read_only(HWND h) {
+    return (style(h) & ES_READONLY) != 0;
+}
+
+void beep() {
+    MessageBeep(0);
+}
+
+// A screen context with the control's font, for measuring.
+struct MeasureDC {
+    HWND hwnd;
+    HDC dc;
+    HGDIOBJ old;
+    MeasureDC(HWND h, EditState* s) : hwnd(h), dc(GetDC(h)) { old = SelectObject(dc, control_font(s->font)); }
+    ~MeasureDC() {
+        SelectObject(dc, old);
+        ReleaseDC(hwnd, dc);
+    }
+};
+
+EditMeasure measure_of(HWND h, EditState* s, HDC dc) {
+    EditMeasure m;
+    m.dc = dc;
+    m.password = (style(h) & ES_PASSWORD) && !multiline(h) ? (s->password ? s->password : '*') : 0;
+    m.expand_tabs = multiline(h);
+    for (int u : s->tab_units)
+        m.tab_stops.push_back(u * s->avg_width / 4);
+    if (m.tab_stops.size() == 1) {
+        // One value: stops every that many units.
+        m.tab_step = m.tab_stops[0] > 0 ? m.tab_stops[0] : 32;
+        m.tab_stops.clear();
+    } else {
+        m.tab_step = 8 * s->avg_width;
+    }
+    return m;
+}
+
+int visible_lines(EditState* s) {
+    int h = s->format.bottom - s->format.top;
+    int n = s->line_height > 0 ? h / s->line_height : 1;
+    return n < 1 ? 1 : n;
+}
+
+int format_width(EditState* s) {
+    return s->format.right - s->format.left;
+}
+
+void update_metrics(HWND h, EditState* s) {
+    MeasureDC m(h, s);
+    TEXTMETRIC tm{};
+    GetTextMetrics(m.dc, &tm);
+    s->line_height = tm.tmHeight > 0 ? tm.tmHeight : 13;
+    LONG ch = 0;
+    LONG avg = GdiGetCharDimensions(m.dc, &tm, &ch);
+    s->avg_width = avg > 0 ? static_cast<int>(avg) : 6;
+}
+
+void update_format_rect(HWND h, EditState* s) {
+    if (s->custom_format) return;
+    RECT rc;
+    GetClientRect(h, &rc);
+    s->format = RECT{rc.left + s->margin_left, rc.top, rc.right - s->margin_right, rc.bottom};
+    if (!multiline(h)) {
+        // A single line sits in the vertical middle.
+        int extra = (rc.bottom - rc.top) - s->line_height;
+        if (extra > 0) s->format.top = rc.top + extra / 2;
+        s->format.bottom = s->format.top + s->line_height;
+    }
+}
+
+void relayout(HWND h, EditState* s) {
+    MeasureDC dc(h, s);
+    EditMeasure m = measure_of(h, s, dc.dc);
+    edit_break_lines(m, s->t.text, multiline(h), multiline(h) && !auto_h(h), format_width(s), &s->lines);
+}
+
+// x of the line start within the format rectangle (alignment), before scrolling.
+int line_indent(HWND h, EditState* s, const EditMeasure& m, const EditLine& line) {
+    DWORD align = style(h) & (ES_CENTER | ES_RIGHT);
+    if (!align) return 0;
+    int w = edit_text_width(m, s->t.text.data() + line.start, line.length);
+    int room = format_width(s) - w;
+    if (room <= 0) return 0;
+    return (align & ES_RIGHT) && !(align & ES_CENTER) ? room : (align == ES_CENTER ? room / 2 : room);
+}
+
+// Client coordinates of a character position.
+POINT pos_to_point(HWND h, EditState* s, int pos) {
+    MeasureDC dc(h, s);
+    EditMeasure m = measure_of(h, s, dc.dc);
+    int li = edit_line_of(s->lines, pos);
+    const EditLine& line = s->lines[li];
+    int x = s->format.left + line_indent(h, s, m, line) + edit_x_of(m, s->t.text, line, pos) - s->x_offset;
+    int y = s->format.top + (li - s->first_line) * s->line_height;
+    return POINT{x, y};
+}
+
+int point_to_pos(HWND h, EditState* s, POINT pt) {
+    MeasureDC dc(h, s);
+    EditMeasure m = measure_of(h, s, dc.dc);
+    int li = s->first_line + (pt.y - s->format.top) / std::max(1, s->line_height);
+    if (pt.y < s->format.top) li = s->first_line - 1;
+    li = std::clamp(li, 0, static_cast<int>(s->lines.size()) - 1);
+    const EditLine& line = s->lines[li];
+    int x = pt.x - s->format.left + s->x_offset - line_indent(h, s, m, line);
+    return edit_pos_from_x(m, s->t.text, line, x);
+}
+
+void update_scroll_bars(HWND h, EditState* s) {
+    DWORD st = style(h);
+    if (st & WS_VSCROLL) {
+        SCROLLINFO si{sizeof si,
+                      SIF_ALL | SIF_DISABLENOSCROLL,
+                      0,
+                      static_cast<int>(s->lines.size()) - 1,
+                      static_cast<UINT>(visible_lines(s)),
+                      s->first_line,
+                      0};
+        SetScrollInfo(h, SB_VERT, &si, TRUE);
+    }
+    if (st & WS_HSCROLL) {
+        MeasureDC dc(h, s);
+        EditMeasure m = measure_of(h, s, dc.dc);
+        int widest = 0;
+        for (const EditLine& l : s->lines)
+            widest = std::max(widest, edit_text_width(m, s->t.text.data() + l.start, l.length));
+        SCROLLINFO si{sizeof si, SIF_ALL | SIF_DISABLENOSCROLL,          0,
+                      widest,    static_cast<UINT>(format_width(s) + 1), s->x_offset,
+                      0};
+        SetScrollInfo(h, SB_HORZ, &si, TRUE);
+    }
+}
+
+void place_caret(HWND h, EditState* s) {
+    if (!s->focus) return;
+    POINT p = pos_to_point(h, s, s->t.caret);
+    SetCaretPos(p.x, p.y);
+}
+
+// Scrolls so that the caret is in view.
+void scroll_to_caret(HWND h, EditState* s) {
+    int li = edit_line_of(s->lines, s->t.caret);
+    if (multiline(h)) {
+        int vis = visible_lines(s);
+        if (li < s->first_line)
+            s->first_line = li;
+        else if (li >= s->first_line + vis)
+            s->first_line = li - vis + 1;
+        int max_first = std::max(0, static_cast<int>(s->lines.size()) - vis);
+        if (s->first_line > max_first && !auto_v(h)) s->first_line = max_first;
+    }
+    if (auto_h(h) || !multiline(h)) {
+        MeasureDC dc(h, s);
+        EditMeasure m = measure_of(h, s, dc.dc);
+        const EditLine& line = s->lines[li];
+        int x = edit_x_of(m, s->t.text, line, s->t.caret) + line_indent(h, s, m, line);
+        int w = format_width(s);
+        if (x < s->x_offset)
+            s->x_offset = std::max(0, x - w / 4);
+        else if (x > s->x_offset + w - 1)
+            s->x_offset = x - w + 1 + w / 4;
+        if (x <= w - 1 && s->x_offset > 0 && x - s->x_offset >= 0) {
+            // Text that fits again needs no scrolling.
+            int total = edit_text_width(m, s->t.text.data() + line.start, line.length);
+            if (total <= w) s->x_offset = 0;
+        }
+    }
+    update_scroll_bars(h, s);
+    InvalidateRect(h, nullptr, TRUE);
+    place_caret(h, s);
+}
+
+// Keeps the window layer's copy of the text in step with the control's own.
+void sync_window_text(HWND h, EditState* s) {
+    DefWindowProc(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s->t.text.c_str()));
+}
+
+// After the text changed: lay it out, bring the caret into view, then EN_UPDATE, display, EN_CHANGE. The
+// parent may change the text again inside either notification; each step looks at the control afresh.
+void changed(HWND h) {
+    EditState* s = state(h);
+    if (!s) return;
+    sync_window_text(h, s);
+    relayout(h, s);
+    scroll_to_caret(h, s);
+    if (!notify_parent(h, EN_UPDATE)) return;
+    if (!state(h)) return;
+    InvalidateRect(h, nullptr, TRUE);
+    notify_parent(h, EN_CHANGE);
+}
+
+// True when the text (as now laid out) still fits a control that cannot scroll.
+bool fits(HWND h, EditState* s) {
+    if (!multiline(h)) {
+        if (auto_h(h)) return true;
+        MeasureDC dc(h, s);
+        EditMeasure m = measure_of(h, s, dc.dc);
+        return edit_text_width(m, s->t.text.data(), s->t.length()) <= format_width(s);
+    }
+    if (auto_v(h)) return true;
+    return static_cast<int>(s->lines.size()) <= visible_lines(s);
+}
+
+// Inserts text as the user (typing or pasting) or EM_REPLACESEL does; refusals beep and report EN_MAXTEXT.
+void insert(HWND h, std::string_view text, bool undoable, bool typed) {
+    EditState* s = state(h);
+    EditText before = s->t;
+    EditChange c = edit_replace_selection(&s->t, text, undoable, typed);
+    if (c.changed) {
+        relayout(h, s);
+        if (!fits(h, s)) {
+            s->t = before;
+            relayout(h, s);
+            c.changed = false;
+            c.truncated = true;
+        }
+    }
+    if (c.refused) beep();
+    if (c.truncated) {
+        beep();
+        if (!notify_parent(h, EN_MAXTEXT)) return;
+        s = state(h);
+        if (!s) return;
+    }
+    if (c.changed) {
+        s->modified = true;
+        changed(h);
+    }
+}
+
+std::string selected_text(EditState* s) {
+    return s->t.text.substr(static_cast<size_t>(s->t.sel_start()),
+                            static_cast<size_t>(s->t.sel_end() - s->t.sel_start()));
+}
+
+void copy(HWND h, EditState* s) {
+    if ((style(h) & ES_PASSWORD) || s->t.sel_start() == s->t.sel_end()) return;
+    std::string text = selected_text(s);
+    if (!OpenClipboard(h)) return;
+    EmptyClipboard();
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (mem) {
+        char* p = static_cast<char*>(GlobalLock(mem));
+        std::memcpy(p, text.c_str(), text.size() + 1);
+        GlobalUnlock(mem);
+        SetClipboardData(CF_TEXT, mem);
+    }
+    CloseClipboard();
+}
+
+void paste(HWND h) {
+    if (read_only(h)) {
+        beep();
+        return;
+    }
+    if (!OpenClipboard(h)) return;
+    std::string text;
+    HANDLE mem = GetClipboardData(CF_TEXT);
+    if (mem) {
+        const char* p = static_cast<const char*>(GlobalLock(mem));
+        if (p) text.assign(p, strnlen(p, GlobalSize(mem)));
+        GlobalUnlock(mem);
+    }
+    CloseClipboard();
+    if (!multiline(h)) {
+        // A single line takes the text up to its first line break.
+        size_t cut = text.find_first_of("\r\n");
+        if (cut != std::string::npos) text.resize(cut);
+    }
+    insert(h, text, true, false);
+}
+
+void clear_selection(HWND h, bool undoable) {
+    EditState* s = state(h);
+    if (read_only(h) || s->t.sel_start() == s->t.sel_end()) return;
+    insert(h, "", undoable, false);
+}
+
+void move_caret(HWND h, EditState* s, int pos, bool extend) {
+    pos = std::clamp(pos, 0, s->t.length());
+    if (pos > 0 && pos < s->t.length() && s->t.text[pos - 1] == '\r' && s->t.text[pos] == '\n') --pos;
+    s->t.caret = pos;
+    if (!extend) s->t.anchor = pos;
+    s->t.typing_at = -1;
+    scroll_to_caret(h, s);
+}
+
+int line_start(EditState* s, int li) {
+    return s->lines[li].start;
+}
+int line_end(EditState* s, int li) {
+    return s->lines[li].start + s->lines[li].length;
+}
+
+void key_down(HWND h, WPARAM vk) {
+    EditState* s = state(h);
+    bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    bool multi = multiline(h);
+    int caret = s->t.caret;
+    int li = edit_line_of(s->lines, caret);
+    auto vertical = [&](int delta) {
+        int target = std::clamp(li + delta, 0, static_cast<int>(s->lines.size()) - 1);
+        POINT p = pos_to_point(h, s, caret);
+        int x = p.x - s->format.left + s->x_offset;
+        MeasureDC dc(h, s);
+        EditMeasure m = measure_of(h, s, dc.dc);
+        return edit_pos_from_x(m, s->t.text, s->lines[target], x - line_indent(h, s, m, s->lines[target]));
+    };
+    switch (vk) {
+    case VK_LEFT:
+        if (!shift && s->t.anchor != caret)
+            move_caret(h, s, s->t.sel_start(), false);
+        else if (ctrl)
+            move_caret(h, s, edit_word_start(s->t, caret), shift);
+        else
+            move_caret(h, s,
+                       caret - ((caret >= 2 && s->t.text[caret - 1] == '\n' && s->t.text[caret - 2] == '\r')
+                                    ? 2
+                                    : 1),
+                       shift);
+        break;
+    case VK_RIGHT:
+        if (!shift && s->t.anchor != caret)
+            move_caret(h, s, s->t.sel_end(), false);
+        else if (ctrl)
+            move_caret(h, s, edit_word_end(s->t, caret), shift);
+        else
+            move_caret(h, s,
+                       caret + ((caret + 1 < s->t.length() && s->t.text[caret] == '\r' &&
+                                 s->t.text[caret + 1] == '\n')
+                                    ? 2
+                                    : 1),
+                       shift);
+        break;
+    case VK_UP:
+        if (!multi) return key_down(h, VK_LEFT);
+        move_caret(h, s, vertical(-1), shift);
+        break;
+    case VK_DOWN:
+        if (!multi) return key_down(h, VK_RIGHT);
+        move_caret(h, s, vertical(1), shift);
+        break;
+    case VK_PRIOR:
+        if (multi) move_caret(h, s, vertical(-visible_lines(s)), shift);
+        break;
+    case VK_NEXT:
+        if (multi) move_caret(h, s, vertical(visible_lines(s)), shift);
+        break;
+    case VK_HOME:
+        move_caret(h, s, ctrl ? 0 : line_start(s, li), shift);
+        break;
+    case VK_END:
+        move_caret(h, s, ctrl ? s->t.length() : line_end(s, li), shift);
+        break;
+    case VK_DELETE:
+        if (read_only(h)) {
+            beep();
+            break;
+        }
+        if (shift) {
+            copy(h, s);
+            clear_selection(h, true);
+        } else {
+            EditChange c = edit_delete(&s->t, false);
+            if (c.changed) {
+                s->modified = true;
+                changed(h);
+            }
+        }
+        break;
+    case VK_INSERT:
+        if (ctrl)
+            copy(h, s);
+        else if (shift)
+            paste(h);
+        break;
+    default:
+        break;
+    }
+}
+
+void char_typed(HWND h, WPARAM ch) {
+    EditState* s = state(h);
+    BYTE c = static_cast<BYTE>(ch);
+    switch (c) {
+    case 0x03:
+        copy(h, s);
+        return; // Ctrl+C
+    case 0x16:
+        paste(h);
+        return; // Ctrl+V
+    case 0x18:
+        copy(h, s);
+        clear_selection(h, true);
+        return; // Ctrl+X
+    case 0x1A:
+        SendMessage(h, WM_UNDO, 0, 0);
+        return; // Ctrl+Z
+    default:
+        break;
+    }
+    if (read_only(h)) {
+        if (c >= 0x20 || c == '\b' || c == '\r' || c == '\t') beep();
+        return;
+    }
+    if (c == '\b') {
+        EditChange r = edit_delete(&s->t, true);
+        if (r.changed) {
+            s->modified = true;
+            changed(h);
+        }
+        return;
+    }
+    if (c == '\r' || c == '\n') {
+        if (multiline(h)) insert(h, "\r\n", true, true);
+        return;
+    }
+    if (c == '\t') {
+        if (multiline(h)) insert(h, "\t", true, true);
+        return;
+    }
+    if (c < 0x20) return;
+    char one = static_cast<char>(c);
+    insert(h, std::string_view(&one, 1), true, true);
+}
+
+void paint(HWND h, EditState* s, HDC dc) {
+    RECT rc;
+    GetClientRect(h, &rc);
+    bool enabled = IsWindowEnabled(h) != FALSE;
+    HBRUSH bg = control_color(h, dc, (read_only(h) || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    FillRect(dc, &rc, bg);
+    HGDIOBJ old_font = SelectObject(dc, control_font(s->font));
+    if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    COLORREF text_colour = GetTextColor(dc);
+    EditMeasure m = measure_of(h, s, dc);
+    bool show_sel = (s->focus || (style(h) & ES_NOHIDESEL)) && s->t.sel_start() != s->t.sel_end();
+    int ss = s->t.sel_start(), se = s->t.sel_end();
+    IntersectClipRect(dc, s->format.left, rc.top, s->format.right, rc.bottom);
+    int vis = visible_lines(s) + 1;
+    SetBkMode(dc, TRANSPARENT);
+    for (int i = s->first_line; i < static_cast<int>(s->lines.size()) && i < s->first_line + vis; ++i) {
+        const EditLine& line = s->lines[i];
+        int y = s->format.top + (i - s->first_line) * s->line_height;
+        int x0 = s->format.left + line_indent(h, s, m, line) - s->x_offset;
+        // Three runs: before, inside and after the selection.
+        int cuts[4] = {line.start, std::clamp(ss, line.start, line.start + line.length),
+                       std::clamp(se, line.start, line.start + line.length), line.start + line.length};
+        for (int r = 0; r < 3; ++r) {
+            int a = cuts[r], b = cuts[r + 1];
+            if (b <= a) continue;
+            bool sel = show_sel && r == 1;
+            int xa = x0 + edit_x_of(m, s->t.text, line, a), xb = x0 + edit_x_of(m, s->t.text, line, b);
+            if (sel) {
+                RECT sr{xa, y, xb, y + s->line_height};
+                fill_solid(dc, sr, GetSysColor(COLOR_HIGHLIGHT));
+                SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            } else {
+                SetTextColor(dc, text_colour);
+            }
+            // Draw tab-free pieces at their measured places.
+            int k = a;
+            while (k < b) {
+                int e = k;
+                if (m.expand_tabs) {
+                    while (e < b && s->t.text[e] != '\t')
+                        ++e;
+                } else {
+                    e = b;
+                }
+                if (e > k) {
+                    int x = x0 + edit_x_of(m, s->t.text, line, k);
+                    if (m.password) {
+                        std::string p(static_cast<size_t>(e - k), m.password);
+                        TextOut(dc, x, y, p.data(), e - k);
+                    } else {
+                        TextOut(dc, x, y, s->t.text.data() + k, e - k);
+                    }
+                }
+                k = e < b ? e + 1 : e;
+            }
+        }
+    }
+    SelectObject(dc, old_font);
+}
+
+void set_text(HWND h, const char* text) {
+    EditState* s = state(h);
+    edit_set_text(&s->t, text ? text : "");
+    s->modified = false;
+    s->first_line = 0;
+    s->x_offset = 0;
+    changed(h);
+}
+
+LRESULT get_line(EditState* s, int li, char* buf) {
+    if (li < 0 || li >= static_cast<int>(s->lines.size()) || !buf) return 0;
+    WORD room;
+    std::memcpy(&room, buf, sizeof room);
+    const EditLine& l = s->lines[li];
+    int n = std::min<int>(l.length, room);
+    std::memcpy(buf, s->t.text.data() + l.start, static_cast<size_t>(n));
+    if (n < room) buf[n] = 0;
+    return n;
+}
+
+void scroll_lines(HWND h, EditState* s, int delta) {
+    int max_first = std::max(0, static_cast<int>(s->lines.size()) - 1);
+    s->first_line = std::clamp(s->first_line + delta, 0, max_first);
+    update_scroll_bars(h, s);
+    InvalidateRect(h, nullptr, TRUE);
+    place_caret(h, s);
+}
+
+LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    EditState* s = control_state_for<EditState>(h, msg);
+    if (!s) return DefWindowProc(h, msg, wp, lp);
+    switch (msg) {
+    case WM_NCCREATE: {
+        const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
+        DWORD st = static_cast<DWORD>(cs->style);
+        s->t.multiline = (st & ES_MULTILINE) != 0;
+        s->t.upper = (st & ES_UPPERCASE) != 0;
+        s->t.lower = (st & ES_LOWERCASE) != 0;
+        s->t.number = (st & ES_NUMBER) != 0;
+        s->t.limit = k_default_limit;
+        if (st & ES_PASSWORD) s->password = '*';
+        return DefWindowProc(h, msg, wp, lp);
+    }
+    case WM_CREATE: {
+        const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
+        update_metrics(h, s);
+        update_format_rect(h, s);
+        edit_set_text(&s->t, cs->lpszName ? cs->lpszName : "");
+        sync_window_text(h, s);
+        relayout(h, s);
+        update_scroll_bars(h, s);
+        return 0;
+    }
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        const MSG* m = reinterpret_cast<const MSG*>(lp);
+        if (multiline(h) && m && m->message == WM_KEYDOWN) {
+            if (m->wParam == VK_RETURN && (style(h) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+        }
+        return code;
+    }
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wp);
+        update_metrics(h, s);
+        update_format_rect(h, s);
+        relayout(h, s);
+        scroll_to_caret(h, s);
+        if (s->focus) {
+            CreateCaret(h, nullptr, 1, s->line_height);
+            place_caret(h, s);
+            ShowCaret(h);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(s->font);
+    case WM_SIZE:
+        update_format_rect(h, s);
+        relayout(h, s);
+        scroll_to_caret(h, s);
+        return 0;
+    case WM_SETTEXT:
+        set_text(h, reinterpret_cast<LPCSTR>(lp));
+        return TRUE;
+    case WM_GETTEXT: {
+        char* buf = reinterpret_cast<char*>(lp);
+        if (!buf || wp == 0) return 0;
+        size_t n = std::min(s->t.text.size(), static_cast<size_t>(wp) - 1);
+        std::memcpy(buf, s->t.text.data(), n);
+        buf[n] = 0;
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+        return s->t.length();
+    case WM_ENABLE:
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        paint(h, s, dc);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_SETFOCUS:
+        s->focus = true;
+        CreateCaret(h, nullptr, 1, s->line_height);
+        place_caret(h, s);
+        ShowCaret(h);
+        InvalidateRect(h, nullptr, TRUE);
+        notify_parent(h, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        s->focus = false;
+        if (s->tracking) {
+            s->tracking = false;
+            ReleaseCapture();
+        }
+        HideCaret(h);
+        DestroyCaret();
+        InvalidateRect(h, nullptr, TRUE);
+        notify_parent(h, EN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        if (GetFocus() != h) SetFocus(h);
+        s = state(h);
+        if (!s) return 0;
+        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        move_caret(h, s, point_to_pos(h, s, pt), (wp & MK_SHIFT) != 0);
+        s->tracking = true;
+        SetCapture(h);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (s->tracking) {
+            POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            move_caret(h, s, point_to_pos(h, s, pt), true);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (s->tracking) {
+            s->tracking = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        s->tracking = false;
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        int pos = point_to_pos(h, s, pt);
+        int a = edit_word_start(s->t, pos < s->t.length() ? pos + 1 : pos);
+        int b = edit_word_end(s->t, pos);
+        s->t.anchor = a;
+        move_caret(h, s, b, true);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        key_down(h, wp);
+        return 0;
+    case WM_CHAR:
+        char_typed(h, wp);
+        return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+        bool vert = msg == WM_VSCROLL;
+        int page = vert ? visible_lines(s) : format_width(s);
+        int line = vert ? 1 : s->avg_width;
+        int cur = vert ? s->first_line : s->x_offset;
+        int target = cur;
+        switch (LOWORD(wp)) {
+        case SB_LINEUP:
+            target = cur - line;
+            break;
+        case SB_LINEDOWN:
+            target = cur + line;
+            break;
+        case SB_PAGEUP:
+            target = cur - page;
+            break;
+        case SB_PAGEDOWN:
+            target = cur + page;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            target = static_cast<SHORT>(HIWORD(wp));
+            break;
+        case SB_TOP:
+            target = 0;
+            break;
+        case SB_BOTTOM:
+            target = vert ? static_cast<int>(s->lines.size()) : cur;
+            break;
+        default:
+            return 0;
+        }
+        if (vert) {
+            scroll_lines(h, s, target - cur);
+            notify_parent(h, EN_VSCROLL);
+        } else {
+            s->x_offset = std::max(0, target);
+            update_scroll_bars(h, s);
+            InvalidateRect(h, nullptr, TRUE);
+            place_caret(h, s);
+            notify_parent(h, EN_HSCROLL);
+        }
+        return 0;
+    }
+    case WM_CUT:
+        copy(h, s);
+        clear_selection(h, true);
+        return 0;
+    case WM_COPY:
+        copy(h, s);
+        return 0;
+    case WM_PASTE:
+        paste(h);
+        return 0;
+    case WM_CLEAR:
+        clear_selection(h, true);
+        return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+        if (!edit_undo(&s->t)) return FALSE;
+        s->modified = true;
+        changed(h);
+        return TRUE;
+    case EM_CANUNDO:
+        return s->t.can_undo ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+        edit_empty_undo(&s->t);
+        return 0;
+    case EM_GETSEL: {
+        DWORD a = static_cast<DWORD>(s->t.sel_start()), b = static_cast<DWORD>(s->t.sel_end());
+        if (wp) *reinterpret_cast<DWORD*>(wp) = a;
+        if (lp) *reinterpret_cast<DWORD*>(lp) = b;
+        return (a > 0xFFFF || b > 0xFFFF) ? -1 : MAKELONG(static_cast<WORD>(a), static_cast<WORD>(b));
+    }
+    case EM_SETSEL:
+        edit_set_selection(&s->t, static_cast<int>(wp), static_cast<int>(lp));
+        InvalidateRect(h, nullptr, TRUE);
+        place_caret(h, s);
+        return 0;
+    case EM_REPLACESEL: {
+        const char* text = reinterpret_cast<LPCSTR>(lp);
+        if (!wp) edit_empty_undo(&s->t);
+        insert(h, text ? text : "", wp != 0, false);
+        return 0;
+    }
+    case EM_SCROLLCARET:
+        scroll_to_caret(h, s);
+        return TRUE;
+    case EM_LIMITTEXT:
+        s->t.limit = wp ? static_cast<size_t>(wp) : (multiline(h) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(s->t.limit);
+    case EM_GETMODIFY:
+        return s->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        s->modified = wp != 0;
+        return 0;
+    case EM_GETLINECOUNT:
+        return static_cast<LRESULT>(s->lines.size());
+    case EM_LINEINDEX: {
+        int li = static_cast<int>(wp);
+        if (li == -1) li = edit_line_of(s->lines, s->t.caret);
+        if (li < 0 || li >= static_cast<int>(s->lines.size())) return -1;
+        return s->lines[li].start;
+    }
+    case EM_LINELENGTH: {
+        int pos = static_cast<int>(wp);
+        if (pos == -1) {
+            // The characters of the selection's lines that are not selected.
+            int a = edit_line_of(s->lines, s->t.sel_start()), b = edit_line_of(s->lines, s->t.sel_end());
+            return (s->t.sel_start() - s->lines[a].start) + (line_end(s, b) - s->t.sel_end());
+        }
+        if (pos < 0 || pos > s->t.length()) return 0;
+        return s->lines[edit_line_of(s->lines, pos)].length;
+    }
+    case EM_LINEFROMCHAR: {
+        int pos = static_cast<int>(wp);
+        if (pos == -1) pos = s->t.caret;
+        return edit_line_of(s->lines, std::clamp(pos, 0, s->t.length()));
+    }
+    case EM_GETLINE:
+        return get_line(s, multiline(h) ? static_cast<int>(wp) : 0, reinterpret_cast<char*>(lp));
+    case EM_GETFIRSTVISIBLELINE:
+        if (multiline(h)) return s->first_line;
+        {
+            POINT pt{s->format.left, s->format.top};
+            return point_to_pos(h, s, pt);
+        }
+    case EM_LINESCROLL:
+        if (!multiline(h)) return FALSE;
+        scroll_lines(h, s, static_cast<int>(lp));
+        if (wp && auto_h(h)) {
+            s->x_offset = std::max(0, s->x_offset + static_cast<int>(wp) * s->avg_width);
+            InvalidateRect(h, nullptr, TRUE);
+        }
+        return TRUE;
+    case EM_SCROLL: {
+        if (!multiline(h)) return FALSE;
+        int before = s->first_line;
+        switch (wp) {
+        case SB_LINEUP:
+            scroll_lines(h, s, -1);
+            break;
+        case SB_LINEDOWN:
+            scroll_lines(h, s, 1);
+            break;
+        case SB_PAGEUP:
+            scroll_lines(h, s, -visible_lines(s));
+            break;
+        case SB_PAGEDOWN:
+            scroll_lines(h, s, visible_lines(s));
+            break;
+        default:
+            return FALSE;
+        }
+        return MAKELONG(static_cast<WORD>(s->first_line - before), TRUE);
+    }
+    case EM_SETREADONLY: {
+        DWORD st = style(h);
+        SetWindowLong(h, GWL_STYLE, static_cast<LONG>(wp ? (st | ES_READONLY) : (st & ~ES_READONLY)));
+        InvalidateRect(h, nullptr, TRUE);
+        return TRUE;
+    }
+    case EM_SETPASSWORDCHAR: {
+        DWORD st = style(h);
+        if (multiline(h)) return 0;
+        s->password = static_cast<char>(wp);
+        SetWindowLong(h, GWL_STYLE, static_cast<LONG>(wp ? (st | ES_PASSWORD) : (st & ~ES_PASSWORD)));
+        relayout(h, s);
+        scroll_to_caret(h, s);
+        return 0;
+    }
+    case EM_GETPASSWORDCHAR:
+        return (style(h) & ES_PASSWORD) ? static_cast<BYTE>(s->password ? s->password : '*') : 0;
+    case EM_GETRECT:
+        if (lp) *reinterpret_cast<RECT*>(lp) = s->format;
+        return 0;
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+        if (lp) {
+            s->format = *reinterpret_cast<const RECT*>(lp);
+            s->custom_format = true;
+        } else {
+            s->custom_format = false;
+            update_format_rect(h, s);
+        }
+        relayout(h, s);
+        scroll_to_caret(h, s);
+        return 0;
+    case EM_SETMARGINS:
+        if (wp & EC_LEFTMARGIN) s->margin_left = LOWORD(lp);
+        if (wp & EC_RIGHTMARGIN) s->margin_right = HIWORD(lp);
+        update_format_rect(h, s);
+        relayout(h, s);
+        scroll_to_caret(h, s);
+        return 0;
+    case EM_GETMARGINS:
+        return MAKELONG(static_cast<WORD>(s->margin_left), static_cast<WORD>(s->margin_right));
+    case EM_POSFROMCHAR: {
+        int pos = static_cast<int>(wp);
+        if (pos < 0 || pos > s->t.length()) return -1;
+        POINT p = pos_to_point(h, s, pos);
+        return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    }
+    case EM_CHARFROMPOS: {
+        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        int pos = point_to_pos(h, s, pt);
+        return MAKELONG(static_cast<WORD>(pos), static_cast<WORD>(edit_line_of(s->lines, pos)));
+    }
+    case EM_SETTABSTOPS: {
+        s->tab_units.clear();
+        const int* stops = reinterpret_cast<const int*>(lp);
+        for (WPARAM i = 0; stops && i < wp; ++i)
+            s->tab_units.push_back(stops[i]);
+        relayout(h, s);
+        InvalidateRect(h, nullptr, TRUE);
+        return TRUE;
+    }
+    default:
+        break;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+} // namespace
+
+void register_edit_class() {
+    register_control_class(WC_EDIT, CALLBACK_edit_proc, CS_DBLCLKS, IDC_IBEAM);
+}

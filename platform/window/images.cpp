@@ -1,0 +1,118 @@
+#include "platform/window/images.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/resources/dib.h"
+#include "platform/resources/resources.h"
+
+namespace {
+
+// The system icons are the numbers 32512 to 32517; their handles are those numbers, which no heap pointer is.
+constexpr UINT_PTR k_first_icon = 32512, k_last_icon = 32517;
+
+long number_of(LPCSTR name) {
+    if (!name) return -1;
+    if (IS_INTRESOURCE(name)) return static_cast<long>(reinterpret_cast<UINT_PTR>(name));
+    if (name[0] != '#') return -1;
+    char* end = nullptr;
+    long v = std::strtol(name + 1, &end, 10);
+    return (*end == 0 && end != name + 1) ? v : -1;
+}
+
+void shape_pen_brush(HDC dc, COLORREF edge, COLORREF fill, HGDIOBJ* old_pen, HGDIOBJ* old_brush, HPEN* pen,
+                     HBRUSH* brush) {
+    *pen = CreatePen(PS_SOLID, 1, edge);
+    *brush = CreateSolidBrush(fill);
+    *old_pen = SelectObject(dc, *pen);
+    *old_brush = SelectObject(dc, *brush);
+}
+
+void symbol(HDC dc, int x, int y, const char* text, COLORREF colour, int height) {
+    HFONT f = CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+    HGDIOBJ old = SelectObject(dc, f);
+    int mode = SetBkMode(dc, TRANSPARENT);
+    COLORREF old_colour = SetTextColor(dc, colour);
+    RECT r{x, y, x + 32, y + 32};
+    DrawText(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, old_colour);
+    SetBkMode(dc, mode);
+    SelectObject(dc, old);
+    DeleteObject(f);
+}
+
+} // namespace
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+    if (instance) return nullptr;
+    long n = number_of(name);
+    if (n < static_cast<long>(k_first_icon) || n > static_cast<long>(k_last_icon)) return nullptr;
+    return reinterpret_cast<HICON>(static_cast<UINT_PTR>(n));
+}
+
+BOOL DestroyIcon(HICON) {
+    return TRUE;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    UINT_PTR n = reinterpret_cast<UINT_PTR>(icon);
+    if (n < k_first_icon || n > k_last_icon || !dc) return FALSE;
+    HGDIOBJ old_pen, old_brush;
+    HPEN pen;
+    HBRUSH brush;
+    switch (n) {
+    case 32513: // error: a red disc with a white cross
+        shape_pen_brush(dc, RGB(128, 0, 0), RGB(255, 0, 0), &old_pen, &old_brush, &pen, &brush);
+        Ellipse(dc, x + 1, y + 1, x + 31, y + 31);
+        symbol(dc, x, y, "X", RGB(255, 255, 255), 20);
+        break;
+    case 32514: // question: a white disc with a blue question mark
+        shape_pen_brush(dc, RGB(0, 0, 0), RGB(255, 255, 255), &old_pen, &old_brush, &pen, &brush);
+        Ellipse(dc, x + 1, y + 1, x + 31, y + 31);
+        symbol(dc, x, y, "?", RGB(0, 0, 255), 22);
+        break;
+    case 32515: { // warning: a yellow triangle with a black exclamation mark
+        shape_pen_brush(dc, RGB(0, 0, 0), RGB(255, 255, 0), &old_pen, &old_brush, &pen, &brush);
+        POINT tri[3] = {{x + 16, y + 1}, {x + 31, y + 30}, {x + 1, y + 30}};
+        Polygon(dc, tri, 3);
+        symbol(dc, x, y + 3, "!", RGB(0, 0, 0), 20);
+        break;
+    }
+    case 32516: // information: a white disc with a blue letter i
+        shape_pen_brush(dc, RGB(0, 0, 0), RGB(255, 255, 255), &old_pen, &old_brush, &pen, &brush);
+        Ellipse(dc, x + 1, y + 1, x + 31, y + 31);
+        symbol(dc, x, y, "i", RGB(0, 0, 255), 22);
+        break;
+    default: // application: a window with a blue title bar
+        shape_pen_brush(dc, RGB(0, 0, 0), RGB(255, 255, 255), &old_pen, &old_brush, &pen, &brush);
+        Rectangle(dc, x + 2, y + 4, x + 30, y + 28);
+        {
+            RECT bar{x + 3, y + 5, x + 29, y + 10};
+            HBRUSH blue = CreateSolidBrush(RGB(0, 0, 128));
+            FillRect(dc, &bar, blue);
+            DeleteObject(blue);
+        }
+        break;
+    }
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    return TRUE;
+}
+
+HBITMAP bitmap_from_dib(const BYTE* dib, size_t size) {
+    int w = 0, h = 0;
+    std::vector<DWORD> pixels;
+    if (!dib_decode(dib, size, &w, &h, &pixels)) return nullptr;
+    return CreateBitmap(w, h, 1, 32, pixels.data());
+}
+
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
+    HMODULE m = static_cast<HMODULE>(instance);
+    HRSRC r = FindResource(m, name, RT_BITMAP);
+    if (!r) return nullptr;
+    const BYTE* p = static_cast<const BYTE*>(LockResource(LoadResource(m, r)));
+    return bitmap_from_dib(p, SizeofResource(m, r));
+}

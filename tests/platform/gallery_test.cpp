@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/base/process.h"
+#include "platform/base/types.h"
+#include "temp_dir.h"
+
+namespace {
+
+// The gallery program of this build, beside the test programs.
+std::string gallery_path() {
+    char self[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string dir(self, static_cast<size_t>(n));
+    dir = dir.substr(0, dir.find_last_of('/'));
+    return dir + "/../devtools/platform-gallery";
+}
+
+int run_gallery(const std::string& png) {
+    std::string exe = gallery_path();
+    const char* argv[] = {exe.c_str(), "--screenshot", png.c_str(), nullptr};
+    pid_t pid = process_start(argv);
+    if (pid < 0) return -1;
+    return process_wait(pid);
+}
+
+DWORD be32(const std::string& s, size_t at) {
+    return (static_cast<DWORD>(static_cast<BYTE>(s[at])) << 24) | (static_cast<BYTE>(s[at + 1]) << 16) |
+           (static_cast<BYTE>(s[at + 2]) << 8) | static_cast<BYTE>(s[at + 3]);
+}
+
+} // namespace
+
+TEST(Gallery, ScreenshotOfBothDialogsIsWrittenAndRepeatable) {
+    TempDir dir;
+    ASSERT_EQ(run_gallery(dir / "one.png"), 0);
+    ASSERT_EQ(run_gallery(dir / "two.png"), 0);
+    std::string one = read_file(dir / "one.png"), two = read_file(dir / "two.png");
+    ASSERT_GT(one.size(), 24u);
+    EXPECT_EQ(one.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(be32(one, 16), 1024u); // the whole desktop
+    EXPECT_EQ(be32(one, 20), 640u);
+    EXPECT_EQ(one, two);
+    // A file that cannot be written fails the run.
+    EXPECT_NE(run_gallery(dir / "no/such/folder/x.png"), 0);
+}
