@@ -148,10 +148,10 @@ void SdlDisplay::handle(const SDL_Event& e) {
         bool num_lock = (GetKeyState(VK_NUMLOCK) & 1) != 0;
         if (!sdl_key_to_vk(e.key.keysym.scancode, num_lock, &vk, &scan, &ext)) break;
         bool down = e.type == SDL_KEYDOWN;
-        // Keys that type a character without Ctrl or Alt get it from SDL's text input, which follows.
+        // Keys that type a character (alone, with Shift or with AltGr) get it from SDL's text input, which
+        // follows and knows the system's keyboard layout.
         SDL_Keymod mod = SDL_GetModState();
-        bool typing = down && !(mod & (KMOD_CTRL | KMOD_ALT)) && e.key.keysym.sym >= 32 && e.key.keysym.sym < 127 &&
-                      vk != VK_RETURN && vk != VK_TAB && vk != VK_BACK && vk != VK_ESCAPE;
+        bool typing = down && !(mod & (KMOD_CTRL | KMOD_LALT)) && vk_types_text(vk);
         if (typing) input_key_text_follows(vk, scan, ext);
         else input_key(vk, scan, ext, down);
         break;

@@ -187,6 +187,14 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_CLOSE: DestroyWindow(h); return 0;
+    case WM_SETREDRAW:
+        // Drawing off: the window counts as hidden (nothing is painted or repainted) until drawing is on again.
+        if (wp) {
+            w->style |= WS_VISIBLE;
+        } else {
+            w->style &= ~WS_VISIBLE;
+        }
+        return 0;
     case WM_SYSCOMMAND: return sys_command(h, wp, lp);
     case WM_NCLBUTTONDOWN: return nc_left_down(h, wp, lp);
     case WM_NCLBUTTONDBLCLK:

@@ -23,8 +23,11 @@ UINT vk_scan_code(UINT vk, bool* extended);
 // The key (and whether Shift goes with it) that types an ASCII character on the US layout.
 bool vk_for_char(BYTE ch, UINT* vk, bool* shift);
 
-// A character typed through an input method (ANSI byte), delivered to the focus window as WM_CHAR after the key
-// that produced it. Key downs that are marked `text_follows` produce no character of their own.
+// Whether the key types a visible character (without Ctrl or Alt) on the US layout.
+bool vk_types_text(UINT vk);
+
+// A character typed through an input method (ANSI byte), delivered to the focus window as WM_CHAR (whatever
+// modifiers are held) after the key that produced it. Key downs that are marked `text_follows` produce no character of their own.
 void input_char(BYTE ansi);
 void input_key_text_follows(UINT vk, UINT scan, bool extended);
 

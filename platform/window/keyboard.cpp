@@ -162,9 +162,8 @@ void cook_key(const RawInput& r) {
     if (r.kind == RawKind::Char) {
         HWND target = s.focus ? s.focus : s.active;
         if (!target) return;
-        bool alt = key_down(VK_MENU) && !key_down(VK_CONTROL);
-        LPARAM lp = (s.last_key_lparam & 0x00FFFFFF & ~0xFFFF) | 1;
-        s.cooked.push_back(MSG{target, alt ? WM_SYSCHAR : WM_CHAR, r.ch, lp, r.time, s.cursor});
+        LPARAM lp = (s.last_key_lparam & ~static_cast<LPARAM>(0xFFFF)) | 1;
+        s.cooked.push_back(MSG{target, WM_CHAR, r.ch, lp, r.time, s.cursor});
         return;
     }
     UINT vk = generic_vk(r.vk);
@@ -215,6 +214,15 @@ UINT vk_scan_code(UINT vk, bool* extended) {
         }
     if (extended) *extended = false;
     return 0;
+}
+
+bool vk_types_text(UINT vk) {
+    if (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE || vk == VK_CANCEL) return false;
+    BYTE saved = st().keys[VK_CAPITAL];
+    st().keys[VK_CAPITAL] = 0;
+    int c = layout_char(vk, false, false, false);
+    st().keys[VK_CAPITAL] = saved;
+    return c >= 32 && c < 127;
 }
 
 bool vk_for_char(BYTE ch, UINT* vk, bool* shift) {

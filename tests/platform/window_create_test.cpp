@@ -197,6 +197,17 @@ TEST(WindowPosition, ShowHideAndMoveSendTheirMessagesInOrder) {
     // Hiding a hidden window sends nothing.
     EXPECT_FALSE(ShowWindow(c, SW_HIDE));
     EXPECT_TRUE(log.take().empty());
+    // With drawing turned off a window is neither shown nor painted; turned on again it is.
+    SendMessage(p, WM_SETREDRAW, FALSE, 0);
+    EXPECT_FALSE(IsWindowVisible(p));
+    InvalidateRect(p, nullptr, TRUE);
+    ui_pump();
+    EXPECT_TRUE(log.take().empty());
+    SendMessage(p, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(IsWindowVisible(p));
+    InvalidateRect(p, nullptr, TRUE);
+    ui_pump();
+    EXPECT_EQ(log.take(), (V{"P:WM_PAINT", "P:WM_ERASEBKGND"}));
 }
 
 TEST(WindowData, TextLongsExtraBytesAndPropertiesAreKeptPerWindow) {
