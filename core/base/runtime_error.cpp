@@ -19,6 +19,12 @@ void ScriptedRuntimeErrorService::raise(int number, ValueCell* cell) {
     answer(number, cell);
 }
 
+void ScriptedRuntimeErrorService::raise_file(int number, FileHandle* file) {
+    raised.push_back({number, nullptr, file});
+    if (!answer) exit_unwind(number);
+    answer(number, nullptr);
+}
+
 RuntimeErrorService& runtime_error_service() {
     return *g_service;
 }
@@ -29,4 +35,8 @@ void set_runtime_error_service(RuntimeErrorService* service) {
 
 void runtime_error_raise(int number, ValueCell* cell) {
     g_service->raise(number, cell);
+}
+
+void runtime_error_raise_file(int number, FileHandle* file) {
+    g_service->raise_file(number, file);
 }

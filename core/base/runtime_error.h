@@ -7,9 +7,11 @@
 #include <functional>
 #include <vector>
 
+struct FileHandle;
 struct ValueCell;
 
 constexpr int RUNTIME_ERROR_NOT_A_NUMBER = 3;
+constexpr int RUNTIME_ERROR_FILE = 5;
 constexpr int RUNTIME_ERROR_BINARY_DATA = 29;
 
 class RuntimeErrorService {
@@ -17,6 +19,13 @@ public:
     virtual ~RuntimeErrorService() = default;
     // Reports error `number` about `cell`. Returns only when the caller is to try again.
     virtual void raise(int number, ValueCell* cell) = 0;
+    // Reports error `number` about a user file (error 5: a record operation failed); `file` is null
+    // when the failing operation named no file. Returns only when the caller is to go on with the
+    // failed operation's status.
+    virtual void raise_file(int number, FileHandle* file) {
+        (void)file;
+        raise(number, nullptr);
+    }
 };
 
 // In force while no dialog is registered: ends the program with the error number as exit code.
@@ -32,10 +41,13 @@ public:
     struct Raised {
         int number;
         ValueCell* cell;
+        FileHandle* file = nullptr;
     };
     std::vector<Raised> raised;
     std::function<void(int number, ValueCell* cell)> answer;
     void raise(int number, ValueCell* cell) override;
+    // Recorded with the file; the answer is given a null cell.
+    void raise_file(int number, FileHandle* file) override;
 };
 
 RuntimeErrorService& runtime_error_service();
@@ -53,3 +65,5 @@ public:
 
 // Reports error `number` about `cell` through the service in force.
 void runtime_error_raise(int number, ValueCell* cell);
+// Reports error `number` about a user file through the service in force.
+void runtime_error_raise_file(int number, FileHandle* file);

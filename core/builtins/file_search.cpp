@@ -1,5 +1,7 @@
 #include "core/builtins/file_search.h"
 
+#include "core/files/file_layer.h"
+
 namespace {
 
 char op_byte(const ValueCell* op, DWORD i) {
@@ -33,4 +35,19 @@ int file_search_result(const ValueCell* op, int status) {
     if (file_search_operation(op) == FILE_SEARCH_NONE) return 0;
     if (op_byte(op, 0) == '=') return status == 0 ? 1 : 0;
     return status != 0 ? 1 : 0;
+}
+
+int file_search_by_operator(ValueCell* key, ValueCell* op, FileHandle* file) {
+    const int operation = file_search_operation(op);
+    if (operation == FILE_SEARCH_NONE || !file) return 0;
+    // Variant 0x80 sets no flag of its own: the search reports as an internal call does.
+    constexpr BYTE kSearchVariant = 0x80;
+    ValueCell saved;
+    value_init(&saved);
+    value_copy(&file->keyCell, &saved);
+    const int status = file_manager_operation(file, key, static_cast<DWORD>(operation), 1, 0, 0, 0, 0, 0,
+                                              FILE_POSITION_ON_KEY, kSearchVariant);
+    value_copy(&saved, &file->keyCell);
+    value_free_buffer(&saved);
+    return file_search_result(op, status);
 }

@@ -4,6 +4,8 @@
 
 #include "core/values/value_cell.h"
 
+struct FileHandle;
+
 // Record operation codes of the searches.
 enum FileSearchOperation {
     FILE_SEARCH_NONE = 0,
@@ -20,3 +22,7 @@ int file_search_operation(const ValueCell* op);
 // The truth value of a search that ended with file status `status`: for "=" a record was found
 // (status 0); for "<", ">", "^" and "<>" the status is not 0.
 int file_search_result(const ValueCell* op, int status);
+
+// (key, operator, user file): the search itself. The file's own key is kept; the result is the
+// truth value of the search, 0 for an operator that makes no search.
+int file_search_by_operator(ValueCell* key, ValueCell* op, FileHandle* file);

@@ -14,6 +14,7 @@ extern ValueCell standard_noun_table[STANDARD_NOUN_COUNT];
 
 // Result and status cells, by slot.
 inline constexpr ValueCell* difference_cell = &standard_noun_table[15];
+inline constexpr ValueCell* file_status_text_cell = &standard_noun_table[16];
 inline constexpr ValueCell* fraction_part_cell = &standard_noun_table[17];
 inline constexpr ValueCell* text_part1_cell = &standard_noun_table[18];
 inline constexpr ValueCell* integer_part_cell = &standard_noun_table[19];
@@ -23,6 +24,7 @@ inline constexpr ValueCell* product_cell = &standard_noun_table[23];
 inline constexpr ValueCell* quotient_cell = &standard_noun_table[24];
 inline constexpr ValueCell* sum_cell = &standard_noun_table[26];
 inline constexpr ValueCell* text_part2_cell = &standard_noun_table[27];
+inline constexpr ValueCell* file_status_cell = &standard_noun_table[28];
 inline constexpr ValueCell* error_code_cell = &standard_noun_table[60];
 
 // The cell of a slot, or nullptr outside 0 to STANDARD_NOUN_COUNT - 1.

@@ -1,0 +1,152 @@
+#include "core/files/file_records.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/config/runtime_config.h"
+#include "core/files/file_layer.h"
+#include "core/values/bcd.h"
+
+namespace {
+
+constexpr DWORD kShortHeader = 3; // tag and 2-byte length
+constexpr DWORD kLongHeader = 5;  // tag and 4-byte length
+constexpr DWORD kMaxShortLength = 0xFFFF;
+
+void set_bytes(ValueCell* cell, BYTE type, const BYTE* bytes, DWORD length) {
+    cell->type = type;
+    cell->length = length;
+    value_fit_buffer(cell);
+    if (length) std::memcpy(cell->buffer, bytes, length);
+}
+
+DWORD record_capacity() {
+    return runtime_config.record_buffer && runtime_config.record_size > 0
+               ? static_cast<DWORD>(runtime_config.record_size)
+               : 0;
+}
+
+} // namespace
+
+BYTE file_key_number(const FileHandle* handle) {
+    ValueCell* cell = handle ? handle->keyNumberCell : nullptr;
+    if (!cell || !cell->buffer) return 0;
+    if (value_is_number_type(cell->type)) return static_cast<BYTE>(value_to_long(cell));
+    if (cell->type != VALUE_TEXT || !value_text_is_number(cell->buffer, cell->length)) return 0;
+    ValueCell* number = value_as_number(cell, CONVERT_ALWAYS_NEW);
+    const LONG value = value_to_long(number);
+    value_delete(number);
+    return static_cast<BYTE>(value);
+}
+
+int file_prepare_key(FileHandle* handle, ValueCell* key, BYTE system) {
+    ValueCell* cell = &handle->keyCell;
+    if (key && key->type == VALUE_BINARY) return FILE_STATUS_INTERNAL_ERROR;
+    if (key)
+        value_copy(key, cell);
+    else
+        value_set_empty_text(cell);
+    if (value_is_number_type(cell->type)) {
+        value_number_to_bcd(cell);
+        if (system == FILE_MANAGER_BTRIEVE || !runtime_config.vdf_numeric_refs) {
+            char text[16];
+            const int n = std::snprintf(text, sizeof text, "%ld", static_cast<long>(value_to_long(cell)));
+            set_bytes(cell, VALUE_TEXT, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(n));
+        }
+    }
+    const BYTE mode = handle->fileMode;
+    if ((mode & FILE_MODE_LOCKING_MASK) != 0 &&
+        (!(mode & FILE_MODE_NO_KEY_LENGTHENING) || system == FILE_MANAGER_BTRIEVE) &&
+        cell->length < handle->minimumKeyLength) {
+        const DWORD old = cell->length;
+        cell->length = handle->minimumKeyLength;
+        value_fit_buffer(cell);
+        std::memset(cell->buffer + old, 0, cell->length - old);
+    }
+    return FILE_STATUS_OK;
+}
+
+int file_build_record(FileHandle* handle, BYTE system) {
+    FileLayerState& s = file_layer_state();
+    const DWORD capacity = record_capacity();
+    BYTE* out = runtime_config.record_buffer;
+    DWORD at = 0;
+    s.recordLength = 0;
+    for (DWORD i = 0; i < handle->fieldCount; ++i) {
+        const ValueCell* field = handle->fieldCells ? handle->fieldCells[i] : nullptr;
+        const BYTE type = field ? field->type : VALUE_TEXT;
+        if (type == VALUE_BINARY && system == FILE_MANAGER_BTRIEVE) return FILE_STATUS_INTERNAL_ERROR;
+        const bool number = value_is_number_type(type);
+        const DWORD header = type == VALUE_BINARY ? kLongHeader : kShortHeader;
+        const DWORD length = number ? VALUE_NUMBER_LENGTH : (field ? field->length : 0);
+        // A text longer than its 2-byte length can say cannot be stored.
+        if (header == kShortHeader && length > kMaxShortLength) return FILE_STATUS_REFERENCE_TOO_LONG;
+        if (static_cast<uint64_t>(at) + header + length > capacity) return FILE_STATUS_REFERENCE_TOO_LONG;
+        out[at] = number ? FILE_TAG_NUMBER : (type == VALUE_BINARY ? FILE_TAG_BINARY : FILE_TAG_TEXT);
+        if (header == kLongHeader) {
+            for (int b = 0; b < 4; ++b) out[at + 1 + b] = static_cast<BYTE>(length >> (8 * (3 - b)));
+        } else {
+            out[at + 1] = static_cast<BYTE>(length >> 8);
+            out[at + 2] = static_cast<BYTE>(length);
+        }
+        at += header;
+        if (number)
+            value_to_bcd_bytes(field, out + at);
+        else if (length)
+            std::memcpy(out + at, field->buffer, length);
+        at += length;
+        s.recordLength = at;
+    }
+    return FILE_STATUS_OK;
+}
+
+void file_take_record_apart(FileHandle* handle, DWORD length) {
+    const BYTE* in = runtime_config.record_buffer;
+    if (!in) length = 0;
+    const DWORD capacity = record_capacity();
+    if (length > capacity) length = capacity;
+    DWORD at = 0;
+    for (DWORD i = 0; i < handle->fieldCount; ++i) {
+        ValueCell* field = handle->fieldCells ? handle->fieldCells[i] : nullptr;
+        if (!field) continue;
+        const DWORD left = length - at;
+        const BYTE tag = left >= kShortHeader ? in[at] : 0;
+        const DWORD header = tag == FILE_TAG_BINARY ? kLongHeader : kShortHeader;
+        if (left < header) {
+            value_set_empty_text(field);
+            at = length;
+            continue;
+        }
+        DWORD size = header == kLongHeader ? (static_cast<DWORD>(in[at + 1]) << 24) |
+                                                 (static_cast<DWORD>(in[at + 2]) << 16) |
+                                                 (static_cast<DWORD>(in[at + 3]) << 8) | in[at + 4]
+                                           : (static_cast<DWORD>(in[at + 1]) << 8) | in[at + 2];
+        const DWORD start = at + header;
+        // A field that claims more bytes than the record holds (a damaged record, or one of
+        // another layout) is cut at the record's end.
+        if (size > length - start) size = length - start;
+        if (tag == FILE_TAG_TEXT || tag == FILE_TAG_BINARY) {
+            set_bytes(field, tag == FILE_TAG_TEXT ? VALUE_TEXT : VALUE_BINARY, in + start, size);
+        } else {
+            BYTE number[VALUE_NUMBER_LENGTH] = {};
+            if (size == 0)
+                std::memcpy(number, long_to_bcd(0), VALUE_NUMBER_LENGTH);
+            else
+                std::memcpy(number, in + start, size < VALUE_NUMBER_LENGTH ? size : VALUE_NUMBER_LENGTH);
+            set_bytes(field, VALUE_BCD, number, VALUE_NUMBER_LENGTH);
+        }
+        at = start + size;
+    }
+}
+
+void file_key_to_text(FileHandle* handle, BYTE system) {
+    ValueCell* cell = &handle->keyCell;
+    if (system == FILE_MANAGER_BTRIEVE) cell->type = VALUE_TEXT;
+    if (cell->type != VALUE_TEXT) return;
+    // The interface writes the key beyond the cell's old length; the whole buffer is its room.
+    const DWORD room = system == FILE_MANAGER_BTRIEVE ? cell->capacity : cell->length;
+    DWORD n = 0;
+    while (cell->buffer && n < room && cell->buffer[n] != 0) ++n;
+    cell->length = n;
+    value_fit_buffer(cell);
+}
