@@ -187,8 +187,11 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, DWORD op, BYT
         const BYTE locking = handle->fileMode & FILE_MODE_LOCKING_MASK;
         const BYTE classLocking =
             fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_record_locking : runtime_config.internal_record_locking;
-        if (!lockBits && locking != 0 && classLocking) {
-            if (code >= VDF_OP_GET_EQUAL && code <= VDF_OP_GET_FIRST) lockBits = locking == 1 ? VDF_LOCK_WAIT_KEEP : VDF_LOCK_KEEP;
+        if (!lockBits) {
+            // Automatic locking: a get of a file that asks for it keeps the record it reads, and
+            // every other call of the class (any file) lets the pending locks go first.
+            if (locking != 0 && classLocking && code >= VDF_OP_GET_EQUAL && code <= VDF_OP_GET_FIRST)
+                lockBits = locking == 1 ? VDF_LOCK_WAIT_KEEP : VDF_LOCK_KEEP;
             if (code != VDF_OP_DELETE && code != VDF_OP_UPDATE) {
                 if (release_pending(fileClass, variant) != FILE_STATUS_OK || code == VDF_OP_UNLOCK)
                     return finish(handle, keyCell, variant);
