@@ -1,5 +1,6 @@
 // The file-attribute built-ins: facts of a record file, a keyed file or any file read by name,
-// and the names of a user file item.
+// and the names of a user file item in the program's vocab. Texts of the vocab stay in the OEM
+// code page they are kept in.
 #pragma once
 
 #include "core/values/value_cell.h"
@@ -20,3 +21,8 @@ constexpr int FILE_ATTRIBUTE_TIME = 202;
 // (selector, file name, result): the result takes the attribute of the named file, a number or a
 // text; selectors it does not know give an empty text.
 int verb_get_file_attributes(ValueCell* selector, ValueCell* name, ValueCell* result);
+
+// (selector, item name, new value): changes the short name (51, cut to 16 characters), the SQL
+// table name (52) or the SQL DSN file name (53, both only for ODBC tables) of a user file item and
+// rewrites its vocab record. Other selectors change nothing.
+int verb_set_file_attributes(ValueCell* selector, ValueCell* itemName, ValueCell* value);

@@ -5,7 +5,7 @@
 
 #include "core/files/file_layer.h"
 #include "core/records/vdf_engine.h"
-#include "core/util/message_seam.h"
+#include "core/messages/message_file.h"
 #include "core/util/plain_box.h"
 #include "platform/btrieve/btrieve.h"
 
@@ -97,7 +97,7 @@ long btrieve_file_statistic(const std::string& name, int selector) {
     WORD length = 0;
     int status = btrieve_call(BTR_OP_OPEN, block.data(), nullptr, &length, nameKey.data(), nameSize, kStatOpenMode);
     if (status != BTR_OK) {
-        if (status == 20) message_show_error(52111);
+        if (status == 20) CMessageFile().ShowError(52111);
         return status;
     }
     std::vector<BYTE> data(kStatDataSize, 0);

@@ -131,10 +131,6 @@ const CodeText kTelephony[] = {
     {-2, "No call control application is running"},
 };
 
-// The standard nouns that hold the file status.
-ValueCell* const file_status_text_cell = &standard_noun_table[16];
-ValueCell* const file_status_number_cell = &standard_noun_table[28];
-
 void set_text_cell(ValueCell* cell, const std::string& text) {
     cell->type = VALUE_TEXT;
     cell->length = DWORD(text.size());
@@ -217,6 +213,6 @@ std::string CMessageFile::SetFileStatus(int status) {
     else
         text = GetText(53149);
     set_text_cell(file_status_text_cell, text);
-    value_set_int(file_status_number_cell, status);
+    value_set_int(file_status_cell, status);
     return text;
 }
