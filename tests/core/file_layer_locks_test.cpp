@@ -155,6 +155,46 @@ TEST_P(FileLocks, TwoProcessesLockOneRecord) {
     EXPECT_EQ(child.wait(), 0);
 }
 
+// Reads that wait or do not wait for a locked record keep no lock of their own.
+TEST_P(FileLocks, WaitAndNoWaitReadsKeepNoLock) {
+    makeStock();
+    vdftest::ChildProcess child([&](int in, int out) {
+        vdftest::ChildProcess::receive_from(in); // the parent holds B002
+        UserFile reader("STOCK", 2, 0);
+        OwnCell key("B002");
+        verb(201, key.get(), reader.get()); // get equal, no wait
+        if (status() != FILE_STATUS_CONFLICT || value_to_long(file_status_cell) != FILE_STATUS_CONFLICT) return 10;
+        vdftest::ChildProcess::send_to(out, 'R');
+        vdftest::ChildProcess::receive_from(in); // released
+        verb(201, key.get(), reader.get());
+        if (status() != 0 || reader->heldKeyCount != 0) return 11;
+        verb(197, nullptr, reader.get()); // get first, no wait
+        verb(193, nullptr, reader.get()); // get next, waiting
+        if (status() != 0 || reader.text(0) != "B002" || reader->heldKeyCount != 0) return 12;
+        vdftest::ChildProcess::send_to(out, 'D');
+        vdftest::ChildProcess::receive_from(in); // the parent has locked what the child read
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    UserFile stock("STOCK", 2, 0);
+    OwnCell key("B002");
+    verb(175, key.get(), stock.get()); // lock and keep, no wait
+    ASSERT_EQ(status(), 0);
+    child.send('S');
+    EXPECT_EQ(child.receive(), 'R');
+    verb(187, nullptr, stock.get());
+    child.send('G');
+    EXPECT_EQ(child.receive(), 'D');
+    // The child still runs and has read both records: neither is locked by it.
+    verb(171, nullptr, stock.get()); // get first, lock and keep, no wait
+    EXPECT_EQ(status(), 0);
+    verb(175, key.get(), stock.get());
+    EXPECT_EQ(status(), 0);
+    EXPECT_EQ(heldKeys(stock), (std::vector<std::string>{"A001", "B002"}));
+    child.send('E');
+    EXPECT_EQ(child.wait(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFileSystems, FileLocks, ::testing::Values(FILE_MANAGER_VDF, FILE_MANAGER_BTRIEVE),
                          param_name);
 

@@ -364,3 +364,22 @@ TEST_F(FileLayerTest, KeyedSearchByOperator) {
 
 } // namespace
 } // namespace fltest
+
+namespace fltest {
+namespace {
+
+TEST_F(FileLayerTest, AClassWithoutAFileSystemLeavesEverythingAsItWas) {
+    runtime_config.internal_file_manager = FILE_MANAGER_VASTORN;
+    makeOwnFile(internalPath("F.VDF"));
+    UserFile file("F", 1);
+    file_layer_state().status = 2;
+    const BYTE counter = file_layer_state().operationCounter;
+    verb(76, nullptr, file.get());
+    EXPECT_EQ(status(), 2);
+    EXPECT_EQ(file->fileFlags, 0);
+    EXPECT_TRUE(file_layer_state().openFiles.empty());
+    EXPECT_EQ(file_layer_state().operationCounter, BYTE(counter + 1));
+}
+
+} // namespace
+} // namespace fltest
