@@ -62,14 +62,14 @@ void value_add_quote(ValueCell* cell) {
 }
 
 void value_drop_first_char(ValueCell* cell) {
-    if (cell->length == 0) return;
+    if (value_is_number_type(cell->type) || cell->length == 0) return;
     std::memmove(cell->buffer, cell->buffer + 1, cell->length - 1);
     cell->length -= 1;
     value_fit_buffer(cell);
 }
 
 void value_drop_last_char(ValueCell* cell) {
-    if (cell->length == 0) return;
+    if (value_is_number_type(cell->type) || cell->length == 0) return;
     cell->length -= 1;
     value_fit_buffer(cell);
 }

@@ -70,6 +70,16 @@ TEST(ValueText, DropCharacters) {
     value_drop_last_char(c);
     EXPECT_EQ(c->length, 0u);
     EXPECT_EQ(c->buffer[0], 0);
+
+    // A number keeps its eight bytes: dropping a byte of it would leave a broken number.
+    Cell number;
+    value_set_double(number, 12.5);
+    Cell same;
+    value_set_double(same, 12.5);
+    value_drop_first_char(number);
+    value_drop_last_char(number);
+    EXPECT_EQ(number->length, VALUE_NUMBER_LENGTH);
+    EXPECT_EQ(value_compare(number, same), 0);
 }
 
 TEST(ValueText, Classify) {
