@@ -1,0 +1,195 @@
+#include "forms/creator/element_defaults.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "core/vocab/form_properties.h"
+
+namespace {
+
+enum Source : BYTE { FROM_X, FROM_Y, FROM_WIDTH, FROM_HEIGHT, FROM_NAME, NUMBER, TEXT };
+
+struct DefaultProperty {
+    DWORD number;
+    Source source;
+    DWORD value;
+    const char* text;
+};
+
+constexpr DefaultProperty X{0, FROM_X, 0, nullptr};
+constexpr DefaultProperty Y{1, FROM_Y, 0, nullptr};
+constexpr DefaultProperty W{2, FROM_WIDTH, 0, nullptr};
+constexpr DefaultProperty H{3, FROM_HEIGHT, 0, nullptr};
+constexpr DefaultProperty NAME{PROPERTY_NAME, FROM_NAME, 0, nullptr};
+constexpr DefaultProperty N(DWORD number, DWORD value) {
+    return {number, NUMBER, value, nullptr};
+}
+constexpr DefaultProperty T(DWORD number, const char* text) {
+    return {number, TEXT, 0, text};
+}
+
+constexpr const char* kTag = "your tag";
+
+constexpr DefaultProperty kPushbutton[] = {
+    X,        Y,        W,        H,           N(6, 0),  NAME,     T(8, "Pushbutton"),
+    N(15, 1), N(19, 1), N(27, 0), T(43, kTag), T(9, ""), T(55, "")};
+constexpr DefaultProperty kRadioButton[] = {
+    X, Y, W, H, N(5, 0), N(6, 0), NAME, T(8, "Radio button"), N(15, 1), N(19, 1), T(43, kTag), T(55, "")};
+constexpr DefaultProperty kCheckBox[] = {
+    X, Y, W, H, N(6, 0), NAME, T(8, "Check box"), N(15, 1), N(19, 1), T(43, kTag), T(55, "")};
+constexpr DefaultProperty kTextField[] = {X,        Y,        W,        H,       NAME, T(8, "Textfield"),
+                                          N(15, 1), N(16, 0), N(32, 0), N(19, 1)};
+constexpr DefaultProperty kEditField[] = {
+    X,        Y,        W,        H,        N(6, 0),  NAME,     T(8, "Edit field"), N(15, 1),    N(16, 1),
+    N(34, 0), N(17, 0), N(19, 1), N(32, 0), N(13, 0), N(28, 0), T(36, ""),          T(43, kTag), T(55, "")};
+constexpr DefaultProperty kListBox[] = {
+    X, Y, W, H, N(6, 0), NAME, T(11, "32"), N(28, 0), N(30, 0), N(19, 1), N(15, 1), T(43, kTag), T(55, "")};
+constexpr DefaultProperty kComboBox[] = {X,        Y,        W,        H,           N(6, 0),  NAME,
+                                         N(15, 1), N(19, 1), N(28, 0), T(43, kTag), T(55, "")};
+constexpr DefaultProperty kFrameBox[] = {X, Y, W, H, N(6, 0), NAME, T(8, " Frame box "), N(19, 1)};
+constexpr DefaultProperty kPicture[] = {X, Y, W, H, NAME, T(9, ""), N(13, 0), N(28, 0), N(19, 1)};
+constexpr DefaultProperty kSuperText[] = {
+    X,          Y,        W,         H,        NAME,           T(8, "Supertextfield"),
+    N(15, 1),   N(16, 0), N(32, 0),  N(19, 1), T(20, "Arial"), N(21, 10),
+    N(22, 400), N(23, 1), T(53, ""), T(54, "")};
+constexpr DefaultProperty kMenu[] = {X, NAME, T(8, ""), N(15, 1)};
+constexpr DefaultProperty kMenuItem[] = {X, Y, NAME, T(8, ""), N(15, 1), N(31, 0), N(29, 0)};
+constexpr DefaultProperty kMenuSeparator[] = {X, Y, NAME};
+constexpr DefaultProperty kTabControl[] = {X, Y, W, H, N(6, 0), NAME, N(15, 1), N(19, 1), N(28, 0)};
+constexpr DefaultProperty kScript[] = {N(28, 0), NAME, T(43, kTag)};
+constexpr DefaultProperty kGrid[] = {X,           Y,         W,         H,         N(6, 0),   NAME,
+                                     N(15, 1),    N(19, 1),  N(40, 4),  N(41, 3),  N(42, 15), N(30, 25),
+                                     T(43, kTag), T(47, ""), T(48, ""), T(49, ""), N(28, 0),  N(16, 0),
+                                     T(20, ""),   N(21, 0),  N(22, 0),  N(23, 0)};
+constexpr DefaultProperty kProgressBar[] = {X, Y, W, H, NAME, N(19, 1), T(43, kTag)};
+constexpr DefaultProperty kSubmenuItem[] = {X, Y, NAME, T(8, ""), N(15, 1), N(50, 21), N(29, 0)};
+constexpr DefaultProperty kDateTime[] = {X,        Y,        W,        H,           N(6, 0),  NAME,
+                                         N(15, 1), N(19, 1), N(28, 0), T(43, kTag), T(36, "")};
+constexpr DefaultProperty kMonthCalendar[] = {X,    Y,        W,        H,        N(6, 0),
+                                              NAME, N(15, 1), N(19, 1), N(28, 0), T(43, kTag)};
+constexpr DefaultProperty kRichEdit[] = {
+    X,        Y,         W,           H,         N(6, 0),  NAME,     T(8, "Rich edit field"),
+    N(15, 1), N(16, 1),  N(34, 0),    N(17, 0),  N(19, 1), N(32, 0), N(13, 0),
+    N(28, 0), T(36, ""), T(43, kTag), T(52, ""), T(55, "")};
+constexpr DefaultProperty kListView[] = {NAME,       X,          Y,          W,        H,        N(6, 0),
+                                         N(28, 0),   N(30, 100), N(41, 2),   N(19, 1), N(15, 1), T(43, kTag),
+                                         T(52, " "), T(53, " "), T(54, " "), T(55, "")};
+
+struct KindDefaults {
+    DWORD kind;
+    const DefaultProperty* properties;
+    DWORD count;
+    bool placed;
+    DWORD x, y, width, height;
+};
+
+template <size_t N>
+constexpr KindDefaults kind_defaults(DWORD kind, const DefaultProperty (&set)[N], DWORD x, DWORD y,
+                                     DWORD width, DWORD height) {
+    return {kind, set, DWORD(N), true, x, y, width, height};
+}
+
+constexpr KindDefaults kDefaults[] = {
+    kind_defaults(ELEMENT_PUSHBUTTON, kPushbutton, 10, 50, 45, 12),
+    kind_defaults(ELEMENT_RADIO_BUTTON, kRadioButton, 10, 10, 50, 8),
+    kind_defaults(ELEMENT_CHECK_BOX, kCheckBox, 10, 10, 50, 8),
+    kind_defaults(ELEMENT_TEXT_FIELD, kTextField, 10, 10, 45, 12),
+    kind_defaults(ELEMENT_EDIT_FIELD, kEditField, 10, 30, 45, 12),
+    kind_defaults(ELEMENT_LIST_BOX, kListBox, 10, 50, 50, 36),
+    kind_defaults(ELEMENT_COMBO_BOX, kComboBox, 10, 50, 50, 36),
+    kind_defaults(ELEMENT_FRAME_BOX, kFrameBox, 10, 10, 80, 50),
+    kind_defaults(ELEMENT_PICTURE, kPicture, 10, 10, 40, 40),
+    kind_defaults(ELEMENT_SUPER_TEXT, kSuperText, 10, 10, 45, 12),
+    kind_defaults(ELEMENT_MENU, kMenu, 1, 0, 0, 0),
+    kind_defaults(ELEMENT_MENU_ITEM, kMenuItem, 1, 1, 0, 0),
+    kind_defaults(ELEMENT_MENU_SEPARATOR, kMenuSeparator, 1, 1, 0, 0),
+    kind_defaults(ELEMENT_TAB_CONTROL, kTabControl, 10, 50, 50, 50),
+    {ELEMENT_SCRIPT, kScript, DWORD(std::size(kScript)), false, 0, 0, 0, 0},
+    kind_defaults(ELEMENT_GRID, kGrid, 10, 30, 60, 40),
+    kind_defaults(ELEMENT_PROGRESS_BAR, kProgressBar, 10, 40, 70, 10),
+    kind_defaults(ELEMENT_SUBMENU_ITEM, kSubmenuItem, 1, 1, 0, 0),
+    kind_defaults(ELEMENT_DATE_TIME, kDateTime, 10, 30, 100, 12),
+    kind_defaults(ELEMENT_MONTH_CALENDAR, kMonthCalendar, 10, 30, 60, 40),
+    kind_defaults(ELEMENT_RICH_EDIT, kRichEdit, 10, 30, 65, 12),
+    kind_defaults(ELEMENT_LIST_VIEW, kListView, 10, 50, 50, 36),
+};
+
+const KindDefaults* defaults_of(DWORD kind) {
+    for (const KindDefaults& d : kDefaults)
+        if (d.kind == kind) return &d;
+    return nullptr;
+}
+
+void set_cell_text(ValueCell* cell, const char* text, size_t length) {
+    cell->type = VALUE_TEXT;
+    cell->length = DWORD(length);
+    value_fit_buffer(cell);
+    if (length) std::memcpy(cell->buffer, text, length);
+}
+
+} // namespace
+
+bool InitElementDefaults(ElementRecord* element, DWORD kind, const std::string& name, DWORD x, DWORD y,
+                         DWORD width, DWORD height) {
+    const KindDefaults* defaults = defaults_of(kind);
+    if (!defaults) return false;
+    for (DWORD i = 0; i < defaults->count; ++i) {
+        const DefaultProperty& p = defaults->properties[i];
+        const DWORD slot = AppendPropertySlot(&element->propertyNumbers, &element->propertyCount,
+                                              &element->propertyValues, p.number);
+        PropertyValue& value = element->propertyValues[slot];
+        switch (p.source) {
+        case FROM_X:
+            value.number = x;
+            break;
+        case FROM_Y:
+            value.number = y;
+            break;
+        case FROM_WIDTH:
+            value.number = width;
+            break;
+        case FROM_HEIGHT:
+            value.number = height;
+            break;
+        case FROM_NAME:
+            set_cell_text(value.text, name.data(), name.size());
+            break;
+        case NUMBER:
+            value.number = p.value;
+            break;
+        case TEXT:
+            set_cell_text(value.text, p.text, std::strlen(p.text));
+            break;
+        }
+    }
+    return true;
+}
+
+bool DefaultElementPlacement(DWORD kind, DWORD* x, DWORD* y, DWORD* width, DWORD* height) {
+    const KindDefaults* defaults = defaults_of(kind);
+    if (!defaults || !defaults->placed) return false;
+    *x = defaults->x;
+    *y = defaults->y;
+    *width = defaults->width;
+    *height = defaults->height;
+    return true;
+}
+
+#define NAMED_DEFAULT_SET(function, kind)                                                                    \
+    void function(ElementRecord* element, const std::string& name, DWORD x, DWORD y, DWORD width,            \
+                  DWORD height) {                                                                            \
+        InitElementDefaults(element, kind, name, x, y, width, height);                                       \
+    }
+
+NAMED_DEFAULT_SET(InitListBoxElement, ELEMENT_LIST_BOX)
+NAMED_DEFAULT_SET(InitFrameBoxElement, ELEMENT_FRAME_BOX)
+NAMED_DEFAULT_SET(InitPictureElement, ELEMENT_PICTURE)
+NAMED_DEFAULT_SET(InitSuperTextElement, ELEMENT_SUPER_TEXT)
+NAMED_DEFAULT_SET(InitMenuElement, ELEMENT_MENU)
+NAMED_DEFAULT_SET(InitMenuItemElement, ELEMENT_MENU_ITEM)
+NAMED_DEFAULT_SET(InitMenuSeparatorElement, ELEMENT_MENU_SEPARATOR)
+NAMED_DEFAULT_SET(InitSubmenuItemElement, ELEMENT_SUBMENU_ITEM)
+NAMED_DEFAULT_SET(InitDateTimeElement, ELEMENT_DATE_TIME)
+NAMED_DEFAULT_SET(InitMonthCalendarElement, ELEMENT_MONTH_CALENDAR)
+NAMED_DEFAULT_SET(InitRichEditElement, ELEMENT_RICH_EDIT)
+NAMED_DEFAULT_SET(InitListViewElement, ELEMENT_LIST_VIEW)

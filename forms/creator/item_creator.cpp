@@ -1,0 +1,176 @@
+#include "forms/creator/item_creator.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/base/memory.h"
+#include "core/messages/message_file.h"
+#include "core/util/exit_program.h"
+#include "core/values/bcd.h"
+#include "core/vocab/noun_record.h"
+#include "core/vocab/record_bytes.h"
+#include "core/vocab/vocab.h"
+
+namespace {
+
+constexpr LONG kVerbNameTaken = 99;
+constexpr LONG kFileNameTaken = 117;
+
+// The key length of a new file's key cell image, as new file records have always carried it.
+constexpr DWORD kNewFileKeyCellLength = 255;
+
+// Bytes of the stored name field and the length of the name in it.
+DWORD name_field(BYTE* field, const std::string& name) {
+    item_set_name(field, name.data(), name.size());
+    return DWORD(strnlen(reinterpret_cast<const char*>(field), ITEM_NAME_SIZE));
+}
+
+void text_cell_header(RecordWriter* w, DWORD capacity, DWORD length) {
+    const BYTE flags[4] = {1, VALUE_TEXT, 0, 0};
+    w->bytes(flags, sizeof flags);
+    w->u32(capacity);
+    w->u32(length);
+    w->u32(0);
+}
+
+// The 164 bytes of a new user file.
+std::vector<BYTE> new_file_record(const std::string& name) {
+    BYTE field[ITEM_NAME_SIZE];
+    const DWORD nameLength = name_field(field, name);
+    const std::string shortName =
+        ShortFileNameOf(std::string(reinterpret_cast<const char*>(field), nameLength));
+    BYTE shortField[FILE_SHORT_NAME_SIZE] = {};
+    std::memcpy(shortField, shortName.data(), shortName.size());
+
+    RecordWriter w;
+    w.u32(ITEM_USER_FILE);
+    w.bytes(field, sizeof field);
+    w.bytes(shortField, sizeof shortField);
+    w.u32(0); // nouns
+    w.u32(1); // keys
+    w.u32(0);
+    w.u32(0);
+    w.u32(NEW_FILE_PAGE_SIZE);
+    // The control-block image: open mode 0, the mock flag, the first key's length, the key cell
+    // and the cells of the short name and the item name.
+    const BYTE modes[4] = {0, 0, NEW_FILE_MOCK_FLAG, 0};
+    w.bytes(modes, sizeof modes);
+    w.zeros(20);
+    w.u32(NEW_FILE_KEY_LENGTH);
+    w.zeros(12);
+    w.u32(kNewFileKeyCellLength);
+    w.u32(0);
+    text_cell_header(&w, FILE_SHORT_NAME_SIZE, DWORD(shortName.size()));
+    text_cell_header(&w, ITEM_NAME_SIZE, nameLength);
+    w.u32(0);
+    w.u32(0);
+    w.u32(NEW_FILE_KEY_LENGTH); // length of key 1
+    return w.out;
+}
+
+// A key cell on the stack holding a 32-byte name key, freed with it.
+struct NameKeyCell {
+    ValueCell cell;
+    explicit NameKeyCell(const BYTE* name) {
+        std::memset(&cell, 0, sizeof cell);
+        vocab_name_key(&cell, name, ITEM_NAME_SIZE);
+    }
+    ~NameKeyCell() { value_free_buffer(&cell); }
+};
+
+} // namespace
+
+std::string ShortFileNameOf(const std::string& name) {
+    std::string shortName = name.substr(0, FILE_SHORT_NAME_SIZE);
+    for (char& c : shortName) {
+        const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit) c = '_';
+    }
+    return shortName;
+}
+
+CItemCreator::CItemCreator() : m_text("") {}
+
+void CItemCreator::ReportItemCreateError(int exitCode) {
+    ExitProgramWithCode(exitCode);
+}
+
+DWORD CItemCreator::InsertAndFind(FileHandle* vocab, const BYTE* record, DWORD length) {
+    // A refused insert has shown its own box; the lookup then fails to find the item.
+    InsertItemRecord(vocab, record, length);
+    NameKeyCell key(record + 4);
+    DWORD address = 0, kindWord = 0;
+    if (!SearchItemUnit(vocab, &key.cell, &address, &kindWord)) ReportItemCreateError(ITEM_CREATE_EXIT_CODE);
+    return address;
+}
+
+DWORD CItemCreator::CreateUserNoun(FileHandle* vocab, const std::string& name) {
+    BYTE field[ITEM_NAME_SIZE];
+    name_field(field, name);
+    ValueCell zero;
+    value_init(&zero);
+    zero.type = VALUE_BCD;
+    zero.length = BCD_SIZE;
+    value_fit_buffer(&zero);
+    std::memcpy(zero.buffer, long_to_bcd(0), BCD_SIZE);
+    DWORD length = 0;
+    BYTE* record = noun_record_build(ITEM_USER_NOUN, field, &zero, &length);
+    value_free_buffer(&zero);
+    const DWORD address = InsertAndFind(vocab, record, length);
+    mem_free(record);
+    return address;
+}
+
+DWORD CItemCreator::CreateUserVerb(FileHandle* vocab, const std::string& name) {
+    VocabItem* item = NewVocabItem(ITEM_USER_VERB);
+    name_field(item->name, name);
+    DWORD length = 0;
+    BYTE* record = PackVocabItem(item, &length);
+    const DWORD address = InsertAndFind(vocab, record, length);
+    mem_free(record);
+    return address;
+}
+
+DWORD CItemCreator::CreateEventVerb(FileHandle* vocab, const EventVerbKey& key) {
+    VocabItem* item = NewVocabItem(ITEM_EVENT_VERB);
+    event_verb_name(item->name, key.form, key.element, key.event);
+    DWORD length = 0;
+    BYTE* record = PackVocabItem(item, &length);
+    const DWORD address = InsertAndFind(vocab, record, length);
+    mem_free(record);
+    return address;
+}
+
+DWORD CItemCreator::CreateUserFile(FileHandle* vocab, const std::string& name) {
+    const std::vector<BYTE> record = new_file_record(name);
+    return InsertAndFind(vocab, record.data(), DWORD(record.size()));
+}
+
+DWORD CItemCreator::CreateUserForm(FileHandle* vocab, const std::string& name) {
+    VocabItem* item = NewVocabItem(ITEM_USER_FORM);
+    name_field(item->name, name);
+    DWORD length = 0;
+    BYTE* record = PackVocabItem(item, &length);
+    const DWORD address = InsertAndFind(vocab, record, length);
+    mem_free(record);
+    return address;
+}
+
+namespace {
+
+bool name_free(FileHandle* vocab, const std::string& name, LONG refusal) {
+    CVocab accessor;
+    if (!accessor.SearchItem(vocab, name)) return true;
+    CMessageFile().ShowWarning(refusal);
+    return false;
+}
+
+} // namespace
+
+bool CheckVerbNameFree(FileHandle* vocab, const std::string& name) {
+    return name_free(vocab, name, kVerbNameTaken);
+}
+
+bool CheckFileNameFree(FileHandle* vocab, const std::string& name) {
+    return name_free(vocab, name, kFileNameTaken);
+}
