@@ -16,6 +16,9 @@ struct AppSettings {
     int language = 0;
     // 1 when the registry setting "Message Numbers" is on: every message text starts with its number.
     int message_numbers = 0;
+    // 1 while the import of vocab texts shows a box before each item it creates ("Step through
+    // import"); set by the import dialog before every import.
+    int import_step_through = 0;
     // The folders of the message file and of the program's own files (the standards file).
     std::string message_dir;
     std::string program_dir;

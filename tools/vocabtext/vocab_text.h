@@ -1,0 +1,111 @@
+// CVocabText: the vocab text import. A vocab text (ANSI code page) is a sequence of blocks, each
+// starting at a head ("file=", "verb=", "form=", "noun=", "element=", "eventverb=") and ending at
+// the first empty line after it; a block is key lines ("key=value") and a body. The import cuts the
+// text into blocks, reads each one and creates its items in the open vocab (OEM code page). Verb
+// bodies are statement lines whose words, separated by one byte 0xFF, compile into the verb's code.
+//
+// Block results: 0 the item was made; 1 the item exists already (or there was nothing to make);
+// 2 a noun could not be made; 3 the block failed. The result text says why.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/types.h"
+
+struct FileHandle;
+struct VocabItem;
+
+// Block results.
+constexpr int IMPORT_DONE = 0;
+constexpr int IMPORT_EXISTS = 1;
+constexpr int IMPORT_NOUN_FAILED = 2;
+constexpr int IMPORT_FAILED = 3;
+
+// Counts read from a text (objects of a verb, indexes of a file) are at most this large, as the
+// editors' count fields take at most three digits.
+constexpr int VOCAB_TEXT_COUNT_MAX = 999;
+// Item names have at most 31 characters.
+constexpr size_t VOCAB_TEXT_NAME_MAX = 31;
+
+// A FindLabel or FindMatching... search that reached the end of the words.
+constexpr DWORD VOCAB_TEXT_NOT_FOUND = 0xFFFFFFFF;
+
+class CVocabText {
+public:
+    CVocabText();
+
+    // Imports every block of the text into the program's vocab. True when at least one block failed
+    // (each failure has been shown in its own box); the result text holds the last block's outcome.
+    bool Import(std::string text);
+
+    // Block readers. The block is the text from its head up to and including the line end before the
+    // empty line that ends it.
+    int ImportFile(FileHandle* vocab, std::string block);
+    // Finds or makes the noun `name` (OEM): 0 made, 1 the name is an item or a standard word
+    // already, 2 not made. Sets the last key and kind; leaves the result text alone.
+    int ImportNoun(FileHandle* vocab, const std::string& name);
+    // A plain verb (eventVerb 0) from a "verb=" block, or the body of an event verb at `eventVerb`
+    // belonging to the form at `form`: 0 compiled and stored, 1 a plain verb of that name has code
+    // already, 3 failed (nothing stored).
+    int ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb, DWORD form);
+
+    // The value of `key` in the block: the text after the first "key=" (or "KEY=") up to the line
+    // end. The block without that line is left in the remainder. A missing key gives "" and a
+    // result text that names it.
+    std::string GetParameter(const std::string& block, const std::string& key);
+    std::string GetParameterOr(const std::string& block, const std::string& key,
+                               const std::string& otherwise);
+    // Splits the body into words and first-word flags, line by line, up to the first empty line.
+    bool SplitLines(const std::string& body);
+
+    // The index of the label definition named `name` (0 when there is none). The first call of a
+    // verb gathers the label list from its words.
+    DWORD FindLabel(const std::string& name, DWORD start);
+    // Distances in operands from the DO at word `i` to its ELSE, from the ELSE at `i` to its ENDIF,
+    // and from the ENDIF at `i` back to its DO plus 6; VOCAB_TEXT_NOT_FOUND when the other end is
+    // missing.
+    DWORD FindMatchingElse(DWORD i);
+    DWORD FindMatchingEndif(DWORD i);
+    DWORD FindMatchingDo(DWORD i);
+    // True when the word may be the name of a standard word: no leading double quote, no leading
+    // number, 1 to 32 characters.
+    bool IsPlainName(const std::string& word);
+
+    DWORD m_lastKey;
+    DWORD m_lastKind;
+    BYTE m_stepThrough;
+    std::string m_lineEnd;
+    std::string m_separator;
+    std::string m_result;
+    // The words of the block body and, for each, whether it starts a statement.
+    std::vector<std::string> m_words;
+    std::vector<bool> m_firstWords;
+    // The object names and label names of the verb being read (OEM).
+    std::vector<std::string> m_objectNames;
+    std::vector<std::string> m_labels;
+    std::string m_remainder;
+
+private:
+    struct Compiler;
+
+    // The standard kind of a word that IsPlainName accepts, or -1; with its standard number.
+    LONG StandardKind(const std::string& word, LONG* number = nullptr);
+    // True for the words that make no operand of their own but take the next word as a label name
+    // or comment text (a word taken so is never a marker itself).
+    bool IsMarkerWord(DWORD i);
+    // True for a word that a marker before it takes as a label name or comment text: it is never
+    // read as a keyword.
+    bool IsTakenWord(DWORD i);
+    // The name a noun of a file block is made under, and how many times "!" went in front of it.
+    std::string FileNounName(FileHandle* vocab, std::string name, const std::string& fileName, int* renames);
+    // Shows a box with the text (ANSI) and style.
+    int Box(const std::string& text, UINT style);
+
+    // Standard words already looked up: kind (-1 when the word is none) and number.
+    std::map<std::string, std::pair<LONG, LONG>> m_standards;
+    // Per word of the body: taken by the marker before it (filled on first use).
+    std::vector<bool> m_consumed;
+};

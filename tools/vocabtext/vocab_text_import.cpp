@@ -1,0 +1,348 @@
+// The import of vocab texts: cutting the text into blocks, key lookup, line splitting, and the
+// readers of file and noun blocks.
+#include <cstring>
+
+#include "core/base/memory.h"
+#include "core/config/app_settings.h"
+#include "core/messages/message_box.h"
+#include "core/standards/standard_lookup.h"
+#include "core/util/convert.h"
+#include "core/vocab/vocab.h"
+#include "core/vocab/vocab_internal.h"
+#include "forms/creator/item_creator.h"
+#include "platform/base/codepage.h"
+#include "tools/vocabtext/vocab_text.h"
+#include "tools/vocabtext/vocab_text_internal.h"
+
+namespace {
+
+const char* const kHeads[] = {"file=", "verb=", "form=", "noun=", "element=", "eventverb="};
+enum Head { HEAD_FILE, HEAD_VERB, HEAD_FORM, HEAD_NOUN, HEAD_ELEMENT, HEAD_EVENT_VERB, HEAD_NONE };
+
+constexpr DWORD kFileNounKind = ITEM_USER_NOUN | INSTRUCTION_STATEMENT;
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = char(ansi_upper_char(BYTE(c)));
+    return text;
+}
+
+// The earliest head in the text and its position.
+Head first_head(const std::string& text, size_t* position) {
+    Head found = HEAD_NONE;
+    *position = std::string::npos;
+    for (int h = HEAD_FILE; h < HEAD_NONE; ++h) {
+        const size_t at = text.find(kHeads[h]);
+        if (at < *position) {
+            *position = at;
+            found = Head(h);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+std::string vocab_text_to_oem(std::string text) {
+    CharToOemBuffA(text.data(), text.data(), DWORD(text.size()));
+    return text;
+}
+
+std::string vocab_text_to_ansi(std::string text) {
+    OemToCharBuffA(text.data(), text.data(), DWORD(text.size()));
+    return text;
+}
+
+std::string vocab_text_name_problem(const std::string& what, const std::string& name) {
+    if (name.empty()) return "A " + what + " must have a name.";
+    if (name.size() > VOCAB_TEXT_NAME_MAX)
+        return "The name " + vocab_text_to_ansi(name) + " is longer than 31 characters.";
+    return std::string();
+}
+
+CVocabText::CVocabText()
+    : m_lastKey(0), m_lastKind(0), m_stepThrough(0), m_lineEnd("\r\n"), m_separator("\xFF"),
+      m_result("not OK") {}
+
+int CVocabText::Box(const std::string& text, UINT style) {
+    return message_box_service().Show(std::string(), text, style);
+}
+
+bool CVocabText::Import(std::string text) {
+    m_result = "not OK";
+    m_stepThrough = BYTE(app_settings.import_step_through ? 1 : 0);
+    bool failed = false;
+    FileHandle* vocab = vocab_handle();
+    for (;;) {
+        size_t position = 0;
+        const Head head = first_head(text, &position);
+        if (head == HEAD_NONE) break;
+        text.erase(0, position);
+        std::string block;
+        const size_t empty = text.find(m_lineEnd + m_lineEnd);
+        if (empty == std::string::npos) {
+            block.swap(text);
+        } else {
+            block = text.substr(0, empty + m_lineEnd.size());
+            text.erase(0, empty + m_lineEnd.size());
+        }
+
+        int result = IMPORT_DONE;
+        switch (head) {
+        case HEAD_FILE:
+            result = ImportFile(vocab, block);
+            break;
+        case HEAD_VERB:
+            result = ImportVerb(vocab, block, 0, 0);
+            break;
+        case HEAD_NOUN: {
+            const std::string name = vocab_text_to_oem(GetParameter(block, "noun"));
+            const std::string problem = vocab_text_name_problem("noun", name);
+            if (!problem.empty()) {
+                m_result = problem + "  This noun will not be created";
+                result = IMPORT_FAILED;
+                break;
+            }
+            result = ImportNoun(vocab, name);
+            if (result == IMPORT_NOUN_FAILED)
+                m_result = "The noun " + vocab_text_to_ansi(name) + " could not be created";
+            break;
+        }
+        case HEAD_FORM:
+        case HEAD_ELEMENT:
+        case HEAD_EVENT_VERB:
+            m_result = std::string("Blocks that start with \"") + kHeads[head] +
+                       "\" cannot be imported by this version.  The block is left out";
+            result = IMPORT_FAILED;
+            // The blocks after a form need the form.
+            if (head == HEAD_FORM) text.clear();
+            break;
+        case HEAD_NONE:
+            break;
+        }
+
+        if (result > IMPORT_EXISTS) {
+            Box(m_result, BOX_ICON_ERROR | BOX_OK);
+            failed = true;
+        } else if (result == IMPORT_EXISTS && m_stepThrough && head != HEAD_NOUN) {
+            Box(m_result, BOX_ICON_ERROR | BOX_OK);
+        }
+    }
+    return failed;
+}
+
+std::string CVocabText::GetParameter(const std::string& block, const std::string& key) {
+    std::string needle = key + "=";
+    size_t at = block.find(needle);
+    if (at == std::string::npos) {
+        needle = upper(key) + "=";
+        at = block.find(needle);
+    }
+    if (at == std::string::npos) {
+        m_result = "Parameter " + upper(key) + "=" + " not found";
+        return std::string();
+    }
+    const size_t valueStart = at + needle.size();
+    const size_t end = block.find(m_lineEnd, valueStart);
+    if (end == std::string::npos) {
+        m_remainder = block.substr(0, at);
+        return std::string();
+    }
+    m_remainder = block.substr(0, at) + block.substr(end + m_lineEnd.size());
+    return block.substr(valueStart, end - valueStart);
+}
+
+std::string CVocabText::GetParameterOr(const std::string& block, const std::string& key,
+                                       const std::string& otherwise) {
+    const std::string value = GetParameter(block, key);
+    return value.empty() ? otherwise : value;
+}
+
+bool CVocabText::SplitLines(const std::string& body) {
+    m_result = "Lines OK";
+    m_words.clear();
+    m_firstWords.clear();
+    m_consumed.clear();
+    std::string text = body;
+    for (;;) {
+        const size_t end = text.find(m_lineEnd);
+        if (end == std::string::npos || end == 0) break;
+        std::string line = text.substr(0, end);
+        text.erase(0, end + m_lineEnd.size());
+        bool first = true;
+        for (;;) {
+            // A separator at the start of what is left is no split point: the rest is one word.
+            const size_t at = line.find(m_separator);
+            if (at == std::string::npos || at == 0) {
+                m_words.push_back(line);
+                m_firstWords.push_back(first);
+                break;
+            }
+            m_words.push_back(line.substr(0, at));
+            m_firstWords.push_back(first);
+            first = false;
+            line.erase(0, at + m_separator.size());
+        }
+    }
+    return true;
+}
+
+int CVocabText::ImportNoun(FileHandle* vocab, const std::string& name) {
+    CVocab accessor;
+    if (accessor.SearchItem(vocab, name)) {
+        m_lastKey = accessor.m_words[1];
+        m_lastKind = item_kind(accessor.m_words[4]);
+        return IMPORT_EXISTS;
+    }
+    CStandardLookup standards;
+    if (standards.SearchByName(name)) {
+        m_lastKey = 0;
+        m_lastKind = 0;
+        return IMPORT_EXISTS;
+    }
+    if (m_stepThrough) Box("Creating noun " + vocab_text_to_ansi(name), BOX_OK);
+    m_lastKey = CItemCreator().CreateUserNoun(vocab, name);
+    m_lastKind = ITEM_USER_NOUN;
+    return m_lastKey > 0 ? IMPORT_DONE : IMPORT_NOUN_FAILED;
+}
+
+// The name a noun of a file block takes: while its name belongs to an item that is not a noun (or
+// to a standard word, or to the file itself), "!" goes in front.
+std::string CVocabText::FileNounName(FileHandle* vocab, std::string name, const std::string& fileName,
+                                     int* renames) {
+    *renames = 0;
+    for (;;) {
+        bool taken = name == fileName;
+        if (!taken) {
+            CVocab accessor;
+            if (accessor.SearchItem(vocab, name))
+                taken = item_kind(accessor.m_words[4]) != ITEM_USER_NOUN;
+            else
+                taken = CStandardLookup().SearchByName(name);
+        }
+        if (!taken || name.size() > VOCAB_TEXT_NAME_MAX) return name;
+        name = "!" + name;
+        ++*renames;
+    }
+}
+
+int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
+    const std::string name = vocab_text_to_oem(GetParameter(block, "file"));
+    block = m_remainder;
+    const std::string ansiName = vocab_text_to_ansi(name);
+    const std::string problem = vocab_text_name_problem("file", name);
+    if (!problem.empty()) {
+        m_result = problem + "  This file will not be created";
+        return IMPORT_FAILED;
+    }
+    if (m_stepThrough) Box("Creating file " + ansiName, BOX_OK);
+    {
+        CVocab accessor;
+        if (accessor.SearchItem(vocab, name)) {
+            m_result = "The item " + ansiName + " exists in the Vocab";
+            return IMPORT_EXISTS;
+        }
+    }
+
+    // Everything the block says is read and checked before anything is written.
+    const std::string shortName = ShortFileNameOf(vocab_text_to_oem(GetParameter(block, "shortname")));
+    block = m_remainder;
+    CConvert convert;
+    const int pageSize = convert.TextToInt(GetParameter(block, "pagesize"));
+    block = m_remainder;
+    const int mockFlag = convert.TextToInt(GetParameter(block, "mock flag"));
+    block = m_remainder;
+    const int openMode = convert.TextToInt(GetParameter(block, "btrieve open mode"));
+    block = m_remainder;
+    const int indexCount = convert.TextToInt(GetParameter(block, "number of indexes"));
+    block = m_remainder;
+    if (indexCount < 0 || indexCount > VOCAB_TEXT_COUNT_MAX) {
+        m_result = "The number of indexes of the file " + ansiName +
+                   " is out of range.  This file will not be created";
+        return IMPORT_FAILED;
+    }
+    std::vector<DWORD> lengths;
+    for (int i = 1; i <= indexCount; ++i) {
+        lengths.push_back(DWORD(
+            convert.TextToInt(GetParameter(block, "significant length of index " + std::to_string(i)))));
+        block = m_remainder;
+    }
+    SplitLines(block);
+    if (m_words.size() < 2) {
+        m_result = "A file must have at least two nouns.  Aborting";
+        return IMPORT_FAILED;
+    }
+    std::vector<std::string> nouns;
+    for (const std::string& word : m_words) {
+        int renames = 0;
+        const std::string noun = FileNounName(vocab, vocab_text_to_oem(word), name, &renames);
+        const std::string nounProblem = vocab_text_name_problem("noun", noun);
+        if (!nounProblem.empty()) {
+            m_result = nounProblem + "  This file will not be created";
+            return IMPORT_FAILED;
+        }
+        nouns.push_back(vocab_text_to_oem(word));
+    }
+
+    const DWORD address = CItemCreator().CreateUserFile(vocab, name);
+    DWORD length = 0;
+    BYTE* record = ReadPackedItem(vocab, address, &length);
+    VocabItem* item = record ? UnpackVocabItem(record, length) : nullptr;
+    if (!item) {
+        m_result = "The file " + ansiName + " cannot be read back from the vocab";
+        return IMPORT_FAILED;
+    }
+    FileItemPart& f = item->file;
+    // A text without a short name keeps the one the new file was given.
+    if (!shortName.empty()) {
+        std::memset(f.shortName, 0, sizeof f.shortName);
+        std::memcpy(f.shortName, shortName.data(), shortName.size());
+        f.handle.fileNameCell.length = DWORD(shortName.size());
+    }
+    f.unitSize = DWORD(pageSize);
+    f.handle.fileMode = BYTE(mockFlag);
+    f.handle.openMode = BYTE(openMode);
+    item_array_free(f.indexLengths);
+    f.indexLengths = item_array<DWORD>(DWORD(lengths.size()));
+    f.indexLengthCount = DWORD(lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i)
+        f.indexLengths[i] = lengths[i];
+
+    // The nouns, each made when it does not exist.
+    item_array_free(f.operands);
+    f.operands = item_array<VerbInstruction>(DWORD(nouns.size()));
+    f.operandCount = DWORD(nouns.size());
+    cell_array_free(f.literals, f.literalCount);
+    f.literals = cell_array_new(0);
+    f.literalCount = 0;
+    for (size_t i = 0; i < nouns.size(); ++i) {
+        std::string noun = nouns[i];
+        int result = ImportNoun(vocab, noun);
+        while (result == IMPORT_EXISTS && m_lastKind != ITEM_USER_NOUN) {
+            const std::string shown = vocab_text_to_ansi(noun);
+            m_result = "An item (not a noun) with the name " + shown + " already exists.  The name !" +
+                       shown + " will be created instead.";
+            Box(m_result, BOX_ICON_WARNING | BOX_OK);
+            noun = "!" + noun;
+            result = ImportNoun(vocab, noun);
+        }
+        if (result == IMPORT_NOUN_FAILED) {
+            FreeVocabItem(item);
+            m_result = "The noun " + vocab_text_to_ansi(noun) + " could not be created";
+            return IMPORT_FAILED;
+        }
+        f.operands[i].kind = kFileNounKind;
+        f.operands[i].operand = m_lastKey;
+    }
+
+    length = 0;
+    record = PackVocabItem(item, &length);
+    const int stored = record ? UpdateItemRecord(vocab, address, record, length) : 0;
+    mem_free(record);
+    if (!stored) {
+        m_result = "The file " + ansiName + " could not be stored in the vocab";
+        return IMPORT_FAILED;
+    }
+    m_result = "File creation OK";
+    return IMPORT_DONE;
+}
