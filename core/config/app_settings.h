@@ -22,6 +22,8 @@ struct AppSettings {
     // The folders of the message file and of the program's own files (the standards file).
     std::string message_dir;
     std::string program_dir;
+    // 1 when the settings key "WRITE NOUNS" is on: a run writes the nouns it changed back to the vocab.
+    int write_nouns_back = 0;
 };
 
 extern AppSettings app_settings;

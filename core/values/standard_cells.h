@@ -1,7 +1,9 @@
-// The standard noun table: the fixed cells of the runtime that standard nouns name. Built-in verbs
-// leave their results in some of them (sums, split parts, lengths, error texts); the others hold
-// constants and system facts. Every cell starts as an empty text in a small fixed buffer that it
-// borrows, and takes an owned buffer only when a value outgrows it.
+// The standard noun table: the fixed cells of the runtime that standard nouns name. Each cell
+// borrows a small fixed buffer and takes an owned buffer only when a value outgrows it. Slots
+// 0 to 12 and a few more hold constants, slots 38 to 46 the system nouns that the start-up fills,
+// and the others are the result and status cells that built-in verbs fill (sums, split parts,
+// lengths, error texts, the cursor position). A value a verb puts into any of them stays for the
+// rest of the process.
 #pragma once
 
 #include "core/values/value_cell.h"
@@ -13,6 +15,8 @@ constexpr DWORD STANDARD_NOUN_FIXED_BYTES = 16;
 extern ValueCell standard_noun_table[STANDARD_NOUN_COUNT];
 
 // Result and status cells, by slot.
+inline constexpr ValueCell* cursor_column_cell = &standard_noun_table[13];
+inline constexpr ValueCell* cursor_row_cell = &standard_noun_table[14];
 inline constexpr ValueCell* difference_cell = &standard_noun_table[15];
 inline constexpr ValueCell* file_status_text_cell = &standard_noun_table[16];
 inline constexpr ValueCell* fraction_part_cell = &standard_noun_table[17];
@@ -27,8 +31,17 @@ inline constexpr ValueCell* text_part2_cell = &standard_noun_table[27];
 inline constexpr ValueCell* file_status_cell = &standard_noun_table[28];
 inline constexpr ValueCell* error_code_cell = &standard_noun_table[60];
 
+// The first and last slot of the system nouns (Windows name, login name, terminal name, station
+// number, terminal rows and columns, ...), which start empty.
+constexpr int STANDARD_SYSTEM_NOUN_FIRST = 38;
+constexpr int STANDARD_SYSTEM_NOUN_LAST = 46;
+
 // The cell of a slot, or nullptr outside 0 to STANDARD_NOUN_COUNT - 1.
 ValueCell* standard_noun_cell(int slot);
 
-// Makes every cell an empty text in its fixed buffer again, freeing the buffers cells took since.
+// The slot of a cell of the table, or -1 for any other cell.
+int standard_noun_slot(const ValueCell* cell);
+
+// Gives every cell its value at start again (the constants, empty system nouns, empty or zero
+// result cells), each in its fixed buffer, freeing the buffers cells took since.
 void standard_nouns_reset();

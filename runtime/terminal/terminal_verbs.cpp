@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
 #include "runtime/terminal/terminal.h"
 
@@ -95,6 +96,16 @@ void terminal_cursor_from_cells(ValueCell* row, ValueCell* column) {
     int r = number_argument(row);
     int c = number_argument(column);
     TerminalSetCursor(r - 1, c - 1);
+}
+
+int verb_terminal_read_cursor() {
+    terminal_cursor_to_cells(cursor_row_cell, cursor_column_cell);
+    return 0;
+}
+
+int verb_terminal_position_cursor() {
+    terminal_cursor_from_cells(cursor_row_cell, cursor_column_cell);
+    return 0;
 }
 
 int verb_terminal_scroll_up(ValueCell* n) {

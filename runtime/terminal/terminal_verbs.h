@@ -19,6 +19,9 @@ int verb_terminal_cursor_down(ValueCell* n);
 // column (1-based).
 void terminal_cursor_to_cells(ValueCell* row, ValueCell* column);
 void terminal_cursor_from_cells(ValueCell* row, ValueCell* column);
+// The read-cursor and position-cursor verbs themselves, on the cursor row and column standard nouns.
+int verb_terminal_read_cursor();
+int verb_terminal_position_cursor();
 int verb_terminal_scroll_up(ValueCell* n);
 int verb_terminal_scroll_down(ValueCell* n);
 int verb_terminal_scroll_mode(ValueCell* flags);

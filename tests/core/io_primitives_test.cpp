@@ -105,7 +105,7 @@ TEST_F(IoPrimitives, BinaryPathRaisesErrorTwentyNine) {
     EXPECT_EQ(runtime_config.external_file_path, "D");
 }
 
-TEST_F(IoPrimitives, StandardCellsStartAsEmptyTextsInTheirFixedBuffers) {
+TEST_F(IoPrimitives, StandardCellsStartWithTheirValuesInTheirFixedBuffers) {
     Cell text("a text longer than the sixteen bytes of the fixed buffer");
     value_copy(text, length_cell);
     value_set_int(sum_cell, 5);
@@ -115,13 +115,36 @@ TEST_F(IoPrimitives, StandardCellsStartAsEmptyTextsInTheirFixedBuffers) {
     for (int slot = 0; slot < STANDARD_NOUN_COUNT; ++slot) {
         ValueCell* cell = standard_noun_cell(slot);
         ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->type, VALUE_TEXT);
-        EXPECT_EQ(cell->length, 0u);
-        EXPECT_EQ(cell->fixedBuffer, 1);
-        EXPECT_EQ(cell->buffer[0], 0);
+        EXPECT_EQ(cell->fixedBuffer, 1) << slot;
+        EXPECT_EQ(cell->capacity, STANDARD_NOUN_FIXED_BYTES) << slot;
+        EXPECT_EQ(cell->flags, 0) << slot;
+    }
+    // Constants (doubles, then BCD numbers), number results at zero, empty texts.
+    struct Start {
+        int slot;
+        BYTE type;
+        LONG value;
+    };
+    const Start starts[] = {
+        {0, VALUE_DOUBLE, 4}, {3, VALUE_DOUBLE, 0}, {12, VALUE_DOUBLE, 3}, {29, VALUE_BCD, 2},
+        {36, VALUE_BCD, 17},  {47, VALUE_BCD, 0},   {59, VALUE_BCD, 43},   {61, VALUE_BCD, 73},
+        {21, VALUE_BCD, 0},   {26, VALUE_BCD, 0},   {18, VALUE_TEXT, 0},   {20, VALUE_TEXT, 0},
+        {38, VALUE_TEXT, 0},  {46, VALUE_TEXT, 0},
+    };
+    for (const Start& s : starts) {
+        ValueCell* cell = standard_noun_cell(s.slot);
+        EXPECT_EQ(cell->type, s.type) << s.slot;
+        if (s.type == VALUE_TEXT) {
+            EXPECT_EQ(cell->length, 0u) << s.slot;
+            EXPECT_EQ(cell->buffer[0], 0) << s.slot;
+        } else {
+            EXPECT_EQ(value_to_long(cell), s.value) << s.slot;
+        }
     }
     EXPECT_EQ(standard_noun_cell(-1), nullptr);
     EXPECT_EQ(standard_noun_cell(STANDARD_NOUN_COUNT), nullptr);
+    EXPECT_EQ(standard_noun_slot(length_cell), 21);
+    EXPECT_EQ(standard_noun_slot(text), -1);
 }
 
 } // namespace

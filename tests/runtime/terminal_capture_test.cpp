@@ -118,7 +118,8 @@ TEST_F(TerminalTest, RectangleCoordinatesAreLimitedToTheWindowAndOrdered) {
     for (const Case& c : cases) {
         int t = c.top, l = c.left, b = c.bottom, r = c.right;
         TerminalWindowRectangle(&t, &l, &b, &r);
-        EXPECT_EQ(std::vector<int>({t, l, b, r}), std::vector<int>({c.wantTop, c.wantLeft, c.wantBottom, c.wantRight}));
+        EXPECT_EQ(std::vector<int>({t, l, b, r}),
+                  std::vector<int>({c.wantTop, c.wantLeft, c.wantBottom, c.wantRight}));
     }
     TerminalOpenWindow(256, 5, 5, 9, 14, 0);
     int t = 0, l = 0, b = 99, r = 99;

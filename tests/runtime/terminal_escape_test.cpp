@@ -20,7 +20,9 @@ struct EscapeCase {
     bool ansiWrap = true;
 };
 
-void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<EscapeCase>& escape_cases() {
     static const std::vector<EscapeCase> cases = {
@@ -36,13 +38,29 @@ const std::vector<EscapeCase>& escape_cases() {
          .column = 2,
          .screen = {{0, "AB  "}},
          .shown = "AB\x1b[5f"},
-        {.name = "position clamped into the window", .setup = "", .input = "\x1b[99;99H", .row = 24, .column = 79},
+        {.name = "position clamped into the window",
+         .setup = "",
+         .input = "\x1b[99;99H",
+         .row = 24,
+         .column = 79},
         {.name = "up", .setup = "\x1b[10;10H", .input = "\x1b[3A", .row = 6, .column = 9},
-        {.name = "down, missing count is 1", .setup = "\x1b[10;10H", .input = "\x1b[B", .row = 10, .column = 9},
+        {.name = "down, missing count is 1",
+         .setup = "\x1b[10;10H",
+         .input = "\x1b[B",
+         .row = 10,
+         .column = 9},
         {.name = "forward, 0 is 1", .setup = "\x1b[10;10H", .input = "\x1b[0C", .row = 9, .column = 10},
         {.name = "back", .setup = "\x1b[10;10H", .input = "\x1b[4D", .row = 9, .column = 5},
-        {.name = "forward wraps to the next row", .setup = "\x1b[1;71H", .input = "\x1b[85C", .row = 1, .column = 75},
-        {.name = "back continues on the row above", .setup = "\x1b[3;3H", .input = "\x1b[5D", .row = 1, .column = 77},
+        {.name = "forward wraps to the next row",
+         .setup = "\x1b[1;71H",
+         .input = "\x1b[85C",
+         .row = 1,
+         .column = 75},
+        {.name = "back continues on the row above",
+         .setup = "\x1b[3;3H",
+         .input = "\x1b[5D",
+         .row = 1,
+         .column = 77},
         {.name = "forward stops at the edge without ANSI WRAP",
          .setup = "\x1b[1;71H",
          .input = "\x1b[99C",
@@ -57,7 +75,13 @@ const std::vector<EscapeCase>& escape_cases() {
          .ansiWrap = false},
         {.name = "ESC [ K is text", .setup = "", .input = "\x1b[K", .row = 0, .column = 0, .shown = "\x1b[K"},
         {.name = "ESC [ J is text", .setup = "", .input = "\x1b[J", .row = 0, .column = 0, .shown = "\x1b[J"},
-        {.name = "red on blue", .setup = "", .input = "\x1b[31;44m", .row = 0, .column = 0, .foreground = 1, .background = 4},
+        {.name = "red on blue",
+         .setup = "",
+         .input = "\x1b[31;44m",
+         .row = 0,
+         .column = 0,
+         .foreground = 1,
+         .background = 4},
         {.name = "bad number keeps earlier colours and shows the sequence",
          .setup = "",
          .input = "\x1b[31;9m",
@@ -66,7 +90,13 @@ const std::vector<EscapeCase>& escape_cases() {
          .foreground = 1,
          .background = 7,
          .shown = "\x1b[31;9m"},
-        {.name = "ESC [ m does nothing", .setup = "", .input = "\x1b[m", .row = 0, .column = 0, .foreground = 0, .background = 7},
+        {.name = "ESC [ m does nothing",
+         .setup = "",
+         .input = "\x1b[m",
+         .row = 0,
+         .column = 0,
+         .foreground = 0,
+         .background = 7},
         {.name = "renditions are accepted",
          .setup = "\x1b[32m",
          .input = "\x1b[1;4;5;7;0m",
@@ -94,7 +124,12 @@ const std::vector<EscapeCase>& escape_cases() {
          .row = 0,
          .column = 5,
          .screen = {{0, "Hello      "}}},
-        {.name = "erase the row", .setup = "Hello\x1b[1;3H", .input = "\x1b[2K", .row = 0, .column = 2, .screen = {{0, "      "}}},
+        {.name = "erase the row",
+         .setup = "Hello\x1b[1;3H",
+         .input = "\x1b[2K",
+         .row = 0,
+         .column = 2,
+         .screen = {{0, "      "}}},
         {.name = "insert lines",
          .setup = "A\r\nB\r\nC\x1b[2;1H",
          .input = "\x1b[2L",
@@ -119,7 +154,11 @@ const std::vector<EscapeCase>& escape_cases() {
          .row = 2,
          .column = 1,
          .screen = {{0, "  "}, {1, "  "}, {2, "A "}, {3, "B "}, {4, "C "}}},
-        {.name = "save and restore", .setup = "\x1b[5;6H\x1b[s\x1b[1;1H", .input = "\x1b[u", .row = 4, .column = 5},
+        {.name = "save and restore",
+         .setup = "\x1b[5;6H\x1b[s\x1b[1;1H",
+         .input = "\x1b[u",
+         .row = 4,
+         .column = 5},
         {.name = "sequence split between writes", .setup = "\x1b[12;", .input = "7H", .row = 11, .column = 6},
         {.name = "line feed inside a sequence",
          .setup = "",
@@ -133,7 +172,15 @@ const std::vector<EscapeCase>& escape_cases() {
          .row = 0,
          .column = 0,
          .shown = "\x1b[123456789012345678901234567890"},
-        {.name = "unknown family", .setup = "", .input = "\x1b" "cX", .row = 0, .column = 1, .screen = {{0, "X "}}, .shown = "\x1b" "cX"},
+        {.name = "unknown family",
+         .setup = "",
+         .input = "\x1b"
+                  "cX",
+         .row = 0,
+         .column = 1,
+         .screen = {{0, "X "}},
+         .shown = "\x1b"
+                  "cX"},
         {.name = "NUL pads the rest with blanks",
          .setup = "ZZZZZZZ\r",
          .input = std::string("AB\0xy", 5),
@@ -159,11 +206,17 @@ const std::vector<EscapeCase>& escape_cases() {
          .screen = {{0, "\x09\x01\x04\x12\x14\x1c\x1f "}}},
         {.name = "ignored control bytes",
          .setup = "",
-         .input = "A\x05\x06\x0e\x0f\x10\x11\x18\x19" "B",
+         .input = "A\x05\x06\x0e\x0f\x10\x11\x18\x19"
+                  "B",
          .row = 0,
          .column = 2,
          .screen = {{0, "AB "}}},
-        {.name = "erase byte outside status mode", .setup = "", .input = "ABC\x17", .row = 0, .column = 2, .screen = {{0, "AB "}}},
+        {.name = "erase byte outside status mode",
+         .setup = "",
+         .input = "ABC\x17",
+         .row = 0,
+         .column = 2,
+         .screen = {{0, "AB "}}},
         {.name = "form feed resets colours and clears",
          .setup = "\x1b[32;41mHello",
          .input = "\x0c",
@@ -218,9 +271,12 @@ TEST_F(TerminalTest, BellBeepsAndPrinterSequenceHandsOverTheRest) {
     g_passed.clear();
     TerminalHooks hooks;
     hooks.beep = [] { g_beeps++; };
-    hooks.pass_through = [](int length, const BYTE* bytes) { g_passed.assign(reinterpret_cast<const char*>(bytes), length); };
+    hooks.pass_through = [](int length, const BYTE* bytes) {
+        g_passed.assign(reinterpret_cast<const char*>(bytes), length);
+    };
     TerminalSetHooks(hooks);
-    Write("A\x07" "B\x1b[5iPRINT\x1b[4iC");
+    Write("A\x07"
+          "B\x1b[5iPRINT\x1b[4iC");
     EXPECT_EQ(g_beeps, 1);
     EXPECT_EQ(g_passed, "PRINT\x1b[4iC");
     EXPECT_EQ(ScreenRow(0).substr(0, 3), "AB ");

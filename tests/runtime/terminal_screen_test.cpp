@@ -12,8 +12,8 @@ TEST_F(TerminalTest, WritingPastTheBottomRightScrollsOrWrapsByTheScrollMode) {
         std::pair<int, int> cursor;
     };
     const Case cases[] = {
-        {"", {"efgh", "ijkl", "X   "}, {2, 1}},          // default: scrolling at the bottom
-        {"\x1b]0w", {"Xbcd", "efgh", "ijkl"}, {0, 1}},   // off: the cursor wraps to the top
+        {"", {"efgh", "ijkl", "X   "}, {2, 1}},        // default: scrolling at the bottom
+        {"\x1b]0w", {"Xbcd", "efgh", "ijkl"}, {0, 1}}, // off: the cursor wraps to the top
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -21,7 +21,8 @@ TEST_F(TerminalTest, WritingPastTheBottomRightScrollsOrWrapsByTheScrollMode) {
         Write(c.mode);
         Write("abcdefghijkl");
         Write("X");
-        for (int r = 0; r < 3; r++) EXPECT_EQ(ScreenRow(r), c.rows[static_cast<size_t>(r)]);
+        for (int r = 0; r < 3; r++)
+            EXPECT_EQ(ScreenRow(r), c.rows[static_cast<size_t>(r)]);
         EXPECT_EQ(Cursor(), c.cursor);
         ExpectConsistent();
         TerminalDestroy();
@@ -130,7 +131,8 @@ TEST_F(TerminalTest, StatusLineModeSavesAndRestoresTheBottomRow) {
 TEST_F(TerminalTest, ScrollingAPartlyCoveredWindowKeepsTheCoveringWindowOnScreen) {
     Start();
     int a = TerminalOpenWindow(256, 0, 0, 9, 79, 0);
-    for (int r = 0; r < 10; r++) Write("row " + std::to_string(r) + "\r\n");
+    for (int r = 0; r < 10; r++)
+        Write("row " + std::to_string(r) + "\r\n");
     TerminalOpenWindow(256, 2, 10, 5, 30, 0);
     Write("covering");
     TerminalSelectWindow(a);

@@ -61,7 +61,7 @@ TEST_F(TerminalTest, OpenWindowVerbLimitsCoordinatesAndGivesTheWindowNumber) {
     Write("\x1b]9;5;5;10;20;0c");
     verb_terminal_close_windows();
     EXPECT_EQ(State()->stack.size(), 3u); // base, copy and the window of id 9
-    verb_terminal_close_window(result); // already gone: nothing happens
+    verb_terminal_close_window(result);   // already gone: nothing happens
     ExpectConsistent();
 }
 
@@ -69,7 +69,8 @@ TEST_F(TerminalTest, CaptureVerbAndClearRestoreTheScreen) {
     Start();
     Write("\x1b[34;46mcaptured\x1b[12;30H\x1b[31;47mtext\x1b[20;1H");
     std::string before;
-    for (int r = 0; r < 25; r++) before += ScreenRow(r);
+    for (int r = 0; r < 25; r++)
+        before += ScreenRow(r);
     Cell result;
     verb_terminal_capture_window(result);
     ASSERT_EQ(result->type, VALUE_TEXT);
@@ -77,7 +78,8 @@ TEST_F(TerminalTest, CaptureVerbAndClearRestoreTheScreen) {
     EXPECT_EQ(ScreenRow(0).substr(0, 8), "        ");
     Write(bytes_of(result));
     std::string after;
-    for (int r = 0; r < 25; r++) after += ScreenRow(r);
+    for (int r = 0; r < 25; r++)
+        after += ScreenRow(r);
     EXPECT_EQ(after, before);
     EXPECT_EQ(Cursor(), std::make_pair(19, 0));
     ExpectConsistent();

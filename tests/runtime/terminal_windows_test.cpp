@@ -5,7 +5,9 @@
 
 namespace {
 
-std::string Esc(const std::string& body) { return "\x1b" + body; }
+std::string Esc(const std::string& body) {
+    return "\x1b" + body;
+}
 
 TEST_F(TerminalTest, FirstWindowCopiesTheScreenAndClosingTheLastRemovesTheCopy) {
     Start();
@@ -61,10 +63,10 @@ TEST_F(TerminalTest, FramesAreDrawnAroundAnInnerWindow) {
     struct Case {
         const char* name;
         int flags;
-        int top, left, bottom, right;     // the window asked for (0-based)
+        int top, left, bottom, right; // the window asked for (0-based)
         bool framed;
-        int innerLeft, innerRight;        // columns of the window that receives output
-        int borderLeft;                   // column of the left border
+        int innerLeft, innerRight;         // columns of the window that receives output
+        int borderLeft;                    // column of the left border
         BYTE corner, horizontal, vertical; // top-left, top and left border characters
     };
     const Case cases[] = {
@@ -92,7 +94,8 @@ TEST_F(TerminalTest, FramesAreDrawnAroundAnInnerWindow) {
             EXPECT_EQ(CellAt(Screen(), c.top, c.borderLeft).character, c.corner);
             EXPECT_EQ(CellAt(Screen(), c.top, c.borderLeft + 1).character, c.horizontal);
             EXPECT_EQ(CellAt(Screen(), c.top + 1, c.borderLeft).character, c.vertical);
-            EXPECT_EQ(CellAt(Screen(), c.top + 1, c.left).character, c.borderLeft == c.left ? c.vertical : ' ');
+            EXPECT_EQ(CellAt(Screen(), c.top + 1, c.left).character,
+                      c.borderLeft == c.left ? c.vertical : ' ');
         } else {
             EXPECT_EQ(w->top, c.top);
             EXPECT_EQ(w->frameOwner, 0);
@@ -131,7 +134,8 @@ TEST_F(TerminalTest, CloseAllClosesOnlyTheGivenIdAndIdZeroClosesEverything) {
     int other = Current()->number;
     TerminalOpenWindow(256, 10, 10, 15, 50, 2);
     TerminalCloseAllWindows(256);
-    for (TerminalWindow* w : State()->stack) EXPECT_TRUE(w->id == 0 || w->id == 9);
+    for (TerminalWindow* w : State()->stack)
+        EXPECT_TRUE(w->id == 0 || w->id == 9);
     EXPECT_EQ(Window(other)->id, 9);
     EXPECT_EQ(State()->stack.size(), 4u); // base, copy, frame and inner window of id 9
     ExpectConsistent();
@@ -238,7 +242,8 @@ TEST_F(TerminalTest, OperationsOnMissingWindowsDoNothing) {
     Start();
     TerminalOpenWindow(256, 1, 1, 5, 20, 0);
     TerminalWindow* before = Current();
-    for (const char* s : {"]99s", "]99r", "]99l", "]0;99d", "]0r", "]0l"}) Write(Esc(s));
+    for (const char* s : {"]99s", "]99r", "]99l", "]0;99d", "]0r", "]0l"})
+        Write(Esc(s));
     TerminalSelectWindow(-1);
     TerminalCloseWindow(0, -1);
     TerminalRaiseWindow(1000);

@@ -1,0 +1,864 @@
+#include "runtime/interp/builtin_table.h"
+
+#include "core/builtins/arith_verbs.h"
+#include "core/builtins/io_primitives.h"
+#include "core/builtins/math_verbs.h"
+#include "core/builtins/settings_builtins.h"
+#include "core/builtins/text_verbs.h"
+#include "core/messages/message_file.h"
+#include "core/util/exit_program.h"
+#include "core/values/standard_cells.h"
+#include "runtime/terminal/terminal_colour_verbs.h"
+#include "runtime/terminal/terminal_verbs.h"
+
+namespace {
+
+// The row of the end-program word holds the program-exit routine; the interpreter carries out the
+// word itself and never calls it through the table.
+int verb_end_program() {
+    ExitProgramWithCode(0);
+}
+
+int not_built(void* const*) {
+    return 0;
+}
+constexpr BuiltinHandler kNotBuilt{&not_built, 0, {}};
+
+} // namespace
+
+const BuiltinHandler* const BUILTIN_NOT_BUILT = &kNotBuilt;
+
+#define NOT_BUILT (&kNotBuilt)
+
+// Argument labels are message numbers; 762 is the plain separator of words whose argument has no
+// label of its own. The name in parentheses is the handler that a row without one is waiting for.
+const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
+    // row   0:   0 INPUT NUMBER (verb_input_default_number)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row   1:   1 CLOSE INPUT FILE (verb_close_input_file)
+    {NOT_BUILT, 0, {}, {}},
+    // row   2:   2 CLOSE OUTPUT FILE (verb_close_output_file)
+    {NOT_BUILT, 0, {}, {}},
+    // row   3:   3 COPY DOS FILE (verb_copy_file)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row   4:   4 DELETE DOS FILE (verb_delete_file)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row   5:   5 DOS FILE EXISTS (verb_file_exists)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row   6:   6 OPEN OUTPUT FILE (verb_open_output_file)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row   7:   7 CREATE OUTPUT FILE (verb_create_output_file)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row   8:   8 OPEN INPUT FILE (verb_open_input_file)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row   9:   9 READ INPUT FILE (verb_read_file)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row  10:  10 RENAME DOS FILE (verb_rename_file)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row  11:  11 WRITE OUTPUT FILE (verb_write_file)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row  12:  12 GET IPC STATUS (verb_get_ipc_status)
+    {NOT_BUILT, 0, {}, {}},
+    // row  13:  13 RESET FILE STATUS (verb_reset_file_status)
+    {NOT_BUILT, 0, {}, {}},
+    // row  14:  14 ADD
+    {builtin_handler<&verb_add>, 2, {762, 762}, {4, 4}},
+    // row  15:  20 POSITION (file_verb_20)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  16:  21 POSITION FIRST (file_verb_21)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  17:  22 POSITION LAST (file_verb_22)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  18:  23 POSITION NEXT (file_verb_23)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  19:  24 POSITION PRIOR (file_verb_24)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  20:  25 RESET SCREEN
+    {builtin_handler<&verb_terminal_reset_screen>, 0, {}, {}},
+    // row  21:  34 COMMENT
+    {nullptr, 1, {762}, {6}},
+    // row  22:  35 COPY
+    {builtin_handler<&value_copy>, 2, {762, 762}, {4, 5}},
+    // row  23:  38 SPLIT TEXT
+    {builtin_handler<&verb_split_text>, 2, {762, 762}, {4, 4}},
+    // row  24:  39 DELETE (file_verb_39)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  25:  40 CLEAR FILE (file_verb_40)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  26:  41 DELETE FIRST (file_verb_41)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  27:  42 DELETE LAST (file_verb_42)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  28:  43 DELETE NEXT (file_verb_43)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  29:  44 DELETE PRIOR (file_verb_44)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  30:  46 DISPLAY (display_value)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row  31:  47 DISPLAY FORMATTED (display_value_formatted)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row  32:  48 DIVIDE
+    {builtin_handler<&verb_divide>, 2, {762, 762}, {4, 4}},
+    // row  33:  49 CLEAR SCREEN
+    {builtin_handler<&verb_terminal_clear_screen>, 0, {}, {}},
+    // row  34:  50 POSITION EXTERNAL (file_verb_50)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  35:  51 POSITION FIRST EXTERNAL (file_verb_51)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  36:  52 POSITION LAST EXTERNAL (file_verb_52)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  37:  53 POSITION NEXT EXTERNAL (file_verb_53)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  38:  54 POSITION PRIOR EXTERNAL (file_verb_54)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  39:  55 DELETE EXTERNAL (file_verb_55)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  40:  56 DELETE FIRST EXTERNAL (file_verb_56)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  41:  57 DELETE LAST EXTERNAL (file_verb_57)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  42:  58 DELETE NEXT EXTERNAL (file_verb_58)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  43:  59 DELETE PRIOR EXTERNAL (file_verb_59)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  44:  61 GET EXTERNAL (file_verb_61)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  45:  62 GET FIRST EXTERNAL (file_verb_62)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  46:  63 GET LAST EXTERNAL (file_verb_63)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  47:  64 GET NEXT EXTERNAL (file_verb_64)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  48:  65 GET PRIOR EXTERNAL (file_verb_65)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  49:  66 RELEASE LOCKS EXTERNAL (file_verb_66)
+    {NOT_BUILT, 0, {}, {}},
+    // row  50:  67 INSERT EXTERNAL (file_verb_67)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  51:  68 SET PROGRESS RANGE (verb_set_progress_range)
+    {NOT_BUILT, 4, {587, 588, 589, 591}, {15, 4, 4, 4}},
+    // row  52:  69 PRINT CHARACTER (verb_print_char)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row  53:  70 SLEEP (verb_sleep)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row  54:  71 UPDATE EXTERNAL (file_verb_71)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  55:  72 DATE AND TIME (verb_date_time)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row  56:  74 GET (file_verb_74)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  57:  75 READ CURSOR
+    {builtin_handler<&verb_terminal_read_cursor>, 0, {}, {}},
+    // row  58:  76 GET FIRST (file_verb_76)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  59:  77 GET LAST (file_verb_77)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  60:  78 GET NEXT (file_verb_78)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  61:  79 GET PRIOR (file_verb_79)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  62:  80 GO TO
+    {nullptr, 1, {762}, {1}},
+    // row  63:  82 IF
+    {builtin_handler<&value_compare_by_operator>, 3, {762, 762, 762}, {4, 7, 4}},
+    // row  64:  83 IF RECORD (file_search_by_operator)
+    {NOT_BUILT, 3, {762, 762, 762}, {4, 7, 3}},
+    // row  65:  84 INPUT TEXT (verb_input_text)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row  66:  85 INPUT CHARACTERS (verb_input_count)
+    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row  67:  86 INPUT NUMBER FIELD (verb_input_number)
+    {NOT_BUILT, 3, {762, 762, 762}, {4, 5, 5}},
+    // row  68:  87 INPUT FIELD (verb_input_field)
+    {NOT_BUILT, 3, {762, 762, 762}, {4, 5, 5}},
+    // row  69:  90 JOIN TEXTS
+    {builtin_handler<&verb_join_texts>, 2, {762, 762}, {4, 4}},
+    // row  70:  91 LABEL
+    {nullptr, 1, {762}, {12}},
+    // row  71:  93 NO OPERATION
+    {builtin_handler<static_cast<int (*)()>(&verb_no_operation)>, 0, {}, {}},
+    // row  72:  94 IGNORE VALUE
+    {builtin_handler<static_cast<int (*)(ValueCell*)>(&verb_no_operation)>, 1, {762}, {4}},
+    // row  73:  95 IGNORE NOUN
+    {builtin_handler<static_cast<int (*)(ValueCell*)>(&verb_no_operation)>, 1, {762}, {4}},
+    // row  74:  96 CURSOR DOWN
+    {builtin_handler<&verb_terminal_cursor_down>, 1, {762}, {4}},
+    // row  75:  97 CURSOR BACK
+    {builtin_handler<&verb_terminal_cursor_back>, 1, {762}, {4}},
+    // row  76:  98 CURSOR FORWARD
+    {builtin_handler<&verb_terminal_cursor_forward>, 1, {762}, {4}},
+    // row  77:  99 CURSOR UP
+    {builtin_handler<&verb_terminal_cursor_up>, 1, {762}, {4}},
+    // row  78: 100 MULTIPLY
+    {builtin_handler<&verb_multiply>, 2, {762, 762}, {4, 4}},
+    // row  79: 102 WRITE (device_write_value)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row  80: 103 WRITE FORMATTED (device_write_formatted)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row  81: 104 PRINT LINE (verb_print_line)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row  82: 105 PRINT FIELD (verb_print_field)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row  83: 107 GET DATE AND TIME (verb_date_time)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row  84: 109 RECEIVE (verb_receive)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row  85: 110 RECEIVE COUNTED (verb_receive_counted)
+    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row  86: 112 RELEASE LOCKS (file_verb_112)
+    {NOT_BUILT, 0, {}, {}},
+    // row  87: 113 START AGAIN
+    {nullptr, 0, {}, {}},
+    // row  88: 114 RETURN
+    {nullptr, 0, {}, {}},
+    // row  89: 115 END RUN
+    {nullptr, 0, {}, {}},
+    // row  90: 116 INSERT (file_verb_116)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  91: 117 SET PROGRESS POSITION (verb_set_progress_position)
+    {NOT_BUILT, 2, {587, 590}, {15, 4}},
+    // row  92: 118 SET PUMP INTERVAL (verb_set_pump_interval)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row  93: 119 SET MENU ENTRY (verb_set_menu_entry)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row  94: 120 UPDATE (file_verb_120)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row  95: 121 SEND (verb_send_value)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row  96: 122 SEND FORMATTED (verb_send_formatted)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row  97: 123 SET BACKGROUND
+    {builtin_handler<&verb_set_background>, 1, {762}, {4}},
+    // row  98: 124 POSITION CURSOR
+    {builtin_handler<&verb_terminal_position_cursor>, 0, {}, {}},
+    // row  99: 125 IGNORE ENTRY
+    {builtin_handler<static_cast<int (*)(ValueCell*)>(&verb_no_operation)>, 1, {762}, {4}},
+    // row 100: 126 SET FOREGROUND
+    {builtin_handler<&verb_set_foreground>, 1, {762}, {4}},
+    // row 101: 127 SPLIT NUMBER
+    {builtin_handler<&verb_split_number>, 1, {762}, {4}},
+    // row 102: 128 SUBTRACT
+    {builtin_handler<&verb_subtract>, 2, {762, 762}, {4, 4}},
+    // row 103: 131 NEW VERB
+    {nullptr, 0, {}, {}},
+    // row 104: 132 NEW FILE
+    {nullptr, 0, {}, {}},
+    // row 105: 133 EDIT
+    {nullptr, 0, {}, {}},
+    // row 106: 134 FORGET
+    {nullptr, 0, {}, {}},
+    // row 107: 135 RENAME
+    {nullptr, 0, {}, {}},
+    // row 108: 136 EXCHANGE
+    {nullptr, 0, {}, {}},
+    // row 109: 137 EXCHANGE WORDS
+    {nullptr, 0, {}, {}},
+    // row 110: 138 LIST VERBS
+    {nullptr, 0, {}, {}},
+    // row 111: 139 LIST FILES
+    {nullptr, 0, {}, {}},
+    // row 112: 140 LIST NOUNS
+    {nullptr, 0, {}, {}},
+    // row 113: 141 LIST REFERENCES
+    {nullptr, 0, {}, {}},
+    // row 114: 142 LIST UNDEFINED
+    {nullptr, 0, {}, {}},
+    // row 115: 143 TRACE
+    {nullptr, 0, {}, {}},
+    // row 116: 144 NO COMMAND
+    {nullptr, 0, {}, {}},
+    // row 117: 145 RECAP
+    {nullptr, 0, {}, {}},
+    // row 118: 146 OLD COMMAND
+    {nullptr, 0, {}, {}},
+    // row 119: 147 LIST STANDARDS
+    {nullptr, 0, {}, {}},
+    // row 120: 148 LIST EXTERNAL REFERENCES
+    {nullptr, 0, {}, {}},
+    // row 121: 149 WAIT FOR KEY (verb_terminal_wait_key)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row 122: 150 OPEN PRINT FILE (verb_open_print_file)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row 123: 151 OPEN DEVICE (verb_open_device)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 124: 152 RUN PROGRAM (verb_run_program)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 125: 153 SELECTIVE SAVE
+    {nullptr, 0, {}, {}},
+    // row 126: 154 CAPTURE WINDOW
+    {builtin_handler<&verb_terminal_capture_window>, 1, {762}, {5}},
+    // row 127: 155 TRANSLATE TO C
+    {builtin_handler<&verb_translate_to_c>, 0, {}, {}},
+    // row 128: 156 UNUSED COMMAND
+    {nullptr, 0, {}, {}},
+    // row 129: 157 BREAK
+    {nullptr, 0, {}, {}},
+    // row 130: 158 STOP
+    {nullptr, 0, {}, {}},
+    // row 131: 159 HALT
+    {nullptr, 0, {}, {}},
+    // row 132: 160 DEBUG
+    {nullptr, 0, {}, {}},
+    // row 133: 161 STOP HERE
+    {nullptr, 0, {}, {}},
+    // row 134: 163 CLOSE ALL FILES (close_all_files_c)
+    {NOT_BUILT, 0, {}, {}},
+    // row 135: 164 SET INTERNAL PATH
+    {builtin_handler<&verb_set_internal_path>, 1, {762}, {4}},
+    // row 136: 165 SET EXTERNAL PATH
+    {builtin_handler<&verb_set_external_path>, 1, {762}, {4}},
+    // row 137: 166 GET FIRST AND LOCK (file_verb_166)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 138: 167 GET NEXT AND LOCK (file_verb_167)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 139: 168 GET PRIOR AND LOCK (file_verb_168)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 140: 169 GET LAST AND LOCK (file_verb_169)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 141: 170 GET AND LOCK (file_verb_170)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 142: 171 TRY GET FIRST AND LOCK (file_verb_171)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 143: 172 TRY GET NEXT AND LOCK (file_verb_172)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 144: 173 TRY GET PRIOR AND LOCK (file_verb_173)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 145: 174 TRY GET LAST AND LOCK (file_verb_174)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 146: 175 TRY GET AND LOCK (file_verb_175)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 147: 176 GET FIRST AND LOCK EXTERNAL (file_verb_176)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 148: 177 GET NEXT AND LOCK EXTERNAL (file_verb_177)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 149: 178 GET PRIOR AND LOCK EXTERNAL (file_verb_178)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 150: 179 GET LAST AND LOCK EXTERNAL (file_verb_179)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 151: 180 GET AND LOCK EXTERNAL (file_verb_180)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 152: 181 TRY GET FIRST AND LOCK EXTERNAL (file_verb_181)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 153: 182 TRY GET NEXT AND LOCK EXTERNAL (file_verb_182)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 154: 183 TRY GET PRIOR AND LOCK EXTERNAL (file_verb_183)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 155: 184 TRY GET LAST AND LOCK EXTERNAL (file_verb_184)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 156: 185 TRY GET AND LOCK EXTERNAL (file_verb_185)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 157: 186 UNLOCK (file_verb_186)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 158: 187 UNLOCK FILE (file_verb_187)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 159: 188 UNLOCK ALL (file_verb_188)
+    {NOT_BUILT, 0, {}, {}},
+    // row 160: 189 UNLOCK EXTERNAL (file_verb_189)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 161: 190 UNLOCK FILE EXTERNAL (file_verb_190)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 162: 191 UNLOCK ALL EXTERNAL (file_verb_191)
+    {NOT_BUILT, 0, {}, {}},
+    // row 163: 192 GET FIRST WAITING (file_verb_192)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 164: 193 GET NEXT WAITING (file_verb_193)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 165: 194 GET PRIOR WAITING (file_verb_194)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 166: 195 GET LAST WAITING (file_verb_195)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 167: 196 GET WAITING (file_verb_196)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 168: 197 TRY GET FIRST (file_verb_197)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 169: 198 TRY GET NEXT (file_verb_198)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 170: 199 TRY GET PRIOR (file_verb_199)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 171: 200 TRY GET LAST (file_verb_200)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 172: 201 TRY GET (file_verb_201)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 173: 202 GET FIRST WAITING EXTERNAL (file_verb_202)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 174: 203 GET NEXT WAITING EXTERNAL (file_verb_203)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 175: 204 GET PRIOR WAITING EXTERNAL (file_verb_204)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 176: 205 GET LAST WAITING EXTERNAL (file_verb_205)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 177: 206 GET WAITING EXTERNAL (file_verb_206)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 178: 207 TRY GET FIRST EXTERNAL (file_verb_207)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 179: 208 TRY GET NEXT EXTERNAL (file_verb_208)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 180: 209 TRY GET PRIOR EXTERNAL (file_verb_209)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 181: 210 TRY GET LAST EXTERNAL (file_verb_210)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 182: 211 TRY GET EXTERNAL (file_verb_211)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 183: 212 RESERVED WORD 212
+    {nullptr, 0, {}, {}},
+    // row 184: 213 REMOVE NAMES
+    {nullptr, 0, {}, {}},
+    // row 185: 214 CLEAR FILE EXTERNAL (file_verb_214)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 186: 215 CREATE FILE
+    {nullptr, 0, {}, {}},
+    // row 187: 216 COPY SCREEN REGION
+    {builtin_handler<&verb_terminal_copy_region>, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 5}},
+    // row 188: 217 COPY SCREEN TEXT
+    {builtin_handler<&verb_terminal_copy_region_text>, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 5}},
+    // row 189: 218 READ INPUT FILE LIMITED (verb_read_file_counted)
+    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row 190: 219 WRITE OUTPUT FILE FORMATTED (verb_write_file_formatted)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 191: 220 MERGE
+    {nullptr, 0, {}, {}},
+    // row 192: 221 OPEN WINDOW
+    {builtin_handler<&verb_terminal_open_window>, 6, {762, 762, 762, 762, 762, 762}, {4, 4, 4, 4, 4, 5}},
+    // row 193: 222 CLOSE WINDOW
+    {builtin_handler<&verb_terminal_close_window>, 1, {762}, {4}},
+    // row 194: 223 SELECT WINDOW
+    {builtin_handler<&verb_terminal_select_window>, 1, {762}, {4}},
+    // row 195: 224 RAISE WINDOW
+    {builtin_handler<&verb_terminal_raise_window>, 1, {762}, {4}},
+    // row 196: 225 CLOSE ALL WINDOWS
+    {builtin_handler<&verb_terminal_close_windows>, 0, {}, {}},
+    // row 197: 226 INSERT LINES
+    {builtin_handler<&verb_terminal_insert_lines>, 1, {762}, {4}},
+    // row 198: 227 DELETE LINES
+    {builtin_handler<&verb_terminal_delete_lines>, 1, {762}, {4}},
+    // row 199: 228 SCROLL UP
+    {builtin_handler<&verb_terminal_scroll_up>, 1, {762}, {4}},
+    // row 200: 229 SCROLL DOWN
+    {builtin_handler<&verb_terminal_scroll_down>, 1, {762}, {4}},
+    // row 201: 230 SET SCROLL MODE
+    {builtin_handler<&verb_terminal_scroll_mode>, 1, {762}, {4}},
+    // row 202: 235 BREAKPOINT
+    {nullptr, 0, {}, {}},
+    // row 203: 241 ERASE LINES
+    {builtin_handler<&verb_terminal_erase_lines>, 1, {762}, {4}},
+    // row 204: 242 ERASE TO LINE END
+    {builtin_handler<&verb_terminal_erase_line_end>, 0, {}, {}},
+    // row 205: 243 DEBUG STOP
+    {nullptr, 0, {}, {}},
+    // row 206: 244 LOWER WINDOW
+    {builtin_handler<&verb_terminal_lower_window>, 1, {762}, {4}},
+    // row 207: 245 STOP AND SHOW
+    {nullptr, 0, {}, {}},
+    // row 208: 255 ARC COSINE
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<208>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 209: 256 ARC SINE
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<209>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 210: 257 ARC TANGENT
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<210>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 211: 258 CEILING
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<211>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 212: 259 COSINE
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<212>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 213: 260 SINE
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<213>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 214: 261 TANGENT
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<214>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 215: 262 HYPERBOLIC COSINE
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<215>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 216: 263 HYPERBOLIC SINE
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<216>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 217: 264 HYPERBOLIC TANGENT
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<217>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 218: 265 SQUARE ROOT
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<218>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 219: 266 NATURAL LOGARITHM
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<219>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 220: 267 COMMON LOGARITHM
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<220>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 221: 268 EXPONENTIAL
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<221>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 222: 269 FLOOR
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<222>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 223: 270 ABSOLUTE VALUE
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*)>(&verb_math_function<223>)>,
+     2,
+     {762, 762},
+     {4, 5}},
+    // row 224: 271 POWER
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*, ValueCell*)>(&verb_math_function<224>)>,
+     3,
+     {762, 762, 762},
+     {4, 4, 5}},
+    // row 225: 272 REMAINDER
+    {builtin_handler<static_cast<int (*)(ValueCell*, ValueCell*, ValueCell*)>(&verb_math_function<225>)>,
+     3,
+     {762, 762, 762},
+     {4, 4, 5}},
+    // row 226: 273 INPUT NUMBER FORMATTED (verb_input_number_format)
+    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row 227: 274 CREATE EXTERNAL FILE
+    {nullptr, 0, {}, {}},
+    // row 228: 275 CLOSE FILE (file_verb_275)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 229: 276 CLOSE FILE EXTERNAL (file_verb_276)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 230: 277 END PROGRAM
+    {builtin_handler<&verb_end_program>, 0, {}, {}},
+    // row 231: 278 SEND FILE (verb_send_file)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 232: 279 RECEIVE FILE (verb_receive_file)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 233: 280 CLOSE FORM
+    {nullptr, 0, {}, {}},
+    // row 234: 281 SET ELEMENT PROPERTY (verb_set_element_property)
+    {NOT_BUILT, 3, {421, 422, 423}, {15, 5, 4}},
+    // row 235: 282 GET ELEMENT PROPERTY (verb_get_element_property)
+    {NOT_BUILT, 3, {424, 425, 426}, {15, 5, 5}},
+    // row 236: 288 SET FORM WINDOW PROPERTY (verb_set_form_window_property)
+    {NOT_BUILT, 2, {762, 762}, {5, 4}},
+    // row 237: 289 GET FORM WINDOW PROPERTY (verb_get_form_window_property)
+    {NOT_BUILT, 2, {762, 762}, {5, 5}},
+    // row 238: 290 COUNT LIST ITEMS (verb_list_count)
+    {NOT_BUILT, 2, {435, 436}, {18, 5}},
+    // row 239: 291 GET LIST ITEM DATA (verb_list_get_item_data)
+    {NOT_BUILT, 3, {437, 438, 439}, {18, 4, 5}},
+    // row 240: 292 SET LIST ITEM DATA (verb_list_set_item_data)
+    {NOT_BUILT, 3, {440, 441, 442}, {18, 4, 4}},
+    // row 241: 293 GET LIST ITEM TEXT (verb_list_get_text)
+    {NOT_BUILT, 3, {443, 444, 445}, {18, 4, 5}},
+    // row 242: 294 GET LIST SELECTION (verb_list_get_selection)
+    {NOT_BUILT, 2, {446, 447}, {18, 5}},
+    // row 243: 295 SELECT LIST ITEM (verb_list_select)
+    {NOT_BUILT, 2, {448, 449}, {18, 4}},
+    // row 244: 296 ADD LIST ITEM (verb_list_add)
+    {NOT_BUILT, 3, {450, 451, 452}, {18, 4, 5}},
+    // row 245: 297 DELETE LIST ITEM (verb_list_delete)
+    {NOT_BUILT, 2, {453, 454}, {18, 4}},
+    // row 246: 298 INSERT LIST ITEM (verb_list_insert)
+    {NOT_BUILT, 3, {455, 456, 457}, {18, 4, 4}},
+    // row 247: 299 CLEAR LIST (verb_list_clear)
+    {NOT_BUILT, 1, {458}, {18}},
+    // row 248: 300 FIND LIST ITEM (verb_list_find)
+    {NOT_BUILT, 3, {459, 460, 461}, {18, 4, 5}},
+    // row 249: 301 READ WHOLE FILE (verb_read_entire_file)
+    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row 250: 302 WRITE WHOLE FILE (verb_write_entire_file)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 251: 306 MESSAGE BOX (verb_message_box)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
+    // row 252: 309 SET STATUS TEXT (verb_set_status_text)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row 253: 310 PLAY SOUND (verb_sound)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row 254: 311 COPY TO CLIPBOARD (verb_copy_to_clipboard)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row 255: 312 PASTE FROM CLIPBOARD (verb_paste_from_clipboard)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row 256: 313 FORMAT VALUE (verb_format_value)
+    {NOT_BUILT, 3, {480, 481, 482}, {4, 4, 4}},
+    // row 257: 314 CONVERT TEXT (verb_convert_text)
+    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 5}},
+    // row 258: 315 FILL LIST (verb_list_fill)
+    {NOT_BUILT, 4, {484, 485, 486, 487}, {17, 4, 4, 4}},
+    // row 259: 318 START PRINTING (verb_print_start)
+    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 5}},
+    // row 260: 319 PRINT PICTURE (verb_print_bitmap)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 261: 320 END PAGE (verb_print_end_page)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row 262: 321 END PRINTING (verb_print_end)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row 263: 322 SET PRINT FONT (verb_print_font)
+    {NOT_BUILT, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
+    // row 264: 323 GET PRINTER INFO (verb_printer_info)
+    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row 265: 324 SET PRINTER SETTING (verb_printer_setting)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 266: 325 PRINT BLOCK (verb_print_block)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 267: 326 NEW PAGE (verb_print_new_page)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row 268: 327 SET PRINT COLOUR (verb_print_colour)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 269: 328 PAGE SETUP (verb_print_page_setup)
+    {NOT_BUILT, 1, {762}, {5}},
+    // row 270: 329 CHOOSE PRINT FONT (verb_print_choose_font)
+    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row 271: 330 INSERT TAB (verb_insert_tab)
+    {NOT_BUILT, 3, {517, 518, 519}, {15, 4, 4}},
+    // row 272: 331 GET CURRENT TAB (verb_get_current_tab)
+    {NOT_BUILT, 2, {520, 521}, {15, 5}},
+    // row 273: 332 GET ELEMENT RECTANGLE (verb_get_element_rectangle)
+    {NOT_BUILT, 5, {522, 523, 579, 580, 581}, {15, 4, 4, 4, 4}},
+    // row 274: 333 PRINT SHAPE (verb_print_shape)
+    {NOT_BUILT, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
+    // row 275: 334 SET PRINT PEN (verb_print_pen)
+    {NOT_BUILT, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
+    // row 276: 335 SET PRINT BRUSH (verb_print_brush)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 277: 336 SET APPLICATION TEXT (verb_set_app_text)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 278: 337 GET SYSTEM INFO (verb_system_info)
+    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row 279: 338 SET MOUSE CURSOR (verb_set_cursor)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row 280: 339 GET FILE ATTRIBUTE (verb_get_file_attributes)
+    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 5}},
+    // row 281: 340 SET FILE ATTRIBUTE (verb_set_file_attributes)
+    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 4}},
+    // row 282: 341 CHOOSE COLOUR (verb_choose_colour)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 5, 5, 5}},
+    // row 283: 342 CHOOSE FILE (verb_file_open_dialog)
+    {NOT_BUILT, 6, {762, 762, 762, 762, 762, 762}, {4, 4, 4, 4, 5, 5}},
+    // row 284: 343 SET PRINT HEADER (verb_print_header)
+    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 4}},
+    // row 285: 344 SET PRINT FOOTER (verb_print_footer)
+    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 4}},
+    // row 286: 345 SET GRID ROWS (verb_grid_set_rows)
+    {NOT_BUILT, 2, {543, 544}, {15, 4}},
+    // row 287: 346 SET GRID COLUMNS (verb_grid_set_columns)
+    {NOT_BUILT, 2, {543, 544}, {15, 4}},
+    // row 288: 347 GET GRID ROWS (verb_grid_get_rows)
+    {NOT_BUILT, 2, {543, 558}, {15, 5}},
+    // row 289: 348 GET GRID COLUMNS (verb_grid_get_columns)
+    {NOT_BUILT, 2, {543, 558}, {15, 5}},
+    // row 290: 349 INSERT GRID ROW (verb_grid_insert_row)
+    {NOT_BUILT, 2, {543, 556}, {15, 4}},
+    // row 291: 350 INSERT GRID COLUMN (verb_grid_insert_column)
+    {NOT_BUILT, 2, {543, 557}, {15, 4}},
+    // row 292: 351 DELETE GRID ROW (verb_grid_delete_row)
+    {NOT_BUILT, 2, {543, 559}, {15, 4}},
+    // row 293: 352 DELETE GRID COLUMN (verb_grid_delete_column)
+    {NOT_BUILT, 2, {543, 560}, {15, 4}},
+    // row 294: 353 SET GRID ROW HEIGHT (verb_grid_row_height)
+    {NOT_BUILT, 3, {543, 559, 561}, {15, 4, 4}},
+    // row 295: 354 SET GRID COLUMN WIDTH (verb_grid_column_width)
+    {NOT_BUILT, 3, {543, 560, 562}, {15, 4, 4}},
+    // row 296: 355 PUT GRID TEXT (verb_grid_put_text)
+    {NOT_BUILT, 4, {543, 545, 546, 547}, {15, 4, 4, 4}},
+    // row 297: 356 SET GRID TEXT COLOUR (verb_grid_text_colour)
+    {NOT_BUILT, 5, {543, 566, 549, 550, 551}, {15, 4, 4, 4, 4}},
+    // row 298: 357 SET GRID COLOUR (verb_grid_colour)
+    {NOT_BUILT, 5, {543, 566, 549, 550, 551}, {15, 4, 4, 4, 4}},
+    // row 299: 358 SET GRID FONT (verb_grid_font)
+    {NOT_BUILT, 5, {543, 552, 553, 554, 555}, {15, 4, 4, 4, 4}},
+    // row 300: 359 PUT GRID PICTURE (verb_grid_put_picture)
+    {NOT_BUILT, 4, {543, 545, 546, 563}, {15, 4, 4, 4}},
+    // row 301: 360 SET GRID ALIGNMENT (verb_grid_alignment)
+    {NOT_BUILT, 2, {543, 548}, {15, 4}},
+    // row 302: 361 GET GRID CURRENT CELL (verb_grid_current_cell)
+    {NOT_BUILT, 3, {543, 564, 565}, {15, 5, 5}},
+    // row 303: 362 GET GRID TEXT (verb_grid_get_text)
+    {NOT_BUILT, 4, {543, 545, 546, 558}, {15, 4, 4, 5}},
+    // row 304: 363 GO TO GRID CELL (verb_grid_go_to)
+    {NOT_BUILT, 3, {543, 559, 560}, {15, 4, 4}},
+    // row 305: 364 GET GRID COLUMN WIDTH (verb_grid_get_column_width)
+    {NOT_BUILT, 3, {543, 546, 558}, {15, 4, 5}},
+    // row 306: 365 RESET GRID ATTRIBUTES (verb_grid_reset_attributes)
+    {NOT_BUILT, 1, {543}, {15}},
+    // row 307: 367 SET GRID MULTIPLE SELECTION (verb_grid_multi_select)
+    {NOT_BUILT, 2, {543, 572}, {15, 4}},
+    // row 308: 368 SELECT GRID RANGE (verb_grid_select_range)
+    {NOT_BUILT, 5, {543, 573, 574, 575, 574}, {15, 4, 4, 4, 4}},
+    // row 309: 369 CLEAR GRID SELECTION (verb_grid_clear_selection)
+    {NOT_BUILT, 1, {543}, {15}},
+    // row 310: 370 SET GRID EDIT ON CLICK (verb_grid_edit_on_click)
+    {NOT_BUILT, 2, {543, 572}, {15, 4}},
+    // row 311: 371 SET GRID CELL MASK (verb_grid_cell_mask)
+    {NOT_BUILT, 4, {543, 545, 546, 578}, {15, 4, 4, 4}},
+    // row 312: 372 GET GRID TEXT COLOUR (verb_grid_get_text_colour)
+    {NOT_BUILT, 6, {543, 545, 546, 584, 585, 586}, {15, 4, 4, 5, 5, 5}},
+    // row 313: 373 GET GRID BACK COLOUR (verb_grid_get_back_colour)
+    {NOT_BUILT, 6, {543, 545, 546, 584, 585, 586}, {15, 4, 4, 5, 5, 5}},
+    // row 314: 374 SELECT TAB (verb_select_tab)
+    {NOT_BUILT, 2, {520, 583}, {15, 4}},
+    // row 315: 375 PUT GRID TEXT WRAPPED (verb_grid_put_text_wrapped)
+    {NOT_BUILT, 4, {543, 545, 546, 547}, {15, 4, 4, 4}},
+    // row 316: 376 GET SETTING
+    {builtin_handler<&verb_get_setting>, 3, {762, 762, 762}, {4, 4, 5}},
+    // row 317: 377 SET SETTING
+    {builtin_handler<&verb_set_setting>, 2, {762, 762}, {4, 4}},
+    // row 318: 378 GET REGISTRY NUMBER
+    {builtin_handler<&verb_get_registry_int>, 3, {762, 762, 762}, {4, 4, 5}},
+    // row 319: 379 SET REGISTRY NUMBER
+    {builtin_handler<&verb_set_registry_int>, 2, {762, 762}, {4, 4}},
+    // row 320: 380 GET REGISTRY TEXT
+    {builtin_handler<&verb_get_registry_string>, 3, {762, 762, 762}, {4, 4, 5}},
+    // row 321: 381 SET REGISTRY TEXT
+    {builtin_handler<&verb_set_registry_string>, 2, {762, 762}, {4, 4}},
+    // row 322: 382 GET MESSAGE TEXT
+    {builtin_handler<&verb_get_message_text>, 3, {762, 762, 762}, {4, 4, 5}},
+    // row 323: 383 SET GRID BORDER (verb_grid_border)
+    {NOT_BUILT, 2, {543, 673}, {15, 4}},
+    // row 324: 384 SET GRID READ ONLY (verb_grid_read_only)
+    {NOT_BUILT, 2, {543, 572}, {15, 4}},
+    // row 325: 385 CLEAR GRID (verb_grid_clear)
+    {NOT_BUILT, 1, {543}, {15}},
+    // row 326: 386 PUT GRID TEXT CUT (verb_grid_put_text_cut)
+    {NOT_BUILT, 4, {543, 545, 546, 547}, {15, 4, 4, 4}},
+    // row 327: 387 GET ODBC ROW (verb_odbc_get)
+    {NOT_BUILT, 3, {40, 675, 34}, {4, 4, 3}},
+    // row 328: 388 SAVE ODBC ROW (verb_odbc_save)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 329: 389 DELETE ODBC ROW (verb_odbc_delete)
+    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 330: 390 CLOSE ODBC FILE (verb_odbc_close)
+    {NOT_BUILT, 1, {34}, {3}},
+    // row 331: 391 JOIN GRID CELLS (verb_grid_join)
+    {NOT_BUILT, 5, {543, 573, 574, 575, 574}, {15, 4, 4, 4, 4}},
+    // row 332: 392 SPLIT GRID CELLS (verb_grid_unjoin)
+    {NOT_BUILT, 3, {543, 545, 546}, {15, 4, 4}},
+    // row 333: 393 EXPORT VOCAB (verb_export_vocab)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 334: 394 SYSTEM OPERATION (verb_system_operation)
+    {NOT_BUILT, 6, {762, 762, 762, 762, 762, 762}, {4, 4, 4, 4, 4, 4}},
+    // row 335: 395 PRINT GRID (verb_print_grid)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 336: 396 SET ELEMENT COLOUR (verb_set_element_colour)
+    {NOT_BUILT, 5, {421, 698, 699, 700, 701}, {15, 4, 4, 4, 4}},
+    // row 337: 397 VASTORN COMMAND (verb_server_command)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
+    // row 338: 399 SHOW HELP (verb_show_help_context)
+    {NOT_BUILT, 1, {762}, {4}},
+    // row 339: 400 PUT LIST VIEW TEXT (verb_listview_put_text)
+    {NOT_BUILT, 4, {455, 456, 457, 710}, {15, 4, 4, 4}},
+    // row 340: 401 DELETE LIST VIEW ROW (verb_listview_delete_row)
+    {NOT_BUILT, 2, {453, 454}, {15, 4}},
+    // row 341: 402 CLEAR LIST VIEW (verb_listview_clear)
+    {NOT_BUILT, 1, {458}, {15}},
+    // row 342: 403 COUNT LIST VIEW ROWS (verb_listview_count)
+    {NOT_BUILT, 2, {435, 436}, {15, 5}},
+    // row 343: 404 SET LIST VIEW COLUMN (verb_listview_set_column)
+    {NOT_BUILT, 5, {455, 711, 712, 713, 714}, {15, 4, 4, 4, 4}},
+    // row 344: 405 SELECT LIST VIEW ROW (verb_listview_select)
+    {NOT_BUILT, 2, {455, 454}, {15, 4}},
+    // row 345: 406 GET LIST VIEW SELECTION (verb_listview_get_selection)
+    {NOT_BUILT, 2, {455, 447}, {15, 5}},
+    // row 346: 407 FIND LIST VIEW ROW (verb_listview_find)
+    {NOT_BUILT, 3, {455, 460, 461}, {15, 4, 5}},
+    // row 347: 408 GET LIST VIEW TEXT (verb_listview_get_text)
+    {NOT_BUILT, 4, {455, 444, 711, 445}, {15, 4, 4, 5}},
+    // row 348: 409 SET LIST VIEW ROW DATA (verb_listview_set_item_data)
+    {NOT_BUILT, 3, {440, 441, 442}, {15, 4, 4}},
+    // row 349: 410 GET LIST VIEW ROW DATA (verb_listview_get_item_data)
+    {NOT_BUILT, 3, {437, 438, 439}, {15, 4, 5}},
+    // row 350: 411 FILL LIST VIEW (verb_listview_fill_from_file)
+    {NOT_BUILT, 6, {455, 715, 716, 718, 717, 719}, {15, 4, 4, 4, 4, 4}},
+    // row 351: 412 FILL LIST VIEW MORE (verb_listview_fill_more)
+    {NOT_BUILT, 2, {455, 720}, {15, 4}},
+    // row 352: 413 DIAL (verb_dial)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 353: 414 GET TELEPHONY LOCATION (verb_telephony_location)
+    {NOT_BUILT, 2, {762, 762}, {5, 5}},
+    // row 354: 415 INSERT LIST VIEW ROW (verb_listview_insert_row)
+    {NOT_BUILT, 3, {455, 728, 729}, {15, 4, 4}},
+    // row 355: 416 SHOW LIST VIEW ROW (verb_listview_show_row)
+    {NOT_BUILT, 2, {455, 454}, {15, 4}},
+    // row 356: 417 MIREL COMMAND (verb_server_command2)
+    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
+    // row 357: 419 MAKE OR REMOVE DIRECTORY (verb_make_directory)
+    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 358: 420 SHOW PICTURE (verb_show_picture)
+    {NOT_BUILT, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
+    // row 359: 421 SELECT TEXT (verb_set_selection)
+    {NOT_BUILT, 4, {455, 759, 760, 761}, {15, 4, 4, 4}},
+};
+
+#undef NOT_BUILT
+
+namespace {
+
+const BuiltinHandler* g_override[BUILTIN_ROW_COUNT];
+
+} // namespace
+
+const BuiltinHandler* builtin_row_handler(DWORD row) {
+    if (row >= BUILTIN_ROW_COUNT) return nullptr;
+    return g_override[row] ? g_override[row] : BuiltinVerbTable[row].handler;
+}
+
+const BuiltinEntry* builtin_entry_of_standard(DWORD number) {
+    const StandardsTableRow* standard = standards_table_row(number);
+    if (!standard || standard->kind == KindStandardNoun || standard->index >= BUILTIN_ROW_COUNT)
+        return nullptr;
+    return &BuiltinVerbTable[standard->index];
+}
+
+const BuiltinHandler* builtin_handler_of_standard(DWORD number) {
+    const StandardsTableRow* standard = standards_table_row(number);
+    if (!standard || standard->kind == KindStandardNoun) return nullptr;
+    return builtin_row_handler(standard->index);
+}
+
+DWORD builtin_argument_count_of_standard(DWORD number) {
+    const BuiltinEntry* entry = builtin_entry_of_standard(number);
+    return entry ? entry->argumentCount : 0;
+}
+
+const BuiltinHandler* LookupBuiltinHandler(DWORD number) {
+    const StandardsTableRow* standard = standards_table_row(number);
+    if (!standard) return nullptr;
+    if (standard->kind != KindBuiltin && standard->kind != KindTest && standard->kind != KindTestReturn)
+        return nullptr;
+    return builtin_row_handler(standard->index);
+}
+
+ValueCell* LookupStandardNoun(DWORD number) {
+    const StandardsTableRow* standard = standards_table_row(number);
+    if (!standard || standard->kind != KindStandardNoun) return nullptr;
+    return standard_noun_cell(static_cast<int>(standard->index));
+}
+
+ScopedBuiltinHandler::ScopedBuiltinHandler(DWORD row, const BuiltinHandler* handler)
+    : row_(row), previous_(row < BUILTIN_ROW_COUNT ? g_override[row] : nullptr) {
+    if (row_ < BUILTIN_ROW_COUNT) g_override[row_] = handler;
+}
+
+ScopedBuiltinHandler::~ScopedBuiltinHandler() {
+    if (row_ < BUILTIN_ROW_COUNT) g_override[row_] = previous_;
+}

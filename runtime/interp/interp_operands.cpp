@@ -1,0 +1,253 @@
+// Operand resolution and the item caches of verbs, nouns and forms.
+#include <cstring>
+
+#include "core/base/memory.h"
+#include "core/config/app_settings.h"
+#include "core/values/standard_cells.h"
+#include "core/vocab/form_properties.h"
+#include "core/vocab/noun_record.h"
+#include "core/vocab/vocab.h"
+#include "core/vocab/vocab_item.h"
+#include "runtime/interp/builtin_table.h"
+#include "runtime/interp/interp_internal.h"
+#include "runtime/interp/verb_interpreter.h"
+#include "runtime/interp/vocab_store_context.h"
+
+namespace {
+
+InterpreterHost g_default_host;
+InterpreterHost* g_host = &g_default_host;
+VocabContext* g_program_context = nullptr;
+
+DWORD record_kind(const std::vector<BYTE>& record) {
+    return record.size() >= 4 ? read_word32(record.data()) & 0x1F : 0;
+}
+
+} // namespace
+
+InterpreterState g_interpreter_state;
+
+InterpreterHost& interpreter_host() {
+    return *g_host;
+}
+void set_interpreter_host(InterpreterHost* host) {
+    g_host = host ? host : &g_default_host;
+}
+VocabContext* program_vocab_context() {
+    if (g_program_context) return g_program_context;
+    // Without one set, runs read the program's vocab.
+    static VocabStoreContext store(nullptr);
+    store = VocabStoreContext(vocab_handle());
+    return vocab_handle() ? &store : nullptr;
+}
+void set_program_vocab_context(VocabContext* context) {
+    g_program_context = context;
+}
+
+int run_noun_watch_style = 0;
+BYTE run_break_request = 0;
+
+CVerbInterpreter::CVerbInterpreter()
+    : pumpCounter(1), pumpInterval(DEFAULT_PUMP_INTERVAL), writeNouns(app_settings.write_nouns_back ? 1 : 0) {
+}
+
+ResolvedOperand CVerbInterpreter::ResolveOperand(VocabContext* context, DWORD index) {
+    CodeItem* code = g_interpreter_state.currentCode;
+    VerbInstruction& instruction = code->instructions[index];
+    if (instruction.kind & INSTRUCTION_RESOLVED) return code->resolved[index];
+
+    DWORD operand = instruction.operand;
+    ResolvedOperand r{nullptr, TARGET_NONE};
+    switch (instruction_kind(instruction)) {
+    case KindBuiltin:
+    case KindTest:
+    case KindTestReturn:
+        r = {const_cast<BuiltinHandler*>(LookupBuiltinHandler(operand)), TARGET_HANDLER};
+        break;
+    case KindStandardNoun:
+        r = {LookupStandardNoun(operand), TARGET_CELL};
+        break;
+    case KindVerb:
+        return {GetVerbCode(context, operand), TARGET_CODE};
+    case KindNoun:
+        r = {GetNoun(context, operand), TARGET_CELL};
+        break;
+    case KindFile:
+        r = {GetFileNoun(context, operand), TARGET_FILE};
+        break;
+    case KindArgument:
+        return GetArgument(operand);
+    case KindLiteral:
+        r = {GetLiteral(operand), TARGET_CELL};
+        break;
+    case KindForm:
+        return {GetForm(context, operand), TARGET_FORM};
+    case KindElement:
+        r = {GetCurrentElement(operand), TARGET_ELEMENT};
+        break;
+    default:
+        // Any other kind hands over its own operand word.
+        r = {&instruction.operand, TARGET_WORD};
+        break;
+    }
+    if (!r.address) return {nullptr, TARGET_NONE};
+    instruction.kind |= INSTRUCTION_RESOLVED;
+    code->resolved[index] = r;
+    return r;
+}
+
+ValueCell* CVerbInterpreter::GetLiteral(DWORD index) {
+    return g_interpreter_state.currentCode ? code_item_literal(g_interpreter_state.currentCode, index)
+                                           : nullptr;
+}
+
+ResolvedOperand CVerbInterpreter::GetArgument(DWORD index) {
+    if (g_interpreter_state.frames.empty()) return {nullptr, TARGET_NONE};
+    const CallFrame& frame = g_interpreter_state.frames.back();
+    // An index beyond the arguments the frame received names nothing.
+    if (index >= frame.argumentCount) return {nullptr, TARGET_NONE};
+    const ArgumentSlot& slot = frame.slots[index];
+    return {slot.value, slot.target};
+}
+
+ElementRecord* CVerbInterpreter::GetCurrentElement(DWORD number) {
+    FormDefinition* form = g_interpreter_state.currentForm;
+    if (!form) return nullptr;
+    // An element number the form does not have names nothing.
+    int index = FindElementIndex(form, number);
+    return index < 0 ? nullptr : &form->elements[index];
+}
+
+ValueCell* CVerbInterpreter::ResolveFieldReference(VocabContext* context, DWORD operand, DWORD kind) {
+    if (kind == KindStandardNoun) return LookupStandardNoun(operand);
+    return GetNoun(context, operand);
+}
+
+CodeItem* CVerbInterpreter::GetVerbCode(VocabContext* context, DWORD key) {
+    SortedPointerSet* cache = &g_interpreter_state.verbCache;
+    if (pointer_set_insert(cache, key) == 1)
+        return reinterpret_cast<CodeItem*>(cache->values[pointer_set_index]);
+    DWORD entry = pointer_set_index;
+    CodeItem* code = LoadVerbCode(context, key);
+    if (code) cache->values[entry] = reinterpret_cast<uintptr_t>(code);
+    return code;
+}
+
+CodeItem* CVerbInterpreter::LoadVerbCode(VocabContext* context, DWORD key) {
+    std::vector<BYTE> record;
+    if (!context || !context->ReadItemRecord(key, &record)) return nullptr;
+    // A key that names an item of another kind is not code.
+    if (record_kind(record) != KindVerb) return nullptr;
+    return code_item_from_record(record.data(), record.size());
+}
+
+ValueCell* CVerbInterpreter::GetNoun(VocabContext* context, DWORD key) {
+    SortedPointerSet* cache = &g_interpreter_state.nounCache;
+    if (pointer_set_insert(cache, key) == 1)
+        return reinterpret_cast<ValueCell*>(cache->values[pointer_set_index]);
+    DWORD entry = pointer_set_index;
+    ValueCell* cell = LoadNoun(context, key);
+    if (cell) cache->values[entry] = reinterpret_cast<uintptr_t>(cell);
+    return cell;
+}
+
+ValueCell* CVerbInterpreter::LoadNoun(VocabContext* context, DWORD key) {
+    std::vector<BYTE> record;
+    if (!context || !context->ReadItemRecord(key, &record)) return nullptr;
+    if (record_kind(record) != KindNoun) return nullptr;
+    ValueCell* cell = value_new();
+    if (!noun_record_value(record.data(), record.size(), cell)) {
+        value_delete(cell);
+        return nullptr;
+    }
+    cell->flags &= static_cast<BYTE>(~VALUE_FLAG_CHANGED);
+    return cell;
+}
+
+int CVerbInterpreter::WriteNounBack(DWORD key, ValueCell* cell) {
+    VocabContext* context = g_interpreter_state.runContext;
+    if (!context) return -1;
+    if (!(cell->flags & VALUE_FLAG_CHANGED)) return 0;
+    if (!writeNouns) return -1;
+
+    // Numbers are stored in BCD form.
+    if (value_is_number_type(cell->type)) value_number_to_bcd(cell);
+    std::vector<BYTE> old;
+    if (!context->ReadItemRecord(key, &old) || old.size() < ITEM_HEADER_SIZE) return -1;
+    DWORD length = 0;
+    BYTE* record = noun_record_build(read_word32(old.data()), old.data() + 4, cell, &length);
+    bool written = context->RewriteItemRecord(key, record, length);
+    mem_free(record);
+    return written ? 0 : -1;
+}
+
+void CVerbInterpreter::ClearVerbCache() {
+    SortedPointerSet* cache = &g_interpreter_state.verbCache;
+    for (DWORD i = 0; i < cache->count; ++i)
+        code_item_free(reinterpret_cast<CodeItem*>(cache->values[i]));
+    pointer_set_free(cache);
+}
+
+void CVerbInterpreter::ClearNounCache() {
+    SortedPointerSet* cache = &g_interpreter_state.nounCache;
+    for (DWORD i = 0; i < cache->count; ++i) {
+        ValueCell* cell = reinterpret_cast<ValueCell*>(cache->values[i]);
+        if (!cell) continue;
+        WriteNounBack(static_cast<DWORD>(cache->keys[i]), cell);
+        value_delete(cell);
+    }
+    pointer_set_free(cache);
+}
+
+FormDefinition* CVerbInterpreter::GetForm(VocabContext* context, DWORD key) {
+    SortedPointerSet* cache = &g_interpreter_state.formCache;
+    if (pointer_set_insert(cache, key) == 1)
+        return &reinterpret_cast<VocabItem*>(cache->values[pointer_set_index])->form;
+    DWORD entry = pointer_set_index;
+    VocabItem* item = LoadForm(context, key);
+    if (!item) return nullptr;
+    cache->values[entry] = reinterpret_cast<uintptr_t>(item);
+    return &item->form;
+}
+
+VocabItem* CVerbInterpreter::LoadForm(VocabContext* context, DWORD key) {
+    std::vector<BYTE> record;
+    if (!context || !context->ReadItemRecord(key, &record)) return nullptr;
+    if (record_kind(record) != KindForm) return nullptr;
+    BYTE* block = static_cast<BYTE*>(mem_alloc(record.size()));
+    std::memcpy(block, record.data(), record.size());
+    // A damaged form record ends the program as the vocab store decides; the block is freed there.
+    return UnpackVocabItem(block, record.size());
+}
+
+void CVerbInterpreter::ClearFormCache() {
+    ReturnFromAll();
+    SortedPointerSet* cache = &g_interpreter_state.formCache;
+    for (DWORD i = 0; i < cache->count; ++i)
+        FreeVocabItem(reinterpret_cast<VocabItem*>(cache->values[i]));
+    pointer_set_free(cache);
+    g_interpreter_state.currentForm = nullptr;
+}
+
+DWORD CVerbInterpreter::FindItemKey(DWORD kind, const void* address) const {
+    if (kind == KindStandardNoun) {
+        int slot = standard_noun_slot(static_cast<const ValueCell*>(address));
+        if (slot < 0) return 0;
+        for (DWORD n = 0; n < static_cast<DWORD>(STANDARD_COUNT); ++n)
+            if (StandardsTable[n].kind == KindStandardNoun &&
+                StandardsTable[n].index == static_cast<DWORD>(slot))
+                return n;
+        return 0;
+    }
+    const SortedPointerSet* cache = kind == KindNoun   ? &g_interpreter_state.nounCache
+                                    : kind == KindFile ? &g_interpreter_state.fileCache
+                                                       : nullptr;
+    if (!cache) return 0;
+    for (DWORD i = 0; i < cache->count; ++i) {
+        if (!cache->values[i]) continue;
+        const void* item = reinterpret_cast<const void*>(cache->values[i]);
+        if (kind == KindFile) item = file_cache_handle(item);
+        if (item == address) return static_cast<DWORD>(cache->keys[i]);
+    }
+    return 0;
+}

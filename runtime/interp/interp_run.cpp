@@ -1,0 +1,368 @@
+// The run loop and its steps: calls and returns, jumps and built-in calls.
+#include <cstring>
+#include <string>
+
+#include "core/config/app_settings.h"
+#include "core/messages/message_file.h"
+#include "core/standards/standard_lookup.h"
+#include "core/util/exit_program.h"
+#include "core/vocab/vocab_item.h"
+#include "runtime/interp/builtin_table.h"
+#include "runtime/interp/verb_interpreter.h"
+#include "runtime/terminal/terminal_interrupt.h"
+
+namespace {
+
+// No pump interval asked for since the interpreter last took one over.
+constexpr long kNoPumpRequest = -1;
+long g_pending_pump_interval = kNoPumpRequest;
+
+inline InterpreterState& S() {
+    return g_interpreter_state;
+}
+
+VerbInstruction& current_instruction() {
+    return S().currentCode->instructions[S().frames.back().index];
+}
+
+void free_slots(const CallFrame& frame) {
+    if (!frame.slots) return;
+    // A frame that made copies of literal arguments owns them, unless it only shares its caller's.
+    if (!(frame.kind & INSTRUCTION_PASS_ARGUMENTS))
+        for (DWORD i = 0; i < frame.argumentCount; ++i)
+            if ((frame.slots[i].kind & INSTRUCTION_KIND_MASK) == KindLiteral)
+                value_delete(static_cast<ValueCell*>(frame.slots[i].value));
+    delete[] frame.slots;
+}
+
+// Whether an operand of sort `target` may stand for a parameter that takes `wanted`.
+bool operand_fits(BYTE target, BYTE wanted) {
+    return wanted == TARGET_NONE || target == wanted;
+}
+
+} // namespace
+
+void RequestPumpInterval(DWORD interval) {
+    g_pending_pump_interval = static_cast<long>(interval);
+}
+
+bool CVerbInterpreter::AtEndOfCode() const {
+    const InterpreterState& s = S();
+    return !s.currentCode || s.frames.empty() || s.frames.back().index >= s.currentCode->instructionCount;
+}
+
+bool CVerbInterpreter::IsStatementStart() const {
+    return (current_instruction().kind & INSTRUCTION_STATEMENT) != 0;
+}
+
+void CVerbInterpreter::Advance(DWORD n) {
+    CallFrame& frame = S().frames.back();
+    // Past the end is the end: the index stops there, so no count can wrap it round.
+    DWORD end = S().currentCode ? S().currentCode->instructionCount : 0;
+    frame.index = n >= end - frame.index || frame.index >= end ? end : frame.index + n;
+}
+
+void CVerbInterpreter::Jump(DWORD target) {
+    // Any request is taken over once, 50 as well as any other interval.
+    if (g_pending_pump_interval != kNoPumpRequest) {
+        pumpInterval = static_cast<DWORD>(g_pending_pump_interval);
+        g_pending_pump_interval = kNoPumpRequest;
+    }
+    CallFrame& frame = S().frames.back();
+    if (pumpInterval != 0 && target < frame.index) {
+        if (pumpCounter >= pumpInterval) {
+            interpreter_host().PumpAppMessages();
+            pumpCounter = 1;
+        } else {
+            ++pumpCounter;
+        }
+    }
+    S().frames.back().index = target;
+}
+
+int CVerbInterpreter::ReturnFromCall(VocabContext*) {
+    InterpreterState& s = S();
+    if (s.frames.empty()) {
+        s.currentCode = nullptr;
+        return 0;
+    }
+    free_slots(s.frames.back());
+    s.frames.pop_back();
+    if (s.frames.empty()) {
+        s.currentCode = nullptr;
+        return 0;
+    }
+    const CallFrame& frame = s.frames.back();
+    if ((frame.kind & INSTRUCTION_KIND_MASK) == KindVerb) {
+        s.currentCode = static_cast<CodeItem*>(frame.code);
+        return static_cast<int>(s.frames.size());
+    }
+    s.currentCode = nullptr;
+    return 0;
+}
+
+void CVerbInterpreter::ReturnFromAll() {
+    while (!S().frames.empty())
+        ReturnFromCall(nullptr);
+}
+
+void CVerbInterpreter::ReturnFromVerbs() {
+    while (ReturnFromCall(nullptr) != 0) {
+    }
+}
+
+int CVerbInterpreter::CallItem(VocabContext* context) {
+    InterpreterState& s = S();
+    DWORD start = s.frames.back().index;
+    VerbInstruction call = s.currentCode->instructions[start];
+    DWORD kind = call.kind & INSTRUCTION_KIND_MASK;
+    ResolvedOperand callee = Operand(context, start);
+    if (!callee.address) return -1;
+
+    // The callee's object count; a call with the pass-arguments bit passes as many as the current
+    // form has objects.
+    DWORD n = 0;
+    if (kind != KindVerb)
+        n = static_cast<FormDefinition*>(callee.address)->objectCount;
+    else if (call.kind & INSTRUCTION_PASS_ARGUMENTS)
+        n = s.currentForm ? s.currentForm->objectCount : 0;
+    else
+        n = static_cast<CodeItem*>(callee.address)->objectCount;
+    Advance(1);
+
+    ArgumentSlot* slots = nullptr;
+    if (n > 0) {
+        // A damaged count could ask for far more slots than there are instructions; no call takes
+        // more operands than its code holds.
+        if (!(call.kind & INSTRUCTION_PASS_ARGUMENTS) && n > s.currentCode->instructionCount) {
+            s.frames.back().index = start;
+            return -1;
+        }
+        const CallFrame& caller = s.frames.back();
+        if ((call.kind & INSTRUCTION_PASS_ARGUMENTS) && n > caller.argumentCount) {
+            s.frames.back().index = start;
+            return -1;
+        }
+        slots = new ArgumentSlot[n]();
+        if (call.kind & INSTRUCTION_PASS_ARGUMENTS) {
+            for (DWORD i = 0; i < n; ++i)
+                slots[i] = caller.slots[i];
+        } else {
+            for (DWORD i = 0; i < n; ++i) {
+                // The callee's operands follow the call; a statement start or the end of the code
+                // before all of them are there means the call does not fit the callee.
+                bool fits = !AtEndOfCode() && !IsStatementStart();
+                ResolvedOperand argument{nullptr, TARGET_NONE};
+                DWORD at = s.frames.back().index;
+                if (fits) argument = Operand(context, at);
+                if (!argument.address) {
+                    CallFrame partial{call.kind & ~INSTRUCTION_PASS_ARGUMENTS, 0, 0, i, nullptr, slots};
+                    free_slots(partial);
+                    s.frames.back().index = start;
+                    return -1;
+                }
+                DWORD argumentKind = s.currentCode->instructions[at].kind;
+                slots[i].kind = argumentKind | INSTRUCTION_RESOLVED;
+                slots[i].target = argument.target;
+                slots[i].value = argument.address;
+                if ((argumentKind & INSTRUCTION_KIND_MASK) == KindLiteral) {
+                    // The callee gets its own copy, which it may change.
+                    ValueCell* copy = value_new();
+                    value_copy(static_cast<ValueCell*>(argument.address), copy);
+                    slots[i].value = copy;
+                }
+                Advance(1);
+            }
+        }
+    }
+    s.frames.push_back(CallFrame{call.kind, 0, call.operand, n, callee.address, slots});
+    s.currentCode = kind == KindVerb ? static_cast<CodeItem*>(callee.address) : nullptr;
+    return 0;
+}
+
+int CVerbInterpreter::CallBuiltin(VocabContext* context) {
+    InterpreterState& s = S();
+    CodeItem* code = s.currentCode;
+    const DWORD start = s.frames.back().index;
+    ResolvedOperand resolved = Operand(context, start);
+    const BuiltinHandler* handler = static_cast<const BuiltinHandler*>(resolved.address);
+    if (!handler || resolved.target != TARGET_HANDLER) return -1;
+    if (handler == BUILTIN_NOT_BUILT) {
+        s.stopDetail = NotBuiltText(code->instructions[start].operand);
+        return -1;
+    }
+
+    // The operands run up to the next statement start or the end of the code. No built-in takes
+    // more than six, and each must be of the sort its parameter takes.
+    void* operands[BUILTIN_MAX_ARGUMENTS] = {};
+    int count = 0;
+    const DWORD end = code->instructionCount;
+    DWORD at = start + 1;
+    for (; at < end && !(code->instructions[at].kind & INSTRUCTION_STATEMENT); ++at) {
+        if (count == BUILTIN_MAX_ARGUMENTS) return -1;
+        ResolvedOperand operand = Operand(context, at);
+        if (!operand.address) return -1;
+        if (count < handler->arity && !operand_fits(operand.target, handler->targets[count])) return -1;
+        operands[count++] = operand.address;
+    }
+    s.frames.back().index = at;
+
+    // A handler never reads past the operands present: an absent value stands in as an empty cell
+    // whatever the handler does with it.
+    ValueCell standIns[BUILTIN_MAX_ARGUMENTS];
+    int made = 0;
+    for (int i = count; i < handler->arity; ++i) {
+        if (handler->targets[i] != TARGET_CELL) continue;
+        value_init(&standIns[made]);
+        value_set_empty_text(&standIns[made]);
+        operands[i] = &standIns[made++];
+    }
+    int result = handler->call(operands);
+    for (int i = 0; i < made; ++i)
+        value_free_buffer(&standIns[i]);
+    return result != 0 ? 1 : 0;
+}
+
+std::string CVerbInterpreter::NotBuiltText(DWORD standard) const {
+    std::string name = CStandardLookup().GetStandardName(static_cast<LONG>(standard), app_settings.language);
+    std::string number = std::to_string(standard);
+    return CMessageFile().LoadText(MESSAGE_BUILTIN_NOT_AVAILABLE) +
+           (name.empty() ? number : name + " (" + number + ")");
+}
+
+int CVerbInterpreter::Stop(int code, bool* carryOn) {
+    InterpreterState& s = S();
+    std::string detail;
+    detail.swap(s.stopDetail);
+    bool goOn = interpreter_host().ShowStopDialog(code, detail);
+    // Only a verb frame can go on; with every verb left (a form's frame may remain) the run ends.
+    *carryOn = goOn && !s.frames.empty() && s.currentCode;
+    if (*carryOn) Advance(1);
+    return code;
+}
+
+int CVerbInterpreter::Run(VocabContext* context) {
+    InterpreterState& s = S();
+    InterruptCounter = 0;
+    s.runContext = context;
+    bool first = true;
+    int result = 0;
+    for (;;) {
+        if (s.currentCode && !s.frames.empty()) {
+            const CodeItem* code = s.currentCode;
+            DWORD& index = s.frames.back().index;
+            while (index < code->instructionCount &&
+                   !(code->instructions[index].kind & INSTRUCTION_STATEMENT))
+                ++index;
+        }
+        if (AtEndOfCode()) {
+            // A form's frame has no code to end; the run that the form's event started is over.
+            if (s.currentCode && ReturnFromCall(context) != 0) continue;
+            result = RUN_DONE;
+            break;
+        }
+
+        int stop = 0;
+        bool returned = false;
+        if (TerminalCheckInterrupt()) {
+            stop = RUN_INTERRUPTED;
+        } else if ((current_instruction().kind & INSTRUCTION_STOP) && !first) {
+            stop = RUN_STOPPED;
+        } else {
+            first = false;
+            const VerbInstruction instruction = current_instruction();
+            bool finished = false;
+            switch (instruction_kind(instruction)) {
+            case KindJump:
+                Jump(instruction.operand);
+                break;
+            case KindRestart:
+                Jump(0);
+                break;
+            case KindReturn:
+                returned = true;
+                if (ReturnFromCall(context) == 0) finished = true;
+                break;
+            case KindEndRun:
+                ReturnFromVerbs();
+                result = RUN_ENDED;
+                finished = true;
+                break;
+            case KindIf:
+            case KindElse:
+                // The operand counts the part to skip; 2 more step past this statement and the next.
+                Advance(instruction.operand);
+                Advance(2);
+                break;
+            case KindBuiltin:
+            case KindTest:
+            case KindTestReturn: {
+                int r = CallBuiltin(context);
+                if (r < 0) {
+                    stop = RUN_UNRESOLVED;
+                } else if (r == 1 && instruction_kind(instruction) == KindTest) {
+                    Advance(1);
+                } else if (r == 1 && instruction_kind(instruction) == KindTestReturn) {
+                    returned = true;
+                    if (ReturnFromCall(context) == 0) finished = true;
+                }
+                break;
+            }
+            case KindVerb:
+                if (CallItem(context) < 0) stop = RUN_UNRESOLVED;
+                break;
+            case KindBreak:
+                stop = RUN_STOPPED;
+                break;
+            case KindExit:
+                ReturnFromAll();
+                Reset();
+                ExitProgramWithCode(0);
+            case KindForm: {
+                if (CallItem(context) < 0) {
+                    stop = RUN_UNRESOLVED;
+                    break;
+                }
+                interpreter_host().RunForm(*this, static_cast<FormDefinition*>(s.frames.back().code));
+                ReturnFromCall(context);
+                int last = s.lastRunResult;
+                if (last == RUN_DONE || last == RUN_FORM_CLOSED) break;
+                ReturnFromVerbs();
+                if (last == RUN_ENDED) {
+                    result = RUN_ENDED;
+                    finished = true;
+                } else {
+                    stop = last;
+                }
+                break;
+            }
+            case KindCloseForm:
+                ReturnFromVerbs();
+                result = RUN_FORM_CLOSED;
+                finished = true;
+                break;
+            default:
+                // Labels, comments, end-ifs, command words, nouns, elements: no action.
+                Advance(1);
+                break;
+            }
+            if (finished) break;
+        }
+
+        if (stop != 0) {
+            bool carryOn = false;
+            result = Stop(stop, &carryOn);
+            if (!carryOn) break;
+            first = true;
+            continue;
+        }
+        if (returned) continue;
+        if (run_noun_watch_style != 0) interpreter_host().ShowWatchedNoun();
+        if (run_break_request == 1) {
+            interpreter_host().ShowVerbStack();
+            run_break_request = 0;
+        }
+    }
+    s.lastRunResult = result;
+    return result;
+}

@@ -1,0 +1,106 @@
+// Beginning and ending runs: the frame stack, the reset, runs by name and event verbs.
+#include <string>
+
+#include "core/messages/message_file.h"
+#include "platform/base/codepage.h"
+#include "runtime/interp/verb_interpreter.h"
+#include "runtime/terminal/terminal.h"
+
+namespace {
+
+// Where the object count of a verb record and of a form record stands.
+constexpr size_t kVerbObjectCountOffset = 64;
+constexpr size_t kFormObjectCountOffset = 44;
+// The event stub's instruction: a statement calling a verb that receives its frame's arguments.
+constexpr DWORD kEventCall = INSTRUCTION_STATEMENT | INSTRUCTION_PASS_ARGUMENTS | KindVerb;
+
+void show_warning(long number) {
+    CMessageFile().ShowWarning(number);
+}
+
+} // namespace
+
+void CVerbInterpreter::InitFrameStack(CodeItem* code) {
+    Reset();
+    InterpreterState& s = interpreter_state();
+    s.lastRunResult = 0;
+    s.frames.push_back(CallFrame{KindVerb, 0, 0, 0, code, nullptr});
+    s.currentCode = code;
+}
+
+void CVerbInterpreter::Reset() {
+    InterpreterHost& host = interpreter_host();
+    host.CloseOdbcConnections();
+    host.CloseUserFiles();
+    ClearFormCache();
+    if (TerminalIsCreated()) TerminalCloseAllWindows(kTerminalVerbWindowId);
+    ClearVerbCache();
+    ClearFileCache();
+    host.RestoreFilePaths();
+    host.CloseOutputFile();
+    ClearNounCache();
+    host.OpenScreenDevice();
+    InterpreterState& s = interpreter_state();
+    code_item_free(s.eventStub);
+    s.eventStub = nullptr;
+    s.currentCode = nullptr;
+}
+
+void CVerbInterpreter::RunItemByName(const std::string& name) {
+    InterpreterHost& host = interpreter_host();
+    host.SetRunTitle();
+    std::string oem = name;
+    CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
+    host.SelectScreenOutput();
+    if (oem.empty()) return;
+
+    VocabContext* context = program_vocab_context();
+    DWORD key = 0, kindWord = 0;
+    if (!context || !context->SearchItem(oem, &key, &kindWord)) {
+        CMessageFile().ShowError(MESSAGE_NO_SUCH_ITEM);
+        return;
+    }
+    DWORD kind = kindWord & INSTRUCTION_KIND_MASK;
+    if (kind != KindVerb && kind != KindForm) {
+        host.SelectScreenOutput();
+        show_warning(MESSAGE_NOT_RUNNABLE);
+        return;
+    }
+    // Only an item that takes no objects runs by name.
+    std::vector<BYTE> record;
+    size_t at = kind == KindVerb ? kVerbObjectCountOffset : kFormObjectCountOffset;
+    DWORD objects = 0;
+    if (context->ReadItemRecord(key, &record) && record.size() >= at + 4)
+        objects = read_word32(record.data() + at);
+    if (objects != 0) {
+        show_warning(kind == KindForm ? MESSAGE_FORM_TAKES_OBJECTS : MESSAGE_VERB_TAKES_OBJECTS);
+        return;
+    }
+
+    host.CloseOutputFile();
+    host.OpenScreenDevice();
+    CodeItemPtr starter(code_item_new_single(kindWord | INSTRUCTION_STATEMENT, key));
+    InitFrameStack(starter.get());
+    Run(context);
+    Reset();
+    host.CloseOutputFile();
+    host.OpenScreenDevice();
+}
+
+int CVerbInterpreter::RunEventVerb(FormDefinition* form, DWORD verbKey) {
+    InterpreterState& s = interpreter_state();
+    if (s.frames.empty()) return RUN_UNRESOLVED;
+    FormDefinition* previous = s.currentForm;
+    s.currentForm = form;
+    // One stub serves every event verb: its call instruction is rewritten each time (a verb call is
+    // never marked resolved, so nothing of the last call stays in it).
+    if (!s.eventStub) s.eventStub = code_item_new_single(kEventCall, verbKey);
+    s.eventStub->instructions[0] = VerbInstruction{kEventCall, verbKey};
+    CallFrame& frame = s.frames.back();
+    frame.code = s.eventStub;
+    frame.index = 0;
+    s.currentCode = s.eventStub;
+    int result = Run(s.runContext);
+    s.currentForm = previous;
+    return result;
+}

@@ -1,0 +1,144 @@
+// The verb interpreter. Every runner (the shell's run commands, the START window, form dialogs, the
+// debugger) builds a CVerbInterpreter on its stack, but all of them work on the one interpreter
+// state of the process: the call frames, the current code, the item caches and the last run
+// result. A run is: a starter code, InitFrameStack, Run, Reset.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/values/pointer_set.h"
+#include "core/values/value_cell.h"
+#include "platform/base/types.h"
+#include "runtime/interp/code_item.h"
+#include "runtime/interp/interp_services.h"
+
+struct FileHandle;
+struct FormDefinition;
+struct ElementRecord;
+struct VocabItem;
+
+// Run results.
+constexpr int RUN_DONE = 0;          // the outermost verb returned
+constexpr int RUN_INTERRUPTED = 257; // Ctrl+Break pressed twice
+constexpr int RUN_STOPPED = 258;     // a break statement or a statement with the stop bit
+constexpr int RUN_FORM_CLOSED = 260; // a close-form statement
+constexpr int RUN_ENDED = 261;       // an end-run statement
+constexpr int RUN_UNRESOLVED = -1;   // an operand or a built-in handler could not be resolved
+
+// Message numbers of runs by name, and the text that names a built-in this version lacks.
+constexpr long MESSAGE_NO_SUCH_ITEM = 51101;
+constexpr long MESSAGE_FORM_TAKES_OBJECTS = 51102;
+constexpr long MESSAGE_VERB_TAKES_OBJECTS = 406;
+constexpr long MESSAGE_NOT_RUNNABLE = 409;
+constexpr long MESSAGE_BUILTIN_NOT_AVAILABLE = 52119;
+
+// The pump interval at start: every 50th backward jump serves window messages.
+constexpr DWORD DEFAULT_PUMP_INTERVAL = 50;
+
+struct ArgumentSlot {
+    DWORD kind;  // the argument operand's kind word, with the resolved bit
+    void* value; // what the operand resolved to
+    BYTE target; // what sort of thing that is (OperandTarget)
+};
+
+struct CallFrame {
+    DWORD kind;  // 11 verb, 24 form (bit 0x80: the frame received its caller's arguments)
+    DWORD index; // the next instruction of this frame's code
+    DWORD key;   // the callee's item key (0 for the root frame)
+    DWORD argumentCount;
+    void* code;          // CodeItem of a verb frame, form definition of a form frame
+    ArgumentSlot* slots; // nullptr when the count is 0
+};
+
+struct InterpreterState {
+    std::vector<CallFrame> frames;
+    CodeItem* currentCode = nullptr; // the running code of the current frame, nullptr when none
+    int lastRunResult = 0;
+    VocabContext* runContext = nullptr;
+    FormDefinition* currentForm = nullptr;
+    SortedPointerSet verbCache{};
+    SortedPointerSet nounCache{};
+    SortedPointerSet fileCache{};
+    SortedPointerSet formCache{};
+    CodeItem* eventStub = nullptr;
+    // What the last stop said beyond its code (a built-in this version lacks).
+    std::string stopDetail;
+};
+
+extern InterpreterState g_interpreter_state;
+inline InterpreterState& interpreter_state() {
+    return g_interpreter_state;
+}
+
+// Application run state that the interpreter tests after every statement: the noun-watch style
+// (0 off) and the break request of a right double-click (1 = show the verb stack).
+extern int run_noun_watch_style;
+extern BYTE run_break_request;
+
+// Asks the running interpreter to pump every `interval` backward jumps (0 never); it takes the
+// request over at its next jump.
+void RequestPumpInterval(DWORD interval);
+
+class CVerbInterpreter {
+public:
+    CVerbInterpreter();
+
+    // Running.
+    void RunItemByName(const std::string& name);
+    void InitFrameStack(CodeItem* code);
+    void Reset();
+    int Run(VocabContext* context);
+    // Runs an event verb of `form` in the current frame (the form's frame).
+    int RunEventVerb(FormDefinition* form, DWORD verbKey);
+
+    // The loop's steps.
+    bool AtEndOfCode() const;
+    bool IsStatementStart() const;
+    void Advance(DWORD n);
+    int CallItem(VocabContext* context);
+    int ReturnFromCall(VocabContext* context);
+    void Jump(DWORD target);
+    int CallBuiltin(VocabContext* context);
+
+    // Operands and item caches.
+    ResolvedOperand ResolveOperand(VocabContext* context, DWORD index);
+    // The same, answered at once for an operand resolved before.
+    ResolvedOperand Operand(VocabContext* context, DWORD index) {
+        CodeItem* code = g_interpreter_state.currentCode;
+        return (code->instructions[index].kind & INSTRUCTION_RESOLVED) ? code->resolved[index]
+                                                                       : ResolveOperand(context, index);
+    }
+    CodeItem* GetVerbCode(VocabContext* context, DWORD key);
+    ValueCell* GetNoun(VocabContext* context, DWORD key);
+    FileHandle* GetFileNoun(VocabContext* context, DWORD key);
+    FormDefinition* GetForm(VocabContext* context, DWORD key);
+    ValueCell* GetLiteral(DWORD index);
+    ResolvedOperand GetArgument(DWORD index);
+    ElementRecord* GetCurrentElement(DWORD number);
+    ValueCell* ResolveFieldReference(VocabContext* context, DWORD operand, DWORD kind);
+    CodeItem* LoadVerbCode(VocabContext* context, DWORD key);
+    ValueCell* LoadNoun(VocabContext* context, DWORD key);
+    bool LoadFileNoun(VocabContext* context, DWORD key, DWORD entry);
+    VocabItem* LoadForm(VocabContext* context, DWORD key);
+    void ClearVerbCache();
+    void ClearNounCache();
+    void ClearFileCache();
+    void ClearFormCache();
+    int WriteNounBack(DWORD key, ValueCell* cell);
+    DWORD FindItemKey(DWORD kind, const void* address) const;
+
+    // Leaves every frame, freeing what each owns.
+    void ReturnFromAll();
+    // Leaves the running verbs: returns until the frame that becomes current is no verb frame (the
+    // frame of the form whose event verb is running) or none is left.
+    void ReturnFromVerbs();
+
+    DWORD pumpCounter;
+    DWORD pumpInterval;
+    DWORD writeNouns;
+
+private:
+    int Stop(int code, bool* carryOn);
+    std::string NotBuiltText(DWORD standard) const;
+};

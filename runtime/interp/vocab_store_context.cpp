@@ -1,0 +1,31 @@
+#include "runtime/interp/vocab_store_context.h"
+
+#include "core/base/memory.h"
+#include "core/vocab/vocab.h"
+
+bool VocabStoreContext::ReadItemRecord(DWORD key, std::vector<BYTE>* record) {
+    if (!handle_) return false;
+    DWORD length = 0;
+    BYTE* bytes = ReadPackedItem(handle_, key, &length);
+    if (!bytes) return false;
+    record->assign(bytes, bytes + length);
+    mem_free(bytes);
+    return true;
+}
+
+bool VocabStoreContext::RewriteItemRecord(DWORD key, const BYTE* record, size_t length) {
+    return handle_ && UpdateItemRecord(handle_, key, record, static_cast<DWORD>(length)) == 1;
+}
+
+bool VocabStoreContext::SearchItem(const std::string& name, DWORD* key, DWORD* kindWord) {
+    if (!handle_) return false;
+    ValueCell cell;
+    value_init(&cell);
+    cell.type = VALUE_TEXT;
+    cell.length = static_cast<DWORD>(name.size());
+    value_fit_buffer(&cell);
+    if (!name.empty()) std::copy(name.begin(), name.end(), cell.buffer);
+    int found = SearchItemUnit(handle_, &cell, key, kindWord);
+    value_free_buffer(&cell);
+    return found == 1;
+}
