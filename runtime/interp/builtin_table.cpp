@@ -1,10 +1,14 @@
 #include "runtime/interp/builtin_table.h"
 
 #include "core/builtins/arith_verbs.h"
+#include "core/builtins/file_attributes.h"
+#include "core/builtins/file_search.h"
+#include "core/builtins/file_verbs.h"
 #include "core/builtins/io_primitives.h"
 #include "core/builtins/math_verbs.h"
 #include "core/builtins/settings_builtins.h"
 #include "core/builtins/text_verbs.h"
+#include "core/files/file_layer.h"
 #include "core/messages/message_file.h"
 #include "core/util/exit_program.h"
 #include "core/values/standard_cells.h"
@@ -63,16 +67,16 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 0, {}, {}},
     // row  14:  14 ADD
     {builtin_handler<&verb_add>, 2, {762, 762}, {4, 4}},
-    // row  15:  20 POSITION (file_verb_20)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row  16:  21 POSITION FIRST (file_verb_21)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  17:  22 POSITION LAST (file_verb_22)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  18:  23 POSITION NEXT (file_verb_23)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  19:  24 POSITION PRIOR (file_verb_24)
-    {NOT_BUILT, 1, {34}, {3}},
+    // row  15:  20 POSITION
+    {builtin_handler<&file_verb_20>, 2, {40, 34}, {4, 3}},
+    // row  16:  21 POSITION FIRST
+    {builtin_handler<&file_verb_21>, 1, {34}, {3}},
+    // row  17:  22 POSITION LAST
+    {builtin_handler<&file_verb_22>, 1, {34}, {3}},
+    // row  18:  23 POSITION NEXT
+    {builtin_handler<&file_verb_23>, 1, {34}, {3}},
+    // row  19:  24 POSITION PRIOR
+    {builtin_handler<&file_verb_24>, 1, {34}, {3}},
     // row  20:  25 RESET SCREEN
     {builtin_handler<&verb_terminal_reset_screen>, 0, {}, {}},
     // row  21:  34 COMMENT
@@ -81,18 +85,18 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&value_copy>, 2, {762, 762}, {4, 5}},
     // row  23:  38 SPLIT TEXT
     {builtin_handler<&verb_split_text>, 2, {762, 762}, {4, 4}},
-    // row  24:  39 DELETE (file_verb_39)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row  25:  40 CLEAR FILE (file_verb_40)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  26:  41 DELETE FIRST (file_verb_41)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  27:  42 DELETE LAST (file_verb_42)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  28:  43 DELETE NEXT (file_verb_43)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  29:  44 DELETE PRIOR (file_verb_44)
-    {NOT_BUILT, 1, {34}, {3}},
+    // row  24:  39 DELETE
+    {builtin_handler<&file_verb_39>, 2, {40, 34}, {4, 3}},
+    // row  25:  40 CLEAR FILE
+    {builtin_handler<&file_verb_40>, 1, {34}, {3}},
+    // row  26:  41 DELETE FIRST
+    {builtin_handler<&file_verb_41>, 1, {34}, {3}},
+    // row  27:  42 DELETE LAST
+    {builtin_handler<&file_verb_42>, 1, {34}, {3}},
+    // row  28:  43 DELETE NEXT
+    {builtin_handler<&file_verb_43>, 1, {34}, {3}},
+    // row  29:  44 DELETE PRIOR
+    {builtin_handler<&file_verb_44>, 1, {34}, {3}},
     // row  30:  46 DISPLAY (display_value)
     {NOT_BUILT, 1, {762}, {4}},
     // row  31:  47 DISPLAY FORMATTED (display_value_formatted)
@@ -101,68 +105,68 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&verb_divide>, 2, {762, 762}, {4, 4}},
     // row  33:  49 CLEAR SCREEN
     {builtin_handler<&verb_terminal_clear_screen>, 0, {}, {}},
-    // row  34:  50 POSITION EXTERNAL (file_verb_50)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row  35:  51 POSITION FIRST EXTERNAL (file_verb_51)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  36:  52 POSITION LAST EXTERNAL (file_verb_52)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  37:  53 POSITION NEXT EXTERNAL (file_verb_53)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  38:  54 POSITION PRIOR EXTERNAL (file_verb_54)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  39:  55 DELETE EXTERNAL (file_verb_55)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row  40:  56 DELETE FIRST EXTERNAL (file_verb_56)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  41:  57 DELETE LAST EXTERNAL (file_verb_57)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  42:  58 DELETE NEXT EXTERNAL (file_verb_58)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  43:  59 DELETE PRIOR EXTERNAL (file_verb_59)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  44:  61 GET EXTERNAL (file_verb_61)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row  45:  62 GET FIRST EXTERNAL (file_verb_62)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  46:  63 GET LAST EXTERNAL (file_verb_63)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  47:  64 GET NEXT EXTERNAL (file_verb_64)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  48:  65 GET PRIOR EXTERNAL (file_verb_65)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  49:  66 RELEASE LOCKS EXTERNAL (file_verb_66)
-    {NOT_BUILT, 0, {}, {}},
-    // row  50:  67 INSERT EXTERNAL (file_verb_67)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  34:  50 POSITION EXTERNAL
+    {builtin_handler<&file_verb_50>, 2, {40, 34}, {4, 3}},
+    // row  35:  51 POSITION FIRST EXTERNAL
+    {builtin_handler<&file_verb_51>, 1, {34}, {3}},
+    // row  36:  52 POSITION LAST EXTERNAL
+    {builtin_handler<&file_verb_52>, 1, {34}, {3}},
+    // row  37:  53 POSITION NEXT EXTERNAL
+    {builtin_handler<&file_verb_53>, 1, {34}, {3}},
+    // row  38:  54 POSITION PRIOR EXTERNAL
+    {builtin_handler<&file_verb_54>, 1, {34}, {3}},
+    // row  39:  55 DELETE EXTERNAL
+    {builtin_handler<&file_verb_55>, 2, {40, 34}, {4, 3}},
+    // row  40:  56 DELETE FIRST EXTERNAL
+    {builtin_handler<&file_verb_56>, 1, {34}, {3}},
+    // row  41:  57 DELETE LAST EXTERNAL
+    {builtin_handler<&file_verb_57>, 1, {34}, {3}},
+    // row  42:  58 DELETE NEXT EXTERNAL
+    {builtin_handler<&file_verb_58>, 1, {34}, {3}},
+    // row  43:  59 DELETE PRIOR EXTERNAL
+    {builtin_handler<&file_verb_59>, 1, {34}, {3}},
+    // row  44:  61 GET EXTERNAL
+    {builtin_handler<&file_verb_61>, 2, {40, 34}, {4, 3}},
+    // row  45:  62 GET FIRST EXTERNAL
+    {builtin_handler<&file_verb_62>, 1, {34}, {3}},
+    // row  46:  63 GET LAST EXTERNAL
+    {builtin_handler<&file_verb_63>, 1, {34}, {3}},
+    // row  47:  64 GET NEXT EXTERNAL
+    {builtin_handler<&file_verb_64>, 1, {34}, {3}},
+    // row  48:  65 GET PRIOR EXTERNAL
+    {builtin_handler<&file_verb_65>, 1, {34}, {3}},
+    // row  49:  66 RELEASE LOCKS EXTERNAL
+    {builtin_handler<&file_verb_66>, 0, {}, {}},
+    // row  50:  67 INSERT EXTERNAL
+    {builtin_handler<&file_verb_67>, 2, {40, 34}, {4, 3}},
     // row  51:  68 SET PROGRESS RANGE (verb_set_progress_range)
     {NOT_BUILT, 4, {587, 588, 589, 591}, {15, 4, 4, 4}},
     // row  52:  69 PRINT CHARACTER (verb_print_char)
     {NOT_BUILT, 1, {762}, {4}},
     // row  53:  70 SLEEP (verb_sleep)
     {NOT_BUILT, 1, {762}, {4}},
-    // row  54:  71 UPDATE EXTERNAL (file_verb_71)
-    {NOT_BUILT, 1, {34}, {3}},
+    // row  54:  71 UPDATE EXTERNAL
+    {builtin_handler<&file_verb_71>, 1, {34}, {3}},
     // row  55:  72 DATE AND TIME (verb_date_time)
     {NOT_BUILT, 1, {762}, {5}},
-    // row  56:  74 GET (file_verb_74)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  56:  74 GET
+    {builtin_handler<&file_verb_74>, 2, {40, 34}, {4, 3}},
     // row  57:  75 READ CURSOR
     {builtin_handler<&verb_terminal_read_cursor>, 0, {}, {}},
-    // row  58:  76 GET FIRST (file_verb_76)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  59:  77 GET LAST (file_verb_77)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  60:  78 GET NEXT (file_verb_78)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row  61:  79 GET PRIOR (file_verb_79)
-    {NOT_BUILT, 1, {34}, {3}},
+    // row  58:  76 GET FIRST
+    {builtin_handler<&file_verb_76>, 1, {34}, {3}},
+    // row  59:  77 GET LAST
+    {builtin_handler<&file_verb_77>, 1, {34}, {3}},
+    // row  60:  78 GET NEXT
+    {builtin_handler<&file_verb_78>, 1, {34}, {3}},
+    // row  61:  79 GET PRIOR
+    {builtin_handler<&file_verb_79>, 1, {34}, {3}},
     // row  62:  80 GO TO
     {nullptr, 1, {762}, {1}},
     // row  63:  82 IF
     {builtin_handler<&value_compare_by_operator>, 3, {762, 762, 762}, {4, 7, 4}},
-    // row  64:  83 IF RECORD (file_search_by_operator)
-    {NOT_BUILT, 3, {762, 762, 762}, {4, 7, 3}},
+    // row  64:  83 IF RECORD
+    {builtin_handler<&file_search_by_operator>, 3, {762, 762, 762}, {4, 7, 3}},
     // row  65:  84 INPUT TEXT (verb_input_text)
     {NOT_BUILT, 1, {762}, {5}},
     // row  66:  85 INPUT CHARACTERS (verb_input_count)
@@ -205,24 +209,24 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 1, {762}, {5}},
     // row  85: 110 RECEIVE COUNTED (verb_receive_counted)
     {NOT_BUILT, 2, {762, 762}, {4, 5}},
-    // row  86: 112 RELEASE LOCKS (file_verb_112)
-    {NOT_BUILT, 0, {}, {}},
+    // row  86: 112 RELEASE LOCKS
+    {builtin_handler<&file_verb_112>, 0, {}, {}},
     // row  87: 113 START AGAIN
     {nullptr, 0, {}, {}},
     // row  88: 114 RETURN
     {nullptr, 0, {}, {}},
     // row  89: 115 END RUN
     {nullptr, 0, {}, {}},
-    // row  90: 116 INSERT (file_verb_116)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row  90: 116 INSERT
+    {builtin_handler<&file_verb_116>, 2, {40, 34}, {4, 3}},
     // row  91: 117 SET PROGRESS POSITION (verb_set_progress_position)
     {NOT_BUILT, 2, {587, 590}, {15, 4}},
     // row  92: 118 SET PUMP INTERVAL (verb_set_pump_interval)
     {NOT_BUILT, 1, {762}, {4}},
     // row  93: 119 SET MENU ENTRY (verb_set_menu_entry)
     {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
-    // row  94: 120 UPDATE (file_verb_120)
-    {NOT_BUILT, 1, {34}, {3}},
+    // row  94: 120 UPDATE
+    {builtin_handler<&file_verb_120>, 1, {34}, {3}},
     // row  95: 121 SEND (verb_send_value)
     {NOT_BUILT, 1, {762}, {4}},
     // row  96: 122 SEND FORMATTED (verb_send_formatted)
@@ -301,110 +305,110 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {nullptr, 0, {}, {}},
     // row 133: 161 STOP HERE
     {nullptr, 0, {}, {}},
-    // row 134: 163 CLOSE ALL FILES (close_all_files_c)
-    {NOT_BUILT, 0, {}, {}},
+    // row 134: 163 CLOSE ALL FILES
+    {builtin_handler<&close_all_files_c>, 0, {}, {}},
     // row 135: 164 SET INTERNAL PATH
     {builtin_handler<&verb_set_internal_path>, 1, {762}, {4}},
     // row 136: 165 SET EXTERNAL PATH
     {builtin_handler<&verb_set_external_path>, 1, {762}, {4}},
-    // row 137: 166 GET FIRST AND LOCK (file_verb_166)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 138: 167 GET NEXT AND LOCK (file_verb_167)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 139: 168 GET PRIOR AND LOCK (file_verb_168)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 140: 169 GET LAST AND LOCK (file_verb_169)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 141: 170 GET AND LOCK (file_verb_170)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row 142: 171 TRY GET FIRST AND LOCK (file_verb_171)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 143: 172 TRY GET NEXT AND LOCK (file_verb_172)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 144: 173 TRY GET PRIOR AND LOCK (file_verb_173)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 145: 174 TRY GET LAST AND LOCK (file_verb_174)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 146: 175 TRY GET AND LOCK (file_verb_175)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row 147: 176 GET FIRST AND LOCK EXTERNAL (file_verb_176)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 148: 177 GET NEXT AND LOCK EXTERNAL (file_verb_177)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 149: 178 GET PRIOR AND LOCK EXTERNAL (file_verb_178)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 150: 179 GET LAST AND LOCK EXTERNAL (file_verb_179)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 151: 180 GET AND LOCK EXTERNAL (file_verb_180)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row 152: 181 TRY GET FIRST AND LOCK EXTERNAL (file_verb_181)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 153: 182 TRY GET NEXT AND LOCK EXTERNAL (file_verb_182)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 154: 183 TRY GET PRIOR AND LOCK EXTERNAL (file_verb_183)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 155: 184 TRY GET LAST AND LOCK EXTERNAL (file_verb_184)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 156: 185 TRY GET AND LOCK EXTERNAL (file_verb_185)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row 157: 186 UNLOCK (file_verb_186)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row 158: 187 UNLOCK FILE (file_verb_187)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 159: 188 UNLOCK ALL (file_verb_188)
-    {NOT_BUILT, 0, {}, {}},
-    // row 160: 189 UNLOCK EXTERNAL (file_verb_189)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row 161: 190 UNLOCK FILE EXTERNAL (file_verb_190)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 162: 191 UNLOCK ALL EXTERNAL (file_verb_191)
-    {NOT_BUILT, 0, {}, {}},
-    // row 163: 192 GET FIRST WAITING (file_verb_192)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 164: 193 GET NEXT WAITING (file_verb_193)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 165: 194 GET PRIOR WAITING (file_verb_194)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 166: 195 GET LAST WAITING (file_verb_195)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 167: 196 GET WAITING (file_verb_196)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row 168: 197 TRY GET FIRST (file_verb_197)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 169: 198 TRY GET NEXT (file_verb_198)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 170: 199 TRY GET PRIOR (file_verb_199)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 171: 200 TRY GET LAST (file_verb_200)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 172: 201 TRY GET (file_verb_201)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row 173: 202 GET FIRST WAITING EXTERNAL (file_verb_202)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 174: 203 GET NEXT WAITING EXTERNAL (file_verb_203)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 175: 204 GET PRIOR WAITING EXTERNAL (file_verb_204)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 176: 205 GET LAST WAITING EXTERNAL (file_verb_205)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 177: 206 GET WAITING EXTERNAL (file_verb_206)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
-    // row 178: 207 TRY GET FIRST EXTERNAL (file_verb_207)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 179: 208 TRY GET NEXT EXTERNAL (file_verb_208)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 180: 209 TRY GET PRIOR EXTERNAL (file_verb_209)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 181: 210 TRY GET LAST EXTERNAL (file_verb_210)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 182: 211 TRY GET EXTERNAL (file_verb_211)
-    {NOT_BUILT, 2, {40, 34}, {4, 3}},
+    // row 137: 166 GET FIRST AND LOCK
+    {builtin_handler<&file_verb_166>, 1, {34}, {3}},
+    // row 138: 167 GET NEXT AND LOCK
+    {builtin_handler<&file_verb_167>, 1, {34}, {3}},
+    // row 139: 168 GET PRIOR AND LOCK
+    {builtin_handler<&file_verb_168>, 1, {34}, {3}},
+    // row 140: 169 GET LAST AND LOCK
+    {builtin_handler<&file_verb_169>, 1, {34}, {3}},
+    // row 141: 170 GET AND LOCK
+    {builtin_handler<&file_verb_170>, 2, {40, 34}, {4, 3}},
+    // row 142: 171 TRY GET FIRST AND LOCK
+    {builtin_handler<&file_verb_171>, 1, {34}, {3}},
+    // row 143: 172 TRY GET NEXT AND LOCK
+    {builtin_handler<&file_verb_172>, 1, {34}, {3}},
+    // row 144: 173 TRY GET PRIOR AND LOCK
+    {builtin_handler<&file_verb_173>, 1, {34}, {3}},
+    // row 145: 174 TRY GET LAST AND LOCK
+    {builtin_handler<&file_verb_174>, 1, {34}, {3}},
+    // row 146: 175 TRY GET AND LOCK
+    {builtin_handler<&file_verb_175>, 2, {40, 34}, {4, 3}},
+    // row 147: 176 GET FIRST AND LOCK EXTERNAL
+    {builtin_handler<&file_verb_176>, 1, {34}, {3}},
+    // row 148: 177 GET NEXT AND LOCK EXTERNAL
+    {builtin_handler<&file_verb_177>, 1, {34}, {3}},
+    // row 149: 178 GET PRIOR AND LOCK EXTERNAL
+    {builtin_handler<&file_verb_178>, 1, {34}, {3}},
+    // row 150: 179 GET LAST AND LOCK EXTERNAL
+    {builtin_handler<&file_verb_179>, 1, {34}, {3}},
+    // row 151: 180 GET AND LOCK EXTERNAL
+    {builtin_handler<&file_verb_180>, 2, {40, 34}, {4, 3}},
+    // row 152: 181 TRY GET FIRST AND LOCK EXTERNAL
+    {builtin_handler<&file_verb_181>, 1, {34}, {3}},
+    // row 153: 182 TRY GET NEXT AND LOCK EXTERNAL
+    {builtin_handler<&file_verb_182>, 1, {34}, {3}},
+    // row 154: 183 TRY GET PRIOR AND LOCK EXTERNAL
+    {builtin_handler<&file_verb_183>, 1, {34}, {3}},
+    // row 155: 184 TRY GET LAST AND LOCK EXTERNAL
+    {builtin_handler<&file_verb_184>, 1, {34}, {3}},
+    // row 156: 185 TRY GET AND LOCK EXTERNAL
+    {builtin_handler<&file_verb_185>, 2, {40, 34}, {4, 3}},
+    // row 157: 186 UNLOCK
+    {builtin_handler<&file_verb_186>, 2, {40, 34}, {4, 3}},
+    // row 158: 187 UNLOCK FILE
+    {builtin_handler<&file_verb_187>, 1, {34}, {3}},
+    // row 159: 188 UNLOCK ALL
+    {builtin_handler<&file_verb_188>, 0, {}, {}},
+    // row 160: 189 UNLOCK EXTERNAL
+    {builtin_handler<&file_verb_189>, 2, {40, 34}, {4, 3}},
+    // row 161: 190 UNLOCK FILE EXTERNAL
+    {builtin_handler<&file_verb_190>, 1, {34}, {3}},
+    // row 162: 191 UNLOCK ALL EXTERNAL
+    {builtin_handler<&file_verb_191>, 0, {}, {}},
+    // row 163: 192 GET FIRST WAITING
+    {builtin_handler<&file_verb_192>, 1, {34}, {3}},
+    // row 164: 193 GET NEXT WAITING
+    {builtin_handler<&file_verb_193>, 1, {34}, {3}},
+    // row 165: 194 GET PRIOR WAITING
+    {builtin_handler<&file_verb_194>, 1, {34}, {3}},
+    // row 166: 195 GET LAST WAITING
+    {builtin_handler<&file_verb_195>, 1, {34}, {3}},
+    // row 167: 196 GET WAITING
+    {builtin_handler<&file_verb_196>, 2, {40, 34}, {4, 3}},
+    // row 168: 197 TRY GET FIRST
+    {builtin_handler<&file_verb_197>, 1, {34}, {3}},
+    // row 169: 198 TRY GET NEXT
+    {builtin_handler<&file_verb_198>, 1, {34}, {3}},
+    // row 170: 199 TRY GET PRIOR
+    {builtin_handler<&file_verb_199>, 1, {34}, {3}},
+    // row 171: 200 TRY GET LAST
+    {builtin_handler<&file_verb_200>, 1, {34}, {3}},
+    // row 172: 201 TRY GET
+    {builtin_handler<&file_verb_201>, 2, {40, 34}, {4, 3}},
+    // row 173: 202 GET FIRST WAITING EXTERNAL
+    {builtin_handler<&file_verb_202>, 1, {34}, {3}},
+    // row 174: 203 GET NEXT WAITING EXTERNAL
+    {builtin_handler<&file_verb_203>, 1, {34}, {3}},
+    // row 175: 204 GET PRIOR WAITING EXTERNAL
+    {builtin_handler<&file_verb_204>, 1, {34}, {3}},
+    // row 176: 205 GET LAST WAITING EXTERNAL
+    {builtin_handler<&file_verb_205>, 1, {34}, {3}},
+    // row 177: 206 GET WAITING EXTERNAL
+    {builtin_handler<&file_verb_206>, 2, {40, 34}, {4, 3}},
+    // row 178: 207 TRY GET FIRST EXTERNAL
+    {builtin_handler<&file_verb_207>, 1, {34}, {3}},
+    // row 179: 208 TRY GET NEXT EXTERNAL
+    {builtin_handler<&file_verb_208>, 1, {34}, {3}},
+    // row 180: 209 TRY GET PRIOR EXTERNAL
+    {builtin_handler<&file_verb_209>, 1, {34}, {3}},
+    // row 181: 210 TRY GET LAST EXTERNAL
+    {builtin_handler<&file_verb_210>, 1, {34}, {3}},
+    // row 182: 211 TRY GET EXTERNAL
+    {builtin_handler<&file_verb_211>, 2, {40, 34}, {4, 3}},
     // row 183: 212 RESERVED WORD 212
     {nullptr, 0, {}, {}},
     // row 184: 213 REMOVE NAMES
     {nullptr, 0, {}, {}},
-    // row 185: 214 CLEAR FILE EXTERNAL (file_verb_214)
-    {NOT_BUILT, 1, {34}, {3}},
+    // row 185: 214 CLEAR FILE EXTERNAL
+    {builtin_handler<&file_verb_214>, 1, {34}, {3}},
     // row 186: 215 CREATE FILE
     {nullptr, 0, {}, {}},
     // row 187: 216 COPY SCREEN REGION
@@ -543,10 +547,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 2, {762, 762}, {4, 5}},
     // row 227: 274 CREATE EXTERNAL FILE
     {nullptr, 0, {}, {}},
-    // row 228: 275 CLOSE FILE (file_verb_275)
-    {NOT_BUILT, 1, {34}, {3}},
-    // row 229: 276 CLOSE FILE EXTERNAL (file_verb_276)
-    {NOT_BUILT, 1, {34}, {3}},
+    // row 228: 275 CLOSE FILE
+    {builtin_handler<&file_verb_275>, 1, {34}, {3}},
+    // row 229: 276 CLOSE FILE EXTERNAL
+    {builtin_handler<&file_verb_276>, 1, {34}, {3}},
     // row 230: 277 END PROGRAM
     {builtin_handler<&verb_end_program>, 0, {}, {}},
     // row 231: 278 SEND FILE (verb_send_file)
@@ -647,10 +651,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 2, {762, 762}, {4, 5}},
     // row 279: 338 SET MOUSE CURSOR (verb_set_cursor)
     {NOT_BUILT, 1, {762}, {4}},
-    // row 280: 339 GET FILE ATTRIBUTE (verb_get_file_attributes)
-    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 5}},
-    // row 281: 340 SET FILE ATTRIBUTE (verb_set_file_attributes)
-    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 4}},
+    // row 280: 339 GET FILE ATTRIBUTE
+    {builtin_handler<&verb_get_file_attributes>, 3, {762, 762, 762}, {4, 4, 5}},
+    // row 281: 340 SET FILE ATTRIBUTE
+    {builtin_handler<&verb_set_file_attributes>, 3, {762, 762, 762}, {4, 4, 4}},
     // row 282: 341 CHOOSE COLOUR (verb_choose_colour)
     {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 5, 5, 5}},
     // row 283: 342 CHOOSE FILE (verb_file_open_dialog)

@@ -82,8 +82,8 @@ DWORD builtin_argument_count_of_standard(DWORD number);
 const BuiltinEntry* builtin_entry_of_standard(DWORD number);
 
 // Puts another handler into a row for the lifetime of this object (tests and benchmarks watch
-// calls or stand in for handlers with it). Operands resolved before it takes effect keep the
-// handler they were resolved to.
+// calls or stand in for handlers with it); nullptr puts the table's own handler back. Operands
+// resolved before it takes effect keep the handler they were resolved to.
 class ScopedBuiltinHandler {
 public:
     ScopedBuiltinHandler(DWORD row, const BuiltinHandler* handler);

@@ -51,7 +51,6 @@ public:
 
     // Steps of a reset and of a run by name that other parts carry out.
     virtual void CloseOdbcConnections() {}
-    virtual void CloseUserFiles() {}
     virtual void RestoreFilePaths() {}
     virtual void CloseOutputFile() {}
     // Opens the output device on the screen (an empty device text) and selects the screen.

@@ -1,6 +1,7 @@
 // Beginning and ending runs: the frame stack, the reset, runs by name and event verbs.
 #include <string>
 
+#include "core/files/file_layer.h"
 #include "core/messages/message_file.h"
 #include "platform/base/codepage.h"
 #include "runtime/interp/verb_interpreter.h"
@@ -31,7 +32,7 @@ void CVerbInterpreter::InitFrameStack(CodeItem* code) {
 void CVerbInterpreter::Reset() {
     InterpreterHost& host = interpreter_host();
     host.CloseOdbcConnections();
-    host.CloseUserFiles();
+    close_all_files();
     ClearFormCache();
     if (TerminalIsCreated()) TerminalCloseAllWindows(kTerminalVerbWindowId);
     ClearVerbCache();

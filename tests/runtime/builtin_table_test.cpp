@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "core/builtins/arith_verbs.h"
+#include "core/builtins/file_search.h"
+#include "core/builtins/file_verbs.h"
 #include "core/builtins/math_verbs.h"
 #include "core/builtins/settings_builtins.h"
 #include "core/builtins/text_verbs.h"
@@ -106,9 +108,10 @@ TEST(BuiltinTable, RowsOfSomeStandards) {
         {14, builtin_handler<&verb_add>, 2, {4, 4}},
         {35, builtin_handler<&value_copy>, 2, {4, 5}},
         {82, builtin_handler<&value_compare_by_operator>, 3, {4, 7, 4}},
-        {83, nullptr, 3, {4, 7, 3}},
-        {20, nullptr, 2, {4, 3}},
-        {41, nullptr, 1, {3}},
+        {83, builtin_handler<&file_search_by_operator>, 3, {4, 7, 3}},
+        {20, builtin_handler<&file_verb_20>, 2, {4, 3}},
+        {41, builtin_handler<&file_verb_41>, 1, {3}},
+        {342, nullptr, 6, {4, 4, 4, 4, 5, 5}},
         {75, builtin_handler<&verb_terminal_read_cursor>, 0, {}},
         {221, builtin_handler<&verb_terminal_open_window>, 6, {4, 4, 4, 4, 4, 5}},
         {256,
@@ -154,9 +157,9 @@ TEST_F(BuiltinRunTest, BuiltinsNotInThisVersionStopTheRunNamingTheWord) {
     OpenDataFiles();
     std::map<int, std::string> names = data_lines(OSTREL_SOURCE_DIR "/data/standards.txt", 4);
     const std::string text = "This standard word cannot be run in this version of the program: ";
-    // The stand-ins of the fixture would hide four of them.
-    ScopedBuiltinHandler note(ROW_NOTE, BUILTIN_NOT_BUILT), depth(ROW_DEPTH, BUILTIN_NOT_BUILT),
-        append(ROW_APPEND, BUILTIN_NOT_BUILT), truth(ROW_TRUTH, BUILTIN_NOT_BUILT);
+    // The table's own handlers again in the rows where the fixture put its stand-ins.
+    ScopedBuiltinHandler note(ROW_NOTE, nullptr), depth(ROW_DEPTH, nullptr), append(ROW_APPEND, nullptr),
+        truth(ROW_TRUTH, nullptr);
     int lacking = 0;
     for (DWORD n = 0; n < kStandards; ++n) {
         if (!is_builtin_kind(StandardsTable[n].kind) || LookupBuiltinHandler(n) != BUILTIN_NOT_BUILT)

@@ -1,11 +1,18 @@
 // User file items resolved to the FileHandles that file built-ins receive: the key number, the
 // field nouns, the names, ODBC tables, and the items that cannot be loaded.
+#include <cstdio>
+#include <filesystem>
+
+#include "core/config/runtime_config.h"
 #include "core/files/file_handle.h"
+#include "core/files/file_layer.h"
+#include "core/records/vdf_description.h"
+#include "core/records/vdf_engine.h"
 #include "tests/runtime/interp_fixture.h"
 
 namespace {
 
-constexpr DWORD STD_FILE_VERB = 21, ROW_FILE_VERB = 16; // a file verb this version lacks
+constexpr DWORD STD_FILE_VERB = 21, ROW_FILE_VERB = 16; // a file verb, stood in for to see its handle
 
 std::vector<FileHandle*> g_files;
 
@@ -199,6 +206,71 @@ TEST_F(InterpFilesTest, ReverseLookupOfNounsAndStandardNouns) {
     EXPECT_EQ(in.FindItemKey(KindStandardNoun, cursor_row_cell), STD_CURSOR_ROW);
     EXPECT_EQ(in.FindItemKey(KindFile, sum_cell), 0u);
     EndRun();
+}
+
+} // namespace
+
+namespace {
+
+// A user file item used by file verbs through the interpreter: the handle it builds serves the
+// file layer on a real record file, and the reset closes the file again.
+class InterpFileVerbsTest : public InterpTest {
+protected:
+    void SetUp() override {
+        InterpTest::SetUp();
+        char tmpl[] = "/tmp/ostrel-interp-files-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        saved_config_ = runtime_config;
+        runtime_config.internal_file_path = dir_ + "/";
+        runtime_config.internal_file_manager = FILE_MANAGER_VDF;
+        runtime_config.record_size = 8192;
+        runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
+        // An own-format file with one index over its first field.
+        std::string des = dir_ + "/stock.des";
+        FILE* f = std::fopen(des.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("page=1024\nkey=1\nposition=0\nlength=20\nsegment=n\n", f);
+        std::fclose(f);
+        std::vector<BYTE> header(8192, 0);
+        ASSERT_EQ(vdf_read_description(des.c_str(), header.data(), 8192), 0);
+        ASSERT_EQ(CVdfEngine().Create((dir_ + "/STOCK.VDF").c_str(), header.data(), 0), 0);
+    }
+    void TearDown() override {
+        InterpTest::TearDown();
+        mem_free(runtime_config.record_buffer);
+        runtime_config = saved_config_;
+        std::filesystem::remove_all(dir_);
+    }
+    std::string dir_;
+    RuntimeConfiguration saved_config_;
+};
+
+TEST_F(InterpFileVerbsTest, InsertAndGetThroughTheFileItem) {
+    DWORD index = vocab.Add(VerbAssembler::NumberNoun("INDEX", 0));
+    DWORD code = vocab.Add(VerbAssembler::TextNoun("CODE", ""));
+    DWORD name = vocab.Add(VerbAssembler::TextNoun("NAME", ""));
+    DWORD file = vocab.Add(
+        FileRecord("STOCK ITEMS", "STOCK", 0, {{KindNoun, index}, {KindNoun, code}, {KindNoun, name}}));
+    constexpr DWORD STD_INSERT = 116, STD_GET = 74, STD_GET_FIRST = 76;
+    VerbAssembler v;
+    v.Builtin(STD_COPY).Text("B002").Noun(code);
+    v.Builtin(STD_COPY).Text("bolt").Noun(name);
+    v.Builtin(STD_INSERT).Noun(code).Operand(KindFile, file);
+    v.Builtin(STD_COPY).Text("A001").Noun(code);
+    v.Builtin(STD_COPY).Text("anchor").Noun(name);
+    v.Builtin(STD_INSERT).Noun(code).Operand(KindFile, file);
+    v.Builtin(STD_COPY).Text("").Noun(name);
+    v.Builtin(STD_GET).Text("B002").Operand(KindFile, file);
+    v.Builtin(STD_NOTE).Noun(name);
+    v.TestReturn(STD_GET_FIRST).Operand(KindFile, file); // found: goes on
+    v.Builtin(STD_NOTE).Noun(name);
+    ScopedBuiltinHandler real(ROW_TRUTH, nullptr); // the real get-first, not the fixture's stand-in
+    EXPECT_EQ(RunVerb(vocab.Add(v.Record())), RUN_DONE);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"bolt", "anchor"}));
+    EXPECT_EQ(file_layer_state().status, 0);
+    // The reset closed the file.
+    EXPECT_TRUE(file_layer_state().openFiles.empty());
 }
 
 } // namespace

@@ -88,7 +88,6 @@ public:
         if (form->initEvent.verb)
             eventResults.push_back(interpreter.RunEventVerb(form, form->initEvent.verb));
     }
-    void CloseUserFiles() override { log.push_back("close files"); }
     void CloseOutputFile() override { log.push_back("close output"); }
     void OpenScreenDevice() override { log.push_back("open screen"); }
     struct Stop {
@@ -159,8 +158,8 @@ inline int truth(ValueCell* a) {
     return value_to_long(a) != 0;
 }
 
-// Standard numbers used by the tests: real built-ins, and rows whose handlers this version lacks,
-// which the tests fill with the stand-ins above.
+// Standard numbers used by the tests: real built-ins, and rows that the tests fill with the
+// stand-ins above (all but the last lack their handlers in this version).
 constexpr DWORD STD_ADD = 14;       // sum = a + b
 constexpr DWORD STD_SUBTRACT = 128; // difference = b - a
 constexpr DWORD STD_COPY = 35;      // target = source

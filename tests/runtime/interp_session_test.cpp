@@ -142,7 +142,7 @@ TEST_F(InterpSessionTest, RunItemByName) {
     }
 }
 
-// The reset closes the user files first and opens the screen last, and writes the changed nouns.
+// The reset closes the output file, writes the changed nouns back and opens the screen last.
 TEST_F(InterpSessionTest, ResetOrder) {
     DWORD noun = vocab.Add(VerbAssembler::TextNoun("T", "t"));
     VerbAssembler v;
@@ -156,7 +156,7 @@ TEST_F(InterpSessionTest, ResetOrder) {
     EXPECT_EQ(in.Run(&vocab), RUN_DONE);
     host.log.clear();
     in.Reset();
-    EXPECT_EQ(host.log, (std::vector<std::string>{"close files", "close output", "open screen"}));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"close output", "open screen"}));
     EXPECT_EQ(vocab.rewrites, (std::vector<DWORD>{noun}));
 }
 
