@@ -34,15 +34,12 @@ void close_and_free(FileHandle* handle) {
     mem_free(handle);
 }
 
-// Reads the record of `key`: the engine's status, and on 0 the stored text. A stored length beyond
-// the record is cut to the record.
-int read_message(LONG key, std::string* text) {
+// Reads the record of a number in a language: the engine's status, and on 0 the stored text. A
+// stored length beyond the record is cut to the record.
+int read_message(LONG number, int language, std::string* text) {
     ValueCell cell;
     std::memset(&cell, 0, sizeof cell);
-    cell.type = VALUE_BCD;
-    cell.length = BCD_SIZE;
-    value_fit_buffer(&cell);
-    std::memcpy(cell.buffer, long_to_bcd(key), BCD_SIZE);
+    program_file_language_key(&cell, number, language);
     BYTE record[MESSAGE_RECORD_BUFFER];
     DWORD length = sizeof record;
     CVdfEngine engine;
@@ -110,8 +107,8 @@ std::string CMessageFile::GetText(LONG number) {
     const int prefix = app_settings.message_numbers;
 
     std::string text;
-    int status = read_message(language ? number + language * MESSAGE_LANGUAGE_STEP : number, &text);
-    if (status == VDF_NOT_FOUND && language) status = read_message(number, &text);
+    int status = read_message(number, language, &text);
+    if (status == VDF_NOT_FOUND && language) status = read_message(number, 0, &text);
     runtime_config.math_float = form;
     if (status == VDF_NOT_FOUND) {
         ShowMissingMessage(number);

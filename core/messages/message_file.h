@@ -16,7 +16,6 @@
 constexpr DWORD MESSAGE_RECORD_BUFFER = 2575;
 constexpr DWORD MESSAGE_TEXT_OFFSET = 14;
 constexpr DWORD MESSAGE_MAX_TEXT = MESSAGE_RECORD_BUFFER - MESSAGE_TEXT_OFFSET;
-constexpr LONG MESSAGE_LANGUAGE_STEP = 100000;
 // The application byte of a message file's header.
 constexpr DWORD MESSAGE_FILE_APPLICATION_BYTE = 1;
 constexpr const char* MESSAGE_FILE_NAME = "OLMSG.VDF";

@@ -1,10 +1,12 @@
 #include "core/messages/program_file.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "core/files/file_handle.h"
 #include "core/records/vdf_engine.h"
+#include "core/values/bcd.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
 
@@ -101,4 +103,13 @@ int program_file_create(const std::string& path, const std::string& description,
     value_free_buffer(&handle.keyCell);
     DeleteFileA(des.c_str());
     return made;
+}
+
+void program_file_language_key(ValueCell* cell, LONG number, LONG language) {
+    const int64_t key = int64_t(number) + int64_t(language) * PROGRAM_FILE_LANGUAGE_STEP;
+    cell->type = VALUE_BCD;
+    cell->length = BCD_SIZE;
+    value_fit_buffer(cell);
+    const bool fits = key >= INT32_MIN && key <= INT32_MAX;
+    std::memcpy(cell->buffer, fits ? long_to_bcd(LONG(key)) : double_to_bcd(double(key)), BCD_SIZE);
 }

@@ -9,6 +9,10 @@
 #include "platform/base/types.h"
 
 struct FileHandle;
+struct ValueCell;
+
+// Texts of a language other than 0 are stored under their number + language x 100000.
+constexpr LONG PROGRAM_FILE_LANGUAGE_STEP = 100000;
 
 // Opens `path` into `handle` (zeroed by the caller): 1 when the file is open with an application
 // byte from `lowestApplication` to `highestApplication`; with `keepHeaderLock` the header lock stays
@@ -23,3 +27,8 @@ int program_file_create(const std::string& path, const std::string& description,
 
 // Closes an open file of a handle and frees its key cell's buffer: 1, or 0 when the close failed.
 int program_file_close(FileHandle* handle);
+
+// Makes `cell` the stored-number key of `number` in `language`: the number itself for language 0,
+// else number + language x 100000. Any number and language give a key; sums beyond 32 bits are
+// kept as stored numbers, never wrapped.
+void program_file_language_key(ValueCell* cell, LONG number, LONG language);

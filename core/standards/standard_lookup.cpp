@@ -1,5 +1,6 @@
 #include "core/standards/standard_lookup.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/base/memory.h"
@@ -23,12 +24,7 @@ struct KeyCell {
     ValueCell cell;
     KeyCell() { std::memset(&cell, 0, sizeof cell); }
     ~KeyCell() { value_free_buffer(&cell); }
-    void number(LONG value) {
-        cell.type = VALUE_BCD;
-        cell.length = BCD_SIZE;
-        value_fit_buffer(&cell);
-        std::memcpy(cell.buffer, long_to_bcd(value), BCD_SIZE);
-    }
+    void number(LONG value, LONG language) { program_file_language_key(&cell, value, language); }
     // A text key: the name in a zero-filled buffer of 32 bytes.
     void name(const std::string& text) {
         cell.type = VALUE_TEXT;
@@ -125,12 +121,12 @@ int CStandardLookup::ReadStandard(LONG number, ValueCell* name, ValueCell* secon
     int status = VDF_NOT_FOUND;
     bool variant = false;
     if (language) {
-        key.number(number + language * STANDARDS_LANGUAGE_STEP);
+        key.number(number, language);
         status = get_equal(&key.cell, STANDARDS_INDEX_NUMBER, &found, &shortForm, &stored);
         variant = status == VDF_OK;
     }
     if (status == VDF_NOT_FOUND) {
-        key.number(number);
+        key.number(number, 0);
         status = get_equal(&key.cell, STANDARDS_INDEX_NUMBER, &found, &shortForm, &stored);
     }
     if (status != VDF_OK) return 0;
@@ -166,14 +162,15 @@ int CStandardLookup::Search(const std::string& name, int languagePrefix) {
         status = get_equal(&key.cell, STANDARDS_INDEX_NAME, &found, &shortForm, &number);
     }
     if (status != VDF_OK) return 0;
+    int64_t standard = number;
     if (languagePrefix) {
-        number -= languagePrefix * STANDARDS_LANGUAGE_STEP;
+        standard -= int64_t(languagePrefix) * PROGRAM_FILE_LANGUAGE_STEP;
         found.erase(0, found.empty() ? 0 : 1);
     }
     // A number the table does not know is a damaged standards file.
-    if (number < 0 || number >= STANDARD_COUNT) ExitProgramWithCode(STANDARDS_EXIT_CODE);
-    m_number = number;
-    m_kind = LONG(StandardsTable[number].kind);
+    if (standard < 0 || standard >= STANDARD_COUNT) ExitProgramWithCode(STANDARDS_EXIT_CODE);
+    m_number = LONG(standard);
+    m_kind = LONG(StandardsTable[standard].kind);
     m_name = found;
     return 1;
 }

@@ -12,7 +12,6 @@
 constexpr const char* STANDARDS_FILE_NAME = "OLSTD.VDF";
 constexpr DWORD STANDARDS_RECORD_MAX = 55;
 constexpr DWORD STANDARDS_FILE_APPLICATION_BYTE = 2;
-constexpr LONG STANDARDS_LANGUAGE_STEP = 100000;
 constexpr size_t STANDARD_NAME_MAX = 32;
 // Names this long or shorter are looked up as short forms first.
 constexpr size_t STANDARD_SHORT_MAX = 7;

@@ -268,6 +268,35 @@ TEST_F(MessageFileTest, MessageTextBuiltinTakesALanguageForOneLookup) {
     value_delete(result);
 }
 
+TEST_F(MessageFileTest, LanguagesAndNumbersBeyondTheKeyRangeFallBackSafely) {
+    // Whatever a verb passes, the key of a number in a language is formed without overflow; a key
+    // that no record has falls back to the plain number.
+    Open();
+    struct Case {
+        LONG number;
+        LONG language;
+        const char* text;
+    } cases[] = {
+        {100, 30000, "Plain hundred"},
+        {100, 2147483647, "Plain hundred"},
+        {2147483647, 1, "missing message"},
+        {-2147483647 - 1, 1, "missing message"},
+    };
+    ValueCell* number = value_new();
+    ValueCell* language = value_new();
+    ValueCell* result = value_new();
+    for (const Case& c : cases) {
+        value_set_int(number, c.number);
+        value_set_int(language, c.language);
+        EXPECT_EQ(verb_get_message_text(number, language, result), 1);
+        EXPECT_EQ(std::string(result->buffer, result->length), c.text) << c.number << " " << c.language;
+        EXPECT_EQ(app_settings.language, 0);
+    }
+    value_delete(number);
+    value_delete(language);
+    value_delete(result);
+}
+
 TEST_F(MessageFileTest, HelpersOfTheCoreReachTheServiceThroughTheSeam) {
     Open();
     message_file_install_seam();
