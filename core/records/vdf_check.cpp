@@ -57,8 +57,7 @@ bool Walker::readUnits(uint64_t unit, DWORD units, BYTE* buffer) {
 }
 
 bool Walker::readPage(DWORD page, DWORD units, BYTE* buffer) {
-    const uint64_t last = uint64_t(h_.at(VDF_H_BITMAP_COUNT)) * h_.pagesPerBitmap();
-    if (page == 0 || uint64_t(page) + units - 1 > last) {
+    if (!vdf_pages_in_groups(h_, page, units)) {
         problem("page %u lies outside the bitmap groups in use", page);
         return false;
     }

@@ -240,6 +240,7 @@ private:
     void WriteOwnerByte(VdfFileBlock* block, BYTE station);
     int RecordLockStep(VdfFileBlock* block, DWORD address);
     void ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vector<BYTE>* record);
+    void ReadWholeRecord(VdfFileBlock* block, DWORD first, std::vector<BYTE>* record);
     bool CurrentRecordStands(VdfFileBlock* block);
     std::vector<BYTE> PadToKeySpan(const VdfFileBlock* block, const BYTE* record, DWORD length);
     void ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, int expectedLevel);

@@ -180,6 +180,12 @@ inline DWORD vdf_group_of_page(DWORD page, DWORD B) { return (page - 1) / B; }
 inline DWORD vdf_byte_of_page(DWORD page, DWORD B) { return ((page - 1) % B) / 8; }
 inline DWORD vdf_bit_of_page(DWORD page) { return (page - 1) % 8; }
 
+// True when the `units` page numbers from `page` are page numbers of the bitmap groups in use.
+inline bool vdf_pages_in_groups(const VdfHeader& h, DWORD page, DWORD units) {
+    const uint64_t last = uint64_t(h.at(VDF_H_BITMAP_COUNT)) * h.pagesPerBitmap();
+    return page >= 1 && uint64_t(page) + units - 1 <= last;
+}
+
 // What a unit holds, for tools that walk a file unit by unit: 0 the header, 1 a bitmap page,
 // 2 a page number (data or index page). `*pageOrGroup` receives the page number or the group.
 int vdf_unit_kind(uint64_t unit, DWORD B, DWORD* pageOrGroup);

@@ -15,11 +15,6 @@ bool units_exist(const VdfFileBlock* block, uint64_t unit, DWORD units) {
     return length >= 0 && (unit + units) * block->header.unitSize() <= uint64_t(length);
 }
 
-bool page_number_valid(const VdfFileBlock* block, DWORD page, DWORD units) {
-    const uint64_t last = uint64_t(block->header.at(VDF_H_BITMAP_COUNT)) * block->header.pagesPerBitmap();
-    return page >= 1 && uint64_t(page) + units - 1 <= last;
-}
-
 } // namespace
 
 int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kind, void* buffer, BYTE** newBuffer,
@@ -47,7 +42,7 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
         case VDF_KIND_DATA:
         case VDF_KIND_INDEX:
             units = kind == VDF_KIND_INDEX ? h.indexPageUnits() : 1;
-            if (!page_number_valid(block, page, units)) return VDF_INVALID;
+            if (!vdf_pages_in_groups(h, page, units)) return VDF_INVALID;
             unit = vdf_unit_of_page(page, B);
             break;
         default: return VDF_INVALID;
@@ -83,12 +78,11 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
         return VDF_OK;
     }
     case VDF_PAGE_READ_CHAIN: {
-        if (!newBuffer || !value || !page_number_valid(block, page, 1) || !units_exist(block, vdf_unit_of_page(page, B), 1))
+        if (!newBuffer || !value || !vdf_pages_in_groups(h, page, 1) || !units_exist(block, vdf_unit_of_page(page, B), 1))
             return VDF_INVALID;
-        const DWORD total = ChainLength(block, page);
-        if (uint64_t(total) > uint64_t(h.at(VDF_H_PAGES_IN_USE)) * h.dataBytes()) Fail(block, VDF_FATAL_LINK);
-        std::vector<BYTE> record(total);
-        ReadChain(block, page, record.data(), total);
+        std::vector<BYTE> record;
+        ReadWholeRecord(block, page, &record);
+        const DWORD total = DWORD(record.size());
         BYTE* copy = static_cast<BYTE*>(std::malloc(total ? total : 1));
         if (total) std::memcpy(copy, record.data(), total);
         *newBuffer = copy;
@@ -119,7 +113,7 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
         *value = h.flags() & 0xFFFF;
         return VDF_OK;
     case VDF_PAGE_WRITE_CHAIN:
-        if (!value || (!bytes && *value) || !page_number_valid(block, page, 1)) return VDF_INVALID;
+        if (!value || (!bytes && *value) || !vdf_pages_in_groups(h, page, 1)) return VDF_INVALID;
         ReadHeader(block);
         WriteChain(block, page, bytes, *value);
         WriteHeader(block);

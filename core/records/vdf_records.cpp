@@ -134,11 +134,16 @@ void CVdfEngine::ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vecto
         if (ReadChain(block, address, record->data(), span) < span) Fail(block, VDF_FATAL_SHORT_RECORD);
         return;
     }
-    const DWORD total = ChainLength(block, address);
+    ReadWholeRecord(block, address, record);
+}
+
+// The whole record of a chain; a length beyond what the pages in use can hold is a broken chain.
+void CVdfEngine::ReadWholeRecord(VdfFileBlock* block, DWORD first, std::vector<BYTE>* record) {
+    const DWORD total = ChainLength(block, first);
     if (uint64_t(total) > uint64_t(block->header.at(VDF_H_PAGES_IN_USE)) * block->header.dataBytes())
         Fail(block, VDF_FATAL_LINK);
     record->assign(total, 0);
-    ReadChain(block, address, record->data(), total);
+    ReadChain(block, first, record->data(), total);
 }
 
 // Update and delete take the record only when no other station holds it; a lock this station

@@ -59,31 +59,25 @@ void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, con
     vdf_io_counters().unitsWritten += units;
 }
 
-// Page numbers that can be read or written: 1 up to the last page of the bitmap groups in use.
-static bool page_in_range(const VdfFileBlock* block, DWORD page, DWORD units) {
-    const uint64_t last = uint64_t(block->header.at(VDF_H_BITMAP_COUNT)) * block->header.pagesPerBitmap();
-    return page >= 1 && uint64_t(page) + units - 1 <= last;
-}
-
 void CVdfEngine::ReadDataPage(VdfFileBlock* block, DWORD page, BYTE* buffer) {
-    if (!page_in_range(block, page, 1)) Fail(block, VDF_FATAL_READ);
+    if (!vdf_pages_in_groups(block->header, page, 1)) Fail(block, VDF_FATAL_READ);
     ReadUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), 1, buffer);
 }
 
 void CVdfEngine::WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
-    if (!page_in_range(block, page, 1)) Fail(block, VDF_FATAL_WRITE);
+    if (!vdf_pages_in_groups(block->header, page, 1)) Fail(block, VDF_FATAL_WRITE);
     WriteUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), 1, buffer);
 }
 
 void CVdfEngine::ReadWholeIndexPage(VdfFileBlock* block, DWORD page, BYTE* buffer) {
     const DWORD units = block->header.indexPageUnits();
-    if (!page_in_range(block, page, units)) Fail(block, VDF_FATAL_READ);
+    if (!vdf_pages_in_groups(block->header, page, units)) Fail(block, VDF_FATAL_READ);
     ReadUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), units, buffer);
 }
 
 void CVdfEngine::WriteIndexPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
     const DWORD units = block->header.indexPageUnits();
-    if (!page_in_range(block, page, units)) Fail(block, VDF_FATAL_WRITE);
+    if (!vdf_pages_in_groups(block->header, page, units)) Fail(block, VDF_FATAL_WRITE);
     WriteUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), units, buffer);
 }
 
@@ -144,7 +138,7 @@ int CVdfEngine::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, Lo
 }
 
 int CVdfEngine::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
-    if (!page_in_range(block, address, 1)) Fail(block, VDF_FATAL_READ);
+    if (!vdf_pages_in_groups(block->header, address, 1)) Fail(block, VDF_FATAL_READ);
     const uint64_t unit = vdf_unit_of_page(address, block->header.pagesPerBitmap());
     return LockRange(block, unit * block->header.unitSize(), block->header.unitSize(), mode);
 }
