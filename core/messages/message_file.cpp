@@ -129,10 +129,7 @@ std::string CMessageFile::LoadText(LONG number) {
 
 int CMessageFile::LoadIntoValue(LONG number, ValueCell* cell) {
     const std::string text = GetText(number);
-    cell->type = VALUE_TEXT;
-    cell->length = DWORD(text.size());
-    value_fit_buffer(cell);
-    if (!text.empty()) std::memcpy(cell->buffer, text.data(), text.size());
+    value_set_text(cell, text.data(), DWORD(text.size()));
     return 1;
 }
 

@@ -131,13 +131,6 @@ const CodeText kTelephony[] = {
     {-2, "No call control application is running"},
 };
 
-void set_text_cell(ValueCell* cell, const std::string& text) {
-    cell->type = VALUE_TEXT;
-    cell->length = DWORD(text.size());
-    value_fit_buffer(cell);
-    if (!text.empty()) std::memcpy(cell->buffer, text.data(), text.size());
-}
-
 template <size_t N> const char* text_in(const CodeText (&table)[N], int code, const char* otherwise) {
     return find_text(table, N, code, otherwise);
 }
@@ -199,7 +192,7 @@ std::string CMessageFile::ErrorText(int code, int errorClass) {
     default:
         break;
     }
-    set_text_cell(error_text_cell, text);
+    value_set_text(error_text_cell, text.data(), DWORD(text.size()));
     value_set_int(error_code_cell, code);
     return text;
 }
@@ -212,7 +205,7 @@ std::string CMessageFile::SetFileStatus(int status) {
         text = GetText(53118 + (status - 18));
     else
         text = GetText(53149);
-    set_text_cell(file_status_text_cell, text);
+    value_set_text(file_status_text_cell, text.data(), DWORD(text.size()));
     value_set_int(file_status_cell, status);
     return text;
 }

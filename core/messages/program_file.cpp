@@ -13,10 +13,7 @@
 namespace {
 
 void set_path(ValueCell* cell, const std::string& path) {
-    cell->type = VALUE_TEXT;
-    cell->length = DWORD(path.size());
-    value_fit_buffer(cell);
-    std::memcpy(cell->buffer, path.data(), path.size());
+    value_set_text(cell, path.data(), DWORD(path.size()));
 }
 
 int op(FileHandle* handle, DWORD code) {

@@ -51,10 +51,7 @@ int get_equal(ValueCell* key, DWORD index, std::string* name, std::string* short
 }
 
 void set_text(ValueCell* cell, const std::string& text) {
-    cell->type = VALUE_TEXT;
-    cell->length = DWORD(text.size());
-    value_fit_buffer(cell);
-    if (!text.empty()) std::memcpy(cell->buffer, text.data(), text.size());
+    value_set_text(cell, text.data(), DWORD(text.size()));
 }
 
 // Runs a lookup with the number form set to BCD, so that number keys are stored numbers.

@@ -115,10 +115,7 @@ void CConvert::SetDoubleValue(ValueCell* cell, double value) {
 void CConvert::TextToValue(ValueCell* cell, const std::string& text) {
     std::string oem = text;
     CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
-    cell->type = VALUE_TEXT;
-    cell->length = static_cast<DWORD>(oem.size());
-    value_fit_buffer(cell);
-    if (!oem.empty()) std::memcpy(cell->buffer, oem.data(), oem.size());
+    value_set_text(cell, oem.data(), static_cast<DWORD>(oem.size()));
 }
 
 void CConvert::ParseToValue(ValueCell* cell, const std::string& given) {

@@ -61,6 +61,13 @@ void value_set_empty_text(ValueCell* cell) {
     value_fit_buffer(cell);
 }
 
+void value_set_text(ValueCell* cell, const void* bytes, DWORD length) {
+    cell->type = VALUE_TEXT;
+    cell->length = length;
+    value_fit_buffer(cell);
+    if (length) std::memcpy(cell->buffer, bytes, length);
+}
+
 void value_set_capacity(ValueCell* cell, DWORD size) {
     if (!cell->buffer) {
         cell->buffer = static_cast<char*>(mem_alloc(size));

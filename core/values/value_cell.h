@@ -74,6 +74,8 @@ void value_init(ValueCell* cell);
 // Frees the buffer of such a cell (a borrowed one is only let go).
 void value_free_buffer(ValueCell* cell);
 void value_set_empty_text(ValueCell* cell);
+// Makes the cell a text of `length` bytes copied from `bytes` (not the cell's own buffer).
+void value_set_text(ValueCell* cell, const void* bytes, DWORD length);
 void value_fit_buffer(ValueCell* cell);
 void value_set_capacity(ValueCell* cell, DWORD size);
 // Target takes the source's type, length and bytes, and ORs in its flags. Also the copy verb: returns 0.

@@ -23,14 +23,6 @@ ValueCell* new_copy(const ValueCell* cell) {
     return copy;
 }
 
-// Writes `text` (NUL-terminated, `length` bytes) into `cell` as a text.
-void set_text(ValueCell* cell, const char* text, DWORD length) {
-    cell->type = VALUE_TEXT;
-    cell->length = length;
-    value_fit_buffer(cell);
-    std::memcpy(cell->buffer, text, length);
-}
-
 // The text form of the number in `cell` (already in the current form).
 int number_text(const ValueCell* cell, char* out) {
     char digits[DECIMAL_DIGITS_MAX + 1];
@@ -229,7 +221,7 @@ ValueCell* value_as_text(ValueCell* cell, int flags) {
         char text[NUMBER_TEXT_MAX + 4];
         int n = number_text(cell, text);
         ValueCell* result = (flags & (CONVERT_NEW_IF_CHANGED | CONVERT_ALWAYS_NEW)) ? value_new() : cell;
-        set_text(result, text, static_cast<DWORD>(n));
+        value_set_text(result, text, static_cast<DWORD>(n));
         return result;
     }
 }

@@ -49,10 +49,7 @@ void cell_set_stored(ValueCell* cell, BYTE type, const BYTE* bytes, DWORD length
 
 ValueCell* cell_new_text(const BYTE* bytes, DWORD length) {
     ValueCell* cell = value_new();
-    cell->type = VALUE_TEXT;
-    cell->length = length;
-    value_fit_buffer(cell);
-    if (length) std::memcpy(cell->buffer, bytes, length);
+    value_set_text(cell, bytes, length);
     cell->flags = 0;
     return cell;
 }

@@ -55,10 +55,7 @@ std::string oem_to_ansi(std::string text) {
 }
 
 void set_bytes(ValueCell* cell, const std::string& bytes) {
-    cell->type = VALUE_TEXT;
-    cell->length = DWORD(bytes.size());
-    value_fit_buffer(cell);
-    if (!bytes.empty()) std::memcpy(cell->buffer, bytes.data(), bytes.size());
+    value_set_text(cell, bytes.data(), DWORD(bytes.size()));
 }
 
 // Reads and unpacks the item at `address`; nullptr when no item record begins there.
