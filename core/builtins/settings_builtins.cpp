@@ -29,11 +29,6 @@ bool split_setting_path(const std::string& path, SettingPath* out) {
     return true;
 }
 
-std::string oem_to_ansi(std::string s) {
-    OemToCharBuffA(s.data(), s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
-
 // Re-reads a serial key after it was stored and applies it.
 void apply_serial_key(const std::string& key) {
     struct Serial {

@@ -60,12 +60,6 @@ int lookup_language() {
     return app_settings.language == 8 ? 1 : app_settings.language;
 }
 
-std::string oem_to_ansi(const std::string& oem) {
-    std::string ansi(oem);
-    OemToCharBuffA(ansi.data(), ansi.data(), DWORD(ansi.size()));
-    return ansi;
-}
-
 } // namespace
 
 CMessageFile::CMessageFile() : m_language(0) {}

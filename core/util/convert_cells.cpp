@@ -87,11 +87,8 @@ float CConvert::ValueToFloat(ValueCell* cell) {
 std::string CConvert::ValueToDisplayText(ValueCell* cell) {
     lastType = cell->type;
     switch (cell->type) {
-    case VALUE_TEXT: {
-        std::string s = ValueToText(cell);
-        OemToCharBuffA(s.data(), s.data(), static_cast<DWORD>(s.size()));
-        return s;
-    }
+    case VALUE_TEXT:
+        return oem_to_ansi(ValueToText(cell));
     case VALUE_DOUBLE:
     case VALUE_BCD:
         return FloatToText(ValueToFloat(cell));
@@ -113,8 +110,7 @@ void CConvert::SetDoubleValue(ValueCell* cell, double value) {
 }
 
 void CConvert::TextToValue(ValueCell* cell, const std::string& text) {
-    std::string oem = text;
-    CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
+    const std::string oem = ansi_to_oem(text);
     value_set_text(cell, oem.data(), static_cast<DWORD>(oem.size()));
 }
 

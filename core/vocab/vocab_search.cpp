@@ -49,11 +49,6 @@ std::string item_name_text(const VocabItem* item) {
                        strnlen(reinterpret_cast<const char*>(item->name), ITEM_NAME_SIZE));
 }
 
-std::string oem_to_ansi(std::string text) {
-    OemToCharBuffA(text.data(), text.data(), DWORD(text.size()));
-    return text;
-}
-
 void set_bytes(ValueCell* cell, const std::string& bytes) {
     value_set_text(cell, bytes.data(), DWORD(bytes.size()));
 }

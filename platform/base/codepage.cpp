@@ -209,6 +209,18 @@ BOOL OemToCharBuffA(LPCSTR src, LPSTR dst, DWORD len) {
     return TRUE;
 }
 
+std::string oem_to_ansi(std::string_view oem) {
+    std::string ansi(oem);
+    OemToCharBuffA(ansi.data(), ansi.data(), static_cast<DWORD>(ansi.size()));
+    return ansi;
+}
+
+std::string ansi_to_oem(std::string_view ansi) {
+    std::string oem(ansi);
+    CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
+    return oem;
+}
+
 BOOL CharToOemA(LPCSTR src, LPSTR dst) {
     if (!src || !dst) return FALSE;
     size_t i = 0;

@@ -33,6 +33,10 @@ BOOL OemToCharBuffA(LPCSTR src, LPSTR dst, DWORD len);
 BOOL CharToOemA(LPCSTR src, LPSTR dst);
 BOOL OemToCharA(LPCSTR src, LPSTR dst);
 
+// Whole texts from one byte page to the other.
+std::string oem_to_ansi(std::string_view oem);
+std::string ansi_to_oem(std::string_view ansi);
+
 // Whole texts to and from UTF-8. From UTF-8, a character the page cannot hold becomes its best fit or '?', and a
 // malformed byte sequence becomes one '?' per byte.
 std::string ansi_to_utf8(std::string_view ansi);
