@@ -201,6 +201,14 @@ int vdf_read_description(const char* path, BYTE* buffer, DWORD bufferSize) {
     char chunk[4096];
     char line[VdfDescriptionReader::kLinePiece];
     size_t used = 0;
+    // A character of the line; a full piece goes to the reader first.
+    auto append = [&](char c) {
+        if (used == sizeof line) {
+            reader.feedLine(line, used);
+            used = 0;
+        }
+        line[used++] = c;
+    };
     bool pendingCr = false; // a CR whose LF may follow in the next chunk
     int got;
     bool readError = false;
@@ -213,14 +221,8 @@ int vdf_read_description(const char* path, BYTE* buffer, DWORD bufferSize) {
             char c = chunk[i];
             if (pendingCr) {
                 pendingCr = false;
-                if (c != '\n') {
-                    // A lone CR is an ordinary character of the line.
-                    if (used == sizeof line) {
-                        reader.feedLine(line, used);
-                        used = 0;
-                    }
-                    line[used++] = '\r';
-                }
+                // A lone CR is an ordinary character of the line.
+                if (c != '\n') append('\r');
             }
             if (c == '\r') {
                 pendingCr = true;
@@ -231,24 +233,14 @@ int vdf_read_description(const char* path, BYTE* buffer, DWORD bufferSize) {
                 used = 0;
                 continue;
             }
-            if (used == sizeof line) {
-                reader.feedLine(line, used);
-                used = 0;
-            }
-            line[used++] = c;
+            append(c);
         }
         if (reader.refused()) break;
     }
     _close(fd);
     if (readError) return kRefused;
     if (!reader.refused()) {
-        if (pendingCr) {
-            if (used == sizeof line) {
-                reader.feedLine(line, used);
-                used = 0;
-            }
-            line[used++] = '\r';
-        }
+        if (pendingCr) append('\r');
         if (used > 0) reader.feedLine(line, used);
     }
     return reader.finish();
