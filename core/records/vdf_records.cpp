@@ -246,10 +246,12 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
         if (total <= limit) {
             BuildKey(block, data, total, keyNumber, foundKey, true);
         } else {
-            // The caller's buffer holds only the first bytes: the key is built from the whole record.
-            std::vector<BYTE> whole;
-            ReadStoredRecord(block, address, &whole);
-            BuildKey(block, whole.data(), DWORD(whole.size()), keyNumber, foundKey, true);
+            // The caller's buffer holds only the first bytes: the key is built from the stored
+            // record (its key span, or all of it), however short the record is.
+            const DWORD span = block->header.keySpan();
+            std::vector<BYTE> stored(span ? std::min(span, total) : total, 0);
+            ReadChain(block, address, stored.data(), DWORD(stored.size()));
+            BuildKey(block, stored.data(), DWORD(stored.size()), keyNumber, foundKey, true);
         }
     }
     int status = VDF_OK;

@@ -4,6 +4,7 @@
 
 #include "core/records/vdf_check.h"
 #include "platform/base/clock.h"
+#include "platform/base/exit_seam.h"
 #include "tests/core/vdf_test_util.h"
 
 namespace {
@@ -182,6 +183,25 @@ TEST_F(Engine, ShortBufferGivesStatus9AndKeepsNoLock) {
     key.setNumber("7");
     ASSERT_EQ(a_.get(VDF_OP_GET_EQUAL, key, 0, &data, 1000), 0);
     EXPECT_EQ(data, r);
+}
+
+TEST(VdfShortRecord, ShortBufferOnARecordShorterThanTheKeySpanGivesStatus9) {
+    // A record may be stored shorter than the key span (a chain rewritten through the page
+    // operations, or a file written without padding); a get into a smaller buffer still reports 9.
+    TempDir dir;
+    create_file(dir, "s.vdf", "nouns=n\npage=128\nkey=1\nposition=3\nlength=4\nsegment=n\n");
+    Handle s;
+    ASSERT_EQ(s.open(dir / "s.vdf"), 0);
+    ASSERT_EQ(s.insert(std::vector<BYTE>(40, 'a')), 0);
+    DWORD five = 5;
+    BYTE bytes[5] = {'a', 'b', 'c', 'd', 'e'};
+    ASSERT_EQ(CVdfEngine().PageOperation(s.block(), VDF_PAGE_WRITE_CHAIN, 1, 0, bytes, nullptr, &five, 0), 0);
+    Cell key("aaaa");
+    std::vector<BYTE> data;
+    EXPECT_EQ(run_guarded([&] { return s.get(VDF_OP_GET_EQUAL, key, 0, &data, 2); }), VDF_TOO_LONG);
+    EXPECT_EQ(data[0], 'a');
+    EXPECT_EQ(data[1], 'b');
+    EXPECT_EQ(key.text(), "cde"); // the key of the stored bytes, zero beyond them
 }
 
 TEST_F(Engine, UpdateNeverActsOnARecordDeletedMeanwhile) {
