@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/resources/resources.h"
@@ -217,8 +218,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (screenshot)
+    // A screenshot is taken on a clock that stands still, so that a caret's blink or any other timer
+    // cannot make two runs differ however slowly the machine runs.
+    static VirtualClock still_clock;
+    if (screenshot) {
+        set_clock(&still_clock);
         display_open(DisplayKind::Headless, 1024, 640);
+    }
     else
         display_open_default();
 
