@@ -281,7 +281,10 @@ int CVerbInterpreter::Run(VocabContext* context) {
                 break;
             case KindReturn:
                 returned = true;
-                if (ReturnFromCall(context) == 0) finished = true;
+                if (ReturnFromCall(context) == 0) {
+                    result = RUN_DONE;
+                    finished = true;
+                }
                 break;
             case KindEndRun:
                 ReturnFromVerbs();
@@ -304,7 +307,10 @@ int CVerbInterpreter::Run(VocabContext* context) {
                     Advance(1);
                 } else if (r == 1 && instruction_kind(instruction) == KindTestReturn) {
                     returned = true;
-                    if (ReturnFromCall(context) == 0) finished = true;
+                    if (ReturnFromCall(context) == 0) {
+                        result = RUN_DONE;
+                        finished = true;
+                    }
                 }
                 break;
             }

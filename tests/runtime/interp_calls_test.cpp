@@ -203,6 +203,7 @@ TEST_F(InterpCallsTest, FormsAndTheirEventVerbs) {
         int result;
         std::vector<std::string> trace;
         size_t stops;
+        int continues = 0; // how many stops the user continues from
     };
     const Case cases[] = {
         {"event verb returns",
@@ -231,12 +232,21 @@ TEST_F(InterpCallsTest, FormsAndTheirEventVerbs) {
          RUN_STOPPED,
          {"obj", "depth 5"},
          2},
+        // Continued from, the break is over: the return that follows ends the event verb with 0.
+        {"event verb returns after continuing from a break",
+         [](VerbAssembler& e) { e.Statement(KindBreak, 157).Statement(KindReturn, 114); },
+         RUN_DONE,
+         RUN_DONE,
+         {"obj", "depth 5", "after"},
+         1,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         trace().clear();
         host.stops.clear();
         host.eventResults.clear();
+        host.continueCount = c.continues;
         VerbAssembler e("EVENT");
         e.Call(kv).Flag(INSTRUCTION_PASS_ARGUMENTS);
         c.ending(e);
