@@ -71,13 +71,8 @@ void set_text(ValueCell* cell, const std::string& text) {
     if (!text.empty()) std::memcpy(cell->buffer, text.data(), text.size());
 }
 
-std::string to_ansi(std::string text) {
-    OemToCharBuffA(text.data(), text.data(), DWORD(text.size()));
-    return text;
-}
-
 std::string cell_ansi(ValueCell* cell) {
-    return to_ansi(CConvert().ValueToText(cell));
+    return oem_to_ansi(CConvert().ValueToText(cell));
 }
 
 std::string blanks(LONG n) {
@@ -363,7 +358,7 @@ std::string VerbCodeWalker::FileItemToText(VocabItem* item) {
     CConvert convert;
     const FileItemPart& f = item->file;
     std::string text;
-    text += messages.LoadText(kShortName) + to_ansi(f.shortName) + m_separator;
+    text += messages.LoadText(kShortName) + oem_to_ansi(f.shortName) + m_separator;
     text += messages.LoadText(kOpenMode) +
             convert.IntToText(int(static_cast<signed char>(f.handle.openMode))) + m_separator;
     text += messages.LoadText(kPageSize) + std::to_string(f.unitSize) + m_separator;

@@ -43,20 +43,10 @@ Head first_head(const std::string& text, size_t* position) {
 
 } // namespace
 
-std::string vocab_text_to_oem(std::string text) {
-    CharToOemBuffA(text.data(), text.data(), DWORD(text.size()));
-    return text;
-}
-
-std::string vocab_text_to_ansi(std::string text) {
-    OemToCharBuffA(text.data(), text.data(), DWORD(text.size()));
-    return text;
-}
-
 std::string vocab_text_name_problem(const std::string& what, const std::string& name) {
     if (name.empty()) return "A " + what + " must have a name.";
     if (name.size() > VOCAB_TEXT_NAME_MAX)
-        return "The name " + vocab_text_to_ansi(name) + " is longer than 31 characters.";
+        return "The name " + oem_to_ansi(name) + " is longer than 31 characters.";
     return std::string();
 }
 
@@ -96,7 +86,7 @@ bool CVocabText::Import(std::string text) {
             result = ImportVerb(vocab, block, 0, 0);
             break;
         case HEAD_NOUN: {
-            const std::string name = vocab_text_to_oem(GetParameter(block, "noun"));
+            const std::string name = ansi_to_oem(GetParameter(block, "noun"));
             const std::string problem = vocab_text_name_problem("noun", name);
             if (!problem.empty()) {
                 m_result = problem + "  This noun will not be created";
@@ -105,7 +95,7 @@ bool CVocabText::Import(std::string text) {
             }
             result = ImportNoun(vocab, name);
             if (result == IMPORT_NOUN_FAILED)
-                m_result = "The noun " + vocab_text_to_ansi(name) + " could not be created";
+                m_result = "The noun " + oem_to_ansi(name) + " could not be created";
             break;
         }
         case HEAD_FORM:
@@ -200,7 +190,7 @@ int CVocabText::ImportNoun(FileHandle* vocab, const std::string& name) {
         m_lastKind = 0;
         return IMPORT_EXISTS;
     }
-    if (m_stepThrough) Box("Creating noun " + vocab_text_to_ansi(name), BOX_OK);
+    if (m_stepThrough) Box("Creating noun " + oem_to_ansi(name), BOX_OK);
     m_lastKey = CItemCreator().CreateUserNoun(vocab, name);
     m_lastKind = ITEM_USER_NOUN;
     return m_lastKey > 0 ? IMPORT_DONE : IMPORT_NOUN_FAILED;
@@ -227,9 +217,9 @@ std::string CVocabText::FileNounName(FileHandle* vocab, std::string name, const 
 }
 
 int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
-    const std::string name = vocab_text_to_oem(GetParameter(block, "file"));
+    const std::string name = ansi_to_oem(GetParameter(block, "file"));
     block = m_remainder;
-    const std::string ansiName = vocab_text_to_ansi(name);
+    const std::string ansiName = oem_to_ansi(name);
     const std::string problem = vocab_text_name_problem("file", name);
     if (!problem.empty()) {
         m_result = problem + "  This file will not be created";
@@ -245,7 +235,7 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
     }
 
     // Everything the block says is read and checked before anything is written.
-    const std::string shortName = ShortFileNameOf(vocab_text_to_oem(GetParameter(block, "shortname")));
+    const std::string shortName = ShortFileNameOf(ansi_to_oem(GetParameter(block, "shortname")));
     block = m_remainder;
     CConvert convert;
     const int pageSize = convert.TextToInt(GetParameter(block, "pagesize"));
@@ -275,13 +265,13 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
     std::vector<std::string> nouns;
     for (const std::string& word : m_words) {
         int renames = 0;
-        const std::string noun = FileNounName(vocab, vocab_text_to_oem(word), name, &renames);
+        const std::string noun = FileNounName(vocab, ansi_to_oem(word), name, &renames);
         const std::string nounProblem = vocab_text_name_problem("noun", noun);
         if (!nounProblem.empty()) {
             m_result = nounProblem + "  This file will not be created";
             return IMPORT_FAILED;
         }
-        nouns.push_back(vocab_text_to_oem(word));
+        nouns.push_back(ansi_to_oem(word));
     }
 
     const DWORD address = CItemCreator().CreateUserFile(vocab, name);
@@ -319,7 +309,7 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
         std::string noun = nouns[i];
         int result = ImportNoun(vocab, noun);
         while (result == IMPORT_EXISTS && m_lastKind != ITEM_USER_NOUN) {
-            const std::string shown = vocab_text_to_ansi(noun);
+            const std::string shown = oem_to_ansi(noun);
             m_result = "An item (not a noun) with the name " + shown + " already exists.  The name !" +
                        shown + " will be created instead.";
             Box(m_result, BOX_ICON_WARNING | BOX_OK);
@@ -328,7 +318,7 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
         }
         if (result == IMPORT_NOUN_FAILED) {
             FreeVocabItem(item);
-            m_result = "The noun " + vocab_text_to_ansi(noun) + " could not be created";
+            m_result = "The noun " + oem_to_ansi(noun) + " could not be created";
             return IMPORT_FAILED;
         }
         f.operands[i].kind = kFileNounKind;

@@ -3,10 +3,6 @@
 
 #include <string>
 
-// A text from the vocab text (ANSI) in the vocab's code page (OEM), and back.
-std::string vocab_text_to_oem(std::string text);
-std::string vocab_text_to_ansi(std::string text);
-
 // What is wrong with a name (OEM) for a new item of `what` ("verb", "file", "noun"): empty, or longer
 // than an item name can be; "" when it will do.
 std::string vocab_text_name_problem(const std::string& what, const std::string& name);
