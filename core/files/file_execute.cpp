@@ -112,10 +112,7 @@ void file_status_text() {
     const FileLayerState& s = file_layer_state();
     const int status = s.status >= 0 && s.status < FILE_STATUS_COUNT ? s.status : FILE_STATUS_INTERNAL_ERROR;
     const std::string& text = runtime_config.file_status_texts[status];
-    file_status_text_cell->type = VALUE_TEXT;
-    file_status_text_cell->length = static_cast<DWORD>(text.size());
-    value_fit_buffer(file_status_text_cell);
-    if (!text.empty()) std::memcpy(file_status_text_cell->buffer, text.data(), text.size());
+    value_set_text(file_status_text_cell, text.data(), static_cast<DWORD>(text.size()));
     value_set_int(file_status_cell, status == FILE_STATUS_INTERNAL_ERROR ? s.rawStatus : s.status);
 }
 

@@ -17,10 +17,7 @@ LONG number_argument(ValueCell* cell) {
 }
 
 void set_text(ValueCell* cell, const std::string& text) {
-    cell->type = VALUE_TEXT;
-    cell->length = static_cast<DWORD>(text.size());
-    value_fit_buffer(cell);
-    if (!text.empty()) std::memcpy(cell->buffer, text.data(), text.size());
+    value_set_text(cell, text.data(), static_cast<DWORD>(text.size()));
 }
 
 int copy_region(ValueCell* top, ValueCell* left, ValueCell* bottom, ValueCell* right, ValueCell* result,
