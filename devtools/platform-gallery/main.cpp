@@ -11,9 +11,9 @@
 
 #include "platform/base/clock.h"
 #include "platform/controls/controls.h"
+#include "platform/dialog/dialog.h"
 #include "platform/display/display.h"
 #include "platform/resources/resources.h"
-#include "platform/window/dialog.h"
 #include "platform/window/images.h"
 
 namespace {
@@ -224,8 +224,7 @@ int main(int argc, char** argv) {
     if (screenshot) {
         set_clock(&still_clock);
         display_open(DisplayKind::Headless, 1024, 640);
-    }
-    else
+    } else
         display_open_default();
 
     HWND gallery = CreateDialog(nullptr, MAKEINTRESOURCE(IDD_GALLERY), nullptr, gallery_proc);

@@ -2,8 +2,6 @@
 // automatic or not), radio buttons (automatic ones uncheck the others of their group) and group boxes.
 #include "platform/controls/control_base.h"
 #include "platform/controls/control_colors.h"
-#include "platform/window/dialog.h"
-#include "platform/window/dialog_impl.h"
 #include "platform/window/images.h"
 
 namespace {
@@ -370,10 +368,6 @@ LRESULT CALLBACK_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
         s->focus = true;
         redraw(h);
-        if (is_push(t)) {
-            HWND dlg = dialog_of(GetParent(h));
-            if (dlg) dialog_check_default_button(dlg, h);
-        }
         if (style & BS_NOTIFY) notify_parent(h, BN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
@@ -383,11 +377,6 @@ LRESULT CALLBACK_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (!IsWindow(h)) return 0;
         set_pushed(h, s, false);
         redraw(h);
-        if (is_push(t)) {
-            HWND dlg = dialog_of(GetParent(h));
-            HWND to = reinterpret_cast<HWND>(wp);
-            if (dlg) dialog_check_default_button(dlg, to && IsChild(dlg, to) ? to : nullptr);
-        }
         if (style & BS_NOTIFY) notify_parent(h, BN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDBLCLK:

@@ -9,7 +9,6 @@
 #include "platform/controls/control_colors.h"
 #include "platform/controls/list_items.h"
 #include "platform/controls/listbox_impl.h"
-#include "platform/window/dialog.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 // The drop-down list of a combo box.
 #define WC_COMBOLBOX "ComboLBox"
 
-// Registers the control classes (done by the window layer when it opens the desktop).
+// Registers the control classes (on every desktop: see platform_system_classes in
+// platform/display/display.h).
 void register_control_classes();
 
 // Image kinds (BM_SETIMAGE, STM_SETIMAGE).

@@ -10,7 +10,6 @@
 #include "platform/controls/control_colors.h"
 #include "platform/controls/edit_layout.h"
 #include "platform/controls/edit_text.h"
-#include "platform/window/dialog.h"
 
 namespace {
 

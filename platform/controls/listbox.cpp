@@ -10,7 +10,6 @@
 #include "platform/controls/control_colors.h"
 #include "platform/controls/list_items.h"
 #include "platform/controls/listbox_impl.h"
-#include "platform/window/dialog.h"
 
 namespace {
 

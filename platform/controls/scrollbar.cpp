@@ -4,7 +4,6 @@
 
 #include "platform/controls/control_base.h"
 #include "platform/controls/control_colors.h"
-#include "platform/window/dialog.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // rectangles, etched lines, bitmaps and icons; notifications on clicks when asked.
 #include "platform/controls/control_base.h"
 #include "platform/controls/control_colors.h"
-#include "platform/window/dialog.h"
 #include "platform/window/images.h"
 
 namespace {

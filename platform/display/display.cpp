@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "platform/base/clock.h"
+#include "platform/controls/controls.h"
+#include "platform/dialog/dialog.h"
 #include "platform/display/compose.h"
 #include "platform/display/headless_display.h"
 #include "platform/display/sdl_display.h"
@@ -26,11 +28,16 @@ bool HeadlessDisplay::wait(DWORD ms) {
     return true;
 }
 
+std::vector<void (*)()> platform_system_classes() {
+    return {register_dialog_class, register_control_classes};
+}
+
 DisplayKind display_choose() {
     if (const char* v = std::getenv("OSTREL_DISPLAY")) {
         if (std::strcmp(v, "headless") == 0) return DisplayKind::Headless;
         if (std::strcmp(v, "sdl") == 0) return DisplayKind::Sdl;
-        std::fprintf(stderr, "OSTREL_DISPLAY \"%s\" is neither \"headless\" nor \"sdl\"; choosing by session\n", v);
+        std::fprintf(stderr,
+                     "OSTREL_DISPLAY \"%s\" is neither \"headless\" nor \"sdl\"; choosing by session\n", v);
     }
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
@@ -49,7 +56,7 @@ DisplayKind display_open(DisplayKind kind, int width, int height) {
     }
     if (kind == DisplayKind::Headless) g_port = std::make_unique<HeadlessDisplay>();
     g_kind = kind;
-    desktop_open(width, height, g_port.get());
+    desktop_open(width, height, g_port.get(), platform_system_classes());
     return kind;
 }
 
@@ -65,7 +72,9 @@ void display_close() {
     g_port.reset();
 }
 
-DisplayKind display_kind() { return g_kind; }
+DisplayKind display_kind() {
+    return g_kind;
+}
 
 bool display_screenshot(const char* path, HWND hwnd) {
     if (!path || !desktop_is_open()) return false;

@@ -3,6 +3,8 @@
 // pointer shapes). Screenshots as PNG from either.
 #pragma once
 
+#include <vector>
+
 #include "platform/window/window.h"
 
 enum class DisplayKind { Headless, Sdl };
@@ -10,8 +12,12 @@ enum class DisplayKind { Headless, Sdl };
 // The display to use: OSTREL_DISPLAY ("headless" or "sdl") when set, else sdl when a graphical session is
 // available (DISPLAY or WAYLAND_DISPLAY), else headless.
 DisplayKind display_choose();
-// Opens the desktop at the given size on a display. An sdl display that cannot start falls back to headless
-// (with a message on stderr); the kind actually opened is returned.
+// The registrars of every class the layer puts on each desktop besides the window layer's own: the dialog
+// class and the controls.
+std::vector<void (*)()> platform_system_classes();
+
+// Opens the desktop at the given size on a display, with every system class. An sdl display that cannot start
+// falls back to headless (with a message on stderr); the kind actually opened is returned.
 DisplayKind display_open(DisplayKind kind, int width, int height);
 // The chosen display at the configured desktop size.
 DisplayKind display_open_default();
@@ -20,5 +26,6 @@ void display_close();
 // The display that is open.
 DisplayKind display_kind();
 
-// Writes the desktop as shown (the caret included) to a PNG file: the whole desktop, or one window's rectangle.
+// Writes the desktop as shown (the caret included) to a PNG file: the whole desktop, or one window's
+// rectangle.
 bool display_screenshot(const char* path, HWND hwnd);

@@ -8,23 +8,8 @@ namespace gdi {
 
 namespace {
 
-constexpr uintptr_t kDcTag = 0x80000000u;
-constexpr uintptr_t kIndexBits = 16;
-constexpr uintptr_t kIndexMask = (1u << kIndexBits) - 1;
-constexpr uintptr_t kGenMask = 0x7FFF;
-
-struct Slot {
-    std::unique_ptr<Dc> dc;
-    uintptr_t gen = 1;
-};
-
-struct Table {
-    std::vector<Slot> slots = std::vector<Slot>(1);
-    std::vector<uintptr_t> free;
-};
-
-Table& table() {
-    static Table t;
+HandleTable<Dc, HDC>& table() {
+    static HandleTable<Dc, HDC> t(HandleKind::DeviceContext);
     return t;
 }
 
@@ -50,50 +35,25 @@ void release_state(DcState& s) {
 
 Dc::~Dc() {
     release_state(s);
-    for (DcState& st : saved) release_state(st);
+    for (DcState& st : saved)
+        release_state(st);
     if (vis) cairo_region_destroy(vis);
 }
 
 HDC add_dc(std::unique_ptr<Dc> d) {
-    Table& t = table();
-    uintptr_t index;
-    if (!t.free.empty()) {
-        index = t.free.back();
-        t.free.pop_back();
-    } else {
-        index = t.slots.size();
-        if (index > kIndexMask) return nullptr;
-        t.slots.emplace_back();
-    }
     d->s.pen = GetStockObject(BLACK_PEN);
     d->s.brush = GetStockObject(WHITE_BRUSH);
     d->s.font = default_font();
     copy_state_refs(d->s);
-    t.slots[index].dc = std::move(d);
-    return reinterpret_cast<HDC>(kDcTag | (t.slots[index].gen << kIndexBits) | index);
+    return table().add(std::move(d));
 }
 
 void free_dc(HDC h) {
-    Table& t = table();
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    uintptr_t index = v & kIndexMask;
-    Slot& s = t.slots[index];
-    s.dc.reset();
-    s.gen = (s.gen + 1) & kGenMask;
-    if (s.gen == 0) s.gen = 1;
-    t.free.push_back(index);
+    table().take(h).reset();
 }
 
 Dc* dc(HDC h) {
-    Table& t = table();
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    if (!(v & kDcTag) || (v >> 32) != 0) return nullptr;
-    uintptr_t index = v & kIndexMask;
-    uintptr_t gen = (v >> kIndexBits) & kGenMask;
-    if (index == 0 || index >= t.slots.size()) return nullptr;
-    Slot& s = t.slots[index];
-    if (!s.dc || s.gen != gen) return nullptr;
-    return s.dc.get();
+    return table().get(h);
 }
 
 cairo_surface_t* dc_surface(Dc* d) {
@@ -176,10 +136,17 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     if (!o) return nullptr;
     HGDIOBJ* slot = nullptr;
     switch (o->kind) {
-    case Kind::Pen: slot = &d->s.pen; break;
-    case Kind::Brush: slot = &d->s.brush; break;
-    case Kind::Font: slot = &d->s.font; break;
-    case Kind::Region: return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, h)));
+    case Kind::Pen:
+        slot = &d->s.pen;
+        break;
+    case Kind::Brush:
+        slot = &d->s.brush;
+        break;
+    case Kind::Font:
+        slot = &d->s.font;
+        break;
+    case Kind::Region:
+        return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, h)));
     case Kind::Bitmap: {
         Bitmap* b = static_cast<Bitmap*>(o);
         if (d->kind != DcKind::Memory) return nullptr;
@@ -195,8 +162,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
             cairo_region_destroy(d->s.clip);
             d->s.clip = nullptr;
         }
-        if (old != d->default_bitmap) release_selected(old);
-        else if (Object* od = object(old)) --od->selected;
+        if (old != d->default_bitmap)
+            release_selected(old);
+        else if (Object* od = object(old))
+            --od->selected;
         return old;
     }
     }
@@ -212,11 +181,16 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     Dc* d = gdi::dc(hdc);
     if (!d) return nullptr;
     switch (type) {
-    case OBJ_PEN: return d->s.pen;
-    case OBJ_BRUSH: return d->s.brush;
-    case OBJ_FONT: return d->s.font;
-    case OBJ_BITMAP: return d->bitmap;
-    default: return nullptr;
+    case OBJ_PEN:
+        return d->s.pen;
+    case OBJ_BRUSH:
+        return d->s.brush;
+    case OBJ_FONT:
+        return d->s.font;
+    case OBJ_BITMAP:
+        return d->bitmap;
+    default:
+        return nullptr;
     }
 }
 
@@ -257,42 +231,59 @@ int GetDeviceCaps(HDC hdc, int index) {
         h = screen_height();
     }
     switch (index) {
-    case DRIVERVERSION: return 0x400;
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return MulDiv(w, 254, 960);
-    case VERTSIZE: return MulDiv(h, 254, 960);
-    case HORZRES: return w;
-    case VERTRES: return h;
-    case BITSPIXEL: return dc_mono(d) ? 1 : 32;
-    case PLANES: return 1;
+    case DRIVERVERSION:
+        return 0x400;
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
+    case HORZSIZE:
+        return MulDiv(w, 254, 960);
+    case VERTSIZE:
+        return MulDiv(h, 254, 960);
+    case HORZRES:
+        return w;
+    case VERTRES:
+        return h;
+    case BITSPIXEL:
+        return dc_mono(d) ? 1 : 32;
+    case PLANES:
+        return 1;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS: return -1;
-    case NUMFONTS: return 0;
-    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    case NUMCOLORS:
+        return -1;
+    case NUMFONTS:
+        return 0;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case ASPECTX:
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
+    case ASPECTY:
+        return 36;
+    case ASPECTXY:
+        return 51;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY:
+        return 96;
     case SIZEPALETTE:
-    case NUMRESERVED: return 0;
-    case COLORRES: return 24;
-    default: return 0;
+    case NUMRESERVED:
+        return 0;
+    case COLORRES:
+        return 24;
+    default:
+        return 0;
     }
 }
 
-#define DC_ATTR(type, name, field, Set, Get)                                                                      \
-    type Set(HDC hdc, type value) {                                                                               \
-        Dc* d = gdi::dc(hdc);                                                                                     \
-        if (!d) return 0;                                                                                         \
-        type old = d->s.field;                                                                                    \
-        d->s.field = value;                                                                                       \
-        return old;                                                                                               \
-    }                                                                                                             \
-    type Get(HDC hdc) {                                                                                           \
-        Dc* d = gdi::dc(hdc);                                                                                     \
-        return d ? d->s.field : 0;                                                                                \
+#define DC_ATTR(type, name, field, Set, Get)                                                                 \
+    type Set(HDC hdc, type value) {                                                                          \
+        Dc* d = gdi::dc(hdc);                                                                                \
+        if (!d) return 0;                                                                                    \
+        type old = d->s.field;                                                                               \
+        d->s.field = value;                                                                                  \
+        return old;                                                                                          \
+    }                                                                                                        \
+    type Get(HDC hdc) {                                                                                      \
+        Dc* d = gdi::dc(hdc);                                                                                \
+        return d ? d->s.field : 0;                                                                           \
     }
 
 DC_ATTR(UINT, text_align, text_align, SetTextAlign, GetTextAlign)
@@ -359,7 +350,9 @@ int SetMapMode(HDC hdc, int mode) {
     return MM_TEXT;
 }
 
-int GetMapMode(HDC hdc) { return gdi::dc(hdc) ? MM_TEXT : 0; }
+int GetMapMode(HDC hdc) {
+    return gdi::dc(hdc) ? MM_TEXT : 0;
+}
 
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
     Dc* d = gdi::dc(hdc);
@@ -402,17 +395,27 @@ BOOL get_point(HDC hdc, POINT DcState::*field, LPPOINT out) {
 
 } // namespace
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return set_point(hdc, &DcState::vp_org, x, y, false, old); }
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) { return get_point(hdc, &DcState::vp_org, org); }
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    return set_point(hdc, &DcState::vp_org, x, y, false, old);
+}
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) {
+    return get_point(hdc, &DcState::vp_org, org);
+}
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
     return set_point(hdc, &DcState::vp_org, dx, dy, true, old);
 }
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return set_point(hdc, &DcState::win_org, x, y, false, old); }
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) { return get_point(hdc, &DcState::win_org, org); }
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    return set_point(hdc, &DcState::win_org, x, y, false, old);
+}
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) {
+    return get_point(hdc, &DcState::win_org, org);
+}
 BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
     return set_point(hdc, &DcState::win_org, dx, dy, true, old);
 }
-BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) { return set_point(hdc, &DcState::brush_org, x, y, false, old); }
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    return set_point(hdc, &DcState::brush_org, x, y, false, old);
+}
 
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count) {
     Dc* d = gdi::dc(hdc);

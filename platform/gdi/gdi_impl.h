@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/handle_table.h"
 #include "platform/gdi/gdi.h"
 
 namespace gdi {
@@ -71,11 +72,19 @@ template <class T> T* object_as(HGDIOBJ h, Kind k) {
     Object* o = object(h);
     return (o && o->kind == k) ? static_cast<T*>(o) : nullptr;
 }
-inline Pen* pen(HGDIOBJ h) { return object_as<Pen>(h, Kind::Pen); }
+inline Pen* pen(HGDIOBJ h) {
+    return object_as<Pen>(h, Kind::Pen);
+}
 Brush* brush(HGDIOBJ h); // also resolves (HBRUSH)(COLOR_xxx + 1)
-inline Font* font(HGDIOBJ h) { return object_as<Font>(h, Kind::Font); }
-inline Bitmap* bitmap(HGDIOBJ h) { return object_as<Bitmap>(h, Kind::Bitmap); }
-inline Region* region(HGDIOBJ h) { return object_as<Region>(h, Kind::Region); }
+inline Font* font(HGDIOBJ h) {
+    return object_as<Font>(h, Kind::Font);
+}
+inline Bitmap* bitmap(HGDIOBJ h) {
+    return object_as<Bitmap>(h, Kind::Bitmap);
+}
+inline Region* region(HGDIOBJ h) {
+    return object_as<Region>(h, Kind::Region);
+}
 HGDIOBJ add_object(std::unique_ptr<Object> obj);
 void release_selected(HGDIOBJ h); // a context lets go of a selected object
 HFONT default_font();             // the font a new context starts with
@@ -121,7 +130,8 @@ bool dc_mono(Dc* d);
 cairo_region_t* dc_effective_clip(Dc* d);
 // Logical to surface coordinates.
 inline POINT to_surface(Dc* d, int x, int y) {
-    return POINT{x - d->s.win_org.x + d->s.vp_org.x + d->origin.x, y - d->s.win_org.y + d->s.vp_org.y + d->origin.y};
+    return POINT{x - d->s.win_org.x + d->s.vp_org.x + d->origin.x,
+                 y - d->s.win_org.y + d->s.vp_org.y + d->origin.y};
 }
 void mark_dirty(Dc* d, const RECT& surface_rect);
 void screen_report_dirty(const RECT& surface_rect);
@@ -129,8 +139,12 @@ HDC add_dc(std::unique_ptr<Dc> d);
 void free_dc(HDC h);
 
 // Pixels: cairo's RGB24 images hold 0x00RRGGBB; colours are 0x00BBGGRR.
-inline uint32_t to_pixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-inline COLORREF to_colorref(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
+inline uint32_t to_pixel(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline COLORREF to_colorref(uint32_t p) {
+    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
 // Monochrome targets keep only black and white.
 inline uint32_t mono_pixel(uint32_t p) {
     int sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
@@ -150,19 +164,21 @@ struct BrushSampler {
 };
 bool make_sampler(Dc* d, HBRUSH h, BrushSampler* out); // false for a null brush
 
-// Fills `rect` (surface coordinates) through the clip with `sampler`, combining by ROP3 `code` (PATCOPY = 0xF0).
+// Fills `rect` (surface coordinates) through the clip with `sampler`, combining by ROP3 `code` (PATCOPY =
+// 0xF0).
 void fill_rect(Dc* d, const RECT& rect, const BrushSampler& sampler, BYTE code);
 // Applies colour `color` with binary raster operation `r2` to every pixel set in `mask` (an A8 surface whose
 // top-left lies at surface position mask_x, mask_y).
 void apply_mask(Dc* d, cairo_surface_t* mask, int mask_x, int mask_y, uint32_t color, int r2);
-void apply_mask_brush(Dc* d, cairo_surface_t* mask, int mask_x, int mask_y, const BrushSampler& sampler, int r2);
+void apply_mask_brush(Dc* d, cairo_surface_t* mask, int mask_x, int mask_y, const BrushSampler& sampler,
+                      int r2);
 
 // Fonts.
 struct RealFont {
     TEXTMETRIC tm{};
-    std::string face;                 // the face name the program asked for, as GetTextFace reports it
+    std::string face; // the face name the program asked for, as GetTextFace reports it
     cairo_scaled_font_t* scaled = nullptr;
-    bool oem = false;                 // bytes are OEM (code page 437) rather than ANSI
+    bool oem = false; // bytes are OEM (code page 437) rather than ANSI
     int advance[256] = {};
     unsigned long glyph[256] = {};
     int underline_pos = 1, underline_thickness = 1, strike_pos = 0;

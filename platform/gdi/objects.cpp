@@ -8,20 +8,8 @@ namespace gdi {
 
 namespace {
 
-// A handle is a slot index and a generation (bits 20-30), so that a handle to a freed object never reaches the
-// object that later takes its slot. Bit 31 is left clear (contexts use it).
-constexpr uintptr_t kIndexBits = 20;
-constexpr uintptr_t kIndexMask = (1u << kIndexBits) - 1;
-constexpr uintptr_t kGenMask = 0x7FF;
-
-struct Slot {
-    std::unique_ptr<Object> obj;
-    uintptr_t gen = 1;
-};
-
 struct Table {
-    std::vector<Slot> slots = std::vector<Slot>(1); // slot 0 is never used
-    std::vector<uintptr_t> free;
+    HandleTable<Object, HGDIOBJ> objects{HandleKind::GdiObject};
     HGDIOBJ stock[20] = {};
     HGDIOBJ sys_brushes[31] = {};
 };
@@ -31,19 +19,8 @@ Table& table() {
     return t;
 }
 
-HGDIOBJ make_handle(uintptr_t index, uintptr_t gen) {
-    return reinterpret_cast<HGDIOBJ>((gen << kIndexBits) | index);
-}
-
 void free_object(HGDIOBJ h) {
-    Table& t = table();
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    uintptr_t index = v & kIndexMask;
-    Slot& s = t.slots[index];
-    s.obj.reset();
-    s.gen = (s.gen + 1) & kGenMask;
-    if (s.gen == 0) s.gen = 1;
-    t.free.push_back(index);
+    table().objects.take(h).reset();
 }
 
 // Classic 3-D colours.
@@ -107,27 +84,41 @@ HGDIOBJ make_stock(int index) {
         return add_object(std::move(p));
     };
     switch (index) {
-    case WHITE_BRUSH: return solid(RGB(255, 255, 255));
-    case LTGRAY_BRUSH: return solid(RGB(192, 192, 192));
-    case GRAY_BRUSH: return solid(RGB(128, 128, 128));
-    case DKGRAY_BRUSH: return solid(RGB(64, 64, 64));
-    case BLACK_BRUSH: return solid(RGB(0, 0, 0));
+    case WHITE_BRUSH:
+        return solid(RGB(255, 255, 255));
+    case LTGRAY_BRUSH:
+        return solid(RGB(192, 192, 192));
+    case GRAY_BRUSH:
+        return solid(RGB(128, 128, 128));
+    case DKGRAY_BRUSH:
+        return solid(RGB(64, 64, 64));
+    case BLACK_BRUSH:
+        return solid(RGB(0, 0, 0));
     case NULL_BRUSH: {
         auto b = std::make_unique<Brush>();
         b->style = BS_NULL;
         b->stock = true;
         return add_object(std::move(b));
     }
-    case WHITE_PEN: return pen(PS_SOLID, RGB(255, 255, 255));
-    case BLACK_PEN: return pen(PS_SOLID, RGB(0, 0, 0));
-    case NULL_PEN: return pen(PS_NULL, 0);
-    case OEM_FIXED_FONT: return make_stock_font(12, 8, FW_NORMAL, OEM_CHARSET, "Terminal");
-    case ANSI_FIXED_FONT: return make_stock_font(13, 0, FW_NORMAL, ANSI_CHARSET, "Courier");
-    case ANSI_VAR_FONT: return make_stock_font(-11, 0, FW_NORMAL, ANSI_CHARSET, "MS Sans Serif");
+    case WHITE_PEN:
+        return pen(PS_SOLID, RGB(255, 255, 255));
+    case BLACK_PEN:
+        return pen(PS_SOLID, RGB(0, 0, 0));
+    case NULL_PEN:
+        return pen(PS_NULL, 0);
+    case OEM_FIXED_FONT:
+        return make_stock_font(12, 8, FW_NORMAL, OEM_CHARSET, "Terminal");
+    case ANSI_FIXED_FONT:
+        return make_stock_font(13, 0, FW_NORMAL, ANSI_CHARSET, "Courier");
+    case ANSI_VAR_FONT:
+        return make_stock_font(-11, 0, FW_NORMAL, ANSI_CHARSET, "MS Sans Serif");
     case SYSTEM_FONT:
-    case DEVICE_DEFAULT_FONT: return make_stock_font(16, 0, FW_BOLD, ANSI_CHARSET, "System");
-    case SYSTEM_FIXED_FONT: return make_stock_font(15, 8, FW_NORMAL, ANSI_CHARSET, "Fixedsys");
-    case DEFAULT_GUI_FONT: return make_stock_font(-11, 0, FW_NORMAL, ANSI_CHARSET, "MS Shell Dlg");
+    case DEVICE_DEFAULT_FONT:
+        return make_stock_font(16, 0, FW_BOLD, ANSI_CHARSET, "System");
+    case SYSTEM_FIXED_FONT:
+        return make_stock_font(15, 8, FW_NORMAL, ANSI_CHARSET, "Fixedsys");
+    case DEFAULT_GUI_FONT:
+        return make_stock_font(-11, 0, FW_NORMAL, ANSI_CHARSET, "MS Shell Dlg");
     case DC_BRUSH: {
         auto b = std::make_unique<Brush>();
         b->dc_brush = true;
@@ -140,7 +131,8 @@ HGDIOBJ make_stock(int index) {
         p->stock = true;
         return add_object(std::move(p));
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -151,33 +143,16 @@ Bitmap::~Bitmap() {
 }
 
 Region::Region() : Object(Kind::Region), rgn(cairo_region_create()) {}
-Region::~Region() { cairo_region_destroy(rgn); }
+Region::~Region() {
+    cairo_region_destroy(rgn);
+}
 
 HGDIOBJ add_object(std::unique_ptr<Object> obj) {
-    Table& t = table();
-    uintptr_t index;
-    if (!t.free.empty()) {
-        index = t.free.back();
-        t.free.pop_back();
-    } else {
-        index = t.slots.size();
-        if (index > kIndexMask) return nullptr;
-        t.slots.emplace_back();
-    }
-    t.slots[index].obj = std::move(obj);
-    return make_handle(index, t.slots[index].gen);
+    return table().objects.add(std::move(obj));
 }
 
 Object* object(HGDIOBJ h) {
-    Table& t = table();
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    if (v >> 31) return nullptr;
-    uintptr_t index = v & kIndexMask;
-    uintptr_t gen = (v >> kIndexBits) & kGenMask;
-    if (index == 0 || index >= t.slots.size()) return nullptr;
-    Slot& s = t.slots[index];
-    if (!s.obj || s.gen != gen) return nullptr;
-    return s.obj.get();
+    return table().objects.get(h);
 }
 
 Brush* brush(HGDIOBJ h) {
@@ -193,7 +168,9 @@ void release_selected(HGDIOBJ h) {
     if (o->selected == 0 && o->delete_pending) free_object(h);
 }
 
-HFONT default_font() { return GetStockObject(SYSTEM_FONT); }
+HFONT default_font() {
+    return GetStockObject(SYSTEM_FONT);
+}
 
 } // namespace gdi
 
@@ -224,7 +201,9 @@ HBRUSH GetSysColorBrush(int index) {
     return t.sys_brushes[index];
 }
 
-COLORREF GetNearestColor(HDC, COLORREF color) { return color & 0xFFFFFF; }
+COLORREF GetNearestColor(HDC, COLORREF color) {
+    return color & 0xFFFFFF;
+}
 
 BOOL DeleteObject(HGDIOBJ h) {
     Object* o = object(h);
@@ -249,11 +228,16 @@ DWORD GetObjectType(HGDIOBJ h) {
         return (v >= 1 && v <= 31) ? OBJ_BRUSH : 0;
     }
     switch (o->kind) {
-    case Kind::Pen: return OBJ_PEN;
-    case Kind::Brush: return OBJ_BRUSH;
-    case Kind::Font: return OBJ_FONT;
-    case Kind::Bitmap: return OBJ_BITMAP;
-    case Kind::Region: return OBJ_REGION;
+    case Kind::Pen:
+        return OBJ_PEN;
+    case Kind::Brush:
+        return OBJ_BRUSH;
+    case Kind::Font:
+        return OBJ_FONT;
+    case Kind::Bitmap:
+        return OBJ_BITMAP;
+    case Kind::Region:
+        return OBJ_REGION;
     }
     return 0;
 }
@@ -261,8 +245,10 @@ DWORD GetObjectType(HGDIOBJ h) {
 int GetObject(HGDIOBJ h, int size, LPVOID out) {
     Object* o = object(h);
     if (!o) {
-        if (Brush* b = brush(h)) o = b;
-        else return 0;
+        if (Brush* b = brush(h))
+            o = b;
+        else
+            return 0;
     }
     switch (o->kind) {
     case Kind::Pen: {
@@ -301,7 +287,8 @@ int GetObject(HGDIOBJ h, int size, LPVOID out) {
         std::memcpy(out, &bm, sizeof bm);
         return sizeof bm;
     }
-    case Kind::Region: return 0;
+    case Kind::Region:
+        return 0;
     }
     return 0;
 }
@@ -358,11 +345,16 @@ HBRUSH CreatePatternBrush(HBITMAP hbm) {
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     if (!lb) return nullptr;
     switch (lb->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
-    case BS_NULL: return GetStockObject(NULL_BRUSH);
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-    default: return nullptr;
+    case BS_SOLID:
+        return CreateSolidBrush(lb->lbColor);
+    case BS_NULL:
+        return GetStockObject(NULL_BRUSH);
+    case BS_HATCHED:
+        return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
+    case BS_PATTERN:
+        return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
+    default:
+        return nullptr;
     }
 }
 
@@ -374,9 +366,9 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
     return add_object(std::move(f));
 }
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                 DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision, DWORD quality,
-                 DWORD pitch_and_family, LPCSTR face) {
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                 DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision,
+                 DWORD quality, DWORD pitch_and_family, LPCSTR face) {
     LOGFONT lf{};
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -446,10 +438,12 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, LP
         uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
         if (bits_per_pixel == 1) {
             const unsigned char* s = src + y * (((width + 15) / 16) * 2);
-            for (int x = 0; x < width; ++x) row[x] = (s[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
+            for (int x = 0; x < width; ++x)
+                row[x] = (s[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
         } else if (bits_per_pixel == 32) {
             const uint32_t* s = reinterpret_cast<const uint32_t*>(src) + static_cast<size_t>(y) * width;
-            for (int x = 0; x < width; ++x) row[x] = s[x] & 0xFFFFFF;
+            for (int x = 0; x < width; ++x)
+                row[x] = s[x] & 0xFFFFFF;
         } else {
             const unsigned char* s = src + y * (((width * 3) + 3) / 4 * 4);
             for (int x = 0; x < width; ++x)

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/base/codepage.h"
-#include "platform/window/dialog_template.h"
+#include "platform/resources/dialog_template.h"
 
 namespace {
 

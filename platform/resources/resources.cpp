@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/window/dialog_template.h"
+#include "platform/resources/dialog_template.h"
 
 namespace {
 

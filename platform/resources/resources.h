@@ -5,7 +5,7 @@
 // into such a table (see resources/README.md). A null module handle searches every registered module, oldest
 // first.
 //
-// Binary forms: a dialog is a DLGTEMPLATE (platform/window/dialog_template.h); a menu is a
+// Binary forms: a dialog is a DLGTEMPLATE (platform/resources/dialog_template.h); a menu is a
 // MENUITEMTEMPLATEHEADER followed by its items; an accelerator table is an array of 8-byte ACCELTABLEENTRY
 // records, the last one flagged 0x80; a string table block n holds the strings (n - 1) * 16 to (n - 1) * 16 +
 // 15, each as a 16-bit length and that many 16-bit units; a bitmap is a BMP file without its 14-byte file
@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "platform/base/types.h"
-#include "platform/window/styles.h"
 
 typedef struct HRSRC__* HRSRC;
 

@@ -4,32 +4,9 @@
 
 #include "platform/base/clock.h"
 #include "platform/gdi/screen.h"
-#include "platform/controls/controls.h"
-#include "platform/window/dialog.h"
 #include "platform/window/window_impl.h"
 
 namespace win {
-
-namespace {
-
-// A handle is a slot index (low 16 bits) and a generation, so that the handle of a destroyed window never
-// reaches the window that later takes its slot.
-struct Slot {
-    std::unique_ptr<Window> w;
-    uintptr_t gen = 1;
-};
-
-std::vector<Slot>& slots() {
-    static std::vector<Slot> s(1);
-    return s;
-}
-
-std::vector<uintptr_t>& free_slots() {
-    static std::vector<uintptr_t> f;
-    return f;
-}
-
-} // namespace
 
 Window::~Window() {
     if (update) cairo_region_destroy(update);
@@ -41,49 +18,27 @@ State& st() {
 }
 
 Window* wnd(HWND h) {
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    uintptr_t index = v & 0xFFFF, gen = v >> 16;
-    std::vector<Slot>& s = slots();
-    if (index == 0 || index >= s.size() || gen == 0) return nullptr;
-    Slot& slot = s[index];
-    if (!slot.w || slot.gen != gen) return nullptr;
-    return slot.w.get();
+    return st().windows.get(h);
 }
 
 HWND add_window(std::unique_ptr<Window> w) {
-    std::vector<Slot>& s = slots();
-    uintptr_t index;
-    if (!free_slots().empty()) {
-        index = free_slots().back();
-        free_slots().pop_back();
-    } else {
-        index = s.size();
-        if (index > 0xFFFF) return nullptr;
-        s.emplace_back();
-    }
-    HWND h = reinterpret_cast<HWND>((s[index].gen << 16) | index);
-    w->hwnd = h;
-    s[index].w = std::move(w);
+    Window* p = w.get();
+    HWND h = st().windows.add(std::move(w));
+    if (h) p->hwnd = h;
     return h;
 }
 
 void free_window(HWND h) {
-    uintptr_t index = reinterpret_cast<uintptr_t>(h) & 0xFFFF;
-    Slot& slot = slots()[index];
-    slot.w.reset();
-    slot.gen = (slot.gen + 1) & 0x7FFF;
-    if (slot.gen == 0) slot.gen = 1;
-    free_slots().push_back(index);
+    st().windows.take(h).reset();
 }
 
 std::vector<HWND> all_windows() {
-    std::vector<HWND> out;
-    for (Slot& s : slots())
-        if (s.w) out.push_back(s.w->hwnd);
-    return out;
+    return st().windows.handles();
 }
 
-bool is_top_level(const Window* w) { return w && w->parent == st().desktop; }
+bool is_top_level(const Window* w) {
+    return w && w->parent == st().desktop;
+}
 
 uint64_t now_ticks() {
     State& s = st();
@@ -113,23 +68,25 @@ void register_system_classes() {
     wc.lpszClassName = "#32769";
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     RegisterClass(&wc);
-    // The dialog class and the standard controls are there on every desktop.
-    register_dialog_class();
-    register_control_classes();
-    for (auto& c : st().classes) c->system = true;
+    // The layers above register theirs (the dialog class, the controls) through desktop_open.
+    for (void (*registrar)() : st().class_registrars)
+        registrar();
+    for (auto& c : st().classes)
+        c->system = true;
 }
 
 } // namespace win
 
 using namespace win;
 
-void desktop_open(int width, int height, DisplayPort* port) {
+void desktop_open(int width, int height, DisplayPort* port, std::vector<void (*)()> system_classes) {
     if (st().open) desktop_close();
     State& s = st();
     s.open = true;
     s.width = width < 1 ? 1 : width;
     s.height = height < 1 ? 1 : height;
     s.port = port;
+    s.class_registrars = std::move(system_classes);
     s.last_tick = GetTickCount();
     s.tick_high = 0;
     screen_set_size(s.width, s.height);
@@ -161,7 +118,8 @@ void desktop_close() {
     }
     clipboard_reset();
     free_window(s.desktop);
-    for (HWND h : all_windows()) free_window(h);
+    for (HWND h : all_windows())
+        free_window(h);
     forget_program_classes();
     s.classes.clear();
     s.posted.clear();
@@ -177,9 +135,13 @@ void desktop_close() {
     screen_release();
 }
 
-bool desktop_is_open() { return st().open; }
+bool desktop_is_open() {
+    return st().open;
+}
 
-DisplayPort* desktop_port() { return st().port; }
+DisplayPort* desktop_port() {
+    return st().port;
+}
 
 void desktop_resize(int width, int height) {
     State& s = st();
@@ -218,80 +180,118 @@ void desktop_default_size(int* width, int* height) {
     }
 }
 
-void desktop_set_idle_hook(std::function<bool()> hook) { st().idle_hook = std::move(hook); }
+void desktop_set_idle_hook(std::function<bool()> hook) {
+    st().idle_hook = std::move(hook);
+}
+
+void desktop_set_focus_observer(std::function<void(HWND, bool, HWND)> observer) {
+    st().focus_observer = std::move(observer);
+}
 
 void desktop_set_menu_bar_painter(std::function<void(HWND, HDC, const RECT&)> painter) {
     st().menu_painter = std::move(painter);
 }
 
-int desktop_beep_count() { return st().beeps; }
+int desktop_beep_count() {
+    return st().beeps;
+}
 
 BOOL MessageBeep(UINT) {
     ++st().beeps;
     return TRUE;
 }
 
-HWND GetDesktopWindow() { return st().desktop; }
+HWND GetDesktopWindow() {
+    return st().desktop;
+}
 
 int GetSystemMetrics(int index) {
     State& s = st();
     switch (index) {
     case SM_CXSCREEN:
     case SM_CXVIRTUALSCREEN:
-    case SM_CXMAXIMIZED: return s.width;
+    case SM_CXMAXIMIZED:
+        return s.width;
     case SM_CYSCREEN:
     case SM_CYVIRTUALSCREEN:
-    case SM_CYMAXIMIZED: return s.height;
+    case SM_CYMAXIMIZED:
+        return s.height;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 16;
-    case SM_CYCAPTION: return 19;
+    case SM_CXHTHUMB:
+        return 16;
+    case SM_CYCAPTION:
+        return 19;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+        return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME:
+        return 3;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return 19;
-    case SM_CXFULLSCREEN: return s.width;
-    case SM_CYFULLSCREEN: return s.height - 19;
+    case SM_CYCURSOR:
+        return 32;
+    case SM_CYMENU:
+        return 19;
+    case SM_CXFULLSCREEN:
+        return s.width;
+    case SM_CYFULLSCREEN:
+        return s.height - 19;
     case SM_MOUSEPRESENT:
     case SM_MOUSEWHEELPRESENT:
-    case SM_CMONITORS: return 1;
-    case SM_SWAPBUTTON: return 0;
+    case SM_CMONITORS:
+        return 1;
+    case SM_SWAPBUTTON:
+        return 0;
     case SM_CXMIN:
-    case SM_CXMINTRACK: return 112;
+    case SM_CXMINTRACK:
+        return 112;
     case SM_CYMIN:
-    case SM_CYMINTRACK: return 27;
+    case SM_CYMINTRACK:
+        return 27;
     case SM_CXSIZE:
     case SM_CYSIZE:
     case SM_CXMENUSIZE:
-    case SM_CYMENUSIZE: return 18;
+    case SM_CYMENUSIZE:
+        return 18;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME:
+        return 4;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
     case SM_CXDRAG:
-    case SM_CYDRAG: return 4;
-    case SM_CMOUSEBUTTONS: return 3;
+    case SM_CYDRAG:
+        return 4;
+    case SM_CMOUSEBUTTONS:
+        return 3;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
+    case SM_CYEDGE:
+        return 2;
     case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CYSMCAPTION: return 16;
+    case SM_CYSMICON:
+        return 16;
+    case SM_CYSMCAPTION:
+        return 16;
     case SM_CXSMSIZE:
-    case SM_CYSMSIZE: return 15;
-    case SM_CXMINIMIZED: return 160;
-    case SM_CYMINIMIZED: return 24;
-    case SM_CXMAXTRACK: return s.width + 8;
-    case SM_CYMAXTRACK: return s.height + 8;
+    case SM_CYSMSIZE:
+        return 15;
+    case SM_CXMINIMIZED:
+        return 160;
+    case SM_CYMINIMIZED:
+        return 24;
+    case SM_CXMAXTRACK:
+        return s.width + 8;
+    case SM_CYMAXTRACK:
+        return s.height + 8;
     case SM_CXMENUCHECK:
-    case SM_CYMENUCHECK: return 13;
-    default: return 0;
+    case SM_CYMENUCHECK:
+        return 13;
+    default:
+        return 0;
     }
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/window/window.h"
 
@@ -15,13 +16,16 @@ public:
     virtual const char* name() const = 0;
     // Delivers whatever input has arrived, without waiting.
     virtual void poll() = 0;
-    // Waits up to `ms` milliseconds (INFINITE_WAIT: until input comes) for input and delivers it. Returns false
-    // when nothing can ever arrive (a display without input and nothing to wait for).
+    // Waits up to `ms` milliseconds (INFINITE_WAIT: until input comes) for input and delivers it. Returns
+    // false when nothing can ever arrive (a display without input and nothing to wait for).
     virtual bool wait(DWORD ms) = 0;
     // Shows what has been drawn since the last call.
     virtual void present() = 0;
     // The system clipboard's text (UTF-8), when the display shares it.
-    virtual bool clipboard_text(std::string* utf8) { (void)utf8; return false; }
+    virtual bool clipboard_text(std::string* utf8) {
+        (void)utf8;
+        return false;
+    }
     virtual void set_clipboard_text(const std::string& utf8) { (void)utf8; }
     virtual void set_cursor(HCURSOR cursor) { (void)cursor; }
 };
@@ -29,8 +33,10 @@ public:
 constexpr DWORD INFINITE_WAIT = 0xFFFFFFFF;
 
 // Opens the desktop at the given size (the whole screen), with `port` showing it (null: nothing shows it and
-// waiting just lets the clock run). Re-opening first closes.
-void desktop_open(int width, int height, DisplayPort* port);
+// waiting just lets the clock run). Re-opening first closes. `system_classes` register the classes that the
+// layers above the window layer put on every desktop (platform_system_classes() in platform/display/display.h
+// names them all).
+void desktop_open(int width, int height, DisplayPort* port, std::vector<void (*)()> system_classes = {});
 // Destroys every window, forgets classes registered by the program, and releases the desktop.
 void desktop_close();
 bool desktop_is_open();
@@ -45,9 +51,14 @@ void desktop_default_size(int* width, int* height);
 DWORD desktop_next_timer();
 
 // Called when the message loop finds nothing to do, before it waits on the display; returns true if it did
-// something (posted input or messages) so that the loop looks again. The test driver uses this to run scripted
-// steps while a modal loop waits.
+// something (posted input or messages) so that the loop looks again. The test driver uses this to run
+// scripted steps while a modal loop waits.
 void desktop_set_idle_hook(std::function<bool()> hook);
+
+// Follows the keyboard focus: called with the window and `gained` true after it had WM_SETFOCUS, or false
+// after WM_KILLFOCUS, and the window on the other side of the move (may be null). The dialog manager keeps
+// the default push button right with it.
+void desktop_set_focus_observer(std::function<void(HWND window, bool gained, HWND other)> observer);
 
 // Draws the menu bar of a top-level window into its non-client area (installed by the menu code).
 void desktop_set_menu_bar_painter(std::function<void(HWND, HDC, const RECT&)> painter);

@@ -71,8 +71,8 @@ void window_hidden_or_destroyed(HWND h) {
 using namespace win;
 
 // The focus moves first; the window that had it hears WM_KILLFOCUS, then the new one WM_SETFOCUS, unless a
-// handler moved the focus again meanwhile. Only a window that was told it has the focus is told it lost it, so
-// focus changes made inside a WM_KILLFOCUS handler (a message box, say) notify each window once.
+// handler moved the focus again meanwhile. Only a window that was told it has the focus is told it lost it,
+// so focus changes made inside a WM_KILLFOCUS handler (a message box, say) notify each window once.
 HWND SetFocus(HWND hwnd) {
     State& s = st();
     HWND old = s.focus;
@@ -94,15 +94,21 @@ HWND SetFocus(HWND hwnd) {
     HWND told = s.focus_told;
     if (told && told != hwnd) {
         s.focus_told = nullptr;
-        if (wnd(told)) send(told, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+        if (wnd(told)) {
+            send(told, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+            if (s.focus_observer && wnd(told)) s.focus_observer(told, false, hwnd);
+        }
     }
     if (!hwnd || s.focus != hwnd || !wnd(hwnd) || s.focus_told == hwnd) return old;
     s.focus_told = hwnd;
     send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(told), 0);
+    if (s.focus_observer && wnd(hwnd)) s.focus_observer(hwnd, true, told);
     return old;
 }
 
-HWND GetFocus() { return st().focus; }
+HWND GetFocus() {
+    return st().focus;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
     HWND old = st().active;
@@ -111,7 +117,9 @@ HWND SetActiveWindow(HWND hwnd) {
     return old;
 }
 
-HWND GetActiveWindow() { return st().active; }
+HWND GetActiveWindow() {
+    return st().active;
+}
 
 BOOL SetForegroundWindow(HWND hwnd) {
     if (!wnd(hwnd)) return FALSE;
@@ -119,7 +127,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return st().active; }
+HWND GetForegroundWindow() {
+    return st().active;
+}
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     State& s = st();
@@ -162,4 +172,6 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
-HWND GetCapture() { return st().capture; }
+HWND GetCapture() {
+    return st().capture;
+}

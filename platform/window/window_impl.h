@@ -1,6 +1,6 @@
-// Inside the window layer: the window and class records, the desktop's state, and the helpers the window files
-// share. Code here never keeps a Window pointer across a message it sends: the handler may destroy the window,
-// so handles are looked up again afterwards.
+// Inside the window layer: the window and class records, the desktop's state, and the helpers the window
+// files share. Code here never keeps a Window pointer across a message it sends: the handler may destroy the
+// window, so handles are looked up again afterwards.
 #pragma once
 
 #include <cairo.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/handle_table.h"
 #include "platform/window/desktop.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
@@ -121,11 +122,13 @@ struct ClipboardState {
 };
 
 struct State {
+    HandleTable<Window, HWND> windows{HandleKind::Window};
     bool open = false;
     int width = 0, height = 0;
     DisplayPort* port = nullptr;
     HWND desktop = nullptr;
     std::vector<std::shared_ptr<WindowClass>> classes;
+    std::vector<void (*)()> class_registrars; // of the layers above: the dialog class, the controls
     ATOM next_atom = 0xC000;
     std::deque<MSG> posted;
     bool quit = false;
@@ -146,10 +149,11 @@ struct State {
     ClipboardState clipboard;
     std::function<bool()> idle_hook;
     std::function<void(HWND, HDC, const RECT&)> menu_painter;
+    std::function<void(HWND, bool, HWND)> focus_observer;
     int beeps = 0;
     DWORD msg_time = 0;
     POINT msg_pos{0, 0};
-    int alt_numpad = -1; // the Alt+keypad code being typed, -1 none
+    int alt_numpad = -1;             // the Alt+keypad code being typed, -1 none
     std::deque<LPARAM> text_follows; // key downs (by lParam) whose character comes as typed text
     LPARAM last_key_lparam = 0;      // of the last key down retrieved, for characters typed as text
     uint64_t tick_high = 0;
@@ -162,7 +166,9 @@ Window* wnd(HWND h);
 HWND add_window(std::unique_ptr<Window> w);
 void free_window(HWND h);
 std::vector<HWND> all_windows();
-inline Window* desktop_window() { return wnd(st().desktop); }
+inline Window* desktop_window() {
+    return wnd(st().desktop);
+}
 bool is_top_level(const Window* w);
 // The 64-bit tick count of the current clock.
 uint64_t now_ticks();

@@ -10,12 +10,12 @@
 
 #include "platform/base/clock.h"
 #include "platform/controls/controls.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/message_box.h"
 #include "platform/resources/resource_script.h"
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
-#include "platform/window/dialog.h"
 #include "platform/window/input.h"
-#include "platform/window/message_box.h"
 
 class DialogDesktop {
 public:

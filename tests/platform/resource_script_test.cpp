@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/window/dialog_template.h"
+#include "platform/resources/dialog_template.h"
 #include "temp_dir.h"
 
 namespace {

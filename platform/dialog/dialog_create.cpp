@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 #include "platform/resources/resources.h"
-#include "platform/window/dialog_impl.h"
 
 namespace {
 

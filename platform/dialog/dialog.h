@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-#include "platform/window/dialog_template.h"
+#include "platform/resources/dialog_template.h"
 #include "platform/window/window.h"
 
 typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -33,19 +33,6 @@ constexpr UINT DM_SETDEFID = WM_USER + 1;
 constexpr UINT DM_REPOSITION = WM_USER + 2;
 constexpr WORD DC_HASDEFID = 0x534B;
 
-// WM_GETDLGCODE results.
-constexpr LRESULT DLGC_WANTARROWS = 0x0001;
-constexpr LRESULT DLGC_WANTTAB = 0x0002;
-constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
-constexpr LRESULT DLGC_HASSETSEL = 0x0008;
-constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
-constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
-constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
-constexpr LRESULT DLGC_WANTCHARS = 0x0080;
-constexpr LRESULT DLGC_STATIC = 0x0100;
-constexpr LRESULT DLGC_BUTTON = 0x2000;
-
 // Dialog ids of the standard buttons (also the results of message boxes).
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
@@ -57,19 +44,6 @@ constexpr int IDNO = 7;
 constexpr int IDCLOSE = 8;
 constexpr int IDHELP = 9;
 constexpr int IDC_STATIC = -1;
-
-// WM_HELP.
-constexpr int HELPINFO_WINDOW = 0x0001;
-constexpr int HELPINFO_MENUITEM = 0x0002;
-struct HELPINFO {
-    UINT cbSize;
-    int iContextType;
-    int iCtrlId;
-    HANDLE hItemHandle;
-    DWORD_PTR dwContextId;
-    POINT MousePos;
-};
-typedef HELPINFO* LPHELPINFO;
 
 // Creation. A template that cannot be read, or an item of an unknown class, makes the creation fail: the
 // functions return null, and the modal runs return -1.
@@ -122,5 +96,5 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 
-// Registers the dialog class (done by the window layer when it opens the desktop).
+// Registers the dialog class (on every desktop: see platform_system_classes in platform/display/display.h).
 void register_dialog_class();

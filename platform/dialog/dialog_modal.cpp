@@ -1,5 +1,5 @@
 // Modal runs of dialogs and EndDialog.
-#include "platform/window/dialog_impl.h"
+#include "platform/dialog/dialog_impl.h"
 
 HWND create_modal_dialog(HINSTANCE instance, LPCSTR name, LPCDLGTEMPLATE tmpl, HWND parent, DLGPROC proc,
                          LPARAM param);

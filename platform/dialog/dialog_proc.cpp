@@ -8,7 +8,8 @@
 
 #include "platform/controls/control_colors.h"
 #include "platform/controls/controls.h"
-#include "platform/window/dialog_impl.h"
+#include "platform/dialog/dialog_impl.h"
+#include "platform/window/desktop.h"
 
 namespace {
 
@@ -48,6 +49,18 @@ void set_default_look(HWND button, bool on) {
     bool is_default = (code & DLGC_DEFPUSHBUTTON) != 0;
     if (is_default == on) return;
     SendMessage(button, BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+// A push button that gains the focus takes the default look from the dialog's default button; when it loses
+// the focus to anything but another push button of the dialog, the default button gets it back.
+void follow_focus(HWND window, bool gained, HWND other) {
+    if (!is_push_button_code(dialog_code(window, nullptr))) return;
+    HWND dlg = dialog_of(GetParent(window));
+    if (!dlg) return;
+    if (gained)
+        dialog_check_default_button(dlg, window);
+    else
+        dialog_check_default_button(dlg, other && IsChild(dlg, other) ? other : nullptr);
 }
 
 void restore_focus(HWND dlg) {
@@ -219,6 +232,7 @@ void register_dialog_class() {
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = "#32770";
     RegisterClass(&wc);
+    desktop_set_focus_observer(follow_focus);
 }
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,10 +1,10 @@
-#include "platform/window/message_box.h"
+#include "platform/dialog/message_box.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/controls/controls.h"
-#include "platform/window/dialog_impl.h"
+#include "platform/dialog/dialog_impl.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/controls/controls.h"
-#include "platform/window/dialog_impl.h"
+#include "platform/dialog/dialog_impl.h"
 
 namespace {
 

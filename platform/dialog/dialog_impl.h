@@ -2,7 +2,7 @@
 // files share.
 #pragma once
 
-#include "platform/window/dialog.h"
+#include "platform/dialog/dialog.h"
 
 struct DialogInfo {
     HFONT font = nullptr;        // the dialog font (null: the system font)
