@@ -45,8 +45,8 @@ int file_search_by_operator(ValueCell* key, ValueCell* op, FileHandle* file) {
     ValueCell saved;
     value_init(&saved);
     value_copy(&file->keyCell, &saved);
-    const int status = file_manager_operation(file, key, static_cast<DWORD>(operation), 1, 0, 0, 0, 0, 0,
-                                              FILE_POSITION_ON_KEY, kSearchVariant);
+    const int status = file_manager_operation(
+        file, key, FileRequest{static_cast<DWORD>(operation), FILE_SWITCH_KEY, FILE_POSITION_ON_KEY, kSearchVariant});
     value_copy(&saved, &file->keyCell);
     value_free_buffer(&saved);
     return file_search_result(op, status);

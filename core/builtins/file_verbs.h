@@ -1,10 +1,12 @@
 // The file verbs: the built-in verbs through which user verbs read and write user files. Each is a
-// thin handler over the file layer with fixed switches, named by its standard number; the rows
-// of `FileVerbTable` say what each one does. Handlers whose verbs end the calling verb on "record
-// not found" return 1 then; all others return 0.
+// thin handler over the file layer with fixed switches; the row of `FileVerbTable` with its standard
+// number says what it does, and `file_verb<N>` is the handler of standard number N. Handlers whose
+// verbs end the calling verb on "record not found" return 1 then; all others return 0.
 #pragma once
 
 #include "core/files/file_handle.h"
+#include "core/files/file_layer.h"
+#include "core/records/vdf_engine.h"
 #include "core/values/value_cell.h"
 #include "platform/base/types.h"
 
@@ -26,115 +28,142 @@ enum FileVerbKey : BYTE {
     FILE_KEY_OWN,      // the file's own key, where it stands
 };
 
-// Switches of the file-layer call.
-constexpr BYTE FILE_SWITCH_KEY = 0x01;    // key preparation
-constexpr BYTE FILE_SWITCH_RECORD = 0x02; // record building from the field nouns
-constexpr BYTE FILE_SWITCH_COPY = 0x04;   // key copied into the last-key cell
-constexpr BYTE FILE_SWITCH_UNPACK = 0x08; // record taken apart into the field nouns
-
 struct FileVerbRow {
-    WORD number;    // standard number
-    BYTE arguments; // 0, 1 (file) or 2 (noun, file)
-    BYTE move;      // FileVerbMove
-    BYTE operation; // FileOp code
-    BYTE key;       // FileVerbKey
-    BYTE switches;
-    BYTE state;     // where a successful call leaves the file
-    BYTE variant;   // variant flags, the class bit included
-    BYTE stops;     // 1: the verb ends the calling verb on "record not found"
+    WORD number;         // standard number
+    BYTE arguments;      // 0, 1 (file) or 2 (noun, file)
+    BYTE move;           // FileVerbMove
+    BYTE key;            // FileVerbKey
+    BYTE stops;          // 1: the verb ends the calling verb on "record not found"
+    FileRequest request; // the file-layer call: operation, switches, state after success, variant
 };
 
-constexpr int FILE_VERB_COUNT = 86;
-extern const FileVerbRow FileVerbTable[FILE_VERB_COUNT];
+// clang-format off
+inline constexpr FileVerbRow FileVerbTable[] = {
+    // number, arguments, move, key, stops, {operation, switches, state, variant}
+    {20, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_OPEN, FILE_SWITCH_KEY, 2, 0}},
+    {21, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_OPEN, 0, 1, 0}},
+    {22, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_OPEN, 0, 4, 0}},
+    {23, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_OPEN, FILE_SWITCH_KEY, 3, 0}},
+    {24, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_OPEN, FILE_SWITCH_KEY, 2, 0}},
+    {39, 2, FILE_MOVE_GET_DELETE, FILE_KEY_ARGUMENT, 0, {VDF_OP_DELETE, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 2, FILE_VARIANT_NOT_FOUND_ERROR}},
+    {40, 1, FILE_MOVE_CLEAR, FILE_KEY_NONE, 0, {VDF_OP_STAT, 0, 0, 0}},
+    {41, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_OWN, 1, {VDF_OP_DELETE, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 2, 0}},
+    {42, 1, FILE_MOVE_FROM_LAST, FILE_KEY_OWN, 1, {VDF_OP_DELETE, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 2, 0}},
+    {43, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 1, {VDF_OP_DELETE, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 2, 0}},
+    {44, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 1, {VDF_OP_DELETE, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 2, 0}},
+    {50, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_OPEN, FILE_SWITCH_KEY, 2, FILE_VARIANT_EXTERNAL}},
+    {51, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_OPEN, 0, 1, FILE_VARIANT_EXTERNAL}},
+    {52, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_OPEN, 0, 4, FILE_VARIANT_EXTERNAL}},
+    {53, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_OPEN, FILE_SWITCH_KEY, 3, FILE_VARIANT_EXTERNAL}},
+    {54, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_OPEN, FILE_SWITCH_KEY, 2, FILE_VARIANT_EXTERNAL}},
+    {55, 2, FILE_MOVE_GET_DELETE, FILE_KEY_ARGUMENT, 0, {VDF_OP_DELETE, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 2, FILE_VARIANT_EXTERNAL}},
+    {56, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_OWN, 0, {VDF_OP_DELETE, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 2, FILE_VARIANT_EXTERNAL}},
+    {57, 1, FILE_MOVE_FROM_LAST, FILE_KEY_OWN, 0, {VDF_OP_DELETE, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 2, FILE_VARIANT_EXTERNAL}},
+    {58, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_DELETE, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 2, FILE_VARIANT_EXTERNAL}},
+    {59, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_DELETE, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 2, FILE_VARIANT_EXTERNAL}},
+    {61, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL}},
+    {62, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_GET_FIRST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL}},
+    {63, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_GET_LAST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL}},
+    {64, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL}},
+    {65, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL}},
+    {66, 0, FILE_MOVE_PLAIN, FILE_KEY_NONE, 0, {VDF_OP_UNLOCK, 0, 0, FILE_VARIANT_EXTERNAL}},
+    {67, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_INSERT, FILE_SWITCH_KEY | FILE_SWITCH_RECORD | FILE_SWITCH_COPY, 3, FILE_VARIANT_EXTERNAL}},
+    {71, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_UPDATE, FILE_SWITCH_KEY | FILE_SWITCH_RECORD | FILE_SWITCH_COPY, 3, FILE_VARIANT_EXTERNAL}},
+    {74, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_NOT_FOUND_ERROR}},
+    {76, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 1, {VDF_OP_GET_FIRST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, 0}},
+    {77, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 1, {VDF_OP_GET_LAST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, 0}},
+    {78, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 1, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, 0}},
+    {79, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 1, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, 0}},
+    {112, 0, FILE_MOVE_PLAIN, FILE_KEY_NONE, 0, {VDF_OP_UNLOCK, 0, 0, 0}},
+    {116, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_INSERT, FILE_SWITCH_KEY | FILE_SWITCH_RECORD | FILE_SWITCH_COPY, 3, 0}},
+    {120, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_UPDATE, FILE_SWITCH_KEY | FILE_SWITCH_RECORD | FILE_SWITCH_COPY, 3, 0}},
+    {166, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_GET_FIRST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_LOCK_WAIT}},
+    {167, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_LOCK_WAIT}},
+    {168, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_LOCK_WAIT}},
+    {169, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_GET_LAST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_LOCK_WAIT}},
+    {170, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_NOT_FOUND_ERROR | FILE_VARIANT_LOCK_WAIT}},
+    {171, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_GET_FIRST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_LOCK_NO_WAIT}},
+    {172, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_LOCK_NO_WAIT}},
+    {173, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_LOCK_NO_WAIT}},
+    {174, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_GET_LAST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_LOCK_NO_WAIT}},
+    {175, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_NOT_FOUND_ERROR | FILE_VARIANT_LOCK_NO_WAIT}},
+    {176, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_GET_FIRST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_LOCK_WAIT}},
+    {177, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_LOCK_WAIT}},
+    {178, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_LOCK_WAIT}},
+    {179, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_GET_LAST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_LOCK_WAIT}},
+    {180, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_NOT_FOUND_ERROR | FILE_VARIANT_LOCK_WAIT}},
+    {181, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_GET_FIRST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_LOCK_NO_WAIT}},
+    {182, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_LOCK_NO_WAIT}},
+    {183, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_LOCK_NO_WAIT}},
+    {184, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_GET_LAST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_LOCK_NO_WAIT}},
+    {185, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_NOT_FOUND_ERROR | FILE_VARIANT_LOCK_NO_WAIT}},
+    {186, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {FILE_OP_UNLOCK_HELD_KEY, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 3, 0}},
+    {187, 1, FILE_MOVE_PLAIN, FILE_KEY_NONE, 0, {FILE_OP_UNLOCK_FILE, 0, 0, 0}},
+    {188, 0, FILE_MOVE_PLAIN, FILE_KEY_NONE, 0, {FILE_OP_UNLOCK_CLASS, 0, 0, FILE_VARIANT_STATUS_ONLY}},
+    {189, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {FILE_OP_UNLOCK_HELD_KEY, FILE_SWITCH_KEY | FILE_SWITCH_COPY, 3, FILE_VARIANT_EXTERNAL}},
+    {190, 1, FILE_MOVE_PLAIN, FILE_KEY_NONE, 0, {FILE_OP_UNLOCK_FILE, 0, 0, FILE_VARIANT_EXTERNAL}},
+    {191, 0, FILE_MOVE_PLAIN, FILE_KEY_NONE, 0, {FILE_OP_UNLOCK_CLASS, 0, 0, FILE_VARIANT_EXTERNAL}},
+    {192, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_GET_FIRST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_WAIT}},
+    {193, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_WAIT}},
+    {194, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_WAIT}},
+    {195, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_GET_LAST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_WAIT}},
+    {196, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_NOT_FOUND_ERROR | FILE_VARIANT_WAIT}},
+    {197, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_GET_FIRST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_NO_WAIT}},
+    {198, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_NO_WAIT}},
+    {199, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_NO_WAIT}},
+    {200, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_GET_LAST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_NO_WAIT}},
+    {201, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_NOT_FOUND_ERROR | FILE_VARIANT_NO_WAIT}},
+    {202, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_GET_FIRST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_WAIT}},
+    {203, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_WAIT}},
+    {204, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_WAIT}},
+    {205, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_GET_LAST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_WAIT}},
+    {206, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_NOT_FOUND_ERROR | FILE_VARIANT_WAIT}},
+    {207, 1, FILE_MOVE_FROM_FIRST, FILE_KEY_NONE, 0, {VDF_OP_GET_FIRST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_NO_WAIT}},
+    {208, 1, FILE_MOVE_FORWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_NO_WAIT}},
+    {209, 1, FILE_MOVE_BACKWARD, FILE_KEY_OWN, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_NO_WAIT}},
+    {210, 1, FILE_MOVE_FROM_LAST, FILE_KEY_NONE, 0, {VDF_OP_GET_LAST, FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_NO_WAIT}},
+    {211, 2, FILE_MOVE_PLAIN, FILE_KEY_ARGUMENT, 0, {VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK, 3, FILE_VARIANT_EXTERNAL | FILE_VARIANT_NOT_FOUND_ERROR | FILE_VARIANT_NO_WAIT}},
+    {214, 1, FILE_MOVE_CLEAR, FILE_KEY_NONE, 0, {VDF_OP_STAT, 0, 0, FILE_VARIANT_EXTERNAL}},
+    {275, 1, FILE_MOVE_PLAIN, FILE_KEY_NONE, 0, {VDF_OP_CLOSE, 0, 0, 0}},
+    {276, 1, FILE_MOVE_PLAIN, FILE_KEY_NONE, 0, {VDF_OP_CLOSE, 0, 0, FILE_VARIANT_EXTERNAL}},
+};
+// clang-format on
+constexpr int FILE_VERB_COUNT = static_cast<int>(sizeof(FileVerbTable) / sizeof(FileVerbTable[0]));
 
+// The index in FileVerbTable of a standard number's row, or -1.
+constexpr int file_verb_index(int number) {
+    for (int i = 0; i < FILE_VERB_COUNT; ++i)
+        if (FileVerbTable[i].number == number) return i;
+    return -1;
+}
 // The row of a standard number, or nullptr.
-const FileVerbRow* file_verb_row(int number);
+constexpr const FileVerbRow* file_verb_row(int number) {
+    const int i = file_verb_index(number);
+    return i < 0 ? nullptr : &FileVerbTable[i];
+}
+// The number of operands the verb of a standard number takes, or -1 for a number without a row.
+constexpr int file_verb_arguments(int number) {
+    const int i = file_verb_index(number);
+    return i < 0 ? -1 : FileVerbTable[i].arguments;
+}
+
 // Runs a row with its operands (null where the verb takes none).
 int file_verb_run(const FileVerbRow* row, ValueCell* key, FileHandle* file);
 
-int file_verb_20(ValueCell* key, FileHandle* file);
-int file_verb_21(FileHandle* file);
-int file_verb_22(FileHandle* file);
-int file_verb_23(FileHandle* file);
-int file_verb_24(FileHandle* file);
-int file_verb_39(ValueCell* key, FileHandle* file);
-int file_verb_40(FileHandle* file);
-int file_verb_41(FileHandle* file);
-int file_verb_42(FileHandle* file);
-int file_verb_43(FileHandle* file);
-int file_verb_44(FileHandle* file);
-int file_verb_50(ValueCell* key, FileHandle* file);
-int file_verb_51(FileHandle* file);
-int file_verb_52(FileHandle* file);
-int file_verb_53(FileHandle* file);
-int file_verb_54(FileHandle* file);
-int file_verb_55(ValueCell* key, FileHandle* file);
-int file_verb_56(FileHandle* file);
-int file_verb_57(FileHandle* file);
-int file_verb_58(FileHandle* file);
-int file_verb_59(FileHandle* file);
-int file_verb_61(ValueCell* key, FileHandle* file);
-int file_verb_62(FileHandle* file);
-int file_verb_63(FileHandle* file);
-int file_verb_64(FileHandle* file);
-int file_verb_65(FileHandle* file);
-int file_verb_66();
-int file_verb_67(ValueCell* key, FileHandle* file);
-int file_verb_71(FileHandle* file);
-int file_verb_74(ValueCell* key, FileHandle* file);
-int file_verb_76(FileHandle* file);
-int file_verb_77(FileHandle* file);
-int file_verb_78(FileHandle* file);
-int file_verb_79(FileHandle* file);
-int file_verb_112();
-int file_verb_116(ValueCell* key, FileHandle* file);
-int file_verb_120(FileHandle* file);
-int file_verb_166(FileHandle* file);
-int file_verb_167(FileHandle* file);
-int file_verb_168(FileHandle* file);
-int file_verb_169(FileHandle* file);
-int file_verb_170(ValueCell* key, FileHandle* file);
-int file_verb_171(FileHandle* file);
-int file_verb_172(FileHandle* file);
-int file_verb_173(FileHandle* file);
-int file_verb_174(FileHandle* file);
-int file_verb_175(ValueCell* key, FileHandle* file);
-int file_verb_176(FileHandle* file);
-int file_verb_177(FileHandle* file);
-int file_verb_178(FileHandle* file);
-int file_verb_179(FileHandle* file);
-int file_verb_180(ValueCell* key, FileHandle* file);
-int file_verb_181(FileHandle* file);
-int file_verb_182(FileHandle* file);
-int file_verb_183(FileHandle* file);
-int file_verb_184(FileHandle* file);
-int file_verb_185(ValueCell* key, FileHandle* file);
-int file_verb_186(ValueCell* key, FileHandle* file);
-int file_verb_187(FileHandle* file);
-int file_verb_188();
-int file_verb_189(ValueCell* key, FileHandle* file);
-int file_verb_190(FileHandle* file);
-int file_verb_191();
-int file_verb_192(FileHandle* file);
-int file_verb_193(FileHandle* file);
-int file_verb_194(FileHandle* file);
-int file_verb_195(FileHandle* file);
-int file_verb_196(ValueCell* key, FileHandle* file);
-int file_verb_197(FileHandle* file);
-int file_verb_198(FileHandle* file);
-int file_verb_199(FileHandle* file);
-int file_verb_200(FileHandle* file);
-int file_verb_201(ValueCell* key, FileHandle* file);
-int file_verb_202(FileHandle* file);
-int file_verb_203(FileHandle* file);
-int file_verb_204(FileHandle* file);
-int file_verb_205(FileHandle* file);
-int file_verb_206(ValueCell* key, FileHandle* file);
-int file_verb_207(FileHandle* file);
-int file_verb_208(FileHandle* file);
-int file_verb_209(FileHandle* file);
-int file_verb_210(FileHandle* file);
-int file_verb_211(ValueCell* key, FileHandle* file);
-int file_verb_214(FileHandle* file);
-int file_verb_275(FileHandle* file);
-int file_verb_276(FileHandle* file);
+// The handler of the file verb of standard number N, with the operands its row takes: a key noun
+// and the file, the file alone, or none.
+template <int N>
+    requires(file_verb_arguments(N) == 2)
+int file_verb(ValueCell* key, FileHandle* file) {
+    return file_verb_run(&FileVerbTable[file_verb_index(N)], key, file);
+}
+template <int N>
+    requires(file_verb_arguments(N) == 1)
+int file_verb(FileHandle* file) {
+    return file_verb_run(&FileVerbTable[file_verb_index(N)], nullptr, file);
+}
+template <int N>
+    requires(file_verb_arguments(N) == 0)
+int file_verb() {
+    return file_verb_run(&FileVerbTable[file_verb_index(N)], nullptr, nullptr);
+}

@@ -107,31 +107,33 @@ extern ValueCell last_key_cell;
 // The file system that serves a class (FILE_MANAGER_VDF, FILE_MANAGER_BTRIEVE or 0 for none).
 BYTE file_class_system(int fileClass);
 
-// One record operation. `packKey`: the key cell becomes the file's key (prepared); `packFields`:
-// the record is built from the field cells; `copyKey`: the file's key is copied into the last-key
-// cell; `unpackFields`: the record read is taken apart into the field cells. `positionState` is
-// where the file stands after success. The two ignored words keep the call's shape. The outcome is
-// left in the process-wide status; the result is that status.
-int file_manager_operation(FileHandle* handle, ValueCell* keyCell, DWORD op, BYTE packKey, DWORD ignored1,
-                           BYTE packFields, DWORD ignored2, BYTE copyKey, BYTE unpackFields, BYTE positionState,
-                           BYTE variant);
-int file_operation(FileHandle* handle, ValueCell* keyCell, DWORD op, BYTE packKey, DWORD ignored1, BYTE packFields,
-                   DWORD ignored2, BYTE copyKey, BYTE unpackFields, BYTE positionState, BYTE variant);
+// Switches of a file-manager call: what it does with the key, the record and the field nouns.
+constexpr BYTE FILE_SWITCH_KEY = 0x01;    // the key cell becomes the file's key (prepared)
+constexpr BYTE FILE_SWITCH_RECORD = 0x02; // the record is built from the field cells
+constexpr BYTE FILE_SWITCH_COPY = 0x04;   // the file's key is copied into the last-key cell
+constexpr BYTE FILE_SWITCH_UNPACK = 0x08; // the record read is taken apart into the field cells
+
+// What one file-manager call is asked to do.
+struct FileRequest {
+    DWORD op;           // FileOp word: the operation code and any lock bits
+    BYTE switches;      // FILE_SWITCH_... bits
+    BYTE positionState; // where the file stands after success
+    BYTE variant;       // FILE_VARIANT_... flags, the class bit included
+};
+
+// One record operation of `handle` (nullptr for the calls that concern a whole class) with the key
+// in `keyCell`. The outcome is left in the process-wide status; the result is that status.
+int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileRequest& request);
+inline int file_operation(FileHandle* handle, ValueCell* keyCell, const FileRequest& request) {
+    return file_manager_operation(handle, keyCell, request);
+}
 
 // Positioned operations: from the first record, from the last, and one step forward or backward
 // from where the file stands.
-int file_operation_from_first(FileHandle* handle, ValueCell* keyCell, DWORD op, BYTE packKey, DWORD ignored1,
-                              BYTE packFields, DWORD ignored2, BYTE copyKey, BYTE unpackFields,
-                              BYTE positionState, BYTE variant);
-int file_operation_from_last(FileHandle* handle, ValueCell* keyCell, DWORD op, BYTE packKey, DWORD ignored1,
-                             BYTE packFields, DWORD ignored2, BYTE copyKey, BYTE unpackFields,
-                             BYTE positionState, BYTE variant);
-int file_operation_forward(FileHandle* handle, ValueCell* keyCell, DWORD op, BYTE packKey, DWORD ignored1,
-                           BYTE packFields, DWORD ignored2, BYTE copyKey, BYTE unpackFields, BYTE positionState,
-                           BYTE variant);
-int file_operation_backward(FileHandle* handle, ValueCell* keyCell, DWORD op, BYTE packKey, DWORD ignored1,
-                            BYTE packFields, DWORD ignored2, BYTE copyKey, BYTE unpackFields,
-                            BYTE positionState, BYTE variant);
+int file_operation_from_first(FileHandle* handle, ValueCell* keyCell, const FileRequest& request);
+int file_operation_from_last(FileHandle* handle, ValueCell* keyCell, const FileRequest& request);
+int file_operation_forward(FileHandle* handle, ValueCell* keyCell, const FileRequest& request);
+int file_operation_backward(FileHandle* handle, ValueCell* keyCell, const FileRequest& request);
 
 // One operation on the class's file system with the shared record buffer, record length and key
 // number. Sets the status and the raw status and returns the status.

@@ -160,9 +160,10 @@ void put_hook_in_place() {
 
 } // namespace
 
-int file_manager_operation(FileHandle* handle, ValueCell* keyCell, DWORD op, BYTE packKey, DWORD, BYTE packFields,
-                           DWORD, BYTE copyKey, BYTE unpackFields, BYTE positionState, BYTE variant) {
+int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileRequest& request) {
     put_hook_in_place();
+    DWORD op = request.op;
+    const BYTE variant = request.variant;
     FileLayerState& s = file_layer_state();
     const int fileClass = variant & FILE_VARIANT_EXTERNAL;
     s.classUsed[fileClass] = 1;
@@ -197,9 +198,9 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, DWORD op, BYT
         op |= lockBits;
 
         s.keyNumber = file_key_number(handle);
-        if (packKey && set_status(file_prepare_key(handle, keyCell, system)) != FILE_STATUS_OK)
+        if ((request.switches & FILE_SWITCH_KEY) && set_status(file_prepare_key(handle, keyCell, system)) != FILE_STATUS_OK)
             return finish(handle, keyCell, variant);
-        if (packFields) {
+        if (request.switches & FILE_SWITCH_RECORD) {
             if (set_status(file_build_record(handle, system)) != FILE_STATUS_OK) return finish(handle, keyCell, variant);
         } else {
             s.recordLength = runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
@@ -258,7 +259,7 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, DWORD op, BYT
         if (s.status == FILE_STATUS_OK) set_status(status);
     }
 
-    handle->positionState = positionState;
+    handle->positionState = request.positionState;
     if (code == VDF_OP_RECORD_COUNT) {
         const DWORD count = record_word(system == FILE_MANAGER_BTRIEVE ? 6 : 0);
         value_set_int(&handle->keyCell, static_cast<LONG>(count));
@@ -274,9 +275,9 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, DWORD op, BYT
         return finish(handle, keyCell, variant);
     }
 
-    if (unpackFields) file_take_record_apart(handle, s.recordLength);
+    if (request.switches & FILE_SWITCH_UNPACK) file_take_record_apart(handle, s.recordLength);
     file_key_to_text(handle, system);
-    if (copyKey) value_copy(&handle->keyCell, &last_key_cell);
+    if (request.switches & FILE_SWITCH_COPY) value_copy(&handle->keyCell, &last_key_cell);
 
     const DWORD lockBits = op & VDF_LOCK_BITS;
     const bool keep = (lockBits & (VDF_LOCK_WAIT_KEEP | VDF_LOCK_KEEP)) != 0;
@@ -304,10 +305,4 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, DWORD op, BYT
             key_list_insert(handle, &handle->keyCell, s.keyNumber, record_word(0), at);
     }
     return finish(handle, keyCell, variant);
-}
-
-int file_operation(FileHandle* handle, ValueCell* keyCell, DWORD op, BYTE packKey, DWORD ignored1, BYTE packFields,
-                   DWORD ignored2, BYTE copyKey, BYTE unpackFields, BYTE positionState, BYTE variant) {
-    return file_manager_operation(handle, keyCell, op, packKey, ignored1, packFields, ignored2, copyKey, unpackFields,
-                                  positionState, variant);
 }

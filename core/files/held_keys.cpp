@@ -171,8 +171,7 @@ void file_close_every_open() {
         FileHandle* handle = s.openFiles.back();
         const BYTE system = handle->fileFlags & FILE_FLAGS_SYSTEM_MASK;
         const BYTE variant = system != internal ? FILE_VARIANT_EXTERNAL : 0;
-        file_manager_operation(handle, &handle->keyCell, VDF_OP_CLOSE, 0, 0, 0, 0, 0, 0, FILE_POSITION_NOWHERE,
-                               variant);
+        file_manager_operation(handle, &handle->keyCell, FileRequest{VDF_OP_CLOSE, 0, FILE_POSITION_NOWHERE, variant});
         // A file whose close failed has been reported; it is let go, not tried again.
         if (!s.openFiles.empty() && s.openFiles.back() == handle) {
             s.openFiles.pop_back();
@@ -193,10 +192,10 @@ void close_all_files() {
     for (int c = FILE_CLASS_INTERNAL; c <= FILE_CLASS_EXTERNAL; ++c) {
         if (!used[c]) continue;
         const BYTE classBit = c == FILE_CLASS_EXTERNAL ? FILE_VARIANT_EXTERNAL : 0;
-        file_manager_operation(nullptr, nullptr, VDF_OP_UNLOCK, 0, 0, 0, 0, 0, 0, FILE_POSITION_NOWHERE, classBit);
+        file_manager_operation(nullptr, nullptr, FileRequest{VDF_OP_UNLOCK, 0, FILE_POSITION_NOWHERE, classBit});
         if (file_class_system(c) != FILE_MANAGER_VASTORN) {
             const BYTE variant = c == FILE_CLASS_EXTERNAL ? FILE_VARIANT_EXTERNAL : FILE_VARIANT_STATUS_ONLY;
-            file_manager_operation(nullptr, nullptr, FILE_OP_UNLOCK_CLASS, 0, 0, 0, 0, 0, 0, FILE_POSITION_NOWHERE, variant);
+            file_manager_operation(nullptr, nullptr, FileRequest{FILE_OP_UNLOCK_CLASS, 0, FILE_POSITION_NOWHERE, variant});
         }
     }
     file_close_every_open();

@@ -68,15 +68,15 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row  14:  14 ADD
     {builtin_handler<&verb_add>, 2, {762, 762}, {4, 4}},
     // row  15:  20 POSITION
-    {builtin_handler<&file_verb_20>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<20>>, 2, {40, 34}, {4, 3}},
     // row  16:  21 POSITION FIRST
-    {builtin_handler<&file_verb_21>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<21>>, 1, {34}, {3}},
     // row  17:  22 POSITION LAST
-    {builtin_handler<&file_verb_22>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<22>>, 1, {34}, {3}},
     // row  18:  23 POSITION NEXT
-    {builtin_handler<&file_verb_23>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<23>>, 1, {34}, {3}},
     // row  19:  24 POSITION PRIOR
-    {builtin_handler<&file_verb_24>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<24>>, 1, {34}, {3}},
     // row  20:  25 RESET SCREEN
     {builtin_handler<&verb_terminal_reset_screen>, 0, {}, {}},
     // row  21:  34 COMMENT
@@ -86,17 +86,17 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row  23:  38 SPLIT TEXT
     {builtin_handler<&verb_split_text>, 2, {762, 762}, {4, 4}},
     // row  24:  39 DELETE
-    {builtin_handler<&file_verb_39>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<39>>, 2, {40, 34}, {4, 3}},
     // row  25:  40 CLEAR FILE
-    {builtin_handler<&file_verb_40>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<40>>, 1, {34}, {3}},
     // row  26:  41 DELETE FIRST
-    {builtin_handler<&file_verb_41>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<41>>, 1, {34}, {3}},
     // row  27:  42 DELETE LAST
-    {builtin_handler<&file_verb_42>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<42>>, 1, {34}, {3}},
     // row  28:  43 DELETE NEXT
-    {builtin_handler<&file_verb_43>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<43>>, 1, {34}, {3}},
     // row  29:  44 DELETE PRIOR
-    {builtin_handler<&file_verb_44>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<44>>, 1, {34}, {3}},
     // row  30:  46 DISPLAY (display_value)
     {NOT_BUILT, 1, {762}, {4}},
     // row  31:  47 DISPLAY FORMATTED (display_value_formatted)
@@ -106,39 +106,39 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row  33:  49 CLEAR SCREEN
     {builtin_handler<&verb_terminal_clear_screen>, 0, {}, {}},
     // row  34:  50 POSITION EXTERNAL
-    {builtin_handler<&file_verb_50>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<50>>, 2, {40, 34}, {4, 3}},
     // row  35:  51 POSITION FIRST EXTERNAL
-    {builtin_handler<&file_verb_51>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<51>>, 1, {34}, {3}},
     // row  36:  52 POSITION LAST EXTERNAL
-    {builtin_handler<&file_verb_52>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<52>>, 1, {34}, {3}},
     // row  37:  53 POSITION NEXT EXTERNAL
-    {builtin_handler<&file_verb_53>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<53>>, 1, {34}, {3}},
     // row  38:  54 POSITION PRIOR EXTERNAL
-    {builtin_handler<&file_verb_54>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<54>>, 1, {34}, {3}},
     // row  39:  55 DELETE EXTERNAL
-    {builtin_handler<&file_verb_55>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<55>>, 2, {40, 34}, {4, 3}},
     // row  40:  56 DELETE FIRST EXTERNAL
-    {builtin_handler<&file_verb_56>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<56>>, 1, {34}, {3}},
     // row  41:  57 DELETE LAST EXTERNAL
-    {builtin_handler<&file_verb_57>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<57>>, 1, {34}, {3}},
     // row  42:  58 DELETE NEXT EXTERNAL
-    {builtin_handler<&file_verb_58>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<58>>, 1, {34}, {3}},
     // row  43:  59 DELETE PRIOR EXTERNAL
-    {builtin_handler<&file_verb_59>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<59>>, 1, {34}, {3}},
     // row  44:  61 GET EXTERNAL
-    {builtin_handler<&file_verb_61>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<61>>, 2, {40, 34}, {4, 3}},
     // row  45:  62 GET FIRST EXTERNAL
-    {builtin_handler<&file_verb_62>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<62>>, 1, {34}, {3}},
     // row  46:  63 GET LAST EXTERNAL
-    {builtin_handler<&file_verb_63>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<63>>, 1, {34}, {3}},
     // row  47:  64 GET NEXT EXTERNAL
-    {builtin_handler<&file_verb_64>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<64>>, 1, {34}, {3}},
     // row  48:  65 GET PRIOR EXTERNAL
-    {builtin_handler<&file_verb_65>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<65>>, 1, {34}, {3}},
     // row  49:  66 RELEASE LOCKS EXTERNAL
-    {builtin_handler<&file_verb_66>, 0, {}, {}},
+    {builtin_handler<&file_verb<66>>, 0, {}, {}},
     // row  50:  67 INSERT EXTERNAL
-    {builtin_handler<&file_verb_67>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<67>>, 2, {40, 34}, {4, 3}},
     // row  51:  68 SET PROGRESS RANGE (verb_set_progress_range)
     {NOT_BUILT, 4, {587, 588, 589, 591}, {15, 4, 4, 4}},
     // row  52:  69 PRINT CHARACTER (verb_print_char)
@@ -146,21 +146,21 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row  53:  70 SLEEP (verb_sleep)
     {NOT_BUILT, 1, {762}, {4}},
     // row  54:  71 UPDATE EXTERNAL
-    {builtin_handler<&file_verb_71>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<71>>, 1, {34}, {3}},
     // row  55:  72 DATE AND TIME (verb_date_time)
     {NOT_BUILT, 1, {762}, {5}},
     // row  56:  74 GET
-    {builtin_handler<&file_verb_74>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<74>>, 2, {40, 34}, {4, 3}},
     // row  57:  75 READ CURSOR
     {builtin_handler<&verb_terminal_read_cursor>, 0, {}, {}},
     // row  58:  76 GET FIRST
-    {builtin_handler<&file_verb_76>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<76>>, 1, {34}, {3}},
     // row  59:  77 GET LAST
-    {builtin_handler<&file_verb_77>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<77>>, 1, {34}, {3}},
     // row  60:  78 GET NEXT
-    {builtin_handler<&file_verb_78>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<78>>, 1, {34}, {3}},
     // row  61:  79 GET PRIOR
-    {builtin_handler<&file_verb_79>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<79>>, 1, {34}, {3}},
     // row  62:  80 GO TO
     {nullptr, 1, {762}, {1}},
     // row  63:  82 IF
@@ -210,7 +210,7 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row  85: 110 RECEIVE COUNTED (verb_receive_counted)
     {NOT_BUILT, 2, {762, 762}, {4, 5}},
     // row  86: 112 RELEASE LOCKS
-    {builtin_handler<&file_verb_112>, 0, {}, {}},
+    {builtin_handler<&file_verb<112>>, 0, {}, {}},
     // row  87: 113 START AGAIN
     {nullptr, 0, {}, {}},
     // row  88: 114 RETURN
@@ -218,7 +218,7 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row  89: 115 END RUN
     {nullptr, 0, {}, {}},
     // row  90: 116 INSERT
-    {builtin_handler<&file_verb_116>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<116>>, 2, {40, 34}, {4, 3}},
     // row  91: 117 SET PROGRESS POSITION (verb_set_progress_position)
     {NOT_BUILT, 2, {587, 590}, {15, 4}},
     // row  92: 118 SET PUMP INTERVAL (verb_set_pump_interval)
@@ -226,7 +226,7 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row  93: 119 SET MENU ENTRY (verb_set_menu_entry)
     {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
     // row  94: 120 UPDATE
-    {builtin_handler<&file_verb_120>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<120>>, 1, {34}, {3}},
     // row  95: 121 SEND (verb_send_value)
     {NOT_BUILT, 1, {762}, {4}},
     // row  96: 122 SEND FORMATTED (verb_send_formatted)
@@ -312,103 +312,103 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row 136: 165 SET EXTERNAL PATH
     {builtin_handler<&verb_set_external_path>, 1, {762}, {4}},
     // row 137: 166 GET FIRST AND LOCK
-    {builtin_handler<&file_verb_166>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<166>>, 1, {34}, {3}},
     // row 138: 167 GET NEXT AND LOCK
-    {builtin_handler<&file_verb_167>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<167>>, 1, {34}, {3}},
     // row 139: 168 GET PRIOR AND LOCK
-    {builtin_handler<&file_verb_168>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<168>>, 1, {34}, {3}},
     // row 140: 169 GET LAST AND LOCK
-    {builtin_handler<&file_verb_169>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<169>>, 1, {34}, {3}},
     // row 141: 170 GET AND LOCK
-    {builtin_handler<&file_verb_170>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<170>>, 2, {40, 34}, {4, 3}},
     // row 142: 171 TRY GET FIRST AND LOCK
-    {builtin_handler<&file_verb_171>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<171>>, 1, {34}, {3}},
     // row 143: 172 TRY GET NEXT AND LOCK
-    {builtin_handler<&file_verb_172>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<172>>, 1, {34}, {3}},
     // row 144: 173 TRY GET PRIOR AND LOCK
-    {builtin_handler<&file_verb_173>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<173>>, 1, {34}, {3}},
     // row 145: 174 TRY GET LAST AND LOCK
-    {builtin_handler<&file_verb_174>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<174>>, 1, {34}, {3}},
     // row 146: 175 TRY GET AND LOCK
-    {builtin_handler<&file_verb_175>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<175>>, 2, {40, 34}, {4, 3}},
     // row 147: 176 GET FIRST AND LOCK EXTERNAL
-    {builtin_handler<&file_verb_176>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<176>>, 1, {34}, {3}},
     // row 148: 177 GET NEXT AND LOCK EXTERNAL
-    {builtin_handler<&file_verb_177>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<177>>, 1, {34}, {3}},
     // row 149: 178 GET PRIOR AND LOCK EXTERNAL
-    {builtin_handler<&file_verb_178>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<178>>, 1, {34}, {3}},
     // row 150: 179 GET LAST AND LOCK EXTERNAL
-    {builtin_handler<&file_verb_179>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<179>>, 1, {34}, {3}},
     // row 151: 180 GET AND LOCK EXTERNAL
-    {builtin_handler<&file_verb_180>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<180>>, 2, {40, 34}, {4, 3}},
     // row 152: 181 TRY GET FIRST AND LOCK EXTERNAL
-    {builtin_handler<&file_verb_181>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<181>>, 1, {34}, {3}},
     // row 153: 182 TRY GET NEXT AND LOCK EXTERNAL
-    {builtin_handler<&file_verb_182>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<182>>, 1, {34}, {3}},
     // row 154: 183 TRY GET PRIOR AND LOCK EXTERNAL
-    {builtin_handler<&file_verb_183>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<183>>, 1, {34}, {3}},
     // row 155: 184 TRY GET LAST AND LOCK EXTERNAL
-    {builtin_handler<&file_verb_184>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<184>>, 1, {34}, {3}},
     // row 156: 185 TRY GET AND LOCK EXTERNAL
-    {builtin_handler<&file_verb_185>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<185>>, 2, {40, 34}, {4, 3}},
     // row 157: 186 UNLOCK
-    {builtin_handler<&file_verb_186>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<186>>, 2, {40, 34}, {4, 3}},
     // row 158: 187 UNLOCK FILE
-    {builtin_handler<&file_verb_187>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<187>>, 1, {34}, {3}},
     // row 159: 188 UNLOCK ALL
-    {builtin_handler<&file_verb_188>, 0, {}, {}},
+    {builtin_handler<&file_verb<188>>, 0, {}, {}},
     // row 160: 189 UNLOCK EXTERNAL
-    {builtin_handler<&file_verb_189>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<189>>, 2, {40, 34}, {4, 3}},
     // row 161: 190 UNLOCK FILE EXTERNAL
-    {builtin_handler<&file_verb_190>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<190>>, 1, {34}, {3}},
     // row 162: 191 UNLOCK ALL EXTERNAL
-    {builtin_handler<&file_verb_191>, 0, {}, {}},
+    {builtin_handler<&file_verb<191>>, 0, {}, {}},
     // row 163: 192 GET FIRST WAITING
-    {builtin_handler<&file_verb_192>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<192>>, 1, {34}, {3}},
     // row 164: 193 GET NEXT WAITING
-    {builtin_handler<&file_verb_193>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<193>>, 1, {34}, {3}},
     // row 165: 194 GET PRIOR WAITING
-    {builtin_handler<&file_verb_194>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<194>>, 1, {34}, {3}},
     // row 166: 195 GET LAST WAITING
-    {builtin_handler<&file_verb_195>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<195>>, 1, {34}, {3}},
     // row 167: 196 GET WAITING
-    {builtin_handler<&file_verb_196>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<196>>, 2, {40, 34}, {4, 3}},
     // row 168: 197 TRY GET FIRST
-    {builtin_handler<&file_verb_197>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<197>>, 1, {34}, {3}},
     // row 169: 198 TRY GET NEXT
-    {builtin_handler<&file_verb_198>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<198>>, 1, {34}, {3}},
     // row 170: 199 TRY GET PRIOR
-    {builtin_handler<&file_verb_199>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<199>>, 1, {34}, {3}},
     // row 171: 200 TRY GET LAST
-    {builtin_handler<&file_verb_200>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<200>>, 1, {34}, {3}},
     // row 172: 201 TRY GET
-    {builtin_handler<&file_verb_201>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<201>>, 2, {40, 34}, {4, 3}},
     // row 173: 202 GET FIRST WAITING EXTERNAL
-    {builtin_handler<&file_verb_202>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<202>>, 1, {34}, {3}},
     // row 174: 203 GET NEXT WAITING EXTERNAL
-    {builtin_handler<&file_verb_203>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<203>>, 1, {34}, {3}},
     // row 175: 204 GET PRIOR WAITING EXTERNAL
-    {builtin_handler<&file_verb_204>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<204>>, 1, {34}, {3}},
     // row 176: 205 GET LAST WAITING EXTERNAL
-    {builtin_handler<&file_verb_205>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<205>>, 1, {34}, {3}},
     // row 177: 206 GET WAITING EXTERNAL
-    {builtin_handler<&file_verb_206>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<206>>, 2, {40, 34}, {4, 3}},
     // row 178: 207 TRY GET FIRST EXTERNAL
-    {builtin_handler<&file_verb_207>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<207>>, 1, {34}, {3}},
     // row 179: 208 TRY GET NEXT EXTERNAL
-    {builtin_handler<&file_verb_208>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<208>>, 1, {34}, {3}},
     // row 180: 209 TRY GET PRIOR EXTERNAL
-    {builtin_handler<&file_verb_209>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<209>>, 1, {34}, {3}},
     // row 181: 210 TRY GET LAST EXTERNAL
-    {builtin_handler<&file_verb_210>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<210>>, 1, {34}, {3}},
     // row 182: 211 TRY GET EXTERNAL
-    {builtin_handler<&file_verb_211>, 2, {40, 34}, {4, 3}},
+    {builtin_handler<&file_verb<211>>, 2, {40, 34}, {4, 3}},
     // row 183: 212 RESERVED WORD 212
     {nullptr, 0, {}, {}},
     // row 184: 213 REMOVE NAMES
     {nullptr, 0, {}, {}},
     // row 185: 214 CLEAR FILE EXTERNAL
-    {builtin_handler<&file_verb_214>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<214>>, 1, {34}, {3}},
     // row 186: 215 CREATE FILE
     {nullptr, 0, {}, {}},
     // row 187: 216 COPY SCREEN REGION
@@ -548,9 +548,9 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row 227: 274 CREATE EXTERNAL FILE
     {nullptr, 0, {}, {}},
     // row 228: 275 CLOSE FILE
-    {builtin_handler<&file_verb_275>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<275>>, 1, {34}, {3}},
     // row 229: 276 CLOSE FILE EXTERNAL
-    {builtin_handler<&file_verb_276>, 1, {34}, {3}},
+    {builtin_handler<&file_verb<276>>, 1, {34}, {3}},
     // row 230: 277 END PROGRAM
     {builtin_handler<&verb_end_program>, 0, {}, {}},
     // row 231: 278 SEND FILE (verb_send_file)

@@ -195,7 +195,7 @@ TEST_F(FileLayerTest, RecordCountOfBothFileSystems) {
         verb(67, key.get(), keyed.get());
     }
     for (auto [file, variant] : {std::pair{own.get(), BYTE(0)}, std::pair{keyed.get(), FILE_VARIANT_EXTERNAL}}) {
-        EXPECT_EQ(file_operation(file, nullptr, VDF_OP_RECORD_COUNT, 0, 0, 0, 0, 0, 0, 0, variant), 0);
+        EXPECT_EQ(file_operation(file, nullptr, FileRequest{VDF_OP_RECORD_COUNT, 0, FILE_POSITION_NOWHERE, variant}), 0);
         EXPECT_EQ(file->keyCell.type, VALUE_INT);
         EXPECT_EQ(value_to_long(&file->keyCell), 3);
     }
