@@ -2,6 +2,7 @@
 // the file. The record is kept as read; the handle is built beside it from the image the record
 // holds at byte 72, with its key number and field cells resolved from the record's operand list.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,34 +23,36 @@ constexpr size_t kOperandCount = 52;
 constexpr size_t kHandleImage = 72;
 constexpr size_t kOperands = 160;
 
-struct FileCacheEntry {
-    std::vector<BYTE> record;
-    FileHandle handle;
-};
-
-// Makes an owned text of `length` bytes from `bytes`, cut at the first NUL.
-void set_text(ValueCell* cell, const BYTE* bytes, size_t length) {
-    size_t n = 0;
-    while (n < length && bytes[n])
-        ++n;
-    cell->type = VALUE_TEXT;
-    cell->length = static_cast<DWORD>(n);
-    value_fit_buffer(cell);
-    if (n) std::memcpy(cell->buffer, bytes, n);
-}
-
 bool generated_key_number(const FileHandle& handle) {
     return (handle.fileMode & FILE_MODE_LOCKING_BITS) != 0;
 }
 
-void free_entry(FileCacheEntry* entry) {
-    FileHandle& h = entry->handle;
-    value_free_buffer(&h.keyCell);
-    value_free_buffer(&h.fileNameCell);
-    value_free_buffer(&h.itemNameCell);
-    if (generated_key_number(h) && h.keyNumberCell) value_delete(h.keyNumberCell);
-    mem_free(h.fieldCells);
-    delete entry;
+// A cached file: the record as read and the live handle built beside it. The entry owns what the
+// handle holds: its cells' buffers, its field list and a key-number cell it made itself.
+struct FileCacheEntry {
+    std::vector<BYTE> record;
+    FileHandle handle;
+
+    FileCacheEntry() {
+        std::memset(static_cast<void*>(&handle), 0, sizeof handle);
+        value_init(&handle.keyCell);
+        value_init(&handle.fileNameCell);
+        value_init(&handle.itemNameCell);
+    }
+    ~FileCacheEntry() {
+        value_free_buffer(&handle.keyCell);
+        value_free_buffer(&handle.fileNameCell);
+        value_free_buffer(&handle.itemNameCell);
+        if (generated_key_number(handle)) value_delete(handle.keyNumberCell);
+        mem_free(handle.fieldCells);
+    }
+    FileCacheEntry(const FileCacheEntry&) = delete;
+    FileCacheEntry& operator=(const FileCacheEntry&) = delete;
+};
+
+// Makes the cell a text of the bytes up to the first NUL among `length`.
+void set_text(ValueCell* cell, const BYTE* bytes, size_t length) {
+    value_set_text(cell, bytes, static_cast<DWORD>(strnlen(reinterpret_cast<const char*>(bytes), length)));
 }
 
 // The name of the table and of the DSN file of an ODBC table, joined by ";" (the ODBC layer
@@ -82,52 +85,38 @@ FileHandle* CVerbInterpreter::GetFileNoun(VocabContext* context, DWORD key) {
 }
 
 bool CVerbInterpreter::LoadFileNoun(VocabContext* context, DWORD key, DWORD entryIndex) {
-    SortedPointerSet* cache = &interpreter_state().fileCache;
-    FileCacheEntry* entry = new FileCacheEntry();
+    std::unique_ptr<FileCacheEntry> entry = std::make_unique<FileCacheEntry>();
     std::vector<BYTE>& r = entry->record;
     if (!context || !context->ReadItemRecord(key, &r) || r.size() < kOperands ||
-        (read_word32(r.data()) & INSTRUCTION_KIND_MASK) != KindFile) {
-        delete entry;
+        (read_word32(r.data()) & INSTRUCTION_KIND_MASK) != KindFile)
         return false;
-    }
     DWORD operands = read_word32(r.data() + kOperandCount);
     // A file without operands, or one whose operand list runs past its record, cannot be used.
-    if (operands == 0 || operands > (r.size() - kOperands) / VERB_INSTRUCTION_SIZE) {
-        delete entry;
-        return false;
-    }
+    if (operands == 0 || operands > (r.size() - kOperands) / VERB_INSTRUCTION_SIZE) return false;
 
     FileHandle& h = entry->handle;
-    std::memset(static_cast<void*>(&h), 0, sizeof h);
     const BYTE* image = r.data() + kHandleImage;
     h.openMode = image[1];
     h.fileMode = image[2];
     h.positionState = image[3];
     h.minimumKeyLength = read_word32(image + 24);
     h.fieldCount = read_word32(image + 28);
-    value_init(&h.keyCell);
-    value_init(&h.fileNameCell);
-    value_init(&h.itemNameCell);
 
     if (h.fileMode >= FILE_MODE_ODBC) {
         std::string name;
-        if (!odbc_name(r, &name)) {
-            delete entry;
-            return false;
-        }
+        if (!odbc_name(r, &name)) return false;
         CConvert().TextToValue(&h.fileNameCell, name);
     } else {
         set_text(&h.fileNameCell, r.data() + kShortName, FILE_SHORT_NAME_SIZE);
     }
     h.fileFlags = 0xFF; // loading
-    cache->values[entryIndex] = reinterpret_cast<uintptr_t>(entry);
     value_set_empty_text(&h.keyCell);
     set_text(&h.itemNameCell, r.data() + kItemName, ITEM_NAME_SIZE);
 
     // Every field is a noun of the operand list (or the key cell), so there are never more fields
     // than operands and one.
-    bool sound = h.fieldCount <= operands + 1;
-    if (sound) h.fieldCells = static_cast<ValueCell**>(mem_alloc(sizeof(ValueCell*) * (h.fieldCount + 1)));
+    if (h.fieldCount > operands + 1) return false;
+    h.fieldCells = static_cast<ValueCell**>(mem_alloc(sizeof(ValueCell*) * (h.fieldCount + 1)));
     DWORD at = 0;
     DWORD field = 0;
     // The next operand that names a noun; comments and the item's literals name none.
@@ -140,33 +129,28 @@ bool CVerbInterpreter::LoadFileNoun(VocabContext* context, DWORD key, DWORD entr
         }
         return nullptr;
     };
-    if (sound && generated_key_number(h)) {
+    if (generated_key_number(h)) {
         // The index number starts at 0 and the file's own key cell is its first field.
         h.keyNumberCell = value_new();
         value_set_int(h.keyNumberCell, 0);
         if (h.fieldCount > 0) h.fieldCells[field++] = &h.keyCell;
-    } else if (sound) {
+    } else {
         h.keyNumberCell = next_noun();
-        sound = h.keyNumberCell != nullptr;
+        if (!h.keyNumberCell) return false;
     }
-    while (sound && field < h.fieldCount) {
+    while (field < h.fieldCount) {
         ValueCell* cell = next_noun();
-        if (!cell) sound = false;
+        if (!cell) return false;
         h.fieldCells[field++] = cell;
     }
-    if (!sound) {
-        cache->values[entryIndex] = 0;
-        if (!generated_key_number(h)) h.keyNumberCell = nullptr;
-        free_entry(entry);
-        return false;
-    }
     h.fileFlags = 0;
+    interpreter_state().fileCache.values[entryIndex] = reinterpret_cast<uintptr_t>(entry.release());
     return true;
 }
 
 void CVerbInterpreter::ClearFileCache() {
     SortedPointerSet* cache = &interpreter_state().fileCache;
     for (DWORD i = 0; i < cache->count; ++i)
-        if (cache->values[i]) free_entry(reinterpret_cast<FileCacheEntry*>(cache->values[i]));
+        delete reinterpret_cast<FileCacheEntry*>(cache->values[i]);
     pointer_set_free(cache);
 }

@@ -25,7 +25,10 @@ DWORD record_kind(const std::vector<BYTE>& record) {
 
 } // namespace
 
-InterpreterState g_interpreter_state;
+InterpreterState& interpreter_state() {
+    static InterpreterState state;
+    return state;
+}
 
 InterpreterHost& interpreter_host() {
     return *g_host;
@@ -51,8 +54,14 @@ CVerbInterpreter::CVerbInterpreter()
     : pumpCounter(1), pumpInterval(DEFAULT_PUMP_INTERVAL), writeNouns(app_settings.write_nouns_back ? 1 : 0) {
 }
 
+ResolvedOperand CVerbInterpreter::Operand(VocabContext* context, DWORD index) {
+    CodeItem* code = interpreter_state().currentCode;
+    return (code->instructions[index].kind & INSTRUCTION_RESOLVED) ? code->resolved[index]
+                                                                   : ResolveOperand(context, index);
+}
+
 ResolvedOperand CVerbInterpreter::ResolveOperand(VocabContext* context, DWORD index) {
-    CodeItem* code = g_interpreter_state.currentCode;
+    CodeItem* code = interpreter_state().currentCode;
     VerbInstruction& instruction = code->instructions[index];
     if (instruction.kind & INSTRUCTION_RESOLVED) return code->resolved[index];
 
@@ -97,13 +106,14 @@ ResolvedOperand CVerbInterpreter::ResolveOperand(VocabContext* context, DWORD in
 }
 
 ValueCell* CVerbInterpreter::GetLiteral(DWORD index) {
-    return g_interpreter_state.currentCode ? code_item_literal(g_interpreter_state.currentCode, index)
-                                           : nullptr;
+    CodeItem* code = interpreter_state().currentCode;
+    return code ? code_item_literal(code, index) : nullptr;
 }
 
 ResolvedOperand CVerbInterpreter::GetArgument(DWORD index) {
-    if (g_interpreter_state.frames.empty()) return {nullptr, TARGET_NONE};
-    const CallFrame& frame = g_interpreter_state.frames.back();
+    const InterpreterState& s = interpreter_state();
+    if (s.frames.empty()) return {nullptr, TARGET_NONE};
+    const CallFrame& frame = s.frames.back();
     // An index beyond the arguments the frame received names nothing.
     if (index >= frame.argumentCount) return {nullptr, TARGET_NONE};
     const ArgumentSlot& slot = frame.slots[index];
@@ -111,7 +121,7 @@ ResolvedOperand CVerbInterpreter::GetArgument(DWORD index) {
 }
 
 ElementRecord* CVerbInterpreter::GetCurrentElement(DWORD number) {
-    FormDefinition* form = g_interpreter_state.currentForm;
+    FormDefinition* form = interpreter_state().currentForm;
     if (!form) return nullptr;
     // An element number the form does not have names nothing.
     int index = FindElementIndex(form, number);
@@ -124,7 +134,7 @@ ValueCell* CVerbInterpreter::ResolveFieldReference(VocabContext* context, DWORD 
 }
 
 CodeItem* CVerbInterpreter::GetVerbCode(VocabContext* context, DWORD key) {
-    SortedPointerSet* cache = &g_interpreter_state.verbCache;
+    SortedPointerSet* cache = &interpreter_state().verbCache;
     if (pointer_set_insert(cache, key) == 1)
         return reinterpret_cast<CodeItem*>(cache->values[pointer_set_index]);
     DWORD entry = pointer_set_index;
@@ -142,7 +152,7 @@ CodeItem* CVerbInterpreter::LoadVerbCode(VocabContext* context, DWORD key) {
 }
 
 ValueCell* CVerbInterpreter::GetNoun(VocabContext* context, DWORD key) {
-    SortedPointerSet* cache = &g_interpreter_state.nounCache;
+    SortedPointerSet* cache = &interpreter_state().nounCache;
     if (pointer_set_insert(cache, key) == 1)
         return reinterpret_cast<ValueCell*>(cache->values[pointer_set_index]);
     DWORD entry = pointer_set_index;
@@ -165,7 +175,7 @@ ValueCell* CVerbInterpreter::LoadNoun(VocabContext* context, DWORD key) {
 }
 
 int CVerbInterpreter::WriteNounBack(DWORD key, ValueCell* cell) {
-    VocabContext* context = g_interpreter_state.runContext;
+    VocabContext* context = interpreter_state().runContext;
     if (!context) return -1;
     if (!(cell->flags & VALUE_FLAG_CHANGED)) return 0;
     if (!writeNouns) return -1;
@@ -182,14 +192,14 @@ int CVerbInterpreter::WriteNounBack(DWORD key, ValueCell* cell) {
 }
 
 void CVerbInterpreter::ClearVerbCache() {
-    SortedPointerSet* cache = &g_interpreter_state.verbCache;
+    SortedPointerSet* cache = &interpreter_state().verbCache;
     for (DWORD i = 0; i < cache->count; ++i)
         code_item_free(reinterpret_cast<CodeItem*>(cache->values[i]));
     pointer_set_free(cache);
 }
 
 void CVerbInterpreter::ClearNounCache() {
-    SortedPointerSet* cache = &g_interpreter_state.nounCache;
+    SortedPointerSet* cache = &interpreter_state().nounCache;
     for (DWORD i = 0; i < cache->count; ++i) {
         ValueCell* cell = reinterpret_cast<ValueCell*>(cache->values[i]);
         if (!cell) continue;
@@ -200,7 +210,7 @@ void CVerbInterpreter::ClearNounCache() {
 }
 
 FormDefinition* CVerbInterpreter::GetForm(VocabContext* context, DWORD key) {
-    SortedPointerSet* cache = &g_interpreter_state.formCache;
+    SortedPointerSet* cache = &interpreter_state().formCache;
     if (pointer_set_insert(cache, key) == 1)
         return &reinterpret_cast<VocabItem*>(cache->values[pointer_set_index])->form;
     DWORD entry = pointer_set_index;
@@ -222,11 +232,11 @@ VocabItem* CVerbInterpreter::LoadForm(VocabContext* context, DWORD key) {
 
 void CVerbInterpreter::ClearFormCache() {
     ReturnFromAll();
-    SortedPointerSet* cache = &g_interpreter_state.formCache;
+    SortedPointerSet* cache = &interpreter_state().formCache;
     for (DWORD i = 0; i < cache->count; ++i)
         FreeVocabItem(reinterpret_cast<VocabItem*>(cache->values[i]));
     pointer_set_free(cache);
-    g_interpreter_state.currentForm = nullptr;
+    interpreter_state().currentForm = nullptr;
 }
 
 DWORD CVerbInterpreter::FindItemKey(DWORD kind, const void* address) const {
@@ -239,9 +249,8 @@ DWORD CVerbInterpreter::FindItemKey(DWORD kind, const void* address) const {
                 return n;
         return 0;
     }
-    const SortedPointerSet* cache = kind == KindNoun   ? &g_interpreter_state.nounCache
-                                    : kind == KindFile ? &g_interpreter_state.fileCache
-                                                       : nullptr;
+    const InterpreterState& s = interpreter_state();
+    const SortedPointerSet* cache = kind == KindNoun ? &s.nounCache : kind == KindFile ? &s.fileCache : nullptr;
     if (!cache) return 0;
     for (DWORD i = 0; i < cache->count; ++i) {
         if (!cache->values[i]) continue;

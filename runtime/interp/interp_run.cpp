@@ -6,6 +6,7 @@
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
 #include "core/util/exit_program.h"
+#include "core/values/scoped_cell.h"
 #include "core/vocab/vocab_item.h"
 #include "runtime/interp/builtin_table.h"
 #include "runtime/interp/verb_interpreter.h"
@@ -17,12 +18,8 @@ namespace {
 constexpr long kNoPumpRequest = -1;
 long g_pending_pump_interval = kNoPumpRequest;
 
-inline InterpreterState& S() {
-    return g_interpreter_state;
-}
-
 VerbInstruction& current_instruction() {
-    return S().currentCode->instructions[S().frames.back().index];
+    return interpreter_state().currentCode->instructions[interpreter_state().frames.back().index];
 }
 
 void free_slots(const CallFrame& frame) {
@@ -40,6 +37,16 @@ bool operand_fits(BYTE target, BYTE wanted) {
     return wanted == TARGET_NONE || target == wanted;
 }
 
+// Calls a handler that takes more operands than the statement has: a handler never reads past the
+// operands present, so an absent value stands in as an empty cell whatever the handler does with
+// it. The stand-ins belong to this scope, so a handler that ends the program leaves none behind.
+int call_with_stand_ins(const BuiltinHandler* handler, void** operands, int count) {
+    ScopedCell standIns[BUILTIN_MAX_ARGUMENTS];
+    for (int i = count; i < handler->arity; ++i)
+        if (handler->targets[i] == TARGET_CELL) operands[i] = standIns[i].get();
+    return handler->call(operands);
+}
+
 } // namespace
 
 void RequestPumpInterval(DWORD interval) {
@@ -47,7 +54,7 @@ void RequestPumpInterval(DWORD interval) {
 }
 
 bool CVerbInterpreter::AtEndOfCode() const {
-    const InterpreterState& s = S();
+    const InterpreterState& s = interpreter_state();
     return !s.currentCode || s.frames.empty() || s.frames.back().index >= s.currentCode->instructionCount;
 }
 
@@ -56,9 +63,9 @@ bool CVerbInterpreter::IsStatementStart() const {
 }
 
 void CVerbInterpreter::Advance(DWORD n) {
-    CallFrame& frame = S().frames.back();
+    CallFrame& frame = interpreter_state().frames.back();
     // Past the end is the end: the index stops there, so no count can wrap it round.
-    DWORD end = S().currentCode ? S().currentCode->instructionCount : 0;
+    DWORD end = interpreter_state().currentCode ? interpreter_state().currentCode->instructionCount : 0;
     frame.index = n >= end - frame.index || frame.index >= end ? end : frame.index + n;
 }
 
@@ -68,7 +75,7 @@ void CVerbInterpreter::Jump(DWORD target) {
         pumpInterval = static_cast<DWORD>(g_pending_pump_interval);
         g_pending_pump_interval = kNoPumpRequest;
     }
-    CallFrame& frame = S().frames.back();
+    CallFrame& frame = interpreter_state().frames.back();
     if (pumpInterval != 0 && target < frame.index) {
         if (pumpCounter >= pumpInterval) {
             interpreter_host().PumpAppMessages();
@@ -77,11 +84,11 @@ void CVerbInterpreter::Jump(DWORD target) {
             ++pumpCounter;
         }
     }
-    S().frames.back().index = target;
+    interpreter_state().frames.back().index = target;
 }
 
 int CVerbInterpreter::ReturnFromCall(VocabContext*) {
-    InterpreterState& s = S();
+    InterpreterState& s = interpreter_state();
     if (s.frames.empty()) {
         s.currentCode = nullptr;
         return 0;
@@ -102,7 +109,7 @@ int CVerbInterpreter::ReturnFromCall(VocabContext*) {
 }
 
 void CVerbInterpreter::ReturnFromAll() {
-    while (!S().frames.empty())
+    while (!interpreter_state().frames.empty())
         ReturnFromCall(nullptr);
 }
 
@@ -112,7 +119,7 @@ void CVerbInterpreter::ReturnFromVerbs() {
 }
 
 int CVerbInterpreter::CallItem(VocabContext* context) {
-    InterpreterState& s = S();
+    InterpreterState& s = interpreter_state();
     DWORD start = s.frames.back().index;
     VerbInstruction call = s.currentCode->instructions[start];
     DWORD kind = call.kind & INSTRUCTION_KIND_MASK;
@@ -181,7 +188,7 @@ int CVerbInterpreter::CallItem(VocabContext* context) {
 }
 
 int CVerbInterpreter::CallBuiltin(VocabContext* context) {
-    InterpreterState& s = S();
+    InterpreterState& s = interpreter_state();
     CodeItem* code = s.currentCode;
     const DWORD start = s.frames.back().index;
     ResolvedOperand resolved = Operand(context, start);
@@ -207,19 +214,7 @@ int CVerbInterpreter::CallBuiltin(VocabContext* context) {
     }
     s.frames.back().index = at;
 
-    // A handler never reads past the operands present: an absent value stands in as an empty cell
-    // whatever the handler does with it.
-    ValueCell standIns[BUILTIN_MAX_ARGUMENTS];
-    int made = 0;
-    for (int i = count; i < handler->arity; ++i) {
-        if (handler->targets[i] != TARGET_CELL) continue;
-        value_init(&standIns[made]);
-        value_set_empty_text(&standIns[made]);
-        operands[i] = &standIns[made++];
-    }
-    int result = handler->call(operands);
-    for (int i = 0; i < made; ++i)
-        value_free_buffer(&standIns[i]);
+    const int result = count < handler->arity ? call_with_stand_ins(handler, operands, count) : handler->call(operands);
     return result != 0 ? 1 : 0;
 }
 
@@ -231,7 +226,7 @@ std::string CVerbInterpreter::NotBuiltText(DWORD standard) const {
 }
 
 int CVerbInterpreter::Stop(int code, bool* carryOn) {
-    InterpreterState& s = S();
+    InterpreterState& s = interpreter_state();
     std::string detail;
     detail.swap(s.stopDetail);
     bool goOn = interpreter_host().ShowStopDialog(code, detail);
@@ -242,7 +237,7 @@ int CVerbInterpreter::Stop(int code, bool* carryOn) {
 }
 
 int CVerbInterpreter::Run(VocabContext* context) {
-    InterpreterState& s = S();
+    InterpreterState& s = interpreter_state();
     InterruptCounter = 0;
     s.runContext = context;
     bool first = true;

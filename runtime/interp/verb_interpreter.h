@@ -66,10 +66,8 @@ struct InterpreterState {
     std::string stopDetail;
 };
 
-extern InterpreterState g_interpreter_state;
-inline InterpreterState& interpreter_state() {
-    return g_interpreter_state;
-}
+// The one interpreter state of the process.
+InterpreterState& interpreter_state();
 
 // Application run state that the interpreter tests after every statement: the noun-watch style
 // (0 off) and the break request of a right double-click (1 = show the verb stack).
@@ -104,11 +102,7 @@ public:
     // Operands and item caches.
     ResolvedOperand ResolveOperand(VocabContext* context, DWORD index);
     // The same, answered at once for an operand resolved before.
-    ResolvedOperand Operand(VocabContext* context, DWORD index) {
-        CodeItem* code = g_interpreter_state.currentCode;
-        return (code->instructions[index].kind & INSTRUCTION_RESOLVED) ? code->resolved[index]
-                                                                       : ResolveOperand(context, index);
-    }
+    ResolvedOperand Operand(VocabContext* context, DWORD index);
     CodeItem* GetVerbCode(VocabContext* context, DWORD key);
     ValueCell* GetNoun(VocabContext* context, DWORD key);
     FileHandle* GetFileNoun(VocabContext* context, DWORD key);

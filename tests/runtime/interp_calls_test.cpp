@@ -187,6 +187,26 @@ TEST_F(InterpCallsTest, BuiltinWithFewerOperandsThanParameters) {
     EXPECT_EQ(trace(), (std::vector<std::string>{"after"}));
 }
 
+int grow_then_end(ValueCell* a, ValueCell* b, ValueCell* c) {
+    (void)a;
+    const std::string big(200, 'x');
+    value_set_text(b, big.data(), static_cast<DWORD>(big.size()));
+    value_set_text(c, big.data(), static_cast<DWORD>(big.size()));
+    exit_unwind(7);
+}
+
+// A handler that ends the program while stand-ins take the place of missing operands leaves none of
+// them behind (the leak checker of the sanitizer build sees any that stays).
+TEST_F(InterpCallsTest, StandInsOfAHandlerThatEndsTheProgramAreFreed) {
+    ScopedBuiltinHandler three(ROW_APPEND, builtin_handler<&grow_then_end>);
+    VerbAssembler v;
+    v.Builtin(STD_APPEND).Text("only");
+    note(v, "after");
+    const DWORD key = vocab.Add(v.Record());
+    EXPECT_EQ(run_guarded([&] { return RunVerb(key) + 1000; }), 7);
+    EXPECT_TRUE(trace().empty());
+}
+
 // A form's event verb runs in the form's frame and passes the form's objects on to the verbs it
 // calls with the pass-arguments bit; what the event verb ends with decides how the statement that
 // ran the form goes on.
