@@ -15,7 +15,7 @@
 #include "core/records/vdf_format.h"
 #include "platform/base/types.h"
 
-struct FileHandle;
+struct VdfHandle;
 struct ValueCell;
 
 // Operation codes (low byte of the operation word).
@@ -146,7 +146,7 @@ VdfIoCounters& vdf_io_counters();
 
 // The open files of this format, in opening order.
 struct VdfOpenEntry {
-    FileHandle* handle;
+    VdfHandle* handle;
     VdfFileBlock* block;
 };
 using VdfOpenFileList = std::vector<VdfOpenEntry>;
@@ -157,7 +157,7 @@ public:
     CVdfEngine() = default;
 
     // One record operation (see FileOp). Returns a status.
-    int Execute(FileHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length,
+    int Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length,
                 BYTE networkLocking);
     // Unit-level access for the file tools (see VdfPageOp). Returns 0, or 16 for a refused request
     // (3 when the header lock could not be had).
@@ -265,4 +265,4 @@ int vdf_compare_keys(const BYTE* a, const BYTE* b, DWORD K, bool typed);
 int vdf_compare_bcd(const BYTE* a, const BYTE* b);
 
 // `CVdfEngine::Execute` with the process-wide network-locking switch.
-int vdf_execute(FileHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length);
+int vdf_execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files/file_handle.h"
+#include "core/records/vdf_handle.h"
 #include "core/records/vdf_engine.h"
 #include "core/values/value_cell.h"
 
@@ -18,7 +18,7 @@ std::string text_of(const ValueCell* cell) {
 }
 
 // The block of an open handle, or nullptr when the handle is not in the open list.
-VdfFileBlock* open_block(FileHandle* handle) {
+VdfFileBlock* open_block(VdfHandle* handle) {
     if (!handle || !handle->engineBlock) return nullptr;
     for (const VdfOpenEntry& e : vdf_open_files())
         if (e.handle == handle && e.block == handle->engineBlock) return e.block;
@@ -69,7 +69,7 @@ void CVdfEngine::RestoreKey(ValueCell* cell, bool typed) {
     put_cell_bytes(cell, key.data() + start, DWORD(end - start));
 }
 
-int CVdfEngine::Execute(FileHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data,
+int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data,
                         DWORD* length, BYTE networkLocking) {
     networkLocking_ = networkLocking;
     BYTE* bytes = static_cast<BYTE*>(data);
@@ -188,7 +188,7 @@ int CVdfEngine::Execute(FileHandle* handle, ValueCell* keyCell, DWORD op, DWORD 
     }
 }
 
-int vdf_execute(FileHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length) {
+int vdf_execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length) {
     CVdfEngine engine;
     return engine.Execute(handle, keyCell, op, keyNumber, data, length, vdf_network_locking());
 }
