@@ -12,6 +12,7 @@
 #include "core/messages/message_file.h"
 #include "core/util/exit_program.h"
 #include "core/values/standard_cells.h"
+#include "runtime/net/server_verbs.h"
 #include "runtime/terminal/terminal_colour_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
 
@@ -765,8 +766,8 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
     // row 336: 396 SET ELEMENT COLOUR (verb_set_element_colour)
     {NOT_BUILT, 5, {421, 698, 699, 700, 701}, {15, 4, 4, 4, 4}},
-    // row 337: 397 VASTORN COMMAND (verb_server_command)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
+    // row 337: 397 VASTORN COMMAND
+    {builtin_handler<&verb_server_command>, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
     // row 338: 399 SHOW HELP (verb_show_help_context)
     {NOT_BUILT, 1, {762}, {4}},
     // row 339: 400 PUT LIST VIEW TEXT (verb_listview_put_text)
@@ -803,8 +804,8 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 3, {455, 728, 729}, {15, 4, 4}},
     // row 355: 416 SHOW LIST VIEW ROW (verb_listview_show_row)
     {NOT_BUILT, 2, {455, 454}, {15, 4}},
-    // row 356: 417 MIREL COMMAND (verb_server_command2)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
+    // row 356: 417 MIREL COMMAND
+    {builtin_handler<&verb_server_command2>, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
     // row 357: 419 MAKE OR REMOVE DIRECTORY (verb_make_directory)
     {NOT_BUILT, 2, {762, 762}, {4, 4}},
     // row 358: 420 SHOW PICTURE (verb_show_picture)

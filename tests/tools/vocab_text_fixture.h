@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/vocab/noun_record.h"
 #include "core/vocab/vocab.h"
 #include "tests/vocab/open_vocab_fixture.h"
 #include "tests/vocab/vocab_test_util.h"
@@ -68,6 +69,20 @@ protected:
         for (const VerbInstruction& in : code)
             text += "{" + std::to_string(in.kind) + "," + std::to_string(in.operand) + "} ";
         return text;
+    }
+
+    // The value of a noun as the vocab stores it: texts as they are, numbers as integers.
+    std::string Noun(const std::string& name) {
+        const std::vector<BYTE> record = Record(Find(name));
+        ValueCell cell;
+        value_init(&cell);
+        value_set_empty_text(&cell);
+        std::string value = "<none>";
+        if (noun_record_value(record.data(), record.size(), &cell))
+            value = cell.type == VALUE_TEXT ? std::string(cell.buffer, cell.length)
+                                            : std::to_string(value_to_long(&cell));
+        value_free_buffer(&cell);
+        return value;
     }
 
     std::string result_;

@@ -51,20 +51,6 @@ protected:
         });
     }
 
-    // The value of a noun as the vocab stores it: texts as they are, numbers as integers.
-    std::string Noun(const std::string& name) {
-        const std::vector<BYTE> record = Record(Find(name));
-        ValueCell cell;
-        value_init(&cell);
-        value_set_empty_text(&cell);
-        std::string value = "<none>";
-        if (noun_record_value(record.data(), record.size(), &cell))
-            value = cell.type == VALUE_TEXT ? std::string(cell.buffer, cell.length)
-                                            : std::to_string(value_to_long(&cell));
-        value_free_buffer(&cell);
-        return value;
-    }
-
     ScriptedRuntimeErrorService errors_;
     RuntimeConfiguration saved_config_;
 };
