@@ -11,6 +11,7 @@
 #include "core/builtins/math_verbs.h"
 #include "core/builtins/settings_builtins.h"
 #include "core/builtins/text_verbs.h"
+#include "runtime/net/server_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
 #include "tests/runtime/interp_fixture.h"
 
@@ -129,7 +130,8 @@ TEST(BuiltinTable, RowsOfSomeStandards) {
         {299, nullptr, 1, {18}},
         {315, nullptr, 4, {17, 4, 4, 4}},
         {387, nullptr, 3, {4, 4, 3}},
-        {397, nullptr, 4, {4, 4, 4, 5}},
+        {397, builtin_handler<&verb_server_command>, 4, {4, 4, 4, 5}},
+        {417, builtin_handler<&verb_server_command2>, 4, {4, 4, 4, 5}},
         {80, nullptr, 1, {1}},
         {91, nullptr, 1, {12}},
         {34, nullptr, 1, {6}},
