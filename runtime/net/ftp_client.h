@@ -20,7 +20,7 @@ constexpr int FTP_LINE_SIZE = 256;
 constexpr int FTP_LAST_REPLY_SIZE = 261;
 // A multi-line reply of more lines than this is not read to its end (it counts as no reply).
 constexpr size_t FTP_MAX_REPLY_LINES = 1000;
-// Listing lines beyond this many are read and dropped.
+// A listing is read up to this many entries; the data connection is closed after them.
 constexpr size_t FTP_MAX_LISTING_ENTRIES = 100000;
 // Active mode tries this many local ports for the data connection.
 constexpr int FTP_ACTIVE_PORT_TRIES = 128;

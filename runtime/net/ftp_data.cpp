@@ -4,8 +4,10 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
@@ -117,25 +119,37 @@ int CFtpClient::OpenPassive(const char* command) {
     const char* open = std::strchr(text, '(');
     if (!open) return 3;
 
-    static const char* const delimiters = ",)\r\n";
-    std::string address;
-    for (int i = 0; i < 4; ++i) {
-        char part[16];
-        if (CSocketBase::GetToken(open + 1, delimiters, i, part, sizeof part) != 0) return 4;
-        address += (i ? "." : "") + std::string(part);
-    }
-    if (!CSocketBase::IsDottedAddress(address.c_str())) return 4;
+    // "(h1,h2,h3,h4,p1,p2)". Over IPv6 the address part is not an IPv4 address (servers write
+    // their own forms there); it is not used either way, so only the port is read, from the last
+    // two numbers.
+    sockaddr_storage peer{};
+    if (!control.GetPeerAddress(&peer)) return 6;
+    const std::string inside(open + 1, std::strcspn(open + 1, ")"));
+    std::vector<std::string> parts;
+    char part[64];
+    while (parts.size() < 16 && CSocketBase::GetToken(inside.c_str(), ",\r\n", static_cast<int>(parts.size()),
+                                                      part, sizeof part) == 0)
+        parts.emplace_back(part);
     int high = 0, low = 0;
-    CSocketBase::GetTokenInt(open + 1, delimiters, 4, &high);
-    CSocketBase::GetTokenInt(open + 1, delimiters, 5, &low);
+    if (peer.ss_family == AF_INET) {
+        std::string address;
+        for (size_t i = 0; i < 4; ++i) {
+            if (i >= parts.size()) return 4;
+            address += (i ? "." : "") + parts[i];
+        }
+        if (!CSocketBase::IsDottedAddress(address.c_str())) return 4;
+        if (parts.size() > 4) high = std::atoi(parts[4].c_str());
+        if (parts.size() > 5) low = std::atoi(parts[5].c_str());
+    } else if (parts.size() >= 2) {
+        high = std::atoi(parts[parts.size() - 2].c_str());
+        low = std::atoi(parts.back().c_str());
+    }
     const long port = static_cast<long>(high) * 256 + low;
     if (port < 1 || port > 65535) return 5;
 
     // The data connection goes to the server of the control connection, whatever address the
     // reply names: a reply must not send the client elsewhere. It is made before the command is
     // sent, so that a failed connection leaves no reply of the command behind.
-    sockaddr_storage peer{};
-    if (!control.GetPeerAddress(&peer)) return 6;
     const std::string peerText = net_address_text(reinterpret_cast<const sockaddr*>(&peer));
     if (data.Connect(static_cast<int>(port), peerText.c_str()) != 0) {
         data.Close();
@@ -197,7 +211,9 @@ void CFtpClient::ReadListing() {
             totalSkipped = true;
             continue;
         }
-        if (!lineBuffer[0] || listing.size() >= FTP_MAX_LISTING_ENTRIES) continue;
+        if (!lineBuffer[0]) continue;
+        // A listing without end is cut off here; the transfer then ends as the server reports.
+        if (listing.size() >= FTP_MAX_LISTING_ENTRIES) break;
         FtpListEntry entry;
         if (std::isdigit(static_cast<unsigned char>(lineBuffer[0])))
             ParseListLine(&entry);
@@ -248,7 +264,10 @@ int CFtpClient::Retrieve(const char* remoteName, const char* localPath, bool pas
             complete = false;
             break;
         }
-        if (written && _write(file, chunk, static_cast<unsigned>(n)) != n) written = false;
+        if (_write(file, chunk, static_cast<unsigned>(n)) != n) {
+            written = false;
+            break;
+        }
     }
     if (_close(file) != 0) written = false;
     const int finished = TransferResult(FinishTransfer());

@@ -132,6 +132,24 @@ TEST_F(RealFtpTest, TransfersBothWaysInBothModes) {
     EXPECT_FALSE(fs::exists(*home_ + "/anonymous.txt"));
 }
 
+TEST_F(RealFtpTest, OverIPv6) {
+    const std::string home = local_ + "/six";
+    fs::create_directory(home);
+    std::ofstream(home + "/only.txt") << "1";
+    FtpServerProcess server(home, "::1");
+    if (server.port() == 0) GTEST_SKIP() << "no IPv6 loopback";
+    CFtpClient client;
+    client.controlPort = server.port();
+    ASSERT_EQ(client.Login("::1", "tester", "secret", ""), 0);
+    EXPECT_EQ(client.control.addressFamily, AF_INET6);
+    // The PASV reply names no IPv4 address here; the port is all that is read from it.
+    EXPECT_EQ(client.ListPassive(), 0);
+    ASSERT_EQ(client.listing.size(), 1u);
+    EXPECT_EQ(client.listing[0].name, "only.txt");
+    // PORT can only name an IPv4 address.
+    EXPECT_EQ(client.ListActive(), 2);
+}
+
 class RealServerVerbTest : public ServerVerbTest {
 protected:
     void SetUp() override {
