@@ -1,6 +1,11 @@
 #include "platform/base/clock.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -19,7 +24,40 @@ time_t SystemClock::now() { return std::time(nullptr); }
 
 void SystemClock::sleep_ms(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+namespace {
+
+// One poll of the descriptor: 1 ready (hang-ups and errors count, the next call reports them), 0 not
+// ready, -1 on failure.
+int poll_once(int fd, short events, int timeout) {
+    struct pollfd p = {fd, events, 0};
+    const int n = poll(&p, 1, timeout);
+    if (n < 0) return -1;
+    return n > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int Clock::wait_ready(int fd, short events, DWORD ms) {
+    // Waits in real time; a signal that cuts the wait short resumes it for the time that is left.
+    const DWORD start = tick_count();
+    for (;;) {
+        const DWORD spent = tick_count() - start;
+        const DWORD left = spent >= ms ? 0 : ms - spent;
+        const int n = poll_once(fd, events, static_cast<int>(std::min<DWORD>(left, INT32_MAX)));
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
 VirtualClock::VirtualClock(time_t start, DWORD start_tick) : start_(start), ticks_(start_tick) {}
+
+int VirtualClock::wait_ready(int fd, short events, DWORD ms) {
+    int n;
+    do {
+        n = poll_once(fd, events, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n == 0) advance(ms);
+    return n;
+}
 
 Clock& current_clock() { return *g_clock; }
 

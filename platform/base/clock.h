@@ -15,6 +15,10 @@ public:
     virtual time_t now() = 0;
     // Waits `ms` milliseconds (a virtual clock just moves on).
     virtual void sleep_ms(DWORD ms) = 0;
+    // Waits up to `ms` milliseconds until the descriptor is ready for `events` (POLLIN, POLLOUT):
+    // 1 ready (or hung up), 0 the time ran out, -1 with errno on failure. A virtual clock looks
+    // once and, when the descriptor is not ready, moves on by `ms` as if the whole wait had passed.
+    virtual int wait_ready(int fd, short events, DWORD ms);
 };
 
 // The real clock: monotonic ticks, the system's time.
@@ -32,6 +36,7 @@ public:
     DWORD tick_count() override { return static_cast<DWORD>(ticks_); }
     time_t now() override { return start_ + static_cast<time_t>(ticks_ / 1000); }
     void sleep_ms(DWORD ms) override { advance(ms); }
+    int wait_ready(int fd, short events, DWORD ms) override;
     void advance(uint64_t ms) { ticks_ += ms; }
 
 private:

@@ -12,9 +12,13 @@
 #include "core/messages/message_file.h"
 #include "core/util/exit_program.h"
 #include "core/values/standard_cells.h"
+#include "runtime/device/device_verbs.h"
+#include "runtime/device/output_device.h"
+#include "runtime/dosfiles/sequential_files.h"
 #include "runtime/net/server_verbs.h"
 #include "runtime/terminal/terminal_colour_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
+#include "runtime/verbs/convert_text.h"
 
 namespace {
 
@@ -40,32 +44,32 @@ const BuiltinHandler* const BUILTIN_NOT_BUILT = &kNotBuilt;
 const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row   0:   0 INPUT NUMBER (verb_input_default_number)
     {NOT_BUILT, 1, {762}, {5}},
-    // row   1:   1 CLOSE INPUT FILE (verb_close_input_file)
-    {NOT_BUILT, 0, {}, {}},
-    // row   2:   2 CLOSE OUTPUT FILE (verb_close_output_file)
-    {NOT_BUILT, 0, {}, {}},
-    // row   3:   3 COPY DOS FILE (verb_copy_file)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row   4:   4 DELETE DOS FILE (verb_delete_file)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row   5:   5 DOS FILE EXISTS (verb_file_exists)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row   6:   6 OPEN OUTPUT FILE (verb_open_output_file)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row   7:   7 CREATE OUTPUT FILE (verb_create_output_file)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row   8:   8 OPEN INPUT FILE (verb_open_input_file)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row   9:   9 READ INPUT FILE (verb_read_file)
-    {NOT_BUILT, 1, {762}, {5}},
-    // row  10:  10 RENAME DOS FILE (verb_rename_file)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row  11:  11 WRITE OUTPUT FILE (verb_write_file)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row  12:  12 GET IPC STATUS (verb_get_ipc_status)
-    {NOT_BUILT, 0, {}, {}},
-    // row  13:  13 RESET FILE STATUS (verb_reset_file_status)
-    {NOT_BUILT, 0, {}, {}},
+    // row   1:   1 CLOSE INPUT FILE
+    {builtin_handler<&verb_close_input_file>, 0, {}, {}},
+    // row   2:   2 CLOSE OUTPUT FILE
+    {builtin_handler<&verb_close_output_file>, 0, {}, {}},
+    // row   3:   3 COPY DOS FILE
+    {builtin_handler<&verb_copy_file>, 1, {762}, {4}},
+    // row   4:   4 DELETE DOS FILE
+    {builtin_handler<&verb_delete_file>, 1, {762}, {4}},
+    // row   5:   5 DOS FILE EXISTS
+    {builtin_handler<&verb_file_exists>, 1, {762}, {4}},
+    // row   6:   6 OPEN OUTPUT FILE
+    {builtin_handler<&verb_open_output_file>, 1, {762}, {4}},
+    // row   7:   7 CREATE OUTPUT FILE
+    {builtin_handler<&verb_create_output_file>, 1, {762}, {4}},
+    // row   8:   8 OPEN INPUT FILE
+    {builtin_handler<&verb_open_input_file>, 1, {762}, {4}},
+    // row   9:   9 READ INPUT FILE
+    {builtin_handler<&verb_read_file>, 1, {762}, {5}},
+    // row  10:  10 RENAME DOS FILE
+    {builtin_handler<&verb_rename_file>, 1, {762}, {4}},
+    // row  11:  11 WRITE OUTPUT FILE
+    {builtin_handler<&verb_write_file>, 1, {762}, {4}},
+    // row  12:  12 GET IPC STATUS
+    {builtin_handler<&verb_get_ipc_status>, 0, {}, {}},
+    // row  13:  13 RESET FILE STATUS
+    {builtin_handler<&verb_reset_file_status>, 0, {}, {}},
     // row  14:  14 ADD
     {builtin_handler<&verb_add>, 2, {762, 762}, {4, 4}},
     // row  15:  20 POSITION
@@ -196,20 +200,20 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&verb_terminal_cursor_up>, 1, {762}, {4}},
     // row  78: 100 MULTIPLY
     {builtin_handler<&verb_multiply>, 2, {762, 762}, {4, 4}},
-    // row  79: 102 WRITE (device_write_value)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row  80: 103 WRITE FORMATTED (device_write_formatted)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row  79: 102 WRITE
+    {builtin_handler<&device_write_value>, 1, {762}, {4}},
+    // row  80: 103 WRITE FORMATTED
+    {builtin_handler<&device_write_formatted>, 2, {762, 762}, {4, 4}},
     // row  81: 104 PRINT LINE (verb_print_line)
     {NOT_BUILT, 1, {762}, {4}},
     // row  82: 105 PRINT FIELD (verb_print_field)
     {NOT_BUILT, 2, {762, 762}, {4, 4}},
     // row  83: 107 GET DATE AND TIME (verb_date_time)
     {NOT_BUILT, 1, {762}, {5}},
-    // row  84: 109 RECEIVE (verb_receive)
-    {NOT_BUILT, 1, {762}, {5}},
-    // row  85: 110 RECEIVE COUNTED (verb_receive_counted)
-    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row  84: 109 RECEIVE
+    {builtin_handler<&verb_receive>, 1, {762}, {5}},
+    // row  85: 110 RECEIVE COUNTED
+    {builtin_handler<&verb_receive_counted>, 2, {762, 762}, {4, 5}},
     // row  86: 112 RELEASE LOCKS
     {builtin_handler<&file_verb<112>>, 0, {}, {}},
     // row  87: 113 START AGAIN
@@ -228,10 +232,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
     // row  94: 120 UPDATE
     {builtin_handler<&file_verb<120>>, 1, {34}, {3}},
-    // row  95: 121 SEND (verb_send_value)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row  96: 122 SEND FORMATTED (verb_send_formatted)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row  95: 121 SEND
+    {builtin_handler<&verb_send_value>, 1, {762}, {4}},
+    // row  96: 122 SEND FORMATTED
+    {builtin_handler<&verb_send_formatted>, 2, {762, 762}, {4, 4}},
     // row  97: 123 SET BACKGROUND
     {builtin_handler<&verb_set_background>, 1, {762}, {4}},
     // row  98: 124 POSITION CURSOR
@@ -282,10 +286,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {nullptr, 0, {}, {}},
     // row 121: 149 WAIT FOR KEY (verb_terminal_wait_key)
     {NOT_BUILT, 1, {762}, {5}},
-    // row 122: 150 OPEN PRINT FILE (verb_open_print_file)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row 123: 151 OPEN DEVICE (verb_open_device)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 122: 150 OPEN PRINT FILE
+    {builtin_handler<&verb_open_print_file>, 1, {762}, {4}},
+    // row 123: 151 OPEN DEVICE
+    {builtin_handler<&verb_open_device>, 2, {762, 762}, {4, 4}},
     // row 124: 152 RUN PROGRAM (verb_run_program)
     {NOT_BUILT, 2, {762, 762}, {4, 4}},
     // row 125: 153 SELECTIVE SAVE
@@ -416,10 +420,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&verb_terminal_copy_region>, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 5}},
     // row 188: 217 COPY SCREEN TEXT
     {builtin_handler<&verb_terminal_copy_region_text>, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 5}},
-    // row 189: 218 READ INPUT FILE LIMITED (verb_read_file_counted)
-    {NOT_BUILT, 2, {762, 762}, {4, 5}},
-    // row 190: 219 WRITE OUTPUT FILE FORMATTED (verb_write_file_formatted)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 189: 218 READ INPUT FILE LIMITED
+    {builtin_handler<&verb_read_file_counted>, 2, {762, 762}, {4, 5}},
+    // row 190: 219 WRITE OUTPUT FILE FORMATTED
+    {builtin_handler<&verb_write_file_formatted>, 2, {762, 762}, {4, 4}},
     // row 191: 220 MERGE
     {nullptr, 0, {}, {}},
     // row 192: 221 OPEN WINDOW
@@ -554,10 +558,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&file_verb<276>>, 1, {34}, {3}},
     // row 230: 277 END PROGRAM
     {builtin_handler<&verb_end_program>, 0, {}, {}},
-    // row 231: 278 SEND FILE (verb_send_file)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
-    // row 232: 279 RECEIVE FILE (verb_receive_file)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 231: 278 SEND FILE
+    {builtin_handler<&verb_send_file>, 2, {762, 762}, {4, 4}},
+    // row 232: 279 RECEIVE FILE
+    {builtin_handler<&verb_receive_file>, 2, {762, 762}, {4, 4}},
     // row 233: 280 CLOSE FORM
     {nullptr, 0, {}, {}},
     // row 234: 281 SET ELEMENT PROPERTY (verb_set_element_property)
@@ -590,10 +594,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 1, {458}, {18}},
     // row 248: 300 FIND LIST ITEM (verb_list_find)
     {NOT_BUILT, 3, {459, 460, 461}, {18, 4, 5}},
-    // row 249: 301 READ WHOLE FILE (verb_read_entire_file)
-    {NOT_BUILT, 2, {762, 762}, {4, 5}},
-    // row 250: 302 WRITE WHOLE FILE (verb_write_entire_file)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 249: 301 READ WHOLE FILE
+    {builtin_handler<&verb_read_entire_file>, 2, {762, 762}, {4, 5}},
+    // row 250: 302 WRITE WHOLE FILE
+    {builtin_handler<&verb_write_entire_file>, 2, {762, 762}, {4, 4}},
     // row 251: 306 MESSAGE BOX (verb_message_box)
     {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
     // row 252: 309 SET STATUS TEXT (verb_set_status_text)
@@ -606,8 +610,8 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 1, {762}, {5}},
     // row 256: 313 FORMAT VALUE (verb_format_value)
     {NOT_BUILT, 3, {480, 481, 482}, {4, 4, 4}},
-    // row 257: 314 CONVERT TEXT (verb_convert_text)
-    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 5}},
+    // row 257: 314 CONVERT TEXT
+    {builtin_handler<&verb_convert_text>, 3, {762, 762, 762}, {4, 4, 5}},
     // row 258: 315 FILL LIST (verb_list_fill)
     {NOT_BUILT, 4, {484, 485, 486, 487}, {17, 4, 4, 4}},
     // row 259: 318 START PRINTING (verb_print_start)
@@ -796,18 +800,18 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 6, {455, 715, 716, 718, 717, 719}, {15, 4, 4, 4, 4, 4}},
     // row 351: 412 FILL LIST VIEW MORE (verb_listview_fill_more)
     {NOT_BUILT, 2, {455, 720}, {15, 4}},
-    // row 352: 413 DIAL (verb_dial)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
-    // row 353: 414 GET TELEPHONY LOCATION (verb_telephony_location)
-    {NOT_BUILT, 2, {762, 762}, {5, 5}},
+    // row 352: 413 DIAL
+    {builtin_handler<&verb_dial>, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 353: 414 GET TELEPHONY LOCATION
+    {builtin_handler<&verb_telephony_location>, 2, {762, 762}, {5, 5}},
     // row 354: 415 INSERT LIST VIEW ROW (verb_listview_insert_row)
     {NOT_BUILT, 3, {455, 728, 729}, {15, 4, 4}},
     // row 355: 416 SHOW LIST VIEW ROW (verb_listview_show_row)
     {NOT_BUILT, 2, {455, 454}, {15, 4}},
     // row 356: 417 MIREL COMMAND
     {builtin_handler<&verb_server_command2>, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
-    // row 357: 419 MAKE OR REMOVE DIRECTORY (verb_make_directory)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 357: 419 MAKE OR REMOVE DIRECTORY
+    {builtin_handler<&verb_make_directory>, 2, {762, 762}, {4, 4}},
     // row 358: 420 SHOW PICTURE (verb_show_picture)
     {NOT_BUILT, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
     // row 359: 421 SELECT TEXT (verb_set_selection)

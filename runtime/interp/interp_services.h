@@ -49,14 +49,14 @@ public:
         (void)interpreter, (void)form;
     }
 
-    // Steps of a reset and of a run by name that other parts carry out.
+    // Steps of a reset and of a run by name that other parts carry out. The output device's own steps
+    // are the defaults: close the print file; close the communications device and select the screen;
+    // select the screen.
     virtual void CloseOdbcConnections() {}
     virtual void RestoreFilePaths() {}
-    virtual void CloseOutputFile() {}
-    // Opens the output device on the screen (an empty device text) and selects the screen.
-    virtual void OpenScreenDevice() {}
-    // Selects the screen as output without opening anything.
-    virtual void SelectScreenOutput() {}
+    virtual void CloseOutputFile();
+    virtual void OpenScreenDevice();
+    virtual void SelectScreenOutput();
     // Sets the main window title for a run (the running title or the development title).
     virtual void SetRunTitle() {}
 };
