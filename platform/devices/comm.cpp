@@ -259,17 +259,18 @@ BOOL ReadCommPort(HANDLE handle, void* buffer, DWORD count, DWORD* read) {
     BYTE* out = static_cast<BYTE*>(buffer);
     DWORD got = 0;
     const DWORD start = current_clock().tick_count();
+    bool failed = false;
     while (got < count) {
         const ssize_t n = ::read(p->fd, out + got, count - got);
         if (n > 0) {
             got += static_cast<DWORD>(n);
             continue;
         }
-        if (n == 0) break; // the other end has hung up
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN) {
-            if (read) *read = got;
-            return fail(ERROR_READ_FAULT);
+        if (n < 0 && errno == EINTR) continue;
+        // The end of the input is a line that has hung up.
+        if (n == 0 || errno != EAGAIN) {
+            failed = true;
+            break;
         }
         if (immediate) break;
         const DWORD spent = current_clock().tick_count() - start;
@@ -277,11 +278,14 @@ BOOL ReadCommPort(HANDLE handle, void* buffer, DWORD count, DWORD* read) {
         DWORD wait = limit - spent;
         if (interval && got > 0) wait = std::min(wait, t.ReadIntervalTimeout);
         const int ready = wait_for(*p, POLLIN, wait);
-        if (ready < 0) return fail(ERROR_READ_FAULT);
+        if (ready < 0) {
+            failed = true;
+            break;
+        }
         if (ready == 0) break; // the total or the interval has run out
     }
     if (read) *read = got;
-    return TRUE;
+    return failed ? fail(ERROR_READ_FAULT) : TRUE;
 }
 
 BOOL WriteCommPort(HANDLE handle, const void* buffer, DWORD count, DWORD* written) {
@@ -310,7 +314,10 @@ BOOL WriteCommPort(HANDLE handle, const void* buffer, DWORD count, DWORD* writte
         const DWORD spent = current_clock().tick_count() - start;
         if (spent >= limit) break;
         const int ready = wait_for(*p, POLLOUT, limit - spent);
-        if (ready < 0) return fail(ERROR_WRITE_FAULT);
+        if (ready < 0) {
+            if (written) *written = put;
+            return fail(ERROR_WRITE_FAULT);
+        }
         if (ready == 0) break;
     }
     if (written) *written = put;

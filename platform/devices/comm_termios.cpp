@@ -22,7 +22,9 @@ void dcb_to_termios(const DCB& dcb, termios2* t) {
     t->c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
     t->c_oflag &= ~OPOST;
     t->c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    t->c_cc[VMIN] = 0;
+    // Reads never block (the descriptor does not wait); with a minimum of one byte an empty line reads as
+    // "try again" and a hung-up one as the end.
+    t->c_cc[VMIN] = 1;
     t->c_cc[VTIME] = 0;
 
     t->c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT) | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);

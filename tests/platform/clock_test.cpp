@@ -1,6 +1,8 @@
 #include "platform/base/clock.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 TEST(Clock, VirtualClockMovesOnlyWhenAdvancedOrSlept) {
     VirtualClock vc(1000000, 500);
@@ -37,4 +39,24 @@ TEST(Clock, ScopedClockRestoresSystemClock) {
         EXPECT_EQ(&current_clock(), &vc);
     }
     EXPECT_NE(dynamic_cast<SystemClock*>(&current_clock()), nullptr);
+}
+
+// Waiting for a descriptor: a virtual clock looks once and lets the whole wait pass when nothing is there.
+TEST(Clock, WaitingForADescriptorOnBothClocks) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    {
+        VirtualClock vc(0, 100);
+        ScopedClock use(vc);
+        EXPECT_EQ(current_clock().wait_ready(fds[0], POLLIN, 5000), 0);
+        EXPECT_EQ(GetTickCount(), 5100u);
+        ASSERT_EQ(write(fds[1], "x", 1), 1);
+        EXPECT_EQ(current_clock().wait_ready(fds[0], POLLIN, 5000), 1);
+        EXPECT_EQ(GetTickCount(), 5100u);
+    }
+    // The system clock waits for real, and a ready descriptor ends the wait at once.
+    EXPECT_EQ(current_clock().wait_ready(fds[0], POLLIN, 60000), 1);
+    EXPECT_EQ(current_clock().wait_ready(fds[1], POLLOUT, 60000), 1);
+    close(fds[0]);
+    close(fds[1]);
 }

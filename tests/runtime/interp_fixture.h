@@ -159,7 +159,7 @@ inline int truth(ValueCell* a) {
 }
 
 // Standard numbers used by the tests: real built-ins, and rows that the tests fill with the
-// stand-ins above (all but the last lack their handlers in this version).
+// stand-ins above in place of the rows' own handlers.
 constexpr DWORD STD_ADD = 14;       // sum = a + b
 constexpr DWORD STD_SUBTRACT = 128; // difference = b - a
 constexpr DWORD STD_COPY = 35;      // target = source

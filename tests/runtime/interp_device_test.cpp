@@ -1,0 +1,95 @@
+// The device, sequential file and conversion verbs run from a verb through the interpreter, and the end of the
+// run closes the devices.
+#include <gtest/gtest.h>
+
+#include "platform/base/exit_seam.h"
+#include "platform/base/lowfile.h"
+#include "platform/base/paths.h"
+#include "platform/devices/comm.h"
+#include "runtime/device/output_device.h"
+#include "runtime/dosfiles/sequential_files.h"
+#include "tests/platform/pty_pair.h"
+#include "tests/platform/temp_dir.h"
+#include "tests/runtime/interp_fixture.h"
+
+namespace {
+
+// Standard numbers of the verbs.
+constexpr DWORD STD_CLOSE_OUTPUT = 2, STD_COPY_FILE = 3, STD_CREATE_OUTPUT = 7, STD_OPEN_INPUT = 8,
+                STD_READ_INPUT = 9, STD_WRITE_OUTPUT = 11, STD_RECEIVE_COUNTED = 110, STD_SEND = 121,
+                STD_OPEN_PRINT_FILE = 150, STD_OPEN_DEVICE = 151, STD_CONVERT_TEXT = 314;
+constexpr DWORD STD_TEXT_PART2 = 130, STD_ERROR_CODE = 398;
+
+// A host that carries out the output device's steps of a reset, as the program's does.
+class DeviceHost : public TestHost {
+public:
+    void CloseOutputFile() override {
+        TestHost::CloseOutputFile();
+        InterpreterHost::CloseOutputFile();
+    }
+    void OpenScreenDevice() override {
+        TestHost::OpenScreenDevice();
+        InterpreterHost::OpenScreenDevice();
+    }
+};
+
+class InterpDeviceTest : public InterpTest {
+protected:
+    void SetUp() override {
+        InterpTest::SetUp();
+        set_interpreter_host(&deviceHost);
+        set_comm_port_device(5, line.device().c_str());
+    }
+    void TearDown() override {
+        InterpTest::TearDown();
+        SequentialFiles& files = sequential_files();
+        if (files.input >= 0) _close(files.input);
+        files = SequentialFiles();
+        set_comm_port_device(5, nullptr);
+    }
+    DeviceHost deviceHost;
+    PtyPair line;
+    TempDir dir;
+};
+
+TEST_F(InterpDeviceTest, AVerbTalksToThePortConvertsAndKeepsTheTextInAFile) {
+    line.send("world");
+    const std::string out = dir / "out.txt", copy = dir / "copy.txt";
+    VerbAssembler v;
+    v.Builtin(STD_OPEN_PRINT_FILE).Text(dir / "print.prn");
+    v.Builtin(STD_OPEN_DEVICE).Text("COM5,9600,8,N,1").Number(1);
+    v.Builtin(STD_SEND).Text("HELLO");
+    v.Builtin(STD_RECEIVE_COUNTED).NumberText("5.01").StandardNoun(STD_TEXT_PART1);
+    v.Builtin(STD_CONVERT_TEXT).StandardNoun(STD_TEXT_PART1).Text("1").StandardNoun(STD_TEXT_PART2);
+    v.Builtin(STD_CREATE_OUTPUT).Text(out);
+    v.Builtin(STD_WRITE_OUTPUT).StandardNoun(STD_TEXT_PART2);
+    v.Builtin(STD_CLOSE_OUTPUT);
+    v.Builtin(STD_COPY_FILE).Text(out + " " + copy);
+    v.Builtin(STD_OPEN_INPUT).Text(copy);
+    v.Builtin(STD_READ_INPUT).StandardNoun(STD_TEXT_PART1);
+    EXPECT_EQ(RunVerb(vocab.Add(v.Record())), RUN_DONE);
+    EXPECT_TRUE(host.stops.empty());
+
+    EXPECT_EQ(line.receive(6), "HELLO\x12");
+    EXPECT_EQ(cell_text(text_part1_cell), "WORLD");
+    EXPECT_EQ(cell_text(LookupStandardNoun(STD_ERROR_CODE)), "0");
+    EXPECT_EQ(read_file(copy), "WORLD");
+    // The end of the run closed the port and the print file and selected the screen.
+    EXPECT_FALSE(comm_device_is_open());
+    EXPECT_EQ(output_device_state().printFile, -1);
+    EXPECT_EQ(output_device_state().selector, OUTPUT_SCREEN);
+    EXPECT_TRUE(file_exists((dir / "print.prn").c_str()));
+    HANDLE port = OpenCommPort("COM5");
+    EXPECT_NE(port, INVALID_HANDLE_VALUE);
+    CloseCommPort(port);
+}
+
+TEST_F(InterpDeviceTest, AWrongPortNameEndsTheRunWithItsExitCode) {
+    VerbAssembler v;
+    v.Builtin(STD_OPEN_DEVICE).Text("COM12").Number(0);
+    v.Builtin(STD_SEND).Text("never");
+    EXPECT_EQ(run_guarded([&] { return RunVerb(vocab.Add(v.Record())); }), EXIT_COMM_DEVICE_FAILED);
+    EXPECT_EQ(cell_text(LookupStandardNoun(STD_ERROR_CODE)), "2");
+}
+
+} // namespace
