@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -77,6 +76,17 @@ CommPort* find_port(HANDLE handle) {
 BOOL fail(DWORD error) {
     SetLastError(error);
     return FALSE;
+}
+
+// The open port of a handle, for a call whose argument must be given: nullptr, with the last error set, for a
+// handle that is no open port or an argument that is missing.
+CommPort* port_for(HANDLE handle, bool argumentGiven) {
+    CommPort* p = find_port(handle);
+    if (p && !argumentGiven) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return p;
 }
 
 DWORD open_error(int err) {
@@ -205,9 +215,8 @@ BOOL CloseCommPort(HANDLE handle) {
 }
 
 BOOL GetCommState(HANDLE handle, DCB* dcb) {
-    CommPort* p = find_port(handle);
+    CommPort* p = port_for(handle, dcb != nullptr);
     if (!p) return FALSE;
-    if (!dcb) return fail(ERROR_INVALID_PARAMETER);
     termios2 settings;
     if (!read_line_settings(p->fd, &settings)) return fail(error_from_errno(errno));
     termios_to_dcb(settings, &p->dcb);
@@ -216,9 +225,9 @@ BOOL GetCommState(HANDLE handle, DCB* dcb) {
 }
 
 BOOL SetCommState(HANDLE handle, DCB* dcb) {
-    CommPort* p = find_port(handle);
+    CommPort* p = port_for(handle, dcb != nullptr);
     if (!p) return FALSE;
-    if (!dcb || !dcb_line_is_valid(*dcb)) return fail(ERROR_INVALID_PARAMETER);
+    if (!dcb_line_is_valid(*dcb)) return fail(ERROR_INVALID_PARAMETER);
     termios2 settings;
     if (!read_line_settings(p->fd, &settings)) return fail(error_from_errno(errno));
     dcb_to_termios(*dcb, &settings);
@@ -229,26 +238,23 @@ BOOL SetCommState(HANDLE handle, DCB* dcb) {
 }
 
 BOOL GetCommTimeouts(HANDLE handle, COMMTIMEOUTS* timeouts) {
-    CommPort* p = find_port(handle);
+    CommPort* p = port_for(handle, timeouts != nullptr);
     if (!p) return FALSE;
-    if (!timeouts) return fail(ERROR_INVALID_PARAMETER);
     *timeouts = p->timeouts;
     return TRUE;
 }
 
 BOOL SetCommTimeouts(HANDLE handle, COMMTIMEOUTS* timeouts) {
-    CommPort* p = find_port(handle);
+    CommPort* p = port_for(handle, timeouts != nullptr);
     if (!p) return FALSE;
-    if (!timeouts) return fail(ERROR_INVALID_PARAMETER);
     p->timeouts = *timeouts;
     return TRUE;
 }
 
 BOOL ReadCommPort(HANDLE handle, void* buffer, DWORD count, DWORD* read) {
     if (read) *read = 0;
-    CommPort* p = find_port(handle);
+    CommPort* p = port_for(handle, buffer || count == 0);
     if (!p) return FALSE;
-    if (!buffer && count) return fail(ERROR_INVALID_PARAMETER);
     const COMMTIMEOUTS& t = p->timeouts;
     const bool immediate =
         t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 && t.ReadTotalTimeoutConstant == 0;
@@ -290,9 +296,8 @@ BOOL ReadCommPort(HANDLE handle, void* buffer, DWORD count, DWORD* read) {
 
 BOOL WriteCommPort(HANDLE handle, const void* buffer, DWORD count, DWORD* written) {
     if (written) *written = 0;
-    CommPort* p = find_port(handle);
+    CommPort* p = port_for(handle, buffer || count == 0);
     if (!p) return FALSE;
-    if (!buffer && count) return fail(ERROR_INVALID_PARAMETER);
     DWORD limit =
         total_limit(p->timeouts.WriteTotalTimeoutMultiplier, p->timeouts.WriteTotalTimeoutConstant, count);
     if (limit == 0) limit = COMM_LONGEST_WAIT_MS;
