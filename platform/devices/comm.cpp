@@ -95,12 +95,15 @@ DWORD open_error(int err) {
     case ENXIO:
     case ENODEV:
     case ENOTDIR:
-    case ENOTTY: return ERROR_FILE_NOT_FOUND;
+    case ENOTTY:
+        return ERROR_FILE_NOT_FOUND;
     case EACCES:
     case EPERM:
     case EBUSY:
-    case EWOULDBLOCK: return ERROR_ACCESS_DENIED;
-    default: return error_from_errno(err);
+    case EWOULDBLOCK:
+        return ERROR_ACCESS_DENIED;
+    default:
+        return error_from_errno(err);
     }
 }
 
@@ -204,7 +207,8 @@ BOOL CloseCommPort(HANDLE handle) {
     std::unique_ptr<CommPort> p;
     {
         std::lock_guard<std::mutex> g(g_ports_lock);
-        auto it = std::find_if(g_ports.begin(), g_ports.end(), [&](const auto& q) { return q.get() == handle; });
+        auto it =
+            std::find_if(g_ports.begin(), g_ports.end(), [&](const auto& q) { return q.get() == handle; });
         if (it == g_ports.end()) return fail(ERROR_INVALID_HANDLE);
         p = std::move(*it);
         g_ports.erase(it);
@@ -256,8 +260,8 @@ BOOL ReadCommPort(HANDLE handle, void* buffer, DWORD count, DWORD* read) {
     CommPort* p = port_for(handle, buffer || count == 0);
     if (!p) return FALSE;
     const COMMTIMEOUTS& t = p->timeouts;
-    const bool immediate =
-        t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 && t.ReadTotalTimeoutConstant == 0;
+    const bool immediate = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
+                           t.ReadTotalTimeoutConstant == 0;
     DWORD limit = total_limit(t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant, count);
     if (limit == 0) limit = COMM_LONGEST_WAIT_MS;
     const bool interval = t.ReadIntervalTimeout != 0 && t.ReadIntervalTimeout != MAXDWORD;

@@ -32,11 +32,20 @@ void dcb_to_termios(const DCB& dcb, termios2* t) {
     t->c_ispeed = t->c_ospeed = dcb.BaudRate;
     t->c_cflag |= kDataBits[dcb.ByteSize >= 5 && dcb.ByteSize <= 8 ? dcb.ByteSize - 5 : 3];
     switch (dcb.Parity) {
-    case ODDPARITY: t->c_cflag |= PARENB | PARODD; break;
-    case EVENPARITY: t->c_cflag |= PARENB; break;
-    case MARKPARITY: t->c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case SPACEPARITY: t->c_cflag |= PARENB | CMSPAR; break;
-    default: break;
+    case ODDPARITY:
+        t->c_cflag |= PARENB | PARODD;
+        break;
+    case EVENPARITY:
+        t->c_cflag |= PARENB;
+        break;
+    case MARKPARITY:
+        t->c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case SPACEPARITY:
+        t->c_cflag |= PARENB | CMSPAR;
+        break;
+    default:
+        break;
     }
     if (dcb.Parity != NOPARITY && dcb.fParity) t->c_iflag |= INPCK;
     // With 5 data bits the second stop bit is one and a half bits long.
@@ -51,10 +60,18 @@ void dcb_to_termios(const DCB& dcb, termios2* t) {
 void termios_to_dcb(const termios2& t, DCB* dcb) {
     dcb->BaudRate = t.c_ospeed;
     switch (t.c_cflag & CSIZE) {
-    case CS5: dcb->ByteSize = 5; break;
-    case CS6: dcb->ByteSize = 6; break;
-    case CS7: dcb->ByteSize = 7; break;
-    default: dcb->ByteSize = 8; break;
+    case CS5:
+        dcb->ByteSize = 5;
+        break;
+    case CS6:
+        dcb->ByteSize = 6;
+        break;
+    case CS7:
+        dcb->ByteSize = 7;
+        break;
+    default:
+        dcb->ByteSize = 8;
+        break;
     }
     if (!(t.c_cflag & PARENB))
         dcb->Parity = NOPARITY;

@@ -57,11 +57,16 @@ std::string skip_blanks(const std::string& text) {
 int parity_of(const std::string& field) {
     const std::string text = skip_blanks(field);
     switch (text.empty() ? 0 : std::toupper(static_cast<unsigned char>(text[0]))) {
-    case 'O': return 1;
-    case 'E': return 2;
-    case 'M': return 3;
-    case 'S': return 4;
-    default: return 0;
+    case 'O':
+        return 1;
+    case 'E':
+        return 2;
+    case 'M':
+        return 3;
+    case 'S':
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -173,9 +178,11 @@ void COutputDevice::CommWrite(int length, const BYTE* bytes) {
     bool written;
     if (s.commPort != INVALID_HANDLE_VALUE) {
         DWORD n = 0;
-        written = WriteCommPort(s.commPort, out.data(), static_cast<DWORD>(out.size()), &n) && n == out.size();
+        written =
+            WriteCommPort(s.commPort, out.data(), static_cast<DWORD>(out.size()), &n) && n == out.size();
     } else {
-        written = _write(s.commFile, out.data(), static_cast<unsigned>(out.size())) == static_cast<int>(out.size());
+        written =
+            _write(s.commFile, out.data(), static_cast<unsigned>(out.size())) == static_cast<int>(out.size());
     }
     if (!written) ExitProgramWithCode(EXIT_COMM_DEVICE_FAILED);
 }
@@ -194,7 +201,8 @@ void COutputDevice::ReceiveBytes(int count, int seconds, ValueCell* result) {
     }
     timeouts.ReadIntervalTimeout = 0;
     timeouts.ReadTotalTimeoutMultiplier = 0;
-    timeouts.ReadTotalTimeoutConstant = seconds > 0 ? static_cast<DWORD>(seconds) * 1000 : COMM_LONGEST_WAIT_MS;
+    timeouts.ReadTotalTimeoutConstant =
+        seconds > 0 ? static_cast<DWORD>(seconds) * 1000 : COMM_LONGEST_WAIT_MS;
     if (!SetCommTimeouts(s.commPort, &timeouts)) ExitProgramWithCode(EXIT_COMM_DEVICE_FAILED);
 
     if (receive_preceed_char.on) {

@@ -1,6 +1,6 @@
 // The printer pass-through: text for the printer goes byte by byte into the print file, escape sequences
-// whole, with the printer's control strings in place of their control bytes, until ESC [ 4 i hands the rest of
-// the text back to the screen.
+// whole, with the printer's control strings in place of their control bytes, until ESC [ 4 i hands the rest
+// of the text back to the screen.
 #include <algorithm>
 #include <string>
 
@@ -22,15 +22,24 @@ constexpr BYTE kPrinterOff[4] = {kEsc, '[', '4', 'i'};
 // The slot of the control string that stands for a control byte, or -1.
 int control_slot(BYTE b) {
     switch (b) {
-    case 25: return 0; // Ctrl+Y
-    case 24: return 1; // Ctrl+X
-    case 20: return 2; // Ctrl+T
-    case 18: return 3; // Ctrl+R
-    case 17: return 4; // Ctrl+Q
-    case 16: return 5; // Ctrl+P
-    case 15: return 6; // Ctrl+O
-    case 14: return 7; // Ctrl+N
-    default: return -1;
+    case 25:
+        return 0; // Ctrl+Y
+    case 24:
+        return 1; // Ctrl+X
+    case 20:
+        return 2; // Ctrl+T
+    case 18:
+        return 3; // Ctrl+R
+    case 17:
+        return 4; // Ctrl+Q
+    case 16:
+        return 5; // Ctrl+P
+    case 15:
+        return 6; // Ctrl+O
+    case 14:
+        return 7; // Ctrl+N
+    default:
+        return -1;
     }
 }
 

@@ -61,7 +61,8 @@ int verb_receive(ValueCell* result) {
 int verb_receive_counted(ValueCell* format, ValueCell* result) {
     LONG count = 0;
     const LONG seconds = value_split_decimals2(format, &count);
-    COutputDevice().ReceiveBytes(transfer_count(count), static_cast<int>(std::clamp<LONG>(seconds, 0, kLongestByteWaitSeconds)),
+    COutputDevice().ReceiveBytes(transfer_count(count),
+                                 static_cast<int>(std::clamp<LONG>(seconds, 0, kLongestByteWaitSeconds)),
                                  result);
     return 0;
 }

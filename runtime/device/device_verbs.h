@@ -1,6 +1,6 @@
 // The built-in verbs of the output device: opening the communications device and the print file, sending and
-// receiving, writing to the selected device, the two telephony verbs and the two file-transfer verbs that only
-// say they are not offered. Device and telephony outcomes go to the error nouns (classes 3 and 5).
+// receiving, writing to the selected device, the two telephony verbs and the two file-transfer verbs that
+// only say they are not offered. Device and telephony outcomes go to the error nouns (classes 3 and 5).
 #pragma once
 
 #include <string>
@@ -18,8 +18,8 @@ int verb_send_value(ValueCell* value);
 int verb_send_formatted(ValueCell* format, ValueCell* value);
 // (result): up to 2048 bytes from the serial port, waiting up to an hour for each.
 int verb_receive(ValueCell* result);
-// (format count.seconds, result): up to count bytes (2048 when not positive), waiting up to the seconds (the two
-// decimal digits) for each.
+// (format count.seconds, result): up to count bytes (2048 when not positive), waiting up to the seconds (the
+// two decimal digits) for each.
 int verb_receive_counted(ValueCell* format, ValueCell* result);
 // Boxes that say the verbs are not offered; their two operands are not read.
 int verb_send_file(ValueCell* unused1, ValueCell* unused2);

@@ -17,10 +17,17 @@ COutputDevice::COutputDevice()
 void COutputDevice::Write(int length, const BYTE* bytes) {
     if (length <= 0 || !bytes) return;
     switch (output_device_state().selector) {
-    case OUTPUT_SCREEN: TerminalWrite(length, bytes); break;
-    case OUTPUT_PRINTER: PassThrough(length, bytes); break;
-    case OUTPUT_COMM: CommWrite(length, bytes); break;
-    default: break;
+    case OUTPUT_SCREEN:
+        TerminalWrite(length, bytes);
+        break;
+    case OUTPUT_PRINTER:
+        PassThrough(length, bytes);
+        break;
+    case OUTPUT_COMM:
+        CommWrite(length, bytes);
+        break;
+    default:
+        break;
     }
 }
 

@@ -1,9 +1,9 @@
 // The output device: every character a verb writes goes to one of three devices, chosen by the process-wide
-// selector: the terminal screen, the printer pass-through (a print file written byte by byte, with the printer's
-// control strings in place of some control bytes) or the communications device (a serial port, or a file opened
-// for appending). `COutputDevice` is the small object each writer builds on the stack: it routes bytes by the
-// selector, opens the communications device from a device text such as "COM2,9600,8,N,1", and reads from the
-// serial port.
+// selector: the terminal screen, the printer pass-through (a print file written byte by byte, with the
+// printer's control strings in place of some control bytes) or the communications device (a serial port, or a
+// file opened for appending). `COutputDevice` is the small object each writer builds on the stack: it routes
+// bytes by the selector, opens the communications device from a device text such as "COM2,9600,8,N,1", and
+// reads from the serial port.
 //
 // One thread. The state below is process-wide: the selector, the open communications device and print file,
 // and the print settings that the start-up reads. A new `COutputDevice` is made for every write, so an escape
@@ -30,8 +30,8 @@ constexpr int COUNTED_TRANSFER_LIMIT = 1 << 20;
 // What a read or receive without a count (or with a count of 0) takes at most.
 constexpr int DEFAULT_TRANSFER_COUNT = 2048;
 
-// The count of bytes a verb asks to read or receive: the default when it is not positive, and never beyond the
-// limit.
+// The count of bytes a verb asks to read or receive: the default when it is not positive, and never beyond
+// the limit.
 int transfer_count(LONG count);
 
 // The message of the system-error box shown when a send or receive finds no communications device open.
@@ -49,8 +49,8 @@ struct OutputDeviceState {
     int commFile = -1;
     // The print file of the printer pass-through; output to the printer is dropped while it is -1.
     int printFile = -1;
-    // Page size of the printer output (settings "PRINT LINES" and "PRINT COLS"), and the position on the page:
-    // carriage return, line feed and form feed set it back; nothing advances it.
+    // Page size of the printer output (settings "PRINT LINES" and "PRINT COLS"), and the position on the
+    // page: carriage return, line feed and form feed set it back; nothing advances it.
     int printPageLines = 60;
     int printPageColumns = 80;
     int printLine = 0;
@@ -58,8 +58,8 @@ struct OutputDeviceState {
     // Setting "PRINT ZERO" other than "NO": byte 254 goes to the print file as 0.
     BYTE printZero = 0;
     // The printer control strings; each holds its own control byte until the start-up replaces it.
-    BYTE printerControls[PRINTER_CONTROL_COUNT][PRINTER_CONTROL_SIZE] = {
-        {25}, {24}, {20}, {18}, {17}, {16}, {15}, {14}};
+    BYTE printerControls[PRINTER_CONTROL_COUNT][PRINTER_CONTROL_SIZE] = {{25}, {24}, {20}, {18},
+                                                                         {17}, {16}, {15}, {14}};
 };
 
 OutputDeviceState& output_device_state();
@@ -89,8 +89,8 @@ public:
     // changes nothing.
     void ParseSettings(const std::string& deviceText);
 
-    // The line settings while a device text is parsed: parity 0 none, 1 odd, 2 even, 3 mark, 4 space; stop bits
-    // 0 one, 1 one and a half, 2 two.
+    // The line settings while a device text is parsed: parity 0 none, 1 odd, 2 even, 3 mark, 4 space; stop
+    // bits 0 one, 1 one and a half, 2 two.
     int baudRate;
     int dataBits;
     int parity;
@@ -118,14 +118,15 @@ void device_get_page_size(int* lines, int* columns);
 // The terminal's printer pass-through: the text after ESC [ 5 i goes to the printer until ESC [ 4 i.
 void device_printer_pass_through(int length, const BYTE* bytes);
 
-// Stores a printer control string from its setting: an empty value changes nothing; the first 7 characters are
-// copied from the start of the slot, '_' and the character after it becoming that character's code minus 64.
+// Stores a printer control string from its setting: an empty value changes nothing; the first 7 characters
+// are copied from the start of the slot, '_' and the character after it becoming that character's code
+// minus 64.
 void device_set_printer_control(int slot, const std::string& value);
 
-// The bytes a value is written as: a text as it stands, a number as its text (14 significant digits), binary data
-// as its bytes.
+// The bytes a value is written as: a text as it stands, a number as its text (14 significant digits), binary
+// data as its bytes.
 std::string value_written_text(ValueCell* value);
-// The text a value is written as in a field of `width` (at least 0) with `decimals`: a text cut or padded with
-// blanks to the width, a number formatted with thousands separators (an automatic width for 0), binary data as
-// its bytes.
+// The text a value is written as in a field of `width` (at least 0) with `decimals`: a text cut or padded
+// with blanks to the width, a number formatted with thousands separators (an automatic width for 0), binary
+// data as its bytes.
 std::string value_text_to_width(ValueCell* value, int width, int decimals);

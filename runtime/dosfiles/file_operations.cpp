@@ -127,10 +127,11 @@ int verb_read_entire_file(ValueCell* name, ValueCell* result) {
 
 int verb_write_entire_file(ValueCell* name, ValueCell* value) {
     const std::string bytes = value->buffer ? std::string(value->buffer, value->length) : std::string();
-    const int fd = _open(name_text_of(name).c_str(), _O_RDWR | _O_CREAT | _O_TRUNC | _O_BINARY,
-                         _S_IREAD | _S_IWRITE);
+    const int fd =
+        _open(name_text_of(name).c_str(), _O_RDWR | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) return sequential_status(SEQUENTIAL_NOT_FOUND);
-    const bool whole = _write(fd, bytes.data(), static_cast<unsigned>(bytes.size())) == static_cast<int>(bytes.size());
+    const bool whole =
+        _write(fd, bytes.data(), static_cast<unsigned>(bytes.size())) == static_cast<int>(bytes.size());
     const int closed = _close(fd);
     if (!whole) return sequential_status(SEQUENTIAL_NOT_FOUND);
     return sequential_status(closed == 0 ? SEQUENTIAL_OK : SEQUENTIAL_INVALID_HANDLE);

@@ -83,7 +83,8 @@ int write_output(std::string bytes, bool text) {
     if (send_term_char.on) bytes.push_back(static_cast<char>(send_term_char.ch));
     if (text) bytes = oem_to_ansi(bytes);
     const int written = _write(fd, bytes.data(), static_cast<unsigned>(bytes.size()));
-    return sequential_status(written == static_cast<int>(bytes.size()) ? SEQUENTIAL_OK : SEQUENTIAL_INVALID_HANDLE);
+    return sequential_status(written == static_cast<int>(bytes.size()) ? SEQUENTIAL_OK
+                                                                       : SEQUENTIAL_INVALID_HANDLE);
 }
 
 } // namespace
@@ -143,6 +144,7 @@ int verb_reset_file_status() {
 }
 
 int verb_get_ipc_status() {
-    plain_message_box("The verb GET IPC STATUS is not necessary under OSTREL 5 or OSTREL 4.  Simply remove it.");
+    plain_message_box(
+        "The verb GET IPC STATUS is not necessary under OSTREL 5 or OSTREL 4.  Simply remove it.");
     return 0;
 }

@@ -1,12 +1,12 @@
-// The sequential file verbs: plain files of the operating system beside the record files. One input file and one
-// output file are open at a time, read and written as byte streams that the serial line's terminator characters
-// split; besides them, whole files are read and written and files are copied, renamed, deleted and tested, and
-// folders made and removed.
+// The sequential file verbs: plain files of the operating system beside the record files. One input file and
+// one output file are open at a time, read and written as byte streams that the serial line's terminator
+// characters split; besides them, whole files are read and written and files are copied, renamed, deleted and
+// tested, and folders made and removed.
 //
-// Nothing here raises a runtime error: every verb leaves its outcome as a status of the file-system class in the
-// error nouns (0 "OK", 2 "FILE NOT FOUND", 9 "INVALID HANDLE", -1 "END OF FILE", or for folders the system's own
-// error code), and verbs test those nouns afterwards. File names are the texts of the cells, up to a NUL, taken
-// as the program's Windows-style paths.
+// Nothing here raises a runtime error: every verb leaves its outcome as a status of the file-system class in
+// the error nouns (0 "OK", 2 "FILE NOT FOUND", 9 "INVALID HANDLE", -1 "END OF FILE", or for folders the
+// system's own error code), and verbs test those nouns afterwards. File names are the texts of the cells, up
+// to a NUL, taken as the program's Windows-style paths.
 #pragma once
 
 #include "core/values/value_cell.h"
@@ -62,7 +62,8 @@ int verb_make_directory(ValueCell* name, ValueCell* mode);
 // (name, result): the whole file as binary data, `length_cell` its size; 2 when it cannot be read whole (the
 // result is then empty binary data), 9 when closing fails.
 int verb_read_entire_file(ValueCell* name, ValueCell* result);
-// (name, value): the value's bytes as the whole file; 2 when it cannot be written whole, 9 when closing fails.
+// (name, value): the value's bytes as the whole file; 2 when it cannot be written whole, 9 when closing
+// fails.
 int verb_write_entire_file(ValueCell* name, ValueCell* value);
 // Status 0.
 int verb_reset_file_status();

@@ -44,7 +44,8 @@ int verb_choose_colour(ValueCell* mode, ValueCell* red, ValueCell* green, ValueC
     return 0;
 }
 
-int verb_show_picture(ValueCell* file, ValueCell* mode, ValueCell* height, ValueCell* width, ValueCell* caption) {
+int verb_show_picture(ValueCell* file, ValueCell* mode, ValueCell* height, ValueCell* width,
+                      ValueCell* caption) {
     CConvert convert;
     int m = convert.ValueToInt(mode);
     if (m != PICTURE_GIVEN_SIZE && m != PICTURE_STRETCHED) m = PICTURE_FIT_DIALOG;

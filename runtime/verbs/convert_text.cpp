@@ -42,8 +42,9 @@ double leading_number(const std::string& text) {
 // Operation 6: the text read with the decimal convention of the settings.
 void text_to_number(const std::string& ansi, ValueCell* result) {
     CHelper helper;
-    std::string text = app_settings.us_number_format ? helper.RemoveThousandsSeparators(ansi, 1)
-                                                     : helper.CommaToPoint(helper.RemoveThousandsSeparators(ansi, 0));
+    std::string text = app_settings.us_number_format
+                           ? helper.RemoveThousandsSeparators(ansi, 1)
+                           : helper.CommaToPoint(helper.RemoveThousandsSeparators(ansi, 0));
     if (is_number_text(text))
         value_set_double(result, leading_number(text));
     else
@@ -62,15 +63,32 @@ std::string converted(const std::string& ansi, int operation) {
         for (char& c : text)
             c = static_cast<char>(ansi_lower_char(static_cast<BYTE>(c)));
         break;
-    case CONVERT_REVERSE: std::reverse(text.begin(), text.end()); break;
-    case CONVERT_TRIM_LEADING: text.erase(0, std::min(text.find_first_not_of(' '), text.size())); break;
-    case CONVERT_TRIM_TRAILING: text.erase(text.find_last_not_of(' ') + 1); break;
-    case CONVERT_DATE_TO_DAY: text = convert.IntToText(convert.DateToJulianDay(text)); break;
-    case CONVERT_DAY_TO_DATE: text = convert.JulianDayToDate(text); break;
-    case CONVERT_WEEKDAY: text = convert.IntToText(convert.DayOfWeek(text)); break;
-    case CONVERT_TO_CODES: text = convert.TextToCodeList(text); break;
-    case CONVERT_FROM_CODES: text = convert.CodeListToText(text); break;
-    default: break;
+    case CONVERT_REVERSE:
+        std::reverse(text.begin(), text.end());
+        break;
+    case CONVERT_TRIM_LEADING:
+        text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+        break;
+    case CONVERT_TRIM_TRAILING:
+        text.erase(text.find_last_not_of(' ') + 1);
+        break;
+    case CONVERT_DATE_TO_DAY:
+        text = convert.IntToText(convert.DateToJulianDay(text));
+        break;
+    case CONVERT_DAY_TO_DATE:
+        text = convert.JulianDayToDate(text);
+        break;
+    case CONVERT_WEEKDAY:
+        text = convert.IntToText(convert.DayOfWeek(text));
+        break;
+    case CONVERT_TO_CODES:
+        text = convert.TextToCodeList(text);
+        break;
+    case CONVERT_FROM_CODES:
+        text = convert.CodeListToText(text);
+        break;
+    default:
+        break;
     }
     return text;
 }
@@ -82,7 +100,8 @@ int verb_convert_text(ValueCell* value, ValueCell* operation, ValueCell* result)
     const int op = CConvert().TextToInt(CConvert().ValueToText(operation));
     if (op == 0) return 0;
     if (value->type == VALUE_TEXT) {
-        const std::string ansi = oem_to_ansi(std::string_view(value->buffer ? value->buffer : "", value->length));
+        const std::string ansi =
+            oem_to_ansi(std::string_view(value->buffer ? value->buffer : "", value->length));
         if (op == CONVERT_TO_NUMBER) {
             text_to_number(ansi, result);
         } else {

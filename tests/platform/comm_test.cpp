@@ -16,8 +16,8 @@ TEST(Comm, PortNamesAreWholeNamesOfOneToNine) {
     const struct {
         const char* name;
         int port;
-    } cases[] = {{"COM1", 1}, {"com9", 9}, {"Com5", 5}, {"COM0", 0},  {"COM10", 0}, {"COM12", 0},
-                 {"COM1 ", 0}, {"COM", 0}, {"LPT1", 0}, {"", 0},    {"COMA", 0},  {"XCOM1", 0}};
+    } cases[] = {{"COM1", 1},  {"com9", 9}, {"Com5", 5}, {"COM0", 0}, {"COM10", 0}, {"COM12", 0},
+                 {"COM1 ", 0}, {"COM", 0},  {"LPT1", 0}, {"", 0},     {"COMA", 0},  {"XCOM1", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(comm_port_number(c.name), c.port);
@@ -32,7 +32,8 @@ TEST(Comm, DeviceTableDefaultsToTheStandardPortsAndTakesTheUsersEntries) {
     EXPECT_EQ(comm_port_device(0), "");
     EXPECT_EQ(comm_port_device(10), "");
 
-    setenv("OSTREL_COM_PORTS", "COM3=/dev/ttyUSB0;junk;COM12=/dev/x;com4=/dev/ttyACM1;COM5=;COM2=/dev/a=b", 1);
+    setenv("OSTREL_COM_PORTS", "COM3=/dev/ttyUSB0;junk;COM12=/dev/x;com4=/dev/ttyACM1;COM5=;COM2=/dev/a=b",
+           1);
     reset_comm_port_table();
     EXPECT_EQ(comm_port_device(3), "/dev/ttyUSB0");
     EXPECT_EQ(comm_port_device(4), "/dev/ttyACM1");
@@ -188,7 +189,8 @@ TEST_F(CommPortTest, OpeningFailsForWrongNamesMissingDevicesBusyPortsAndStaleHan
     const struct {
         const char* name;
         DWORD error;
-    } cases[] = {{"COM12", ERROR_FILE_NOT_FOUND}, {"COM6", ERROR_FILE_NOT_FOUND}, {"COM7", ERROR_FILE_NOT_FOUND}};
+    } cases[] = {
+        {"COM12", ERROR_FILE_NOT_FOUND}, {"COM6", ERROR_FILE_NOT_FOUND}, {"COM7", ERROR_FILE_NOT_FOUND}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(OpenCommPort(c.name), INVALID_HANDLE_VALUE);

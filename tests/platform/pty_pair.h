@@ -1,5 +1,5 @@
-// A pseudo-terminal pair as the serial line of a test: the slave side stands for the port's device, the master
-// side for the peer at the other end of the line.
+// A pseudo-terminal pair as the serial line of a test: the slave side stands for the port's device, the
+// master side for the peer at the other end of the line.
 //
 // The kernel hands bytes from one side to the other in the background, so the peer's helpers wait (on the
 // descriptors, a few seconds at most) until the bytes are there instead of assuming they arrived at once.
@@ -22,7 +22,8 @@ public:
         master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) std::abort();
         device_ = ptsname(master_);
-        // Watches what the slave side has received; opened before the port, which then takes the device alone.
+        // Watches what the slave side has received; opened before the port, which then takes the device
+        // alone.
         watch_ = open(device_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (watch_ < 0) std::abort();
         // The line is raw from the start, so the peer may send before the port is opened.

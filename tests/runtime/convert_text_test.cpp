@@ -12,10 +12,14 @@ namespace {
 // The result as "t:text", "n:number" or "i:integer" (numbers shown by value).
 std::string described(ValueCell* cell) {
     switch (cell->type) {
-    case VALUE_TEXT: return "t:" + bytes_of(cell);
-    case VALUE_INT: return "i:" + std::to_string(value_int(cell));
-    case VALUE_BINARY: return "b:" + bytes_of(cell);
-    default: return "n:" + shown(cell);
+    case VALUE_TEXT:
+        return "t:" + bytes_of(cell);
+    case VALUE_INT:
+        return "i:" + std::to_string(value_int(cell));
+    case VALUE_BINARY:
+        return "b:" + bytes_of(cell);
+    default:
+        return "n:" + shown(cell);
     }
 }
 
@@ -29,7 +33,7 @@ TEST(ConvertText, OperationsAsATable) {
         const char* result;    // described(), or "unchanged"
     };
     const Case cases[] = {
-        {"t:abc \x82", "1", 1, "t:ABC \x90"},  // OEM e-acute upper-cased through ANSI
+        {"t:abc \x82", "1", 1, "t:ABC \x90"}, // OEM e-acute upper-cased through ANSI
         {"t:ABC \x90", "2", 1, "t:abc \x82"},
         {"t:ABC", "3", 1, "t:CBA"},
         {"t:  a b  ", "4", 1, "t:a b  "},
@@ -58,7 +62,7 @@ TEST(ConvertText, OperationsAsATable) {
         {"t:1.2.3", "6", 1, "i:0"},
         {"t:1,2,3", "6", 0, "i:0"},
         {"t:", "6", 1, "n:0"},
-        {"n:42.5", "6", 1, "n:42.5"},   // a number is copied
+        {"n:42.5", "6", 1, "n:42.5"}, // a number is copied
         {"i:7", "6", 1, "i:7"},
         {"n:42.5", "1", 1, "unchanged"}, // and left alone by the others
         {"b:AB", "6", 1, "unchanged"},
@@ -70,7 +74,8 @@ TEST(ConvertText, OperationsAsATable) {
         Cell value, operation(c.operation), result("unchanged");
         make(value, c.value);
         verb_convert_text(value, operation, result);
-        const std::string got = bytes_of(result) == "unchanged" && result->type == VALUE_TEXT ? "unchanged" : described(result);
+        const std::string got =
+            bytes_of(result) == "unchanged" && result->type == VALUE_TEXT ? "unchanged" : described(result);
         EXPECT_EQ(got, c.result);
     }
     app_settings = saved;
@@ -95,7 +100,8 @@ public:
         *colour = answer;
         return true;
     }
-    void ShowPicture(const std::string& file, int mode, int height, int width, const std::string& caption) override {
+    void ShowPicture(const std::string& file, int mode, int height, int width,
+                     const std::string& caption) override {
         pictures.push_back(file + "|" + std::to_string(mode) + "|" + std::to_string(height) + "x" +
                            std::to_string(width) + "|" + caption);
     }
@@ -137,8 +143,8 @@ TEST_F(DialogVerbs, TheColourDialogHandsBackTheChoiceOrTheStart) {
         EXPECT_EQ(value_int(blue), c.b);
     }
     EXPECT_EQ(dialogs.customColours,
-              (std::vector<COLORREF>{255, 65280, 0xFF0000, 0xFFFF00, 0xFF00FF, 0xFFFF, 0xFFFFFF, 0, 4590546, 4091146,
-                                     12982838, 15445338, 14199513, 1741493, 10461087, 5987163}));
+              (std::vector<COLORREF>{255, 65280, 0xFF0000, 0xFFFF00, 0xFF00FF, 0xFFFF, 0xFFFFFF, 0, 4590546,
+                                     4091146, 12982838, 15445338, 14199513, 1741493, 10461087, 5987163}));
 }
 
 TEST_F(DialogVerbs, ThePictureDialogGetsAnsiTextsAndAKnownMode) {

@@ -1,6 +1,6 @@
 // What the output device and sequential file tests stand on: a pseudo-terminal as the serial line of COM5, a
-// folder for files, boxes recorded instead of shown, a virtual clock, and the process-wide state of the device,
-// the files and the serial characters put back afterwards.
+// folder for files, boxes recorded instead of shown, a virtual clock, and the process-wide state of the
+// device, the files and the serial characters put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>

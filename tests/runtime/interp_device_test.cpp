@@ -1,5 +1,5 @@
-// The device, sequential file and conversion verbs run from a verb through the interpreter, and the end of the
-// run closes the devices.
+// The device, sequential file and conversion verbs run from a verb through the interpreter, and the end of
+// the run closes the devices.
 #include <gtest/gtest.h>
 
 #include "platform/base/exit_seam.h"

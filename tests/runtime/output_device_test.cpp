@@ -49,7 +49,11 @@ TEST(DeviceText, CountsOfReadsAndReceivesAreBounded) {
     const struct {
         LONG asked;
         int taken;
-    } cases[] = {{0, 2048}, {-5, 2048}, {1, 1}, {10, 10}, {COUNTED_TRANSFER_LIMIT, COUNTED_TRANSFER_LIMIT},
+    } cases[] = {{0, 2048},
+                 {-5, 2048},
+                 {1, 1},
+                 {10, 10},
+                 {COUNTED_TRANSFER_LIMIT, COUNTED_TRANSFER_LIMIT},
                  {2000000000, COUNTED_TRANSFER_LIMIT}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
@@ -60,7 +64,7 @@ TEST(DeviceText, CountsOfReadsAndReceivesAreBounded) {
 using PrinterTest = DeviceTest;
 
 TEST_F(PrinterTest, PassThroughBytesWithControlStringsAndEscapeSequences) {
-    device_set_printer_control(7, "_[E");  // Ctrl+N: ESC E
+    device_set_printer_control(7, "_[E");        // Ctrl+N: ESC E
     device_set_printer_control(3, "ABCDEFGHIJ"); // Ctrl+R: cut to seven
     output_device_state().printZero = 1;
     struct Case {
@@ -72,7 +76,9 @@ TEST_F(PrinterTest, PassThroughBytesWithControlStringsAndEscapeSequences) {
         {"plain text", "ABC\n", "ABC\n"},
         {"form feed", "A\fB", "A\r\fB"},
         {"carriage return", "A\rB", "A\rB"},
-        {"control string", std::string("X\x0eY", 3), "X\x1b" "EY"},
+        {"control string", std::string("X\x0eY", 3),
+         "X\x1b"
+         "EY"},
         {"control string cut to seven", "\x12", "ABCDEFG"},
         {"default control strings", "\x0f\x10\x11\x14\x18\x19", "\x0f\x10\x11\x14\x18\x19"},
         {"other control bytes", "\x01\x07\t", "\x01\x07\t"},
@@ -175,14 +181,10 @@ TEST_F(CommDeviceTest, OpeningAPortReportsAndFailuresEndTheProgramUnlessQuiet) {
         int code; // the status in the error nouns
         bool opened;
     } cases[] = {
-        {"COM5,19200,8,N,1", 0, true},
-        {"com5", 0, true},
-        {"COM5 ,2400", 0, true},
-        {"COM12", 2, false},   // no port of that name, and never COM1
-        {"COM1X,9600", 2, false},
-        {"COM5/../x", 2, false},
-        {"COMMAND.TXT", 2, false},
-        {"COM6,9600", 2, false},           // the device does not exist
+        {"COM5,19200,8,N,1", 0, true},    {"com5", 0, true},
+        {"COM5 ,2400", 0, true},          {"COM12", 2, false}, // no port of that name, and never COM1
+        {"COM1X,9600", 2, false},         {"COM5/../x", 2, false},
+        {"COMMAND.TXT", 2, false},        {"COM6,9600", 2, false}, // the device does not exist
         {"COM5,9600,7,E,1,5", 87, false}, // one and a half stop bits need five data bits
     };
     for (const Case& c : cases) {
@@ -381,8 +383,9 @@ TEST_F(CommDeviceTest, FileTransferVerbsSayTheyAreNotOffered) {
     Cell a, b;
     verb_send_file(a, b);
     verb_receive_file(a, b);
-    EXPECT_EQ(BoxLog::texts(), (std::vector<std::string>{"The verb SEND FILE is not supported under OSTREL 5",
-                                                         "The verb RECEIVE FILE is not supported under OSTREL 5"}));
+    EXPECT_EQ(BoxLog::texts(),
+              (std::vector<std::string>{"The verb SEND FILE is not supported under OSTREL 5",
+                                        "The verb RECEIVE FILE is not supported under OSTREL 5"}));
 }
 
 } // namespace

@@ -89,19 +89,24 @@ TEST_F(SequentialFileTest, ReadingTextsUpToEachTerminator) {
          "one\r\ntwo\nthree",
          '\n',
          {{nullptr, "one\r", 0}, {nullptr, "two", 0}, {nullptr, "three", 0}, {nullptr, "", -1}}},
-        {"an empty line is no end of file", "\n\nX", '\n', {{nullptr, "", 0}, {nullptr, "", 0}, {nullptr, "X", 0}}},
-        {"a NUL ends a text", std::string("AB\0CD", 5), 0, {{nullptr, "AB", 0}, {nullptr, "CD", 0}, {nullptr, "", -1}}},
+        {"an empty line is no end of file",
+         "\n\nX",
+         '\n',
+         {{nullptr, "", 0}, {nullptr, "", 0}, {nullptr, "X", 0}}},
+        {"a NUL ends a text",
+         std::string("AB\0CD", 5),
+         0,
+         {{nullptr, "AB", 0}, {nullptr, "CD", 0}, {nullptr, "", -1}}},
         {"a carriage return as the terminator", "A\rB\n", '\r', {{nullptr, "A", 0}, {nullptr, "B\n", 0}}},
         {"no terminator: the whole file", "A\nB\r", 0, {{nullptr, "A\nB\r", 0}}},
-        {"counted reads",
-         "ABCDEFG",
-         0,
-         {{"3", "ABC", 0}, {"3.9", "DEF", 0}, {"3", "G", 0}, {"3", "", -1}}},
+        {"counted reads", "ABCDEFG", 0, {{"3", "ABC", 0}, {"3.9", "DEF", 0}, {"3", "G", 0}, {"3", "", -1}}},
         {"the count comes before the terminator",
          "ABC\nDEF",
          '\n',
          {{"3", "ABC", 0}, {"3", "", 0}, {"3", "DEF", 0}}},
-        {"a count that is not positive reads 2048", std::string(3000, 'x'), 0,
+        {"a count that is not positive reads 2048",
+         std::string(3000, 'x'),
+         0,
          {{"0", std::string(2048, 'x'), 0}, {"-1", std::string(952, 'x'), 0}}},
         {"a huge count reads what there is", "short", 0, {{"2000000000", "short", 0}}},
         {"ANSI becomes OEM", "caf\xe9", 0, {{nullptr, "caf\x82", 0}}},
@@ -137,14 +142,14 @@ TEST_F(SequentialFileTest, WritingValuesAndFormattedValues) {
         const char* value;
         bool terminator;
     } cases[] = {
-        {nullptr, "t:caf\x82", false},    // OEM text goes out as ANSI
-        {nullptr, "n:12.5", true},        // numbers as their text; the send terminator after
-        {nullptr, "b:\x82\x01", false},   // binary data unchanged
-        {"5", "t:AB", false},             // padded
-        {"1", "t:XYZ", false},            // cut
-        {"-2", "t:AB", true},             // a negative width writes nothing but the terminator
-        {"8.2", "n:1234.5", false},       // a number formatted
-        {"2", "b:\x82\x83\x84", false},   // binary data unchanged, whatever the width
+        {nullptr, "t:caf\x82", false},  // OEM text goes out as ANSI
+        {nullptr, "n:12.5", true},      // numbers as their text; the send terminator after
+        {nullptr, "b:\x82\x01", false}, // binary data unchanged
+        {"5", "t:AB", false},           // padded
+        {"1", "t:XYZ", false},          // cut
+        {"-2", "t:AB", true},           // a negative width writes nothing but the terminator
+        {"8.2", "n:1234.5", false},     // a number formatted
+        {"2", "b:\x82\x83\x84", false}, // binary data unchanged, whatever the width
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -158,7 +163,9 @@ TEST_F(SequentialFileTest, WritingValuesAndFormattedValues) {
         EXPECT_EQ(ErrorCode(), 0);
     }
     verb_close_output_file();
-    EXPECT_EQ(read_file(dir_ / "out.txt"), "old;caf\xe9" "12.5|\x82\x01" "AB   X|1,234.50\x82\x83\x84");
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "old;caf\xe9"
+                                           "12.5|\x82\x01"
+                                           "AB   X|1,234.50\x82\x83\x84");
 
     // Creating empties the file; writing without an output file is refused.
     verb_create_output_file(Name("out.txt"));
@@ -291,8 +298,9 @@ TEST_F(SequentialFileTest, WholeFilesAsBinaryData) {
 
 TEST_F(SequentialFileTest, TheIpcStatusVerbOnlySaysItIsNotNeeded) {
     verb_get_ipc_status();
-    EXPECT_EQ(BoxLog::texts(), std::vector<std::string>{
-                                   "The verb GET IPC STATUS is not necessary under OSTREL 5 or OSTREL 4.  Simply remove it."});
+    EXPECT_EQ(BoxLog::texts(),
+              std::vector<std::string>{
+                  "The verb GET IPC STATUS is not necessary under OSTREL 5 or OSTREL 4.  Simply remove it."});
 }
 
 } // namespace
