@@ -336,6 +336,10 @@ LRESULT CALLBACK_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     DWORD style = window_style(h);
     DWORD t = type_of(style);
     switch (msg) {
+    case WM_NCHITTEST:
+        // A group box only frames the controls inside it: the mouse goes through it to them.
+        if (t == BS_GROUPBOX) return HTTRANSPARENT;
+        break;
     case WM_GETDLGCODE:
         if (t == BS_GROUPBOX) return DLGC_STATIC;
         if (is_radio(t)) return DLGC_BUTTON | DLGC_RADIOBUTTON;

@@ -34,6 +34,17 @@ TEST(Button, AutomaticStylesChangeStateBeforeTheClickIsReported) {
     EXPECT_FALSE(GetWindowLong(r1, GWL_STYLE) & WS_TABSTOP);
 }
 
+TEST(Button, AGroupBoxLetsTheMouseThroughToTheControlsInIt) {
+    DialogDesktop desk;
+    ControlHost host;
+    HWND group = host.add(WC_BUTTON, 1, "Group", BS_GROUPBOX, 10, 10, 200, 100);
+    HWND radio = host.add(WC_BUTTON, 2, "Inside", BS_AUTORADIOBUTTON | WS_GROUP, 20, 40, 100, 20);
+    desk.click(radio);
+    EXPECT_EQ(SendMessage(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(host.notes, (std::vector<Note>{{2, BN_CLICKED}}));
+    EXPECT_EQ(SendMessage(group, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+}
+
 TEST(Button, NotificationsAndStates) {
     DialogDesktop desk;
     ControlHost host;
