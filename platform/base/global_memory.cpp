@@ -1,20 +1,22 @@
 #include "platform/base/global_memory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <map>
 
 namespace {
 
-// Each block is a header followed by its bytes; the handle is the address of the bytes, so that a fixed block's
-// handle is also its pointer, as callers of GMEM_FIXED expect.
+// Each block is a header followed by its bytes; the handle is the address of the bytes, so that a fixed
+// block's handle is also its pointer, as callers of GMEM_FIXED expect.
 struct Block {
     size_t size;
     int locks;
 };
 
-std::unordered_map<void*, Block>& blocks() {
-    static std::unordered_map<void*, Block> table;
+// Ordered by address, so that the block holding any pointer can be found.
+std::map<void*, Block, std::less<>>& blocks() {
+    static std::map<void*, Block, std::less<>> table;
     return table;
 }
 
@@ -68,4 +70,15 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
 size_t GlobalSize(HGLOBAL mem) {
     Block* b = find(mem);
     return b ? b->size : 0;
+}
+
+size_t global_bytes_after(const void* p) {
+    auto& t = blocks();
+    auto it = t.upper_bound(const_cast<void*>(p));
+    if (it == t.begin()) return SIZE_MAX;
+    --it;
+    uintptr_t start = reinterpret_cast<uintptr_t>(it->first), at = reinterpret_cast<uintptr_t>(p);
+    size_t size = it->second.size ? it->second.size : 1;
+    if (at - start >= size) return SIZE_MAX;
+    return it->second.size - (at - start);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "platform/window/images.h"
 #include "platform/window/window.h"
 
 // Class names.
@@ -19,9 +20,7 @@
 // platform/display/display.h).
 void register_control_classes();
 
-// Image kinds (BM_SETIMAGE, STM_SETIMAGE).
-constexpr WPARAM IMAGE_BITMAP = 0;
-constexpr WPARAM IMAGE_ICON = 1;
+// Image kinds of BM_SETIMAGE and STM_SETIMAGE: IMAGE_BITMAP and IMAGE_ICON (platform/window/images.h).
 
 // ---- Buttons.
 constexpr DWORD BS_PUSHBUTTON = 0x0;

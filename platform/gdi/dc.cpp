@@ -21,12 +21,14 @@ void copy_state_refs(const DcState& s) {
     select_into(s.pen);
     select_into(s.brush);
     select_into(s.font);
+    select_into(s.palette);
 }
 
 void release_state(DcState& s) {
     release_selected(s.pen);
     release_selected(s.brush);
     release_selected(s.font);
+    release_selected(s.palette);
     if (s.clip) cairo_region_destroy(s.clip);
     s.clip = nullptr;
 }
@@ -59,7 +61,7 @@ Dc* dc(HDC h) {
 cairo_surface_t* dc_surface(Dc* d) {
     if (d->kind == DcKind::Memory) {
         Bitmap* b = bitmap(d->bitmap);
-        return b ? b->surface : nullptr;
+        return b ? bitmap_surface(b) : nullptr;
     }
     return screen_surface();
 }
@@ -88,8 +90,21 @@ cairo_region_t* dc_effective_clip(Dc* d) {
     return r;
 }
 
+LONG length_to_device(const DcState& s, LONG v, bool vertical) {
+    LONG from = vertical ? s.win_ext.cy : s.win_ext.cx, to = vertical ? s.vp_ext.cy : s.vp_ext.cx;
+    return from == to ? v : MulDiv(v, to < 0 ? -to : to, from < 0 ? -from : from);
+}
+
+LONG length_to_logical(const DcState& s, LONG v, bool vertical) {
+    LONG from = vertical ? s.vp_ext.cy : s.vp_ext.cx, to = vertical ? s.win_ext.cy : s.win_ext.cx;
+    return from == to ? v : MulDiv(v, to < 0 ? -to : to, from < 0 ? -from : from);
+}
+
 void mark_dirty(Dc* d, const RECT& r) {
-    if (d->kind == DcKind::Memory) return;
+    if (d->kind == DcKind::Memory) {
+        if (Bitmap* b = bitmap(d->bitmap)) bitmap_rows_changed(b, r.top, r.bottom);
+        return;
+    }
     screen_report_dirty(r);
 }
 
@@ -147,6 +162,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         break;
     case Kind::Region:
         return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, h)));
+    case Kind::Palette:
+        return nullptr; // palettes are selected with SelectPalette
     case Kind::Bitmap: {
         Bitmap* b = static_cast<Bitmap*>(o);
         if (d->kind != DcKind::Memory) return nullptr;
@@ -189,6 +206,8 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
         return d->s.font;
     case OBJ_BITMAP:
         return d->bitmap;
+    case OBJ_PAL:
+        return d->s.palette ? d->s.palette : GetStockObject(DEFAULT_PALETTE);
     default:
         return nullptr;
     }
@@ -346,12 +365,43 @@ int SetPolyFillMode(HDC hdc, int mode) {
 
 int SetMapMode(HDC hdc, int mode) {
     Dc* d = gdi::dc(hdc);
-    if (!d || mode != MM_TEXT) return 0;
-    return MM_TEXT;
+    if (!d) return 0;
+    DcState& st = d->s;
+    int old = st.map_mode;
+    switch (mode) {
+    case MM_TEXT:
+        st.win_ext = SIZE{1, 1};
+        st.vp_ext = SIZE{1, 1};
+        break;
+    case MM_LOMETRIC:
+        // Tenths of a millimetre, y growing upward: 254 of them make an inch of device pixels.
+        st.win_ext = SIZE{254, 254};
+        st.vp_ext = SIZE{GetDeviceCaps(hdc, LOGPIXELSX), -GetDeviceCaps(hdc, LOGPIXELSY)};
+        break;
+    default:
+        return 0;
+    }
+    st.map_mode = mode;
+    return old;
 }
 
 int GetMapMode(HDC hdc) {
-    return gdi::dc(hdc) ? MM_TEXT : 0;
+    Dc* d = gdi::dc(hdc);
+    return d ? d->s.map_mode : 0;
+}
+
+BOOL GetWindowExtEx(HDC hdc, LPSIZE size) {
+    Dc* d = gdi::dc(hdc);
+    if (!d || !size) return FALSE;
+    *size = d->s.win_ext;
+    return TRUE;
+}
+
+BOOL GetViewportExtEx(HDC hdc, LPSIZE size) {
+    Dc* d = gdi::dc(hdc);
+    if (!d || !size) return FALSE;
+    *size = d->s.vp_ext;
+    return TRUE;
 }
 
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
@@ -420,19 +470,15 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count) {
     Dc* d = gdi::dc(hdc);
     if (!d || (!points && count > 0)) return FALSE;
-    for (int i = 0; i < count; ++i) {
-        points[i].x += d->s.vp_org.x - d->s.win_org.x;
-        points[i].y += d->s.vp_org.y - d->s.win_org.y;
-    }
+    for (int i = 0; i < count; ++i)
+        points[i] = to_device(d->s, points[i].x, points[i].y);
     return TRUE;
 }
 
 BOOL DPtoLP(HDC hdc, LPPOINT points, int count) {
     Dc* d = gdi::dc(hdc);
     if (!d || (!points && count > 0)) return FALSE;
-    for (int i = 0; i < count; ++i) {
-        points[i].x -= d->s.vp_org.x - d->s.win_org.x;
-        points[i].y -= d->s.vp_org.y - d->s.win_org.y;
-    }
+    for (int i = 0; i < count; ++i)
+        points[i] = to_logical(d->s, points[i].x, points[i].y);
     return TRUE;
 }

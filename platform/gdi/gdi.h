@@ -110,8 +110,9 @@ constexpr int HALFTONE = 4;
 constexpr int ALTERNATE = 1;
 constexpr int WINDING = 2;
 
-// Mapping modes (only the text mode is supported in this part).
+// Mapping modes: device pixels, and tenths of a millimetre with y growing upward.
 constexpr int MM_TEXT = 1;
+constexpr int MM_LOMETRIC = 2;
 
 // Text alignment.
 constexpr UINT TA_NOUPDATECP = 0;
@@ -322,6 +323,35 @@ struct BITMAP {
     LPVOID bmBits;
 };
 
+// Palettes.
+struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
+struct LOGPALETTE {
+    WORD palVersion; // 0x300
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+};
+typedef LOGPALETTE* LPLOGPALETTE;
+constexpr BYTE PC_RESERVED = 0x01;
+constexpr BYTE PC_EXPLICIT = 0x02;
+constexpr BYTE PC_NOCOLLAPSE = 0x04;
+// Null (ERROR_INVALID_PARAMETER) for a version other than 0x300 or a count outside 1 to 1024.
+HPALETTE CreatePalette(const LOGPALETTE* palette);
+// The palette selected before, or null for a bad context or palette. Every context starts with the default palette
+// (GetStockObject(DEFAULT_PALETTE)).
+HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL force_background);
+// The display shows every colour, so realising maps nothing: the result is the number of entries of the selected
+// palette (0 for the default palette), GDI_ERROR for a bad context.
+UINT RealizePalette(HDC hdc);
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
+UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
+constexpr int RC_PALETTE = 0x0100;
+
 // Device contexts.
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
@@ -344,6 +374,11 @@ int SetStretchBltMode(HDC hdc, int mode);
 int SetPolyFillMode(HDC hdc, int mode);
 int SetMapMode(HDC hdc, int mode);
 int GetMapMode(HDC hdc);
+// The window extent (logical units) maps onto the viewport extent (device units); MM_LOMETRIC maps 254 logical
+// units onto the device's pixels an inch, with the viewport's y extent negative.
+BOOL GetWindowExtEx(HDC hdc, LPSIZE size);
+BOOL GetViewportExtEx(HDC hdc, LPSIZE size);
+// The viewport origin is in device units, the window origin in logical units.
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old);
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT org);
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old);

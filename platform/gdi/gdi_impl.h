@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "platform/base/handle_table.h"
+#include "platform/gdi/dib_format.h"
 #include "platform/gdi/gdi.h"
 
 namespace gdi {
 
 struct RealFont;
+struct Dc;
 
-enum class Kind { Pen = 1, Brush, Font, Bitmap, Region };
+enum class Kind { Pen = 1, Brush, Font, Bitmap, Region, Palette };
 
 struct Object {
     Kind kind;
@@ -52,19 +54,52 @@ struct Font : Object {
     Font() : Object(Kind::Font) {}
 };
 
+// The bits of a DIB section, which the program may change at any time: drawing reads them back before it uses
+// the bitmap when they differ from what drawing last left there (`synced`), and writes the rows it changed.
+struct DibSection {
+    DibFormat format; // uncompressed
+    std::vector<uint32_t> table;
+    BYTE* bits = nullptr; // a global memory block, so that reads of it are bounded like any other
+    std::vector<BYTE> synced;
+    ~DibSection();
+};
+
 struct Bitmap : Object {
     int width = 0, height = 0;
     bool mono = false;
     cairo_surface_t* surface = nullptr; // RGB24 image; monochrome bitmaps hold only black and white
     HDC selected_in = nullptr;
+    std::unique_ptr<DibSection> dib;
     Bitmap() : Object(Kind::Bitmap) {}
     ~Bitmap() override;
+};
+// The bitmap's image, brought up to date with a DIB section's bits.
+cairo_surface_t* bitmap_surface(Bitmap* b);
+// Writes rows top to bottom - 1 of the image back into a DIB section's bits.
+void bitmap_rows_changed(Bitmap* b, int top, int bottom);
+// GetObject of a bitmap: a BITMAP, or with room for it a DIBSECTION of a DIB section.
+int bitmap_get_object(Bitmap* b, int size, void* out);
+// A new colour or monochrome bitmap, black; null when the size is not allowed or memory runs out.
+HBITMAP new_bitmap(int width, int height, bool mono);
+// Pixels 0x00RRGGBB of a bitmap image (stride in pixels).
+struct ImagePixels {
+    uint32_t* data = nullptr;
+    int stride = 0, width = 0, height = 0;
+    explicit ImagePixels(cairo_surface_t* s);
+    uint32_t* row(int y) const { return data + static_cast<size_t>(y) * stride; }
 };
 
 struct Region : Object {
     cairo_region_t* rgn;
     Region();
     ~Region() override;
+};
+
+// A logical palette. Drawing is in true colour, so a palette only lends its colours to DIBs whose colour
+// tables index it and to programs that read it back.
+struct Palette : Object {
+    std::vector<PALETTEENTRY> entries;
+    Palette() : Object(Kind::Palette) {}
 };
 
 Object* object(HGDIOBJ h);
@@ -85,11 +120,18 @@ inline Bitmap* bitmap(HGDIOBJ h) {
 inline Region* region(HGDIOBJ h) {
     return object_as<Region>(h, Kind::Region);
 }
+inline Palette* palette(HGDIOBJ h) {
+    return object_as<Palette>(h, Kind::Palette);
+}
+// Entry `index` of the palette selected into `d` (the default palette without a context); black beyond its
+// end.
+COLORREF palette_colour(Dc* d, UINT index);
+HGDIOBJ make_default_palette();
 HGDIOBJ add_object(std::unique_ptr<Object> obj);
 void release_selected(HGDIOBJ h); // a context lets go of a selected object
 HFONT default_font();             // the font a new context starts with
 
-enum class DcKind { Screen, Window, Memory };
+enum class DcKind { Screen, Window, Memory, Printer };
 
 struct DcState {
     HGDIOBJ pen, brush, font;
@@ -103,9 +145,13 @@ struct DcState {
     int stretch_mode = BLACKONWHITE;
     int fill_mode = ALTERNATE;
     POINT pos{0, 0};
+    int map_mode = MM_TEXT;
     POINT vp_org{0, 0};
     POINT win_org{0, 0};
+    SIZE vp_ext{1, 1};  // device units of ...
+    SIZE win_ext{1, 1}; // ... this many logical units (negative: the axis runs the other way)
     POINT brush_org{0, 0};
+    HPALETTE palette = nullptr;
     cairo_region_t* clip = nullptr; // device coordinates; null: no clipping of the application's own
 };
 
@@ -128,15 +174,61 @@ cairo_surface_t* dc_surface(Dc* d);
 bool dc_mono(Dc* d);
 // The region drawing may touch, in surface coordinates (visible region, application clip); caller destroys.
 cairo_region_t* dc_effective_clip(Dc* d);
+// Logical to device coordinates, and back.
+inline LONG map_axis(LONG v, LONG from_org, LONG from_ext, LONG to_org, LONG to_ext) {
+    return to_org + (from_ext == to_ext ? v - from_org : MulDiv(v - from_org, to_ext, from_ext));
+}
+inline POINT to_device(const DcState& s, LONG x, LONG y) {
+    return POINT{map_axis(x, s.win_org.x, s.win_ext.cx, s.vp_org.x, s.vp_ext.cx),
+                 map_axis(y, s.win_org.y, s.win_ext.cy, s.vp_org.y, s.vp_ext.cy)};
+}
+inline POINT to_logical(const DcState& s, LONG x, LONG y) {
+    return POINT{map_axis(x, s.vp_org.x, s.vp_ext.cx, s.win_org.x, s.win_ext.cx),
+                 map_axis(y, s.vp_org.y, s.vp_ext.cy, s.win_org.y, s.win_ext.cy)};
+}
 // Logical to surface coordinates.
 inline POINT to_surface(Dc* d, int x, int y) {
-    return POINT{x - d->s.win_org.x + d->s.vp_org.x + d->origin.x,
-                 y - d->s.win_org.y + d->s.vp_org.y + d->origin.y};
+    POINT p = to_device(d->s, x, y);
+    return POINT{p.x + d->origin.x, p.y + d->origin.y};
+}
+// A logical rectangle's corners on the surface, in the order given (a y-up mapping gives top > bottom in
+// logical units and top < bottom on the surface).
+inline RECT to_surface_rect(Dc* d, int left, int top, int right, int bottom) {
+    POINT a = to_surface(d, left, top), b = to_surface(d, right, bottom);
+    return RECT{a.x, a.y, b.x, b.y};
+}
+// Logical lengths (pen widths, font heights) in device units, and back; signs are kept.
+LONG length_to_device(const DcState& s, LONG v, bool vertical);
+LONG length_to_logical(const DcState& s, LONG v, bool vertical);
+// True when logical units are device pixels (MM_TEXT with no scaling).
+inline bool unscaled(const DcState& s) {
+    return s.vp_ext.cx == s.win_ext.cx && s.vp_ext.cy == s.win_ext.cy;
 }
 void mark_dirty(Dc* d, const RECT& surface_rect);
+// Printer contexts draw vectors on a page instead of pixels on an image.
+inline bool dc_vector(Dc* d) {
+    return d->kind == DcKind::Printer;
+}
 void screen_report_dirty(const RECT& surface_rect);
 HDC add_dc(std::unique_ptr<Dc> d);
 void free_dc(HDC h);
+
+// Pixels for a block transfer: 0xAARRGGBB, top row first; alpha 0 leaves the destination pixel alone.
+struct PixelBlock {
+    int width = 0, height = 0;
+    std::vector<uint32_t> px;
+};
+// A block of a context's surface converted for `dst` (monochrome and colour meet through the text and
+// background colours).
+PixelBlock read_block(Dc* src, Dc* dst, int x, int y, int w, int h);
+// Copies the source rectangle (sx, sy, sw, sh) of `src` into the surface rectangle (x, y, w, h) of `d`,
+// through its clip, stretched with its stretch mode and combined by the raster operation `rop`; extents of
+// opposite signs mirror.
+BOOL transfer(Dc* d, int x, int y, int w, int h, const PixelBlock& src, int sx, int sy, int sw, int sh,
+              DWORD rop);
+// Draws `w` x `h` pixels (alpha 0 left out) into a surface rectangle of a printer context.
+BOOL vector_image(Dc* d, const RECT& surface_rect, const std::vector<uint32_t>& pixels, int w, int h,
+                  bool flip_x, bool flip_y, BYTE rop_code);
 
 // Pixels: cairo's RGB24 images hold 0x00RRGGBB; colours are 0x00BBGGRR.
 inline uint32_t to_pixel(COLORREF c) {

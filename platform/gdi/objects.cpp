@@ -119,6 +119,8 @@ HGDIOBJ make_stock(int index) {
         return make_stock_font(15, 8, FW_NORMAL, ANSI_CHARSET, "Fixedsys");
     case DEFAULT_GUI_FONT:
         return make_stock_font(-11, 0, FW_NORMAL, ANSI_CHARSET, "MS Shell Dlg");
+    case DEFAULT_PALETTE:
+        return make_default_palette();
     case DC_BRUSH: {
         auto b = std::make_unique<Brush>();
         b->dc_brush = true;
@@ -137,10 +139,6 @@ HGDIOBJ make_stock(int index) {
 }
 
 } // namespace
-
-Bitmap::~Bitmap() {
-    if (surface) cairo_surface_destroy(surface);
-}
 
 Region::Region() : Object(Kind::Region), rgn(cairo_region_create()) {}
 Region::~Region() {
@@ -238,6 +236,8 @@ DWORD GetObjectType(HGDIOBJ h) {
         return OBJ_BITMAP;
     case Kind::Region:
         return OBJ_REGION;
+    case Kind::Palette:
+        return OBJ_PAL;
     }
     return 0;
 }
@@ -274,21 +274,17 @@ int GetObject(HGDIOBJ h, int size, LPVOID out) {
         std::memcpy(out, &f->lf, n);
         return n;
     }
-    case Kind::Bitmap: {
-        Bitmap* b = static_cast<Bitmap*>(o);
-        if (!out) return sizeof(BITMAP);
-        if (size < static_cast<int>(sizeof(BITMAP))) return 0;
-        BITMAP bm{};
-        bm.bmWidth = b->width;
-        bm.bmHeight = b->height;
-        bm.bmPlanes = 1;
-        bm.bmBitsPixel = b->mono ? 1 : 32;
-        bm.bmWidthBytes = b->mono ? ((b->width + 15) / 16) * 2 : b->width * 4;
-        std::memcpy(out, &bm, sizeof bm);
-        return sizeof bm;
-    }
+    case Kind::Bitmap:
+        return bitmap_get_object(static_cast<Bitmap*>(o), size, out);
     case Kind::Region:
         return 0;
+    case Kind::Palette: {
+        if (!out) return sizeof(WORD);
+        if (size < static_cast<int>(sizeof(WORD))) return 0;
+        WORD n = static_cast<WORD>(static_cast<Palette*>(o)->entries.size());
+        std::memcpy(out, &n, sizeof n);
+        return sizeof n;
+    }
     }
     return 0;
 }
@@ -333,12 +329,10 @@ HBRUSH CreatePatternBrush(HBITMAP hbm) {
     b->pattern_w = bm->width < 8 ? bm->width : 8;
     b->pattern_h = bm->height < 8 ? bm->height : 8;
     b->pattern_mono = bm->mono;
-    cairo_surface_flush(bm->surface);
-    const unsigned char* data = cairo_image_surface_get_data(bm->surface);
-    int stride = cairo_image_surface_get_stride(bm->surface);
+    ImagePixels px(bitmap_surface(bm));
     for (int y = 0; y < b->pattern_h; ++y)
         for (int x = 0; x < b->pattern_w; ++x)
-            b->pattern.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+            b->pattern.push_back(px.row(y)[x] & 0xFFFFFF);
     return add_object(std::move(b));
 }
 
@@ -385,77 +379,4 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
     lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
     if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirect(&lf);
-}
-
-// Bitmaps.
-
-namespace {
-
-HBITMAP new_bitmap(int width, int height, bool mono) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto b = std::make_unique<Bitmap>();
-    b->width = width;
-    b->height = height;
-    b->mono = mono;
-    b->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(b->surface) != CAIRO_STATUS_SUCCESS) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    // New bitmaps are black, as on the platform.
-    cairo_surface_flush(b->surface);
-    std::memset(cairo_image_surface_get_data(b->surface), 0,
-                static_cast<size_t>(cairo_image_surface_get_stride(b->surface)) * height);
-    cairo_surface_mark_dirty(b->surface);
-    return add_object(std::move(b));
-}
-
-} // namespace
-
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
-    Dc* d = gdi::dc(hdc);
-    if (!d) return nullptr;
-    // A memory context holding a monochrome bitmap makes monochrome bitmaps.
-    bool mono = d->kind == DcKind::Memory && dc_mono(d);
-    return new_bitmap(width, height, mono);
-}
-
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, LPCVOID bits) {
-    if (planes != 1 || (bits_per_pixel != 1 && bits_per_pixel != 24 && bits_per_pixel != 32)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    HBITMAP h = new_bitmap(width, height, bits_per_pixel == 1);
-    if (!h || !bits) return h;
-    Bitmap* b = gdi::bitmap(h);
-    unsigned char* data = cairo_image_surface_get_data(b->surface);
-    int stride = cairo_image_surface_get_stride(b->surface);
-    const unsigned char* src = static_cast<const unsigned char*>(bits);
-    for (int y = 0; y < height; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        if (bits_per_pixel == 1) {
-            const unsigned char* s = src + y * (((width + 15) / 16) * 2);
-            for (int x = 0; x < width; ++x)
-                row[x] = (s[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
-        } else if (bits_per_pixel == 32) {
-            const uint32_t* s = reinterpret_cast<const uint32_t*>(src) + static_cast<size_t>(y) * width;
-            for (int x = 0; x < width; ++x)
-                row[x] = s[x] & 0xFFFFFF;
-        } else {
-            const unsigned char* s = src + y * (((width * 3) + 3) / 4 * 4);
-            for (int x = 0; x < width; ++x)
-                row[x] = (uint32_t(s[3 * x + 2]) << 16) | (uint32_t(s[3 * x + 1]) << 8) | s[3 * x];
-        }
-    }
-    cairo_surface_mark_dirty(b->surface);
-    return h;
-}
-
-BOOL GetBitmapDimensionEx(HBITMAP hbm, LPSIZE size) {
-    if (!gdi::bitmap(hbm) || !size) return FALSE;
-    *size = SIZE{0, 0};
-    return TRUE;
 }

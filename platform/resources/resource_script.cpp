@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/base/codepage.h"
+#include "platform/gdi/dib_format.h"
 #include "platform/resources/dialog_template.h"
 
 namespace {
@@ -624,15 +625,6 @@ private:
         return false;
     }
 
-    static DWORD le32(const std::string& s, size_t at) {
-        return static_cast<DWORD>(static_cast<BYTE>(s[at]) | (static_cast<BYTE>(s[at + 1]) << 8) |
-                                  (static_cast<BYTE>(s[at + 2]) << 16) |
-                                  (static_cast<DWORD>(static_cast<BYTE>(s[at + 3])) << 24));
-    }
-    static WORD le16(const std::string& s, size_t at) {
-        return static_cast<WORD>(static_cast<BYTE>(s[at]) | (static_cast<BYTE>(s[at + 1]) << 8));
-    }
-
     bool bitmap() {
         WORD id;
         Token t;
@@ -644,30 +636,12 @@ private:
         if (!in) return err("cannot read bitmap file '" + t.text + "'");
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         files_.push_back(path);
-        // File header (14 bytes), then an info header whose first field is its own size.
-        if (bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M')
-            return err("'" + t.text + "' is not a BMP file");
-        DWORD off_bits = le32(bytes, 10);
-        DWORD hdr = le32(bytes, 14);
-        if (hdr != 12 && hdr < 40) return err("'" + t.text + "' has an unknown header");
-        if (hdr > bytes.size() - 14) return err("'" + t.text + "' is cut short");
-        DWORD colours = 0, bit_count, compression = 0;
-        if (hdr == 12) {
-            bit_count = le16(bytes, 14 + 10);
-            if (bit_count <= 8) colours = 1u << bit_count;
-            colours *= 3;
-        } else {
-            bit_count = le16(bytes, 14 + 14);
-            compression = le32(bytes, 14 + 16);
-            DWORD used = le32(bytes, 14 + 32);
-            if (bit_count <= 8) colours = used ? used : 1u << bit_count;
-            if (colours > 256) return err("'" + t.text + "' has a bad colour count");
-            colours *= 4;
-            if (hdr == 40 && compression == 3) colours += 12; // three colour masks
-        }
-        size_t table_end = 14 + static_cast<size_t>(hdr) + colours;
-        if (table_end > bytes.size() || off_bits < table_end || off_bits > bytes.size())
-            return err("'" + t.text + "' is cut short");
+        DibFormat format;
+        size_t bits_at = 0;
+        DibStatus status = bmp_split_file(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), &format, &bits_at);
+        if (status != DibStatus::Ok) return err("'" + t.text + "': " + dib_status_text(status));
+        size_t table_end = 14 + format.bits_offset;
+        size_t off_bits = bits_at;
         // The resource holds the header, the colour table and the pixels, without any gap before the pixels.
         CompiledResource r{RT_BITMAP_ID, id, {}};
         r.data.assign(bytes.begin() + 14, bytes.begin() + static_cast<long>(table_end));

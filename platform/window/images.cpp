@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/resources/dib.h"
+#include "platform/base/file_rewrite.h"
+#include "platform/base/paths.h"
+#include "platform/gdi/dib.h"
 #include "platform/resources/resources.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -103,10 +107,12 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
 }
 
 HBITMAP bitmap_from_dib(const BYTE* dib, size_t size) {
-    int w = 0, h = 0;
-    std::vector<DWORD> pixels;
-    if (!dib_decode(dib, size, &w, &h, &pixels)) return nullptr;
-    return CreateBitmap(w, h, 1, 32, pixels.data());
+    DibImage image;
+    if (dib_decode_packed(dib, size, &image) != DibStatus::Ok) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    return bitmap_from_dib_image(image, false, false);
 }
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
@@ -115,4 +121,76 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     if (!r) return nullptr;
     const BYTE* p = static_cast<const BYTE*>(LockResource(LoadResource(m, r)));
     return bitmap_from_dib(p, SizeofResource(m, r));
+}
+
+namespace {
+
+// The largest BMP file read: the largest bitmap at 32 bits a pixel, with room for its headers.
+constexpr off_t kMaxBmpFile = static_cast<off_t>(kDibMaxPixels) * 4 + 4096;
+
+bool read_bmp_file(LPCSTR name, DibImage* image) {
+    std::string path = map_path(name ? name : "");
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    std::string bytes;
+    if (st.st_size > kMaxBmpFile) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    if (int err = read_whole_file(path, &bytes)) {
+        SetLastError(error_from_errno(err));
+        return false;
+    }
+    if (bmp_decode_file(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), image) != DibStatus::Ok) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    return true;
+}
+
+// The picture stretched to w x h, one source pixel for each.
+void resize(DibImage* image, int w, int h) {
+    if ((w == image->width && h == image->height) || w <= 0 || h <= 0) return;
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out[static_cast<size_t>(y) * w + x] =
+                image->pixels[static_cast<size_t>(y * static_cast<long long>(image->height) / h) *
+                                  image->width +
+                              static_cast<size_t>(x * static_cast<long long>(image->width) / w)];
+    image->pixels = std::move(out);
+    image->width = w;
+    image->height = h;
+    image->format.width = w;
+    image->format.height = h;
+}
+
+} // namespace
+
+HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
+    if (type == IMAGE_ICON) return LoadIcon(instance, name);
+    if (type == IMAGE_CURSOR) return LoadCursor(instance, name);
+    if (type != IMAGE_BITMAP || width < 0 || height < 0 || width > kDibMaxSide || height > kDibMaxSide ||
+        static_cast<size_t>(width) * static_cast<size_t>(height) > kDibMaxPixels) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    DibImage image;
+    if (flags & LR_LOADFROMFILE) {
+        if (!read_bmp_file(name, &image)) return nullptr;
+    } else {
+        HMODULE m = static_cast<HMODULE>(instance);
+        HRSRC r = FindResource(m, name, RT_BITMAP);
+        if (!r) return nullptr;
+        const BYTE* p = static_cast<const BYTE*>(LockResource(LoadResource(m, r)));
+        if (dib_decode_packed(p, SizeofResource(m, r), &image) != DibStatus::Ok) {
+            SetLastError(ERROR_INVALID_DATA);
+            return nullptr;
+        }
+    }
+    resize(&image, width ? width : image.width, height ? height : image.height);
+    return bitmap_from_dib_image(image, (flags & LR_CREATEDIBSECTION) != 0, (flags & LR_MONOCHROME) != 0);
 }

@@ -205,8 +205,8 @@ TEST(ResourceScript, ReportsTheLineOfEachMistakeAndKeepsNothing) {
         {"strings\n 1 \"a\"\n 1 \"b\"\nend\n", "a.rct:3: string 1 is given twice"},
         {"strings\n 1 \"a\\q\"\nend\n", "a.rct:2: unknown escape \\q"},
         {"bitmap 1 \"missing.bmp\"\n", "a.rct:1: cannot read bitmap file 'missing.bmp'"},
-        {"bitmap 1 \"short.bmp\"\n", "a.rct:1: 'short.bmp' is cut short"},
-        {"bitmap 1 \"text.bmp\"\n", "a.rct:1: 'text.bmp' is not a BMP file"},
+        {"bitmap 1 \"short.bmp\"\n", "a.rct:1: 'short.bmp': the bitmap is cut short"},
+        {"bitmap 1 \"text.bmp\"\n", "a.rct:1: 'text.bmp': the bitmap header is not valid"},
         {"icon 1 \"x.ico\"\n", "a.rct:1: unknown statement 'icon'"},
         {"define 1X 5\n", "a.rct:1: a name must not start with a digit"},
     };

@@ -1,0 +1,10 @@
+// Drawing on printer pages.
+#include "platform/gdi/gdi_impl.h"
+
+namespace gdi {
+
+BOOL vector_image(Dc*, const RECT&, const std::vector<uint32_t>&, int, int, bool, bool, BYTE) {
+    return FALSE;
+}
+
+} // namespace gdi
