@@ -39,7 +39,8 @@ std::vector<int> advances(const Layout& lay, const std::string& s) {
 
 int width_of(const Layout& lay, const std::string& s) {
     int w = 0;
-    for (int a : advances(lay, s)) w += a;
+    for (int a : advances(lay, s))
+        w += a;
     return w;
 }
 
@@ -81,20 +82,26 @@ std::vector<Line> wrap(const Layout& lay, const Line& line, int width, bool brea
         }
         size_t end = n;
         if (i < n) {
-            if (last_space != std::string::npos && last_space > start) end = last_space;
-            else if (break_words) end = i;
-            else end = std::min(n, s.find(' ', i)); // the word runs on to its end
+            if (last_space != std::string::npos && last_space > start)
+                end = last_space;
+            else if (break_words)
+                end = i;
+            else
+                end = std::min(n, s.find(' ', i)); // the word runs on to its end
         }
         Line piece;
         piece.text = s.substr(start, end - start);
         // Blanks where a line is broken are not drawn.
         if (end < n)
-            while (!piece.text.empty() && piece.text.back() == ' ') piece.text.pop_back();
-        if (line.underline >= static_cast<int>(start) && line.underline < static_cast<int>(start + piece.text.size()))
+            while (!piece.text.empty() && piece.text.back() == ' ')
+                piece.text.pop_back();
+        if (line.underline >= static_cast<int>(start) &&
+            line.underline < static_cast<int>(start + piece.text.size()))
             piece.underline = line.underline - static_cast<int>(start);
         out.push_back(piece);
         size_t next = end;
-        while (next < n && s[next] == ' ') ++next;
+        while (next < n && s[next] == ' ')
+            ++next;
         if (next >= n) break;
         start = next;
     }
@@ -104,7 +111,8 @@ std::vector<Line> wrap(const Layout& lay, const Line& line, int width, bool brea
 std::string ellipsize(const Layout& lay, const std::string& s, int width) {
     if (width_of(lay, s) <= width) return s;
     std::string t = s;
-    while (!t.empty() && width_of(lay, t + "...") > width) t.pop_back();
+    while (!t.empty() && width_of(lay, t + "...") > width)
+        t.pop_back();
     return t + "...";
 }
 
@@ -113,6 +121,26 @@ std::string ellipsize(const Layout& lay, const std::string& s, int width) {
 int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     Dc* d = gdi::dc(hdc);
     if (!d || !rect) return 0;
+    if (!unscaled(d->s)) {
+        // Laid out in device units; a measured rectangle grows from its logical top-left in the logical
+        // direction.
+        RECT dev = device_rect(d->s, *rect);
+        DcState logical = d->s;
+        int h;
+        {
+            DeviceUnits units(d);
+            h = DrawText(hdc, text, count, &dev, format);
+        }
+        if (format & DT_CALCRECT) {
+            int w = length_to_logical(logical, dev.right - dev.left, false);
+            int hl = length_to_logical(logical, dev.bottom - dev.top, true);
+            bool x_up = (logical.vp_ext.cx < 0) != (logical.win_ext.cx < 0);
+            bool y_up = (logical.vp_ext.cy < 0) != (logical.win_ext.cy < 0);
+            rect->right = rect->left + (x_up ? -w : w);
+            rect->bottom = rect->top + (y_up ? -hl : hl);
+        }
+        return length_to_logical(logical, h, true);
+    }
     RealFont* rf = dc_font(d);
     if (!rf) return 0;
     if (!text) count = 0;
@@ -139,7 +167,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
             std::string part = all.substr(i, j == std::string::npos ? std::string::npos : j - i);
             Line l = strip_prefix(part, prefixes);
             if (format & DT_WORDBREAK) {
-                for (Line& w : wrap(lay, l, width, (format & DT_EDITCONTROL) != 0)) lines.push_back(w);
+                for (Line& w : wrap(lay, l, width, (format & DT_EDITCONTROL) != 0))
+                    lines.push_back(w);
             } else {
                 lines.push_back(l);
             }
@@ -161,7 +190,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     int total_h = static_cast<int>(lines.size()) * line_h;
     if (format & DT_CALCRECT) {
         int maxw = 0;
-        for (const Line& l : lines) maxw = std::max(maxw, width_of(lay, l.text));
+        for (const Line& l : lines)
+            maxw = std::max(maxw, width_of(lay, l.text));
         if (single || !(format & DT_WORDBREAK) || maxw > 0) rect->right = rect->left + maxw;
         rect->bottom = rect->top + total_h;
         return total_h;
@@ -169,8 +199,10 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
 
     int y = rect->top;
     if (single) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - line_h) / 2;
-        else if (format & DT_BOTTOM) y = rect->bottom - line_h;
+        if (format & DT_VCENTER)
+            y = rect->top + (rect->bottom - rect->top - line_h) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect->bottom - line_h;
     }
     RECT clip{}, *pclip = nullptr;
     if (!(format & DT_NOCLIP)) {
@@ -182,10 +214,13 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     for (const Line& l : lines) {
         std::vector<int> adv = advances(lay, l.text);
         int w = 0;
-        for (int a : adv) w += a;
+        for (int a : adv)
+            w += a;
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (width - w) / 2;
-        else if (format & DT_RIGHT) x = rect->right - w;
+        if (format & DT_CENTER)
+            x = rect->left + (width - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - w;
         POINT s = to_surface(d, x, y);
         if (d->s.bk_mode == OPAQUE) fill_background(d, RECT{s.x, s.y, s.x + w, s.y + rf->tm.tmHeight}, pclip);
         std::string shown = l.text;
@@ -194,7 +229,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
         draw_glyphs(d, rf, s.x, s.y, shown.data(), static_cast<int>(shown.size()), adv.data(), pclip);
         if (l.underline >= 0 && !(format & DT_HIDEPREFIX)) {
             int ux = s.x;
-            for (int k = 0; k < l.underline; ++k) ux += adv[k];
+            for (int k = 0; k < l.underline; ++k)
+                ux += adv[k];
             int uy = s.y + rf->tm.tmAscent + 1;
             BrushSampler line;
             line.solid = to_pixel(d->s.text);

@@ -38,10 +38,14 @@ void arrow(HDC hdc, const RECT& r, int size, int dir, COLORREF c) {
     int cx = r.left + w / 2, cy = r.top + h / 2;
     for (int i = 0; i < rows; ++i) {
         int half = rows - 1 - i; // the widest row is the base
-        if (dir == 0) fill_color(hdc, cx - i, cy - rows / 2 + i, cx + i + 1, cy - rows / 2 + i + 1, c);
-        else if (dir == 1) fill_color(hdc, cx - half, cy - rows / 2 + i, cx + half + 1, cy - rows / 2 + i + 1, c);
-        else if (dir == 2) fill_color(hdc, cx - rows / 2 + i, cy - i, cx - rows / 2 + i + 1, cy + i + 1, c);
-        else fill_color(hdc, cx - rows / 2 + i, cy - half, cx - rows / 2 + i + 1, cy + half + 1, c);
+        if (dir == 0)
+            fill_color(hdc, cx - i, cy - rows / 2 + i, cx + i + 1, cy - rows / 2 + i + 1, c);
+        else if (dir == 1)
+            fill_color(hdc, cx - half, cy - rows / 2 + i, cx + half + 1, cy - rows / 2 + i + 1, c);
+        else if (dir == 2)
+            fill_color(hdc, cx - rows / 2 + i, cy - i, cx - rows / 2 + i + 1, cy + i + 1, c);
+        else
+            fill_color(hdc, cx - rows / 2 + i, cy - half, cx - rows / 2 + i + 1, cy + half + 1, c);
     }
 }
 
@@ -57,7 +61,9 @@ void caption_glyph(HDC hdc, const RECT& r, UINT which, COLORREF c) {
         }
         break;
     }
-    case DFCS_CAPTIONMIN: fill_color(hdc, cx - 4, cy + 2, cx + 2, cy + 4, c); break;
+    case DFCS_CAPTIONMIN:
+        fill_color(hdc, cx - 4, cy + 2, cx + 2, cy + 4, c);
+        break;
     case DFCS_CAPTIONMAX:
         fill_color(hdc, cx - 5, cy - 5, cx + 4, cy - 3, c);
         fill_color(hdc, cx - 5, cy - 3, cx - 4, cy + 4, c);
@@ -72,7 +78,8 @@ void caption_glyph(HDC hdc, const RECT& r, UINT which, COLORREF c) {
         fill_color(hdc, cx + 1, cy, cx + 2, cy + 4, c);
         fill_color(hdc, cx - 5, cy + 3, cx + 2, cy + 4, c);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -90,11 +97,15 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
         light = hi = dark = shadow;
     }
     UINT outer = edge & BDR_OUTER, inner = edge & BDR_INNER;
-    if (outer == BDR_RAISEDOUTER) ring(hdc, r, sides, light, dark);
-    else if (outer == BDR_SUNKENOUTER) ring(hdc, r, sides, shadow, hi);
+    if (outer == BDR_RAISEDOUTER)
+        ring(hdc, r, sides, light, dark);
+    else if (outer == BDR_SUNKENOUTER)
+        ring(hdc, r, sides, shadow, hi);
     if (outer) inset(r, sides);
-    if (inner == BDR_RAISEDINNER) ring(hdc, r, sides, hi, shadow);
-    else if (inner == BDR_SUNKENINNER) ring(hdc, r, sides, dark, light);
+    if (inner == BDR_RAISEDINNER)
+        ring(hdc, r, sides, hi, shadow);
+    else if (inner == BDR_SUNKENINNER)
+        ring(hdc, r, sides, dark, light);
     if (inner) inset(r, sides);
     if (flags & BF_MIDDLE) fill_color(hdc, r.left, r.top, r.right, r.bottom, GetSysColor(COLOR_3DFACE));
     if (flags & BF_ADJUST) *rect = r;
@@ -110,7 +121,8 @@ BOOL DrawFocusRect(HDC hdc, LPCRECT rect) {
         b.style = BS_PATTERN;
         b.pattern_w = b.pattern_h = 8;
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) b.pattern.push_back(((x + y) % 2 == 0) ? 0xFFFFFF : 0);
+            for (int x = 0; x < 8; ++x)
+                b.pattern.push_back(((x + y) % 2 == 0) ? 0xFFFFFF : 0);
         return b;
     }();
     BrushSampler s;
@@ -155,7 +167,10 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
         caption_glyph(hdc, r, which, ink);
     } else if (type == DFC_SCROLL) {
         UINT which = state & 0xFF;
-        int dir = which == DFCS_SCROLLUP ? 0 : which == DFCS_SCROLLLEFT ? 2 : which == DFCS_SCROLLRIGHT ? 3 : 1;
+        int dir = which == DFCS_SCROLLUP      ? 0
+                  : which == DFCS_SCROLLLEFT  ? 2
+                  : which == DFCS_SCROLLRIGHT ? 3
+                                              : 1;
         if (inactive) {
             RECT s = r;
             OffsetRect(&s, 1, 1);

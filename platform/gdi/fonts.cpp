@@ -1,6 +1,6 @@
-// Fonts: face names mapped to installed faces (found through fontconfig), sizes and metrics fixed at 96 dots per
-// inch, and the glyphs and advance widths of each byte. Faces are rendered with fixed options so that a picture
-// comes out the same on every run.
+// Fonts: face names mapped to installed faces (found through fontconfig), sizes and metrics fixed at 96 dots
+// per inch, and the glyphs and advance widths of each byte. Faces are rendered with fixed options so that a
+// picture comes out the same on every run.
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <map>
 #include <strings.h>
+#include <unordered_map>
 
 #include "platform/gdi/gdi_impl.h"
 
@@ -72,8 +74,10 @@ struct LoadedFace {
 
 struct FontState {
     FT_Library lib = nullptr;
-    std::map<std::string, LoadedFace> faces;                  // by family, bold, italic
-    std::map<std::string, std::unique_ptr<RealFont>> reals;  // by LOGFONT
+    std::map<std::string, LoadedFace> faces; // by family, bold, italic
+    // Realised fonts by LOGFONT, the most recently used first; at most kMaxRealFonts are kept.
+    std::list<std::pair<std::string, std::unique_ptr<RealFont>>> reals;
+    std::unordered_map<std::string, decltype(reals)::iterator> real_index;
     bool exit_hook = false;
 };
 
@@ -84,7 +88,9 @@ FontState& state() {
 
 const cairo_user_data_key_t kFaceKey{};
 
-void done_face(void* p) { FT_Done_Face(static_cast<FT_Face>(p)); }
+void done_face(void* p) {
+    FT_Done_Face(static_cast<FT_Face>(p));
+}
 
 std::string find_file(const char* family, bool bold, bool italic, int* index) {
     FcPattern* pat = FcPatternCreate();
@@ -99,7 +105,8 @@ std::string find_file(const char* family, bool bold, bool italic, int* index) {
     *index = 0;
     if (match) {
         FcChar8* f = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch) file = reinterpret_cast<const char*>(f);
+        if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch)
+            file = reinterpret_cast<const char*>(f);
         FcPatternGetInteger(match, FC_INDEX, 0, index);
         FcPatternDestroy(match);
     }
@@ -129,22 +136,22 @@ LoadedFace* load_face(const char* family, bool bold, bool italic) {
     lf.cairo = cairo_ft_font_face_create_for_ft_face(lf.ft, 0);
     cairo_font_face_set_user_data(lf.cairo, &kFaceKey, lf.ft, done_face);
     // Faces without their own bold or italic style are emboldened or slanted.
-    if ((bold && !(lf.ft->style_flags & FT_STYLE_FLAG_BOLD)) || (italic && !(lf.ft->style_flags & FT_STYLE_FLAG_ITALIC)))
-        cairo_ft_font_face_set_synthesize(lf.cairo, (bold && !(lf.ft->style_flags & FT_STYLE_FLAG_BOLD)
-                                                         ? CAIRO_FT_SYNTHESIZE_BOLD
-                                                         : 0) |
-                                                        (italic && !(lf.ft->style_flags & FT_STYLE_FLAG_ITALIC)
-                                                             ? CAIRO_FT_SYNTHESIZE_OBLIQUE
-                                                             : 0));
+    if ((bold && !(lf.ft->style_flags & FT_STYLE_FLAG_BOLD)) ||
+        (italic && !(lf.ft->style_flags & FT_STYLE_FLAG_ITALIC)))
+        cairo_ft_font_face_set_synthesize(
+            lf.cairo,
+            (bold && !(lf.ft->style_flags & FT_STYLE_FLAG_BOLD) ? CAIRO_FT_SYNTHESIZE_BOLD : 0) |
+                (italic && !(lf.ft->style_flags & FT_STYLE_FLAG_ITALIC) ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0));
     return &(st.faces[key] = lf);
 }
 
-cairo_scaled_font_t* make_scaled(cairo_font_face_t* face, double em_x, double em_y) {
+// `crisp`: drawn without antialiasing, as the bitmap faces this face stands in for were.
+cairo_scaled_font_t* make_scaled(cairo_font_face_t* face, double em_x, double em_y, bool crisp) {
     cairo_matrix_t font_matrix, ctm;
     cairo_matrix_init_scale(&font_matrix, em_x, em_y);
     cairo_matrix_init_identity(&ctm);
     cairo_font_options_t* opt = cairo_font_options_create();
-    cairo_font_options_set_antialias(opt, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_antialias(opt, crisp ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_FULL);
     cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_ON);
     cairo_font_options_set_subpixel_order(opt, CAIRO_SUBPIXEL_ORDER_DEFAULT);
@@ -160,10 +167,11 @@ double glyph_advance(cairo_scaled_font_t* sf, unsigned long glyph) {
     return e.x_advance;
 }
 
-// The average width of lower-case text: the letters and the space weighted by how often they occur in English.
+// The average width of lower-case text: the letters and the space weighted by how often they occur in
+// English.
 double weighted_average(cairo_scaled_font_t* sf, FT_Face ft) {
-    static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
-                                    56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                    56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
     double sum = 0;
     for (int i = 0; i < 27; ++i) {
         unsigned long ch = i < 26 ? 'a' + i : ' ';
@@ -221,7 +229,7 @@ std::unique_ptr<RealFont> build(const LOGFONT& lf) {
         descent = std::max(1, static_cast<int>(std::lround(em / 5.0)));
         break;
     case Metrics::Terminal: {
-        int cell = lf.lfHeight > 0 ? lf.lfHeight
+        int cell = lf.lfHeight > 0   ? lf.lfHeight
                    : lf.lfHeight < 0 ? static_cast<int>(std::lround(-lf.lfHeight * cell_units / upem))
                                      : 12;
         if (cell < 1) cell = 1;
@@ -242,23 +250,29 @@ std::unique_ptr<RealFont> build(const LOGFONT& lf) {
     }
 
     // Width: the natural average, or the one asked for, by stretching the face horizontally.
-    cairo_scaled_font_t* probe = make_scaled(face->cairo, em, em);
+    const bool crisp = fm.metrics != Metrics::Outline;
+    cairo_scaled_font_t* probe = make_scaled(face->cairo, em, em, crisp);
     double natural;
-    if (fm.metrics == Metrics::Terminal) natural = glyph_advance(probe, FT_Get_Char_Index(ft, '0'));
-    else natural = weighted_average(probe, ft);
+    if (fm.metrics == Metrics::Terminal)
+        natural = glyph_advance(probe, FT_Get_Char_Index(ft, '0'));
+    else
+        natural = weighted_average(probe, ft);
     double want = natural;
-    if (lf.lfWidth > 0) want = lf.lfWidth;
-    else if (fm.metrics == Metrics::Terminal) want = std::floor((tm.tmHeight * 2 + 1) / 3.0);
+    if (lf.lfWidth > 0)
+        want = lf.lfWidth;
+    else if (fm.metrics == Metrics::Terminal)
+        want = std::floor((tm.tmHeight * 2 + 1) / 3.0);
     double xs = natural > 0 ? want / natural : 1.0;
     if (std::fabs(xs - 1.0) > 1e-9) {
         cairo_scaled_font_destroy(probe);
-        probe = make_scaled(face->cairo, em * xs, em);
+        probe = make_scaled(face->cairo, em * xs, em, crisp);
     }
     rf->scaled = probe;
     tm.tmAveCharWidth = std::max<LONG>(1, static_cast<LONG>(std::lround(want)));
-    tm.tmMaxCharWidth = fm.metrics == Metrics::Terminal
-                            ? tm.tmAveCharWidth
-                            : static_cast<LONG>(std::ceil((hhea ? hhea->advance_Width_Max : upem) * em * xs / upem));
+    tm.tmMaxCharWidth =
+        fm.metrics == Metrics::Terminal
+            ? tm.tmAveCharWidth
+            : static_cast<LONG>(std::ceil((hhea ? hhea->advance_Width_Max : upem) * em * xs / upem));
     tm.tmWeight = weight;
     tm.tmOverhang = 0;
     tm.tmDigitizedAspectX = 96;
@@ -280,8 +294,10 @@ std::unique_ptr<RealFont> build(const LOGFONT& lf) {
         uint32_t cp = char_code(rf->oem, static_cast<BYTE>(b));
         unsigned long g = FT_Get_Char_Index(ft, cp);
         rf->glyph[b] = g;
-        if (fm.metrics == Metrics::Terminal) rf->advance[b] = tm.tmAveCharWidth;
-        else rf->advance[b] = static_cast<int>(std::lround(glyph_advance(probe, g)));
+        if (fm.metrics == Metrics::Terminal)
+            rf->advance[b] = tm.tmAveCharWidth;
+        else
+            rf->advance[b] = static_cast<int>(std::lround(glyph_advance(probe, g)));
     }
     double scale = em / upem;
     rf->underline_pos = std::max(1, static_cast<int>(std::lround(-ft->underline_position * scale)));
@@ -292,35 +308,65 @@ std::unique_ptr<RealFont> build(const LOGFONT& lf) {
 
 } // namespace
 
+RealFont* realize(const LOGFONT& want) {
+    FontState& st = state();
+    std::string key = key_of(want);
+    auto it = st.real_index.find(key);
+    if (it != st.real_index.end()) {
+        st.reals.splice(st.reals.begin(), st.reals, it->second);
+        return it->second->second.get();
+    }
+    std::unique_ptr<RealFont> rf = build(want);
+    if (!rf) {
+        // Fall back to the default face so that text never fails to measure.
+        LOGFONT lf = want;
+        std::strcpy(lf.lfFaceName, "Arial");
+        if (strcasecmp(want.lfFaceName, "Arial") != 0) rf = build(lf);
+        if (!rf) return nullptr;
+    }
+    if (st.reals.size() >= kMaxRealFonts) {
+        auto& [old_key, old] = st.reals.back();
+        if (old->scaled) cairo_scaled_font_destroy(old->scaled);
+        st.real_index.erase(old_key);
+        st.reals.pop_back();
+    }
+    st.reals.emplace_front(key, std::move(rf));
+    st.real_index[key] = st.reals.begin();
+    return st.reals.front().second.get();
+}
+
 RealFont* realize(HFONT h) {
     Font* f = font(h);
     if (!f) f = font(default_font());
-    if (!f) return nullptr;
-    FontState& st = state();
-    std::string key = key_of(f->lf);
-    auto it = st.reals.find(key);
-    if (it != st.reals.end()) return it->second.get();
-    std::unique_ptr<RealFont> rf = build(f->lf);
-    if (!rf) {
-        // Fall back to the default face so that text never fails to measure.
-        LOGFONT lf = f->lf;
-        std::strcpy(lf.lfFaceName, "Arial");
-        if (strcasecmp(f->lf.lfFaceName, "Arial") != 0) rf = build(lf);
-        if (!rf) return nullptr;
-    }
-    RealFont* p = rf.get();
-    st.reals[key] = std::move(rf);
-    return p;
+    return f ? realize(f->lf) : nullptr;
 }
 
-RealFont* dc_font(Dc* d) { return realize(d->s.font); }
+RealFont* dc_font(Dc* d) {
+    if (d->held_font) return d->held_font;
+    Font* f = font(d->s.font);
+    if (!f) f = font(default_font());
+    if (!f) return nullptr;
+    // Stock fonts keep their size in device units, whatever the mapping.
+    if (f->stock || unscaled(d->s)) return realize(f->lf);
+    LOGFONT lf = f->lf;
+    lf.lfHeight = length_to_device(d->s, lf.lfHeight, true);
+    lf.lfWidth = length_to_device(d->s, lf.lfWidth, false);
+    if (f->lf.lfHeight != 0 && lf.lfHeight == 0) lf.lfHeight = f->lf.lfHeight < 0 ? -1 : 1;
+    return realize(lf);
+}
+
+size_t real_font_count() {
+    return state().reals.size();
+}
 
 void shutdown_fonts() {
     FontState& st = state();
     for (auto& [k, rf] : st.reals)
         if (rf->scaled) cairo_scaled_font_destroy(rf->scaled);
     st.reals.clear();
-    for (auto& [k, f] : st.faces) cairo_font_face_destroy(f.cairo);
+    st.real_index.clear();
+    for (auto& [k, f] : st.faces)
+        cairo_font_face_destroy(f.cairo);
     st.faces.clear();
     cairo_debug_reset_static_data();
     if (st.lib) FT_Done_FreeType(st.lib);

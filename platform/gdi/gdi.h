@@ -1,6 +1,6 @@
-// Drawing: device contexts, pens, brushes, fonts, bitmaps, regions and the text and shape operations the program
-// uses, with the names, constants and structures of the platform's graphics interface. Drawing goes to the
-// desktop image (window and screen contexts) or to a bitmap (memory contexts), at 96 dots per inch.
+// Drawing: device contexts, pens, brushes, fonts, bitmaps, regions and the text and shape operations the
+// program uses, with the names, constants and structures of the platform's graphics interface. Drawing goes
+// to the desktop image (window and screen contexts) or to a bitmap (memory contexts), at 96 dots per inch.
 #pragma once
 
 #include "platform/base/types.h"
@@ -341,11 +341,11 @@ constexpr BYTE PC_EXPLICIT = 0x02;
 constexpr BYTE PC_NOCOLLAPSE = 0x04;
 // Null (ERROR_INVALID_PARAMETER) for a version other than 0x300 or a count outside 1 to 1024.
 HPALETTE CreatePalette(const LOGPALETTE* palette);
-// The palette selected before, or null for a bad context or palette. Every context starts with the default palette
-// (GetStockObject(DEFAULT_PALETTE)).
+// The palette selected before, or null for a bad context or palette. Every context starts with the default
+// palette (GetStockObject(DEFAULT_PALETTE)).
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL force_background);
-// The display shows every colour, so realising maps nothing: the result is the number of entries of the selected
-// palette (0 for the default palette), GDI_ERROR for a bad context.
+// The display shows every colour, so realising maps nothing: the result is the number of entries of the
+// selected palette (0 for the default palette), GDI_ERROR for a bad context.
 UINT RealizePalette(HDC hdc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
@@ -374,8 +374,8 @@ int SetStretchBltMode(HDC hdc, int mode);
 int SetPolyFillMode(HDC hdc, int mode);
 int SetMapMode(HDC hdc, int mode);
 int GetMapMode(HDC hdc);
-// The window extent (logical units) maps onto the viewport extent (device units); MM_LOMETRIC maps 254 logical
-// units onto the device's pixels an inch, with the viewport's y extent negative.
+// The window extent (logical units) maps onto the viewport extent (device units); MM_LOMETRIC maps 254
+// logical units onto the device's pixels an inch, with the viewport's y extent negative.
 BOOL GetWindowExtEx(HDC hdc, LPSIZE size);
 BOOL GetViewportExtEx(HDC hdc, LPSIZE size);
 // The viewport origin is in device units, the window origin in logical units.
@@ -403,9 +403,9 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 HFONT CreateFontIndirect(const LOGFONT* font);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                 DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision, DWORD quality,
-                 DWORD pitch_and_family, LPCSTR face);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                 DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision,
+                 DWORD quality, DWORD pitch_and_family, LPCSTR face);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // Planes must be 1; 1 bit per pixel gives a monochrome bitmap, 24 or 32 a colour one. `bits` (optional) holds
 // rows padded to 16 bits (monochrome) or 32-bit pixels 0x00RRGGBB.
@@ -447,6 +447,12 @@ BOOL Polygon(HDC hdc, const POINT* points, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
+// Part of the ellipse in the box, counterclockwise from where the ray from its centre towards (x1, y1) meets
+// it to where the ray towards (x2, y2) does: the arc alone; closed by a line and filled (Chord); joined to
+// the centre and filled (Pie).
+BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+BOOL Chord(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
 int FillRect(HDC hdc, LPCRECT rect, HBRUSH brush);
 int FrameRect(HDC hdc, LPCRECT rect, HBRUSH brush);
 BOOL InvertRect(HDC hdc, LPCRECT rect);
@@ -455,13 +461,14 @@ BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC hdc, int x, int y);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop);
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth, int sheight,
-                DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth,
+                int sheight, DWORD rop);
 
 // Text. Texts are ANSI bytes (OEM bytes for a font with the OEM character set).
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const INT* dx);
-LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tab_count, const INT* tabs, int tab_origin);
+LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tab_count, const INT* tabs,
+                   int tab_origin);
 DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int tab_count, const INT* tabs);
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size);
 BOOL GetTextExtentExPoint(HDC hdc, LPCSTR text, int count, int max_extent, LPINT fit, LPINT dx, LPSIZE size);

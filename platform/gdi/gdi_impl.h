@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,7 @@ struct Dc {
     cairo_region_t* vis = nullptr;    // surface coordinates; null: the whole surface
     DcState s;
     std::vector<DcState> saved;
+    RealFont* held_font = nullptr; // while a text call works in device units (DeviceUnits)
     ~Dc();
 };
 
@@ -226,6 +228,12 @@ PixelBlock read_block(Dc* src, Dc* dst, int x, int y, int w, int h);
 // opposite signs mirror.
 BOOL transfer(Dc* d, int x, int y, int w, int h, const PixelBlock& src, int sx, int sy, int sw, int sh,
               DWORD rop);
+// Builds a shape's path in `cr` inside the box (left, top, right, bottom) in surface coordinates.
+using ShapePath = std::function<void(cairo_t* cr, double left, double top, double right, double bottom)>;
+// On a printer page: fills the shape with the context's brush (when `fill`) and outlines it with its pen.
+void vector_shape(Dc* d, const RECT& box, const ShapePath& path, bool fill);
+// On a printer page: a line with the context's pen from a to b (surface coordinates).
+void vector_line(Dc* d, POINT a, POINT b);
 // Draws `w` x `h` pixels (alpha 0 left out) into a surface rectangle of a printer context.
 BOOL vector_image(Dc* d, const RECT& surface_rect, const std::vector<uint32_t>& pixels, int w, int h,
                   bool flip_x, bool flip_y, BYTE rop_code);
@@ -275,8 +283,14 @@ struct RealFont {
     unsigned long glyph[256] = {};
     int underline_pos = 1, underline_thickness = 1, strike_pos = 0;
 };
+// A font realised for drawing. Realised fonts are shared and kept in a cache of at most kMaxRealFonts, the
+// least recently used going first, so a pointer stays valid only until the next font is realised.
+constexpr size_t kMaxRealFonts = 64;
+RealFont* realize(const LOGFONT& lf);
 RealFont* realize(HFONT h);
+// The context's font at its size in device units.
 RealFont* dc_font(Dc* d);
+size_t real_font_count();
 // The Unicode character a byte of a text stands for.
 uint32_t char_code(bool oem, BYTE c);
 

@@ -7,18 +7,30 @@ namespace gdi {
 
 uint32_t rop3(uint32_t p, uint32_t s, uint32_t d, BYTE code) {
     switch (code) {
-    case 0x00: return 0;
-    case 0xFF: return 0xFFFFFF;
-    case 0xCC: return s;
-    case 0xF0: return p;
-    case 0xAA: return d;
-    case 0x55: return ~d & 0xFFFFFF;
-    case 0x66: return s ^ d;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    case 0x5A: return p ^ d;
-    case 0x33: return ~s & 0xFFFFFF;
-    default: break;
+    case 0x00:
+        return 0;
+    case 0xFF:
+        return 0xFFFFFF;
+    case 0xCC:
+        return s;
+    case 0xF0:
+        return p;
+    case 0xAA:
+        return d;
+    case 0x55:
+        return ~d & 0xFFFFFF;
+    case 0x66:
+        return s ^ d;
+    case 0x88:
+        return s & d;
+    case 0xEE:
+        return s | d;
+    case 0x5A:
+        return p ^ d;
+    case 0x33:
+        return ~s & 0xFFFFFF;
+    default:
+        break;
     }
     // Bit i of the code is the result for pattern bit (i >> 2), source bit (i >> 1) and destination bit (i).
     uint32_t r = 0;
@@ -78,7 +90,9 @@ bool target_of(Dc* d, Target* t) {
     return t->data != nullptr;
 }
 
-void done(Dc* d) { cairo_surface_mark_dirty(dc_surface(d)); }
+void done(Dc* d) {
+    cairo_surface_mark_dirty(dc_surface(d));
+}
 
 // Calls fn(x0, x1, y) for each clipped run of `rect`.
 template <class Fn> void for_each_span(Dc* d, const RECT& rect, const Target& t, Fn fn) {
@@ -95,7 +109,8 @@ template <class Fn> void for_each_span(Dc* d, const RECT& rect, const Target& t,
         cairo_region_get_rectangle(clip, i, &r);
         int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.width, t.width);
         int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.height, t.height);
-        for (int y = y0; y < y1; ++y) fn(x0, x1, y);
+        for (int y = y0; y < y1; ++y)
+            fn(x0, x1, y);
         if (x1 > x0 && y1 > y0) mark_dirty(d, RECT{x0, y0, x1, y1});
     }
     cairo_region_destroy(clip);
@@ -196,7 +211,8 @@ void apply_mask(Dc* d, cairo_surface_t* mask, int mx, int my, uint32_t color, in
 }
 
 void apply_mask_brush(Dc* d, cairo_surface_t* mask, int mx, int my, const BrushSampler& sampler, int r2) {
-    apply_mask_impl(d, mask, mx, my, r2, [&sampler](int x, int y, uint32_t* out) { return sampler.sample(x, y, out); });
+    apply_mask_impl(d, mask, mx, my, r2,
+                    [&sampler](int x, int y, uint32_t* out) { return sampler.sample(x, y, out); });
 }
 
 } // namespace gdi

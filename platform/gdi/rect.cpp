@@ -9,7 +9,9 @@ BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
+BOOL SetRectEmpty(LPRECT rect) {
+    return SetRect(rect, 0, 0, 0, 0);
+}
 
 BOOL CopyRect(LPRECT dest, LPCRECT src) {
     if (!dest || !src) return FALSE;
@@ -17,7 +19,9 @@ BOOL CopyRect(LPRECT dest, LPCRECT src) {
     return TRUE;
 }
 
-BOOL IsRectEmpty(LPCRECT rect) { return !rect || rect->right <= rect->left || rect->bottom <= rect->top; }
+BOOL IsRectEmpty(LPCRECT rect) {
+    return !rect || rect->right <= rect->left || rect->bottom <= rect->top;
+}
 
 BOOL EqualRect(LPCRECT a, LPCRECT b) {
     if (!a || !b) return FALSE;
@@ -84,11 +88,15 @@ BOOL SubtractRect(LPRECT dest, LPCRECT a, LPCRECT b) {
     if (IntersectRect(&i, a, b)) {
         // Only a cut that leaves a rectangle changes the result.
         if (i.top == r.top && i.bottom == r.bottom) {
-            if (i.left == r.left) r.left = i.right;
-            else if (i.right == r.right) r.right = i.left;
+            if (i.left == r.left)
+                r.left = i.right;
+            else if (i.right == r.right)
+                r.right = i.left;
         } else if (i.left == r.left && i.right == r.right) {
-            if (i.top == r.top) r.top = i.bottom;
-            else if (i.bottom == r.bottom) r.bottom = i.top;
+            if (i.top == r.top)
+                r.top = i.bottom;
+            else if (i.bottom == r.bottom)
+                r.bottom = i.top;
         }
     }
     *dest = r;

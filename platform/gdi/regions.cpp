@@ -1,4 +1,6 @@
 // Regions and the clipping of contexts.
+#include <algorithm>
+
 #include "platform/gdi/gdi_impl.h"
 
 using namespace gdi;
@@ -62,12 +64,23 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
     if (!d || !a || (mode != RGN_COPY && !b)) return ERROR;
     cairo_region_t* r = cairo_region_copy(a->rgn);
     switch (mode) {
-    case RGN_AND: cairo_region_intersect(r, b->rgn); break;
-    case RGN_OR: cairo_region_union(r, b->rgn); break;
-    case RGN_XOR: cairo_region_xor(r, b->rgn); break;
-    case RGN_DIFF: cairo_region_subtract(r, b->rgn); break;
-    case RGN_COPY: break;
-    default: cairo_region_destroy(r); return ERROR;
+    case RGN_AND:
+        cairo_region_intersect(r, b->rgn);
+        break;
+    case RGN_OR:
+        cairo_region_union(r, b->rgn);
+        break;
+    case RGN_XOR:
+        cairo_region_xor(r, b->rgn);
+        break;
+    case RGN_DIFF:
+        cairo_region_subtract(r, b->rgn);
+        break;
+    case RGN_COPY:
+        break;
+    default:
+        cairo_region_destroy(r);
+        return ERROR;
     }
     cairo_region_destroy(d->rgn);
     d->rgn = r;
@@ -114,17 +127,22 @@ BOOL FillRgn(HDC hdc, HRGN h, HBRUSH hbr) {
     if (!d || !r) return FALSE;
     BrushSampler sampler;
     if (!make_sampler(d, hbr, &sampler)) return TRUE;
-    POINT o = to_surface(d, 0, 0);
+    // The region is in logical units.
     for (int i = 0; i < cairo_region_num_rectangles(r->rgn); ++i) {
         cairo_rectangle_int_t rc;
         cairo_region_get_rectangle(r->rgn, i, &rc);
-        RECT s{rc.x + o.x, rc.y + o.y, rc.x + rc.width + o.x, rc.y + rc.height + o.y};
-        fill_rect(d, s, sampler, 0xF0);
+        RECT s = to_surface_rect(d, rc.x, rc.y, rc.x + rc.width, rc.y + rc.height);
+        fill_rect(d,
+                  RECT{std::min(s.left, s.right), std::min(s.top, s.bottom), std::max(s.left, s.right),
+                       std::max(s.top, s.bottom)},
+                  sampler, 0xF0);
     }
     return TRUE;
 }
 
-int SelectClipRgn(HDC hdc, HRGN h) { return ExtSelectClipRgn(hdc, h, RGN_COPY); }
+int SelectClipRgn(HDC hdc, HRGN h) {
+    return ExtSelectClipRgn(hdc, h, RGN_COPY);
+}
 
 int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
     Dc* d = gdi::dc(hdc);
@@ -144,11 +162,20 @@ int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
         if (d->s.clip) cairo_region_destroy(d->s.clip);
         d->s.clip = cairo_region_copy(src);
         break;
-    case RGN_AND: cairo_region_intersect(own_clip(d), src); break;
-    case RGN_OR: cairo_region_union(own_clip(d), src); break;
-    case RGN_XOR: cairo_region_xor(own_clip(d), src); break;
-    case RGN_DIFF: cairo_region_subtract(own_clip(d), src); break;
-    default: return ERROR;
+    case RGN_AND:
+        cairo_region_intersect(own_clip(d), src);
+        break;
+    case RGN_OR:
+        cairo_region_union(own_clip(d), src);
+        break;
+    case RGN_XOR:
+        cairo_region_xor(own_clip(d), src);
+        break;
+    case RGN_DIFF:
+        cairo_region_subtract(own_clip(d), src);
+        break;
+    default:
+        return ERROR;
     }
     return clip_type(d);
 }
@@ -157,7 +184,8 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     Dc* d = gdi::dc(hdc);
     if (!d) return ERROR;
     POINT a = to_surface(d, left, top), b = to_surface(d, right, bottom);
-    cairo_rectangle_int_t rc = to_cairo(a.x - d->origin.x, a.y - d->origin.y, b.x - d->origin.x, b.y - d->origin.y);
+    cairo_rectangle_int_t rc =
+        to_cairo(a.x - d->origin.x, a.y - d->origin.y, b.x - d->origin.x, b.y - d->origin.y);
     cairo_region_intersect_rectangle(own_clip(d), &rc);
     return clip_type(d);
 }
@@ -166,7 +194,8 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
     Dc* d = gdi::dc(hdc);
     if (!d) return ERROR;
     POINT a = to_surface(d, left, top), b = to_surface(d, right, bottom);
-    cairo_rectangle_int_t rc = to_cairo(a.x - d->origin.x, a.y - d->origin.y, b.x - d->origin.x, b.y - d->origin.y);
+    cairo_rectangle_int_t rc =
+        to_cairo(a.x - d->origin.x, a.y - d->origin.y, b.x - d->origin.x, b.y - d->origin.y);
     cairo_region_subtract_rectangle(own_clip(d), &rc);
     return clip_type(d);
 }
@@ -191,8 +220,9 @@ int GetClipBox(HDC hdc, LPRECT rect) {
         return NULLREGION;
     }
     // Back to logical coordinates.
-    POINT o = to_surface(d, 0, 0);
-    *rect = RECT{e.x - o.x, e.y - o.y, e.x + e.width - o.x, e.y + e.height - o.y};
+    POINT a = to_logical(d->s, e.x - d->origin.x, e.y - d->origin.y);
+    POINT b = to_logical(d->s, e.x + e.width - d->origin.x, e.y + e.height - d->origin.y);
+    *rect = RECT{a.x, a.y, b.x, b.y};
     return t;
 }
 

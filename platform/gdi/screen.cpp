@@ -25,7 +25,8 @@ void screen_set_size(int width, int height) {
     if (height < 1) height = 1;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_surface_flush(s);
-    std::memset(cairo_image_surface_get_data(s), 0, static_cast<size_t>(cairo_image_surface_get_stride(s)) * height);
+    std::memset(cairo_image_surface_get_data(s), 0,
+                static_cast<size_t>(cairo_image_surface_get_stride(s)) * height);
     cairo_surface_mark_dirty(s);
     if (g_screen) {
         cairo_t* cr = cairo_create(s);
@@ -38,16 +39,24 @@ void screen_set_size(int width, int height) {
     g_screen = s;
 }
 
-cairo_surface_t* screen_surface() { return g_screen; }
-int screen_width() { return g_screen ? cairo_image_surface_get_width(g_screen) : 0; }
-int screen_height() { return g_screen ? cairo_image_surface_get_height(g_screen) : 0; }
+cairo_surface_t* screen_surface() {
+    return g_screen;
+}
+int screen_width() {
+    return g_screen ? cairo_image_surface_get_width(g_screen) : 0;
+}
+int screen_height() {
+    return g_screen ? cairo_image_surface_get_height(g_screen) : 0;
+}
 
 void screen_release() {
     if (g_screen) cairo_surface_destroy(g_screen);
     g_screen = nullptr;
 }
 
-void screen_set_dirty_handler(std::function<void(const RECT&)> handler) { g_dirty = std::move(handler); }
+void screen_set_dirty_handler(std::function<void(const RECT&)> handler) {
+    g_dirty = std::move(handler);
+}
 
 HDC screen_create_dc(HWND hwnd, POINT origin, cairo_region_t* visible, bool window_dc) {
     auto d = std::make_unique<gdi::Dc>();
@@ -61,8 +70,10 @@ HDC screen_create_dc(HWND hwnd, POINT origin, cairo_region_t* visible, bool wind
 void screen_limit_dc(HDC hdc, const cairo_region_t* region) {
     gdi::Dc* d = gdi::dc(hdc);
     if (!d || !region) return;
-    if (d->vis) cairo_region_intersect(d->vis, region);
-    else d->vis = cairo_region_copy(region);
+    if (d->vis)
+        cairo_region_intersect(d->vis, region);
+    else
+        d->vis = cairo_region_copy(region);
 }
 
 void screen_free_dc(HDC hdc) {

@@ -1,5 +1,5 @@
-// The screen as the window layer and the display see it: the desktop image that window and screen contexts draw
-// on, and contexts made for a window.
+// The screen as the window layer and the display see it: the desktop image that window and screen contexts
+// draw on, and contexts made for a window.
 #pragma once
 
 #include <cairo.h>

@@ -1,5 +1,6 @@
-// Lines, rectangles, ellipses, polygons, pixels and pattern fills. Shapes are drawn without antialiasing: a line
-// leaves out its last point, and a rectangle covers its left and top edges but not its right and bottom ones.
+// Lines, rectangles, ellipses, polygons, pixels and pattern fills. Shapes are drawn without antialiasing: a
+// line leaves out its last point, and a rectangle covers its left and top edges but not its right and bottom
+// ones.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,7 +24,9 @@ PenInfo pen_of(Dc* d) {
     if (!p || p->style == PS_NULL) return pi;
     pi.null = false;
     pi.color = to_pixel(p->dc_pen ? d->s.dc_pen : p->color);
-    pi.width = p->width < 1 ? 1 : p->width;
+    // Widths are logical units; 0 is always one device pixel.
+    int w = length_to_device(d->s, p->width, false);
+    pi.width = w < 1 ? 1 : w;
     pi.style = p->style;
     return pi;
 }
@@ -36,6 +39,14 @@ BYTE rop2_as_rop3(int r2) {
         if (((r2 - 1) >> idx) & 1) code |= static_cast<BYTE>(1 << i);
     }
     return code;
+}
+
+// A logical rectangle on the surface; empty where its logical extent is empty in the mapping's own
+// directions.
+RECT device_extent(Dc* d, const RECT& r) {
+    RECT s = to_surface_rect(d, r.left, r.top, r.right, r.bottom);
+    if (s.right < s.left || s.bottom < s.top) return RECT{s.left, s.top, s.left, s.top};
+    return s;
 }
 
 RECT surface_rect(Dc* d, int l, int t, int r, int b) {
@@ -55,7 +66,8 @@ void fill_solid(Dc* d, const RECT& r, uint32_t color, int r2) {
 struct Mask {
     cairo_surface_t* surf = nullptr;
     int x = 0, y = 0, w = 0, h = 0;
-    Mask(int x0, int y0, int width, int height) : x(x0), y(y0), w(std::max(width, 1)), h(std::max(height, 1)) {
+    Mask(int x0, int y0, int width, int height)
+        : x(x0), y(y0), w(std::max(width, 1)), h(std::max(height, 1)) {
         surf = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     }
     ~Mask() { cairo_surface_destroy(surf); }
@@ -78,17 +90,26 @@ const std::vector<int>& dash_pattern(UINT style) {
     static const std::vector<int> dash{18, 6}, dot{3, 3}, dashdot{9, 6, 3, 6}, dashdotdot{9, 3, 3, 3, 3, 3};
     static const std::vector<int> none;
     switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashdot;
-    case PS_DASHDOTDOT: return dashdotdot;
-    default: return none;
+    case PS_DASH:
+        return dash;
+    case PS_DOT:
+        return dot;
+    case PS_DASHDOT:
+        return dashdot;
+    case PS_DASHDOTDOT:
+        return dashdotdot;
+    default:
+        return none;
     }
 }
 
 // Draws one line in surface coordinates from a to b, leaving out b.
 void draw_line(Dc* d, const PenInfo& pen, POINT a, POINT b) {
     if (pen.null) return;
+    if (dc_vector(d)) {
+        vector_line(d, a, b);
+        return;
+    }
     int minx = std::min(a.x, b.x), miny = std::min(a.y, b.y);
     int maxx = std::max(a.x, b.x), maxy = std::max(a.y, b.y);
     if (pen.width > 1) {
@@ -116,8 +137,10 @@ void draw_line(Dc* d, const PenInfo& pen, POINT a, POINT b) {
     size_t seg = 0;
     int left = dash.empty() ? 0 : dash[0];
     while (!(x == b.x && y == b.y)) {
-        if (dash.empty() || seg % 2 == 0) on.set(x, y);
-        else off.set(x, y);
+        if (dash.empty() || seg % 2 == 0)
+            on.set(x, y);
+        else
+            off.set(x, y);
         if (!dash.empty() && --left == 0) {
             seg = (seg + 1) % dash.size();
             left = dash[seg];
@@ -135,16 +158,52 @@ void draw_line(Dc* d, const PenInfo& pen, POINT a, POINT b) {
     cairo_surface_mark_dirty(on.surf);
     cairo_surface_mark_dirty(off.surf);
     apply_mask(d, on.surf, on.x, on.y, pen.color, d->s.rop2);
-    if (!dash.empty() && d->s.bk_mode == OPAQUE) apply_mask(d, off.surf, off.x, off.y, to_pixel(d->s.bk), d->s.rop2);
+    if (!dash.empty() && d->s.bk_mode == OPAQUE)
+        apply_mask(d, off.surf, off.x, off.y, to_pixel(d->s.bk), d->s.rop2);
 }
 
-// Fills then outlines a path built by `path` (in surface coordinates) inside the box [l, t, r, b).
-template <class PathFn> void fill_and_outline(Dc* d, RECT box, PathFn path) {
-    PenInfo pen = pen_of(d);
-    BrushSampler sampler;
-    bool has_brush = make_sampler(d, d->s.brush, &sampler);
+// Strokes the path in `cr` with the pen: styled pens draw their dashes, with the background colour between
+// them when the background mode is opaque.
+void stroke_mask(Dc* d, const PenInfo& pen, Mask& m, cairo_t* cr) {
+    cairo_set_line_width(cr, pen.width);
+    const std::vector<int>& dash = dash_pattern(pen.style);
+    if (dash.empty()) {
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        apply_mask(d, m.surf, m.x, m.y, pen.color, d->s.rop2);
+        return;
+    }
+    std::vector<double> lengths(dash.begin(), dash.end());
+    cairo_path_t* path = cairo_copy_path(cr);
+    if (d->s.bk_mode == OPAQUE) {
+        Mask gaps(m.x, m.y, m.w, m.h);
+        cairo_t* g = gaps.begin();
+        cairo_append_path(g, path);
+        cairo_set_line_width(g, pen.width);
+        cairo_set_dash(g, lengths.data(), static_cast<int>(lengths.size()), lengths[0]);
+        cairo_stroke(g);
+        cairo_destroy(g);
+        apply_mask(d, gaps.surf, gaps.x, gaps.y, to_pixel(d->s.bk), d->s.rop2);
+    }
+    cairo_path_destroy(path);
+    cairo_set_dash(cr, lengths.data(), static_cast<int>(lengths.size()), 0);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    apply_mask(d, m.surf, m.x, m.y, pen.color, d->s.rop2);
+}
+
+// Fills (when `fill`) then outlines a path built by `path` (in surface coordinates) inside the box [l, t, r,
+// b).
+void fill_and_outline(Dc* d, RECT box, const ShapePath& path, bool fill = true) {
     int w = box.right - box.left, h = box.bottom - box.top;
     if (w <= 0 || h <= 0) return;
+    if (dc_vector(d)) {
+        vector_shape(d, box, path, fill);
+        return;
+    }
+    PenInfo pen = pen_of(d);
+    BrushSampler sampler;
+    bool has_brush = fill && make_sampler(d, d->s.brush, &sampler);
     if (has_brush) {
         Mask m(box.left, box.top, w, h);
         cairo_t* cr = m.begin();
@@ -152,7 +211,8 @@ template <class PathFn> void fill_and_outline(Dc* d, RECT box, PathFn path) {
         // right and at the bottom.
         int shrink = pen.null ? 1 : 0;
         path(cr, box.left, box.top, box.right - shrink, box.bottom - shrink);
-        cairo_set_fill_rule(cr, d->s.fill_mode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_fill_rule(cr,
+                            d->s.fill_mode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
         cairo_destroy(cr);
         apply_mask_brush(d, m.surf, m.x, m.y, sampler, d->s.rop2);
@@ -162,10 +222,7 @@ template <class PathFn> void fill_and_outline(Dc* d, RECT box, PathFn path) {
         cairo_t* cr = m.begin();
         double half = pen.width / 2.0;
         path(cr, box.left + half, box.top + half, box.right - half, box.bottom - half);
-        cairo_set_line_width(cr, pen.width);
-        cairo_stroke(cr);
-        cairo_destroy(cr);
-        apply_mask(d, m.surf, m.x, m.y, pen.color, d->s.rop2);
+        stroke_mask(d, pen, m, cr);
     }
 }
 
@@ -209,7 +266,8 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     if (!d || !points || count < 2) return FALSE;
     PenInfo pen = pen_of(d);
     for (int i = 1; i < count; ++i)
-        draw_line(d, pen, to_surface(d, points[i - 1].x, points[i - 1].y), to_surface(d, points[i].x, points[i].y));
+        draw_line(d, pen, to_surface(d, points[i - 1].x, points[i - 1].y),
+                  to_surface(d, points[i].x, points[i].y));
     return TRUE;
 }
 
@@ -225,19 +283,33 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
         box.right = std::max(box.right, s[i].x + 1);
         box.bottom = std::max(box.bottom, s[i].y + 1);
     }
+    if (dc_vector(d)) {
+        vector_shape(
+            d, box,
+            [&s](cairo_t* cr, double, double, double, double) {
+                for (const POINT& p : s)
+                    cairo_line_to(cr, p.x + 0.5, p.y + 0.5);
+                cairo_close_path(cr);
+            },
+            true);
+        return TRUE;
+    }
     BrushSampler sampler;
     if (make_sampler(d, d->s.brush, &sampler)) {
         Mask m(box.left, box.top, box.right - box.left, box.bottom - box.top);
         cairo_t* cr = m.begin();
-        for (int i = 0; i < count; ++i) cairo_line_to(cr, s[i].x + 0.5, s[i].y + 0.5);
+        for (int i = 0; i < count; ++i)
+            cairo_line_to(cr, s[i].x + 0.5, s[i].y + 0.5);
         cairo_close_path(cr);
-        cairo_set_fill_rule(cr, d->s.fill_mode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_fill_rule(cr,
+                            d->s.fill_mode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
         cairo_destroy(cr);
         apply_mask_brush(d, m.surf, m.x, m.y, sampler, d->s.rop2);
     }
     PenInfo pen = pen_of(d);
-    for (int i = 0; i < count; ++i) draw_line(d, pen, s[i], s[(i + 1) % count]);
+    for (int i = 0; i < count; ++i)
+        draw_line(d, pen, s[i], s[(i + 1) % count]);
     return TRUE;
 }
 
@@ -245,17 +317,36 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     Dc* d = gdi::dc(hdc);
     if (!d) return FALSE;
     RECT r = surface_rect(d, left, top, right, bottom);
+    if (dc_vector(d)) {
+        fill_and_outline(d, r, [](cairo_t* cr, double l, double t, double rt, double b) {
+            cairo_rectangle(cr, l, t, rt - l, b - t);
+        });
+        return TRUE;
+    }
     PenInfo pen = pen_of(d);
     BrushSampler sampler;
     bool has_brush = make_sampler(d, d->s.brush, &sampler);
+    if (!pen.null && !dash_pattern(pen.style).empty()) {
+        // Styled pens are one pixel wide: the fill, then the four sides as lines.
+        if (has_brush)
+            fill_rect(d, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, sampler,
+                      rop2_as_rop3(d->s.rop2));
+        POINT c[4] = {
+            {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+        for (int i = 0; i < 4; ++i)
+            draw_line(d, pen, c[i], c[(i + 1) % 4]);
+        return TRUE;
+    }
     if (pen.null) {
         // Without a pen the filled area is one pixel smaller on the right and at the bottom.
-        if (has_brush) fill_rect(d, RECT{r.left, r.top, r.right - 1, r.bottom - 1}, sampler, rop2_as_rop3(d->s.rop2));
+        if (has_brush)
+            fill_rect(d, RECT{r.left, r.top, r.right - 1, r.bottom - 1}, sampler, rop2_as_rop3(d->s.rop2));
         return TRUE;
     }
     int w = std::min<int>(pen.width, std::max<int>(1, std::min(r.right - r.left, r.bottom - r.top) / 2));
     if (has_brush)
-        fill_rect(d, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, sampler, rop2_as_rop3(d->s.rop2));
+        fill_rect(d, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, sampler,
+                  rop2_as_rop3(d->s.rop2));
     int r2 = d->s.rop2;
     fill_solid(d, RECT{r.left, r.top, r.right, r.top + w}, pen.color, r2);
     fill_solid(d, RECT{r.left, r.bottom - w, r.right, r.bottom}, pen.color, r2);
@@ -268,7 +359,8 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     Dc* d = gdi::dc(hdc);
     if (!d) return FALSE;
     RECT box = surface_rect(d, left, top, right, bottom);
-    double rx = std::abs(width) / 2.0, ry = std::abs(height) / 2.0;
+    double rx = std::abs(length_to_device(d->s, width, false)) / 2.0;
+    double ry = std::abs(length_to_device(d->s, height, true)) / 2.0;
     fill_and_outline(d, box, [rx, ry](cairo_t* cr, double l, double t, double r, double b) {
         double ex = std::min(rx, (r - l) / 2), ey = std::min(ry, (b - t) / 2);
         if (ex <= 0 || ey <= 0) {
@@ -292,6 +384,57 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     return TRUE;
 }
 
+namespace {
+
+// The angle on an ellipse centred in `box` of the ray towards surface point p, in the ellipse's unit circle.
+double ray_angle(const RECT& box, POINT p) {
+    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    double rx = std::max(1.0, (box.right - box.left) / 2.0), ry = std::max(1.0, (box.bottom - box.top) / 2.0);
+    return std::atan2((p.y + 0.5 - cy) / ry, (p.x + 0.5 - cx) / rx);
+}
+
+enum class ArcShape { Arc, Chord, Pie };
+
+// Arcs run counterclockwise as seen on the device from the first ray to the second; equal rays give the whole
+// ellipse.
+BOOL arc_shape(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2,
+               ArcShape kind) {
+    Dc* d = gdi::dc(hdc);
+    if (!d) return FALSE;
+    RECT box = surface_rect(d, left, top, right, bottom);
+    double a1 = ray_angle(box, to_surface(d, x1, y1)), a2 = ray_angle(box, to_surface(d, x2, y2));
+    if (a2 >= a1) a2 -= 2 * M_PI;
+    if (std::fabs(a1 - a2) < 1e-9) a2 = a1 - 2 * M_PI;
+    ShapePath path = [a1, a2, kind](cairo_t* cr, double l, double t, double r, double b) {
+        double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
+        if (rx <= 0 || ry <= 0) return;
+        cairo_new_path(cr);
+        if (kind == ArcShape::Pie) cairo_move_to(cr, cx, cy);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc_negative(cr, 0, 0, 1, a1, a2);
+        cairo_restore(cr);
+        if (kind != ArcShape::Arc) cairo_close_path(cr);
+    };
+    fill_and_outline(d, box, path, kind != ArcShape::Arc);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+    return arc_shape(hdc, left, top, right, bottom, x1, y1, x2, y2, ArcShape::Arc);
+}
+
+BOOL Chord(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+    return arc_shape(hdc, left, top, right, bottom, x1, y1, x2, y2, ArcShape::Chord);
+}
+
+BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+    return arc_shape(hdc, left, top, right, bottom, x1, y1, x2, y2, ArcShape::Pie);
+}
+
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     Dc* d = gdi::dc(hdc);
     if (!d) return FALSE;
@@ -304,8 +447,10 @@ int FillRect(HDC hdc, LPCRECT rect, HBRUSH hbr) {
     if (!d || !rect) return 0;
     BrushSampler sampler;
     if (!make_sampler(d, hbr, &sampler)) return 1;
-    if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
-    fill_rect(d, surface_rect(d, rect->left, rect->top, rect->right, rect->bottom), sampler, 0xF0);
+    // Emptiness is judged on the device, where a y-up mapping's rectangles run downward too.
+    RECT r = device_extent(d, *rect);
+    if (r.right <= r.left || r.bottom <= r.top) return 1;
+    fill_rect(d, r, sampler, 0xF0);
     return 1;
 }
 
@@ -314,8 +459,8 @@ int FrameRect(HDC hdc, LPCRECT rect, HBRUSH hbr) {
     if (!d || !rect) return 0;
     BrushSampler s;
     if (!make_sampler(d, hbr, &s)) return 1;
-    if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
-    RECT r = surface_rect(d, rect->left, rect->top, rect->right, rect->bottom);
+    RECT r = device_extent(d, *rect);
+    if (r.right <= r.left || r.bottom <= r.top) return 1;
     fill_rect(d, RECT{r.left, r.top, r.right, r.top + 1}, s, 0xF0);
     fill_rect(d, RECT{r.left, r.bottom - 1, r.right, r.bottom}, s, 0xF0);
     fill_rect(d, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, s, 0xF0);
@@ -352,7 +497,9 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return dc_mono(d) ? to_colorref(mono_pixel(to_pixel(color))) : (color & 0xFFFFFF);
 }
 
-BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, y, color) != CLR_INVALID; }
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) {
+    return SetPixel(hdc, x, y, color) != CLR_INVALID;
+}
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
     Dc* d = gdi::dc(hdc);

@@ -10,7 +10,8 @@ namespace gdi {
 
 int text_width(RealFont* rf, const char* s, int n) {
     int w = 0;
-    for (int i = 0; i < n; ++i) w += rf->advance[static_cast<BYTE>(s[i])];
+    for (int i = 0; i < n; ++i)
+        w += rf->advance[static_cast<BYTE>(s[i])];
     return w;
 }
 
@@ -31,7 +32,8 @@ int tab_stop_after(int x, int origin, int count, const INT* tabs, int default_ta
     return origin + (rel / step + 1) * step;
 }
 
-void draw_glyphs(Dc* d, RealFont* rf, int sx, int sy, const char* s, int n, const int* advances, const RECT* clip) {
+void draw_glyphs(Dc* d, RealFont* rf, int sx, int sy, const char* s, int n, const int* advances,
+                 const RECT* clip) {
     cairo_surface_t* surf = dc_surface(d);
     if (!surf || n <= 0) return;
     cairo_region_t* region = dc_effective_clip(d);
@@ -41,8 +43,10 @@ void draw_glyphs(Dc* d, RealFont* rf, int sx, int sy, const char* s, int n, cons
         cairo_region_intersect_rectangle(region, &c);
     }
     int total = 0;
-    for (int i = 0; i < n; ++i) total += advances[i];
-    cairo_rectangle_int_t box{sx - rf->tm.tmMaxCharWidth, sy, total + 2 * rf->tm.tmMaxCharWidth, rf->tm.tmHeight};
+    for (int i = 0; i < n; ++i)
+        total += advances[i];
+    cairo_rectangle_int_t box{sx - rf->tm.tmMaxCharWidth, sy, total + 2 * rf->tm.tmMaxCharWidth,
+                              rf->tm.tmHeight};
     cairo_region_intersect_rectangle(region, &box);
     int nrect = cairo_region_num_rectangles(region);
     if (nrect == 0) {
@@ -86,6 +90,42 @@ void draw_glyphs(Dc* d, RealFont* rf, int sx, int sy, const char* s, int n, cons
     cairo_region_destroy(region);
 }
 
+DeviceUnits::DeviceUnits(Dc* d)
+    : d_(d), mode_(d->s.map_mode), vp_org_(d->s.vp_org), win_org_(d->s.win_org), vp_ext_(d->s.vp_ext),
+      win_ext_(d->s.win_ext) {
+    d->held_font = dc_font(d);
+    d->s.pos = to_device(d->s, d->s.pos.x, d->s.pos.y);
+    d->s.map_mode = MM_TEXT;
+    d->s.vp_org = d->s.win_org = POINT{0, 0};
+    d->s.vp_ext = d->s.win_ext = SIZE{1, 1};
+}
+
+DeviceUnits::~DeviceUnits() {
+    DcState& s = d_->s;
+    s.map_mode = mode_;
+    s.vp_org = vp_org_;
+    s.win_org = win_org_;
+    s.vp_ext = vp_ext_;
+    s.win_ext = win_ext_;
+    s.pos = to_logical(s, s.pos.x, s.pos.y);
+    d_->held_font = nullptr;
+}
+
+RECT device_rect(const DcState& s, const RECT& r) {
+    POINT a = to_device(s, r.left, r.top), b = to_device(s, r.right, r.bottom);
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+TEXTMETRIC metrics_to_logical(const DcState& s, const TEXTMETRIC& tm) {
+    TEXTMETRIC out = tm;
+    for (LONG* v :
+         {&out.tmHeight, &out.tmAscent, &out.tmDescent, &out.tmInternalLeading, &out.tmExternalLeading})
+        *v = length_to_logical(s, *v, true);
+    for (LONG* v : {&out.tmAveCharWidth, &out.tmMaxCharWidth, &out.tmOverhang})
+        *v = length_to_logical(s, *v, false);
+    return out;
+}
+
 void fill_background(Dc* d, const RECT& surface_rect, const RECT* clip) {
     RECT r = surface_rect;
     if (clip && !IntersectRect(&r, &r, clip)) return;
@@ -107,10 +147,14 @@ POINT aligned_origin(Dc* d, RealFont* rf, int x, int y, int w) {
         x = d->s.pos.x;
         y = d->s.pos.y;
     }
-    if ((a & TA_CENTER) == TA_CENTER) x -= w / 2;
-    else if (a & TA_RIGHT) x -= w;
-    if ((a & TA_BASELINE) == TA_BASELINE) y -= rf->tm.tmAscent;
-    else if (a & TA_BOTTOM) y -= rf->tm.tmHeight;
+    if ((a & TA_CENTER) == TA_CENTER)
+        x -= w / 2;
+    else if (a & TA_RIGHT)
+        x -= w;
+    if ((a & TA_BASELINE) == TA_BASELINE)
+        y -= rf->tm.tmAscent;
+    else if (a & TA_BOTTOM)
+        y -= rf->tm.tmHeight;
     return POINT{x, y};
 }
 
@@ -125,14 +169,34 @@ void update_cp(Dc* d, int x_left, int w) {
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const INT* dx) {
     Dc* d = gdi::dc(hdc);
     if (!d) return FALSE;
+    if (!unscaled(d->s)) {
+        POINT p = to_device(d->s, x, y);
+        RECT r = rect ? device_rect(d->s, *rect) : RECT{};
+        // Character spacings: each character's logical start mapped, so that rounding does not add up.
+        std::vector<INT> spacing;
+        if (dx && text) {
+            LONG at = 0, prev = 0;
+            for (UINT i = 0; i < count; ++i) {
+                at += dx[i];
+                LONG dev = length_to_device(d->s, at, false);
+                spacing.push_back(dev - prev);
+                prev = dev;
+            }
+        }
+        DeviceUnits units(d);
+        return ExtTextOut(hdc, p.x, p.y, options, rect ? &r : nullptr, text, count,
+                          spacing.empty() ? nullptr : spacing.data());
+    }
     RealFont* rf = dc_font(d);
     if (!rf) return FALSE;
     if (!text) count = 0;
     int n = static_cast<int>(count);
     std::vector<int> adv(n);
-    for (int i = 0; i < n; ++i) adv[i] = dx ? dx[i] : rf->advance[static_cast<BYTE>(text[i])];
+    for (int i = 0; i < n; ++i)
+        adv[i] = dx ? dx[i] : rf->advance[static_cast<BYTE>(text[i])];
     int w = 0;
-    for (int a : adv) w += a;
+    for (int a : adv)
+        w += a;
     RECT clip{}, *pclip = nullptr;
     if (rect) {
         POINT a = to_surface(d, rect->left, rect->top), b = to_surface(d, rect->right, rect->bottom);
@@ -155,9 +219,23 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
     return ExtTextOut(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
 }
 
-LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tab_count, const INT* tabs, int tab_origin) {
+LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tab_count, const INT* tabs,
+                   int tab_origin) {
     Dc* d = gdi::dc(hdc);
     if (!d || !text || count < 0) return 0;
+    if (!unscaled(d->s)) {
+        POINT p = to_device(d->s, x, y);
+        int origin = to_device(d->s, tab_origin, 0).x;
+        std::vector<INT> stops;
+        for (int i = 0; i < tab_count && tabs; ++i)
+            stops.push_back(length_to_device(d->s, tabs[i], false));
+        DcState logical = d->s;
+        DeviceUnits units(d);
+        LONG r = TabbedTextOut(hdc, p.x, p.y, text, count, tab_count, stops.empty() ? nullptr : stops.data(),
+                               origin);
+        return MAKELONG(static_cast<WORD>(length_to_logical(logical, LOWORD(r), false)),
+                        static_cast<WORD>(length_to_logical(logical, HIWORD(r), true)));
+    }
     RealFont* rf = dc_font(d);
     if (!rf) return 0;
     int default_tab = 8 * rf->tm.tmAveCharWidth;
@@ -165,7 +243,8 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tab_count,
     int pos = x;
     for (int i = 0; i < count; ++i) {
         BYTE c = static_cast<BYTE>(text[i]);
-        int next = c == '\t' ? tab_stop_after(pos, tab_origin, tab_count, tabs, default_tab) : pos + rf->advance[c];
+        int next =
+            c == '\t' ? tab_stop_after(pos, tab_origin, tab_count, tabs, default_tab) : pos + rf->advance[c];
         adv[i] = next - pos;
         pos = next;
     }
@@ -183,12 +262,23 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tab_count,
 DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int tab_count, const INT* tabs) {
     Dc* d = gdi::dc(hdc);
     if (!d || !text || count < 0) return 0;
+    if (!unscaled(d->s)) {
+        std::vector<INT> stops;
+        for (int i = 0; i < tab_count && tabs; ++i)
+            stops.push_back(length_to_device(d->s, tabs[i], false));
+        DcState logical = d->s;
+        DeviceUnits units(d);
+        DWORD r = GetTabbedTextExtent(hdc, text, count, tab_count, stops.empty() ? nullptr : stops.data());
+        return static_cast<DWORD>(MAKELONG(static_cast<WORD>(length_to_logical(logical, LOWORD(r), false)),
+                                           static_cast<WORD>(length_to_logical(logical, HIWORD(r), true))));
+    }
     RealFont* rf = dc_font(d);
     if (!rf) return 0;
     int pos = 0;
     for (int i = 0; i < count; ++i) {
         BYTE c = static_cast<BYTE>(text[i]);
-        pos = c == '\t' ? tab_stop_after(pos, 0, tab_count, tabs, 8 * rf->tm.tmAveCharWidth) : pos + rf->advance[c];
+        pos = c == '\t' ? tab_stop_after(pos, 0, tab_count, tabs, 8 * rf->tm.tmAveCharWidth)
+                        : pos + rf->advance[c];
     }
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(pos), static_cast<WORD>(rf->tm.tmHeight)));
 }
@@ -198,8 +288,8 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size) {
     if (!d || !size || count < 0 || (!text && count > 0)) return FALSE;
     RealFont* rf = dc_font(d);
     if (!rf) return FALSE;
-    size->cx = text_width(rf, text, count);
-    size->cy = rf->tm.tmHeight;
+    size->cx = length_to_logical(d->s, text_width(rf, text, count), false);
+    size->cy = length_to_logical(d->s, rf->tm.tmHeight, true);
     return TRUE;
 }
 
@@ -209,14 +299,15 @@ BOOL GetTextExtentExPoint(HDC hdc, LPCSTR text, int count, int max_extent, LPINT
     RealFont* rf = dc_font(d);
     if (!rf) return FALSE;
     int w = 0, n = 0;
+    int max_device = length_to_device(d->s, max_extent, false);
     for (int i = 0; i < count; ++i) {
         w += rf->advance[static_cast<BYTE>(text[i])];
-        if (dx) dx[i] = w;
-        if (w <= max_extent) n = i + 1;
+        if (dx) dx[i] = length_to_logical(d->s, w, false);
+        if (w <= max_device) n = i + 1;
     }
     if (fit) *fit = n;
-    size->cx = w;
-    size->cy = rf->tm.tmHeight;
+    size->cx = length_to_logical(d->s, w, false);
+    size->cy = length_to_logical(d->s, rf->tm.tmHeight, true);
     return TRUE;
 }
 
@@ -225,7 +316,8 @@ BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths) {
     if (!d || !widths || first > last || last > 255) return FALSE;
     RealFont* rf = dc_font(d);
     if (!rf) return FALSE;
-    for (UINT c = first; c <= last; ++c) widths[c - first] = rf->advance[c];
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = length_to_logical(d->s, rf->advance[c], false);
     return TRUE;
 }
 
@@ -234,7 +326,7 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC metrics) {
     if (!d || !metrics) return FALSE;
     RealFont* rf = dc_font(d);
     if (!rf) return FALSE;
-    *metrics = rf->tm;
+    *metrics = metrics_to_logical(d->s, rf->tm);
     return TRUE;
 }
 
@@ -258,7 +350,8 @@ LONG GdiGetCharDimensions(HDC hdc, LPTEXTMETRIC metrics, LONG* height) {
     RealFont* rf = dc_font(d);
     if (!rf) return 0;
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    if (metrics) *metrics = rf->tm;
-    if (height) *height = rf->tm.tmHeight;
-    return (text_width(rf, alphabet, 52) / 26 + 1) / 2;
+    TEXTMETRIC tm = metrics_to_logical(d->s, rf->tm);
+    if (metrics) *metrics = tm;
+    if (height) *height = tm.tmHeight;
+    return (length_to_logical(d->s, text_width(rf, alphabet, 52), false) / 26 + 1) / 2;
 }

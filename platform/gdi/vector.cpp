@@ -3,6 +3,9 @@
 
 namespace gdi {
 
+void vector_shape(Dc*, const RECT&, const ShapePath&, bool) {}
+void vector_line(Dc*, POINT, POINT) {}
+
 BOOL vector_image(Dc*, const RECT&, const std::vector<uint32_t>&, int, int, bool, bool, BYTE) {
     return FALSE;
 }
