@@ -1,4 +1,5 @@
 #include "platform/testing/driver.h"
+#include "platform/testing/driver_impl.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,12 +16,18 @@ std::deque<std::function<void()>>& idle_steps() {
     return q;
 }
 
+// The driver's own steps (choosing menu items) run before the ones a test queued.
+std::deque<std::function<void()>>& driver_steps() {
+    static std::deque<std::function<void()>> q;
+    return q;
+}
+
 // While a step runs, the loop that waits is the one that takes what the step delivers: the driver's own
 // pumping stands aside.
 bool g_in_step = false;
 
 bool run_idle_step() {
-    auto& q = idle_steps();
+    auto& q = driver_steps().empty() ? idle_steps() : driver_steps();
     if (q.empty() || g_in_step) return false;
     auto step = std::move(q.front());
     q.pop_front();
@@ -81,7 +88,8 @@ void tree_lines(HWND h, int depth, std::string* out) {
                   (GetWindowLong(h, GWL_STYLE) & WS_VISIBLE) ? "visible" : "hidden",
                   IsWindowEnabled(h) ? "enabled" : "disabled");
     *out += line;
-    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) tree_lines(c, depth + 1, out);
+    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        tree_lines(c, depth + 1, out);
 }
 
 } // namespace
@@ -154,7 +162,9 @@ void ui_click_at(POINT p, MouseButton button) {
     ui_pump();
 }
 
-void ui_click(HWND hwnd, int x, int y, MouseButton button) { ui_click_at(client_point(hwnd, x, y), button); }
+void ui_click(HWND hwnd, int x, int y, MouseButton button) {
+    ui_click_at(client_point(hwnd, x, y), button);
+}
 
 void ui_double_click_at(POINT p) {
     input_reset_double_click();
@@ -166,14 +176,16 @@ void ui_double_click_at(POINT p) {
     ui_pump();
 }
 
-void ui_double_click(HWND hwnd, int x, int y) { ui_double_click_at(client_point(hwnd, x, y)); }
+void ui_double_click(HWND hwnd, int x, int y) {
+    ui_double_click_at(client_point(hwnd, x, y));
+}
 
 void ui_drag_at(POINT from, POINT to) {
     input_reset_double_click();
     input_mouse_move(from.x, from.y);
     input_mouse_button(MouseButton::Left, true, from.x, from.y);
-    // All of it is queued before the loop runs: a press may start a loop of its own (moving a window, tracking
-    // a scroll bar) that waits for the rest.
+    // All of it is queued before the loop runs: a press may start a loop of its own (moving a window,
+    // tracking a scroll bar) that waits for the rest.
     input_mouse_move(to.x, to.y);
     input_mouse_button(MouseButton::Left, false, to.x, to.y);
     ui_pump();
@@ -231,19 +243,39 @@ std::string ui_window_tree(HWND root) {
     if (root) {
         tree_lines(root, 0, &out);
     } else {
-        for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) tree_lines(h, 0, &out);
+        for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            tree_lines(h, 0, &out);
     }
     return out;
 }
 
-bool ui_screenshot(const char* path, HWND hwnd) { return display_screenshot(path, hwnd); }
+bool ui_screenshot(const char* path, HWND hwnd) {
+    return display_screenshot(path, hwnd);
+}
 
-void ui_when_idle(std::function<void()> step) { idle_steps().push_back(std::move(step)); }
+void ui_when_idle(std::function<void()> step) {
+    idle_steps().push_back(std::move(step));
+}
 
-size_t ui_idle_steps_left() { return idle_steps().size(); }
+size_t ui_idle_steps_left() {
+    return idle_steps().size();
+}
+
+void driver_when_idle(std::function<void()> step) {
+    driver_steps().push_back(std::move(step));
+}
+
+size_t driver_steps_left() {
+    return driver_steps().size();
+}
+
+void driver_clear_steps() {
+    driver_steps().clear();
+}
 
 TestDesktop::TestDesktop(int width, int height) : use_clock_(clock_) {
     idle_steps().clear();
+    driver_steps().clear();
     display_open(DisplayKind::Headless, width, height);
     desktop_set_idle_hook(run_idle_step);
     ui_pump(); // the empty desktop is painted

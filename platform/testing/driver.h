@@ -1,5 +1,5 @@
-// The scripted driver for tests and demonstrations: finds windows, clicks, drags, presses keys and types on the
-// headless desktop, runs the message loop until nothing is waiting, moves the virtual clock on, dumps the
+// The scripted driver for tests and demonstrations: finds windows, clicks, drags, presses keys and types on
+// the headless desktop, runs the message loop until nothing is waiting, moves the virtual clock on, dumps the
 // window tree and takes screenshots. Steps can be queued to run while a modal loop waits for input.
 #pragma once
 
@@ -44,6 +44,20 @@ void ui_press_key(UINT vk, UINT modifiers = 0);
 void ui_key_down(UINT vk);
 void ui_key_up(UINT vk);
 void ui_type(LPCSTR ansi);
+
+// Menus, chosen with the mouse as a user would: the bar item (or the system menu's button) is clicked, then
+// each item in the popup that opens. A path names the items from the bar down by their texts, separated by
+// "|" ("&File|E&xit"); an item's text before its tab is enough. False when an item is missing or cannot be
+// chosen (the menu is then closed with Esc). The chosen command is delivered before these return.
+bool ui_choose_menu(HWND hwnd, const char* path);
+// The item with command `id` on the window's menu bar, wherever it is.
+bool ui_choose_menu_command(HWND hwnd, UINT id);
+// An item of the window's system menu, by its text path ("&Close"); an MDI child's own system menu too.
+bool ui_choose_system_menu(HWND hwnd, const char* path);
+// A menu as text, one line per item indented two blanks a level: the text in double quotes (or "-----" for a
+// separator, "[bitmap]" for a bitmap), the command of a plain item, then "grayed", "disabled", "checked",
+// "default", "break", "barbreak" and "right" for the states that apply; a popup's items follow it.
+std::string ui_menu_tree(HMENU menu);
 
 // One line per window, indented by depth: class, id, text, rectangle (in the parent's client coordinates),
 // visible or hidden, enabled or disabled.

@@ -3,13 +3,15 @@
 // children) and WM_NCDESTROY up it (children first, the window last).
 #include <algorithm>
 
-#include "platform/window/window_impl.h"
+#include "platform/window/menu_impl.h"
 
 namespace win {
 
 namespace {
 
-bool is_overlapped(DWORD style) { return !(style & (WS_POPUP | WS_CHILD)); }
+bool is_overlapped(DWORD style) {
+    return !(style & (WS_POPUP | WS_CHILD));
+}
 
 void parent_notify(HWND h, WORD event) {
     Window* w = wnd(h);
@@ -36,7 +38,8 @@ void send_destroy_down(HWND h) {
     w = wnd(h);
     if (!w) return;
     std::vector<HWND> kids = w->children;
-    for (HWND c : kids) send_destroy_down(c);
+    for (HWND c : kids)
+        send_destroy_down(c);
 }
 
 void clear_references(HWND h) {
@@ -57,7 +60,8 @@ void free_up(HWND h) {
     Window* w = wnd(h);
     if (!w) return;
     std::vector<HWND> kids = w->children;
-    for (HWND c : kids) free_up(c);
+    for (HWND c : kids)
+        free_up(c);
     send(h, WM_NCDESTROY, 0, 0);
     w = wnd(h);
     if (!w) return;
@@ -65,6 +69,7 @@ void free_up(HWND h) {
     remove_messages_for(h);
     caret_window_destroyed(h);
     clipboard_window_destroyed(h);
+    destroy_window_menus(h);
     clear_references(h);
     unlink_child(w->parent, h);
     --w->cls->windows;
@@ -77,8 +82,8 @@ void free_up(HWND h) {
 
 using namespace win;
 
-HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y, int width,
-                    int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     State& s = st();
     if (!s.open) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -98,6 +103,10 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
     } else {
         if (parent && !wnd(parent)) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        if (menu && !IsMenu(menu)) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
             return nullptr;
         }
         // The owner of a top-level window is the top-level window of the one given.
@@ -131,6 +140,9 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
     if (y == CW_USEDEFAULT) y = 0;
     if (height == CW_USEDEFAULT) height = 0;
 
+    // A top-level window without a menu of its own gets its class's menu.
+    if (!(style & WS_CHILD) && !menu && (cls->menu_id || !cls->menu_name.empty()))
+        menu = LoadMenu(cls->instance, cls->menu_id ? cls->menu_id : cls->menu_name.c_str());
     auto w = std::make_unique<Window>();
     w->cls = cls;
     w->proc = cls->proc;
@@ -165,7 +177,8 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
         mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
         send(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
         if (Window* ww = wnd(h)) {
-            int cx = std::min<int>(width, mmi.ptMaxTrackSize.x), cy = std::min<int>(height, mmi.ptMaxTrackSize.y);
+            int cx = std::min<int>(width, mmi.ptMaxTrackSize.x),
+                cy = std::min<int>(height, mmi.ptMaxTrackSize.y);
             ww->wnd.right = ww->wnd.left + cx;
             ww->wnd.bottom = ww->wnd.top + cy;
         }
@@ -173,8 +186,18 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
 
     Window* ww = wnd(h);
     if (!ww) return nullptr;
-    CREATESTRUCT cs{param, instance, menu, parent == s.desktop ? owner : parent, height, width, y, x,
-                    static_cast<LONG>(style), window_name, class_name, ex_style};
+    CREATESTRUCT cs{param,
+                    instance,
+                    menu,
+                    parent == s.desktop ? owner : parent,
+                    height,
+                    width,
+                    y,
+                    x,
+                    static_cast<LONG>(style),
+                    window_name,
+                    class_name,
+                    ex_style};
     if (!send(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         if (wnd(h)) free_up(h);
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -199,7 +222,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
     send(h, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(org.x), static_cast<WORD>(org.y)));
     if (!wnd(h)) return nullptr;
     if (visible) {
-        int cmd = (start_state & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+        int cmd = (start_state & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
                   : (start_state & WS_MINIMIZE) ? SW_SHOWMINIMIZED
                                                 : SW_SHOW;
         ShowWindow(h, cmd);

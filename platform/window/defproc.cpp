@@ -2,16 +2,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/window/window_impl.h"
+#include "platform/window/menu_impl.h"
 #include "platform/window/window_pos_flags.h"
 
 namespace win {
 
 namespace {
 
-POINT lparam_point(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+POINT lparam_point(LPARAM lp) {
+    return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+}
 
-bool has_caption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
+bool has_caption(const Window* w) {
+    return (w->style & WS_CAPTION) == WS_CAPTION;
+}
 
 LRESULT sys_command(HWND h, WPARAM wp, LPARAM lp) {
     switch (wp & 0xFFF0) {
@@ -19,19 +23,51 @@ LRESULT sys_command(HWND h, WPARAM wp, LPARAM lp) {
         if (!(wnd(h)->cls->style & CS_NOCLOSE)) send(h, WM_CLOSE, 0, 0);
         return 0;
     case SC_MOVE:
-    case SC_SIZE: move_size_loop(h, wp, lparam_point(lp)); return 0;
-    case SC_MINIMIZE: ShowWindow(h, SW_MINIMIZE); return 0;
-    case SC_MAXIMIZE: ShowWindow(h, SW_MAXIMIZE); return 0;
-    case SC_RESTORE: ShowWindow(h, SW_RESTORE); return 0;
-    case SC_VSCROLL: track_scroll_bar(h, SB_VERT, lparam_point(lp)); return 0;
-    case SC_HSCROLL: track_scroll_bar(h, SB_HORZ, lparam_point(lp)); return 0;
-    default: return 0; // menus are handled where menus live
+    case SC_SIZE:
+        move_size_loop(h, wp, lparam_point(lp));
+        return 0;
+    case SC_MINIMIZE:
+        ShowWindow(h, SW_MINIMIZE);
+        return 0;
+    case SC_MAXIMIZE:
+        ShowWindow(h, SW_MAXIMIZE);
+        return 0;
+    case SC_RESTORE:
+        ShowWindow(h, SW_RESTORE);
+        return 0;
+    case SC_VSCROLL:
+        track_scroll_bar(h, SB_VERT, lparam_point(lp));
+        return 0;
+    case SC_HSCROLL:
+        track_scroll_bar(h, SB_HORZ, lparam_point(lp));
+        return 0;
+    case SC_MOUSEMENU:
+        track_menu_bar_mouse(h, static_cast<LRESULT>(wp & 0x0F), lparam_point(lp));
+        return 0;
+    case SC_KEYMENU:
+        track_menu_bar_key(h, static_cast<BYTE>(lp));
+        return 0;
+    default:
+        return 0;
     }
+}
+
+// F1 asks for help: the window hears WM_HELP about itself, and passes it on to its parent or owner.
+void help_requested(HWND h) {
+    HELPINFO hi{};
+    hi.cbSize = sizeof hi;
+    hi.iContextType = HELPINFO_WINDOW;
+    hi.iCtrlId = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? GetDlgCtrlID(h) : 0;
+    hi.hItemHandle = h;
+    hi.MousePos = st().cursor;
+    send(h, WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
 }
 
 LRESULT nc_left_down(HWND h, WPARAM hit, LPARAM lp) {
     switch (static_cast<LRESULT>(hit)) {
-    case HTCAPTION: send(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lp); break;
+    case HTCAPTION:
+        send(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lp);
+        break;
     case HTLEFT:
     case HTRIGHT:
     case HTTOP:
@@ -39,13 +75,26 @@ LRESULT nc_left_down(HWND h, WPARAM hit, LPARAM lp) {
     case HTTOPRIGHT:
     case HTBOTTOM:
     case HTBOTTOMLEFT:
-    case HTBOTTOMRIGHT: send(h, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), lp); break;
-    case HTVSCROLL: send(h, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lp); break;
-    case HTHSCROLL: send(h, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, lp); break;
+    case HTBOTTOMRIGHT:
+        send(h, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), lp);
+        break;
+    case HTVSCROLL:
+        send(h, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lp);
+        break;
+    case HTHSCROLL:
+        send(h, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, lp);
+        break;
     case HTCLOSE:
     case HTMAXBUTTON:
-    case HTMINBUTTON: track_caption_button(h, static_cast<LRESULT>(hit)); break;
-    default: break;
+    case HTMINBUTTON:
+        track_caption_button(h, static_cast<LRESULT>(hit));
+        break;
+    case HTMENU:
+    case HTSYSMENU:
+        send(h, WM_SYSCOMMAND, SC_MOUSEMENU | hit, lp);
+        break;
+    default:
+        break;
     }
     return 0;
 }
@@ -71,14 +120,23 @@ LRESULT set_cursor(HWND h, WPARAM wp, LPARAM lp) {
         if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) MessageBeep(0);
         break;
     case HTLEFT:
-    case HTRIGHT: shape = IDC_SIZEWE; break;
+    case HTRIGHT:
+        shape = IDC_SIZEWE;
+        break;
     case HTTOP:
-    case HTBOTTOM: shape = IDC_SIZENS; break;
+    case HTBOTTOM:
+        shape = IDC_SIZENS;
+        break;
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
+    case HTBOTTOMRIGHT:
+        shape = IDC_SIZENWSE;
+        break;
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
-    default: break;
+    case HTBOTTOMLEFT:
+        shape = IDC_SIZENESW;
+        break;
+    default:
+        break;
     }
     SetCursor(LoadCursor(nullptr, shape));
     return TRUE;
@@ -109,7 +167,9 @@ void position_changed(HWND h, const WINDOWPOS* wp) {
         if (!w) return;
     }
     if (!(wp->flags & SWP_NOCLIENTSIZE)) {
-        WPARAM kind = (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
+        WPARAM kind = (w->style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
+                      : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                                                 : SIZE_RESTORED;
         RECT c;
         GetClientRect(h, &c);
         send(h, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
@@ -118,7 +178,8 @@ void position_changed(HWND h, const WINDOWPOS* wp) {
 
 void position_changing(HWND h, WINDOWPOS* wp) {
     Window* w = wnd(h);
-    if (!w || !wp || (wp->flags & SWP_NOSIZE) || !(w->style & WS_THICKFRAME) || (w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
+    if (!w || !wp || (wp->flags & SWP_NOSIZE) || !(w->style & WS_THICKFRAME) ||
+        (w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
         return;
     MINMAXINFO mmi{};
     RECT in;
@@ -129,8 +190,10 @@ void position_changing(HWND h, WINDOWPOS* wp) {
                                (w->style & WS_CHILD) ? 0 : GetSystemMetrics(SM_CYMINTRACK)};
     mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     send(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-    wp->cx = std::clamp<int>(wp->cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
-    wp->cy = std::clamp<int>(wp->cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+    wp->cx =
+        std::clamp<int>(wp->cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+    wp->cy =
+        std::clamp<int>(wp->cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
 }
 
 } // namespace
@@ -154,8 +217,11 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             *r = default_client_rect(h, *r);
         }
         return 0;
-    case WM_NCHITTEST: return default_hit_test(h, lparam_point(lp));
-    case WM_NCPAINT: paint_non_client(h); return 0;
+    case WM_NCHITTEST:
+        return default_hit_test(h, lparam_point(lp));
+    case WM_NCPAINT:
+        paint_non_client(h);
+        return 0;
     case WM_NCACTIVATE:
         w->active_caption = wp != 0;
         if (has_caption(w)) paint_non_client(h);
@@ -171,7 +237,8 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         reinterpret_cast<char*>(lp)[n] = 0;
         return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
     case WM_ERASEBKGND: {
         HBRUSH br = w->cls->background;
         if (!br) return 0;
@@ -186,20 +253,27 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         EndPaint(h, &ps);
         return 0;
     }
-    case WM_CLOSE: DestroyWindow(h); return 0;
+    case WM_CLOSE:
+        DestroyWindow(h);
+        return 0;
     case WM_SETREDRAW:
-        // Drawing off: the window counts as hidden (nothing is painted or repainted) until drawing is on again.
+        // Drawing off: the window counts as hidden (nothing is painted or repainted) until drawing is on
+        // again.
         if (wp) {
             w->style |= WS_VISIBLE;
         } else {
             w->style &= ~WS_VISIBLE;
         }
         return 0;
-    case WM_SYSCOMMAND: return sys_command(h, wp, lp);
-    case WM_NCLBUTTONDOWN: return nc_left_down(h, wp, lp);
+    case WM_SYSCOMMAND:
+        return sys_command(h, wp, lp);
+    case WM_NCLBUTTONDOWN:
+        return nc_left_down(h, wp, lp);
     case WM_NCLBUTTONDBLCLK:
         if (wp == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
             send(h, WM_SYSCOMMAND, IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE, lp);
+        else if (wp == HTSYSMENU && system_close_enabled(h))
+            send(h, WM_SYSCOMMAND, SC_CLOSE, lp);
         return 0;
     case WM_MOUSEACTIVATE:
         if (w->style & WS_CHILD) {
@@ -207,17 +281,36 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (r) return r;
         }
         return MA_ACTIVATE;
-    case WM_SETCURSOR: return set_cursor(h, wp, lp);
+    case WM_SETCURSOR:
+        return set_cursor(h, wp, lp);
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) SetFocus(h);
         return 0;
-    case WM_WINDOWPOSCHANGING: position_changing(h, reinterpret_cast<WINDOWPOS*>(lp)); return 0;
-    case WM_WINDOWPOSCHANGED: position_changed(h, reinterpret_cast<const WINDOWPOS*>(lp)); return 0;
+    case WM_WINDOWPOSCHANGING:
+        position_changing(h, reinterpret_cast<WINDOWPOS*>(lp));
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        position_changed(h, reinterpret_cast<const WINDOWPOS*>(lp));
+        return 0;
     case WM_SYSKEYDOWN:
         if (wp == VK_F4 && (lp & (1 << 29))) {
             HWND top = top_level_of(h);
-            if (top) send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (top && system_close_enabled(top)) send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
+        return 0;
+    case WM_SYSKEYUP:
+        // Alt or F10 pressed and released on its own enters the menu bar.
+        if ((wp == VK_MENU || wp == VK_F10) && st().menu_key_alone) {
+            st().menu_key_alone = false;
+            if (HWND top = top_level_of(h)) send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_KEYF1:
+        help_requested(h);
+        return 0;
+    case WM_HELP:
+        if (w->style & WS_CHILD) return send(w->parent, msg, wp, lp);
+        if (w->owner) return send(w->owner, msg, wp, lp);
         return 0;
     case WM_SYSCHAR:
         if (HWND top = top_level_of(h)) send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wp));
@@ -228,14 +321,16 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return ctl_color(msg, wp);
+    case WM_CTLCOLORSTATIC:
+        return ctl_color(msg, wp);
     case WM_CANCELMODE:
         if (st().capture == h) ReleaseCapture();
         return 0;
     case WM_RBUTTONUP: {
         POINT p = lparam_point(lp);
         ClientToScreen(h, &p);
-        send(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+        send(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h),
+             MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
         return 0;
     }
     case WM_CONTEXTMENU:
@@ -243,9 +338,12 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (w->style & WS_CHILD) return send(w->parent, msg, wp, lp);
         return 0;
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN: return TRUE;
+    case WM_QUERYOPEN:
+        return TRUE;
     case WM_VKEYTOITEM:
-    case WM_CHARTOITEM: return -1;
-    default: return 0;
+    case WM_CHARTOITEM:
+        return -1;
+    default:
+        return 0;
     }
 }

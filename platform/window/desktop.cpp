@@ -4,7 +4,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/gdi/screen.h"
-#include "platform/window/window_impl.h"
+#include "platform/window/menu_impl.h"
 
 namespace win {
 
@@ -68,6 +68,7 @@ void register_system_classes() {
     wc.lpszClassName = "#32769";
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     RegisterClass(&wc);
+    register_menu_class();
     // The layers above register theirs (the dialog class, the controls) through desktop_open.
     for (void (*registrar)() : st().class_registrars)
         registrar();
@@ -186,10 +187,6 @@ void desktop_set_idle_hook(std::function<bool()> hook) {
 
 void desktop_set_focus_observer(std::function<void(HWND, bool, HWND)> observer) {
     st().focus_observer = std::move(observer);
-}
-
-void desktop_set_menu_bar_painter(std::function<void(HWND, HDC, const RECT&)> painter) {
-    st().menu_painter = std::move(painter);
 }
 
 int desktop_beep_count() {

@@ -60,9 +60,6 @@ void desktop_set_idle_hook(std::function<bool()> hook);
 // the default push button right with it.
 void desktop_set_focus_observer(std::function<void(HWND window, bool gained, HWND other)> observer);
 
-// Draws the menu bar of a top-level window into its non-client area (installed by the menu code).
-void desktop_set_menu_bar_painter(std::function<void(HWND, HDC, const RECT&)> painter);
-
 // Where the caret shows now (screen coordinates), when it is visible in this blink phase.
 bool desktop_caret(RECT* rect);
 // The stock cursor a handle stands for (its resource number, IDC_ARROW = 32512, ...), or 0.

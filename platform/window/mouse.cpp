@@ -1,6 +1,6 @@
 // Mouse input: finding the window under the pointer (WM_NCHITTEST; transparent windows pass the point on, a
-// disabled child passes it to its parent, a disabled top-level window takes no input), capture, activation by a
-// click (WM_MOUSEACTIVATE), WM_SETCURSOR, and double clicks for classes with CS_DBLCLKS.
+// disabled child passes it to its parent, a disabled top-level window takes no input), capture, activation by
+// a click (WM_MOUSEACTIVATE), WM_SETCURSOR, and double clicks for classes with CS_DBLCLKS.
 #include <cstdlib>
 
 #include "platform/window/input_impl.h"
@@ -15,7 +15,9 @@ struct Hit {
     bool transparent = false;
 };
 
-LPARAM point_lparam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+LPARAM point_lparam(POINT p) {
+    return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+}
 
 Hit descend(HWND h, POINT pt) {
     Window* w = wnd(h);
@@ -104,16 +106,20 @@ void cook_mouse(const RawInput& r) {
     POINT pt{r.x, r.y};
     s.cursor = pt;
     if (r.kind == RawKind::MouseButton) {
+        if (r.down) s.menu_key_alone = false;
         UINT vk = button_vk(r.button);
-        if (r.down) s.async_keys[vk] |= 0x80;
-        else s.async_keys[vk] &= ~0x80;
+        if (r.down)
+            s.async_keys[vk] |= 0x80;
+        else
+            s.async_keys[vk] &= ~0x80;
         s.keys[vk] = s.async_keys[vk];
     }
     if (r.kind == RawKind::Wheel) {
         HWND target = s.focus ? s.focus : s.active;
         if (!target) return;
-        queue(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(mouse_key_state()), static_cast<WORD>(r.delta)),
-              point_lparam(pt), r);
+        queue(target, WM_MOUSEWHEEL,
+              MAKEWPARAM(static_cast<WORD>(mouse_key_state()), static_cast<WORD>(r.delta)), point_lparam(pt),
+              r);
         return;
     }
     HWND target;
@@ -137,14 +143,16 @@ void cook_mouse(const RawInput& r) {
     if (r.kind == RawKind::MouseButton && r.down && !s.capture) {
         HWND top = top_level_of(target);
         if (top && top != s.active) {
-            LRESULT ma = send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msg)));
+            LRESULT ma = send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                              MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msg)));
             if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) activate(top, WA_CLICKACTIVE);
             eat = ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT;
             if (!wnd(target)) return;
         }
     }
     if (!s.capture) {
-        send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msg)));
+        send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+             MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msg)));
         if (!wnd(target)) return;
     }
     if (eat) return;
@@ -153,8 +161,8 @@ void cook_mouse(const RawInput& r) {
         bool near = std::abs(pt.x - last.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                     std::abs(pt.y - last.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         bool dbl_ok = !client || (wnd(target)->cls->style & CS_DBLCLKS);
-        if (last.valid && last.hwnd == target && last.msg == msg && r.time - last.time <= GetDoubleClickTime() &&
-            near && dbl_ok) {
+        if (last.valid && last.hwnd == target && last.msg == msg &&
+            r.time - last.time <= GetDoubleClickTime() && near && dbl_ok) {
             msg += 2; // the double-click message follows the button-up one
             last.valid = false;
         } else {
@@ -185,4 +193,6 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-UINT GetDoubleClickTime() { return 500; }
+UINT GetDoubleClickTime() {
+    return 500;
+}

@@ -1,8 +1,9 @@
-// The non-client area with fixed metrics: borders and frames, the caption with its buttons, the menu bar, client
-// edges and window scroll bars; the client rectangle they leave, hit testing and painting.
+// The non-client area with fixed metrics: borders and frames, the caption with its buttons, the menu bar,
+// client edges and window scroll bars; the client rectangle they leave, hit testing and painting.
 #include <algorithm>
 
 #include "platform/gdi/screen.h"
+#include "platform/window/menu_impl.h"
 #include "platform/window/scroll_layout.h"
 
 namespace win {
@@ -16,7 +17,9 @@ int border_width(DWORD style, DWORD ex) {
     return 0;
 }
 
-bool has_caption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool has_caption(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
 
 int caption_height(DWORD ex) {
     return GetSystemMetrics((ex & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
@@ -29,10 +32,10 @@ int edge_width(DWORD ex) {
 // The parts of the frame in window coordinates (0, 0 at the window's top left).
 struct NcLayout {
     int border = 0;
-    RECT caption{};  // the coloured bar (the separating line below it is not included)
+    RECT caption{}; // the coloured bar (the separating line below it is not included)
     RECT menu{};
-    RECT close{}, max{}, min{};
-    bool has_close = false, has_max = false, has_min = false;
+    RECT sysmenu{}, close{}, max{}, min{};
+    bool has_sysmenu = false, has_close = false, has_max = false, has_min = false;
     RECT text{};
 };
 
@@ -57,11 +60,17 @@ NcLayout layout_of(const Window* w) {
             }
         }
         int right = l.has_min ? l.min.left : l.has_close ? l.close.left : l.caption.right;
-        l.text = RECT{l.caption.left + 3, l.caption.top, right - 2, l.caption.bottom};
+        int left = l.caption.left + 3;
+        // The system menu's button: the window's little picture at the caption's left (dialogs show none).
+        if ((w->style & WS_SYSMENU) && !(w->ex_style & (WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW))) {
+            l.has_sysmenu = true;
+            l.sysmenu =
+                RECT{l.caption.left + 1, l.caption.top, l.caption.left + 1 + ch - 1, l.caption.bottom};
+            left = l.sysmenu.right + 2;
+        }
+        l.text = RECT{left, l.caption.top, right - 2, l.caption.bottom};
     }
-    if (has_menu_bar(w)) {
-        l.menu = RECT{l.border, y, W - l.border, y + GetSystemMetrics(SM_CYMENU)};
-    }
+    if (has_menu_bar(w)) l.menu = RECT{l.border, y, W - l.border, y + menu_bar_height(w->hwnd, W)};
     return l;
 }
 
@@ -71,7 +80,9 @@ HFONT caption_font() {
     return f;
 }
 
-void fill(HDC dc, const RECT& r, int sys_color) { FillRect(dc, &r, GetSysColorBrush(sys_color)); }
+void fill(HDC dc, const RECT& r, int sys_color) {
+    FillRect(dc, &r, GetSysColorBrush(sys_color));
+}
 
 void frame_ring(HDC dc, RECT r, int width, int sys_color) {
     for (int i = 0; i < width; ++i) {
@@ -90,14 +101,18 @@ void frame_insets(DWORD style, DWORD ex_style, bool menu, RECT* out) {
     *out = RECT{b, top, b, b};
 }
 
-bool has_menu_bar(const Window* w) { return w && !(w->style & WS_CHILD) && w->id != 0; }
+bool has_menu_bar(const Window* w) {
+    return w && !(w->style & WS_CHILD) && w->id != 0;
+}
 
 RECT default_client_rect(HWND h, const RECT& r) {
     Window* w = wnd(h);
     if (!w) return r;
     if (w->style & WS_MINIMIZE) return RECT{r.left, r.top, r.left, r.top};
     RECT in;
-    frame_insets(w->style, w->ex_style, has_menu_bar(w), &in);
+    frame_insets(w->style, w->ex_style, false, &in);
+    // The bar takes as many rows as its items need at this width.
+    in.top += menu_bar_height(h, r.right - r.left);
     RECT c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
     if ((w->style & WS_VSCROLL) && c.right - c.left >= GetSystemMetrics(SM_CXVSCROLL))
         c.right -= GetSystemMetrics(SM_CXVSCROLL);
@@ -128,6 +143,7 @@ LRESULT default_hit_test(HWND h, POINT pt) {
         if (l.has_close && PtInRect(&l.close, p)) return HTCLOSE;
         if (l.has_max && PtInRect(&l.max, p)) return HTMAXBUTTON;
         if (l.has_min && PtInRect(&l.min, p)) return HTMINBUTTON;
+        if (l.has_sysmenu && PtInRect(&l.sysmenu, p)) return HTSYSMENU;
         return HTCAPTION;
     }
     if (PtInRect(&l.menu, p)) return HTMENU;
@@ -146,6 +162,24 @@ LRESULT default_hit_test(HWND h, POINT pt) {
         return left ? HTLEFT : HTRIGHT;
     }
     return HTNOWHERE;
+}
+
+RECT system_menu_button_rect(HWND h) {
+    Window* w = wnd(h);
+    if (!w) return RECT{};
+    NcLayout l = layout_of(w);
+    RECT r = l.has_sysmenu ? l.sysmenu
+                           : RECT{l.caption.left, l.caption.top, l.caption.left + 1, l.caption.bottom + 1};
+    if (!has_caption(w->style)) r = RECT{l.border, l.border, l.border + 1, l.border + 1};
+    RECT wr = window_rect_screen(h);
+    OffsetRect(&r, wr.left, wr.top);
+    return r;
+}
+
+RECT menu_bar_rect(HWND h) {
+    Window* w = wnd(h);
+    if (!has_menu_bar(w)) return RECT{};
+    return layout_of(w).menu;
 }
 
 RECT caption_button_rect(HWND h, LRESULT hit) {
@@ -169,7 +203,7 @@ void paint_caption_button(HWND h, LRESULT hit, bool pushed) {
     RECT r;
     if (hit == HTCLOSE) {
         r = l.close;
-        state = DFCS_CAPTIONCLOSE | ((w->cls->style & CS_NOCLOSE) ? DFCS_INACTIVE : 0);
+        state = DFCS_CAPTIONCLOSE | (system_close_enabled(h) ? 0 : DFCS_INACTIVE);
     } else if (hit == HTMAXBUTTON) {
         r = l.max;
         state = ((w->style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
@@ -190,7 +224,8 @@ void paint_non_client(HWND h) {
     int W = wr.right - wr.left, H = wr.bottom - wr.top;
     cairo_region_t* clip = visible_region(h, false, false);
     RECT cr = client_rect_screen(h);
-    cairo_rectangle_int_t c{cr.left, cr.top, static_cast<int>(cr.right - cr.left), static_cast<int>(cr.bottom - cr.top)};
+    cairo_rectangle_int_t c{cr.left, cr.top, static_cast<int>(cr.right - cr.left),
+                            static_cast<int>(cr.bottom - cr.top)};
     cairo_region_subtract_rectangle(clip, &c);
     if (cairo_region_is_empty(clip)) {
         cairo_region_destroy(clip);
@@ -220,15 +255,20 @@ void paint_non_client(HWND h) {
         RECT tr = l.text;
         DrawText(dc, w->text.c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         SelectObject(dc, old);
+        if (l.has_sysmenu) {
+            int side = GetSystemMetrics(SM_CXSMICON);
+            RECT g{l.sysmenu.left, l.sysmenu.top + (l.sysmenu.bottom - l.sysmenu.top - side) / 2, 0, 0};
+            g.right = g.left + side;
+            g.bottom = g.top + side;
+            draw_window_glyph(dc, g);
+        }
     }
-    if (has_menu_bar(w)) {
-        fill(dc, l.menu, COLOR_MENU);
-        if (st().menu_painter) st().menu_painter(h, dc, l.menu);
-    }
+    if (has_menu_bar(w)) paint_menu_bar(h, dc);
     int e = edge_width(w->ex_style);
     if (e > 0) {
         RECT in;
-        frame_insets(w->style, w->ex_style, has_menu_bar(w), &in);
+        frame_insets(w->style, w->ex_style, false, &in);
+        in.top += l.menu.bottom - l.menu.top;
         RECT r{in.left - e, in.top - e, W - in.right + e, H - in.bottom + e};
         if (w->ex_style & WS_EX_CLIENTEDGE) {
             DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
@@ -252,7 +292,8 @@ void paint_non_client(HWND h) {
     if (v && hz) {
         ScrollLayout a, b;
         if (scroll_layout(h, SB_VERT, &a) && scroll_layout(h, SB_HORZ, &b)) {
-            RECT corner{a.bar.left - wr.left, b.bar.top - wr.top, a.bar.right - wr.left, b.bar.bottom - wr.top};
+            RECT corner{a.bar.left - wr.left, b.bar.top - wr.top, a.bar.right - wr.left,
+                        b.bar.bottom - wr.top};
             fill(sdc, corner, COLOR_3DFACE);
         }
     }

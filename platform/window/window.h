@@ -1,7 +1,7 @@
 // Windows and messages: window classes, the window tree on one virtual desktop, positions and visibility,
 // activation and focus, capture, the message queue and timers, painting, scroll bars, carets, cursors and the
-// clipboard, with the names, message numbers and parameter packing of the platform's window functions. All of it
-// runs on the one user-interface thread.
+// clipboard, with the names, message numbers and parameter packing of the platform's window functions. All of
+// it runs on the one user-interface thread.
 #pragma once
 
 #include "platform/base/types.h"
@@ -77,6 +77,7 @@ constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
 constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;
 constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
+constexpr DWORD ERROR_CHILD_WINDOW_MENU = 1436;
 
 // Window classes.
 ATOM RegisterClass(const WNDCLASS* wc);
@@ -92,11 +93,12 @@ DWORD SetClassLong(HWND hwnd, int index, LONG value);
 WORD GetClassWord(HWND hwnd, int index);
 
 // Creation and destruction.
-HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y, int width,
-                    int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-inline HWND CreateWindow(LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y, int width, int height,
-                         HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    return CreateWindowEx(0, class_name, window_name, style, x, y, width, height, parent, menu, instance, param);
+HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+inline HWND CreateWindow(LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y, int width,
+                         int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    return CreateWindowEx(0, class_name, window_name, style, x, y, width, height, parent, menu, instance,
+                          param);
 }
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
@@ -108,7 +110,9 @@ HWND SetParent(HWND child, HWND new_parent);
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetTopWindow(HWND hwnd);
-inline HWND GetNextWindow(HWND hwnd, UINT cmd) { return GetWindow(hwnd, cmd); }
+inline HWND GetNextWindow(HWND hwnd, UINT cmd) {
+    return GetWindow(hwnd, cmd);
+}
 HWND GetLastActivePopup(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC fn, LPARAM param);

@@ -68,6 +68,7 @@ struct Window {
     RECT normal{};   // the restored rectangle of a maximised or minimised window
     bool has_normal = false;
     HWND last_active_popup = nullptr;
+    HMENU sys_menu = nullptr; // the window's own system menu, made when first asked for
     ~Window();
 };
 
@@ -148,7 +149,6 @@ struct State {
     CaretState caret;
     ClipboardState clipboard;
     std::function<bool()> idle_hook;
-    std::function<void(HWND, HDC, const RECT&)> menu_painter;
     std::function<void(HWND, bool, HWND)> focus_observer;
     int beeps = 0;
     DWORD msg_time = 0;
@@ -159,6 +159,7 @@ struct State {
     uint64_t tick_high = 0;
     DWORD last_tick = 0;
     int cascade = 0;
+    bool menu_key_alone = false; // Alt or F10 is down with no other key or button pressed since
 };
 
 State& st();
@@ -206,6 +207,12 @@ void track_scroll_bar(HWND h, int bar, POINT screen_pt);
 void move_size_loop(HWND h, WPARAM cmd, POINT screen_pt);
 void track_caption_button(HWND h, LRESULT hit);
 RECT caption_button_rect(HWND h, LRESULT hit);
+// The menu bar's rectangle in window coordinates (empty without a bar), and the system menu's button in the
+// caption (screen coordinates; a point at the caption's left end for windows that show no button).
+RECT menu_bar_rect(HWND h);
+RECT system_menu_button_rect(HWND h);
+// The little window drawn for the system menu's button and a maximised MDI child's bar item.
+void draw_window_glyph(HDC dc, const RECT& r);
 void paint_caption_button(HWND h, LRESULT hit, bool pushed);
 
 // Positioning.

@@ -2,6 +2,7 @@
 
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
+#include "platform/window/menu.h"
 #include "window_log.h"
 
 namespace {
@@ -42,11 +43,11 @@ TEST(WindowGeometry, NonClientMetricsLeaveTheClientRectangle) {
     for (const Case& c : cases) {
         HWND owner = (c.style & WS_CHILD) ? parent : nullptr;
         HWND h = CreateWindowEx(c.ex, "Logged", c.what, c.style | WS_VISIBLE, 10, 10, 200, 150, owner,
-                                c.menu ? reinterpret_cast<HMENU>(1) : nullptr, nullptr, nullptr);
+                                c.menu ? CreateMenu() : nullptr, nullptr, nullptr);
         ASSERT_TRUE(h) << c.what;
         RECT in = client_in_window(h);
-        EXPECT_TRUE(EqualRect(&in, &c.insets)) << c.what << ": " << in.left << "," << in.top << "," << in.right
-                                               << "," << in.bottom;
+        EXPECT_TRUE(EqualRect(&in, &c.insets))
+            << c.what << ": " << in.left << "," << in.top << "," << in.right << "," << in.bottom;
         if (!(c.style & (WS_VSCROLL | WS_HSCROLL))) {
             RECT r{0, 0, 100, 50};
             AdjustWindowRectEx(&r, c.style, c.menu, c.ex);
@@ -101,7 +102,8 @@ TEST(WindowGeometry, ChildWindowFromPointSeesAllChildrenAndWindowFromPointSkipsD
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ChildWindowFromPoint(top, c.pt), c.child_from_point) << c.pt.x;
-        EXPECT_EQ(ChildWindowFromPointEx(top, c.pt, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED), c.skipping) << c.pt.x;
+        EXPECT_EQ(ChildWindowFromPointEx(top, c.pt, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED), c.skipping)
+            << c.pt.x;
         EXPECT_EQ(WindowFromPoint(c.pt), c.window_from_point) << c.pt.x;
     }
     EXPECT_EQ(ChildWindowFromPoint(top, POINT{400, 20}), nullptr);
