@@ -1,9 +1,10 @@
-// platform-gallery: shows the standard controls. One dialog comes from the gallery's resource text and holds
-// a control of every kind; a second one is built in memory, field by field, the way a program assembles a
-// dialog template at run time.
+// platform-gallery: shows the platform layer's windows in two pages. The dialogs page shows the standard
+// controls: one dialog comes from the gallery's resource text and holds a control of every kind; a second one
+// is built in memory, field by field, the way a program assembles a dialog template at run time. The frame
+// page shows an MDI frame with its menu bar, a popup menu and two document windows.
 //
-//   platform-gallery                      shows both on the display and runs until they are closed
-//   platform-gallery --screenshot FILE    renders both on a headless desktop, writes the PNG and exits
+//   platform-gallery [--page dialogs|frame]                     shows a page and runs until it is closed
+//   platform-gallery [--page dialogs|frame] --screenshot FILE   renders it headless, writes the PNG and exits
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,8 @@
 #include "platform/display/display.h"
 #include "platform/resources/resources.h"
 #include "platform/window/images.h"
+
+#include "frame_page.h"
 
 namespace {
 
@@ -210,11 +213,15 @@ void pump_all(const std::vector<HWND>& dialogs) {
 
 int main(int argc, char** argv) {
     const char* screenshot = nullptr;
+    bool frame_page = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc &&
+                   (std::strcmp(argv[i + 1], "frame") == 0 || std::strcmp(argv[i + 1], "dialogs") == 0)) {
+            frame_page = std::strcmp(argv[++i], "frame") == 0;
         } else {
-            std::fprintf(stderr, "usage: platform-gallery [--screenshot FILE.png]\n");
+            std::fprintf(stderr, "usage: platform-gallery [--page dialogs|frame] [--screenshot FILE.png]\n");
             return 2;
         }
     }
@@ -226,6 +233,11 @@ int main(int argc, char** argv) {
         display_open(DisplayKind::Headless, 1024, 640);
     } else
         display_open_default();
+    if (frame_page) {
+        int status = run_frame_page(screenshot);
+        display_close();
+        return status;
+    }
 
     HWND gallery = CreateDialog(nullptr, MAKEINTRESOURCE(IDD_GALLERY), nullptr, gallery_proc);
     std::vector<BYTE> tmpl = memory_template();

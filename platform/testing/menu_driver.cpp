@@ -128,6 +128,7 @@ void tree_lines(HMENU menu, int depth, std::string* out) {
     for (int i = 0; i < n; ++i) {
         UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
         HMENU sub = GetSubMenu(menu, i);
+        if (sub) state &= 0xFF; // the high byte holds the popup's item count
         std::string line(static_cast<size_t>(depth) * 2, ' ');
         if (state & MF_SEPARATOR) {
             line += "-----";

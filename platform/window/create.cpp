@@ -69,6 +69,7 @@ void free_up(HWND h) {
     remove_messages_for(h);
     caret_window_destroyed(h);
     clipboard_window_destroyed(h);
+    if (w->ex_style & WS_EX_MDICHILD) mdi_child_destroyed(h);
     destroy_window_menus(h);
     clear_references(h);
     unlink_child(w->parent, h);
@@ -234,6 +235,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
     }
     if (!wnd(h)) return nullptr;
     if (style & WS_CHILD) parent_notify(h, static_cast<WORD>(WM_CREATE));
+    if (wnd(h) && (ex_style & WS_EX_MDICHILD)) mdi_child_created(h);
     return wnd(h) ? h : nullptr;
 }
 

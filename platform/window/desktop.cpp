@@ -69,6 +69,7 @@ void register_system_classes() {
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     RegisterClass(&wc);
     register_menu_class();
+    register_mdi_client_class();
     // The layers above register theirs (the dialog class, the controls) through desktop_open.
     for (void (*registrar)() : st().class_registrars)
         registrar();

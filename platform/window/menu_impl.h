@@ -89,4 +89,9 @@ void register_menu_class();
 void track_menu_bar_mouse(HWND h, LRESULT hit, POINT pt);
 void track_menu_bar_key(HWND h, BYTE key);
 
+// The MDI client's bookkeeping of its children (created and destroyed through any path), and its class.
+void mdi_child_created(HWND child);
+void mdi_child_destroyed(HWND child);
+void register_mdi_client_class();
+
 } // namespace win

@@ -140,12 +140,14 @@ void cook_mouse(const RawInput& r) {
     UINT msg = r.kind == RawKind::MouseMove ? (client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
                                             : button_message(r.button, r.down, client);
     bool eat = false;
+    // A press on a window that is not the active one (any child window included) asks it first.
     if (r.kind == RawKind::MouseButton && r.down && !s.capture) {
         HWND top = top_level_of(target);
-        if (top && top != s.active) {
+        if (top && (top != s.active || target != top)) {
             LRESULT ma = send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
                               MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msg)));
-            if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) activate(top, WA_CLICKACTIVE);
+            if (top != s.active && (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT))
+                activate(top, WA_CLICKACTIVE);
             eat = ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT;
             if (!wnd(target)) return;
         }

@@ -144,14 +144,24 @@ BOOL BringWindowToTop(HWND hwnd) { return set_window_pos(hwnd, HWND_TOP, 0, 0, 0
 
 namespace {
 
-RECT maximized_rect(Window* w) {
+// Where a maximised window goes: by default its frame goes past the area's edges while its caption and menu
+// bar stay in view; the window may say otherwise in WM_GETMINMAXINFO.
+RECT maximized_rect(HWND h) {
+    Window* w = wnd(h);
     RECT area;
     if (is_top_level(w)) area = RECT{0, 0, st().width, st().height};
-    else GetClientRect(w->parent, &area);
-    // The frame goes past the edges; the caption and menu bar stay in view.
+    else
+        GetClientRect(w->parent, &area);
     RECT in;
     frame_insets(w->style, w->ex_style, has_menu_bar(w), &in);
-    return RECT{area.left - in.left, area.top - in.left, area.right + in.left, area.bottom + in.left};
+    MINMAXINFO mmi{};
+    mmi.ptMaxPosition = POINT{area.left - in.left, area.top - in.left};
+    mmi.ptMaxSize = POINT{area.right - area.left + 2 * in.left, area.bottom - area.top + 2 * in.left};
+    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    send(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    return RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+                mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
 }
 
 RECT minimized_rect(Window* w) {
@@ -202,15 +212,17 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             w->has_normal = true;
         }
         w->style = (w->style & ~(WS_MAXIMIZE | WS_MINIMIZE)) | new_state;
-        if (new_state == WS_MAXIMIZE) target = maximized_rect(w);
+        if (new_state == WS_MAXIMIZE)
+            target = maximized_rect(hwnd);
         else if (new_state == WS_MINIMIZE) target = minimized_rect(w);
         else if (w->has_normal) target = w->normal;
         change_rect = true;
     } else if (new_state == WS_MAXIMIZE) {
-        RECT m = maximized_rect(w);
-        change_rect = !EqualRect(&m, &w->wnd);
-        target = m;
+        target = maximized_rect(hwnd);
+        if (!(w = wnd(hwnd))) return FALSE;
+        change_rect = !EqualRect(&target, &w->wnd);
     }
+    if (!(w = wnd(hwnd))) return FALSE;
     if (!was_visible) {
         send(hwnd, WM_SHOWWINDOW, TRUE, 0);
         w = wnd(hwnd);
@@ -224,6 +236,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     set_window_pos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
                    flags);
     if (wnd(hwnd) && top && activate_it && shown(hwnd)) activate(hwnd, WA_ACTIVE);
+    // A child window shown this way is told it is activated (an MDI child becomes the active one).
+    if (wnd(hwnd) && !top && activate_it) send(hwnd, WM_CHILDACTIVATE, 0, 0);
     return was_visible;
 }
 

@@ -20,9 +20,9 @@ std::string gallery_path() {
     return dir + "/../devtools/platform-gallery";
 }
 
-int run_gallery(const std::string& png) {
+int run_gallery(const std::string& png, const char* page = "dialogs") {
     std::string exe = gallery_path();
-    const char* argv[] = {exe.c_str(), "--screenshot", png.c_str(), nullptr};
+    const char* argv[] = {exe.c_str(), "--page", page, "--screenshot", png.c_str(), nullptr};
     pid_t pid = process_start(argv);
     if (pid < 0) return -1;
     return process_wait(pid);
@@ -47,4 +47,17 @@ TEST(Gallery, ScreenshotOfBothDialogsIsWrittenAndRepeatable) {
     EXPECT_EQ(one, two);
     // A file that cannot be written fails the run.
     EXPECT_NE(run_gallery(dir / "no/such/folder/x.png"), 0);
+}
+
+TEST(Gallery, FramePageWithAnOpenMenuIsWrittenAndRepeatable) {
+    TempDir dir;
+    ASSERT_EQ(run_gallery(dir / "one.png", "frame"), 0);
+    ASSERT_EQ(run_gallery(dir / "two.png", "frame"), 0);
+    std::string one = read_file(dir / "one.png"), two = read_file(dir / "two.png");
+    ASSERT_GT(one.size(), 24u);
+    EXPECT_EQ(be32(one, 16), 1024u);
+    EXPECT_EQ(one, two);
+    // Not the dialogs page.
+    ASSERT_EQ(run_gallery(dir / "dialogs.png"), 0);
+    EXPECT_NE(read_file(dir / "dialogs.png"), one);
 }
