@@ -8,6 +8,7 @@
 #include "platform/base/types.h"
 
 struct ValueCell;
+class CWnd;
 
 class CConvert {
 public:
@@ -41,6 +42,12 @@ public:
 
     std::string OptionCodeText(int code);
     std::string LineKindName(int kind);
+
+    // Dialog units of a window whose dialog font decides them.
+    int PixelsToDialogUnitsX(CWnd* window, int pixels);
+    int PixelsToDialogUnitsY(CWnd* window, int pixels);
+    int DialogUnitsToPixelsX(CWnd* window, int units);
+    int DialogUnitsToPixelsY(CWnd* window, int units);
 
     // Dates and times (local time).
     std::string TimeToDateStamp(time_t time); // "YYYY MM DD 00 00 00"

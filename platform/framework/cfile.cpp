@@ -8,7 +8,6 @@
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
 
-IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CStdioFile, CFile)
@@ -34,20 +33,7 @@ const char* const cause_texts[] = {
     "The end of %1 was reached.",
 };
 
-void copy_message(const CString& text, LPSTR error, UINT max) {
-    if (!error || max == 0) return;
-    size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), max - 1);
-    std::memcpy(error, static_cast<LPCSTR>(text), n);
-    error[n] = '\0';
-}
-
 } // namespace
-
-BOOL CException::GetErrorMessage(LPSTR error, UINT max, UINT* help_context) {
-    if (help_context) *help_context = 0;
-    copy_message(CString(), error, max);
-    return FALSE;
-}
 
 int CFileException::ErrnoToException(int err) {
     switch (err) {
@@ -100,7 +86,7 @@ BOOL CFileException::GetErrorMessage(LPSTR error, UINT max, UINT* help_context) 
     int at = text.Find("%1");
     CString name = m_strFileName.IsEmpty() ? CString("an unnamed file") : m_strFileName;
     text = text.Left(at) + name + text.Mid(at + 2);
-    copy_message(text, error, max);
+    afx_copy_message(text, error, max);
     return TRUE;
 }
 

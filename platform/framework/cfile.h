@@ -12,16 +12,8 @@
 #include "platform/base/types.h"
 #include "platform/framework/cstring.h"
 #include "platform/framework/ctime.h"
+#include "platform/framework/exceptions.h"
 #include "platform/framework/object.h"
-
-// The base of the framework's exceptions. Thrown as pointers; whoever catches one calls Delete.
-class CException : public CObject {
-    DECLARE_DYNAMIC(CException)
-public:
-    void Delete() { delete this; }
-    // The text of the failure, cut to `max` bytes with its NUL; FALSE when there is none.
-    virtual BOOL GetErrorMessage(LPSTR error, UINT max, UINT* help_context = nullptr);
-};
 
 class CFileException : public CException {
     DECLARE_DYNAMIC(CFileException)

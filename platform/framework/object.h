@@ -31,6 +31,7 @@ public:
 
     static const CRuntimeClass classCObject;
     static CRuntimeClass* _GetBaseClass() { return nullptr; }
+    static CRuntimeClass* GetThisClass() { return const_cast<CRuntimeClass*>(&classCObject); }
 
 protected:
     CObject() = default;
@@ -44,6 +45,7 @@ protected:
 public:                                                                                                          \
     static const CRuntimeClass class##class_name;                                                                \
     static CRuntimeClass* _GetBaseClass();                                                                       \
+    static CRuntimeClass* GetThisClass() { return RUNTIME_CLASS(class_name); }                                   \
     CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name)                                                                            \

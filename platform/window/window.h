@@ -169,6 +169,8 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exit_code);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// A message number for a name, from 0xC000 up; 0 for an empty name.
+UINT RegisterWindowMessage(LPCSTR name);
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 DWORD GetMessageTime();
 DWORD GetMessagePos();
