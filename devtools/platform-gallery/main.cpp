@@ -5,6 +5,8 @@
 //
 //   platform-gallery [--page dialogs|frame]                     shows a page and runs until it is closed
 //   platform-gallery [--page dialogs|frame] --screenshot FILE   renders it headless, writes the PNG and exits
+//
+// With OSTREL_SCRIPT=FILE it runs the steps of the script (platform/testing/script_runner.h) once the page is up.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/display/display.h"
 #include "platform/resources/resources.h"
+#include "platform/testing/script_runner.h"
 #include "platform/window/images.h"
 
 #include "frame_page.h"
@@ -231,8 +234,10 @@ int main(int argc, char** argv) {
     if (screenshot) {
         set_clock(&still_clock);
         display_open(DisplayKind::Headless, 1024, 640);
-    } else
+    } else {
         display_open_default();
+        script_runner_start_from_environment();
+    }
     if (frame_page) {
         int status = run_frame_page(screenshot);
         display_close();

@@ -273,11 +273,13 @@ void driver_clear_steps() {
     driver_steps().clear();
 }
 
+void ui_install_idle_steps() { desktop_set_idle_hook(run_idle_step); }
+
 TestDesktop::TestDesktop(int width, int height) : use_clock_(clock_) {
     idle_steps().clear();
     driver_steps().clear();
     display_open(DisplayKind::Headless, width, height);
-    desktop_set_idle_hook(run_idle_step);
+    ui_install_idle_steps();
     ui_pump(); // the empty desktop is painted
 }
 

@@ -69,6 +69,8 @@ bool ui_screenshot(const char* path, HWND hwnd = nullptr);
 // step delivers is left for the waiting loop to take: the driver does not pump while a step runs.
 void ui_when_idle(std::function<void()> step);
 size_t ui_idle_steps_left();
+// Makes the message loop run the queued steps when it waits (TestDesktop and the script runner do this).
+void ui_install_idle_steps();
 
 // A headless desktop on a virtual clock for the lifetime of the object.
 class TestDesktop {

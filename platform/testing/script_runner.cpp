@@ -1,0 +1,299 @@
+#include "platform/testing/script_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <strings.h>
+
+#include "platform/base/clock.h"
+#include "platform/base/codepage.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/message_box.h"
+#include "platform/testing/driver.h"
+#include "platform/window/desktop.h"
+
+namespace {
+
+// Expectations and targets are looked for again every this many virtual milliseconds.
+constexpr DWORD k_retry_ms = 10;
+
+struct Runner {
+    Script script;
+    size_t next = 0;
+    DWORD timeout_ms = 2000;
+    DWORD waited_ms = 0;    // how long the current step has waited
+    DWORD advance_left = 0; // what an `advance` still has to do
+    bool advancing = false;
+    std::unique_ptr<VirtualClock> clock;
+    std::vector<int> answers; // buttons for the next message boxes
+    HWND box_up = nullptr;    // a message box nobody has answered yet
+};
+
+Runner* g_runner = nullptr;
+
+[[noreturn]] void fail(const ScriptStep& step, const std::string& what) {
+    std::fprintf(stderr, "%s:%d: %s: %s\n", g_runner->script.file.c_str(), step.line, step.name.c_str(), what.c_str());
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+std::string ansi(const std::string& utf8) { return utf8_to_ansi(utf8); }
+
+std::string strip_mnemonics(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size()) ++i;
+        out += s[i];
+    }
+    return out;
+}
+
+std::string window_text(HWND h) {
+    int n = GetWindowTextLength(h);
+    std::string t(static_cast<size_t>(n) + 1, '\0');
+    GetWindowText(h, t.data(), n + 1);
+    t.resize(static_cast<size_t>(n));
+    return t;
+}
+
+HWND top_level(HWND h) {
+    HWND top = h;
+    for (HWND p = GetAncestor(h, GA_PARENT); p && p != GetDesktopWindow(); p = GetAncestor(p, GA_PARENT)) top = p;
+    return top;
+}
+
+bool shown(HWND h) {
+    for (; h && h != GetDesktopWindow(); h = GetAncestor(h, GA_PARENT))
+        if (!(GetWindowLong(h, GWL_STYLE) & WS_VISIBLE)) return false;
+    return true;
+}
+
+bool text_matches(const std::string& have, const std::string& want) {
+    return have == want || strip_mnemonics(have) == want;
+}
+
+// The first visible window matching the step's target, or null.
+HWND find_target(const ScriptStep& s) {
+    auto get = [&](const char* key) -> const std::string* {
+        auto it = s.named.find(key);
+        return it == s.named.end() ? nullptr : &it->second;
+    };
+    const std::string* cls = get("class");
+    const std::string* text = get("text");
+    const std::string* id = get("id");
+    const std::string* in = get("in");
+    for (HWND h : ui_find_windows(cls ? cls->c_str() : nullptr, nullptr)) {
+        if (!shown(h)) continue;
+        if (text && !text_matches(window_text(h), ansi(*text))) continue;
+        if (id && GetDlgCtrlID(h) != std::atoi(id->c_str())) continue;
+        if (in && !text_matches(window_text(top_level(h)), ansi(*in))) continue;
+        return h;
+    }
+    return nullptr;
+}
+
+POINT point_of(const std::string& xy) {
+    size_t comma = xy.find(',');
+    return POINT{std::atoi(xy.substr(0, comma).c_str()), std::atoi(xy.substr(comma + 1).c_str())};
+}
+
+bool write_text(const std::string& path, const std::string& text) {
+    if (path == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+int button_id(const std::string& name) {
+    static const std::pair<const char*, int> buttons[] = {{"OK", IDOK},       {"Cancel", IDCANCEL}, {"Abort", IDABORT},
+                                                          {"Retry", IDRETRY}, {"Ignore", IDIGNORE}, {"Yes", IDYES},
+                                                          {"No", IDNO},       {"Close", IDCLOSE}};
+    for (const auto& [n, id] : buttons)
+        if (strcasecmp(n, name.c_str()) == 0) return id;
+    return std::atoi(name.c_str());
+}
+
+int answer_box(const MessageBoxInfo& box) {
+    if (!g_runner) return 0;
+    if (!g_runner->answers.empty()) {
+        int id = g_runner->answers.front();
+        g_runner->answers.erase(g_runner->answers.begin());
+        return id;
+    }
+    g_runner->box_up = box.box;
+    return 0;
+}
+
+void schedule();
+
+// Lets the step wait one round more (moving the clock on); fails when it has waited its time.
+void wait_or_fail(const ScriptStep& s, const std::string& what) {
+    if (g_runner->waited_ms >= g_runner->timeout_ms)
+        fail(s, what + " (waited " + std::to_string(g_runner->waited_ms) + " ms)");
+    g_runner->waited_ms += k_retry_ms;
+    g_runner->clock->advance(k_retry_ms);
+    schedule(); // the same step again
+}
+
+void done() {
+    g_runner->waited_ms = 0;
+    ++g_runner->next;
+    schedule();
+}
+
+void choose_menu(const ScriptStep& s) {
+    HWND target = GetActiveWindow();
+    if (!target) return wait_or_fail(s, "no active window to choose a menu item of");
+    if (!s.words.empty())
+        fail(s, "choosing a menu item by its path needs the menus of the window layer; use id=N");
+    PostMessage(target, WM_COMMAND, static_cast<WPARAM>(std::atoi(s.named.at("id").c_str())), 0);
+    done();
+}
+
+// One round of `advance`: up to the next timer, then the program runs what came due.
+void advance_round(const ScriptStep& s) {
+    (void)s;
+    if (!g_runner->advancing) {
+        g_runner->advancing = true;
+        g_runner->advance_left = static_cast<DWORD>(std::atoi(s.words[0].c_str()));
+    }
+    if (g_runner->advance_left == 0) {
+        g_runner->advancing = false;
+        return done();
+    }
+    DWORD until = desktop_next_timer();
+    DWORD step = until == INFINITE_WAIT ? g_runner->advance_left : std::min(g_runner->advance_left, std::max<DWORD>(until, 1));
+    g_runner->clock->advance(step);
+    g_runner->advance_left -= step;
+    schedule();
+}
+
+void run_step(const ScriptStep& s) {
+    const std::string& n = s.name;
+    if (n == "click" || n == "double-click" || n == "drag" || n == "expect-window" || n == "expect-text") {
+        HWND h = find_target(s);
+        if (!h) return wait_or_fail(s, "no window matches the target");
+        if (n == "click" || n == "double-click") {
+            POINT at{-1, -1};
+            if (s.named.count("at")) at = point_of(s.named.at("at"));
+            if (n == "double-click") {
+                ui_double_click(h, at.x, at.y);
+            } else {
+                std::string b = s.named.count("button") ? s.named.at("button") : "left";
+                ui_click(h, at.x, at.y,
+                         b == "right" ? MouseButton::Right : b == "middle" ? MouseButton::Middle : MouseButton::Left);
+            }
+        } else if (n == "drag") {
+            ui_drag(h, point_of(s.named.at("from")), point_of(s.named.at("to")));
+        } else if (n == "expect-text") {
+            std::string want = ansi(s.words[0]);
+            if (window_text(h) != want)
+                return wait_or_fail(s, "the text is \"" + ansi_to_utf8(window_text(h)) + "\", not \"" + s.words[0] + "\"");
+        }
+        return done();
+    }
+    if (n == "expect-gone") {
+        if (find_target(s)) return wait_or_fail(s, "a window matching the target is still there");
+        return done();
+    }
+    if (n == "key") {
+        for (const std::string& k : s.words) {
+            UINT vk = 0, mods = 0;
+            script_key(k, &vk, &mods);
+            ui_press_key(vk, mods);
+        }
+        return done();
+    }
+    if (n == "type") {
+        ui_type(ansi(s.words[0]).c_str());
+        return done();
+    }
+    if (n == "menu") return choose_menu(s);
+    if (n == "answer") {
+        int id = button_id(s.words[0]);
+        HWND box = g_runner->box_up;
+        g_runner->box_up = nullptr;
+        if (box && IsWindow(box))
+            PostMessage(box, WM_COMMAND, static_cast<WPARAM>(id), 0);
+        else
+            g_runner->answers.push_back(id);
+        return done();
+    }
+    if (n == "advance") return advance_round(s);
+    if (n == "timeout") {
+        g_runner->timeout_ms = static_cast<DWORD>(std::atoi(s.words[0].c_str()));
+        return done();
+    }
+    if (n == "dump") {
+        if (!write_text(s.words[0], ui_window_tree())) fail(s, "cannot write " + s.words[0]);
+        return done();
+    }
+    if (n == "screenshot") {
+        HWND h = nullptr;
+        if (!s.named.empty() && !(h = find_target(s))) return wait_or_fail(s, "no window matches the target");
+        if (!ui_screenshot(s.words[0].c_str(), h)) fail(s, "cannot write " + s.words[0]);
+        return done();
+    }
+    if (n == "quit") {
+        PostQuitMessage(s.words.empty() ? 0 : std::atoi(s.words[0].c_str()));
+        return done();
+    }
+    done(); // idle
+}
+
+// Queues the next step (or the end) to run when the loop waits again.
+void schedule() {
+    if (g_runner->next >= g_runner->script.steps.size()) {
+        // The script is over: the program goes on with the real clock.
+        set_message_box_responder(nullptr);
+        set_clock(nullptr);
+        return;
+    }
+    ui_when_idle([] {
+        if (!g_runner || g_runner->next >= g_runner->script.steps.size()) return;
+        run_step(g_runner->script.steps[g_runner->next]);
+    });
+}
+
+} // namespace
+
+void script_runner_start(Script script) {
+    static Runner runner;
+    runner = Runner{};
+    runner.script = std::move(script);
+    // The virtual clock starts where the real one is.
+    runner.clock = std::make_unique<VirtualClock>(current_clock().now(), GetTickCount());
+    set_clock(runner.clock.get());
+    g_runner = &runner;
+    set_message_box_responder(answer_box);
+    ui_install_idle_steps();
+    schedule();
+}
+
+bool script_runner_start_from_environment() {
+    const char* path = std::getenv("OSTREL_SCRIPT");
+    if (!path || !*path) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read the script\n", path);
+        std::exit(2);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Script script;
+    std::string error;
+    if (!script_parse(text.str(), path, &script, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(2);
+    }
+    script_runner_start(std::move(script));
+    return true;
+}
+
+bool script_runner_active() { return g_runner && g_runner->next < g_runner->script.steps.size(); }

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "dialog_harness.h"
+#include "platform/base/process.h"
+#include "platform/testing/script.h"
+#include "platform/testing/script_runner.h"
+#include "temp_dir.h"
+
+TEST(ScriptParse, RefusesAWrongLineNamingIt) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"idle\nfly away\n", "s.txt:2: unknown step \"fly\""},
+        {"click\n", "s.txt:1: \"click\" needs class=, text=, id= or in="},
+        {"click text=\"OK\n", "s.txt:1: a quoted text is not closed"},
+        {"# note\n\nkey Ctrl+Q Hyper+X\n", "s.txt:3: unknown key \"Hyper+X\""},
+        {"type\n", "s.txt:1: \"type\" takes 1 word(s), not 0"},
+        {"click id=abc\n", "s.txt:1: id=abc is not a number"},
+        {"click id=1 at=3\n", "s.txt:1: at=3 is not a point X,Y"},
+        {"click id=1 colour=red\n", "s.txt:1: \"click\" takes no \"colour\""},
+        {"drag id=1 from=1,1\n", "s.txt:1: \"drag\" needs from=X,Y and to=X,Y"},
+        {"advance soon\n", "s.txt:1: \"soon\" is not a number"},
+        {"answer Maybe\n", "s.txt:1: \"Maybe\" is not a message box button"},
+        {"menu\n", "s.txt:1: \"menu\" takes a path or id=N"},
+        {"type \"a\\q\"\n", "s.txt:1: unknown escape \\q"},
+        {"click id=1 id=2\n", "s.txt:1: \"id\" is given twice"},
+        {"\"quoted\" first\n", "s.txt:1: a step begins with its name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Script s;
+        std::string error;
+        EXPECT_FALSE(script_parse(c.text, "s.txt", &s, &error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(ScriptParse, ReadsWordsQuotedTextsAndNamedArguments) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(script_parse("  # heading\r\nclick class=Button text=\"Save &As\" in=Main at=3,-4\r\n"
+                             "type \"a\\\"b\\x41\\n\"\nkey Enter shift+tab ALT+F4 z\nquit 3",
+                             "s.txt", &s, &error))
+        << error;
+    ASSERT_EQ(s.steps.size(), 4u);
+    EXPECT_EQ(s.steps[0].line, 2);
+    EXPECT_EQ(s.steps[0].name, "click");
+    EXPECT_EQ(s.steps[0].named.at("text"), "Save &As");
+    EXPECT_EQ(s.steps[0].named.at("in"), "Main");
+    EXPECT_EQ(s.steps[0].named.at("at"), "3,-4");
+    EXPECT_EQ(s.steps[1].words, (std::vector<std::string>{"a\"bA\n"}));
+    EXPECT_EQ(s.steps[2].words.size(), 4u);
+    EXPECT_EQ(s.steps[3].line, 5);
+    UINT vk, mods;
+    ASSERT_TRUE(script_key("shift+tab", &vk, &mods));
+    EXPECT_EQ(vk, static_cast<UINT>(VK_TAB));
+    EXPECT_EQ(mods, static_cast<UINT>(UI_SHIFT));
+    ASSERT_TRUE(script_key("Ctrl+Alt+Del", &vk, &mods));
+    EXPECT_EQ(mods, static_cast<UINT>(UI_CTRL | UI_ALT));
+}
+
+namespace {
+
+// The gallery program of this build, beside the test programs.
+std::string gallery_path() {
+    char self[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string dir(self, static_cast<size_t>(n));
+    dir = dir.substr(0, dir.find_last_of('/'));
+    return dir + "/../devtools/platform-gallery";
+}
+
+// Runs the gallery headless with a script; its standard error goes to `errors`.
+int run_script(const TempDir& dir, const std::string& script, std::string* errors) {
+    dir.write("script.txt", script);
+    setenv("OSTREL_SCRIPT", (dir / "script.txt").c_str(), 1);
+    setenv("OSTREL_DISPLAY", "headless", 1);
+    int saved = dup(2);
+    int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    close(err);
+    std::string exe = gallery_path();
+    const char* argv[] = {exe.c_str(), nullptr};
+    pid_t pid = process_start(argv);
+    dup2(saved, 2);
+    close(saved);
+    unsetenv("OSTREL_SCRIPT");
+    unsetenv("OSTREL_DISPLAY");
+    int status = pid < 0 ? -1 : process_wait(pid);
+    *errors = read_file(dir / "stderr.txt");
+    return status;
+}
+
+} // namespace
+
+TEST(ScriptRunner, DrivesTheGalleryFromTheCommandLine) {
+    TempDir dir;
+    std::string errors;
+    std::string script = "# type into a field, then look\n"
+                         "expect-window class=#32770 text=\"Standard controls\"\n"
+                         "click id=4100\n"
+                         "key End\n"
+                         "type \" \xc3\xa9t\xc3\xa9\"\n"
+                         "expect-text id=4100 \"Edit field \xc3\xa9t\xc3\xa9\"\n"
+                         "key Tab\n"
+                         "click text=Default in=\"Built in memory\"\n"
+                         "advance 1000\n"
+                         "dump " + (dir / "tree.txt") + "\n"
+                         "screenshot " + (dir / "all.png") + "\n"
+                         "screenshot " + (dir / "one.png") + " text=\"Built in memory\"\n"
+                         "click text=Close\n"
+                         "expect-gone text=\"Standard controls\"\n"
+                         "quit\n";
+    EXPECT_EQ(run_script(dir, script, &errors), 0) << errors;
+    std::string tree = read_file(dir / "tree.txt");
+    EXPECT_NE(tree.find("Edit id=4100 \"Edit field \xe9t\xe9\""), std::string::npos) << tree;
+    EXPECT_EQ(read_file(dir / "all.png").substr(1, 3), "PNG");
+    EXPECT_EQ(read_file(dir / "one.png").substr(1, 3), "PNG");
+    EXPECT_LT(read_file(dir / "one.png").size(), read_file(dir / "all.png").size());
+}
+
+TEST(ScriptRunner, AFailedExpectationOrAWrongLineEndsTheProgramNamingTheLine) {
+    TempDir dir;
+    std::string errors;
+    EXPECT_EQ(run_script(dir, "timeout 50\nexpect-text id=130 \"something else\"\nquit\n", &errors), 1);
+    EXPECT_NE(errors.find("script.txt:2: expect-text: the text is \"Single line\", not \"something else\""),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(run_script(dir, "timeout 0\nclick text=Nowhere\n", &errors), 1);
+    EXPECT_NE(errors.find("script.txt:2: click: no window matches the target"), std::string::npos) << errors;
+    EXPECT_EQ(run_script(dir, "idle\n\nfly\n", &errors), 2);
+    EXPECT_NE(errors.find("script.txt:3: unknown step \"fly\""), std::string::npos) << errors;
+}
