@@ -192,8 +192,8 @@ void CDC::Draw3dRect(LPCRECT rect, COLORREF top_left, COLORREF bottom_right) {
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF top_left, COLORREF bottom_right) {
     FillSolidRect(x, y, cx - 1, 1, top_left);
     FillSolidRect(x, y, 1, cy - 1, top_left);
-    FillSolidRect(x + cx, y, -1, cy, bottom_right);
-    FillSolidRect(x, y + cy, cx, -1, bottom_right);
+    FillSolidRect(x + cx - 1, y, 1, cy, bottom_right);
+    FillSolidRect(x, y + cy - 1, cx, 1, bottom_right);
 }
 
 CSize CDC::TabbedTextOut(int x, int y, LPCSTR text, int count, int tabs, const INT* positions, int origin) {

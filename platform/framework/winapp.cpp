@@ -212,7 +212,7 @@ BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) {
         r = ::RegDeleteValue(key, entry);
     else
         r = ::RegSetValueEx(key, entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                            static_cast<DWORD>(std::strlen(value) + 1));
+                            static_cast<DWORD>(std::strlen(value)));
     ::RegCloseKey(key);
     return r == ERROR_SUCCESS || (!value && r == ERROR_FILE_NOT_FOUND);
 }

@@ -11,6 +11,7 @@
 #include "platform/base/codepage.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/message_box.h"
+#include "platform/display/display.h"
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
 
@@ -33,10 +34,17 @@ struct Runner {
 
 Runner* g_runner = nullptr;
 
+// Ends the program with `status`: every window goes first (with what it holds), then the process.
+[[noreturn]] void end_program(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    display_close();
+    std::exit(status);
+}
+
 [[noreturn]] void fail(const ScriptStep& step, const std::string& what) {
     std::fprintf(stderr, "%s:%d: %s: %s\n", g_runner->script.file.c_str(), step.line, step.name.c_str(), what.c_str());
-    std::fflush(stderr);
-    std::exit(1);
+    end_program(1);
 }
 
 std::string ansi(const std::string& utf8) { return utf8_to_ansi(utf8); }
@@ -282,7 +290,7 @@ bool script_runner_start_from_environment() {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "%s: cannot read the script\n", path);
-        std::exit(2);
+        end_program(2);
     }
     std::ostringstream text;
     text << in.rdbuf();
@@ -290,7 +298,7 @@ bool script_runner_start_from_environment() {
     std::string error;
     if (!script_parse(text.str(), path, &script, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        std::exit(2);
+        end_program(2);
     }
     script_runner_start(std::move(script));
     return true;
