@@ -122,6 +122,20 @@ class CPalette : public CGdiObject {
 public:
     static CPalette* FromHandle(HPALETTE h) { return AfxGdiAs<CPalette>(h); }
     operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
+    BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
+    int GetEntryCount() const {
+        WORD count = 0;
+        return GetObject(sizeof count, &count) ? count : 0;
+    }
+    UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const {
+        return ::GetPaletteEntries(static_cast<HPALETTE>(m_hObject), start, count, entries);
+    }
+    UINT SetPaletteEntries(UINT start, UINT count, const PALETTEENTRY* entries) {
+        return ::SetPaletteEntries(static_cast<HPALETTE>(m_hObject), start, count, entries);
+    }
+    UINT GetNearestPaletteIndex(COLORREF color) const {
+        return ::GetNearestPaletteIndex(static_cast<HPALETTE>(m_hObject), color);
+    }
 };
 
 class CDC : public CObject {
@@ -156,6 +170,11 @@ public:
     CGdiObject* SelectObject(CGdiObject* object);
     int SelectObject(CRgn* region) { return ::SelectClipRgn(m_hDC, region ? HRGN(*region) : nullptr); }
     CGdiObject* SelectStockObject(int index);
+    CPalette* SelectPalette(CPalette* palette, BOOL force_background) {
+        return CPalette::FromHandle(
+            ::SelectPalette(m_hDC, palette ? HPALETTE(*palette) : nullptr, force_background));
+    }
+    UINT RealizePalette() { return ::RealizePalette(m_hDC); }
     CPen* GetCurrentPen() const { return CPen::FromHandle(::GetCurrentObject(m_hDC, OBJ_PEN)); }
     CBrush* GetCurrentBrush() const { return CBrush::FromHandle(::GetCurrentObject(m_hDC, OBJ_BRUSH)); }
     CFont* GetCurrentFont() const { return CFont::FromHandle(::GetCurrentObject(m_hDC, OBJ_FONT)); }

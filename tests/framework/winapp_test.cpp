@@ -112,6 +112,19 @@ TEST(GdiWrappers, SelectionGivesThePreviousObjectAndOwnedObjectsAreDeleted) {
     EXPECT_NE(GetObjectType(detached), 0u);
     DeleteObject(detached);
 
+    // A palette of two colours.
+    struct {
+        LOGPALETTE head;
+        PALETTEENTRY more;
+    } two{{0x300, 2, {{255, 0, 0, 0}}}, {0, 0, 255, 0}};
+    CPalette palette;
+    ASSERT_TRUE(palette.CreatePalette(&two.head));
+    EXPECT_EQ(palette.GetEntryCount(), 2);
+    EXPECT_EQ(palette.GetNearestPaletteIndex(RGB(0, 10, 200)), 1u);
+    CPalette* before = dc.SelectPalette(&palette, FALSE);
+    dc.RealizePalette();
+    EXPECT_EQ(dc.SelectPalette(before, FALSE), &palette);
+
     CFont font;
     ASSERT_TRUE(font.CreatePointFont(80, "MS Sans Serif"));
     LOGFONT lf{};
