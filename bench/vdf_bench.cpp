@@ -50,14 +50,14 @@ std::vector<int> key_order(int n, bool random) {
 class Phase {
 public:
     Phase(benchmark::State& state, const char* name, bool units) : state_(state), name_(name), units_(units) {
-        io_ = vdf_io_counters();
+        io_ = vdf_state().io;
         start_ = std::chrono::steady_clock::now();
     }
     void done(int operations) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         state_.counters[name_ + "/s"] = operations / seconds;
         if (units_) {
-            const VdfIoCounters& now = vdf_io_counters();
+            const VdfIoCounters& now = vdf_state().io;
             state_.counters[name_ + " rd"] = double(now.unitsRead - io_.unitsRead) / operations;
             state_.counters[name_ + " wr"] = double(now.unitsWritten - io_.unitsWritten) / operations;
         }

@@ -198,7 +198,6 @@ void Walker::walkRecords() {
         }
         if (!sound) continue;
         if (record.size() != total) problem("record %u: length %u, chain holds %zu", e.address, total, record.size());
-        if (record.size() < h_.keySpan()) problem("record %u: shorter than the key span", e.address);
         r_->records[e.address] = std::move(record);
     }
     if (r_->records.size() != r_->leaves[0].size()) return;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/records/vdf_format.h"
@@ -76,6 +77,9 @@ enum VdfFatal : int {
     VDF_FATAL_HEADER_LOCK = 24, // header-lock violation under network locking
 };
 
+// What a fatal error's code means, in words.
+const char* vdf_fatal_text(int code);
+
 // Index search modes (the get operation codes).
 constexpr int VDF_SEARCH_EQUAL = 3;
 constexpr int VDF_SEARCH_GREATER = 4;
@@ -131,18 +135,11 @@ struct VdfFileBlock {
     bool failing = false;        // a fatal error is being handled
 };
 
-// Process-wide settings read at start-up: the station number and the network-locking switch.
-void vdf_set_station(DWORD station);
-DWORD vdf_station();
-void vdf_set_network_locking(BYTE on);
-BYTE vdf_network_locking();
-
 // Units read and written by this process, for measurements.
 struct VdfIoCounters {
     uint64_t unitsRead = 0;
     uint64_t unitsWritten = 0;
 };
-VdfIoCounters& vdf_io_counters();
 
 // The open files of this format, in opening order.
 struct VdfOpenEntry {
@@ -150,7 +147,22 @@ struct VdfOpenEntry {
     VdfFileBlock* block;
 };
 using VdfOpenFileList = std::vector<VdfOpenEntry>;
-VdfOpenFileList& vdf_open_files();
+
+// The engine's process-wide state, reached through `vdf_state` only.
+struct VdfEngineState {
+    DWORD station = 0;         // this station's number (0 to 255), set at start-up
+    BYTE networkLocking = 0;   // the network-locking switch, set at start-up
+    VdfOpenFileList openFiles; // every open file of this format, in opening order
+    VdfIoCounters io;          // units read and written
+    std::string lastDamage;    // what the last fatal error found, for the tools that report it
+};
+VdfEngineState& vdf_state();
+
+// The start-up settings.
+void vdf_set_station(DWORD station);
+DWORD vdf_station();
+void vdf_set_network_locking(BYTE on);
+BYTE vdf_network_locking();
 
 class CVdfEngine {
 public:
@@ -226,6 +238,10 @@ public:
 
     // Ends the program with a fatal error after releasing this station's locks of the file.
     [[noreturn]] void Fail(VdfFileBlock* block, int code);
+    // The same for damage that a walk found, with what it found (printf style) kept in
+    // `vdf_state().lastDamage`.
+    [[noreturn]] void Damage(VdfFileBlock* block, int code, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
 
 private:
     enum LockMode { LOCK_UNLOCK, LOCK_WAIT, LOCK_TRY };
@@ -242,7 +258,6 @@ private:
     void ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vector<BYTE>* record);
     void ReadWholeRecord(VdfFileBlock* block, DWORD first, std::vector<BYTE>* record);
     bool CurrentRecordStands(VdfFileBlock* block);
-    std::vector<BYTE> PadToKeySpan(const VdfFileBlock* block, const BYTE* record, DWORD length);
     void ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, int expectedLevel);
     void WriteIndexPage(VdfFileBlock* block, DWORD page, const BYTE* buffer);
     struct Promoted;
@@ -253,6 +268,7 @@ private:
     int DeleteFromPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, const BYTE* key, int level);
     int RemoveEntry(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, DWORD position);
     void ReadWholeIndexPage(VdfFileBlock* block, DWORD page, BYTE* buffer);
+    [[noreturn]] void EndWith(VdfFileBlock* block, int code);
 
     BYTE marker_ = 255;
     BYTE networkLocking_ = 0;

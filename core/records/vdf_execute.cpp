@@ -20,7 +20,7 @@ std::string text_of(const ValueCell* cell) {
 // The block of an open handle, or nullptr when the handle is not in the open list.
 VdfFileBlock* open_block(VdfHandle* handle) {
     if (!handle || !handle->engineBlock) return nullptr;
-    for (const VdfOpenEntry& e : vdf_open_files())
+    for (const VdfOpenEntry& e : vdf_state().openFiles)
         if (e.handle == handle && e.block == handle->engineBlock) return e.block;
     return nullptr;
 }
@@ -74,7 +74,7 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
     networkLocking_ = networkLocking;
     BYTE* bytes = static_cast<BYTE*>(data);
     const DWORD code = op & VDF_OP_CODE_MASK;
-    VdfOpenFileList& list = vdf_open_files();
+    VdfOpenFileList& list = vdf_state().openFiles;
 
     switch (code) {
     case VDF_OP_CREATE:

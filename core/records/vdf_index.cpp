@@ -59,6 +59,7 @@ DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key,
         ReadIndexPage(block, index, page, buf.data(), level);
         r = SearchPage(buf.data(), key, s.E, s.K, count_of(buf.data()), s.typed, &pos);
         if (level == 0) break;
+        if (count_of(buf.data()) == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: an interior page without entries", index, page);
         page = pointer_of(buf.data(), s, pos);
         --level;
     }
@@ -79,8 +80,15 @@ DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key,
         } else {
             const DWORD next = vdf_get32(buf.data() + VDF_P_NEXT);
             if (next == 0) return 0;
-            ReadIndexPage(block, index, next, buf.data(), 0);
-            if (vdf_get32(buf.data() + VDF_P_PREV) != page || count_of(buf.data()) == 0) Fail(block, VDF_FATAL_LINK);
+            std::vector<BYTE> after(s.P + s.E);
+            ReadIndexPage(block, index, next, after.data(), 0);
+            if (vdf_get32(after.data() + VDF_P_PREV) != page || count_of(after.data()) == 0)
+                Damage(block, VDF_FATAL_LINK, "index %u page %u: the next page %u does not link back", index, page, next);
+            // The next leaf goes on where this one ends.
+            if (vdf_compare_keys(entry(after.data(), s, 0) + 4, entry(buf.data(), s, pos) + 4, s.K, s.typed) <= 0)
+                Damage(block, VDF_FATAL_LINK, "index %u page %u: its first key is not above the last key of page %u", index, next, page);
+            buf.swap(after);
+            page = next;
             pos = 0;
         }
     } else if (pick == PREVIOUS) {
@@ -89,12 +97,29 @@ DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key,
         } else {
             const DWORD prev = vdf_get32(buf.data() + VDF_P_PREV);
             if (prev == 0) return 0;
-            ReadIndexPage(block, index, prev, buf.data(), 0);
-            if (vdf_get32(buf.data() + VDF_P_NEXT) != page || count_of(buf.data()) == 0) Fail(block, VDF_FATAL_LINK);
-            pos = count_of(buf.data()) - 1;
+            std::vector<BYTE> before(s.P + s.E);
+            ReadIndexPage(block, index, prev, before.data(), 0);
+            if (vdf_get32(before.data() + VDF_P_NEXT) != page || count_of(before.data()) == 0)
+                Damage(block, VDF_FATAL_LINK, "index %u page %u: the previous page %u does not link on", index, page, prev);
+            const DWORD last = count_of(before.data()) - 1;
+            if (vdf_compare_keys(entry(before.data(), s, last) + 4, entry(buf.data(), s, 0) + 4, s.K, s.typed) >= 0)
+                Damage(block, VDF_FATAL_LINK, "index %u page %u: its last key is not below the first key of page %u", index, prev, page);
+            buf.swap(before);
+            page = prev;
+            pos = last;
         }
     }
-    if (entryKey) entryKey->assign(entry(buf.data(), s, pos) + 4, entry(buf.data(), s, pos) + 4 + s.K);
+    // What a search finds stands on the side of the search key that its mode asks for; anything
+    // else is a damaged index, which a walk by repeated searches would otherwise go round for ever.
+    const BYTE* found = entry(buf.data(), s, pos) + 4;
+    const int c = vdf_compare_keys(found, key, s.K, s.typed);
+    const bool sound = mode == VDF_SEARCH_EQUAL ? c == 0
+                       : mode == VDF_SEARCH_GREATER ? c > 0
+                       : mode == VDF_SEARCH_GREATER_OR_EQUAL ? c >= 0
+                       : mode == VDF_SEARCH_LESS ? c < 0
+                                                 : c <= 0;
+    if (!sound) Damage(block, VDF_FATAL_LINK, "index %u page %u: keys out of order", index, page);
+    if (entryKey) entryKey->assign(found, found + s.K);
     return pointer_of(buf.data(), s, pos);
 }
 

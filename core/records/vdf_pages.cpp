@@ -145,8 +145,14 @@ void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, 
     const DWORD U = block->header.unitSize();
     const DWORD D = block->header.dataBytes();
     std::vector<BYTE> unit(U);
+    std::vector<DWORD> reached;
     DWORD page = first, before = 0, left = length, offset = 0;
     for (;;) {
+        // A page whose back link is 0 is taken into the chain, so a damaged chain could lead
+        // back to a page already written.
+        if (std::find(reached.begin(), reached.end(), page) != reached.end())
+            Damage(block, VDF_FATAL_LINK, "record %u: page %u is reached twice", first, page);
+        reached.push_back(page);
         ReadDataPage(block, page, unit.data());
         const DWORD prev = vdf_get32(&unit[VDF_P_PREV]);
         if (prev == 0) {
@@ -182,7 +188,9 @@ void CVdfEngine::FreeChain(VdfFileBlock* block, DWORD first) {
     DWORD page = first, before = 0;
     while (page != 0) {
         ReadDataPage(block, page, unit.data());
-        if (page != first && vdf_get32(&unit[VDF_P_PREV]) != before) Fail(block, VDF_FATAL_LINK);
+        // Every page after the first names the one before it; a chain that leads back to its first
+        // page fails here too.
+        if (before != 0 && vdf_get32(&unit[VDF_P_PREV]) != before) Fail(block, VDF_FATAL_LINK);
         FreePages(block, page, 1);
         before = page;
         page = vdf_get32(&unit[VDF_P_NEXT]);

@@ -119,19 +119,14 @@ int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
 
 // ---- helpers of the record operations ----
 
-// Records shorter than the key span are stored padded with zero bytes up to it, so that every
-// key is built from stored bytes and a stored record is never shorter than the span.
-std::vector<BYTE> CVdfEngine::PadToKeySpan(const VdfFileBlock* block, const BYTE* record, DWORD length) {
-    std::vector<BYTE> padded(std::max(length, block->header.keySpan()), 0);
-    if (length) std::memcpy(padded.data(), record, length);
-    return padded;
-}
-
+// The bytes of a stored record from which its keys are built: the key span, or the whole record
+// when it is shorter or the file has no span. Bytes beyond a record count as zero in its keys.
 void CVdfEngine::ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vector<BYTE>* record) {
     const DWORD span = block->header.keySpan();
     if (span != 0) {
         record->assign(span, 0);
-        if (ReadChain(block, address, record->data(), span) < span) Fail(block, VDF_FATAL_SHORT_RECORD);
+        const DWORD total = ReadChain(block, address, record->data(), span);
+        if (total < span) record->resize(total);
         return;
     }
     ReadWholeRecord(block, address, record);
@@ -242,18 +237,25 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
 
     remember_current(block, address, keyNumber, entryKey);
     const DWORD total = ReadChain(block, address, data, limit);
-    if (foundKey) {
-        if (total <= limit) {
-            BuildKey(block, data, total, keyNumber, foundKey, true);
-        } else {
-            // The caller's buffer holds only the first bytes: the key is built from the stored
-            // record (its key span, or all of it), however short the record is.
-            const DWORD span = block->header.keySpan();
-            std::vector<BYTE> stored(span ? std::min(span, total) : total, 0);
-            ReadChain(block, address, stored.data(), DWORD(stored.size()));
-            BuildKey(block, stored.data(), DWORD(stored.size()), keyNumber, foundKey, true);
-        }
+    // The keys are built from what was read, or, when the caller's buffer holds only the first
+    // bytes, from the stored record (its key span, or all of it), however short the record is.
+    std::vector<BYTE> stored;
+    const BYTE* keyBytes = data;
+    DWORD keyBytesLength = total;
+    if (total > limit) {
+        const DWORD span = block->header.keySpan();
+        stored.assign(span ? std::min(span, total) : total, 0);
+        ReadChain(block, address, stored.data(), DWORD(stored.size()));
+        keyBytes = stored.data();
+        keyBytesLength = DWORD(stored.size());
     }
+    // A record that the index holds under another key than its own would send a walk by its key
+    // back to where it came from.
+    std::vector<BYTE> own;
+    BuildKey(block, keyBytes, keyBytesLength, keyNumber, &own, false);
+    if (vdf_compare_keys(own.data(), entryKey.data(), K, typed) != 0)
+        Damage(block, VDF_FATAL_LINK, "index %u: the entry of record %u does not hold the record's key", keyNumber, address);
+    if (foundKey) BuildKey(block, keyBytes, keyBytesLength, keyNumber, foundKey, true);
     int status = VDF_OK;
     if (total > *length) {
         // The record was not handed over whole: a lock taken for it is not kept either.
@@ -267,7 +269,6 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
 }
 
 int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
-    const std::vector<BYTE> padded = PadToKeySpan(block, record, length);
     if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
     ReadHeader(block);
     const DWORD count = block->header.indexCount();
@@ -275,7 +276,7 @@ int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
     std::vector<std::vector<BYTE>> keys(count);
     int status = VDF_OK;
     for (DWORD i = 0; i < count; ++i) {
-        BuildKey(block, padded.data(), DWORD(padded.size()), i, &keys[i], false);
+        BuildKey(block, record, length, i, &keys[i], false);
         if (IndexInsert(block, i, keys[i].data(), address) != 0) {
             for (DWORD j = i; j-- > 0;)
                 if (IndexDelete(block, j, keys[j].data()) != 0) Fail(block, VDF_FATAL_KEY_MISSING);
@@ -285,7 +286,7 @@ int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
         }
     }
     if (status == VDF_OK) {
-        WriteChain(block, address, padded.data(), DWORD(padded.size()));
+        WriteChain(block, address, record, length);
         ++block->header.at(VDF_H_RECORD_COUNT);
     }
     WriteHeader(block);
@@ -294,7 +295,6 @@ int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
 }
 
 int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
-    const std::vector<BYTE> padded = PadToKeySpan(block, record, length);
     if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
     ReadHeader(block);
     if (block->currentRecord == 0) {
@@ -320,7 +320,7 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
     std::vector<bool> differs(count);
     for (DWORD i = 0; i < count; ++i) {
         BuildKey(block, stored.data(), DWORD(stored.size()), i, &oldKeys[i], false);
-        BuildKey(block, padded.data(), DWORD(padded.size()), i, &newKeys[i], false);
+        BuildKey(block, record, length, i, &newKeys[i], false);
         differs[i] = vdf_compare_keys(oldKeys[i].data(), newKeys[i].data(), h.desc(i, VDF_D_KEY_LENGTH), h.typed()) != 0;
     }
     for (DWORD i = 0; i < count; ++i) {
@@ -333,7 +333,7 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
     }
     for (DWORD i = 0; i < count; ++i)
         if (differs[i] && IndexDelete(block, i, oldKeys[i].data()) != 0) Fail(block, VDF_FATAL_KEY_MISSING);
-    WriteChain(block, address, padded.data(), DWORD(padded.size()));
+    WriteChain(block, address, record, length);
     if (block->currentKeyRecord == address && block->currentKeyIndex < count) {
         const DWORD K = h.desc(block->currentKeyIndex, VDF_D_KEY_LENGTH);
         block->currentKey.assign(newKeys[block->currentKeyIndex].begin(), newKeys[block->currentKeyIndex].begin() + K);

@@ -2,6 +2,7 @@
 // errors of the record engine.
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,29 +14,21 @@
 
 namespace {
 
-DWORD g_station = 0;
-BYTE g_network_locking = 0;
-
 // The highest byte position the platform's files reach.
 constexpr uint64_t kMaxFilePosition = 0x7FFFFFFF;
 constexpr DWORD kLongestPause = 16;
 
 } // namespace
 
-void vdf_set_station(DWORD station) { g_station = station & 0xFF; }
-DWORD vdf_station() { return g_station; }
-void vdf_set_network_locking(BYTE on) { g_network_locking = on ? 1 : 0; }
-BYTE vdf_network_locking() { return g_network_locking; }
-
-VdfIoCounters& vdf_io_counters() {
-    static VdfIoCounters counters;
-    return counters;
+VdfEngineState& vdf_state() {
+    static VdfEngineState state;
+    return state;
 }
 
-VdfOpenFileList& vdf_open_files() {
-    static VdfOpenFileList list;
-    return list;
-}
+void vdf_set_station(DWORD station) { vdf_state().station = station & 0xFF; }
+DWORD vdf_station() { return vdf_state().station; }
+void vdf_set_network_locking(BYTE on) { vdf_state().networkLocking = on ? 1 : 0; }
+BYTE vdf_network_locking() { return vdf_state().networkLocking; }
 
 // ---- units ----
 
@@ -47,7 +40,7 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
     // A unit that was never written lies beyond the end of the file: the file is damaged, and
     // waiting for it would never end.
     if (_read(block->fd, buffer, unsigned(size)) != int(size)) Fail(block, VDF_FATAL_READ);
-    vdf_io_counters().unitsRead += units;
+    vdf_state().io.unitsRead += units;
 }
 
 void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
@@ -56,7 +49,7 @@ void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, con
     if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_WRITE);
     if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_WRITE);
     if (_write(block->fd, buffer, unsigned(size)) != int(size)) Fail(block, VDF_FATAL_WRITE);
-    vdf_io_counters().unitsWritten += units;
+    vdf_state().io.unitsWritten += units;
 }
 
 void CVdfEngine::ReadDataPage(VdfFileBlock* block, DWORD page, BYTE* buffer) {
@@ -206,7 +199,7 @@ int CVdfEngine::LockHeader(VdfFileBlock* block) {
     if (block->headerLockCount != 0) Fail(block, VDF_FATAL_HEADER_LOCK); // no nesting here
     if (LockRange(block, 0, U, LOCK_WAIT) != 0) return VDF_LOCKED;
     block->unitZeroLocked = true;
-    const BYTE station = BYTE(g_station);
+    const BYTE station = BYTE(vdf_state().station);
     BYTE owner = ReadOwnerByte(block);
     if (owner != 0 && owner != station) {
         const DWORD start = GetTickCount();
@@ -236,7 +229,7 @@ void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
         }
         return;
     }
-    if (ReadOwnerByte(block) != BYTE(g_station)) Fail(block, VDF_FATAL_HEADER_LOCK);
+    if (ReadOwnerByte(block) != BYTE(vdf_state().station)) Fail(block, VDF_FATAL_HEADER_LOCK);
     WriteOwnerByte(block, 0);
     if (block->headerLockCount != 1) Fail(block, VDF_FATAL_HEADER_LOCK);
     block->headerLockCount = 0;
@@ -272,7 +265,7 @@ void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
     } else {
         std::vector<BYTE> unit(U);
         if (_lseek(block->fd, 0, SEEK_SET) == 0 && _read(block->fd, unit.data(), U) == int(U) &&
-            unit[7] == BYTE(g_station) && block->headerLockCount > 0) {
+            unit[7] == BYTE(vdf_state().station) && block->headerLockCount > 0) {
             unit[7] = 0;
             if (_lseek(block->fd, 0, SEEK_SET) == 0) _write(block->fd, unit.data(), U);
         }
@@ -286,7 +279,22 @@ void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
     block->failing = wasFailing;
 }
 
+void CVdfEngine::Damage(VdfFileBlock* block, int code, const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    vdf_state().lastDamage = text;
+    EndWith(block, code);
+}
+
 void CVdfEngine::Fail(VdfFileBlock* block, int code) {
+    vdf_state().lastDamage.clear();
+    EndWith(block, code);
+}
+
+void CVdfEngine::EndWith(VdfFileBlock* block, int code) {
     if (!block->failing) {
         // Under network locking the owner mark is this station's when it holds the header lock,
         // or when the failure came while it was taking it.
@@ -294,4 +302,17 @@ void CVdfEngine::Fail(VdfFileBlock* block, int code) {
         ReleaseEverything(block);
     }
     exit_unwind(code);
+}
+
+const char* vdf_fatal_text(int code) {
+    switch (code) {
+    case VDF_FATAL_BITMAP: return "a page to free is free, or a page to take is in use";
+    case VDF_FATAL_LINK: return "a broken link or keys out of order";
+    case VDF_FATAL_READ: return "a unit cannot be read or lies beyond the end of the file";
+    case VDF_FATAL_WRITE: return "a unit cannot be written";
+    case VDF_FATAL_KEY_MISSING: return "a key that must be in an index is missing";
+    case VDF_FATAL_SHORT_RECORD: return "a stored record is shorter than the key span";
+    case VDF_FATAL_HEADER_LOCK: return "the header lock was broken";
+    default: return "an unknown fault";
+    }
 }

@@ -3,6 +3,7 @@
 // A field is shown as a number (a decimal text) or as a text in which a tab, a line end, a
 // backslash and every byte outside printable ASCII is written as an escape (\t, \n, \r, \\,
 // \xHH); binary fields are shown as hex after "0x". insert reads the same escapes.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "core/records/vdf_engine.h"
 #include "core/values/bcd.h"
 #include "devtools/vdftool/vdftool.h"
+#include "platform/base/exit_seam.h"
 #include "platform/base/lowfile.h"
 
 namespace {
@@ -112,7 +114,7 @@ std::string record_text(const VdfHeader& h, const BYTE* r, size_t length) {
     std::string out;
     size_t at = 0;
     while (at < length) {
-        if (!out.empty()) out += '\t';
+        if (at > 0) out += '\t';
         const BYTE tag = r[at];
         const size_t head = tag == VDF_TAG_BINARY ? 5 : 3;
         if (at + head > length) return out + "<cut>";
@@ -180,6 +182,47 @@ int get_record(Open& f, DWORD op, DWORD index, std::vector<BYTE>* key, std::vect
     return VDF_OK;
 }
 
+// The bytes of a record chain from its first page, as far as the chain holds together; false when
+// it breaks before the record's end.
+bool readable_part(Open& f, DWORD first, std::vector<BYTE>* record) {
+    record->clear();
+    const VdfHeader& h = f.block->header;
+    const DWORD D = h.dataBytes();
+    std::vector<BYTE> unit(h.unitSize());
+    std::vector<DWORD> reached;
+    DWORD page = first, before = 0, expected = 0;
+    for (;;) {
+        if (std::find(reached.begin(), reached.end(), page) != reached.end() ||
+            f.engine.PageOperation(f.block, VDF_PAGE_READ, page, VDF_KIND_DATA, unit.data(), nullptr, nullptr, 0) != 0)
+            return false;
+        reached.push_back(page);
+        const DWORD remaining = vdf_get32(&unit[VDF_P_REMAINING]);
+        if (vdf_get32(&unit[VDF_P_PREV]) != before || (page != first && remaining != expected)) return false;
+        record->insert(record->end(), &unit[VDF_DATA_PAGE_HEADER], &unit[VDF_DATA_PAGE_HEADER] + std::min(remaining, D));
+        const DWORD next = vdf_get32(&unit[VDF_P_NEXT]);
+        if (remaining <= D) return next == 0;
+        if (next == 0) return false;
+        expected = remaining - D;
+        before = page;
+        page = next;
+    }
+}
+
+// After a walk ran into damage: what of the record it was reading could still be read, and then
+// what the engine found.
+void report_damage(Open& f, int code, DWORD recordBefore) {
+    const DWORD record = f.block->currentRecord;
+    if (record != 0 && record != recordBefore) {
+        std::vector<BYTE> part;
+        const bool whole = readable_part(f, record, &part);
+        std::printf("%s%s\n", record_text(f.block->header, part.data(), part.size()).c_str(), whole ? "" : "\t<cut>");
+    }
+    const std::string& found = vdf_state().lastDamage;
+    std::fflush(stdout);
+    std::fprintf(stderr, "vdftool: damage found: %s (%s, code %d)\n", found.empty() ? vdf_fatal_text(code) : found.c_str(),
+                 vdf_fatal_text(code), code);
+}
+
 } // namespace
 
 int vdftool_list(const char* vdfPath, const char* indexText) {
@@ -187,18 +230,25 @@ int vdftool_list(const char* vdfPath, const char* indexText) {
     DWORD index = 0;
     if (!f.block || !index_number(f.block, indexText, &index)) return 1;
     std::vector<BYTE> key, record;
-    DWORD op = VDF_OP_GET_FIRST;
-    for (;;) {
-        record.resize(4096);
-        const int status = get_record(f, op, index, &key, &record);
-        if (status == VDF_NOT_FOUND) return 0;
-        if (status != VDF_OK) {
-            std::fprintf(stderr, "vdftool: read failed (status %d)\n", status);
-            return 1;
+    int status = VDF_OK;
+    DWORD recordBefore = 0;
+    // Every record is printed as soon as it is read, so that what comes before damage is shown.
+    const int code = run_guarded([&] {
+        for (DWORD op = VDF_OP_GET_FIRST;; op = VDF_OP_GET_GREATER) {
+            record.resize(4096);
+            recordBefore = f.block->currentRecord;
+            status = get_record(f, op, index, &key, &record);
+            if (status != VDF_OK) return 0;
+            std::printf("%s\n", record_text(f.block->header, record.data(), record.size()).c_str());
         }
-        std::printf("%s\n", record_text(f.block->header, record.data(), record.size()).c_str());
-        op = VDF_OP_GET_GREATER;
+    });
+    if (code != 0) {
+        report_damage(f, code, recordBefore);
+        return 1;
     }
+    if (status == VDF_NOT_FOUND) return 0;
+    std::fprintf(stderr, "vdftool: read failed (status %d)\n", status);
+    return 1;
 }
 
 int vdftool_get(const char* vdfPath, const char* indexText, const char* keyText) {
@@ -223,7 +273,16 @@ int vdftool_get(const char* vdfPath, const char* indexText, const char* keyText)
         key.insert(key.end(), bytes.begin(), bytes.end());
     }
     std::vector<BYTE> record(4096);
-    const int status = get_record(f, VDF_OP_GET_EQUAL, index, &key, &record);
+    int status = VDF_OK;
+    const DWORD recordBefore = f.block->currentRecord;
+    const int code = run_guarded([&] {
+        status = get_record(f, VDF_OP_GET_EQUAL, index, &key, &record);
+        return 0;
+    });
+    if (code != 0) {
+        report_damage(f, code, recordBefore);
+        return 1;
+    }
     if (status != VDF_OK) {
         std::fprintf(stderr, "vdftool: %s (status %d)\n", status == VDF_NOT_FOUND ? "not found" : "read failed", status);
         return 1;

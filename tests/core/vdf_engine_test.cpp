@@ -186,19 +186,16 @@ TEST_F(Engine, ShortBufferGivesStatus9AndKeepsNoLock) {
 }
 
 TEST(VdfShortRecord, ShortBufferOnARecordShorterThanTheKeySpanGivesStatus9) {
-    // A record may be stored shorter than the key span (a chain rewritten through the page
-    // operations, or a file written without padding); a get into a smaller buffer still reports 9.
+    // A record shorter than the key span is stored as given; a get into a smaller buffer still
+    // reports 9 and builds the key from the stored bytes.
     TempDir dir;
     create_file(dir, "s.vdf", "nouns=n\npage=128\nkey=1\nposition=3\nlength=4\nsegment=n\n");
     Handle s;
     ASSERT_EQ(s.open(dir / "s.vdf"), 0);
-    ASSERT_EQ(s.insert(std::vector<BYTE>(40, 'a')), 0);
-    DWORD five = 5;
-    BYTE bytes[5] = {'a', 'b', 'c', 'd', 'e'};
-    ASSERT_EQ(CVdfEngine().PageOperation(s.block(), VDF_PAGE_WRITE_CHAIN, 1, 0, bytes, nullptr, &five, 0), 0);
-    Cell key("aaaa");
+    ASSERT_EQ(s.insert({'a', 'b', 'c', 'd', 'e'}), 0);
+    Cell key("cde");
     std::vector<BYTE> data;
-    EXPECT_EQ(run_guarded([&] { return s.get(VDF_OP_GET_EQUAL, key, 0, &data, 2); }), VDF_TOO_LONG);
+    EXPECT_EQ(s.get(VDF_OP_GET_EQUAL, key, 0, &data, 2), VDF_TOO_LONG);
     EXPECT_EQ(data[0], 'a');
     EXPECT_EQ(data[1], 'b');
     EXPECT_EQ(key.text(), "cde"); // the key of the stored bytes, zero beyond them
@@ -317,12 +314,22 @@ TEST_F(Engine, KeySpanReadsStopAtTheSpan) {
     EXPECT_EQ(s.run(VDF_OP_GET_EQUAL | VDF_READ_KEY_SPAN, key.get(), 0, data.data(), &length), VDF_TOO_LONG);
     EXPECT_EQ(data[3], 'd');
     EXPECT_EQ(data[4], 0xEE);
-    // A record shorter than the key span is stored padded with zero bytes.
+    // A record shorter than the key span is stored as given and comes back as it went in; its
+    // keys read the missing bytes as zero, also when it is updated and deleted.
     ASSERT_EQ(s.insert({'x', 'y', 'z'}), 0);
     key.setText("z");
     ASSERT_EQ(s.get(VDF_OP_GET_EQUAL, key, 0, &data), 0);
-    EXPECT_EQ(data, (std::vector<BYTE>{'x', 'y', 'z', 0, 0, 0}));
+    EXPECT_EQ(data, (std::vector<BYTE>{'x', 'y', 'z'}));
+    ASSERT_EQ(s.update({'x', 'y', 'w'}), 0);
+    key.setText("w");
+    ASSERT_EQ(s.get(VDF_OP_GET_EQUAL, key, 0, &data), 0);
+    EXPECT_EQ(data, (std::vector<BYTE>{'x', 'y', 'w'}));
+    ASSERT_EQ(s.update({}), 0);
+    key.setText("");
+    ASSERT_EQ(s.get(VDF_OP_GET_EQUAL, key, 0, &data), 0);
+    EXPECT_TRUE(data.empty());
     ASSERT_EQ(s.del(key), 0);
+    EXPECT_EQ(s.recordCount(), 1u);
 }
 
 TEST_F(Engine, HeaderLockNestsWithinAStationAndExcludesOthers) {
@@ -380,7 +387,7 @@ TEST_F(Engine, ResetStopsAtAFailingClose) {
     EXPECT_EQ(a_.insert(record("1", "one")), 0);
     EXPECT_EQ(a_.run(VDF_OP_RESET), 0);
     EXPECT_EQ(a_.h.engineBlock, nullptr);
-    EXPECT_TRUE(vdf_open_files().empty());
+    EXPECT_TRUE(vdf_state().openFiles.empty());
 }
 
 } // namespace

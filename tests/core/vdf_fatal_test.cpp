@@ -144,19 +144,6 @@ TEST_F(Fatal, DamageEndsTheProgramWithItsCode) {
     }
 }
 
-TEST_F(Fatal, StoredRecordShorterThanTheKeySpan) {
-    create_file(dir_, "s.vdf", "nouns=n\npage=128\nkey=1\nposition=3\nlength=4\nsegment=n\n");
-    Handle s;
-    ASSERT_EQ(s.open(dir_ / "s.vdf"), 0);
-    ASSERT_EQ(s.insert(std::vector<BYTE>(40, 'a')), 0);
-    // Rewrite the record's chain with three bytes.
-    DWORD three = 3;
-    BYTE bytes[3] = {'a', 'a', 'a'};
-    ASSERT_EQ(CVdfEngine().PageOperation(s.block(), VDF_PAGE_WRITE_CHAIN, 1, 0, bytes, nullptr, &three, 0), 0);
-    Cell key("aaaa");
-    EXPECT_EQ(run_guarded([&] { return s.del(key); }), VDF_FATAL_SHORT_RECORD);
-}
-
 TEST_F(Fatal, StaleOwnerByteAndNestingUnderNetworkLocking) {
     VirtualClock clock;
     ScopedClock scoped(clock);

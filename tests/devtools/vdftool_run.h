@@ -1,0 +1,68 @@
+// vdftool run as a program, as the build and the developers run it: its arguments, its standard
+// input, its exit status and what it printed.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/platform/temp_dir.h"
+
+namespace vdftooltest {
+
+struct ToolRun {
+    int status = -1; // the exit status; -1 when the program did not end by itself
+    std::string out, err;
+};
+
+// Runs vdftool with `args`. A run that has not ended after `limitSeconds` is ended by an alarm
+// and gives status -1, so a walk that never ends fails the test instead of holding it up.
+inline ToolRun run_vdftool(const std::vector<std::string>& args, const std::string& input = "",
+                           unsigned limitSeconds = 60) {
+    TempDir io;
+    io.write("in", input);
+    const std::string in = io / "in", out = io / "out", err = io / "err";
+    std::vector<std::string> words{OSTREL_VDFTOOL};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ToolRun run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fdIn = open(in.c_str(), O_RDONLY);
+        const int fdOut = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fdErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fdIn < 0 || fdOut < 0 || fdErr < 0 || dup2(fdIn, 0) < 0 || dup2(fdOut, 1) < 0 || dup2(fdErr, 2) < 0)
+            _exit(127);
+        alarm(limitSeconds); // kept across the exec
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = read_file(out);
+    run.err = read_file(err);
+    return run;
+}
+
+// The lines of a text.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace vdftooltest
+
+using namespace vdftooltest;
