@@ -260,6 +260,25 @@ void Walker::run() {
     compareBitmaps();
 }
 
+// The header holds zeros after its segment table, and no owner station while no station holds
+// the header lock (the walk holds it).
+void check_header_zeros(const VdfHeader& h, const std::vector<BYTE>& unit, VdfCheckReport* report) {
+    char text[160];
+    const size_t used = VDF_HEADER_FIXED_SIZE + size_t(VDF_DESCRIPTOR_SIZE) * h.indexCount() +
+                        size_t(VDF_SEGMENT_SIZE) * h.segmentCount();
+    for (size_t b = used; b < unit.size(); ++b)
+        if (unit[b] != 0) {
+            std::snprintf(text, sizeof text, "header: byte %zu after the segment table is not zero", b);
+            report->problems.push_back(text);
+            break;
+        }
+    if (h.ownerStation() != 0) {
+        std::snprintf(text, sizeof text, "header: owner station %u is set, but no station holds the header lock",
+                      h.ownerStation());
+        report->problems.push_back(text);
+    }
+}
+
 } // namespace
 
 int vdf_check_file(const char* path, VdfCheckReport* report) {
@@ -289,6 +308,7 @@ int vdf_check_file(const char* path, VdfCheckReport* report) {
         vdf_header_from_bytes(&report->header, unit.data(), U);
         const VdfHeaderFault fault = vdf_header_check(report->header, uint64_t(length));
         if (fault == VDF_HEADER_OK) {
+            check_header_zeros(report->header, unit, report);
             Walker(fd, report).run();
             status = 0;
         } else {

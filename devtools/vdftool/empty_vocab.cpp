@@ -6,7 +6,8 @@
 #include "devtools/vdftool/vdftool.h"
 #include "platform/base/paths.h"
 
-int vdftool_empty_vocab(const char* vdfPath) {
+int vdftool_empty_vocab(const char* vdfPath, bool force) {
+    if (!vdftool_may_write(vdfPath, force)) return 1;
     const std::string path = vdfPath;
     const std::string scratch = path + ".new";
     DeleteFileA(scratch.c_str());

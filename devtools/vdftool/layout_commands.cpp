@@ -7,11 +7,13 @@
 #include "core/records/vdf_engine.h"
 #include "devtools/vdftool/vdftool.h"
 #include "platform/base/lowfile.h"
+#include "platform/base/paths.h"
 
 namespace {
 
 // Reads the header unit as it stands, sound or not. False when not even that can be read.
 bool read_raw_header(const char* path, VdfHeader* h, LONG* fileLength) {
+    if (!vdftool_size_fits(path)) return false;
     const int fd = _open(path, _O_RDONLY | _O_BINARY, 0);
     if (fd < 0) {
         std::fprintf(stderr, "vdftool: %s cannot be opened\n", path);
@@ -35,11 +37,18 @@ bool read_raw_header(const char* path, VdfHeader* h, LONG* fileLength) {
 
 } // namespace
 
-int vdftool_create(const char* desPath, const char* vdfPath) {
+int vdftool_create(const char* desPath, const char* vdfPath, bool force) {
+    if (!vdftool_may_write(vdfPath, force)) return 1;
     std::vector<BYTE> buffer(VDF_PREFIX_SIZE + VDF_MAX_UNIT_SIZE);
     CVdfEngine engine;
     if (engine.ReadDescription(desPath, buffer.data(), DWORD(buffer.size())) != 0) {
         std::fprintf(stderr, "vdftool: the description text %s was refused\n", desPath);
+        return 1;
+    }
+    // The engine writes a new header over an existing file and leaves the rest; a file replaced
+    // here starts empty.
+    if (force && file_exists(vdfPath) && !DeleteFileA(vdfPath)) {
+        std::fprintf(stderr, "vdftool: %s cannot be replaced\n", vdfPath);
         return 1;
     }
     const int status = engine.Create(vdfPath, buffer.data(), VDF_WAIT);
@@ -102,6 +111,7 @@ int vdftool_header(const char* vdfPath) {
 }
 
 int vdftool_units(const char* vdfPath) {
+    if (!vdftool_size_fits(vdfPath)) return 1;
     VdfCheckReport report;
     const int status = vdf_check_file(vdfPath, &report);
     if (status != 0) {
@@ -159,6 +169,7 @@ int vdftool_units(const char* vdfPath) {
 }
 
 int vdftool_check(const char* vdfPath) {
+    if (!vdftool_size_fits(vdfPath)) return 1;
     VdfCheckReport report;
     const int status = vdf_check_file(vdfPath, &report);
     for (const std::string& p : report.problems) std::printf("%s\n", p.c_str());

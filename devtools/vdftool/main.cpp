@@ -1,50 +1,70 @@
 // vdftool: the developer's and the build's utility over the record engine.
 //
-//   vdftool create FILE.DES FILE.VDF      create a record file from a description text
-//   vdftool header FILE.VDF               every header field and index descriptor by name
-//   vdftool units FILE.VDF                what each unit of the file holds
-//   vdftool check FILE.VDF                a structural walk of the whole file
-//   vdftool build-messages TEXT OLMSG.VDF the message file from the message catalogue
-//   vdftool build-standards TEXT OLSTD.VDF the standards file from the standard-word table
-//   vdftool empty-vocab OLVOCAB.VDF       a vocab without items
+//   vdftool create [--force] FILE.DES FILE.VDF  create a record file from a description text
+//   vdftool header FILE.VDF                     every header field and index descriptor by name
+//   vdftool units FILE.VDF                      what each unit of the file holds
+//   vdftool check FILE.VDF                      a structural walk of the whole file
+//   vdftool insert FILE.VDF FORMAT [TEXT]       records from lines of tab-separated fields
+//   vdftool list FILE.VDF [INDEX]               every record in the order of an index
+//   vdftool get FILE.VDF INDEX KEY              the record of one key
+//   vdftool build-messages TEXT OLMSG.VDF       the message file from the message catalogue
+//   vdftool build-standards TEXT OLSTD.VDF      the standards file from the standard-word table
+//   vdftool empty-vocab [--force] OLVOCAB.VDF   a vocab without items
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "devtools/vdftool/vdftool.h"
 
 namespace {
 
+const char* const kUsage = "usage: vdftool create [--force] FILE.DES FILE.VDF\n"
+                           "       vdftool header FILE.VDF\n"
+                           "       vdftool units FILE.VDF\n"
+                           "       vdftool check FILE.VDF\n"
+                           "       vdftool insert FILE.VDF FORMAT [TEXT]\n"
+                           "       vdftool list FILE.VDF [INDEX]\n"
+                           "       vdftool get FILE.VDF INDEX KEY\n"
+                           "       vdftool build-messages MESSAGES.TXT OLMSG.VDF\n"
+                           "       vdftool build-standards STANDARDS.TXT OLSTD.VDF\n"
+                           "       vdftool empty-vocab [--force] OLVOCAB.VDF\n"
+                           "create and empty-vocab refuse an existing file unless given --force.\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: vdftool create FILE.DES FILE.VDF\n"
-                         "       vdftool header FILE.VDF\n"
-                         "       vdftool units FILE.VDF\n"
-                         "       vdftool check FILE.VDF\n"
-                         "       vdftool insert FILE.VDF FORMAT [TEXT]\n"
-                         "       vdftool list FILE.VDF [INDEX]\n"
-                         "       vdftool get FILE.VDF INDEX KEY\n"
-                         "       vdftool build-messages MESSAGES.TXT OLMSG.VDF\n"
-                         "       vdftool build-standards STANDARDS.TXT OLSTD.VDF\n"
-                         "       vdftool empty-vocab OLVOCAB.VDF\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return usage();
-    const std::string command = argv[1];
-    if (command == "create" && argc == 4) return vdftool_create(argv[2], argv[3]);
-    if (command == "header" && argc == 3) return vdftool_header(argv[2]);
-    if (command == "units" && argc == 3) return vdftool_units(argv[2]);
-    if (command == "check" && argc == 3) return vdftool_check(argv[2]);
-    if (command == "insert" && (argc == 4 || argc == 5))
-        return vdftool_insert(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
-    if (command == "list" && (argc == 3 || argc == 4))
-        return vdftool_list(argv[2], argc == 4 ? argv[3] : "0");
-    if (command == "get" && argc == 5) return vdftool_get(argv[2], argv[3], argv[4]);
-    if (command == "build-messages" && argc == 4) return vdftool_build_messages(argv[2], argv[3]);
-    if (command == "build-standards" && argc == 4) return vdftool_build_standards(argv[2], argv[3]);
-    if (command == "empty-vocab" && argc == 3) return vdftool_empty_vocab(argv[2]);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    if (args.empty()) return usage();
+    const std::string command = args[0];
+    args.erase(args.begin());
+    // --force, where a command takes it, stands before the file names.
+    bool force = false;
+    if ((command == "create" || command == "empty-vocab") && !args.empty() && args[0] == "--force") {
+        force = true;
+        args.erase(args.begin());
+    }
+    const size_t n = args.size();
+    auto arg = [&](size_t i) { return args[i].c_str(); };
+    if (command == "create" && n == 2) return vdftool_create(arg(0), arg(1), force);
+    if (command == "header" && n == 1) return vdftool_header(arg(0));
+    if (command == "units" && n == 1) return vdftool_units(arg(0));
+    if (command == "check" && n == 1) return vdftool_check(arg(0));
+    if (command == "insert" && (n == 2 || n == 3)) return vdftool_insert(arg(0), arg(1), n == 3 ? arg(2) : nullptr);
+    if (command == "list" && (n == 1 || n == 2)) return vdftool_list(arg(0), n == 2 ? arg(1) : "0");
+    if (command == "get" && n == 3) return vdftool_get(arg(0), arg(1), arg(2));
+    if (command == "build-messages" && n == 2) return vdftool_build_messages(arg(0), arg(1));
+    if (command == "build-standards" && n == 2) return vdftool_build_standards(arg(0), arg(1));
+    if (command == "empty-vocab" && n == 1) return vdftool_empty_vocab(arg(0), force);
     return usage();
 }

@@ -109,6 +109,25 @@ std::string number_text(const BYTE* x) {
     return out + digits.substr(0, size_t(exponent)) + "." + digits.substr(size_t(exponent));
 }
 
+// A number text written the way `number_text` writes its value: no sign on zero, no zeros
+// before the first digit of the whole part or after the last of the fraction.
+std::string canonical_number(const std::string& text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    const size_t point = text.find('.', i);
+    std::string whole = text.substr(i, point == std::string::npos ? std::string::npos : point - i);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    if (whole.empty() && fraction.empty()) return "0";
+    return (negative ? "-" : "") + (whole.empty() ? "0" : whole) + (fraction.empty() ? "" : "." + fraction);
+}
+
+// True when a number text keeps its value exactly in the stored form (14 digits, and an
+// exponent inside its range).
+bool stores_exactly(const std::string& text) { return number_text(text_to_bcd(text.c_str())) == canonical_number(text); }
+
 std::string record_text(const VdfHeader& h, const BYTE* r, size_t length) {
     if (!h.typed()) return escape(r, length);
     std::string out;
@@ -121,7 +140,8 @@ std::string record_text(const VdfHeader& h, const BYTE* r, size_t length) {
         size_t n = (size_t(r[at + 1]) << 8) | r[at + 2];
         if (tag == VDF_TAG_BINARY) n = (n << 16) | (size_t(r[at + 3]) << 8) | r[at + 4];
         at += head;
-        if (at + n > length) return out + "<cut>";
+        // A field cut short shows what there is of a text.
+        if (at + n > length) return out + (tag == VDF_TAG_TEXT ? escape(r + at, length - at) : "") + "<cut>";
         if (tag == VDF_TAG_NUMBER && n == 8) {
             out += number_text(r + at);
         } else if (tag == VDF_TAG_BINARY) {
@@ -143,6 +163,7 @@ struct Open {
     CVdfEngine engine;
     VdfFileBlock* block = nullptr;
     explicit Open(const char* path) {
+        if (!vdftool_size_fits(path)) return;
         int status = 0;
         block = engine.Open(path, false, &status);
         if (!block) std::fprintf(stderr, "vdftool: %s cannot be opened (status %d)\n", path, status);
@@ -215,7 +236,9 @@ void report_damage(Open& f, int code, DWORD recordBefore) {
     if (record != 0 && record != recordBefore) {
         std::vector<BYTE> part;
         const bool whole = readable_part(f, record, &part);
-        std::printf("%s%s\n", record_text(f.block->header, part.data(), part.size()).c_str(), whole ? "" : "\t<cut>");
+        std::string text = record_text(f.block->header, part.data(), part.size());
+        if (!whole && (text.size() < 5 || text.compare(text.size() - 5, 5, "<cut>") != 0)) text += "\t<cut>";
+        std::printf("%s\n", text.c_str());
     }
     const std::string& found = vdf_state().lastDamage;
     std::fflush(stdout);
@@ -321,7 +344,7 @@ int vdftool_insert(const char* vdfPath, const char* format, const char* textPath
         if (line.empty()) continue;
         std::vector<BYTE> record;
         size_t start = 0;
-        bool bad = false;
+        bool bad = false, inexact = false;
         for (size_t field = 0; !bad; ++field) {
             const size_t tab = line.find('\t', start);
             const std::string text = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
@@ -329,6 +352,12 @@ int vdftool_insert(const char* vdfPath, const char* format, const char* textPath
             std::vector<BYTE> bytes;
             if (kind == 'N') {
                 bad = !is_number_text(text);
+                if (!bad && !stores_exactly(text)) {
+                    std::fprintf(stderr, "vdftool: line %ld: the number %s cannot be stored exactly (more than 14 digits or out of range)\n",
+                                 number, text.c_str());
+                    bad = true;
+                    inexact = true;
+                }
                 if (!bad) {
                     const BYTE* n = text_to_bcd(text.c_str());
                     bytes.assign(n, n + 8);
@@ -352,7 +381,7 @@ int vdftool_insert(const char* vdfPath, const char* format, const char* textPath
             start = tab + 1;
         }
         if (bad) {
-            std::fprintf(stderr, "vdftool: line %ld: a field does not match its kind\n", number);
+            if (!inexact) std::fprintf(stderr, "vdftool: line %ld: a field does not match its kind\n", number);
             ++failures;
             continue;
         }

@@ -2,7 +2,7 @@
 // refused or the record not found, 2 bad arguments.
 #pragma once
 
-int vdftool_create(const char* desPath, const char* vdfPath);
+int vdftool_create(const char* desPath, const char* vdfPath, bool force);
 int vdftool_header(const char* vdfPath);
 int vdftool_units(const char* vdfPath);
 int vdftool_check(const char* vdfPath);
@@ -11,4 +11,10 @@ int vdftool_list(const char* vdfPath, const char* index);
 int vdftool_get(const char* vdfPath, const char* index, const char* key);
 int vdftool_build_messages(const char* textPath, const char* vdfPath);
 int vdftool_build_standards(const char* textPath, const char* vdfPath);
-int vdftool_empty_vocab(const char* vdfPath);
+int vdftool_empty_vocab(const char* vdfPath, bool force);
+
+// False, after saying why, when `path` exists and may not be replaced.
+bool vdftool_may_write(const char* path, bool force);
+// False, after saying why, when `path` cannot be a record file for its size: larger than the
+// 2 GiB a record file reaches.
+bool vdftool_size_fits(const char* path);

@@ -57,29 +57,50 @@ TEST(VdftoolDamage, ListEndsOnEveryCopyOfTheDataFilesWithOneByteChanged) {
         const char* name;
         size_t flips;
     };
+    struct Copy {
+        std::string trace;
+        std::vector<std::string> args;
+        size_t records;
+    };
     TempDir dir;
-    const std::string copy = dir / "copy.vdf";
+    std::vector<Copy> copies;
     unsigned seed = 1;
     for (const Sample& s : {Sample{"OLMSG.VDF", 10}, Sample{"OLSTD.VDF", 14}, Sample{"OLVOCAB.VDF", 4}}) {
         const std::string sound = read_file(data_file(s.name));
         VdfCheckReport report;
         ASSERT_EQ(vdf_check_file(data_file(s.name).c_str(), &report), 0);
-        const size_t records = report.records.size();
         const DWORD indexes = report.header.indexCount();
         std::mt19937 random(seed);
-        size_t n = 0;
         for (uint64_t at : positions_to_flip(data_file(s.name), s.flips, seed++)) {
             std::string damaged = sound;
             damaged[at] = char(BYTE(damaged[at]) ^ BYTE(1 + random() % 255));
-            dir.write("copy.vdf", damaged);
-            const std::string index = std::to_string(n++ % indexes);
-            SCOPED_TRACE(std::string(s.name) + " byte " + std::to_string(at) + " index " + index);
-            const ToolRun run = run_vdftool({"list", copy, index});
+            const std::string name = "copy" + std::to_string(copies.size()) + ".vdf";
+            dir.write(name, damaged);
+            const std::string index = std::to_string(copies.size() % indexes);
+            copies.push_back({std::string(s.name) + " byte " + std::to_string(at) + " index " + index,
+                              {"list", dir / name, index}, report.records.size()});
+        }
+    }
+    // A few copies are listed at a time.
+    constexpr size_t kAtOnce = 4;
+    std::vector<std::unique_ptr<ToolProcess>> lists(copies.size());
+    for (size_t i = 0; i < copies.size(); ++i) {
+        if (i >= kAtOnce) {
+            const Copy& c = copies[i - kAtOnce];
+            SCOPED_TRACE(c.trace);
+            const ToolRun run = lists[i - kAtOnce]->wait();
             // The walk ends by itself, and never reads a key twice: no more lines than entries.
-            ASSERT_NE(run.status, -1);
-            EXPECT_LE(lines_of(run.out).size(), records + 64);
+            EXPECT_NE(run.status, -1);
+            EXPECT_LE(lines_of(run.out).size(), c.records + 64);
             if (run.status != 0) EXPECT_FALSE(run.err.empty());
         }
+        lists[i] = std::make_unique<ToolProcess>(copies[i].args);
+    }
+    for (size_t i = copies.size() > kAtOnce ? copies.size() - kAtOnce : 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(copies[i].trace);
+        const ToolRun run = lists[i]->wait();
+        EXPECT_NE(run.status, -1);
+        EXPECT_LE(lines_of(run.out).size(), copies[i].records + 64);
     }
 }
 

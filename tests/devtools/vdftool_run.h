@@ -19,35 +19,56 @@ struct ToolRun {
     std::string out, err;
 };
 
-// Runs vdftool with `args`. A run that has not ended after `limitSeconds` is ended by an alarm
-// and gives status -1, so a walk that never ends fails the test instead of holding it up.
-inline ToolRun run_vdftool(const std::vector<std::string>& args, const std::string& input = "",
-                           unsigned limitSeconds = 60) {
-    TempDir io;
-    io.write("in", input);
-    const std::string in = io / "in", out = io / "out", err = io / "err";
-    std::vector<std::string> words{OSTREL_VDFTOOL};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    ToolRun run;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fdIn = open(in.c_str(), O_RDONLY);
-        const int fdOut = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int fdErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fdIn < 0 || fdOut < 0 || fdErr < 0 || dup2(fdIn, 0) < 0 || dup2(fdOut, 1) < 0 || dup2(fdErr, 2) < 0)
+// vdftool running: started with its arguments and input, then waited for. A run that has not
+// ended after `limitSeconds` is ended by an alarm and gives status -1, so a walk that never ends
+// fails the test instead of holding it up.
+class ToolProcess {
+public:
+    explicit ToolProcess(const std::vector<std::string>& args, const std::string& input = "",
+                         unsigned limitSeconds = 60) {
+        io_.write("in", input);
+        const std::string in = io_ / "in", out = io_ / "out", err = io_ / "err";
+        std::vector<std::string> words{OSTREL_VDFTOOL};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int fdIn = open(in.c_str(), O_RDONLY);
+            const int fdOut = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int fdErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fdIn < 0 || fdOut < 0 || fdErr < 0 || dup2(fdIn, 0) < 0 || dup2(fdOut, 1) < 0 || dup2(fdErr, 2) < 0)
+                _exit(127);
+            alarm(limitSeconds); // kept across the exec
+            execv(argv[0], argv.data());
             _exit(127);
-        alarm(limitSeconds); // kept across the exec
-        execv(argv[0], argv.data());
-        _exit(127);
+        }
     }
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    run.out = read_file(out);
-    run.err = read_file(err);
-    return run;
+    ToolProcess(const ToolProcess&) = delete;
+    ToolProcess& operator=(const ToolProcess&) = delete;
+
+    ToolRun wait() {
+        ToolRun run;
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        pid_ = -1;
+        run.out = read_file(io_ / "out");
+        run.err = read_file(io_ / "err");
+        return run;
+    }
+    ~ToolProcess() {
+        if (pid_ > 0) wait();
+    }
+
+private:
+    TempDir io_;
+    pid_t pid_ = -1;
+};
+
+// Runs vdftool to its end.
+inline ToolRun run_vdftool(const std::vector<std::string>& args, const std::string& input = "") {
+    return ToolProcess(args, input).wait();
 }
 
 // The lines of a text.
