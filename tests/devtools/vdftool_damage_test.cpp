@@ -92,7 +92,9 @@ TEST(VdftoolDamage, ListEndsOnEveryCopyOfTheDataFilesWithOneByteChanged) {
             // The walk ends by itself, and never reads a key twice: no more lines than entries.
             EXPECT_NE(run.status, -1);
             EXPECT_LE(lines_of(run.out).size(), c.records + 64);
-            if (run.status != 0) EXPECT_FALSE(run.err.empty());
+            if (run.status != 0) {
+                EXPECT_FALSE(run.err.empty());
+            }
         }
         lists[i] = std::make_unique<ToolProcess>(copies[i].args);
     }

@@ -77,7 +77,9 @@ TEST_F(Vdftool, InsertRefusesNumbersItCannotStoreExactly) {
         SCOPED_TRACE(c.number);
         const ToolRun run = insert("N", std::string(c.number) + "\n");
         EXPECT_EQ(run.status, c.stored ? 0 : 1);
-        if (!c.stored) EXPECT_NE(run.err.find("cannot be stored exactly"), std::string::npos) << run.err;
+        if (!c.stored) {
+            EXPECT_NE(run.err.find("cannot be stored exactly"), std::string::npos) << run.err;
+        }
     }
     EXPECT_EQ(run_vdftool({"list", vdf()}).out, "-0.0000012345678901234\n7.5\n12345678901234\n");
 }
