@@ -1,0 +1,72 @@
+// CServerWindowDlg (dialog 251): the developer's window for the link to server 1 (Vastorn). It opens
+// and closes the link and sends coded commands by hand, showing the answer or the failure as lines
+// of a list. Three kinds of command: "Ostrel system" (header "D5OV"), "Custom" (header "R5UV")
+// and "FTP", which offers none. It works on server 1's link only (server_link.h).
+//
+// The window offers no command that starts programs on the server.
+#pragma once
+
+#include "platform/framework/cdialog.h"
+#include "platform/framework/control_wrappers.h"
+#include "platform/framework/gdi_wrappers.h"
+
+constexpr UINT IDD_SERVER_WINDOW = 251;
+constexpr UINT IDB_SERVER_OK = 257;
+
+// Controls.
+constexpr int IDC_SERVER_STATE = 557;
+constexpr int IDC_SERVER_CONNECT = 550;
+constexpr int IDC_SERVER_FTP = 621;
+constexpr int IDC_SERVER_SYSTEM = 622;
+constexpr int IDC_SERVER_CUSTOM = 638;
+constexpr int IDC_SERVER_COMMAND = 623;
+constexpr int IDC_SERVER_PARAMETER = 626;
+constexpr int IDC_SERVER_SEND = 627;
+constexpr int IDC_SERVER_ANSWER = 628;
+constexpr int IDC_SERVER_TEST = 639;
+
+// Kinds of command.
+constexpr int SERVER_MODE_SYSTEM = 1;
+constexpr int SERVER_MODE_FTP = 2;
+constexpr int SERVER_MODE_CUSTOM = 3;
+
+class CServerWindowDlg : public CDialog {
+public:
+    explicit CServerWindowDlg(CWnd* parent = nullptr);
+
+    // The kind of command, and the code text of the last command sent.
+    int m_mode = SERVER_MODE_SYSTEM;
+    CString m_codeText;
+    // Bound by data exchange.
+    CString m_parameter;
+    CStatic m_state;
+    CButton m_ok;
+    CComboBox m_command;
+    CListBox m_answer;
+    CButton m_connect;
+    CButton m_ftp;
+    CButton m_system;
+    CButton m_custom;
+    CButton m_test;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    void OnConnect();
+    void OnSend();
+    void OnFtp();
+    void OnSystem();
+    void OnCustom();
+    void OnTest();
+
+private:
+    // Fills the command list of the mode and selects its first entry.
+    void FillCommands();
+    // The state text and the connect button's text after the link's connected flag.
+    void UpdateStateText();
+    void ShowOutcome(const CString& parameter);
+
+    CBitmap m_okBitmap;
+
+    DECLARE_MESSAGE_MAP()
+};
