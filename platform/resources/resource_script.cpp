@@ -346,6 +346,7 @@ private:
             return finish_line();
         }
         if (iequals(kw, "bitmap")) return bitmap();
+        if (iequals(kw, "wave")) return wave();
         return err("unknown statement '" + kw + "'");
     }
 
@@ -623,6 +624,22 @@ private:
             return true;
         }
         return false;
+    }
+
+    // A wave sound, kept whole under the type "WAVE".
+    bool wave() {
+        WORD id;
+        Token t;
+        if (!resource_id(&id) || !unique(RT_WAVE_ID, id) || !text(&t, "a file name") || !finish_line()) return false;
+        std::string path = t.text;
+        if (!path.empty() && path[0] != '/') path = base_dir_ + "/" + path;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return err("cannot read wave file '" + t.text + "'");
+        files_.push_back(path);
+        CompiledResource r{RT_WAVE_ID, id, {}};
+        r.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        out_.push_back(std::move(r));
+        return true;
     }
 
     bool bitmap() {

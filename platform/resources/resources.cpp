@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <strings.h>
 
 #include "platform/resources/dialog_template.h"
 
@@ -52,6 +53,12 @@ long name_number(LPCSTR name) {
     long v = std::strtol(name + 1, &end, 10);
     if (*end != 0 || v < 0 || v > 0xFFFF) return -1;
     return v;
+}
+
+// The number of a resource type: as for names, and the types named by a text.
+long type_number(LPCSTR type) {
+    if (type && !IS_INTRESOURCE(type) && strcasecmp(type, "WAVE") == 0) return RT_WAVE_ID;
+    return name_number(type);
 }
 
 HMODULE add_module(Store& s, std::unique_ptr<Module> m) {
@@ -104,7 +111,7 @@ HMODULE find_resource_module(const char* name) {
 
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     long id = name_number(name);
-    long kind = name_number(type);
+    long kind = type_number(type);
     Store& s = store();
     std::lock_guard<std::mutex> g(s.lock);
     if (module && !module_of(s, module)) {

@@ -29,6 +29,8 @@ constexpr WORD RT_DIALOG_ID = 5;
 constexpr WORD RT_STRING_ID = 6;
 constexpr WORD RT_ACCELERATOR_ID = 9;
 constexpr WORD RT_RCDATA_ID = 10;
+// Types that the platform names by a text have numbers of our own: "WAVE" (wave sounds, whole RIFF files).
+constexpr WORD RT_WAVE_ID = 0x7F01;
 #define RT_BITMAP MAKEINTRESOURCE(RT_BITMAP_ID)
 #define RT_MENU MAKEINTRESOURCE(RT_MENU_ID)
 #define RT_DIALOG MAKEINTRESOURCE(RT_DIALOG_ID)
@@ -66,7 +68,7 @@ BOOL unregister_resource_module(HMODULE module);
 HMODULE find_resource_module(const char* name);
 
 // The resource of `type` numbered `name` (both made with MAKEINTRESOURCE; a text "#123" also names number
-// 123). Null with the last error set when there is none or the module handle is unknown.
+// 123, and a type may be named by its text, "WAVE"). Null with the last error set when there is none or the module handle is unknown.
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 #define FindResource FindResourceA
 // The resource's data handle; LockResource turns it into a pointer to the bytes.

@@ -194,9 +194,8 @@ int desktop_beep_count() {
     return st().beeps;
 }
 
-BOOL MessageBeep(UINT) {
+void count_desktop_beep() {
     ++st().beeps;
-    return TRUE;
 }
 
 HWND GetDesktopWindow() {

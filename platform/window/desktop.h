@@ -67,3 +67,5 @@ int cursor_id(HCURSOR cursor);
 
 // The number of beeps so far (MessageBeep and refused input); a display may sound them.
 int desktop_beep_count();
+// Counts one beep (MessageBeep, in platform/devices/sound.cpp, sounds it as well).
+void count_desktop_beep();

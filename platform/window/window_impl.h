@@ -118,7 +118,8 @@ struct ClipboardState {
     HWND open_by = nullptr;
     bool is_open = false;
     HWND owner = nullptr;
-    std::vector<std::pair<UINT, HANDLE>> data;
+    std::vector<std::pair<UINT, HANDLE>> data; // as put there
+    std::vector<std::pair<UINT, HANDLE>> made; // formats made from those when asked for, until the next change
     bool changed = false;
 };
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/base/global_memory.h"
+#include "platform/gdi/dib.h"
+#include "platform/gdi/gdi.h"
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
 #include "window_log.h"
@@ -97,4 +99,84 @@ TEST(Clipboard, TextIsSharedWithTheDisplaysClipboardAsUtf8) {
     EXPECT_EQ(GetClipboardOwner(), nullptr);
     CloseClipboard();
     desktop_close();
+}
+
+namespace {
+
+// A bitmap of `w` x `h` pixels: red, with a blue pixel at (1, 0).
+HBITMAP test_bitmap(int w, int h) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) SetPixel(mem, x, y, x == 1 && y == 0 ? RGB(0, 0, 255) : RGB(255, 0, 0));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return bmp;
+}
+
+COLORREF pixel_of(HBITMAP bmp, int x, int y) {
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    COLORREF c = GetPixel(mem, x, y);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    return c;
+}
+
+} // namespace
+
+TEST(Clipboard, BitmapsAreOfferedAsDibsAndTheOtherWayRound) {
+    TestDesktop desk;
+    // A bitmap in, a packed DIB out.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, text_block("caption"));
+    SetClipboardData(CF_BITMAP, test_bitmap(3, 2));
+    CloseClipboard();
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    EXPECT_EQ(CountClipboardFormats(), 3);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(EnumClipboardFormats(0), CF_TEXT);
+    EXPECT_EQ(EnumClipboardFormats(CF_TEXT), CF_BITMAP);
+    EXPECT_EQ(EnumClipboardFormats(CF_BITMAP), CF_DIB);
+    EXPECT_EQ(EnumClipboardFormats(CF_DIB), 0u);
+    HANDLE dib = GetClipboardData(CF_DIB);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(GetClipboardData(CF_DIB), dib); // made once
+    const auto* info = static_cast<const BITMAPINFO*>(GlobalLock(dib));
+    EXPECT_EQ(info->bmiHeader.biWidth, 3);
+    EXPECT_EQ(info->bmiHeader.biHeight, 2);
+    EXPECT_EQ(info->bmiHeader.biBitCount, 24);
+    // Bottom-up rows of 12 bytes (9 and padding), blue-green-red: the top row is the second one.
+    const BYTE* bits = reinterpret_cast<const BYTE*>(info) + sizeof(BITMAPINFOHEADER);
+    EXPECT_EQ(bits[0] | bits[1] << 8 | bits[2] << 16, 0xFF0000);      // red, bottom-left
+    EXPECT_EQ(bits[15] | bits[16] << 8 | bits[17] << 16, 0x0000FF);   // blue, top row, x = 1
+    std::vector<BYTE> copy(reinterpret_cast<const BYTE*>(info), reinterpret_cast<const BYTE*>(info) + GlobalSize(dib));
+    GlobalUnlock(dib);
+    CloseClipboard();
+
+    // The DIB in, a bitmap out, with the same pixels.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, copy.size());
+    std::memcpy(GlobalLock(block), copy.data(), copy.size());
+    GlobalUnlock(block);
+    SetClipboardData(CF_DIB, block);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)); // a picture only: nothing to paste as text
+    HBITMAP bmp = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(pixel_of(bmp, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(pixel_of(bmp, 1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(pixel_of(bmp, 2, 1), RGB(255, 0, 0));
+
+    // A damaged DIB gives no bitmap.
+    HGLOBAL junk = GlobalAlloc(GMEM_MOVEABLE, 10);
+    std::memset(GlobalLock(junk), 0x7F, 10);
+    GlobalUnlock(junk);
+    SetClipboardData(CF_DIB, junk);
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr);
+    CloseClipboard();
 }
