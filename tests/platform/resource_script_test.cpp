@@ -77,6 +77,7 @@ strings
 end
 
 bitmap 300 "pics/one.bmp"
+wave 5 "sounds/start.wav"
 )";
 
 } // namespace
@@ -84,6 +85,7 @@ bitmap 300 "pics/one.bmp"
 TEST(ResourceScript, CompilesEveryKindIntoItsBinaryForm) {
     TempDir dir;
     dir.write("pics/one.bmp", bmp_file(6));
+    dir.write("sounds/start.wav", std::string("RIFF\4\0\0\0WAVE", 12));
     ResourceBuild build;
     std::string error;
     ASSERT_EQ(resource_build_add(&build, k_text, "all.rct", dir.path(), &error), 0) << error;
@@ -145,7 +147,13 @@ TEST(ResourceScript, CompilesEveryKindIntoItsBinaryForm) {
     std::vector<BYTE> bmp = bytes_of(m, RT_BITMAP_ID, 300);
     EXPECT_EQ(std::string(bmp.begin(), bmp.end()), expect);
 
-    EXPECT_EQ(build.files.size(), 1u);
+    // The wave: the file as it is, found by the type's name.
+    std::vector<BYTE> wave = bytes_of(m, RT_WAVE_ID, 5);
+    EXPECT_EQ(std::string(wave.begin(), wave.end()), std::string("RIFF\4\0\0\0WAVE", 12));
+    EXPECT_NE(FindResource(m, MAKEINTRESOURCE(5), "WAVE"), nullptr);
+    EXPECT_NE(FindResource(m, MAKEINTRESOURCE(5), "wave"), nullptr);
+
+    EXPECT_EQ(build.files.size(), 2u);
     EXPECT_TRUE(unregister_resource_module(m));
 }
 
