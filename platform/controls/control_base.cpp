@@ -9,6 +9,41 @@ bool notify_parent(HWND control, WORD code) {
     return IsWindow(control) != FALSE;
 }
 
+LRESULT notify_parent_nm(HWND control, UINT code, NMHDR* hdr) {
+    NMHDR own{};
+    if (!hdr) hdr = &own;
+    int id = GetDlgCtrlID(control);
+    hdr->hwndFrom = control;
+    hdr->idFrom = static_cast<UINT_PTR>(static_cast<UINT>(id));
+    hdr->code = code;
+    HWND parent = GetParent(control);
+    if (!parent) return 0;
+    return SendMessage(parent, WM_NOTIFY, static_cast<WPARAM>(static_cast<UINT>(id)), reinterpret_cast<LPARAM>(hdr));
+}
+
+WNDPROC class_proc(const char* class_name) {
+    WNDCLASS wc{};
+    return GetClassInfo(nullptr, class_name, &wc) ? wc.lpfnWndProc : nullptr;
+}
+
+TEXTMETRIC font_metrics(HWND control, HFONT font) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, control_font(font));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    if (tm.tmHeight <= 0) tm.tmHeight = 13;
+    if (tm.tmAveCharWidth <= 0) tm.tmAveCharWidth = 6;
+    return tm;
+}
+
+int text_width(HDC dc, const std::string& text) {
+    SIZE sz{0, 0};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+    return sz.cx;
+}
+
 HFONT control_font(HFONT font) {
     return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
@@ -25,11 +60,11 @@ DWORD window_style(HWND hwnd) {
     return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
 }
 
-void register_control_class(const char* name, WNDPROC proc, UINT class_style, LPCSTR cursor) {
+void register_control_class(const char* name, WNDPROC proc, UINT class_style, LPCSTR cursor, int slots) {
     WNDCLASS wc{};
     wc.style = class_style | CS_GLOBALCLASS;
     wc.lpfnWndProc = proc;
-    wc.cbWndExtra = CONTROL_EXTRA;
+    wc.cbWndExtra = CONTROL_EXTRA * slots;
     wc.hCursor = LoadCursor(nullptr, cursor);
     wc.lpszClassName = name;
     RegisterClass(&wc);

@@ -11,21 +11,22 @@
 // Extra window bytes every control class reserves for its state pointer.
 constexpr int CONTROL_EXTRA = static_cast<int>(sizeof(void*));
 
-// The state object of a control window (null before WM_NCCREATE and after WM_NCDESTROY).
-template <class T> T* control_state(HWND hwnd) {
-    return reinterpret_cast<T*>(GetWindowLongPtr(hwnd, 0));
+// The state object of a control window (null before WM_NCCREATE and after WM_NCDESTROY). A control built on
+// another one (the rich edit on the edit) keeps its own state in the next slot of extra bytes.
+template <class T> T* control_state(HWND hwnd, int slot = 0) {
+    return reinterpret_cast<T*>(GetWindowLongPtr(hwnd, slot * CONTROL_EXTRA));
 }
 
 // Creates the state object at WM_NCCREATE and deletes it at WM_NCDESTROY; returns the state for any message.
-template <class T> T* control_state_for(HWND hwnd, UINT msg) {
+template <class T> T* control_state_for(HWND hwnd, UINT msg, int slot = 0) {
     if (msg == WM_NCCREATE) {
         T* s = new T();
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(s));
+        SetWindowLongPtr(hwnd, slot * CONTROL_EXTRA, reinterpret_cast<LONG_PTR>(s));
         return s;
     }
-    T* s = control_state<T>(hwnd);
+    T* s = control_state<T>(hwnd, slot);
     if (msg == WM_NCDESTROY && s) {
-        SetWindowLongPtr(hwnd, 0, 0);
+        SetWindowLongPtr(hwnd, slot * CONTROL_EXTRA, 0);
         delete s;
         return nullptr;
     }
@@ -35,6 +36,20 @@ template <class T> T* control_state_for(HWND hwnd, UINT msg) {
 // Sends WM_COMMAND with the control's id and `code` to its parent. False when the control is gone afterwards.
 bool notify_parent(HWND control, WORD code);
 
+// Sends WM_NOTIFY to the control's parent (the owner of a popup control): `hdr` is the notification's first part,
+// filled in here with the control, its id and `code`; a null `hdr` sends the header alone. Returns the parent's
+// answer (0 without a parent). The control may be gone afterwards.
+LRESULT notify_parent_nm(HWND control, UINT code, NMHDR* hdr = nullptr);
+
+// The window procedure of a registered class (null when there is no such class): for a control built on
+// another control's procedure.
+WNDPROC class_proc(const char* class_name);
+
+// The metrics of `font` (the system font when null) as a control measures it.
+TEXTMETRIC font_metrics(HWND control, HFONT font);
+// The width of `text` in the font selected into `dc`.
+int text_width(HDC dc, const std::string& text);
+
 // The font a control draws with: the one set with WM_SETFONT, else the system font.
 HFONT control_font(HFONT font);
 
@@ -43,8 +58,8 @@ std::string window_text(HWND hwnd);
 
 DWORD window_style(HWND hwnd);
 
-// Registers a control class with the extra bytes for its state.
-void register_control_class(const char* name, WNDPROC proc, UINT class_style, LPCSTR cursor);
+// Registers a control class with the extra bytes for its state (`slots` state pointers).
+void register_control_class(const char* name, WNDPROC proc, UINT class_style, LPCSTR cursor, int slots = 1);
 
 // Fills a rectangle with a solid colour.
 void fill_solid(HDC dc, const RECT& r, COLORREF colour);

@@ -6,6 +6,10 @@ void register_edit_class();
 void register_listbox_classes();
 void register_combo_class();
 void register_scrollbar_class();
+void register_tab_class();
+void register_updown_class();
+void register_progress_class();
+void register_listview_class();
 
 void register_control_classes() {
     register_button_class();
@@ -14,4 +18,8 @@ void register_control_classes() {
     register_listbox_classes();
     register_combo_class();
     register_scrollbar_class();
+    register_tab_class();
+    register_updown_class();
+    register_progress_class();
+    register_listview_class();
 }

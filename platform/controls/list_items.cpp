@@ -76,17 +76,18 @@ int list_sorted_position(const std::vector<ListItem>& items, std::string_view te
     return static_cast<int>(lo);
 }
 
+bool list_text_matches(std::string_view item, std::string_view text, bool exact) {
+    if (exact) return equal_nocase(item, text);
+    return item.size() >= text.size() && equal_nocase(item.substr(0, text.size()), text);
+}
+
 int list_find(const std::vector<ListItem>& items, int start, std::string_view text, bool exact) {
     int count = static_cast<int>(items.size());
     if (count == 0) return -1;
     if (start < 0 || start >= count) start = -1;
     for (int k = 1; k <= count; ++k) {
         int i = (start + k) % count;
-        const std::string& t = items[i].text;
-        if (exact
-                ? equal_nocase(t, text)
-                : (t.size() >= text.size() && equal_nocase(std::string_view(t).substr(0, text.size()), text)))
-            return i;
+        if (list_text_matches(items[i].text, text, exact)) return i;
     }
     return -1;
 }

@@ -26,6 +26,9 @@ int list_collate(std::string_view a, std::string_view b);
 // The index a new text takes in a sorted list: after every item that sorts before it or equal to it.
 int list_sorted_position(const std::vector<ListItem>& items, std::string_view text);
 
+// Whether an item's text equals `text` (`exact`) or begins with it, without regard to case.
+bool list_text_matches(std::string_view item, std::string_view text, bool exact);
+
 // Searches for the first item, after `start` and wrapping round to `start` itself, whose text begins with
 // `text`
 // (`exact`: equals `text`), without regard to case. A `start` of -1 or outside the list searches from the

@@ -1,5 +1,5 @@
 // A parent window for control tests: it records every notification its controls send (WM_COMMAND code and id,
-// and WM_HSCROLL / WM_VSCROLL codes) and lets a test act from inside a notification.
+// WM_NOTIFY code and id, and WM_HSCROLL / WM_VSCROLL codes) and lets a test act from inside a notification.
 #pragma once
 
 #include <functional>
@@ -46,6 +46,8 @@ public:
     std::vector<Note> notes;
     // Called for each WM_COMMAND notification after it was recorded.
     std::function<void(int id, int code, HWND control)> on_command;
+    // Called for each WM_NOTIFY notification after it was recorded; its result is the parent's answer.
+    std::function<LRESULT(NMHDR* hdr)> on_notify;
 
 private:
     static ControlHost*& current() {
@@ -58,6 +60,11 @@ private:
             self->notes.push_back({LOWORD(wp), HIWORD(wp)});
             if (self->on_command) self->on_command(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
             return 0;
+        }
+        if (self && msg == WM_NOTIFY && lp) {
+            NMHDR* hdr = reinterpret_cast<NMHDR*>(lp);
+            self->notes.push_back({static_cast<int>(hdr->idFrom), static_cast<int>(hdr->code)});
+            return self->on_notify ? self->on_notify(hdr) : 0;
         }
         if (self && (msg == WM_VSCROLL || msg == WM_HSCROLL) && lp) {
             self->notes.push_back({msg == WM_VSCROLL ? 1 : 0, LOWORD(wp)});
