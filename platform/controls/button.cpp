@@ -226,29 +226,37 @@ void draw_check_box(HDC dc, int x, int y, LRESULT check, bool enabled, bool push
     DeleteObject(pen);
 }
 
+// Half a ring: the upper-left half (from the upper right round to the lower left) or the lower-right one.
+void half_ring(HDC dc, int l, int t, int r, int b, bool upper_left, int color) {
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(color));
+    HGDIOBJ old = SelectObject(dc, pen);
+    if (upper_left) Arc(dc, l, t, r, b, r, t, l, b);
+    else Arc(dc, l, t, r, b, l, b, r, t);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+// The classic radio button: a sunken ring in two tones (shadow and dark shadow above and to the left, highlight
+// and light below and to the right) round the face, with a dot when checked.
 void draw_radio(HDC dc, int x, int y, bool checked, bool enabled, bool pushed) {
-    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW));
-    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
-    HBRUSH fill = GetSysColorBrush((!enabled || pushed) ? COLOR_3DFACE : COLOR_WINDOW);
-    HGDIOBJ op = SelectObject(dc, shadow);
-    HGDIOBJ ob = SelectObject(dc, fill);
-    Ellipse(dc, x, y, x + 12, y + 12);
-    SelectObject(dc, dark);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Ellipse(dc, x + 1, y + 1, x + 11, y + 11);
+    HGDIOBJ op = SelectObject(dc, GetStockObject(NULL_PEN));
+    HGDIOBJ ob = SelectObject(dc, GetSysColorBrush((!enabled || pushed) ? COLOR_3DFACE : COLOR_WINDOW));
+    Ellipse(dc, x + 1, y + 1, x + 12, y + 12);
+    half_ring(dc, x, y, x + 12, y + 12, true, COLOR_3DSHADOW);
+    half_ring(dc, x, y, x + 12, y + 12, false, COLOR_3DHILIGHT);
+    half_ring(dc, x + 1, y + 1, x + 11, y + 11, true, COLOR_3DDKSHADOW);
+    half_ring(dc, x + 1, y + 1, x + 11, y + 11, false, COLOR_3DLIGHT);
     if (checked) {
-        HBRUSH dot = GetSysColorBrush(enabled ? COLOR_WINDOWTEXT : COLOR_3DSHADOW);
-        HPEN dot_pen = CreatePen(PS_SOLID, 1, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_3DSHADOW));
+        int color = enabled ? COLOR_WINDOWTEXT : COLOR_3DSHADOW;
+        HPEN dot_pen = CreatePen(PS_SOLID, 1, GetSysColor(color));
         SelectObject(dc, dot_pen);
-        SelectObject(dc, dot);
+        SelectObject(dc, GetSysColorBrush(color));
         Ellipse(dc, x + 4, y + 4, x + 8, y + 8);
-        SelectObject(dc, dark);
+        SelectObject(dc, GetStockObject(NULL_PEN));
         DeleteObject(dot_pen);
     }
     SelectObject(dc, op);
     SelectObject(dc, ob);
-    DeleteObject(shadow);
-    DeleteObject(dark);
 }
 
 void paint_check_or_radio(HWND h, ButtonState* s, HDC dc, RECT rc, bool enabled) {

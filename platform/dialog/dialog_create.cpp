@@ -199,8 +199,14 @@ HWND create_dialog_from_template(HINSTANCE instance, const void* data, size_t si
             creation.push_back(static_cast<BYTE>(n >> 8));
             creation.insert(creation.end(), item.creation_data.begin(), item.creation_data.end());
         }
-        HWND ctl = CreateWindowEx(item.ex_style | WS_EX_NOPARENTNOTIFY, p.class_name.c_str(), p.title.c_str(),
-                                  item.style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top,
+        // Dialogs have the 3-D look: a control's plain border becomes a sunken client edge.
+        DWORD style = item.style | WS_CHILD, ex_style = item.ex_style | WS_EX_NOPARENTNOTIFY;
+        if (style & WS_BORDER) {
+            style &= ~WS_BORDER;
+            ex_style |= WS_EX_CLIENTEDGE;
+        }
+        HWND ctl = CreateWindowEx(ex_style, p.class_name.c_str(), p.title.c_str(), style, r.left, r.top,
+                                  r.right - r.left, r.bottom - r.top,
                                   dlg, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
                                   creation.empty() ? nullptr : creation.data());
         if (!IsWindow(dlg)) return nullptr;

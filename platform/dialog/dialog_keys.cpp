@@ -1,5 +1,7 @@
 // The keyboard interface of dialogs: Tab and Shift+Tab over the tab stops, arrow keys inside groups, Enter
-// for the default button, Esc for Cancel and F1 for help.
+// for the default button, Esc for Cancel, F1 for help, and mnemonics (Alt+letter, or the letter alone where
+// the control with the focus takes no characters).
+#include <cstring>
 #include <vector>
 
 #include "platform/controls/controls.h"
@@ -36,6 +38,61 @@ HWND top_control(HWND dlg, HWND hwnd) {
 void send_command(HWND dlg, int id, HWND control) {
     SendMessage(dlg, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                 reinterpret_cast<LPARAM>(control));
+}
+
+// Whether a control's text carries a mnemonic: buttons and statics do, unless a static says SS_NOPREFIX.
+bool has_mnemonic_text(HWND c, LRESULT code) {
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC))) return false;
+    char cls[16];
+    GetClassName(c, cls, sizeof cls);
+    return !(std::strcmp(cls, WC_STATIC) == 0 && (style_of(c) & SS_NOPREFIX));
+}
+
+// The control a static's mnemonic leads to: the next one after it that can take the focus and is no static.
+HWND after_static(const std::vector<HWND>& v, size_t at) {
+    for (size_t k = 1; k < v.size(); ++k) {
+        HWND c = v[(at + k) % v.size()];
+        LRESULT code = dialog_code(c, nullptr);
+        if (can_take_focus(c) && (!(code & DLGC_STATIC) || (code & DLGC_BUTTON))) return c;
+    }
+    return nullptr;
+}
+
+// A mnemonic typed: the controls whose text marks it are looked for after the focus, wrapping. One alone acts:
+// a button is pressed, a static passes the focus on. Several only take turns with the focus. False when no
+// control has it.
+bool mnemonic(HWND dlg, HWND focus, BYTE ch) {
+    BYTE key = (ch >= 'a' && ch <= 'z') ? static_cast<BYTE>(ch - 32) : ch;
+    std::vector<HWND> v = controls_of(dlg);
+    size_t n = v.size(), start = n - 1;
+    HWND top = focus ? top_control(dlg, focus) : nullptr;
+    for (size_t i = 0; i < n; ++i)
+        if (v[i] == top) start = i;
+    std::vector<size_t> hits;
+    for (size_t k = 1; k <= n; ++k) {
+        size_t i = (start + k) % n;
+        HWND c = v[i];
+        if (!(style_of(c) & WS_VISIBLE) || !IsWindowEnabled(c)) continue;
+        LRESULT code = dialog_code(c, nullptr);
+        char text[256];
+        GetWindowText(c, text, sizeof text);
+        if (has_mnemonic_text(c, code) && text_mnemonic(text) == key) hits.push_back(i);
+    }
+    if (hits.empty()) return false;
+    HWND c = v[hits[0]];
+    LRESULT code = dialog_code(c, nullptr);
+    // Statics and group boxes pass the focus on.
+    if ((code & DLGC_STATIC) && !(code & DLGC_BUTTON)) {
+        if (HWND next = after_static(v, hits[0])) dialog_set_focus(dlg, next);
+        return true;
+    }
+    if (hits.size() > 1) {
+        dialog_set_focus(dlg, c);
+        return true;
+    }
+    if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) dialog_set_focus(dlg, c);
+    SendMessage(c, BM_CLICK, 0, 0);
+    return true;
 }
 
 } // namespace
@@ -160,6 +217,13 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg) {
         default:
             break;
         }
+    }
+    if (msg->message == WM_SYSCHAR || msg->message == WM_CHAR) {
+        HWND focus = msg->hwnd;
+        // A plain letter is the focused control's own when it takes characters.
+        bool own = msg->message == WM_CHAR && focus != dlg &&
+                   (dialog_code(focus, msg) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE));
+        if (!own && mnemonic(dlg, focus == dlg ? nullptr : focus, static_cast<BYTE>(msg->wParam))) return TRUE;
     }
     TranslateMessage(msg);
     DispatchMessage(msg);

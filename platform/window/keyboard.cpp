@@ -349,6 +349,20 @@ BOOL TranslateMessage(const MSG* msg) {
     return TRUE;
 }
 
+BYTE text_mnemonic(LPCSTR text) {
+    for (const char* p = text; p && p[0] && p[1]; ++p) {
+        if (p[0] != '&') continue;
+        if (p[1] == '&') {
+            ++p;
+            continue;
+        }
+        if (p[1] == '\t') return 0;
+        BYTE c = static_cast<BYTE>(p[1]);
+        return (c >= 'a' && c <= 'z') ? static_cast<BYTE>(c - 32) : c;
+    }
+    return 0;
+}
+
 SHORT GetKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;
     BYTE k = st().keys[vk];

@@ -128,20 +128,6 @@ bool find_menu_item(HMENU h, UINT item, UINT flags, HMENU* owner, int* index) {
     return find_command(h, item, owner, index, 0);
 }
 
-BYTE menu_mnemonic(const std::string& text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        if (text[i + 1] == '\t') return 0;
-        BYTE c = static_cast<BYTE>(text[i + 1]);
-        return (c >= 'a' && c <= 'z') ? static_cast<BYTE>(c - 32) : c;
-    }
-    return 0;
-}
-
 HMENU system_menu_of(HWND h) {
     Window* w = wnd(h);
     if (!w || !(w->style & WS_SYSMENU)) return nullptr;

@@ -53,8 +53,6 @@ bool system_close_enabled(HWND h);
 void system_close_state_changed(HWND h);
 void destroy_window_menus(HWND h);
 
-// The mnemonic of an item text (the character after a single "&", in upper case), or 0.
-BYTE menu_mnemonic(const std::string& text);
 // An item that can be chosen.
 inline bool menu_item_enabled(const MenuItem& it) {
     return !(it.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR));

@@ -268,7 +268,7 @@ void menu_char(Tracker& t, BYTE ch) {
     std::vector<int> hits;
     if (m)
         for (size_t i = 0; i < m->items.size(); ++i)
-            if (!(m->items[i].flags & MF_SEPARATOR) && menu_mnemonic(m->items[i].text) == up)
+            if (!(m->items[i].flags & MF_SEPARATOR) && text_mnemonic(m->items[i].text.c_str()) == up)
                 hits.push_back(static_cast<int>(i));
     if (hits.size() == 1) {
         if (in_popup)

@@ -100,3 +100,31 @@ TEST(Button, NotificationsAndStates) {
     for (const Note& n : host.notes)
         EXPECT_NE(n.code, BN_CLICKED);
 }
+
+TEST(Button, RadioButtonsHaveATwoToneSunkenRing) {
+    DialogDesktop desk;
+    ControlHost host;
+    HWND radio = host.add(WC_BUTTON, 1, "Radio", BS_AUTORADIOBUTTON, 10, 10, 100, 20);
+    desk.pump();
+    InvalidateRect(radio, nullptr, TRUE);
+    UpdateWindow(radio);
+    // The ring is 12 pixels across, centred on the left: its top row at 4, its left column at 0.
+    struct Case {
+        const char* where;
+        int x, y;
+        int color;
+    };
+    const Case cases[] = {
+        {"outer top", 6, 4, COLOR_3DSHADOW},       {"outer left", 0, 10, COLOR_3DSHADOW},
+        {"inner top", 6, 5, COLOR_3DDKSHADOW},     {"inner left", 1, 10, COLOR_3DDKSHADOW},
+        {"outer bottom", 6, 15, COLOR_3DHILIGHT},  {"outer right", 11, 10, COLOR_3DHILIGHT},
+        {"inner bottom", 6, 14, COLOR_3DLIGHT},    {"inner right", 10, 10, COLOR_3DLIGHT},
+        {"face", 6, 10, COLOR_WINDOW},
+    };
+    HDC dc = GetDC(radio);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(GetPixel(dc, c.x, c.y), GetSysColor(c.color));
+    }
+    ReleaseDC(radio, dc);
+}

@@ -113,6 +113,30 @@ TEST(DialogCreate, DialogUnitsComeFromTheDialogFont) {
     DestroyWindow(arial);
 }
 
+TEST(DialogCreate, BorderedControlsGetTheSunkenClientEdge) {
+    DialogDesktop desk;
+    HMODULE m = desk.resources(k_units);
+    HWND dlg = CreateDialogParam(m, MAKEINTRESOURCE(1), nullptr, units_proc, 0);
+    ASSERT_NE(dlg, nullptr);
+    struct Case {
+        int id;
+        bool edge;
+    };
+    for (Case c : {Case{6, true}, Case{5, false}, Case{7, false}}) {
+        SCOPED_TRACE(c.id);
+        HWND h = GetDlgItem(dlg, c.id);
+        EXPECT_EQ((GetWindowLong(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, c.edge);
+        EXPECT_FALSE(GetWindowLong(h, GWL_STYLE) & WS_BORDER);
+        // The sunken edge is two pixels on every side.
+        RECT w, client;
+        GetWindowRect(h, &w);
+        GetClientRect(h, &client);
+        EXPECT_EQ((w.right - w.left) - client.right, c.edge ? 4 : 0);
+        EXPECT_EQ((w.bottom - w.top) - client.bottom, c.edge ? 4 : 0);
+    }
+    DestroyWindow(dlg);
+}
+
 TEST(DialogCreate, InitialFocusFollowsTheAnswerToWmInitDialog) {
     DialogDesktop desk;
     HMODULE m = desk.resources(k_units);

@@ -174,3 +174,103 @@ TEST(DialogKeyboard, F1AsksForHelpAboutTheFocusedControl) {
     EXPECT_EQ(g_help[0].hItemHandle, GetDlgItem(dlg, 40));
     DestroyWindow(dlg);
 }
+
+TEST(DialogKeyboard, MnemonicsPressButtonsAndLeadPastStatics) {
+    const char* text = R"(
+dialog 101 0 0 220 130
+    caption "Mnemonics"
+    style WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE
+    font 8 "MS Sans Serif"
+    control Static -1 "&Name:" 5 5 30 10
+    control Edit 10 "" 40 5 100 12 WS_BORDER | WS_TABSTOP
+    control Button 30 "&Check" 5 20 50 10 BS_AUTOCHECKBOX | WS_TABSTOP
+    control Button -1 "&Group" 5 32 100 30 BS_GROUPBOX
+    control Button 31 "Inside" 10 42 50 10 BS_AUTORADIOBUTTON | WS_TABSTOP
+    control ListBox 40 "" 120 20 60 40 WS_BORDER | WS_TABSTOP | LBS_NOTIFY
+    control Button 50 "&Apply" 5 100 40 14 WS_TABSTOP
+    control Button 51 "&Again" 50 100 40 14 WS_TABSTOP
+    control Static -1 "No &prefix" 5 80 50 10 SS_NOPREFIX
+    control Button IDOK "OK" 100 100 40 14 BS_DEFPUSHBUTTON | WS_TABSTOP
+end
+)";
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<std::pair<UINT, bool>> keys; // letter, with Alt
+        int focus;
+        std::vector<Command> commands;
+        bool beep = false;
+    };
+    const Case cases[] = {
+        {"Alt+letter of a static moves to the control after it", IDOK, {{'N', true}}, 10, {}},
+        {"the letter alone does the same where the focus takes no characters", IDOK, {{'N', false}}, 10, {}},
+        {"a letter typed into an edit stays there", 10, {{'C', false}}, 10, {}},
+        {"Alt+letter of a check box checks it", 10, {{'C', true}}, 30, {{30, BN_CLICKED}}},
+        {"a group box leads to the control inside it", IDOK, {{'G', true}}, 31, {}},
+        {"a list box takes its letters", 40, {{'C', false}}, 40, {}},
+        {"two buttons sharing a letter take turns with the focus", 10, {{'A', true}, {'A', true}}, 51, {}},
+        {"a static without prefixes has no mnemonic", 10, {{'P', true}}, 10, {}, true},
+    };
+    DialogDesktop desk;
+    HMODULE m = desk.resources(text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dlg = CreateDialog(m, MAKEINTRESOURCE(101), nullptr, record_proc);
+        ASSERT_NE(dlg, nullptr);
+        desk.pump(dlg);
+        focus_on(dlg, c.start);
+        g_commands.clear();
+        int beeps = desktop_beep_count();
+        for (auto [vk, alt] : c.keys) {
+            if (alt) input_vk(VK_MENU, true);
+            input_vk(vk, true);
+            input_vk(vk, false);
+            if (alt) input_vk(VK_MENU, false);
+            desk.pump(dlg);
+        }
+        EXPECT_EQ(focus_id(), c.focus);
+        EXPECT_EQ(clicks_only(), c.commands);
+        EXPECT_EQ(desktop_beep_count() > beeps, c.beep);
+        DestroyWindow(dlg);
+    }
+    // A push button alone with its letter is pressed.
+    HWND dlg = CreateDialog(m, MAKEINTRESOURCE(101), nullptr, record_proc);
+    desk.pump(dlg);
+    SetWindowText(GetDlgItem(dlg, 51), "&Later");
+    focus_on(dlg, 10);
+    g_commands.clear();
+    input_vk(VK_MENU, true);
+    input_vk('A', true);
+    input_vk('A', false);
+    input_vk(VK_MENU, false);
+    desk.pump(dlg);
+    EXPECT_EQ(clicks_only(), (std::vector<Command>{{50, BN_CLICKED}}));
+    DestroyWindow(dlg);
+}
+
+TEST(DialogKeyboard, MessageBoxesAnswerTheirButtonsLetters) {
+    DialogDesktop desk;
+    struct Case {
+        UINT type;
+        UINT vk;
+        bool alt;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_YESNO, 'N', false, IDNO},
+        {MB_YESNO, 'N', true, IDNO},
+        {MB_YESNOCANCEL, 'Y', true, IDYES},
+        {MB_ABORTRETRYIGNORE, 'I', false, IDIGNORE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vk);
+        desk.script([c] {
+            if (c.alt) input_vk(VK_MENU, true);
+            input_vk(c.vk, true);
+            input_vk(c.vk, false);
+            if (c.alt) input_vk(VK_MENU, false);
+        });
+        EXPECT_EQ(MessageBox(nullptr, "Go on?", "Question", c.type), c.answer);
+        EXPECT_FALSE(desk.steps_left());
+    }
+}
