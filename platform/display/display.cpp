@@ -57,6 +57,7 @@ DisplayKind display_open(DisplayKind kind, int width, int height) {
     if (kind == DisplayKind::Headless) g_port = std::make_unique<HeadlessDisplay>();
     g_kind = kind;
     desktop_open(width, height, g_port.get(), platform_system_classes());
+    quit_on_signals(true);
     return kind;
 }
 
@@ -67,6 +68,7 @@ DisplayKind display_open_default() {
 }
 
 void display_close() {
+    quit_on_signals(false);
     if (desktop_is_open()) desktop_close();
     screen_set_dirty_handler(nullptr);
     g_port.reset();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/base/codepage.h"
@@ -56,6 +58,17 @@ bool SdlDisplay::start(int width, int height) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "display: SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    // Without a graphical session SDL falls back on drivers that show nothing (offscreen, dummy); those are used
+    // only when SDL_VIDEODRIVER asks for them by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool visible = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    if (!visible && !(asked && *asked)) {
+        std::fprintf(stderr, "display: no X11 or Wayland display to show the desktop on (SDL offers \"%s\")\n",
+                     driver ? driver : "");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     window_ = SDL_CreateWindow("K5", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -40,6 +40,10 @@ void desktop_open(int width, int height, DisplayPort* port, std::vector<void (*)
 // Destroys every window, forgets classes registered by the program, and releases the desktop.
 void desktop_close();
 bool desktop_is_open();
+// While on, SIGTERM and SIGINT post the quit (PostQuitMessage with 128 + the signal number) at the next look
+// at the queue, and end the process when it has not ended ten seconds later or at a second signal. Programs
+// turn it on with their display; the earlier handlers come back when it is turned off before any signal came.
+void quit_on_signals(bool on);
 // Changes the desktop's size (a display window was resized): maximised windows follow and every top-level
 // window receives WM_DISPLAYCHANGE.
 void desktop_resize(int width, int height);

@@ -39,6 +39,7 @@ MSG make_msg(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 bool peek(LPMSG out, HWND filter, UINT first, UINT last, UINT remove) {
     State& s = st();
+    take_quit_signal();
     bool take = (remove & PM_REMOVE) != 0;
     for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
         if (window_matches(filter, it->hwnd) && range_matches(first, last, it->message)) {

@@ -164,6 +164,8 @@ struct State {
 };
 
 State& st();
+// Posts the quit when SIGTERM or SIGINT came since the last look (quit_on_signals in desktop.h).
+bool take_quit_signal();
 Window* wnd(HWND h);
 HWND add_window(std::unique_ptr<Window> w);
 void free_window(HWND h);

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/testing/driver.h"
@@ -100,4 +103,22 @@ TEST(SdlDisplay, ShowsTheDesktopAndTurnsSdlEventsIntoInput) {
     }
     display_close();
     unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(SdlDisplay, WithoutAGraphicalSessionItSaysSoAndRunsHeadless) {
+    // The environment as a text console leaves it; restored afterwards.
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* n : names) {
+        if (const char* v = std::getenv(n)) saved.push_back({n, v});
+        unsetenv(n);
+    }
+    testing::internal::CaptureStderr();
+    DisplayKind kind = display_open(DisplayKind::Sdl, 320, 240);
+    std::string said = testing::internal::GetCapturedStderr();
+    display_close();
+    for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+    EXPECT_EQ(kind, DisplayKind::Headless);
+    EXPECT_NE(said.find("no X11 or Wayland display"), std::string::npos) << said;
+    EXPECT_NE(said.find("using headless"), std::string::npos) << said;
 }
