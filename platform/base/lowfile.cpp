@@ -296,3 +296,26 @@ int _locking(int fd, int mode, LONG nbytes) {
     }
     return fail(wait ? EDEADLOCK : EACCES);
 }
+
+int _locked_elsewhere(int fd, LONG nbytes) {
+    if (nbytes < 0) return fail(EINVAL);
+    off_t start;
+    {
+        Table& t = table();
+        std::lock_guard<std::mutex> g(t.lock);
+        Descriptor* d = find(t, fd);
+        if (!d) return -1;
+        if (nbytes == 0) return 0;
+        start = d->position;
+    }
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = nbytes;
+    fl.l_pid = 0;
+    while (fcntl(fd, F_OFD_GETLK, &fl) != 0) {
+        if (errno != EINTR) return -1;
+    }
+    return fl.l_type == F_UNLCK ? 0 : 1;
+}

@@ -60,3 +60,7 @@ int _chsize(int fd, LONG size);
 int _commit(int fd);
 // Locks or unlocks `nbytes` bytes from the current position. A length of 0 locks nothing and succeeds.
 int _locking(int fd, int mode, LONG nbytes);
+// Whether another descriptor holds a lock on any of `nbytes` bytes from the current position: 1 when
+// one does, 0 when none does, -1 on failure. Takes no lock; the answer is what a lock taken and
+// given back at once would have told.
+int _locked_elsewhere(int fd, LONG nbytes);
