@@ -21,6 +21,7 @@ public:
 
 private:
     void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void leftover(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool readUnits(uint64_t unit, DWORD units, BYTE* buffer);
     bool readPage(DWORD page, DWORD units, BYTE* buffer);
     bool markPages(DWORD page, DWORD units, const char* what);
@@ -35,13 +36,25 @@ private:
     std::vector<BYTE> image_; // the whole file, when it is small enough to be read at once
 };
 
-void Walker::problem(const char* format, ...) {
+// One finding, formatted, added to `list`.
+static void add_finding(std::vector<std::string>* list, const char* format, va_list args) {
     char text[256];
+    std::vsnprintf(text, sizeof text, format, args);
+    list->push_back(text);
+}
+
+void Walker::problem(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    add_finding(&r_->problems, format, args);
     va_end(args);
-    r_->problems.push_back(text);
+}
+
+void Walker::leftover(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    add_finding(&r_->leftovers, format, args);
+    va_end(args);
 }
 
 bool Walker::readUnits(uint64_t unit, DWORD units, BYTE* buffer) {
@@ -83,50 +96,59 @@ bool Walker::markPages(DWORD page, DWORD units, const char* what) {
 
 void Walker::walkIndex(DWORD index) {
     const DWORD root = h_.desc(index, VDF_D_ROOT_PAGE);
-    const DWORD depth = h_.desc(index, VDF_D_DEPTH);
+    const int depth = int(h_.desc(index, VDF_D_DEPTH));
     const DWORD E = h_.desc(index, VDF_D_ENTRY_LENGTH);
     const DWORD K = h_.desc(index, VDF_D_KEY_LENGTH);
     const DWORD M = h_.desc(index, VDF_D_ENTRIES_PER_PAGE);
     const DWORD P = h_.indexPageSize();
     const DWORD U = h_.indexPageUnits();
+    const bool typed = h_.typed();
     std::vector<VdfCheckEntry>& leaves = r_->leaves[index];
     if (root == 0) return;
 
-    // Level by level from the root: the children named by one level, in order, must be exactly
-    // the linked list of the level below.
-    std::vector<DWORD> level{root};
-    std::vector<std::vector<BYTE>> expectedFirst{{}}; // the parent's key of each page
+    // Level by level from the root, each level as its forward links give it: the pages that the
+    // level above names must come in the same order; a page it does not name follows one it names
+    // (a split whose parent entry was not written).
+    std::vector<DWORD> named{root};
+    std::vector<std::vector<BYTE>> namedKeys{{}};
     std::vector<BYTE> page(P);
-    for (int L = int(depth) - 1; L >= 0; --L) {
+    for (int L = depth - 1; L >= 0; --L) {
+        struct Linked {
+            DWORD page, prev;
+            std::vector<BYTE> first, last;
+        };
+        std::vector<Linked> level;
         std::vector<DWORD> children;
         std::vector<std::vector<BYTE>> childKeys;
         std::vector<BYTE> lastKey;
-        for (size_t i = 0; i < level.size(); ++i) {
-            const DWORD n = level[i];
+        for (DWORD n = named.empty() ? 0 : named[0]; n != 0;) {
             if (!readPage(n, U, page.data())) return;
             if (!markPages(n, U, "an index")) return;
             r_->roles[n] = {VdfPageRole::INDEX, index, DWORD(L), 0};
             r_->indexPageNumbers += U;
             const DWORD next = vdf_get32(&page[VDF_P_NEXT]);
-            const DWORD prev = vdf_get32(&page[VDF_P_PREV]);
             const DWORD count = vdf_get32(&page[VDF_P_COUNT]);
-            if (vdf_get32(&page[VDF_P_LEVEL]) != DWORD(L)) problem("index %u page %u: level %u, expected %d", index, n, vdf_get32(&page[VDF_P_LEVEL]), L);
+            if (vdf_get32(&page[VDF_P_LEVEL]) != DWORD(L))
+                problem("index %u page %u: level %u, expected %d", index, n, vdf_get32(&page[VDF_P_LEVEL]), L);
+            if (count == 0 && depth == 1 && n == root && next == 0) {
+                leftover("index %u: its root holds no entry", index);
+                return;
+            }
             if (count == 0 || count > M) {
                 problem("index %u page %u: %u entries", index, n, count);
                 return;
             }
-            if (L == int(depth) - 1 && L > 0 && count < 2) problem("index %u: interior root with one entry", index);
-            if (prev != (i == 0 ? 0 : level[i - 1])) problem("index %u page %u: previous link %u", index, n, prev);
-            if (next != (i + 1 < level.size() ? level[i + 1] : 0)) problem("index %u page %u: next link %u", index, n, next);
+            if (L == depth - 1 && L > 0 && count < 2 && next == 0)
+                leftover("index %u: an interior root with one entry (a delete cut short)", index);
+            Linked linked{n, vdf_get32(&page[VDF_P_PREV]), {}, {}};
             for (DWORD e = 0; e < count; ++e) {
                 const BYTE* entry = &page[VDF_INDEX_PAGE_HEADER + e * E];
                 std::vector<BYTE> key(entry + 4, entry + 4 + K);
-                if (!lastKey.empty() && vdf_compare_keys(lastKey.data(), key.data(), K, h_.typed()) >= 0)
+                if (!lastKey.empty() && vdf_compare_keys(lastKey.data(), key.data(), K, typed) >= 0)
                     problem("index %u page %u: entry %u out of order", index, n, e);
-                if (e == 0 && !expectedFirst[i].empty() && expectedFirst[i] != key)
-                    problem("index %u page %u: parent key differs from the first key", index, n);
                 for (DWORD b = 4 + K; b < E; ++b)
                     if (entry[b] != 0) problem("index %u page %u: entry %u padding not zero", index, n, e);
+                if (e == 0) linked.first = key;
                 lastKey = key;
                 if (L == 0) {
                     leaves.push_back({key, vdf_get32(entry)});
@@ -135,14 +157,53 @@ void Walker::walkIndex(DWORD index) {
                     childKeys.push_back(key);
                 }
             }
+            linked.last = lastKey;
             for (DWORD b = VDF_INDEX_PAGE_HEADER + count * E; b < P; ++b)
                 if (page[b] != 0) {
                     problem("index %u page %u: bytes after the last entry not zero", index, n);
                     break;
                 }
+            level.push_back(std::move(linked));
+            n = next;
         }
-        level.swap(children);
-        expectedFirst.swap(childKeys);
+
+        // The pages the level above names, in the order of the level, under keys that lead there.
+        std::set<DWORD> namedHere(named.begin(), named.end());
+        size_t j = 0;
+        for (size_t i = 0; i < level.size(); ++i) {
+            const Linked& l = level[i];
+            if (j < named.size() && named[j] == l.page) {
+                // A search for a key at or above the parent key comes here or, by the forward
+                // links, to a page after: no key of the pages before may lie there.
+                if (L < depth - 1) {
+                    if (i > 0 && vdf_compare_keys(namedKeys[j].data(), level[i - 1].last.data(), K, typed) <= 0) {
+                        problem("index %u page %u: parent key not above the keys of page %u", index, l.page, level[i - 1].page);
+                    } else if (vdf_compare_keys(namedKeys[j].data(), l.first.data(), K, typed) != 0) {
+                        leftover("index %u page %u: parent key is not its first key (an operation cut short)", index, l.page);
+                    }
+                }
+                ++j;
+            } else if (i == 0) {
+                problem("index %u page %u: the first page of level %d is not named by its parent", index, l.page, L);
+            } else {
+                leftover("index %u page %u: linked after page %u, not yet named by its parent (a split cut short)", index,
+                         l.page, level[i - 1].page);
+            }
+            // Each back link names the page before, or, while the page before is one that a
+            // split or a removal cut short left unnamed, the page before that.
+            const DWORD expected = i == 0 ? 0 : level[i - 1].page;
+            if (l.prev != expected) {
+                if (i > 0 && l.prev != 0 && l.prev == level[i - 1].prev && !namedHere.count(level[i - 1].page)) {
+                    leftover("index %u page %u: its back link still names page %u (a split cut short)", index, l.page, l.prev);
+                } else {
+                    problem("index %u page %u: previous link %u", index, l.page, l.prev);
+                }
+            }
+        }
+        if (j < named.size())
+            problem("index %u: page %u is named by its parent but not linked in level %d", index, named[j], L);
+        named.swap(children);
+        namedKeys.swap(childKeys);
     }
 }
 
@@ -152,27 +213,31 @@ void Walker::walkRecords() {
     CVdfEngine engine;
     VdfFileBlock shape;
     shape.header = h_;
-    for (const VdfCheckEntry& e : r_->leaves[0]) {
+    // Every record that some index names, with the indexes that name it.
+    std::map<DWORD, std::vector<DWORD>> holders;
+    for (DWORD i = 0; i < h_.indexCount(); ++i)
+        for (const VdfCheckEntry& e : r_->leaves[i]) holders[e.address].push_back(i);
+    for (const auto& [address, indexes] : holders) {
         std::vector<BYTE> record;
-        DWORD page = e.address, before = 0, total = 0, expected = 0;
+        DWORD page = address, before = 0, total = 0, expected = 0;
         bool sound = true;
         for (;;) {
             if (!readPage(page, 1, unit.data()) || !markPages(page, 1, "a record")) {
                 sound = false;
                 break;
             }
-            r_->roles[page] = {VdfPageRole::DATA, 0, 0, e.address};
+            r_->roles[page] = {VdfPageRole::DATA, 0, 0, address};
             ++r_->dataPages;
             if (vdf_get32(&unit[VDF_P_PREV]) != before) {
-                problem("record %u: page %u has previous link %u", e.address, page, vdf_get32(&unit[VDF_P_PREV]));
+                problem("record %u: page %u has previous link %u", address, page, vdf_get32(&unit[VDF_P_PREV]));
                 sound = false;
                 break;
             }
             const DWORD remaining = vdf_get32(&unit[VDF_P_REMAINING]);
-            if (page == e.address) {
+            if (page == address) {
                 total = remaining;
             } else if (remaining != expected) {
-                problem("record %u: page %u has remaining %u, expected %u", e.address, page, remaining, expected);
+                problem("record %u: page %u has remaining %u, expected %u", address, page, remaining, expected);
                 sound = false;
                 break;
             }
@@ -180,14 +245,14 @@ void Walker::walkRecords() {
             record.insert(record.end(), &unit[VDF_DATA_PAGE_HEADER], &unit[VDF_DATA_PAGE_HEADER] + piece);
             const DWORD next = vdf_get32(&unit[VDF_P_NEXT]);
             if ((remaining <= D) != (next == 0)) {
-                problem("record %u: chain ends at the wrong page %u", e.address, page);
+                problem("record %u: chain ends at the wrong page %u", address, page);
                 sound = false;
                 break;
             }
             if (next == 0) {
                 for (DWORD b = VDF_DATA_PAGE_HEADER + piece; b < h_.unitSize(); ++b)
                     if (unit[b] != 0) {
-                        problem("record %u: bytes after its end not zero", e.address);
+                        problem("record %u: bytes after its end not zero", address);
                         break;
                     }
                 break;
@@ -197,37 +262,41 @@ void Walker::walkRecords() {
             page = next;
         }
         if (!sound) continue;
-        if (record.size() != total) problem("record %u: length %u, chain holds %zu", e.address, total, record.size());
-        r_->records[e.address] = std::move(record);
+        if (record.size() != total) problem("record %u: length %u, chain holds %zu", address, total, record.size());
+        r_->records[address] = std::move(record);
+        if (indexes.size() < h_.indexCount()) {
+            for (DWORD i = 0, k = 0; i < h_.indexCount(); ++i) {
+                if (k < indexes.size() && indexes[k] == i) {
+                    ++k;
+                } else {
+                    leftover("record %u: index %u does not hold it (an insert or delete cut short)", address, i);
+                }
+            }
+        }
     }
-    if (r_->records.size() != r_->leaves[0].size()) return;
 
-    // Every index holds every record once, under the key built from the record.
+    // Every index holds each record once, under the key built from the record.
     for (DWORD i = 0; i < h_.indexCount(); ++i) {
         const DWORD K = h_.desc(i, VDF_D_KEY_LENGTH);
         std::set<DWORD> seen;
         for (const VdfCheckEntry& e : r_->leaves[i]) {
             auto it = r_->records.find(e.address);
-            if (it == r_->records.end()) {
-                problem("index %u: entry for %u, which index 0 does not hold", i, e.address);
-                continue;
-            }
+            if (it == r_->records.end()) continue; // its chain is reported above
             if (!seen.insert(e.address).second) problem("index %u: record %u entered twice", i, e.address);
             std::vector<BYTE> key;
             engine.BuildKey(&shape, it->second.data(), DWORD(it->second.size()), i, &key, false);
             if (vdf_compare_keys(key.data(), e.key.data(), K, h_.typed()) != 0) problem("index %u: key of record %u differs", i, e.address);
         }
-        if (seen.size() != r_->records.size()) problem("index %u holds %zu records, index 0 %zu", i, seen.size(), r_->records.size());
     }
-    if (h_.at(VDF_H_RECORD_COUNT) != r_->records.size())
-        problem("record count %u, indexes hold %zu", h_.at(VDF_H_RECORD_COUNT), r_->records.size());
+    if (h_.at(VDF_H_RECORD_COUNT) != holders.size())
+        leftover("record count %u, indexes hold %zu", h_.at(VDF_H_RECORD_COUNT), holders.size());
 }
 
 void Walker::compareBitmaps() {
     const DWORD U = h_.unitSize();
     const DWORD B = h_.pagesPerBitmap();
     std::vector<BYTE> bitmap(U);
-    DWORD used = 0;
+    DWORD used = 0, leaked = 0;
     for (DWORD g = 0; g < h_.at(VDF_H_BITMAP_COUNT); ++g) {
         if (!readUnits(vdf_unit_of_bitmap(g, B), 1, bitmap.data())) {
             problem("bitmap of group %u lies beyond the end of the file", g);
@@ -236,14 +305,16 @@ void Walker::compareBitmaps() {
         for (DWORD b = 0; b < U; ++b) {
             used += __builtin_popcount(bitmap[b]);
             const BYTE mine = reached_[g * U + b];
-            if (bitmap[b] != mine) problem("group %u byte %u: bitmap %02X, reached %02X", g, b, bitmap[b], mine);
+            if (mine & ~bitmap[b]) problem("group %u byte %u: bitmap %02X, reached %02X", g, b, bitmap[b], mine);
+            leaked += __builtin_popcount(bitmap[b] & ~mine);
             const bool beforeHint = g < h_.at(VDF_H_HINT_GROUP) || (g == h_.at(VDF_H_HINT_GROUP) && b < h_.at(VDF_H_HINT_BYTE));
             if (beforeHint && bitmap[b] != 0xFF) problem("group %u byte %u: free page before the allocation hint", g, b);
         }
     }
-    if (used != h_.at(VDF_H_PAGES_IN_USE)) problem("pages in use %u, bitmaps hold %u", h_.at(VDF_H_PAGES_IN_USE), used);
+    if (leaked) leftover("%u pages marked used that nothing names (leaked)", leaked);
+    if (used != h_.at(VDF_H_PAGES_IN_USE)) leftover("pages in use %u, bitmaps hold %u", h_.at(VDF_H_PAGES_IN_USE), used);
     if (r_->indexPageNumbers != h_.at(VDF_H_INDEX_UNITS))
-        problem("index units %u, indexes hold %u", h_.at(VDF_H_INDEX_UNITS), r_->indexPageNumbers);
+        leftover("index units %u, indexes hold %u", h_.at(VDF_H_INDEX_UNITS), r_->indexPageNumbers);
 }
 
 void Walker::run() {

@@ -2,20 +2,48 @@
 // seven comparison modes, insert, update, delete), open, create and close, record and header
 // locks between stations, the B+ tree indexes, and the unit-level page storage below them.
 //
-// The engine object holds no state of its own between calls; everything lives in the file and in
-// one `VdfFileBlock` per open file. Stations are descriptors: every lock is a byte-range lock of
-// the descriptor of one open file, so two processes, or two opens in one process, exclude each
-// other. Faults that mean a damaged file or a failing disk end the program through the exit
-// helper with codes 13 to 18 and 24, after this station's locks are released.
+// What it owns: the engine object holds no state of its own between calls. Everything lives in
+// the file and in one `VdfFileBlock` per open file, which the handle's `engineBlock` owns from open
+// to close: the descriptor, the file view, the header image as read last, the record locks held,
+// the current record and the cursor of the last get. Process-wide state (station number,
+// network-locking switch, open-file list, I/O counters) sits in `VdfEngineState`.
+//
+// Stations are descriptors: every lock is a byte-range lock of the descriptor of one open file, so
+// two processes, or two opens in one process, exclude each other. The locks keep these rules:
+// - The header lock is the lock of unit 0. Every operation that reads or changes an index, a
+//   bitmap, a chain's links or the header takes it first and reads the header again under it; the
+//   header image of a block is trusted only while the lock is held. Without network locking it
+//   nests within one block; a station that waits for it gives up after VDF_LOCK_WAIT_LIMIT_MS.
+// - The owner byte (byte 7 of the header, the top byte of the flags) names the station that holds
+//   the header lock under network locking, for stations whose byte-range locks do not reach each
+//   other. It is written after the lock of unit 0 is had and cleared before that lock is let go;
+//   a foreign number still there after VDF_OWNER_WAIT_LIMIT_MS, a mark that is not this station's
+//   when it lets go, or a nested take ends the program with fatal 24.
+// - A record lock is the lock of the unit of the record's first page. It is tried only under the
+//   header lock and never waited for while the header lock is held: a get that finds the record
+//   locked lets go of the header, waits for the record (at most VDF_LOCK_WAIT_LIMIT_MS), gives it
+//   back and searches again. A get that keeps no lock only asks whether another holds it. Locks
+//   held are listed in `heldLocks` (ascending) and end with update, delete, unlock, close or a
+//   fatal error.
+// - Every wait is bounded and paced by the replaceable clock (platform/base/clock.h).
+// - A get-next or get-previous goes on from the leaf and slot the last get of the block stood on
+//   only while the header is word for word as that get read it and the leaf still holds the same
+//   entry in that slot; any write of the block to a page forgets the cursor.
+// - Writes within one locked operation are ordered so that a process killed between any two of
+//   them leaves at worst pages marked used that nothing names (vdf_pages.cpp, vdf_index.cpp).
+// Faults that mean a damaged file or a failing disk end the program through the exit helper with
+// codes 13 to 18 and 24, after this station's locks are released.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/records/vdf_format.h"
 #include "platform/base/types.h"
 
+struct FileView;
 struct VdfHandle;
 struct ValueCell;
 
@@ -117,9 +145,32 @@ enum VdfUnitKind : DWORD {
 constexpr DWORD VDF_LOCK_WAIT_LIMIT_MS = 60000;
 constexpr DWORD VDF_OWNER_WAIT_LIMIT_MS = 30000;
 
+// Where a search stands in the leaves of an index.
+struct VdfLeafSpot {
+    DWORD page = 0;
+    DWORD slot = 0;
+};
+
+// Where the last get stood in its index. The next get whose search key is the key found then
+// goes on from that leaf and slot instead of searching from the root, as long as the header is
+// word for word as it was then and the leaf still holds that key and record address in that
+// slot; any write of this block through a page forgets it.
+struct VdfCursor {
+    bool valid = false;
+    DWORD index = 0;
+    DWORD leaf = 0;
+    DWORD slot = 0;
+    DWORD address = 0;
+    std::vector<BYTE> key;     // the entry's key, keyLength bytes
+    std::vector<DWORD> header; // the header's words
+};
+
 // The block of one open file.
 struct VdfFileBlock {
     int fd = -1;
+    FileView* view = nullptr; // the file seen in memory, on a local file system (file_view.h)
+    uint64_t knownLength = 0; // the file's length as last seen; it only grows
+    VdfHeader fresh;          // the header as read last, before it is checked and taken
     DWORD headerLockCount = 0;
     DWORD currentRecord = 0;
     std::vector<DWORD> heldLocks; // record addresses, ascending
@@ -130,6 +181,16 @@ struct VdfFileBlock {
     DWORD currentKeyRecord = 0;
     DWORD currentKeyIndex = 0;
     std::vector<BYTE> currentKey;
+
+    VdfCursor cursor;
+
+    // Page numbers the running operation has freed; their bitmap bits are cleared when it has
+    // written everything else.
+    struct PendingFree {
+        DWORD page;
+        DWORD count;
+    };
+    std::vector<PendingFree> pendingFrees;
 
     bool unitZeroLocked = false; // this descriptor holds the byte-range lock of unit 0
     bool failing = false;        // a fatal error is being handled
@@ -155,6 +216,9 @@ struct VdfEngineState {
     VdfOpenFileList openFiles; // every open file of this format, in opening order
     VdfIoCounters io;          // units read and written
     std::string lastDamage;    // what the last fatal error found, for the tools that report it
+    // Called before every write of units; tests stop a writer there to see what a kill between
+    // two writes leaves.
+    std::function<void()> beforeUnitWrite;
 };
 VdfEngineState& vdf_state();
 
@@ -206,9 +270,18 @@ public:
     void UnlockHeader(VdfFileBlock* block);
 
     // Index.
-    DWORD IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, std::vector<BYTE>* entryKey = nullptr);
+    // The record address that a search of `index` for `key` in `mode` finds (0 when none), the key
+    // of its entry and the leaf spot of it.
+    DWORD IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, std::vector<BYTE>* entryKey = nullptr,
+                      VdfLeafSpot* spot = nullptr);
+    // The same search from where the last get stood, or kCannotContinue when that cannot be used.
+    static constexpr DWORD kCannotContinue = 0xFFFFFFFF;
+    DWORD ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, const VdfCursor& cursor,
+                         std::vector<BYTE>* entryKey, VdfLeafSpot* spot);
     int IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key, DWORD address);
     int IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key);
+    // True when some leaf entry of `index` names the record `address` (a walk of every leaf).
+    bool IndexHolds(VdfFileBlock* block, DWORD index, DWORD address);
     static int SearchPage(const BYTE* page, const BYTE* key, DWORD E, DWORD K, DWORD count, bool typed,
                           DWORD* position);
     // The key of `index` for a record image of `recordLength` bytes (bytes beyond it count as
@@ -219,6 +292,10 @@ public:
     // Page storage.
     DWORD AllocatePages(VdfFileBlock* block, DWORD n);
     void FreePages(VdfFileBlock* block, DWORD page, DWORD n);
+    // Clears the bitmap bits of the pages the operation freed.
+    void ApplyFrees(VdfFileBlock* block);
+    // Ends a change of the file: the header, then the bitmap bits of the freed pages.
+    void FinishChange(VdfFileBlock* block);
     void MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n);
     DWORD ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD limit);
     void WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, DWORD length);
@@ -248,6 +325,7 @@ private:
     int LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, LockMode mode);
     int LockRecord(VdfFileBlock* block, DWORD address, LockMode mode);
     bool HoldsRecord(const VdfFileBlock* block, DWORD address) const;
+    bool RecordLockedElsewhere(VdfFileBlock* block, DWORD address);
     void AddHeld(VdfFileBlock* block, DWORD address);
     void RemoveHeld(VdfFileBlock* block, DWORD address);
     void ReleaseAllRecordLocks(VdfFileBlock* block);
@@ -255,19 +333,26 @@ private:
     BYTE ReadOwnerByte(VdfFileBlock* block);
     void WriteOwnerByte(VdfFileBlock* block, BYTE station);
     int RecordLockStep(VdfFileBlock* block, DWORD address);
+    void RemoveRecordKey(VdfFileBlock* block, DWORD index, const BYTE* key, DWORD address);
     void ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vector<BYTE>* record);
     void ReadWholeRecord(VdfFileBlock* block, DWORD first, std::vector<BYTE>* record);
     bool CurrentRecordStands(VdfFileBlock* block);
     void ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, int expectedLevel);
     void WriteIndexPage(VdfFileBlock* block, DWORD page, const BYTE* buffer);
     struct Promoted;
-    int InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, const BYTE* key,
+    // Moves from `page` (in `buffer`, at `level`) along its level while `key` lies at or beyond
+    // the first key of the next page, searching each page; returns the page it stops at, with the
+    // search's position and result.
+    DWORD MoveRight(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer, const BYTE* key, int level,
+                    DWORD* pos, int* r);
+    int InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, std::vector<BYTE>* buffer, const BYTE* key,
                        DWORD address, Promoted* promoted, int level);
-    int SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, DWORD position,
+    int SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer, DWORD position,
                     DWORD pointer, const BYTE* key, Promoted* promoted);
-    int DeleteFromPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, const BYTE* key, int level);
-    int RemoveEntry(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, DWORD position);
+    void UnlinkIndexPage(VdfFileBlock* block, DWORD index, DWORD page, int level);
     void ReadWholeIndexPage(VdfFileBlock* block, DWORD page, BYTE* buffer);
+    DWORD PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, std::vector<BYTE>* page,
+                    DWORD pageNumber, DWORD pos, int r, std::vector<BYTE>* entryKey, VdfLeafSpot* spot);
     [[noreturn]] void EndWith(VdfFileBlock* block, int code);
 
     BYTE marker_ = 255;

@@ -1,7 +1,24 @@
 // The indexes: B+ trees of index pages whose leaves map every record's key to its record
 // address. Pages of one level form a doubly linked list in key order; an interior entry holds the
 // lowest key of its child's subtree.
+//
+// Changes are written so that a kill between any two writes leaves an index that every search
+// reads exactly, and that the next changes carry on from:
+// - a split writes the new page first, then the page it came from (which now links to it), then
+//   the back link of the page after, and only then the entry that names the new page in the
+//   parent. Until that entry is written the new page is reached from the page before it: every
+//   descent moves on to the next page of a level while the key lies at or beyond that page's
+//   first key, and a step back that finds a back link left behind by a split follows the forward
+//   links to the page that really comes before;
+// - a key that changes the first key of a page (a new lowest key, or the first entry removed)
+//   changes the entries that lead there first, from the top down, so that every key stays
+//   reachable: keys below an entry's key go to the page before, which links on to this one;
+// - a page that loses its last entry keeps it until the entry that names it is gone from its
+//   parent; then the page after it takes its back link, the page before it its forward link, and
+//   its page numbers are freed last.
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/records/vdf_engine.h"
@@ -28,7 +45,10 @@ IndexShape shape_of(const VdfHeader& h, DWORD index) {
 }
 
 BYTE* entry(BYTE* page, const IndexShape& s, DWORD i) { return page + VDF_INDEX_PAGE_HEADER + i * s.E; }
+const BYTE* key_of(const BYTE* page, const IndexShape& s, DWORD i) { return page + VDF_INDEX_PAGE_HEADER + i * s.E + 4; }
 DWORD count_of(const BYTE* page) { return vdf_get32(page + VDF_P_COUNT); }
+DWORD next_of(const BYTE* page) { return vdf_get32(page + VDF_P_NEXT); }
+DWORD prev_of(const BYTE* page) { return vdf_get32(page + VDF_P_PREV); }
 DWORD pointer_of(BYTE* page, const IndexShape& s, DWORD i) { return vdf_get32(entry(page, s, i)); }
 
 } // namespace
@@ -42,29 +62,82 @@ void CVdfEngine::ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYT
         Fail(block, VDF_FATAL_LINK);
 }
 
-DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
-                              std::vector<BYTE>* entryKey) {
+DWORD CVdfEngine::MoveRight(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer, const BYTE* key,
+                            int level, DWORD* pos, int* r) {
+    const IndexShape s = shape_of(block->header, index);
+    std::vector<BYTE> right;
+    for (DWORD steps = 0;; ++steps) {
+        const DWORD count = count_of(buffer->data());
+        *r = SearchPage(buffer->data(), key, s.E, s.K, count, s.typed, pos);
+        const DWORD next = next_of(buffer->data());
+        if (count == 0 || *pos + 1 != count || *r <= 0 || next == 0) return page;
+        right.resize(s.P + s.E);
+        ReadIndexPage(block, index, next, right.data(), level);
+        if (count_of(right.data()) == 0 || vdf_compare_keys(key_of(right.data(), s, 0), key, s.K, s.typed) > 0) return page;
+        // The page after was split off this one and its parent does not name it yet.
+        if (vdf_compare_keys(key_of(right.data(), s, 0), key_of(buffer->data(), s, count - 1), s.K, s.typed) <= 0 ||
+            steps > block->header.at(VDF_H_PAGES_IN_USE))
+            Damage(block, VDF_FATAL_LINK, "index %u page %u: its first key is not above the last key of page %u", index, next, page);
+        buffer->swap(right);
+        page = next;
+    }
+}
+
+namespace {
+
+bool search_mode(int mode) {
+    return mode == VDF_SEARCH_EQUAL || mode == VDF_SEARCH_GREATER || mode == VDF_SEARCH_GREATER_OR_EQUAL ||
+           mode == VDF_SEARCH_LESS || mode == VDF_SEARCH_LESS_OR_EQUAL;
+}
+
+} // namespace
+
+DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, std::vector<BYTE>* entryKey,
+                              VdfLeafSpot* spot) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
     DWORD page = h.desc(index, VDF_D_ROOT_PAGE);
-    if (page == 0) return 0;
-    if (mode != VDF_SEARCH_EQUAL && mode != VDF_SEARCH_GREATER && mode != VDF_SEARCH_GREATER_OR_EQUAL &&
-        mode != VDF_SEARCH_LESS && mode != VDF_SEARCH_LESS_OR_EQUAL)
-        return 0;
+    if (page == 0 || !search_mode(mode)) return 0;
     std::vector<BYTE> buf(s.P + s.E);
     int level = int(h.desc(index, VDF_D_DEPTH)) - 1;
     DWORD pos = 0;
     int r;
     for (;;) {
         ReadIndexPage(block, index, page, buf.data(), level);
-        r = SearchPage(buf.data(), key, s.E, s.K, count_of(buf.data()), s.typed, &pos);
+        page = MoveRight(block, index, page, &buf, key, level, &pos, &r);
         if (level == 0) break;
         if (count_of(buf.data()) == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: an interior page without entries", index, page);
         page = pointer_of(buf.data(), s, pos);
         --level;
     }
     if (count_of(buf.data()) == 0) return 0;
+    return PickEntry(block, index, key, mode, &buf, page, pos, r, entryKey, spot);
+}
 
+DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, const VdfCursor& cursor,
+                                 std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
+    const VdfHeader& h = block->header;
+    if (!cursor.valid || cursor.index != index || !search_mode(mode) || index >= h.indexCount() ||
+        cursor.header != h.words || !vdf_pages_in_groups(h, cursor.leaf, h.indexPageUnits()))
+        return kCannotContinue;
+    const IndexShape s = shape_of(h, index);
+    if (cursor.key.size() != s.K || std::memcmp(cursor.key.data(), key, s.K) != 0) return kCannotContinue;
+    // The leaf must still hold the same entry in the same slot.
+    std::vector<BYTE> buf(s.P + s.E);
+    ReadWholeIndexPage(block, cursor.leaf, buf.data());
+    std::memset(buf.data() + s.P, 0, s.E);
+    const DWORD count = count_of(buf.data());
+    if (vdf_get32(buf.data() + VDF_P_LEVEL) != 0 || count > s.M || cursor.slot >= count ||
+        pointer_of(buf.data(), s, cursor.slot) != cursor.address ||
+        std::memcmp(entry(buf.data(), s, cursor.slot) + 4, key, s.K) != 0)
+        return kCannotContinue;
+    return PickEntry(block, index, key, mode, &buf, cursor.leaf, cursor.slot, 0, entryKey, spot);
+}
+
+DWORD CVdfEngine::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, std::vector<BYTE>* page,
+                            DWORD pageNumber, DWORD pos, int r, std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
+    const IndexShape s = shape_of(block->header, index);
+    std::vector<BYTE>& buf = *page;
     enum { NONE, HERE, NEXT, PREVIOUS } pick = NONE;
     switch (mode) {
     case VDF_SEARCH_EQUAL: pick = r == 0 ? HERE : NONE; break;
@@ -82,30 +155,41 @@ DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key,
             if (next == 0) return 0;
             std::vector<BYTE> after(s.P + s.E);
             ReadIndexPage(block, index, next, after.data(), 0);
-            if (vdf_get32(after.data() + VDF_P_PREV) != page || count_of(after.data()) == 0)
-                Damage(block, VDF_FATAL_LINK, "index %u page %u: the next page %u does not link back", index, page, next);
+            // The back link may still name the page this one was split from.
+            const DWORD back = prev_of(after.data());
+            if ((back != pageNumber && (back == 0 || back != prev_of(buf.data()))) || count_of(after.data()) == 0)
+                Damage(block, VDF_FATAL_LINK, "index %u page %u: the next page %u does not link back", index, pageNumber, next);
             // The next leaf goes on where this one ends.
             if (vdf_compare_keys(entry(after.data(), s, 0) + 4, entry(buf.data(), s, pos) + 4, s.K, s.typed) <= 0)
-                Damage(block, VDF_FATAL_LINK, "index %u page %u: its first key is not above the last key of page %u", index, next, page);
+                Damage(block, VDF_FATAL_LINK, "index %u page %u: its first key is not above the last key of page %u", index, next, pageNumber);
             buf.swap(after);
-            page = next;
+            pageNumber = next;
             pos = 0;
         }
     } else if (pick == PREVIOUS) {
         if (pos > 0) {
             --pos;
         } else {
-            const DWORD prev = vdf_get32(buf.data() + VDF_P_PREV);
+            DWORD prev = prev_of(buf.data());
             if (prev == 0) return 0;
             std::vector<BYTE> before(s.P + s.E);
             ReadIndexPage(block, index, prev, before.data(), 0);
-            if (vdf_get32(before.data() + VDF_P_NEXT) != page || count_of(before.data()) == 0)
-                Damage(block, VDF_FATAL_LINK, "index %u page %u: the previous page %u does not link on", index, page, prev);
+            if (next_of(before.data()) != pageNumber) {
+                // A back link left behind by a split, or by a page being taken out: the page
+                // between links forward to this one.
+                const DWORD between = next_of(before.data());
+                if (between != 0) ReadIndexPage(block, index, between, before.data(), 0);
+                if (between == 0 || prev_of(before.data()) != prev || next_of(before.data()) != pageNumber)
+                    Damage(block, VDF_FATAL_LINK, "index %u page %u: the previous page %u does not link on", index, pageNumber, prev);
+                prev = between;
+            }
+            if (count_of(before.data()) == 0)
+                Damage(block, VDF_FATAL_LINK, "index %u page %u: the previous page %u has no entries", index, pageNumber, prev);
             const DWORD last = count_of(before.data()) - 1;
             if (vdf_compare_keys(entry(before.data(), s, last) + 4, entry(buf.data(), s, 0) + 4, s.K, s.typed) >= 0)
-                Damage(block, VDF_FATAL_LINK, "index %u page %u: its last key is not below the first key of page %u", index, prev, page);
+                Damage(block, VDF_FATAL_LINK, "index %u page %u: its last key is not below the first key of page %u", index, prev, pageNumber);
             buf.swap(before);
-            page = prev;
+            pageNumber = prev;
             pos = last;
         }
     }
@@ -118,82 +202,89 @@ DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key,
                        : mode == VDF_SEARCH_GREATER_OR_EQUAL ? c >= 0
                        : mode == VDF_SEARCH_LESS ? c < 0
                                                  : c <= 0;
-    if (!sound) Damage(block, VDF_FATAL_LINK, "index %u page %u: keys out of order", index, page);
+    if (!sound) Damage(block, VDF_FATAL_LINK, "index %u page %u: keys out of order", index, pageNumber);
     if (entryKey) entryKey->assign(found, found + s.K);
+    if (spot) *spot = {pageNumber, pos};
     return pointer_of(buf.data(), s, pos);
 }
 
-int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, DWORD position,
+int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer, DWORD position,
                             DWORD pointer, const BYTE* key, Promoted* promoted) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
-    const DWORD count = count_of(buffer);
-    std::memmove(entry(buffer, s, position + 1), entry(buffer, s, position), (count - position) * s.E);
-    BYTE* slot = entry(buffer, s, position);
+    BYTE* buf = buffer->data();
+    const DWORD count = count_of(buf);
+    std::memmove(entry(buf, s, position + 1), entry(buf, s, position), (count - position) * s.E);
+    BYTE* slot = entry(buf, s, position);
     std::memset(slot, 0, s.E);
     vdf_put32(slot, pointer);
     std::memcpy(slot + 4, key, s.K);
     if (count + 1 <= s.M) {
-        vdf_put32(buffer + VDF_P_COUNT, count + 1);
+        vdf_put32(buf + VDF_P_COUNT, count + 1);
+        WriteIndexPage(block, page, buf);
         return kInserted;
     }
 
+    // The page after must link back to this one (or, after a split that was not finished, to
+    // the page this one was split from); it is checked before anything is written.
+    const DWORD after = next_of(buf);
+    std::vector<BYTE> neighbour;
+    if (after != 0) {
+        neighbour.resize(s.P + s.E);
+        ReadIndexPage(block, index, after, neighbour.data(), int(vdf_get32(buf + VDF_P_LEVEL)));
+        const DWORD back = prev_of(neighbour.data());
+        if (back != page && (back == 0 || back != prev_of(buf))) Fail(block, VDF_FATAL_LINK);
+    }
     const DWORD fresh = AllocatePages(block, s.U);
     h.at(VDF_H_INDEX_UNITS) += s.U;
     const DWORD keep = (s.M + 1) / 2;
     const DWORD moved = s.M + 1 - keep;
     std::vector<BYTE> right(s.P + s.E, 0);
-    const DWORD after = vdf_get32(buffer + VDF_P_NEXT);
     vdf_put32(right.data() + VDF_P_NEXT, after);
     vdf_put32(right.data() + VDF_P_PREV, page);
-    vdf_put32(right.data() + VDF_P_LEVEL, vdf_get32(buffer + VDF_P_LEVEL));
+    vdf_put32(right.data() + VDF_P_LEVEL, vdf_get32(buf + VDF_P_LEVEL));
     vdf_put32(right.data() + VDF_P_COUNT, moved);
-    std::memcpy(entry(right.data(), s, 0), entry(buffer, s, keep), moved * s.E);
-    std::memset(entry(buffer, s, keep), 0, moved * s.E);
-    vdf_put32(buffer + VDF_P_COUNT, keep);
-    vdf_put32(buffer + VDF_P_NEXT, fresh);
+    std::memcpy(entry(right.data(), s, 0), entry(buf, s, keep), moved * s.E);
+    std::memset(entry(buf, s, keep), 0, moved * s.E);
+    vdf_put32(buf + VDF_P_COUNT, keep);
+    vdf_put32(buf + VDF_P_NEXT, fresh);
     promoted->page = fresh;
-    promoted->key.assign(entry(right.data(), s, 0) + 4, entry(right.data(), s, 0) + 4 + s.K);
+    promoted->key.assign(key_of(right.data(), s, 0), key_of(right.data(), s, 0) + s.K);
+    WriteIndexPage(block, fresh, right.data());
+    WriteIndexPage(block, page, buf);
     if (after != 0) {
-        std::vector<BYTE> neighbour(s.P + s.E);
-        ReadIndexPage(block, index, after, neighbour.data(), int(vdf_get32(buffer + VDF_P_LEVEL)));
-        if (vdf_get32(neighbour.data() + VDF_P_PREV) != page) Fail(block, VDF_FATAL_LINK);
         vdf_put32(neighbour.data() + VDF_P_PREV, fresh);
         WriteIndexPage(block, after, neighbour.data());
     }
-    WriteIndexPage(block, fresh, right.data());
     return kSplit;
 }
 
-int CVdfEngine::InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, const BYTE* key,
+int CVdfEngine::InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, std::vector<BYTE>* buffer, const BYTE* key,
                                DWORD address, Promoted* promoted, int level) {
     const IndexShape s = shape_of(block->header, index);
-    const DWORD count = count_of(buffer);
     DWORD pos = 0;
-    const int r = SearchPage(buffer, key, s.E, s.K, count, s.typed, &pos);
-    if (r == 0) return kPresent;
-    DWORD at = (r > 0 && count > 0) ? pos + 1 : pos;
+    int r;
+    *page = MoveRight(block, index, *page, buffer, key, level, &pos, &r);
+    const DWORD count = count_of(buffer->data());
     if (level == 0) {
-        const int result = SplitInsert(block, index, page, buffer, at, address, key, promoted);
-        WriteIndexPage(block, page, buffer);
-        return result;
+        if (r == 0) return kPresent;
+        return SplitInsert(block, index, *page, buffer, (r > 0 && count > 0) ? pos + 1 : pos, address, key, promoted);
     }
-    const DWORD child = pointer_of(buffer, s, pos);
+    if (count == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: an interior page without entries", index, *page);
+    DWORD at = pos + 1;
+    if (r < 0) {
+        // The new key is the lowest of the subtree now: the entry leading to it says so first.
+        std::memcpy(entry(buffer->data(), s, 0) + 4, key, s.K);
+        WriteIndexPage(block, *page, buffer->data());
+        at = 1;
+    }
+    DWORD child = pointer_of(buffer->data(), s, pos);
     std::vector<BYTE> childBuffer(s.P + s.E);
     ReadIndexPage(block, index, child, childBuffer.data(), level - 1);
     Promoted fromChild;
-    const int childResult = InsertIntoPage(block, index, child, childBuffer.data(), key, address, &fromChild, level - 1);
-    if (childResult == kPresent) return kPresent;
-    if (r < 0) {
-        // The new key is the lowest of the subtree now.
-        std::memcpy(entry(buffer, s, 0) + 4, key, s.K);
-        at = 1;
-    }
-    int result = kInserted;
-    if (childResult == kSplit)
-        result = SplitInsert(block, index, page, buffer, at, fromChild.page, fromChild.key.data(), promoted);
-    WriteIndexPage(block, page, buffer);
-    return result;
+    const int childResult = InsertIntoPage(block, index, &child, &childBuffer, key, address, &fromChild, level - 1);
+    if (childResult != kSplit) return childResult;
+    return SplitInsert(block, index, *page, buffer, at, fromChild.page, fromChild.key.data(), promoted);
 }
 
 int CVdfEngine::IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key, DWORD address) {
@@ -208,19 +299,22 @@ int CVdfEngine::IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key, D
     const DWORD depth = h.desc(index, VDF_D_DEPTH);
     std::vector<BYTE> buffer(s.P + s.E);
     ReadIndexPage(block, index, root, buffer.data(), int(depth) - 1);
+    DWORD top = root;
     Promoted promoted;
-    const int result = InsertIntoPage(block, index, root, buffer.data(), key, address, &promoted, int(depth) - 1);
+    const int result = InsertIntoPage(block, index, &top, &buffer, key, address, &promoted, int(depth) - 1);
     if (result == kPresent) return 1;
     if (result == kSplit) {
+        // The new root names the root and the page split off the top level.
+        if (top != root) ReadIndexPage(block, index, root, buffer.data(), int(depth) - 1);
         const DWORD fresh = AllocatePages(block, s.U);
-        std::vector<BYTE> top(s.P + s.E, 0);
-        vdf_put32(top.data() + VDF_P_LEVEL, depth);
-        vdf_put32(top.data() + VDF_P_COUNT, 2);
-        vdf_put32(entry(top.data(), s, 0), root);
-        std::memcpy(entry(top.data(), s, 0) + 4, entry(buffer.data(), s, 0) + 4, s.K);
-        vdf_put32(entry(top.data(), s, 1), promoted.page);
-        std::memcpy(entry(top.data(), s, 1) + 4, promoted.key.data(), s.K);
-        WriteIndexPage(block, fresh, top.data());
+        std::vector<BYTE> newRoot(s.P + s.E, 0);
+        vdf_put32(newRoot.data() + VDF_P_LEVEL, depth);
+        vdf_put32(newRoot.data() + VDF_P_COUNT, 2);
+        vdf_put32(entry(newRoot.data(), s, 0), root);
+        std::memcpy(entry(newRoot.data(), s, 0) + 4, key_of(buffer.data(), s, 0), s.K);
+        vdf_put32(entry(newRoot.data(), s, 1), promoted.page);
+        std::memcpy(entry(newRoot.data(), s, 1) + 4, promoted.key.data(), s.K);
+        WriteIndexPage(block, fresh, newRoot.data());
         h.desc(index, VDF_D_ROOT_PAGE) = fresh;
         h.desc(index, VDF_D_DEPTH) = depth + 1;
         h.at(VDF_H_INDEX_UNITS) += s.U;
@@ -228,85 +322,140 @@ int CVdfEngine::IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key, D
     return 0;
 }
 
-int CVdfEngine::RemoveEntry(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, DWORD position) {
+void CVdfEngine::UnlinkIndexPage(VdfFileBlock* block, DWORD index, DWORD page, int level) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
-    const DWORD count = count_of(buffer);
-    if (count > 1) {
-        std::memmove(entry(buffer, s, position), entry(buffer, s, position + 1), (count - position - 1) * s.E);
-        std::memset(entry(buffer, s, count - 1), 0, s.E);
-        vdf_put32(buffer + VDF_P_COUNT, count - 1);
-        WriteIndexPage(block, page, buffer);
-        return position == 0 ? 2 : 0;
-    }
-    // The page is empty now: take it out of its level and free it.
-    const DWORD prev = vdf_get32(buffer + VDF_P_PREV);
-    const DWORD next = vdf_get32(buffer + VDF_P_NEXT);
-    const int level = int(vdf_get32(buffer + VDF_P_LEVEL));
-    std::vector<BYTE> neighbour(s.P + s.E);
-    if (prev != 0) {
-        ReadIndexPage(block, index, prev, neighbour.data(), level);
-        if (vdf_get32(neighbour.data() + VDF_P_NEXT) != page) Fail(block, VDF_FATAL_LINK);
-        vdf_put32(neighbour.data() + VDF_P_NEXT, next);
-        WriteIndexPage(block, prev, neighbour.data());
-    }
+    std::vector<BYTE> gone(s.P + s.E), neighbour(s.P + s.E);
+    ReadIndexPage(block, index, page, gone.data(), level);
+    const DWORD prev = prev_of(gone.data());
+    const DWORD next = next_of(gone.data());
+    // The page after first, so that until the page before lets go of this one a step back from
+    // the page after still comes through it.
     if (next != 0) {
         ReadIndexPage(block, index, next, neighbour.data(), level);
-        if (vdf_get32(neighbour.data() + VDF_P_PREV) != page) Fail(block, VDF_FATAL_LINK);
+        const DWORD back = prev_of(neighbour.data());
+        if (back != page && (back == 0 || back != prev)) Fail(block, VDF_FATAL_LINK);
         vdf_put32(neighbour.data() + VDF_P_PREV, prev);
         WriteIndexPage(block, next, neighbour.data());
     }
+    if (prev != 0) {
+        ReadIndexPage(block, index, prev, neighbour.data(), level);
+        if (next_of(neighbour.data()) != page) Fail(block, VDF_FATAL_LINK);
+        vdf_put32(neighbour.data() + VDF_P_NEXT, next);
+        WriteIndexPage(block, prev, neighbour.data());
+    }
     FreePages(block, page, s.U);
     h.at(VDF_H_INDEX_UNITS) -= s.U;
-    return 1;
-}
-
-int CVdfEngine::DeleteFromPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, const BYTE* key,
-                               int level) {
-    const IndexShape s = shape_of(block->header, index);
-    DWORD pos = 0;
-    const int r = SearchPage(buffer, key, s.E, s.K, count_of(buffer), s.typed, &pos);
-    if (level == 0) {
-        if (r != 0) return -1;
-        return RemoveEntry(block, index, page, buffer, pos);
-    }
-    const DWORD child = pointer_of(buffer, s, pos);
-    std::vector<BYTE> childBuffer(s.P + s.E);
-    ReadIndexPage(block, index, child, childBuffer.data(), level - 1);
-    const int childResult = DeleteFromPage(block, index, child, childBuffer.data(), key, level - 1);
-    if (childResult == 2) {
-        std::memcpy(entry(buffer, s, pos) + 4, entry(childBuffer.data(), s, 0) + 4, s.E - 4);
-        WriteIndexPage(block, page, buffer);
-        return pos == 0 ? 2 : 0;
-    }
-    if (childResult == 1) return RemoveEntry(block, index, page, buffer, pos);
-    return childResult;
 }
 
 int CVdfEngine::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
-    DWORD root = h.desc(index, VDF_D_ROOT_PAGE);
+    const DWORD root = h.desc(index, VDF_D_ROOT_PAGE);
     if (root == 0) return -1;
-    std::vector<BYTE> buffer(s.P + s.E);
-    ReadIndexPage(block, index, root, buffer.data(), int(h.desc(index, VDF_D_DEPTH)) - 1);
-    const int result = DeleteFromPage(block, index, root, buffer.data(), key, int(h.desc(index, VDF_D_DEPTH)) - 1);
-    if (result == -1) return -1;
-    if (result == 1) {
-        h.desc(index, VDF_D_ROOT_PAGE) = 0;
-        h.desc(index, VDF_D_DEPTH) -= 1;
-        return 0;
+    const int depth = int(h.desc(index, VDF_D_DEPTH));
+
+    // The pages from the root down to the leaf that holds the key, and whether the page above
+    // names each of them (a page reached past the one it names is not).
+    struct Step {
+        DWORD page;
+        std::vector<BYTE> buf;
+        DWORD pos;
+        bool named;
+    };
+    std::vector<Step> path;
+    DWORD page = root;
+    bool named = true;
+    for (int level = depth - 1; level >= 0; --level) {
+        Step step{page, std::vector<BYTE>(s.P + s.E), 0, named};
+        ReadIndexPage(block, index, page, step.buf.data(), level);
+        int r;
+        step.page = MoveRight(block, index, page, &step.buf, key, level, &step.pos, &r);
+        step.named = named && step.page == page;
+        if (level == 0 && r != 0) return -1;
+        if (count_of(step.buf.data()) == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: a page without entries", index, step.page);
+        page = pointer_of(step.buf.data(), s, step.pos);
+        named = true;
+        path.push_back(std::move(step));
     }
+
+    // What the removal does to each page, from the leaf up: an entry goes, which may empty the
+    // page or change its first key, and then the entry that names it above goes or takes the new
+    // first key, as far as anything changes.
+    enum { NOTHING, EMPTIED, FIRST_CHANGED } effect = NOTHING;
+    std::vector<size_t> changed, emptied;
+    for (size_t i = path.size(); i-- > 0;) {
+        Step& step = path[i];
+        BYTE* buf = step.buf.data();
+        const DWORD count = count_of(buf);
+        if (i + 1 == path.size() || effect == EMPTIED) {
+            if (count == 1) {
+                // Its last entry: the page stays as it is until nothing above names it.
+                emptied.push_back(i);
+                effect = EMPTIED;
+            } else {
+                std::memmove(entry(buf, s, step.pos), entry(buf, s, step.pos + 1), (count - step.pos - 1) * s.E);
+                std::memset(entry(buf, s, count - 1), 0, s.E);
+                vdf_put32(buf + VDF_P_COUNT, count - 1);
+                changed.push_back(i);
+                effect = step.pos == 0 ? FIRST_CHANGED : NOTHING;
+            }
+        } else {
+            // The page below kept entries but its first key changed.
+            std::memcpy(entry(buf, s, step.pos) + 4, key_of(path[i + 1].buf.data(), s, 0), s.E - 4);
+            changed.push_back(i);
+            effect = step.pos == 0 ? FIRST_CHANGED : NOTHING;
+        }
+        if (effect == NOTHING || !step.named) break;
+    }
+    // The pages go out from the top down: a key above changes before the page below it does,
+    // and a page leaves its level only when nothing above names it any more.
+    for (size_t i = changed.size(); i-- > 0;) WriteIndexPage(block, path[changed[i]].page, path[changed[i]].buf.data());
+    if (!emptied.empty() && emptied.back() == 0 && path[0].named) {
+        // The root itself: the page after it (a split of the root not finished) takes its place,
+        // or the index is empty.
+        const DWORD next = next_of(path[0].buf.data());
+        h.desc(index, VDF_D_ROOT_PAGE) = next;
+        if (next == 0) h.desc(index, VDF_D_DEPTH) = 0;
+    }
+    for (size_t i = emptied.size(); i-- > 0;)
+        UnlinkIndexPage(block, index, path[emptied[i]].page, depth - 1 - int(emptied[i]));
+
     // An interior root left with one entry gives way to its only child.
+    std::vector<BYTE> buffer(s.P + s.E);
     for (;;) {
-        root = h.desc(index, VDF_D_ROOT_PAGE);
-        const DWORD depth = h.desc(index, VDF_D_DEPTH);
-        ReadIndexPage(block, index, root, buffer.data(), int(depth) - 1);
-        if (depth <= 1 || count_of(buffer.data()) >= 2) break;
-        FreePages(block, root, s.U);
+        const DWORD r = h.desc(index, VDF_D_ROOT_PAGE);
+        const DWORD d = h.desc(index, VDF_D_DEPTH);
+        if (r == 0 || d <= 1) break;
+        ReadIndexPage(block, index, r, buffer.data(), int(d) - 1);
+        if (count_of(buffer.data()) >= 2 || next_of(buffer.data()) != 0) break;
+        if (count_of(buffer.data()) == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: a root without entries", index, r);
+        FreePages(block, r, s.U);
         h.desc(index, VDF_D_ROOT_PAGE) = pointer_of(buffer.data(), s, 0);
-        h.desc(index, VDF_D_DEPTH) = depth - 1;
+        h.desc(index, VDF_D_DEPTH) = d - 1;
         h.at(VDF_H_INDEX_UNITS) -= s.U;
     }
     return 0;
+}
+
+bool CVdfEngine::IndexHolds(VdfFileBlock* block, DWORD index, DWORD address) {
+    const VdfHeader& h = block->header;
+    const IndexShape s = shape_of(h, index);
+    DWORD page = h.desc(index, VDF_D_ROOT_PAGE);
+    if (page == 0) return false;
+    std::vector<BYTE> buf(s.P + s.E);
+    // Down the first entries to the first leaf, then along the leaves.
+    for (int level = int(h.desc(index, VDF_D_DEPTH)) - 1; level > 0; --level) {
+        ReadIndexPage(block, index, page, buf.data(), level);
+        if (count_of(buf.data()) == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: an interior page without entries", index, page);
+        page = pointer_of(buf.data(), s, 0);
+    }
+    std::set<DWORD> reached;
+    for (; page != 0; page = next_of(buf.data())) {
+        if (!reached.insert(page).second) Damage(block, VDF_FATAL_LINK, "index %u page %u: reached twice along its level", index, page);
+        ReadIndexPage(block, index, page, buf.data(), 0);
+        for (DWORD i = 0; i < count_of(buf.data()); ++i)
+            if (pointer_of(buf.data(), s, i) == address) return true;
+    }
+    return false;
 }

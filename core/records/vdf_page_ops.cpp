@@ -116,7 +116,7 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
         if (!value || (!bytes && *value) || !vdf_pages_in_groups(h, page, 1)) return VDF_INVALID;
         ReadHeader(block);
         WriteChain(block, page, bytes, *value);
-        WriteHeader(block);
+        FinishChange(block);
         return VDF_OK;
     case VDF_PAGE_SET_LOWER_FLAGS:
     case VDF_PAGE_DELETE_KEY:
@@ -149,7 +149,7 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
     case VDF_PAGE_MARK_USED: MarkPagesUsed(block, page, kind); break;
     default: break;
     }
-    WriteHeader(block);
+    FinishChange(block);
     UnlockHeader(block);
     return VDF_OK;
 }

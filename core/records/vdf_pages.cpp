@@ -44,7 +44,8 @@ DWORD CVdfEngine::AllocatePages(VdfFileBlock* block, DWORD n) {
         ++group;
         byte = 0;
     }
-    if (bit < 0) {
+    const bool newGroup = bit < 0;
+    if (newGroup) {
         // Every group is full: a new group begins with an empty bitmap.
         group = h.at(VDF_H_BITMAP_COUNT);
         if (uint64_t(group + 1) * B > 0xFFFFFFFFull) Fail(block, VDF_FATAL_WRITE);
@@ -63,32 +64,31 @@ DWORD CVdfEngine::AllocatePages(VdfFileBlock* block, DWORD n) {
     const DWORD first = group * B + byte * 8 + DWORD(bit) + 1;
     std::vector<BYTE> zeros(U);
     for (DWORD k = n; k-- > 0;) WriteDataPage(block, first + k, zeros.data());
+    // The pages of a new group lie beyond the groups that the header in the file names: it is
+    // written now, before anything can name them.
+    if (newGroup) WriteHeader(block);
     return first;
 }
 
-// Frees (`used` false) or marks as used (`used` true) `n` page numbers from `page`, all in one
-// bitmap byte.
-static void flip_pages(CVdfEngine* engine, VdfFileBlock* block, DWORD page, DWORD n, bool used) {
-    VdfHeader& h = block->header;
+// Checks that `n` page numbers from `page` lie in one bitmap byte of a group in use and that
+// each bit is `used`; returns the group's bitmap.
+static std::vector<BYTE> bitmap_of_run(CVdfEngine* engine, VdfFileBlock* block, DWORD page, DWORD n, bool used) {
+    const VdfHeader& h = block->header;
     const DWORD B = h.pagesPerBitmap();
     if (page == 0 || n == 0 || vdf_bit_of_page(page) + n > 8 || vdf_group_of_page(page, B) >= h.at(VDF_H_BITMAP_COUNT))
         engine->Fail(block, VDF_FATAL_BITMAP);
-    const DWORD group = vdf_group_of_page(page, B);
-    const DWORD byte = vdf_byte_of_page(page, B);
     std::vector<BYTE> bitmap(h.unitSize());
-    engine->ReadBitmap(block, group, bitmap.data());
-    for (DWORD k = 0; k < n; ++k) {
-        const BYTE mask = BYTE(1u << (vdf_bit_of_page(page) + k));
-        if (((bitmap[byte] & mask) != 0) == used) engine->Fail(block, VDF_FATAL_BITMAP);
-        bitmap[byte] ^= mask;
-        if (used) {
-            ++h.at(VDF_H_PAGES_IN_USE);
-        } else {
-            --h.at(VDF_H_PAGES_IN_USE);
-        }
-    }
-    engine->WriteBitmap(block, group, bitmap.data());
-    // Freed space is found again from the hint.
+    engine->ReadBitmap(block, vdf_group_of_page(page, B), bitmap.data());
+    const BYTE bits = bitmap[vdf_byte_of_page(page, B)];
+    for (DWORD k = 0; k < n; ++k)
+        if (((bits >> (vdf_bit_of_page(page) + k)) & 1) != (used ? 1 : 0)) engine->Fail(block, VDF_FATAL_BITMAP);
+    return bitmap;
+}
+
+// Moves the allocation hint back to a page freed before it.
+static void hint_back(VdfHeader& h, DWORD page) {
+    const DWORD group = vdf_group_of_page(page, h.pagesPerBitmap());
+    const DWORD byte = vdf_byte_of_page(page, h.pagesPerBitmap());
     if (group < h.at(VDF_H_HINT_GROUP)) {
         h.at(VDF_H_HINT_GROUP) = group;
         h.at(VDF_H_HINT_BYTE) = byte;
@@ -97,9 +97,48 @@ static void flip_pages(CVdfEngine* engine, VdfFileBlock* block, DWORD page, DWOR
     }
 }
 
-void CVdfEngine::FreePages(VdfFileBlock* block, DWORD page, DWORD n) { flip_pages(this, block, page, n, false); }
+// Freeing takes effect in the header image at once and in the bitmaps only when the operation
+// has written everything else (ApplyFrees): a page is never free while something may still name
+// it, and a kill on the way leaves it marked used, named by nothing.
+void CVdfEngine::FreePages(VdfFileBlock* block, DWORD page, DWORD n) {
+    bitmap_of_run(this, block, page, n, true);
+    for (const VdfFileBlock::PendingFree& f : block->pendingFrees)
+        if (page < f.page + f.count && f.page < page + n) Fail(block, VDF_FATAL_BITMAP);
+    block->pendingFrees.push_back({page, n});
+    block->header.at(VDF_H_PAGES_IN_USE) -= n;
+    hint_back(block->header, page);
+}
 
-void CVdfEngine::MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n) { flip_pages(this, block, page, n, true); }
+void CVdfEngine::ApplyFrees(VdfFileBlock* block) {
+    const DWORD B = block->header.pagesPerBitmap();
+    std::vector<VdfFileBlock::PendingFree> frees;
+    frees.swap(block->pendingFrees);
+    std::sort(frees.begin(), frees.end(), [](const auto& a, const auto& b) { return a.page < b.page; });
+    std::vector<BYTE> bitmap(block->header.unitSize());
+    for (size_t i = 0; i < frees.size();) {
+        // One write per bitmap page.
+        const DWORD group = vdf_group_of_page(frees[i].page, B);
+        ReadBitmap(block, group, bitmap.data());
+        for (; i < frees.size() && vdf_group_of_page(frees[i].page, B) == group; ++i)
+            for (DWORD k = 0; k < frees[i].count; ++k)
+                bitmap[vdf_byte_of_page(frees[i].page, B)] &= BYTE(~(1u << (vdf_bit_of_page(frees[i].page) + k)));
+        WriteBitmap(block, group, bitmap.data());
+    }
+}
+
+void CVdfEngine::FinishChange(VdfFileBlock* block) {
+    WriteHeader(block);
+    ApplyFrees(block);
+}
+
+void CVdfEngine::MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n) {
+    std::vector<BYTE> bitmap = bitmap_of_run(this, block, page, n, false);
+    const DWORD B = block->header.pagesPerBitmap();
+    for (DWORD k = 0; k < n; ++k) bitmap[vdf_byte_of_page(page, B)] |= BYTE(1u << (vdf_bit_of_page(page) + k));
+    WriteBitmap(block, vdf_group_of_page(page, B), bitmap.data());
+    block->header.at(VDF_H_PAGES_IN_USE) += n;
+    hint_back(block->header, page);
+}
 
 bool CVdfEngine::PageInUse(VdfFileBlock* block, DWORD page) {
     const VdfHeader& h = block->header;
@@ -141,46 +180,39 @@ DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD 
     return total;
 }
 
+// A chain is rewritten so that a kill at any moment leaves either the old record or the new one:
+// every piece after the first goes to new pages, written before the first page names them; the
+// first page (the record's address) is written last, in one write; the old chain's other pages
+// are freed after that.
 void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, DWORD length) {
     const DWORD U = block->header.unitSize();
     const DWORD D = block->header.dataBytes();
+    // The pages of the chain as it stands.
     std::vector<BYTE> unit(U);
-    std::vector<DWORD> reached;
-    DWORD page = first, before = 0, left = length, offset = 0;
-    for (;;) {
-        // A page whose back link is 0 is taken into the chain, so a damaged chain could lead
-        // back to a page already written.
-        if (std::find(reached.begin(), reached.end(), page) != reached.end())
+    std::vector<DWORD> old;
+    for (DWORD page = first, before = 0; page != 0;) {
+        if (std::find(old.begin(), old.end(), page) != old.end())
             Damage(block, VDF_FATAL_LINK, "record %u: page %u is reached twice", first, page);
-        reached.push_back(page);
         ReadDataPage(block, page, unit.data());
         const DWORD prev = vdf_get32(&unit[VDF_P_PREV]);
-        if (prev == 0) {
-            vdf_put32(&unit[VDF_P_PREV], before);
-        } else if (prev != before) {
-            Fail(block, VDF_FATAL_LINK);
-        }
-        vdf_put32(&unit[VDF_P_REMAINING], left);
-        const DWORD piece = std::min(left, D);
-        if (piece) std::memcpy(&unit[VDF_DATA_PAGE_HEADER], data + offset, piece);
-        DWORD next = vdf_get32(&unit[VDF_P_NEXT]);
-        if (left <= D) {
-            std::memset(&unit[VDF_DATA_PAGE_HEADER + piece], 0, D - piece);
-            if (next != 0) FreeChain(block, next);
-            vdf_put32(&unit[VDF_P_NEXT], 0);
-            WriteDataPage(block, page, unit.data());
-            return;
-        }
-        if (next == 0) {
-            next = AllocatePages(block, 1);
-            vdf_put32(&unit[VDF_P_NEXT], next);
-        }
-        WriteDataPage(block, page, unit.data());
+        if (prev != before && prev != 0) Fail(block, VDF_FATAL_LINK);
+        old.push_back(page);
         before = page;
-        page = next;
-        offset += piece;
-        left -= piece;
+        page = vdf_get32(&unit[VDF_P_NEXT]);
     }
+    const DWORD pieces = length <= D ? 1 : (length - 1) / D + 1;
+    std::vector<DWORD> pages{first};
+    for (DWORD i = 1; i < pieces; ++i) pages.push_back(AllocatePages(block, 1));
+    for (DWORD i = pieces; i-- > 0;) {
+        std::fill(unit.begin(), unit.end(), 0);
+        vdf_put32(&unit[VDF_P_NEXT], i + 1 < pieces ? pages[i + 1] : 0);
+        vdf_put32(&unit[VDF_P_PREV], i > 0 ? pages[i - 1] : 0);
+        vdf_put32(&unit[VDF_P_REMAINING], length - i * D);
+        const DWORD piece = std::min(length - i * D, D);
+        if (piece) std::memcpy(&unit[VDF_DATA_PAGE_HEADER], data + size_t(i) * D, piece);
+        WriteDataPage(block, pages[i], unit.data());
+    }
+    for (size_t i = 1; i < old.size(); ++i) FreePages(block, old[i], 1);
 }
 
 void CVdfEngine::FreeChain(VdfFileBlock* block, DWORD first) {

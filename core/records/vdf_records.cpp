@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/records/vdf_engine.h"
+#include "platform/base/file_view.h"
 #include "platform/base/lowfile.h"
 
 namespace {
@@ -71,7 +72,9 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
         return nullptr;
     }
     block->header = std::move(fresh);
+    block->knownLength = uint64_t(_filelength(fd));
     UnlockHeader(block);
+    block->view = file_view_open(fd);
     *status = VDF_OK;
     guard.block = nullptr;
     return block;
@@ -80,6 +83,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
 int CVdfEngine::CloseBlock(VdfFileBlock* block) {
     ReleaseEverything(block);
     const int fd = block->fd;
+    file_view_close(block->view);
     delete block;
     return _close(fd) == 0 ? VDF_OK : VDF_INVALID;
 }
@@ -148,9 +152,7 @@ int CVdfEngine::RecordLockStep(VdfFileBlock* block, DWORD address) {
         UnlockRecord(block, address);
         return VDF_OK;
     }
-    if (LockRecord(block, address, LOCK_TRY) != 0) return VDF_LOCKED;
-    LockRecord(block, address, LOCK_UNLOCK);
-    return VDF_OK;
+    return RecordLockedElsewhere(block, address) ? VDF_LOCKED : VDF_OK;
 }
 
 // The current record may have been deleted by another station since it was read (and its page
@@ -203,11 +205,16 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     DWORD address = 0;
     bool tookLock = false;
     std::vector<BYTE> entryKey;
+    VdfLeafSpot spot;
     for (;;) {
         if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
         ReadHeader(block);
-        address = IndexSearch(block, keyNumber, search.data(), mode, &entryKey);
+        // A get by the key the last get found (the next or the previous record) goes on from
+        // where that one stood, when nothing has changed there.
+        address = ContinueSearch(block, keyNumber, search.data(), mode, block->cursor, &entryKey, &spot);
+        if (address == kCannotContinue) address = IndexSearch(block, keyNumber, search.data(), mode, &entryKey, &spot);
         if (address == 0) {
+            block->cursor.valid = false;
             UnlockHeader(block);
             return VDF_NOT_FOUND;
         }
@@ -218,13 +225,13 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
             }
             break;
         }
-        if (LockRecord(block, address, LOCK_TRY) == 0) {
-            if (keep) {
+        if (keep) {
+            if (LockRecord(block, address, LOCK_TRY) == 0) {
                 AddHeld(block, address);
                 tookLock = true;
-            } else {
-                LockRecord(block, address, LOCK_UNLOCK);
+                break;
             }
+        } else if (!RecordLockedElsewhere(block, address)) {
             break;
         }
         UnlockHeader(block);
@@ -256,6 +263,14 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     if (vdf_compare_keys(own.data(), entryKey.data(), K, typed) != 0)
         Damage(block, VDF_FATAL_LINK, "index %u: the entry of record %u does not hold the record's key", keyNumber, address);
     if (foundKey) BuildKey(block, keyBytes, keyBytesLength, keyNumber, foundKey, true);
+    VdfCursor& cursor = block->cursor;
+    cursor.valid = true;
+    cursor.index = keyNumber;
+    cursor.leaf = spot.page;
+    cursor.slot = spot.slot;
+    cursor.address = address;
+    cursor.key = entryKey;
+    cursor.header = block->header.words;
     int status = VDF_OK;
     if (total > *length) {
         // The record was not handed over whole: a lock taken for it is not kept either.
@@ -268,32 +283,36 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     return status;
 }
 
+// An insert writes the record's pages first, then its index entries, then the header; a kill
+// on the way leaves at worst pages that nothing names (and, with several indexes, a record that
+// some of them hold and others not, which a later delete clears). Keys already present are found
+// before anything is written, so a refused insert writes nothing.
 int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
     if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
     ReadHeader(block);
     const DWORD count = block->header.indexCount();
-    const DWORD address = AllocatePages(block, 1);
     std::vector<std::vector<BYTE>> keys(count);
-    int status = VDF_OK;
     for (DWORD i = 0; i < count; ++i) {
         BuildKey(block, record, length, i, &keys[i], false);
-        if (IndexInsert(block, i, keys[i].data(), address) != 0) {
-            for (DWORD j = i; j-- > 0;)
-                if (IndexDelete(block, j, keys[j].data()) != 0) Fail(block, VDF_FATAL_KEY_MISSING);
-            FreePages(block, address, 1);
-            status = VDF_DUPLICATE;
-            break;
+        if (IndexSearch(block, i, keys[i].data(), VDF_SEARCH_EQUAL) != 0) {
+            UnlockHeader(block);
+            return VDF_DUPLICATE;
         }
     }
-    if (status == VDF_OK) {
-        WriteChain(block, address, record, length);
-        ++block->header.at(VDF_H_RECORD_COUNT);
-    }
-    WriteHeader(block);
+    const DWORD address = AllocatePages(block, 1);
+    WriteChain(block, address, record, length);
+    for (DWORD i = 0; i < count; ++i)
+        if (IndexInsert(block, i, keys[i].data(), address) != 0)
+            Damage(block, VDF_FATAL_LINK, "index %u: a key that a search did not find is there", i);
+    ++block->header.at(VDF_H_RECORD_COUNT);
+    FinishChange(block);
     UnlockHeader(block);
-    return status;
+    return VDF_OK;
 }
 
+// An update whose keys stay as they were rewrites the record's chain only, which a kill leaves
+// either old or new. When keys change, the new keys are entered, the chain rewritten and the old
+// keys removed.
 int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
     if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
     ReadHeader(block);
@@ -322,27 +341,27 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
         BuildKey(block, stored.data(), DWORD(stored.size()), i, &oldKeys[i], false);
         BuildKey(block, record, length, i, &newKeys[i], false);
         differs[i] = vdf_compare_keys(oldKeys[i].data(), newKeys[i].data(), h.desc(i, VDF_D_KEY_LENGTH), h.typed()) != 0;
-    }
-    for (DWORD i = 0; i < count; ++i) {
-        if (!differs[i] || IndexInsert(block, i, newKeys[i].data(), address) == 0) continue;
-        for (DWORD j = i; j-- > 0;)
-            if (differs[j] && IndexDelete(block, j, newKeys[j].data()) != 0) Fail(block, VDF_FATAL_KEY_MISSING);
-        WriteHeader(block);
-        UnlockHeader(block);
-        return VDF_DUPLICATE;
+        if (differs[i] && IndexSearch(block, i, newKeys[i].data(), VDF_SEARCH_EQUAL) != 0) {
+            UnlockHeader(block);
+            return VDF_DUPLICATE;
+        }
     }
     for (DWORD i = 0; i < count; ++i)
-        if (differs[i] && IndexDelete(block, i, oldKeys[i].data()) != 0) Fail(block, VDF_FATAL_KEY_MISSING);
+        if (differs[i] && IndexInsert(block, i, newKeys[i].data(), address) != 0)
+            Damage(block, VDF_FATAL_LINK, "index %u: a key that a search did not find is there", i);
     WriteChain(block, address, record, length);
+    for (DWORD i = 0; i < count; ++i)
+        if (differs[i]) RemoveRecordKey(block, i, oldKeys[i].data(), address);
     if (block->currentKeyRecord == address && block->currentKeyIndex < count) {
         const DWORD K = h.desc(block->currentKeyIndex, VDF_D_KEY_LENGTH);
         block->currentKey.assign(newKeys[block->currentKeyIndex].begin(), newKeys[block->currentKeyIndex].begin() + K);
     }
-    WriteHeader(block);
+    FinishChange(block);
     UnlockHeader(block);
     return VDF_OK;
 }
 
+// A delete removes the record's index entries first, then frees its pages, after the header.
 int CVdfEngine::Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key) {
     if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
     if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
@@ -361,16 +380,24 @@ int CVdfEngine::Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key) {
     std::vector<BYTE> k;
     for (DWORD i = 0; i < block->header.indexCount(); ++i) {
         BuildKey(block, stored.data(), DWORD(stored.size()), i, &k, false);
-        if (IndexDelete(block, i, k.data()) != 0) Fail(block, VDF_FATAL_KEY_MISSING);
+        RemoveRecordKey(block, i, k.data(), address);
     }
     FreeChain(block, address);
     --block->header.at(VDF_H_RECORD_COUNT);
     // A record that is gone is no longer current.
     if (block->currentRecord == address) block->currentRecord = 0;
     if (block->currentKeyRecord == address) block->currentKeyRecord = 0;
-    WriteHeader(block);
+    FinishChange(block);
     UnlockHeader(block);
     return VDF_OK;
+}
+
+// Removes a record's key from an index. A key that is missing is damage (fatal 17), unless the
+// index holds no entry of the record at all: then an insert or delete that a kill cut short left
+// the record out of this index, and there is nothing to remove.
+void CVdfEngine::RemoveRecordKey(VdfFileBlock* block, DWORD index, const BYTE* key, DWORD address) {
+    if (IndexDelete(block, index, key) == 0) return;
+    if (IndexHolds(block, index, address)) Fail(block, VDF_FATAL_KEY_MISSING);
 }
 
 int CVdfEngine::FindAddress(VdfFileBlock* block, DWORD keyNumber, const BYTE* key, DWORD* address) {

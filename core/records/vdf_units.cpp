@@ -10,6 +10,7 @@
 #include "core/records/vdf_engine.h"
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"
+#include "platform/base/file_view.h"
 #include "platform/base/lowfile.h"
 
 namespace {
@@ -36,19 +37,29 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
     const uint64_t size = uint64_t(units) * block->header.unitSize();
     const uint64_t offset = unit * block->header.unitSize();
     if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_READ);
-    if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_READ);
     // A unit that was never written lies beyond the end of the file: the file is damaged, and
     // waiting for it would never end.
-    if (_read(block->fd, buffer, unsigned(size)) != int(size)) Fail(block, VDF_FATAL_READ);
+    if (block->view) {
+        if (!file_view_read(block->view, offset, buffer, size)) Fail(block, VDF_FATAL_READ);
+    } else if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset) ||
+               _read(block->fd, buffer, unsigned(size)) != int(size)) {
+        Fail(block, VDF_FATAL_READ);
+    }
     vdf_state().io.unitsRead += units;
 }
 
 void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+    if (vdf_state().beforeUnitWrite) vdf_state().beforeUnitWrite();
     const uint64_t size = uint64_t(units) * block->header.unitSize();
     const uint64_t offset = unit * block->header.unitSize();
     if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_WRITE);
-    if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_WRITE);
-    if (_write(block->fd, buffer, unsigned(size)) != int(size)) Fail(block, VDF_FATAL_WRITE);
+    // Always one write call, never a copy into the view: a process killed during the call has
+    // written all of a unit or nothing of it (within one page of the system's memory).
+    if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset) || _write(block->fd, buffer, unsigned(size)) != int(size))
+        Fail(block, VDF_FATAL_WRITE);
+    if (offset + size > block->knownLength) block->knownLength = offset + size;
+    // A page written may be the one a get of this block stood on.
+    if (unit != 0) block->cursor.valid = false;
     vdf_state().io.unitsWritten += units;
 }
 
@@ -90,13 +101,18 @@ void CVdfEngine::ReadHeader(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
     std::vector<BYTE> bytes(U);
     ReadUnits(block, 0, 1, bytes.data());
-    VdfHeader fresh;
+    VdfHeader& fresh = block->fresh;
     vdf_header_from_bytes(&fresh, bytes.data(), U);
-    const LONG length = _filelength(block->fd);
     // Another station or a tool may have written a damaged header: nothing of it is used then.
-    if (length < 0 || fresh.unitSize() != U || vdf_header_check(fresh, uint64_t(length)) != VDF_HEADER_OK)
-        Fail(block, VDF_FATAL_READ);
-    block->header = std::move(fresh);
+    // The file may have grown since its length was last seen.
+    bool sound = fresh.unitSize() == U && vdf_header_check(fresh, block->knownLength) == VDF_HEADER_OK;
+    if (!sound && fresh.unitSize() == U) {
+        const LONG length = _filelength(block->fd);
+        if (length >= 0) block->knownLength = uint64_t(length);
+        sound = length >= 0 && vdf_header_check(fresh, block->knownLength) == VDF_HEADER_OK;
+    }
+    if (!sound) Fail(block, VDF_FATAL_READ);
+    std::swap(block->header, fresh);
 }
 
 void CVdfEngine::WriteHeader(VdfFileBlock* block) {
@@ -136,6 +152,17 @@ int CVdfEngine::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
     return LockRange(block, unit * block->header.unitSize(), block->header.unitSize(), mode);
 }
 
+// What a lock of the record taken and given back at once would tell, without taking it.
+bool CVdfEngine::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
+    if (!vdf_pages_in_groups(block->header, address, 1)) Fail(block, VDF_FATAL_READ);
+    const DWORD U = block->header.unitSize();
+    const uint64_t offset = vdf_unit_of_page(address, block->header.pagesPerBitmap()) * U;
+    if (offset > kMaxFilePosition || _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_READ);
+    const int held = _locked_elsewhere(block->fd, LONG(U));
+    if (held < 0) Fail(block, VDF_FATAL_READ);
+    return held != 0;
+}
+
 bool CVdfEngine::HoldsRecord(const VdfFileBlock* block, DWORD address) const {
     auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
     return it != block->heldLocks.end() && *it == address;
@@ -170,16 +197,21 @@ int CVdfEngine::UnlockRecord(VdfFileBlock* block, DWORD address) {
 // ---- the header lock ----
 
 BYTE CVdfEngine::ReadOwnerByte(VdfFileBlock* block) {
+    BYTE owner = 0;
+    if (block->view && file_view_read(block->view, 4 + 3, &owner, 1)) return owner;
     std::vector<BYTE> unit(block->header.unitSize());
     ReadUnits(block, 0, 1, unit.data());
     return unit[4 + 3];
 }
 
 void CVdfEngine::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
-    std::vector<BYTE> unit(block->header.unitSize());
-    ReadUnits(block, 0, 1, unit.data());
-    unit[4 + 3] = station;
-    WriteUnits(block, 0, 1, unit.data());
+    // Through the view the owner byte is one byte stored, which needs no call into the system.
+    if (!block->view || !file_view_write(block->view, 4 + 3, &station, 1)) {
+        std::vector<BYTE> unit(block->header.unitSize());
+        ReadUnits(block, 0, 1, unit.data());
+        unit[4 + 3] = station;
+        WriteUnits(block, 0, 1, unit.data());
+    }
     DWORD& flags = block->header.at(VDF_H_FLAGS);
     flags = (flags & 0x00FFFFFF) | (DWORD(station) << VDF_FLAG_OWNER_SHIFT);
 }
@@ -276,6 +308,8 @@ void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
         block->unitZeroLocked = false;
     }
     ReleaseAllRecordLocks(block);
+    // Pages that an operation cut short had freed stay marked used.
+    block->pendingFrees.clear();
     block->failing = wasFailing;
 }
 

@@ -173,11 +173,13 @@ int vdftool_check(const char* vdfPath) {
     VdfCheckReport report;
     const int status = vdf_check_file(vdfPath, &report);
     for (const std::string& p : report.problems) std::printf("%s\n", p.c_str());
+    for (const std::string& l : report.leftovers) std::printf("left over: %s\n", l.c_str());
     if (status != 0) {
         std::fprintf(stderr, "vdftool: %s cannot be walked (status %d)\n", vdfPath, status);
         return 1;
     }
-    std::printf("%zu records, %u index page numbers, %u data pages, %zu problems\n", report.records.size(),
-                report.indexPageNumbers, report.dataPages, report.problems.size());
+    std::printf("%zu records, %u index page numbers, %u data pages, %zu problems, %zu left over by operations cut short\n",
+                report.records.size(), report.indexPageNumbers, report.dataPages, report.problems.size(),
+                report.leftovers.size());
     return report.problems.empty() ? 0 : 1;
 }

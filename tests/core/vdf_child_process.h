@@ -36,7 +36,7 @@ public:
         if (out_ >= 0) close(out_);
         if (in_ >= 0) close(in_);
         if (pid_ > 0 && !waited_) {
-            kill(pid_, SIGKILL);
+            ::kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
     }
@@ -44,6 +44,10 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Ends the child at once, wherever it is.
+    void kill() {
+        if (pid_ > 0) ::kill(pid_, SIGKILL);
+    }
     void send(char c) { (void)!write(out_, &c, 1); }
     // The next byte from the child; 0 when the child ended without sending one.
     char receive() {

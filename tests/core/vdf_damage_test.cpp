@@ -65,21 +65,31 @@ public:
 struct Damage {
     const char* name;
     DWORD first, then;
+    int code; // the damage code the walk ends with; 0 when it still reads every key once, in order
     std::function<void(DamagedWalk&, const std::vector<DWORD>& leaves)> damage;
 };
 
 TEST_F(DamagedWalk, RepeatedGetsEndAtTheDamage) {
     const Damage cases[] = {
-        {"an interior key above the keys of its leaf", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER,
+        {"an interior key above the keys of its leaf", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, 0,
          [](DamagedWalk& t, const std::vector<DWORD>&) {
-             // The root's second entry names the second leaf under a key beyond all of it, so a
-             // search for the second leaf's first key lands in the first leaf and steps on to it.
+             // The root's second entry names the second leaf under a key beyond all of it: a
+             // search for the second leaf's first key lands in the first leaf, which links on
+             // to it (as after a split whose parent entry was not written yet).
              const DWORD rootPage = t.block()->header.desc(0, VDF_D_ROOT_PAGE);
              std::vector<BYTE> root = t.page(rootPage);
-             std::memcpy(&root[16 + E + 4], "95", 3);
+             std::memcpy(&root[16 + E + 4], "45", 3);
              t.write(rootPage, root);
          }},
-        {"a leaf that links on to an earlier leaf", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER,
+        {"a leaf entry that does not hold its record's key", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, VDF_FATAL_LINK,
+         [](DamagedWalk& t, const std::vector<DWORD>& leaves) {
+             // The second leaf's first entry says 35 for the record of 30: the get by 30 would
+             // find the record of 30 again and again.
+             std::vector<BYTE> second = t.page(leaves[1]);
+             std::memcpy(&second[16 + 4], "35", 3);
+             t.write(leaves[1], second);
+         }},
+        {"a leaf that links on to an earlier leaf", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, VDF_FATAL_LINK,
          [](DamagedWalk& t, const std::vector<DWORD>& leaves) {
              std::vector<BYTE> second = t.page(leaves[1]), first = t.page(leaves[0]);
              vdf_put32(&second[0], leaves[0]);
@@ -87,7 +97,7 @@ TEST_F(DamagedWalk, RepeatedGetsEndAtTheDamage) {
              t.write(leaves[1], second);
              t.write(leaves[0], first);
          }},
-        {"a leaf that links back to a later leaf", VDF_OP_GET_LAST, VDF_OP_GET_LESS,
+        {"a leaf that links back to a later leaf", VDF_OP_GET_LAST, VDF_OP_GET_LESS, VDF_FATAL_LINK,
          [](DamagedWalk& t, const std::vector<DWORD>& leaves) {
              std::vector<BYTE> second = t.page(leaves[1]), third = t.page(leaves[2]);
              vdf_put32(&second[4], leaves[2]);
@@ -98,14 +108,18 @@ TEST_F(DamagedWalk, RepeatedGetsEndAtTheDamage) {
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> keys;
-        ASSERT_EQ(walk(c.first, c.then, 100, &keys), 0);
-        ASSERT_EQ(keys.size(), 9u);
+        std::vector<std::string> sound;
+        ASSERT_EQ(walk(c.first, c.then, 100, &sound), 0);
+        ASSERT_EQ(sound.size(), 9u);
         c.damage(*this, leaves());
-        keys.clear();
-        EXPECT_EQ(walk(c.first, c.then, 100, &keys), VDF_FATAL_LINK);
-        EXPECT_LT(keys.size(), 9u);
-        EXPECT_NE(vdf_state().lastDamage.find("index 0 page"), std::string::npos) << vdf_state().lastDamage;
+        std::vector<std::string> keys;
+        EXPECT_EQ(walk(c.first, c.then, 100, &keys), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(keys, sound);
+        } else {
+            EXPECT_LT(keys.size(), 9u);
+            EXPECT_NE(vdf_state().lastDamage.find("index 0"), std::string::npos) << vdf_state().lastDamage;
+        }
         // Start again from a sound file.
         file_.reset();
         dir_.write("t.vdf", "");

@@ -29,6 +29,7 @@ protected:
         VdfCheckReport report;
         ASSERT_EQ(vdf_check_file(path_.c_str(), &report), 0);
         for (const std::string& p : report.problems) ADD_FAILURE() << p;
+        for (const std::string& l : report.leftovers) ADD_FAILURE() << "left over: " << l;
     }
     DWORD position(Handle& h) {
         BYTE at[4];
@@ -148,6 +149,7 @@ TEST_F(Engine, DuplicateInTheSecondIndexLeavesTheFileAsItWas) {
     VdfCheckReport after;
     ASSERT_EQ(vdf_check_file(path_.c_str(), &after), 0);
     EXPECT_TRUE(after.problems.empty());
+    EXPECT_TRUE(after.leftovers.empty());
     EXPECT_EQ(after.header.at(VDF_H_RECORD_COUNT), 39u);
     EXPECT_EQ(after.header.at(VDF_H_PAGES_IN_USE), before.header.at(VDF_H_PAGES_IN_USE));
     ASSERT_EQ(after.leaves[0].size(), before.leaves[0].size());

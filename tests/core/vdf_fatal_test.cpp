@@ -100,11 +100,18 @@ TEST_F(Fatal, DamageEndsTheProgramWithItsCode) {
              std::vector<BYTE> d;
              h.get(VDF_OP_GET_EQUAL, key, 0, &d);
          }},
-        {"a key missing from the second index", VDF_FATAL_KEY_MISSING,
-         [](const std::string&, Handle& h) {
+        {"a key missing from the second index, which names the record under another key", VDF_FATAL_KEY_MISSING,
+         [this](const std::string& path, Handle& h) {
+             // Index 1's entry of record 7 is given another key: the entry stays, its key is gone.
              std::vector<BYTE> key(21, 0);
              std::memcpy(key.data() + 1, "text 7", 6);
              ASSERT_EQ(CVdfEngine().PageOperation(h.block(), VDF_PAGE_DELETE_KEY, 1, 0, key.data(), nullptr, nullptr, 0), 0);
+             std::memcpy(key.data() + 1, "text 7a", 7);
+             CVdfEngine e;
+             e.ReadHeader(h.block());
+             ASSERT_EQ(e.IndexInsert(h.block(), 1, key.data(), address_of(7)), 0);
+             e.FinishChange(h.block());
+             (void)path;
          },
          [](Handle& h) {
              Cell key;

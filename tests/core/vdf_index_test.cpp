@@ -61,6 +61,7 @@ protected:
         VdfCheckReport report;
         ASSERT_EQ(vdf_check_file(path_.c_str(), &report), 0);
         for (const std::string& p : report.problems) ADD_FAILURE() << p;
+        for (const std::string& l : report.leftovers) ADD_FAILURE() << "left over: " << l;
     }
 
     TempDir dir_;

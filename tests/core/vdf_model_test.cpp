@@ -239,7 +239,8 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
         VdfCheckReport report;
         ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
         for (const std::string& p : report.problems) ADD_FAILURE() << p;
-        ASSERT_TRUE(report.problems.empty());
+        for (const std::string& l : report.leftovers) ADD_FAILURE() << "left over: " << l;
+        ASSERT_TRUE(report.problems.empty() && report.leftovers.empty());
         ASSERT_EQ(report.records.size(), model.byKey0.size());
         size_t i = 0;
         for (const auto& [k, r] : model.byKey0) ASSERT_EQ(report.records[report.leaves[0][i++].address], r);
@@ -251,6 +252,7 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
     VdfCheckReport report;
     ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
     EXPECT_TRUE(report.problems.empty());
+    EXPECT_TRUE(report.leftovers.empty());
     EXPECT_EQ(report.header.at(VDF_H_PAGES_IN_USE), 0u);
     EXPECT_EQ(report.header.at(VDF_H_RECORD_COUNT), 0u);
 }

@@ -78,13 +78,18 @@ TEST(VdfPages, AllocationOrderFromAFreshFile) {
     // Bits 6 and 7 of byte 0 cannot hold a run of four: the next big page starts in byte 1.
     EXPECT_EQ(e.AllocatePages(f.block(), 4), 9u);
     EXPECT_EQ(e.AllocatePages(f.block(), 1), 7u);
-    // Freeing moves the hint back, and the freed page is taken again first.
+    // Freeing moves the hint back at once; the bitmap bits follow when the operation ends, and
+    // the freed page is taken again first.
     e.FreePages(f.block(), 1, 1);
     EXPECT_EQ(h.at(VDF_H_HINT_BYTE), 0u);
+    EXPECT_EQ(unit_bytes(path, 1, 256)[0], 0x7F); // pages 1 to 7
+    e.FinishChange(f.block());
+    EXPECT_EQ(unit_bytes(path, 1, 256)[0], 0x7E);
     EXPECT_EQ(e.AllocatePages(f.block(), 1), 1u);
     e.FreePages(f.block(), 9, 4);
-    EXPECT_EQ(unit_bytes(path, 1, 256)[1], 0x00);
     EXPECT_EQ(h.at(VDF_H_PAGES_IN_USE), 7u);
+    e.FinishChange(f.block());
+    EXPECT_EQ(unit_bytes(path, 1, 256)[1], 0x00);
     e.MarkPagesUsed(f.block(), 10, 2);
     EXPECT_EQ(unit_bytes(path, 1, 256)[1], 0x06);
     EXPECT_EQ(h.at(VDF_H_PAGES_IN_USE), 9u);
@@ -115,16 +120,17 @@ TEST(VdfPages, ChainOf500BytesAndItsRewrite) {
     EXPECT_EQ(e.ChainLength(f.block(), first), 500u);
 
     e.WriteChain(f.block(), first, record.data(), 100);
-    e.WriteHeader(f.block());
+    e.FinishChange(f.block());
     const std::vector<BYTE> unit = unit_bytes(path, 2, 256);
     EXPECT_EQ(word_at(unit, 0), 0u);
     EXPECT_EQ(word_at(unit, 8), 100u);
     for (DWORD b = 12 + 100; b < 256; ++b) ASSERT_EQ(unit[b], 0) << b;
     EXPECT_EQ(f->header.at(VDF_H_PAGES_IN_USE), 1u);
     EXPECT_EQ(unit_bytes(path, 1, 256)[0], 0x01);
-    // Growing again reuses the freed pages.
+    // Growing again takes the freed pages.
     e.WriteChain(f.block(), first, record.data(), 300);
     EXPECT_EQ(f->header.at(VDF_H_PAGES_IN_USE), 2u);
+    EXPECT_EQ(unit_bytes(path, 1, 256)[0], 0x03);
     EXPECT_EQ(e.ReadChain(f.block(), first, back.data(), 600), 300u);
     EXPECT_TRUE(std::equal(record.begin(), record.begin() + 300, back.begin()));
 }
@@ -181,10 +187,14 @@ TEST(VdfPages, AUnitBeyondTheEndIsFatalNotAWaitForEver) {
     std::vector<BYTE> record(500, 0x41);
     e.WriteChain(f.block(), e.AllocatePages(f.block(), 1), record.data(), 500);
     e.WriteHeader(f.block());
-    // Cut the file inside the last page of the chain.
-    ASSERT_EQ(_chsize(f->fd, 4 * 256 + 100), 0);
+    // A file that ends inside the last page of the chain.
+    const int fd = _open(path.c_str(), _O_RDWR | _O_BINARY, 0);
+    ASSERT_EQ(_chsize(fd, 4 * 256 + 100), 0);
+    _close(fd);
+    OpenFile cut(path);
+    ASSERT_NE(cut.block(), nullptr);
     std::vector<BYTE> back(500);
-    EXPECT_EQ(run_guarded([&] { return int(e.ReadChain(f.block(), 1, back.data(), 500)); }), VDF_FATAL_READ);
+    EXPECT_EQ(run_guarded([&] { return int(e.ReadChain(cut.block(), 1, back.data(), 500)); }), VDF_FATAL_READ);
 }
 
 // Header faults found when a file is opened.

@@ -1,8 +1,10 @@
 // Two processes on one record file: record locks that refuse or make the other wait, header
-// locks that serialise concurrent inserts, and locks that end with their process.
+// locks that serialise concurrent inserts, locks that end with their process, and walks by
+// get-next and get-previous while the other station changes the file between two steps.
 #include <gtest/gtest.h>
 
 #include "core/records/vdf_check.h"
+#include "platform/base/file_view.h"
 #include "tests/core/vdf_child_process.h"
 #include "tests/core/vdf_test_util.h"
 
@@ -60,6 +62,9 @@ struct InsertRace {
 TEST(VdfStations, ConcurrentInsertsUnderTheHeaderLockLoseNothing) {
     for (InsertRace race : {InsertRace{"byte-range locks", 0}, InsertRace{"network locking", 1}}) {
         SCOPED_TRACE(race.name);
+        // Under network locking the stations read through their descriptors, as they do on a
+        // network file system, where files get no view.
+        file_view_set_allowed(race.networkLocking == 0);
         TempDir dir;
         create_file(dir, "t.vdf", kTyped);
         const std::string path = dir / "t.vdf";
@@ -85,10 +90,12 @@ TEST(VdfStations, ConcurrentInsertsUnderTheHeaderLockLoseNothing) {
         VdfCheckReport report;
         ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
         for (const std::string& p : report.problems) ADD_FAILURE() << p;
+        for (const std::string& l : report.leftovers) ADD_FAILURE() << "left over: " << l;
         EXPECT_EQ(report.records.size(), size_t(2 * kEach));
         EXPECT_EQ(report.header.at(VDF_H_RECORD_COUNT), DWORD(2 * kEach));
         EXPECT_EQ(report.header.ownerStation(), 0u);
     }
+    file_view_set_allowed(true);
 }
 
 TEST(VdfStations, LocksEndWithTheirProcess) {
@@ -120,3 +127,89 @@ TEST(VdfStations, LocksEndWithTheirProcess) {
 }
 
 } // namespace
+
+// One change the other station makes between two steps of a walk, and what the next step finds.
+struct ChangeBetweenSteps {
+    const char* name;
+    std::function<bool(Handle&)> change; // made by the other station
+    DWORD step;                          // get-next or get-previous
+    int expected;                        // the number the step finds
+    const char* text;                    // and the text of its record
+};
+
+bool insert_numbers(Handle& h, int from, int to) {
+    for (int n = from; n <= to; ++n)
+        if (h.insert(record(n, "r" + std::to_string(n))) != 0) return false;
+    return true;
+}
+
+// Deletes the records of `from` to `to` that the file holds.
+bool delete_numbers(Handle& h, int from, int to) {
+    for (int n = from; n <= to; ++n) {
+        Cell k;
+        k.setNumber(std::to_string(n).c_str());
+        const int status = h.del(k);
+        if (status != 0 && status != VDF_NOT_FOUND) return false;
+    }
+    return true;
+}
+
+bool update_number(Handle& h, int n, const std::string& text) {
+    Cell k;
+    k.setNumber(std::to_string(n).c_str());
+    std::vector<BYTE> d;
+    return h.get(VDF_OP_GET_EQUAL, k, 0, &d) == 0 && h.update(record(n, text)) == 0;
+}
+
+TEST(VdfStations, WalksSeeWhatTheOtherStationChangedBetweenTwoSteps) {
+    const ChangeBetweenSteps steps[] = {
+        {"the next record deleted", [](Handle& h) { return delete_numbers(h, 20, 20); }, VDF_OP_GET_GREATER, 30, "r30"},
+        {"a record inserted just after", [](Handle& h) { return insert_numbers(h, 35, 35); }, VDF_OP_GET_GREATER, 35, "r35"},
+        {"one record deleted and another inserted, the count unchanged",
+         [](Handle& h) { return delete_numbers(h, 40, 40) && insert_numbers(h, 45, 45); }, VDF_OP_GET_GREATER, 45, "r45"},
+        {"the next record updated", [](Handle& h) { return update_number(h, 50, "r50 new"); }, VDF_OP_GET_GREATER, 50,
+         "r50 new"},
+        {"records inserted that split the leaf", [](Handle& h) { return insert_numbers(h, 51, 59); }, VDF_OP_GET_GREATER,
+         51, "r51"},
+        {"records deleted that empty a leaf", [](Handle& h) { return delete_numbers(h, 52, 60); }, VDF_OP_GET_GREATER, 70,
+         "r70"},
+        {"nothing changed", [](Handle&) { return true; }, VDF_OP_GET_GREATER, 80, "r80"},
+        {"the record before deleted", [](Handle& h) { return delete_numbers(h, 70, 70); }, VDF_OP_GET_LESS, 51, "r51"},
+        {"the record before replaced by another", [](Handle& h) { return delete_numbers(h, 50, 50) && insert_numbers(h, 48, 48); },
+         VDF_OP_GET_LESS, 48, "r48"},
+    };
+    for (bool views : {true, false}) {
+        SCOPED_TRACE(views ? "files seen in memory" : "reads through the descriptor");
+        file_view_set_allowed(views);
+        TempDir dir;
+        create_file(dir, "t.vdf", kTyped);
+        const std::string path = dir / "t.vdf";
+        Handle mine;
+        ASSERT_EQ(mine.open(path), 0);
+        for (int n = 10; n <= 200; n += 10) ASSERT_EQ(mine.insert(record(n, "r" + std::to_string(n))), 0);
+        ChildProcess child([&](int in, int out) {
+            Handle other;
+            if (other.open(path) != 0) return 10;
+            for (const ChangeBetweenSteps& s : steps) {
+                if (ChildProcess::receive_from(in) != 'C') return 11;
+                if (!s.change(other)) return 12;
+                ChildProcess::send_to(out, 'D');
+            }
+            return 0;
+        });
+        ASSERT_TRUE(child.started());
+        Cell key;
+        std::vector<BYTE> data;
+        ASSERT_EQ(mine.get(VDF_OP_GET_FIRST, key, 0, &data), 0);
+        ASSERT_EQ(data, record(10, "r10"));
+        for (const ChangeBetweenSteps& s : steps) {
+            SCOPED_TRACE(s.name);
+            child.send('C');
+            ASSERT_EQ(child.receive(), 'D');
+            ASSERT_EQ(mine.get(s.step, key, 0, &data), 0);
+            EXPECT_EQ(data, record(s.expected, s.text));
+        }
+        EXPECT_EQ(child.wait(), 0);
+    }
+    file_view_set_allowed(true);
+}
