@@ -1,8 +1,9 @@
 // The record engine against SQLite on one workload: inserts of ~100-byte typed records with a
-// number and a 30-character text index, random get-equal, a full scan in key order, deleting
-// half the records and inserting them again. The record engine runs at unit sizes 256, 1024 and
-// 4096, with sequential and random keys; SQLite keeps the same rows in a table with the same two
-// unique indexes, one transaction per operation.
+// number and a 30-character text index, random get-equal, a full scan in key order forward (get
+// next) and backward (get previous), deleting half the records and inserting them again. The
+// record engine runs at unit sizes 256, 1024 and 4096, with sequential and random keys, with
+// network locking off and on; SQLite keeps the same rows in a table with the same two unique
+// indexes, one transaction per operation.
 //
 // Each run reports, per phase, operations per second and (for the record engine) units read and
 // written per operation. The record engine never syncs to the disk; SQLite runs with
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/files/file_handle.h"
@@ -77,8 +79,9 @@ struct VdfFile {
     FileHandle handle;
     ValueCell key;
     CVdfEngine engine;
+    BYTE networkLocking;
 
-    VdfFile(const std::string& path, DWORD unitSize) {
+    VdfFile(const std::string& path, DWORD unitSize, BYTE networkLocking) : networkLocking(networkLocking) {
         std::memset(&handle, 0, sizeof handle);
         std::memset(&key, 0, sizeof key);
         value_init(&key);
@@ -124,7 +127,7 @@ struct VdfFile {
         return r; // 100 bytes
     }
     int run(DWORD op, DWORD keyNumber, BYTE* data, DWORD* length) {
-        return engine.Execute(&handle, &key, op, keyNumber, data, length, 0);
+        return engine.Execute(&handle, &key, op, keyNumber, data, length, networkLocking);
     }
     void insert(int id) {
         std::vector<BYTE> r = record(id);
@@ -136,11 +139,12 @@ struct VdfFile {
 void BM_RecordEngine(benchmark::State& state) {
     const DWORD unitSize = DWORD(state.range(0));
     const bool random = state.range(1) != 0;
+    const BYTE networkLocking = BYTE(state.range(2));
     const int n = record_count();
     const std::string path = (std::filesystem::temp_directory_path() / "ostrel-bench.vdf").string();
     for (auto _ : state) {
         std::filesystem::remove(path);
-        VdfFile f(path, unitSize);
+        VdfFile f(path, unitSize, networkLocking);
         const std::vector<int> ids = key_order(n, random);
         {
             Phase p(state, "insert", true);
@@ -158,15 +162,15 @@ void BM_RecordEngine(benchmark::State& state) {
             }
             p.done(n);
         }
-        {
-            Phase p(state, "scan", true);
+        // Both scans by the text index: from the first record on, and from the last one back.
+        for (const auto& [name, first, then] : {std::tuple{"scan", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER},
+                                                std::tuple{"scan back", VDF_OP_GET_LAST, VDF_OP_GET_LESS}}) {
+            Phase p(state, name, true);
             int seen = 0;
-            DWORD op = VDF_OP_GET_FIRST;
-            for (;;) {
+            for (DWORD op = first;; op = then) {
                 DWORD length = DWORD(data.size());
                 if (f.run(op, 1, data.data(), &length) != 0) break;
                 ++seen;
-                op = VDF_OP_GET_GREATER;
             }
             if (seen != n) std::abort();
             p.done(n);
@@ -266,6 +270,19 @@ void BM_Sqlite(benchmark::State& state) {
                 p.done(n);
             }
             {
+                Phase p(state, "scan back", false);
+                sqlite3_stmt* scan = nullptr;
+                sqlite3_prepare_v2(f.db, "SELECT id, name, rest FROM records ORDER BY name DESC", -1, &scan, nullptr);
+                int seen = 0;
+                while (sqlite3_step(scan) == SQLITE_ROW) {
+                    benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
+                    ++seen;
+                }
+                sqlite3_finalize(scan);
+                if (seen != n) std::abort();
+                p.done(n);
+            }
+            {
                 Phase p(state, "delete", false);
                 for (int i = 0; i < n; i += 2) {
                     sqlite3_bind_int(f.deleteRow, 1, ids[size_t(i)]);
@@ -285,7 +302,14 @@ void BM_Sqlite(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
-void sizes_and_orders(benchmark::internal::Benchmark* b) {
+void engine_runs(benchmark::internal::Benchmark* b) {
+    for (int locking : {0, 1})
+        for (int order : {0, 1})
+            for (int size : {256, 1024, 4096}) b->Args({size, order, locking});
+    b->ArgNames({"unit", "random", "netlock"})->Iterations(1)->Unit(benchmark::kSecond);
+}
+
+void sqlite_runs(benchmark::internal::Benchmark* b) {
     for (int order : {0, 1})
         for (int size : {256, 1024, 4096}) b->Args({size, order});
     b->ArgNames({"unit", "random"})->Iterations(1)->Unit(benchmark::kSecond);
@@ -293,5 +317,5 @@ void sizes_and_orders(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
-BENCHMARK(BM_RecordEngine)->Apply(sizes_and_orders);
-BENCHMARK(BM_Sqlite)->Apply(sizes_and_orders);
+BENCHMARK(BM_RecordEngine)->Apply(engine_runs);
+BENCHMARK(BM_Sqlite)->Apply(sqlite_runs);
