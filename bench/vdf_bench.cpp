@@ -3,7 +3,8 @@
 // next) and backward (get previous), deleting half the records and inserting them again. The
 // record engine runs at unit sizes 256, 1024 and 4096, with sequential and random keys, with
 // network locking off and on; SQLite keeps the same rows in a table with the same two unique
-// indexes, one transaction per operation.
+// indexes, one transaction per operation; its scans run once as one statement and once as one
+// statement per step, the way the record engine's get-next steps.
 //
 // Each run reports, per phase, operations per second and (for the record engine) units read and
 // written per operation. The record engine never syncs to the disk; SQLite runs with
@@ -256,10 +257,12 @@ void BM_Sqlite(benchmark::State& state) {
                 }
                 p.done(n);
             }
-            {
-                Phase p(state, "scan", false);
+            // Both scans as one statement each, as SQLite is used at its best.
+            for (const auto& [name, sql] : {std::pair{"scan", "SELECT id, name, rest FROM records ORDER BY name"},
+                                            std::pair{"scan back", "SELECT id, name, rest FROM records ORDER BY name DESC"}}) {
+                Phase p(state, name, false);
                 sqlite3_stmt* scan = nullptr;
-                sqlite3_prepare_v2(f.db, "SELECT id, name, rest FROM records ORDER BY name", -1, &scan, nullptr);
+                sqlite3_prepare_v2(f.db, sql, -1, &scan, nullptr);
                 int seen = 0;
                 while (sqlite3_step(scan) == SQLITE_ROW) {
                     benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
@@ -270,15 +273,23 @@ void BM_Sqlite(benchmark::State& state) {
                 p.done(n);
             }
             {
-                Phase p(state, "scan back", false);
-                sqlite3_stmt* scan = nullptr;
-                sqlite3_prepare_v2(f.db, "SELECT id, name, rest FROM records ORDER BY name DESC", -1, &scan, nullptr);
+                // The scan as the record engine makes it: one statement (and one transaction) per
+                // step, each asking for the row after the name the step before found.
+                Phase p(state, "scan by steps", false);
+                sqlite3_stmt* step = nullptr;
+                sqlite3_prepare_v2(f.db, "SELECT id, name, rest FROM records WHERE name > ? ORDER BY name LIMIT 1", -1,
+                                   &step, nullptr);
+                std::string last;
                 int seen = 0;
-                while (sqlite3_step(scan) == SQLITE_ROW) {
-                    benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
+                for (;;) {
+                    sqlite3_bind_text(step, 1, last.c_str(), int(last.size()), SQLITE_TRANSIENT);
+                    if (sqlite3_step(step) != SQLITE_ROW) break;
+                    last = reinterpret_cast<const char*>(sqlite3_column_text(step, 1));
+                    benchmark::DoNotOptimize(sqlite3_column_text(step, 2));
+                    sqlite3_reset(step);
                     ++seen;
                 }
-                sqlite3_finalize(scan);
+                sqlite3_finalize(step);
                 if (seen != n) std::abort();
                 p.done(n);
             }
