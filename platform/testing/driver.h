@@ -52,8 +52,15 @@ void ui_type(LPCSTR ansi);
 bool ui_choose_menu(HWND hwnd, const char* path);
 // The item with command `id` on the window's menu bar, wherever it is.
 bool ui_choose_menu_command(HWND hwnd, UINT id);
+// The same two choices for a caller inside the program's message loop (the script runner): the clicks are
+// queued and run as the loop goes idle, and `done` learns whether the item was chosen once the command has been
+// delivered. False, with nothing queued, when the bar has no such item.
+bool ui_choose_menu_later(HWND hwnd, const char* path, std::function<void(bool)> done);
+bool ui_choose_menu_command_later(HWND hwnd, UINT id, std::function<void(bool)> done);
 // An item of the window's system menu, by its text path ("&Close"); an MDI child's own system menu too.
 bool ui_choose_system_menu(HWND hwnd, const char* path);
+// A label without the "&" marks of its mnemonics ("&&" stays one "&").
+std::string ui_without_mnemonics(const std::string& text);
 // A menu as text, one line per item indented two blanks a level: the text in double quotes (or "-----" for a
 // separator, "[bitmap]" for a bitmap), the command of a plain item, then "grayed", "disabled", "checked",
 // "default", "break", "barbreak" and "right" for the states that apply; a popup's items follow it.

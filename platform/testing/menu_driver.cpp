@@ -32,12 +32,14 @@ std::string item_text(HMENU menu, int index) {
     return buf;
 }
 
-// The position of the item with `text` (all of it, or the part before its tab), or -1.
+// The position of the item with `text` (all of it, or the part before its tab; the "&" of a mnemonic may be
+// left out), or -1.
 int find_text(HMENU menu, const std::string& text) {
     int n = GetMenuItemCount(menu);
     for (int i = 0; i < n; ++i) {
         std::string t = item_text(menu, i);
-        if (t == text || t.substr(0, t.find('\t')) == text) return i;
+        std::string label = t.substr(0, t.find('\t'));
+        if (t == text || label == text || ui_without_mnemonics(label) == text) return i;
     }
     return -1;
 }
@@ -101,16 +103,6 @@ bool finish(std::shared_ptr<Run> run) {
     return run->ok;
 }
 
-bool choose(HWND hwnd, HMENU bar, int first, const std::vector<Step>& rest) {
-    RECT r;
-    if (first < 0 || !GetMenuItemRect(hwnd, bar, static_cast<UINT>(first), &r)) return false;
-    auto run = std::make_shared<Run>();
-    queue_popup_steps(rest, run);
-    input_reset_double_click();
-    click_at(centre(r));
-    return finish(run);
-}
-
 // The positions leading to the item with command `id`, searched depth first.
 bool path_to(HMENU menu, UINT id, std::vector<int>* path) {
     int n = GetMenuItemCount(menu);
@@ -121,6 +113,47 @@ bool path_to(HMENU menu, UINT id, std::vector<int>* path) {
         path->pop_back();
     }
     return false;
+}
+
+// Queues the clicks in the popups and clicks the bar item; null when the bar has no such item.
+std::shared_ptr<Run> start(HWND hwnd, HMENU bar, int first, const std::vector<Step>& rest) {
+    RECT r;
+    if (first < 0 || !GetMenuItemRect(hwnd, bar, static_cast<UINT>(first), &r)) return nullptr;
+    auto run = std::make_shared<Run>();
+    queue_popup_steps(rest, run);
+    input_reset_double_click();
+    click_at(centre(r));
+    return run;
+}
+
+bool choose(HWND hwnd, HMENU bar, int first, const std::vector<Step>& rest) {
+    std::shared_ptr<Run> run = start(hwnd, bar, first, rest);
+    return run && finish(run);
+}
+
+// The steps by text below the bar item of `path`, and the position of that item (-1: none).
+int path_steps(HMENU bar, const char* path, std::vector<Step>* rest) {
+    std::vector<std::string> parts = split_path(path);
+    if (!bar || parts.empty()) return -1;
+    for (size_t i = 1; i < parts.size(); ++i)
+        rest->push_back(Step{parts[i], -1});
+    return find_text(bar, parts[0]);
+}
+
+// The steps by position below the bar item of command `id`, and the position of that item (-1: none).
+int command_steps(HMENU bar, UINT id, std::vector<Step>* rest) {
+    std::vector<int> path;
+    if (!bar || !path_to(bar, id, &path)) return -1;
+    for (size_t i = 1; i < path.size(); ++i)
+        rest->push_back(Step{"", path[i]});
+    return path[0];
+}
+
+bool start_later(HWND hwnd, HMENU bar, int first, const std::vector<Step>& rest, std::function<void(bool)> done) {
+    std::shared_ptr<Run> run = start(hwnd, bar, first, rest);
+    if (!run) return false;
+    driver_when_idle([run, done = std::move(done)] { done(run->ok); });
+    return true;
 }
 
 void tree_lines(HMENU menu, int depth, std::string* out) {
@@ -156,23 +189,27 @@ void tree_lines(HMENU menu, int depth, std::string* out) {
 } // namespace
 
 bool ui_choose_menu(HWND hwnd, const char* path) {
-    HMENU bar = GetMenu(hwnd);
-    std::vector<std::string> parts = split_path(path);
-    if (!bar || parts.empty()) return false;
     std::vector<Step> rest;
-    for (size_t i = 1; i < parts.size(); ++i)
-        rest.push_back(Step{parts[i], -1});
-    return choose(hwnd, bar, find_text(bar, parts[0]), rest);
+    int first = path_steps(GetMenu(hwnd), path, &rest);
+    return choose(hwnd, GetMenu(hwnd), first, rest);
 }
 
 bool ui_choose_menu_command(HWND hwnd, UINT id) {
-    HMENU bar = GetMenu(hwnd);
-    std::vector<int> path;
-    if (!bar || !path_to(bar, id, &path)) return false;
     std::vector<Step> rest;
-    for (size_t i = 1; i < path.size(); ++i)
-        rest.push_back(Step{"", path[i]});
-    return choose(hwnd, bar, path[0], rest);
+    int first = command_steps(GetMenu(hwnd), id, &rest);
+    return choose(hwnd, GetMenu(hwnd), first, rest);
+}
+
+bool ui_choose_menu_later(HWND hwnd, const char* path, std::function<void(bool)> done) {
+    std::vector<Step> rest;
+    int first = path_steps(GetMenu(hwnd), path, &rest);
+    return start_later(hwnd, GetMenu(hwnd), first, rest, std::move(done));
+}
+
+bool ui_choose_menu_command_later(HWND hwnd, UINT id, std::function<void(bool)> done) {
+    std::vector<Step> rest;
+    int first = command_steps(GetMenu(hwnd), id, &rest);
+    return start_later(hwnd, GetMenu(hwnd), first, rest, std::move(done));
 }
 
 bool ui_choose_system_menu(HWND hwnd, const char* path) {
@@ -198,6 +235,15 @@ bool ui_choose_system_menu(HWND hwnd, const char* path) {
     // Windows that show no button (dialogs) open it from the keyboard.
     SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, ' ');
     return finish(run);
+}
+
+std::string ui_without_mnemonics(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
 }
 
 std::string ui_menu_tree(HMENU menu) {

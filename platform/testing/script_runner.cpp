@@ -14,6 +14,7 @@
 #include "platform/display/display.h"
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
+#include "platform/window/menu.h"
 
 namespace {
 
@@ -49,15 +50,6 @@ Runner* g_runner = nullptr;
 
 std::string ansi(const std::string& utf8) { return utf8_to_ansi(utf8); }
 
-std::string strip_mnemonics(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '&' && i + 1 < s.size()) ++i;
-        out += s[i];
-    }
-    return out;
-}
-
 std::string window_text(HWND h) {
     int n = GetWindowTextLength(h);
     std::string t(static_cast<size_t>(n) + 1, '\0');
@@ -79,7 +71,7 @@ bool shown(HWND h) {
 }
 
 bool text_matches(const std::string& have, const std::string& want) {
-    return have == want || strip_mnemonics(have) == want;
+    return have == want || ui_without_mnemonics(have) == want;
 }
 
 // The first visible window matching the step's target, or null.
@@ -155,13 +147,19 @@ void done() {
     schedule();
 }
 
+// Chooses the item with the mouse as a user would; the next step runs once its command has been delivered.
 void choose_menu(const ScriptStep& s) {
     HWND target = GetActiveWindow();
-    if (!target) return wait_or_fail(s, "no active window to choose a menu item of");
-    if (!s.words.empty())
-        fail(s, "choosing a menu item by its path needs the menus of the window layer; use id=N");
-    PostMessage(target, WM_COMMAND, static_cast<WPARAM>(std::atoi(s.named.at("id").c_str())), 0);
-    done();
+    if (!target || !GetMenu(target)) return wait_or_fail(s, "no active window with a menu bar");
+    auto chosen = [](bool ok) {
+        if (!ok) fail(g_runner->script.steps[g_runner->next], "the item could not be chosen (missing or greyed)");
+        done();
+    };
+    bool started = s.words.empty()
+                       ? ui_choose_menu_command_later(target, static_cast<UINT>(std::atoi(s.named.at("id").c_str())),
+                                                      chosen)
+                       : ui_choose_menu_later(target, ansi(s.words[0]).c_str(), chosen);
+    if (!started) return wait_or_fail(s, "the menu bar has no such item");
 }
 
 // One round of `advance`: up to the next timer, then the program runs what came due.

@@ -79,8 +79,9 @@ std::string gallery_path() {
     return dir + "/../devtools/platform-gallery";
 }
 
-// Runs the gallery headless with a script; its standard error goes to `errors`.
-int run_script(const TempDir& dir, const std::string& script, std::string* errors) {
+// Runs the gallery headless with a script (on the frame page when `frame_page`); its standard error goes to
+// `errors`.
+int run_script(const TempDir& dir, const std::string& script, std::string* errors, bool frame_page = false) {
     dir.write("script.txt", script);
     setenv("OSTREL_SCRIPT", (dir / "script.txt").c_str(), 1);
     setenv("OSTREL_DISPLAY", "headless", 1);
@@ -89,7 +90,7 @@ int run_script(const TempDir& dir, const std::string& script, std::string* error
     dup2(err, 2);
     close(err);
     std::string exe = gallery_path();
-    const char* argv[] = {exe.c_str(), nullptr};
+    const char* argv[] = {exe.c_str(), frame_page ? "--page" : nullptr, "frame", nullptr};
     pid_t pid = process_start(argv);
     dup2(saved, 2);
     close(saved);
@@ -126,6 +127,39 @@ TEST(ScriptRunner, DrivesTheGalleryFromTheCommandLine) {
     EXPECT_EQ(read_file(dir / "all.png").substr(1, 3), "PNG");
     EXPECT_EQ(read_file(dir / "one.png").substr(1, 3), "PNG");
     EXPECT_LT(read_file(dir / "one.png").size(), read_file(dir / "all.png").size());
+}
+
+TEST(ScriptRunner, ChoosesMenuItemsByPathAndByCommand) {
+    TempDir dir;
+    std::string errors;
+    std::string script = "expect-window text=\"Document 2\"\n"
+                         "menu \"&File|&New window\"\n"
+                         "expect-window text=\"Document 3\"\n"
+                         "menu id=1100\n"
+                         "expect-window text=\"Document 4\"\n"
+                         "answer OK\n"
+                         "menu \"&Help|&About the gallery...\"\n"
+                         "screenshot " + (dir / "frame.png") + "\n"
+                         "menu \"&File|Exit\"\n"
+                         "expect-gone class=GalleryFrame\n";
+    EXPECT_EQ(run_script(dir, script, &errors, true), 0) << errors;
+    EXPECT_EQ(read_file(dir / "frame.png").substr(1, 3), "PNG");
+
+    struct Case {
+        const char* step;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"menu \"&Edit|&Undo\"", "script.txt:2: menu: the item could not be chosen (missing or greyed)"},
+        {"menu \"&Edit|Redo\"", "script.txt:2: menu: the item could not be chosen (missing or greyed)"},
+        {"menu \"&View|Zoom\"", "script.txt:2: menu: the menu bar has no such item (waited 50 ms)"},
+        {"menu id=4242", "script.txt:2: menu: the menu bar has no such item (waited 50 ms)"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.step);
+        EXPECT_EQ(run_script(dir, std::string("timeout 50\n") + c.step + "\nquit\n", &errors, true), 1);
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    }
 }
 
 TEST(ScriptRunner, AFailedExpectationOrAWrongLineEndsTheProgramNamingTheLine) {
