@@ -447,6 +447,20 @@ void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 void CWnd::OnMenuSelect(UINT, UINT, HMENU) { Default(); }
 void CWnd::OnEnterIdle(UINT, CWnd*) { Default(); }
 void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
+void CWnd::OnMDIActivate(BOOL, CWnd*, CWnd*) { Default(); }
+
+void CWnd::OnHelp() {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_CONTENTS);
+}
+void CWnd::OnHelpFinder() {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_FINDER);
+}
+void CWnd::OnHelpIndex() {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_INDEX);
+}
+void CWnd::OnHelpUsing() {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_HELPONHELP);
+}
 
 // Help on a top-level window without a handler of its own asks the main window for the application's help
 // command; a child leaves the request to its parent (the default processing passes it up).

@@ -181,6 +181,14 @@ public:
     BOOL KillTimer(UINT_PTR id);
     int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = 0);
 
+    // Menus: the window's menu bar and system menu (temporary objects unless attached).
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* menu);
+    void DrawMenuBar();
+    CMenu* GetSystemMenu(BOOL revert) const;
+    // The frame the window is in, or null.
+    class CFrameWnd* GetParentFrame() const;
+
     // Scroll bars of the window.
     int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
     int GetScrollPos(int bar) const;
@@ -265,6 +273,13 @@ protected:
     void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     void OnEnterIdle(UINT why, CWnd* who);
     void OnWindowPosChanged(WINDOWPOS* pos);
+    void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
+    // The framework's help commands: the application's help file at a context, its contents, its index, help on
+    // help.
+    void OnHelp();
+    void OnHelpFinder();
+    void OnHelpIndex();
+    void OnHelpUsing();
 
     // The window's previous procedure, when the object subclassed it.
     WNDPROC m_pfnSuper = nullptr;

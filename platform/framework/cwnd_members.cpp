@@ -1,7 +1,9 @@
 // CWnd's members that call the window functions for its window.
 #include "platform/framework/cwnd.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/frame.h"
 #include "platform/framework/gdi_wrappers.h"
+#include "platform/framework/menu_wrapper.h"
 #include "platform/framework/winapp.h"
 #include "platform/dialog/message_box.h"
 
@@ -215,6 +217,12 @@ BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
     return ::MessageBox(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
 }
+
+CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+BOOL CWnd::SetMenu(CMenu* menu) { return ::SetMenu(m_hWnd, menu ? menu->m_hMenu : nullptr); }
+void CWnd::DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
+CMenu* CWnd::GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
+CFrameWnd* CWnd::GetParentFrame() const { return AfxGetParentFrame(this); }
 
 int CWnd::SetScrollPos(int bar, int pos, BOOL redraw) { return ::SetScrollPos(m_hWnd, bar, pos, redraw); }
 int CWnd::GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }

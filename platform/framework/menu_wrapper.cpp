@@ -1,10 +1,12 @@
 #include "platform/framework/menu_wrapper.h"
 
+#include "platform/framework/cwnd.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/winapp.h"
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
-CMenu::~CMenu() { Detach(); }
+CMenu::~CMenu() { DestroyMenu(); }
 
 CMenu* CMenu::FromHandle(HMENU menu) { return afx_state().menus.FromHandle(menu, RUNTIME_CLASS(CMenu)); }
 
@@ -14,6 +16,7 @@ void CMenu::DeleteTempMap() {
 
 BOOL CMenu::Attach(HMENU menu) {
     if (!menu) return FALSE;
+    if (m_hMenu) DestroyMenu();
     m_hMenu = menu;
     afx_state().menus.SetPermanent(menu, this);
     return TRUE;
@@ -24,4 +27,23 @@ HMENU CMenu::Detach() {
     if (h && afx_state().menus.LookupPermanent(h) == this) afx_state().menus.RemoveHandle(h);
     m_hMenu = nullptr;
     return h;
+}
+
+BOOL CMenu::LoadMenu(UINT id) { return LoadMenu(MAKEINTRESOURCE(id)); }
+BOOL CMenu::LoadMenu(LPCSTR name) { return Attach(::LoadMenu(AfxGetResourceHandle(), name)); }
+
+BOOL CMenu::DestroyMenu() {
+    if (!m_hMenu) return FALSE;
+    return ::DestroyMenu(Detach());
+}
+
+int CMenu::GetMenuString(UINT item, CString& text, UINT flags) const {
+    char buffer[1024];
+    int n = ::GetMenuString(m_hMenu, item, buffer, sizeof buffer, flags);
+    text = CString(buffer, n);
+    return n;
+}
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) {
+    return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->m_hWnd : nullptr, rect);
 }

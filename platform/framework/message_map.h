@@ -12,6 +12,7 @@
 #include "platform/framework/cwnd.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/menu_wrapper.h"
+#include "platform/window/mdi.h"
 
 template <class T> struct afx_member_traits;
 template <class C, class R, class... A> struct afx_member_traits<R (C::*)(A...)> {
@@ -137,6 +138,12 @@ template <auto F> LRESULT afx_wm_enteridle(CCmdTarget* t, const AfxMsgCall& c) {
     (afx_target<F>(t)->*F)(static_cast<UINT>(c.wParam), afx_wnd(c.lParam));
     return 0;
 }
+template <auto F> LRESULT afx_wm_mdiactivate(CCmdTarget* t, const AfxMsgCall& c) {
+    auto* w = afx_target<F>(t);
+    HWND activated = reinterpret_cast<HWND>(c.lParam);
+    (w->*F)(activated == w->m_hWnd, afx_wnd(c.lParam), afx_wnd(c.wParam));
+    return 0;
+}
 template <auto F> LRESULT afx_wm_windowpos(CCmdTarget* t, const AfxMsgCall& c) {
     (afx_target<F>(t)->*F)(reinterpret_cast<WINDOWPOS*>(c.lParam));
     return 0;
@@ -239,5 +246,7 @@ template <auto F> LRESULT afx_wm_windowpos(CCmdTarget* t, const AfxMsgCall& c) {
     AFX_WM(WM_INITMENUPOPUP, afx_wm_initmenupopup, void (ThisClass::*)(CMenu*, UINT, BOOL), OnInitMenuPopup)
 #define ON_WM_MENUSELECT() AFX_WM(WM_MENUSELECT, afx_wm_menuselect, void (ThisClass::*)(UINT, UINT, HMENU), OnMenuSelect)
 #define ON_WM_ENTERIDLE() AFX_WM(WM_ENTERIDLE, afx_wm_enteridle, void (ThisClass::*)(UINT, CWnd*), OnEnterIdle)
+#define ON_WM_MDIACTIVATE()                                                                                      \
+    AFX_WM(WM_MDIACTIVATE, afx_wm_mdiactivate, void (ThisClass::*)(BOOL, CWnd*, CWnd*), OnMDIActivate)
 #define ON_WM_WINDOWPOSCHANGED()                                                                                 \
     AFX_WM(WM_WINDOWPOSCHANGED, afx_wm_windowpos, void (ThisClass::*)(WINDOWPOS*), OnWindowPosChanged)

@@ -142,6 +142,16 @@ int CWinApp::DoMessageBox(LPCSTR prompt, UINT type, UINT help_id) {
     return result;
 }
 
+void CWinApp::HideApplication() {
+    if (!m_pMainWnd || !m_pMainWnd->m_hWnd) return;
+    // Its popups go with it.
+    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (::GetWindow(h, GW_OWNER) == m_pMainWnd->m_hWnd) ::ShowWindow(h, SW_HIDE);
+    m_pMainWnd->ShowWindow(SW_HIDE);
+}
+
+void CWinApp::WinHelp(DWORD_PTR, UINT) {}
+
 void CWinApp::SetDialogBkColor(COLORREF background, COLORREF text) {
     AfxState& s = afx_state();
     if (s.dialog_brush) ::DeleteObject(s.dialog_brush);

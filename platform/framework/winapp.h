@@ -37,6 +37,13 @@ constexpr UINT ID_CONTEXT_HELP = 0xE145;
 constexpr UINT ID_HELP = 0xE146;
 constexpr UINT ID_DEFAULT_HELP = 0xE147;
 constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
+// WinHelp commands.
+constexpr UINT HELP_CONTEXT = 0x0001;
+constexpr UINT HELP_QUIT = 0x0002;
+constexpr UINT HELP_INDEX = 0x0003;
+constexpr UINT HELP_CONTENTS = 0x0003;
+constexpr UINT HELP_HELPONHELP = 0x0004;
+constexpr UINT HELP_FINDER = 0x000B;
 
 // The recent-file list: up to `size` paths, newest first, kept in the profile as "File1", "File2", ... of its
 // section.
@@ -85,6 +92,14 @@ public:
     // The framework's message box of the application: owned by the main window's last active popup, the
     // application's name as its title.
     virtual int DoMessageBox(LPCSTR prompt, UINT type, UINT help_id);
+    // The hooks of closing the main frame: whether the program may end, hiding its windows, and closing what it
+    // has open. There are no documents here: nothing is modified and nothing to close.
+    virtual BOOL SaveAllModified() { return TRUE; }
+    virtual void CloseAllDocuments(BOOL) {}
+    void HideApplication();
+    // The application's help file (m_pszHelpFilePath) with a help command; help viewers are not part of the
+    // platform layer yet, so nothing is shown.
+    virtual void WinHelp(DWORD_PTR data, UINT command);
     // Command routing ends here: the application's own map.
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handler_info) override;
 
