@@ -167,5 +167,5 @@ int run_frame_page(const char* screenshot) {
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
-    return status;
+    return static_cast<int>(m.wParam); // the quit message's status
 }

@@ -279,6 +279,7 @@ int main(int argc, char** argv) {
                 DispatchMessage(&m);
             }
         }
+        if (m.message == WM_QUIT) status = static_cast<int>(m.wParam); // a script's quit gives its status
     }
     display_close();
     return status;

@@ -120,8 +120,8 @@ TEST(ScriptRunner, DrivesTheGalleryFromTheCommandLine) {
                          "screenshot " + (dir / "one.png") + " text=\"Built in memory\"\n"
                          "click text=Close\n"
                          "expect-gone text=\"Standard controls\"\n"
-                         "quit\n";
-    EXPECT_EQ(run_script(dir, script, &errors), 0) << errors;
+                         "quit 3\n";
+    EXPECT_EQ(run_script(dir, script, &errors), 3) << errors;
     std::string tree = read_file(dir / "tree.txt");
     EXPECT_NE(tree.find("Edit id=4100 \"Edit field \xe9t\xe9\""), std::string::npos) << tree;
     EXPECT_EQ(read_file(dir / "all.png").substr(1, 3), "PNG");
