@@ -6,6 +6,8 @@
 // the message parameters for it.
 #pragma once
 
+#include <type_traits>
+
 #include "platform/controls/controls.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/control_wrappers.h"
@@ -14,34 +16,38 @@
 #include "platform/framework/menu_wrapper.h"
 #include "platform/window/mdi.h"
 
+// An entry names its handler through the type of a lambda that gives the member cast to the entry's signature
+// (a member pointer converted from a base class's cannot be a template argument itself), so that a map may
+// name a handler its class inherits.
+template <class L> inline constexpr auto afx_handler = L{}();
 template <class T> struct afx_member_traits;
 template <class C, class R, class... A> struct afx_member_traits<R (C::*)(A...)> {
     using owner = C;
 };
-template <auto F> typename afx_member_traits<decltype(F)>::owner* afx_target(CCmdTarget* t) {
-    return static_cast<typename afx_member_traits<decltype(F)>::owner*>(t);
+template <class L> auto* afx_target(CCmdTarget* t) {
+    return static_cast<typename afx_member_traits<std::remove_const_t<decltype(afx_handler<L>)>>::owner*>(t);
 }
 
 // Commands and notifications.
-template <auto F> LRESULT afx_cmd_v(CCmdTarget* t, const AfxMsgCall&) {
-    (afx_target<F>(t)->*F)();
+template <class L> LRESULT afx_cmd_v(CCmdTarget* t, const AfxMsgCall&) {
+    (afx_target<L>(t)->*afx_handler<L>)();
     return 1;
 }
-template <auto F> LRESULT afx_cmd_id(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(c.id);
+template <class L> LRESULT afx_cmd_id(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(c.id);
     return 1;
 }
-template <auto F> LRESULT afx_cmd_ex(CCmdTarget* t, const AfxMsgCall& c) { return (afx_target<F>(t)->*F)(c.id); }
-template <auto F> LRESULT afx_cmd_ui(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(static_cast<CCmdUI*>(c.extra));
+template <class L> LRESULT afx_cmd_ex(CCmdTarget* t, const AfxMsgCall& c) { return (afx_target<L>(t)->*afx_handler<L>)(c.id); }
+template <class L> LRESULT afx_cmd_ui(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(static_cast<CCmdUI*>(c.extra));
     return 1;
 }
-template <auto F> LRESULT afx_notify(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(static_cast<NMHDR*>(c.extra), c.result);
+template <class L> LRESULT afx_notify(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(static_cast<NMHDR*>(c.extra), c.result);
     return 1;
 }
-template <auto F> LRESULT afx_message(CCmdTarget* t, const AfxMsgCall& c) {
-    return (afx_target<F>(t)->*F)(c.wParam, c.lParam);
+template <class L> LRESULT afx_message(CCmdTarget* t, const AfxMsgCall& c) {
+    return (afx_target<L>(t)->*afx_handler<L>)(c.wParam, c.lParam);
 }
 
 // Window messages.
@@ -49,109 +55,109 @@ inline CWnd* afx_wnd(WPARAM v) { return CWnd::FromHandle(reinterpret_cast<HWND>(
 inline CWnd* afx_wnd(LPARAM v) { return CWnd::FromHandle(reinterpret_cast<HWND>(v)); }
 inline CPoint afx_point(LPARAM lp) { return CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); }
 
-template <auto F> LRESULT afx_wm_v(CCmdTarget* t, const AfxMsgCall&) {
-    (afx_target<F>(t)->*F)();
+template <class L> LRESULT afx_wm_v(CCmdTarget* t, const AfxMsgCall&) {
+    (afx_target<L>(t)->*afx_handler<L>)();
     return 0;
 }
-template <auto F> LRESULT afx_wm_create(CCmdTarget* t, const AfxMsgCall& c) {
-    return (afx_target<F>(t)->*F)(reinterpret_cast<LPCREATESTRUCT>(c.lParam));
+template <class L> LRESULT afx_wm_create(CCmdTarget* t, const AfxMsgCall& c) {
+    return (afx_target<L>(t)->*afx_handler<L>)(reinterpret_cast<LPCREATESTRUCT>(c.lParam));
 }
-template <auto F> LRESULT afx_wm_size(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(static_cast<UINT>(c.wParam), static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(c.lParam))),
+template <class L> LRESULT afx_wm_size(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(static_cast<UINT>(c.wParam), static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(c.lParam))),
                            static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(c.lParam))));
     return 0;
 }
-template <auto F> LRESULT afx_wm_move(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+template <class L> LRESULT afx_wm_move(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_dc(CCmdTarget* t, const AfxMsgCall& c) {
-    return (afx_target<F>(t)->*F)(CDC::FromHandle(reinterpret_cast<HDC>(c.wParam)));
+template <class L> LRESULT afx_wm_dc(CCmdTarget* t, const AfxMsgCall& c) {
+    return (afx_target<L>(t)->*afx_handler<L>)(CDC::FromHandle(reinterpret_cast<HDC>(c.wParam)));
 }
-template <auto F> LRESULT afx_wm_wnd(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(afx_wnd(c.wParam));
+template <class L> LRESULT afx_wm_wnd(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(afx_wnd(c.wParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_key(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(static_cast<UINT>(c.wParam), LOWORD(static_cast<DWORD_PTR>(c.lParam)),
+template <class L> LRESULT afx_wm_key(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(static_cast<UINT>(c.wParam), LOWORD(static_cast<DWORD_PTR>(c.lParam)),
                            HIWORD(static_cast<DWORD_PTR>(c.lParam)));
     return 0;
 }
-template <auto F> LRESULT afx_wm_mouse(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(static_cast<UINT>(c.wParam), afx_point(c.lParam));
+template <class L> LRESULT afx_wm_mouse(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(static_cast<UINT>(c.wParam), afx_point(c.lParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_scroll(CCmdTarget* t, const AfxMsgCall& c) {
+template <class L> LRESULT afx_wm_scroll(CCmdTarget* t, const AfxMsgCall& c) {
     HWND bar = reinterpret_cast<HWND>(c.lParam);
-    (afx_target<F>(t)->*F)(LOWORD(c.wParam), HIWORD(c.wParam), bar ? AfxWndAs<CScrollBar>(bar) : nullptr);
+    (afx_target<L>(t)->*afx_handler<L>)(LOWORD(c.wParam), HIWORD(c.wParam), bar ? AfxWndAs<CScrollBar>(bar) : nullptr);
     return 0;
 }
-template <auto F> LRESULT afx_wm_ctlcolor(CCmdTarget* t, const AfxMsgCall& c) {
-    HBRUSH b = (afx_target<F>(t)->*F)(CDC::FromHandle(reinterpret_cast<HDC>(c.wParam)), afx_wnd(c.lParam),
+template <class L> LRESULT afx_wm_ctlcolor(CCmdTarget* t, const AfxMsgCall& c) {
+    HBRUSH b = (afx_target<L>(t)->*afx_handler<L>)(CDC::FromHandle(reinterpret_cast<HDC>(c.wParam)), afx_wnd(c.lParam),
                                       c.message - WM_CTLCOLORMSGBOX);
     return reinterpret_cast<LRESULT>(b);
 }
-template <auto F> LRESULT afx_wm_helpinfo(CCmdTarget* t, const AfxMsgCall& c) {
-    return (afx_target<F>(t)->*F)(reinterpret_cast<HELPINFO*>(c.lParam));
+template <class L> LRESULT afx_wm_helpinfo(CCmdTarget* t, const AfxMsgCall& c) {
+    return (afx_target<L>(t)->*afx_handler<L>)(reinterpret_cast<HELPINFO*>(c.lParam));
 }
-template <auto F> LRESULT afx_wm_syscommand(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(static_cast<UINT>(c.wParam), c.lParam);
+template <class L> LRESULT afx_wm_syscommand(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(static_cast<UINT>(c.wParam), c.lParam);
     return 0;
 }
-template <auto F> LRESULT afx_wm_showwindow(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(static_cast<BOOL>(c.wParam), static_cast<UINT>(c.lParam));
+template <class L> LRESULT afx_wm_showwindow(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(static_cast<BOOL>(c.wParam), static_cast<UINT>(c.lParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_timer(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(static_cast<UINT_PTR>(c.wParam));
+template <class L> LRESULT afx_wm_timer(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(static_cast<UINT_PTR>(c.wParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_cursor(CCmdTarget* t, const AfxMsgCall&) {
-    return reinterpret_cast<LRESULT>((afx_target<F>(t)->*F)());
+template <class L> LRESULT afx_wm_cursor(CCmdTarget* t, const AfxMsgCall&) {
+    return reinterpret_cast<LRESULT>((afx_target<L>(t)->*afx_handler<L>)());
 }
-template <auto F> LRESULT afx_wm_contextmenu(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(afx_wnd(c.wParam), afx_point(c.lParam));
+template <class L> LRESULT afx_wm_contextmenu(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(afx_wnd(c.wParam), afx_point(c.lParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_setcursor(CCmdTarget* t, const AfxMsgCall& c) {
-    return (afx_target<F>(t)->*F)(afx_wnd(c.wParam), LOWORD(static_cast<DWORD_PTR>(c.lParam)),
+template <class L> LRESULT afx_wm_setcursor(CCmdTarget* t, const AfxMsgCall& c) {
+    return (afx_target<L>(t)->*afx_handler<L>)(afx_wnd(c.wParam), LOWORD(static_cast<DWORD_PTR>(c.lParam)),
                                   HIWORD(static_cast<DWORD_PTR>(c.lParam)));
 }
-template <auto F> LRESULT afx_wm_minmax(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(reinterpret_cast<MINMAXINFO*>(c.lParam));
+template <class L> LRESULT afx_wm_minmax(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(reinterpret_cast<MINMAXINFO*>(c.lParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_activate(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(LOWORD(c.wParam), afx_wnd(c.lParam), HIWORD(c.wParam));
+template <class L> LRESULT afx_wm_activate(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(LOWORD(c.wParam), afx_wnd(c.lParam), HIWORD(c.wParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_initmenupopup(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(CMenu::FromHandle(reinterpret_cast<HMENU>(c.wParam)),
+template <class L> LRESULT afx_wm_initmenupopup(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(CMenu::FromHandle(reinterpret_cast<HMENU>(c.wParam)),
                            LOWORD(static_cast<DWORD_PTR>(c.lParam)), HIWORD(static_cast<DWORD_PTR>(c.lParam)));
     return 0;
 }
-template <auto F> LRESULT afx_wm_menuselect(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(LOWORD(c.wParam), HIWORD(c.wParam), reinterpret_cast<HMENU>(c.lParam));
+template <class L> LRESULT afx_wm_menuselect(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(LOWORD(c.wParam), HIWORD(c.wParam), reinterpret_cast<HMENU>(c.lParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_enteridle(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(static_cast<UINT>(c.wParam), afx_wnd(c.lParam));
+template <class L> LRESULT afx_wm_enteridle(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(static_cast<UINT>(c.wParam), afx_wnd(c.lParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_mdiactivate(CCmdTarget* t, const AfxMsgCall& c) {
-    auto* w = afx_target<F>(t);
+template <class L> LRESULT afx_wm_mdiactivate(CCmdTarget* t, const AfxMsgCall& c) {
+    auto* w = afx_target<L>(t);
     HWND activated = reinterpret_cast<HWND>(c.lParam);
-    (w->*F)(activated == w->m_hWnd, afx_wnd(c.lParam), afx_wnd(c.wParam));
+    (w->*afx_handler<L>)(activated == w->m_hWnd, afx_wnd(c.lParam), afx_wnd(c.wParam));
     return 0;
 }
-template <auto F> LRESULT afx_wm_windowpos(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<F>(t)->*F)(reinterpret_cast<WINDOWPOS*>(c.lParam));
+template <class L> LRESULT afx_wm_windowpos(CCmdTarget* t, const AfxMsgCall& c) {
+    (afx_target<L>(t)->*afx_handler<L>)(reinterpret_cast<WINDOWPOS*>(c.lParam));
     return 0;
 }
 
 #define AFX_ENTRY(message, code, first, last, thunk, signature, fn)                                              \
     {message, static_cast<int>(code), static_cast<UINT>(first), static_cast<UINT>(last), nullptr,                 \
-     &thunk<static_cast<signature>(&ThisClass::fn)>},
+     &thunk<decltype([] { return static_cast<signature>(&ThisClass::fn); })>},
 
 // Commands and their update handlers.
 #define ON_COMMAND(id, fn) AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, afx_cmd_v, void (ThisClass::*)(), fn)
@@ -196,7 +202,8 @@ template <auto F> LRESULT afx_wm_windowpos(CCmdTarget* t, const AfxMsgCall& c) {
 // Any message, and a message registered at run time (the variable holds its number).
 #define ON_MESSAGE(message, fn) AFX_ENTRY(message, 0, 0, 0, afx_message, LRESULT (ThisClass::*)(WPARAM, LPARAM), fn)
 #define ON_REGISTERED_MESSAGE(variable, fn)                                                                      \
-    {0, 0, 0, 0, &variable, &afx_message<static_cast<LRESULT (ThisClass::*)(WPARAM, LPARAM)>(&ThisClass::fn)>},
+    {0, 0, 0, 0, &variable,                                                                                     \
+     &afx_message<decltype([] { return static_cast<LRESULT (ThisClass::*)(WPARAM, LPARAM)>(&ThisClass::fn); })>},
 
 // Window messages.
 #define AFX_WM(message, thunk, signature, fn) AFX_ENTRY(message, 0, 0, 0, thunk, signature, fn)

@@ -150,7 +150,10 @@ void CWinApp::HideApplication() {
     m_pMainWnd->ShowWindow(SW_HIDE);
 }
 
-void CWinApp::WinHelp(DWORD_PTR, UINT) {}
+void CWinApp::WinHelp(DWORD_PTR data, UINT command) {
+    CWnd* main = AfxGetMainWnd();
+    ::WinHelp(main ? main->m_hWnd : nullptr, m_pszHelpFilePath, command, data);
+}
 
 void CWinApp::SetDialogBkColor(COLORREF background, COLORREF text) {
     AfxState& s = afx_state();

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "platform/base/types.h"
+#include "platform/devices/help.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/collections.h"
 #include "platform/framework/cstring.h"
@@ -37,13 +38,6 @@ constexpr UINT ID_CONTEXT_HELP = 0xE145;
 constexpr UINT ID_HELP = 0xE146;
 constexpr UINT ID_DEFAULT_HELP = 0xE147;
 constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
-// WinHelp commands.
-constexpr UINT HELP_CONTEXT = 0x0001;
-constexpr UINT HELP_QUIT = 0x0002;
-constexpr UINT HELP_INDEX = 0x0003;
-constexpr UINT HELP_CONTENTS = 0x0003;
-constexpr UINT HELP_HELPONHELP = 0x0004;
-constexpr UINT HELP_FINDER = 0x000B;
 
 // The recent-file list: up to `size` paths, newest first, kept in the profile as "File1", "File2", ... of its
 // section.
@@ -97,8 +91,8 @@ public:
     virtual BOOL SaveAllModified() { return TRUE; }
     virtual void CloseAllDocuments(BOOL) {}
     void HideApplication();
-    // The application's help file (m_pszHelpFilePath) with a help command; help viewers are not part of the
-    // platform layer yet, so nothing is shown.
+    // The application's help file (m_pszHelpFilePath) with a help command (HELP_CONTEXT, HELP_FINDER, ...),
+    // asked for on behalf of the main window.
     virtual void WinHelp(DWORD_PTR data, UINT command);
     // Command routing ends here: the application's own map.
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handler_info) override;

@@ -74,6 +74,7 @@ ON_COMMAND(101, OnFrame)
 ON_COMMAND(102, OnBoth)
 ON_COMMAND(104, OnChecked)
 ON_UPDATE_COMMAND_UI(104, OnUpdateChecked)
+ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
 END_MESSAGE_MAP()
 
 class TestMdiFrame : public CMDIFrameWnd {
@@ -193,6 +194,14 @@ TEST(CFrameWnd, LoadFrameTakesTheResourcesAndRoutesCommandsFrameFirstThenTheAppl
     frame->SendMessage(WM_COMMAND, 102);
     frame->SendMessage(WM_COMMAND, 103);
     EXPECT_EQ(g_log, (std::vector<std::string>{"frame 101", "app 100", "frame 102"}));
+
+    // The framework's help commands ask for the application's help file.
+    app.SetCurrentHandles("/opt/ostrel/K5.EXE", "");
+    help_requests_clear();
+    frame->SendMessage(WM_COMMAND, ID_HELP_FINDER);
+    ASSERT_EQ(help_requests().size(), 1u);
+    EXPECT_EQ(help_requests()[0].file, "/opt/ostrel/K5.HLP");
+    EXPECT_EQ(help_requests()[0].command, static_cast<UINT>(HELP_FINDER));
 
     // Without automatic greying an item nobody handles is left as it is.
     g_log.clear();
