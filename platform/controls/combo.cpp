@@ -378,6 +378,10 @@ LRESULT CALLBACK_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (s->list && !(window_style(s->list) & WS_CHILD)) DestroyWindow(s->list);
         s->list = nullptr;
         break;
+    case WM_MOUSEWHEEL:
+        // The wheel scrolls the list while it shows.
+        if (s->list && (s->dropped || s->kind == CBS_SIMPLE)) return SendMessage(s->list, msg, wp, lp);
+        break;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:

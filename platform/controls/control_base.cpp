@@ -44,6 +44,14 @@ int text_width(HDC dc, const std::string& text) {
     return sz.cx;
 }
 
+int wheel_lines(WPARAM wp, int* rest) {
+    // The wheel turned away from the user (a positive delta) scrolls up.
+    *rest += static_cast<SHORT>(HIWORD(wp));
+    int notches = *rest / WHEEL_DELTA;
+    *rest -= notches * WHEEL_DELTA;
+    return -3 * notches;
+}
+
 HFONT control_font(HFONT font) {
     return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }

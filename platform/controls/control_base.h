@@ -50,6 +50,10 @@ TEXTMETRIC font_metrics(HWND control, HFONT font);
 // The width of `text` in the font selected into `dc`.
 int text_width(HDC dc, const std::string& text);
 
+// The lines a turn of the mouse wheel scrolls (positive: down), three for each whole notch; `rest` keeps what
+// was turned short of a notch for the next turn.
+int wheel_lines(WPARAM wp, int* rest);
+
 // The font a control draws with: the one set with WM_SETFONT, else the system font.
 HFONT control_font(HFONT font);
 

@@ -31,6 +31,19 @@ struct EditState {
     bool focus = false;
     bool tracking = false;
     std::vector<int> tab_units; // EM_SETTABSTOPS, in quarters of the average character width
+    int wheel_rest = 0;         // the mouse wheel's turn short of a notch
+    // What `lines` were made from, so that a change of the text breaks only the paragraphs it touched.
+    struct LayoutKey {
+        bool multiline = false, wrap = false;
+        int width = 0;
+        HFONT font = nullptr;
+        char password = 0;
+        std::vector<int> tab_units;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    std::string laid_text;
+    LayoutKey laid_key;
+    bool laid = false;
 };
 
 EditState* state(HWND h) {
@@ -121,7 +134,15 @@ void update_format_rect(HWND h, EditState* s) {
 void relayout(HWND h, EditState* s) {
     MeasureDC dc(h, s);
     EditMeasure m = measure_of(h, s, dc.dc);
-    edit_break_lines(m, s->t.text, multiline(h), multiline(h) && !auto_h(h), format_width(s), &s->lines);
+    EditState::LayoutKey key{multiline(h), multiline(h) && !auto_h(h), format_width(s), s->font, s->password,
+                             s->tab_units};
+    if (s->laid && key.multiline && key == s->laid_key)
+        edit_rebreak_lines(m, s->laid_text, s->t.text, key.wrap, key.width, &s->lines);
+    else
+        edit_break_lines(m, s->t.text, key.multiline, key.wrap, key.width, &s->lines);
+    s->laid_text = s->t.text;
+    s->laid_key = std::move(key);
+    s->laid = true;
 }
 
 // x of the line start within the format rectangle (alignment), before scrolling.
@@ -697,6 +718,11 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_CHAR:
         char_typed(h, wp);
+        return 0;
+    case WM_MOUSEWHEEL:
+        // Only a multi-line control scrolls; a single line leaves the wheel to its parent.
+        if (!multiline(h)) break;
+        scroll_lines(h, s, wheel_lines(wp, &s->wheel_rest));
         return 0;
     case WM_VSCROLL:
     case WM_HSCROLL: {

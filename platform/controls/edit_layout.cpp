@@ -1,5 +1,7 @@
 #include "platform/controls/edit_layout.h"
 
+#include <algorithm>
+
 namespace {
 
 int plain_width(const EditMeasure& m, const char* s, int n) {
@@ -40,62 +42,125 @@ int edit_text_width(const EditMeasure& m, const char* s, int n, int x0) {
     return x - x0;
 }
 
+namespace {
+
+// The most characters of the `len` at `s` that fit `width`, at least one: widths grow with the count, so the
+// count is found by doubling and then halving, measuring a few prefixes instead of every one.
+int fitting_count(const EditMeasure& m, const char* s, int len, int width) {
+    int lo = 1, hi = 2; // lo fits (or is the one character that must go); hi is the next guess
+    while (hi <= len && edit_text_width(m, s, hi) <= width) {
+        lo = hi;
+        hi *= 2;
+    }
+    if (hi > len) {
+        if (edit_text_width(m, s, len) <= width) return len;
+        hi = len;
+    }
+    while (hi - lo > 1) {
+        int mid = lo + (hi - lo) / 2;
+        if (edit_text_width(m, s, mid) <= width)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Breaks one paragraph, `start` to `end` (no hard break inside), into lines.
+void break_paragraph(const EditMeasure& m, const std::string& text, int start, int end, bool wrap, int width,
+                     std::vector<EditLine>* lines) {
+    if (!wrap || width <= 0) {
+        lines->push_back({start, end - start});
+        return;
+    }
+    while (true) {
+        int len = end - start;
+        int fit = len > 0 ? fitting_count(m, text.data() + start, len, width) : 0;
+        if (fit >= len) {
+            lines->push_back({start, len});
+            return;
+        }
+        // Break after the last blank within what fits, keeping the blanks on this line.
+        int cut = fit;
+        int k = fit;
+        while (k > 0 && text[start + k] != ' ' && text[start + k] != '\t')
+            --k;
+        if (k > 0) {
+            cut = k;
+            while (start + cut < end && (text[start + cut] == ' ' || text[start + cut] == '\t'))
+                ++cut;
+        }
+        lines->push_back({start, cut});
+        start += cut;
+        // Only blanks were left: the next line is empty unless the paragraph ends here.
+        if (start >= end) return;
+    }
+}
+
+// Appends the lines of `text` from `from`, a paragraph's start, to `to`, the end of the text or the start of
+// a hard break.
+void break_range(const EditMeasure& m, const std::string& text, int from, int to, bool wrap, int width,
+                 std::vector<EditLine>* lines) {
+    int pos = from;
+    for (;;) {
+        size_t brk = text.find("\r\n", static_cast<size_t>(pos));
+        bool last = brk == std::string::npos || static_cast<int>(brk) >= to;
+        int end = last ? to : static_cast<int>(brk);
+        break_paragraph(m, text, pos, end, wrap, width, lines);
+        if (last) return;
+        pos = end + 2;
+    }
+}
+
+} // namespace
+
 void edit_break_lines(const EditMeasure& m, const std::string& text, bool multiline, bool wrap, int width,
                       std::vector<EditLine>* lines) {
     lines->clear();
     int n = static_cast<int>(text.size());
-    if (!multiline) {
+    if (!multiline)
         lines->push_back({0, n});
-        return;
-    }
-    int pos = 0;
-    for (;;) {
-        // The paragraph up to the next hard break.
-        size_t brk = text.find("\r\n", static_cast<size_t>(pos));
-        int end = brk == std::string::npos ? n : static_cast<int>(brk);
-        int start = pos;
-        if (!wrap || width <= 0) {
-            lines->push_back({start, end - start});
-        } else {
-            while (true) {
-                int len = end - start;
-                if (edit_text_width(m, text.data() + start, len) <= width) {
-                    lines->push_back({start, len});
-                    break;
-                }
-                // The most characters that fit, at least one.
-                int fit = 1;
-                while (fit < len && edit_text_width(m, text.data() + start, fit + 1) <= width)
-                    ++fit;
-                // Break after the last blank within what fits, keeping the blanks on this line.
-                int cut = fit;
-                int k = fit;
-                while (k > 0 && text[start + k] != ' ' && text[start + k] != '\t')
-                    --k;
-                if (k > 0) {
-                    cut = k;
-                    while (start + cut < end && (text[start + cut] == ' ' || text[start + cut] == '\t'))
-                        ++cut;
-                }
-                lines->push_back({start, cut});
-                start += cut;
-                if (start >= end) {
-                    // Only blanks were left: the next line is empty unless the paragraph ends here.
-                    break;
-                }
-            }
-        }
-        if (brk == std::string::npos) break;
-        pos = end + 2;
-    }
+    else
+        break_range(m, text, 0, n, wrap, width, lines);
     if (lines->empty()) lines->push_back({0, 0});
 }
 
+void edit_rebreak_lines(const EditMeasure& m, const std::string& old_text, const std::string& text, bool wrap,
+                        int width, std::vector<EditLine>* lines) {
+    size_t old_n = old_text.size(), n = text.size();
+    size_t common = std::min(old_n, n);
+    size_t a = std::mismatch(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(common), old_text.begin())
+                   .first -
+               text.begin();
+    if (a == common && old_n == n) return;
+    size_t tail = 0;
+    while (tail < common - a && text[n - 1 - tail] == old_text[old_n - 1 - tail])
+        ++tail;
+    // The paragraphs the change touched: from the start of the one holding its first character to the hard
+    // break after its end that both texts share.
+    size_t brk_before = a >= 2 ? text.rfind("\r\n", a - 2) : std::string::npos;
+    int p0 = brk_before == std::string::npos ? 0 : static_cast<int>(brk_before) + 2;
+    size_t brk_after = text.find("\r\n", n - tail);
+    int p1 = brk_after == std::string::npos ? static_cast<int>(n) : static_cast<int>(brk_after);
+    int delta = static_cast<int>(n) - static_cast<int>(old_n);
+    auto first_from = [&](int pos) {
+        return std::lower_bound(lines->begin(), lines->end(), pos,
+                                [](const EditLine& l, int p) { return l.start < p; });
+    };
+    auto keep_before = first_from(p0);
+    auto keep_after = brk_after == std::string::npos ? lines->end() : first_from(p1 - delta + 2);
+    std::vector<EditLine> middle;
+    break_range(m, text, p0, p1, wrap, width, &middle);
+    for (auto it = keep_after; it != lines->end(); ++it)
+        it->start += delta;
+    auto at = lines->erase(keep_before, keep_after);
+    lines->insert(at, middle.begin(), middle.end());
+}
+
 int edit_line_of(const std::vector<EditLine>& lines, int pos) {
-    int n = static_cast<int>(lines.size());
-    for (int i = n - 1; i >= 0; --i)
-        if (pos >= lines[i].start) return i;
-    return 0;
+    // The last line that starts at or before `pos`.
+    auto it = std::upper_bound(lines.begin(), lines.end(), pos, [](int p, const EditLine& l) { return p < l.start; });
+    return it == lines.begin() ? 0 : static_cast<int>(it - lines.begin()) - 1;
 }
 
 int edit_x_of(const EditMeasure& m, const std::string& text, const EditLine& line, int pos) {

@@ -19,6 +19,7 @@ struct ListState {
     int caret = 0;  // the item with the focus rectangle
     int anchor = 0; // where an extended selection started
     int top = 0;    // the first visible item
+    int wheel_rest = 0; // the mouse wheel's turn short of a notch
     int item_height = 13;
     int avg_width = 6;
     int column_width = 0;
@@ -579,6 +580,9 @@ LRESULT CALLBACK_list_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_CHAR:
         char_typed(h, s, static_cast<BYTE>(wp));
+        return 0;
+    case WM_MOUSEWHEEL:
+        set_top(h, s, s->top + wheel_lines(wp, &s->wheel_rest) * (columns(h) ? rows_visible(h, s) : 1));
         return 0;
     case WM_VSCROLL:
     case WM_HSCROLL: {

@@ -166,6 +166,13 @@ void ui_click(HWND hwnd, int x, int y, MouseButton button) {
     ui_click_at(client_point(hwnd, x, y), button);
 }
 
+void ui_wheel(HWND hwnd, int notches, int x, int y) {
+    POINT p = client_point(hwnd, x, y);
+    input_mouse_move(p.x, p.y);
+    input_mouse_wheel(-notches * WHEEL_DELTA, p.x, p.y);
+    ui_pump();
+}
+
 void ui_double_click_at(POINT p) {
     input_reset_double_click();
     input_mouse_move(p.x, p.y);

@@ -38,6 +38,9 @@ void ui_double_click_at(POINT screen);
 void ui_drag(HWND hwnd, POINT from, POINT to);
 void ui_drag_at(POINT from, POINT to);
 void ui_move_mouse_to(POINT screen);
+// Turns the mouse wheel over a window's client area by `notches` (positive: towards the user, scrolling down).
+// The wheel's message goes to the window with the focus, as the system sends it.
+void ui_wheel(HWND hwnd, int notches, int x = -1, int y = -1);
 
 // Keyboard. Typed characters without a key on the US layout are typed as Alt+keypad ANSI codes.
 void ui_press_key(UINT vk, UINT modifiers = 0);

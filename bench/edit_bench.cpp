@@ -1,0 +1,55 @@
+// Typing into a multi-line edit control: one character at a time into the middle of a 30,000-character text
+// (wrapped paragraphs), beside the same typing into a short text as the anchor. Each character is laid out,
+// notified and painted as a user's keystroke would be.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+
+namespace {
+
+std::string sample_text(size_t size) {
+    static const char* words[] = {"record ", "field ", "the ", "number ", "of ", "vocab ", "text ", "window "};
+    std::string text;
+    for (size_t i = 0; text.size() < size; ++i) {
+        text += words[(i * 7 + i / 5) % 8];
+        if (i % 40 == 39) text += "\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+void BM_TypeIntoEdit(benchmark::State& state) {
+    display_open(DisplayKind::Headless, 1024, 768);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "TypingHost";
+    RegisterClass(&wc);
+    HWND parent = CreateWindowEx(0, "TypingHost", "Typing", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "",
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 400, 300,
+                               parent, nullptr, nullptr, nullptr);
+    SendMessage(edit, EM_SETLIMITTEXT, 0, 0);
+    std::string text = sample_text(static_cast<size_t>(state.range(0)));
+    SetWindowText(edit, text.c_str());
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, text.size() / 2, text.size() / 2);
+    UpdateWindow(edit);
+    int i = 0;
+    for (auto _ : state) {
+        SendMessage(edit, WM_CHAR, static_cast<WPARAM>(i % 5 == 4 ? ' ' : 'a' + i % 26), 0);
+        UpdateWindow(edit);
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+    display_close();
+}
+
+} // namespace
+
+// The anchor: a short text.
+BENCHMARK(BM_TypeIntoEdit)->Arg(100)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeIntoEdit)->Arg(30000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
