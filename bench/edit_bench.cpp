@@ -1,6 +1,6 @@
 // Typing into a multi-line edit control: one character at a time into the middle of a 30,000-character text
-// (wrapped paragraphs), beside the same typing into a short text as the anchor. Each character is laid out,
-// notified and painted as a user's keystroke would be.
+// (wrapped paragraphs), beside the same typing into a short text as the anchor. Each character is laid out and
+// notified as a user's keystroke would be, and then painted or not.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -38,10 +38,11 @@ void BM_TypeIntoEdit(benchmark::State& state) {
     SetFocus(edit);
     SendMessage(edit, EM_SETSEL, text.size() / 2, text.size() / 2);
     UpdateWindow(edit);
+    bool paint = state.range(1) != 0;
     int i = 0;
     for (auto _ : state) {
         SendMessage(edit, WM_CHAR, static_cast<WPARAM>(i % 5 == 4 ? ' ' : 'a' + i % 26), 0);
-        UpdateWindow(edit);
+        if (paint) UpdateWindow(edit);
         ++i;
     }
     state.SetItemsProcessed(state.iterations());
@@ -50,6 +51,11 @@ void BM_TypeIntoEdit(benchmark::State& state) {
 
 } // namespace
 
-// The anchor: a short text.
-BENCHMARK(BM_TypeIntoEdit)->Arg(100)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypeIntoEdit)->Arg(30000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+// Arguments: the text's length (100 is the anchor) and whether each character is also painted.
+BENCHMARK(BM_TypeIntoEdit)
+    ->Args({100, 0})
+    ->Args({30000, 0})
+    ->Args({100, 1})
+    ->Args({30000, 1})
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);

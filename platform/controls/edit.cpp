@@ -132,10 +132,11 @@ void update_format_rect(HWND h, EditState* s) {
 }
 
 void relayout(HWND h, EditState* s) {
-    MeasureDC dc(h, s);
-    EditMeasure m = measure_of(h, s, dc.dc);
     EditState::LayoutKey key{multiline(h), multiline(h) && !auto_h(h), format_width(s), s->font, s->password,
                              s->tab_units};
+    if (s->laid && key == s->laid_key && s->t.text == s->laid_text) return;
+    MeasureDC dc(h, s);
+    EditMeasure m = measure_of(h, s, dc.dc);
     if (s->laid && key.multiline && key == s->laid_key)
         edit_rebreak_lines(m, s->laid_text, s->t.text, key.wrap, key.width, &s->lines);
     else

@@ -1,6 +1,7 @@
 #include "platform/controls/edit_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -43,6 +44,21 @@ int edit_text_width(const EditMeasure& m, const char* s, int n, int x0) {
 }
 
 namespace {
+
+// How many characters two texts share at their starts (`forward`) or at their ends, of the first `n`: compared
+// in blocks first, since a change in a long text leaves most of it alike.
+size_t common_run(const char* a, const char* b, size_t n, bool forward) {
+    constexpr size_t k_block = 256;
+    size_t i = 0;
+    if (forward) {
+        while (i + k_block <= n && std::memcmp(a + i, b + i, k_block) == 0) i += k_block;
+        while (i < n && a[i] == b[i]) ++i;
+    } else {
+        while (i + k_block <= n && std::memcmp(a - i - k_block, b - i - k_block, k_block) == 0) i += k_block;
+        while (i < n && a[-1 - static_cast<std::ptrdiff_t>(i)] == b[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
+    }
+    return i;
+}
 
 // The most characters of the `len` at `s` that fit `width`, at least one: widths grow with the count, so the
 // count is found by doubling and then halving, measuring a few prefixes instead of every one.
@@ -129,13 +145,9 @@ void edit_rebreak_lines(const EditMeasure& m, const std::string& old_text, const
                         int width, std::vector<EditLine>* lines) {
     size_t old_n = old_text.size(), n = text.size();
     size_t common = std::min(old_n, n);
-    size_t a = std::mismatch(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(common), old_text.begin())
-                   .first -
-               text.begin();
+    size_t a = common_run(text.data(), old_text.data(), common, true);
     if (a == common && old_n == n) return;
-    size_t tail = 0;
-    while (tail < common - a && text[n - 1 - tail] == old_text[old_n - 1 - tail])
-        ++tail;
+    size_t tail = common_run(text.data() + n, old_text.data() + old_n, common - a, false);
     // The paragraphs the change touched: from the start of the one holding its first character to the hard
     // break after its end that both texts share.
     size_t brk_before = a >= 2 ? text.rfind("\r\n", a - 2) : std::string::npos;

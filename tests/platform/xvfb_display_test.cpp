@@ -19,6 +19,7 @@
 #include "platform/display/display.h"
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
+#include "platform/window/menu.h"
 #include "window_log.h"
 
 namespace {
@@ -93,7 +94,7 @@ bool pump_until(const std::function<bool()>& done) {
 
 } // namespace
 
-TEST(XvfbDisplay, RealXEventsReachTheWindows) {
+TEST(XvfbDisplay, RealClicksAndKeysReachWindowsAndMenus) {
     XServer x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     std::vector<std::pair<std::string, std::string>> saved;
@@ -135,6 +136,26 @@ TEST(XvfbDisplay, RealXEventsReachTheWindows) {
             GetWindowText(edit, text, sizeof text);
             return std::string(text) == "Hello";
         })) << text;
+        // A menu opened with a real click on the bar and its item chosen with a real key: the menu loop takes
+        // both from the X server.
+        HMENU bar = CreateMenu();
+        HMENU file = CreatePopupMenu();
+        AppendMenu(file, MF_STRING, 101, "&Open");
+        AppendMenu(file, MF_STRING, 102, "E&xit");
+        AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+        SetMenu(main, bar);
+        std::vector<WPARAM> commands;
+        log.on(main, WM_COMMAND, [&](HWND, WPARAM wp, LPARAM) -> LRESULT {
+            commands.push_back(wp);
+            return 0;
+        });
+        ui_pump();
+        RECT item;
+        ASSERT_TRUE(GetMenuItemRect(main, bar, 0, &item));
+        at = {std::to_string(wx + item.left + 5), std::to_string(wy + item.top + 5)};
+        ASSERT_TRUE(xdotool({"mousemove", "--sync", at[0], at[1], "click", "1", "key", "x"}));
+        EXPECT_TRUE(pump_until([&] { return !commands.empty(); }));
+        EXPECT_EQ(commands, std::vector<WPARAM>{102});
         DestroyWindow(main);
     }
     display_close();
