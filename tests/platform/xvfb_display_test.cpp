@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <SDL2/SDL.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -105,7 +108,15 @@ TEST(XvfbDisplay, RealClicksAndKeysReachWindowsAndMenus) {
     setenv("DISPLAY", x.display().c_str(), 1);
     VirtualClock clock;
     ScopedClock use(clock);
-    ASSERT_EQ(display_open(DisplayKind::Sdl, 400, 300), DisplayKind::Sdl);
+    // SDL's X11 start opens a system-bus connection whose buffers the bus library keeps until the process ends.
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_disable();
+#endif
+    DisplayKind kind = display_open(DisplayKind::Sdl, 400, 300);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_enable();
+#endif
+    ASSERT_EQ(kind, DisplayKind::Sdl);
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     {
         MessageLog log({WM_LBUTTONDOWN, WM_LBUTTONUP});
