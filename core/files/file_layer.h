@@ -8,6 +8,7 @@
 // One thread. All state below is process-wide and shared with the interpreter.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/files/file_handle.h"
@@ -103,6 +104,10 @@ FileLayerState& file_layer_state();
 // The cell that receives a copy of a file's key after the operations that ask for it: the key of
 // the record read last.
 extern ValueCell last_key_cell;
+
+// Whether a short name names a file in its class folder: not empty, not "..", and without a path
+// separator, ":" or a zero byte.
+bool file_short_name_is_plain(const std::string& name);
 
 // The file system that serves a class (FILE_MANAGER_VDF, FILE_MANAGER_BTRIEVE or 0 for none).
 BYTE file_class_system(int fileClass);

@@ -45,14 +45,7 @@ bool is_separator(char c) {
     return c == '/' || c == '\\';
 }
 
-// A short name is a plain file name; a class path is a folder that may not climb out through "..".
-bool name_stays_in_folder(const std::string& name) {
-    if (name.empty()) return false;
-    for (char c : name)
-        if (is_separator(c) || c == ':') return false;
-    return name.find("..") == std::string::npos;
-}
-
+// A class path is a folder that may not climb out through "..".
 bool path_stays_in_folder(const std::string& path) {
     size_t start = 0;
     while (start <= path.size()) {
@@ -86,7 +79,7 @@ int open_on_first_use(FileHandle* handle, DWORD code, BYTE system, BYTE variant)
     const std::string& folder =
         fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_file_path : runtime_config.internal_file_path;
     const std::string name = short_name_of(handle);
-    if (!name_stays_in_folder(name) || !path_stays_in_folder(folder)) return set_status(FILE_STATUS_INTERNAL_ERROR);
+    if (!file_short_name_is_plain(name) || !path_stays_in_folder(folder)) return set_status(FILE_STATUS_INTERNAL_ERROR);
     set_text(&handle->keyCell, folder + name + (system == FILE_MANAGER_BTRIEVE ? ".BTR" : ".VDF"));
 
     const bool create = code == VDF_OP_CREATE;
@@ -159,6 +152,13 @@ void put_hook_in_place() {
 }
 
 } // namespace
+
+bool file_short_name_is_plain(const std::string& name) {
+    if (name.empty() || name == "..") return false;
+    for (char c : name)
+        if (is_separator(c) || c == ':' || c == '\0') return false;
+    return true;
+}
 
 int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileRequest& request) {
     put_hook_in_place();

@@ -143,6 +143,9 @@ TEST_P(DamagedFiles, GiveStatusesNotCrashes) {
         {"EMPTY", system == FILE_MANAGER_VDF ? 16 : 8},
         {"MISSING", 8},
         {"../OUT", 16},
+        {"..", 16},
+        // Two points inside a name are part of it.
+        {"A..B", 8},
         {"a/b", 16},
         {"a\\b", 16},
         {"C:OUT", 16},

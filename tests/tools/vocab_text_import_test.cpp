@@ -144,12 +144,12 @@ TEST_F(VocabTextTest, FileBlockShortNamesAndDefaults) {
         // The file definition dialog's block: no index count, so no indexes.
         {"file=F1\r\nshortname=ORDERS\r\nmock flag=0\r\npagesize=512\r\nbtrieve open mode=0\r\n", "ORDERS",
          0},
-        {"file=F2\r\nshortname=A=B\r\n", "A_B", 0},
+        // A short name is kept as written, cut to sixteen characters.
+        {"file=F2\r\nshortname=A=B\r\n", "A=B", 0},
         {"file=F3\r\nSHORTNAME=UPPER\r\n", "UPPER", 0},
-        // A key in mixed case is not found: the file keeps the short name it was made with.
-        {"file=F4 LONG NAME\r\nShortName=MIXED\r\n", "F4_LONG_NAME", 0},
-        {"file=F5\r\nshortname=../../etc/passwd\r\n", "______etc_passwd", 0},
-        {"file=F6\r\nshortname=C:\\TEMP\\X\r\nnumber of indexes=1\r\n", "C__TEMP_X", 1},
+        {"file=F4 LONG NAME\r\nshortname=my-file\r\nnumber of indexes=1\r\n", "my-file", 1},
+        {"file=F5\r\nshortname=A NAME OF TWENTY CHARS\r\n", "A NAME OF TWENTY", 0},
+        {"file=F6\r\nshortname=A..B\r\n", "A..B", 0},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(Import(std::string(c.keys) + "FIELD1\r\nFIELD2\r\n\r\n")) << c.keys << result_;
@@ -179,6 +179,17 @@ TEST_F(VocabTextTest, FileBlocksThatFailOrExistStoreNothing) {
          "A file must have a name.  This file will not be created"},
         {"name of another item", "file=TAKEN\r\nNOUN1\r\nNOUN2\r\n\r\n", 0,
          "The item TAKEN exists in the Vocab"},
+        // A short name that is no plain file name of the data folder.
+        {"short name climbs out", "file=F\r\nshortname=../../etc/passwd\r\nNOUN1\r\nNOUN2\r\n\r\n", 1,
+         "The short name \"../../etc/passwd\" of the file F is no plain file name.  This file will not be created"},
+        {"short name with a drive", "file=F\r\nshortname=C:\\TEMP\\X\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
+        {"short name with a colon", "file=F\r\nshortname=C:X\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
+        {"short name ..", "file=F\r\nshortname=..\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
+        {"short name with a zero byte", std::string("file=F\r\nshortname=A\0B\r\nNOUN1\r\nNOUN2\r\n\r\n", 39), 1,
+         nullptr},
+        {"empty short name", "file=F\r\nshortname=\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
+        // A key in mixed case is not found, which leaves the short name empty.
+        {"short name key in mixed case", "file=F\r\nShortName=MIXED\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
     };
     for (const auto& c : cases) {
         boxes_.boxes.clear();

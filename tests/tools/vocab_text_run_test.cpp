@@ -135,4 +135,42 @@ TEST_F(VocabTextRunTest, RecordsInsertedIntoAUserFileComeBackInKeyOrder) {
     EXPECT_EQ(file.recordCount(), 3u);
 }
 
+// A short name is the record file's name as written: "=" and "-" stay, and the verbs of the file
+// reach the record file of that name.
+TEST_F(VocabTextRunTest, ShortNamesAsWrittenReachTheirRecordFiles) {
+    std::vector<BYTE> description(8192, 0);
+    const std::string des = path("codes.des");
+    {
+        FILE* f = std::fopen(des.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("page=1024\nkey=1\nposition=0\nlength=20\nsegment=n\n", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(vdf_read_description(des.c_str(), description.data(), 8192), 0);
+    const struct {
+        const char* item;
+        const char* shortName;
+    } cases[] = {{"EQUALS", "A=B"}, {"DASHED", "my-file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shortName);
+        const std::string file = path(std::string(c.shortName) + ".VDF");
+        ASSERT_EQ(CVdfEngine().Create(file.c_str(), description.data(), 0), 0);
+        const std::string text = std::string("file=") + c.item + "\r\nshortname=" + c.shortName +
+                                 "\r\nmock flag=16\r\nnumber of indexes=1\r\nsignificant length of index 1=20\r\n" +
+                                 c.item + " INDEX\r\n" + c.item + " CODE\r\n\r\n" +
+                                 VerbBlock(std::string("FILL ") + c.item,
+                                           Line({"COPY", "\"K1", std::string(c.item) + " CODE"}) +
+                                               Line({"INSERT", std::string(c.item) + " CODE", c.item}) +
+                                               Line({"CLOSE FILE", c.item}));
+        ASSERT_FALSE(Import(text)) << result_;
+        EXPECT_EQ(Run(std::string("FILL ") + c.item), -1);
+        EXPECT_TRUE(errors_.raised.empty());
+        EXPECT_EQ(value_to_long(file_status_cell), 0);
+        vdftest::Handle handle;
+        ASSERT_EQ(handle.open(file), VDF_OK);
+        EXPECT_EQ(handle.recordCount(), 1u);
+    }
+    EXPECT_TRUE(boxes_.boxes.empty());
+}
+
 } // namespace

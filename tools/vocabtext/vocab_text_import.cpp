@@ -4,6 +4,7 @@
 
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
+#include "core/files/file_layer.h"
 #include "core/messages/message_box.h"
 #include "core/standards/standard_lookup.h"
 #include "core/util/convert.h"
@@ -234,8 +235,9 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
         }
     }
 
-    // Everything the block says is read and checked before anything is written.
-    const std::string shortName = ShortFileNameOf(ansi_to_oem(GetParameter(block, "shortname")));
+    // Everything the block says is read and checked before anything is written. The short name is
+    // kept as written, cut to its field, unless it is no plain file name of the data folder.
+    const std::string shortName = ansi_to_oem(GetParameter(block, "shortname")).substr(0, FILE_SHORT_NAME_SIZE);
     block = m_remainder;
     CConvert convert;
     const int pageSize = convert.TextToInt(GetParameter(block, "pagesize"));
@@ -274,6 +276,12 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
         nouns.push_back(ansi_to_oem(word));
     }
 
+    if (!file_short_name_is_plain(shortName)) {
+        m_result = "The short name \"" + oem_to_ansi(shortName) + "\" of the file " + ansiName +
+                   " is no plain file name.  This file will not be created";
+        return IMPORT_FAILED;
+    }
+
     const DWORD address = CItemCreator().CreateUserFile(vocab, name);
     DWORD length = 0;
     BYTE* record = ReadPackedItem(vocab, address, &length);
@@ -283,12 +291,9 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
         return IMPORT_FAILED;
     }
     FileItemPart& f = item->file;
-    // A text without a short name keeps the one the new file was given.
-    if (!shortName.empty()) {
-        std::memset(f.shortName, 0, sizeof f.shortName);
-        std::memcpy(f.shortName, shortName.data(), shortName.size());
-        f.handle.fileNameCell.length = DWORD(shortName.size());
-    }
+    std::memset(f.shortName, 0, sizeof f.shortName);
+    std::memcpy(f.shortName, shortName.data(), shortName.size());
+    f.handle.fileNameCell.length = DWORD(shortName.size());
     f.unitSize = DWORD(pageSize);
     f.handle.fileMode = BYTE(mockFlag);
     f.handle.openMode = BYTE(openMode);
