@@ -94,10 +94,7 @@ int value_format_fixed(ValueCell* cell, int width, int decimals, int separators)
         if (neg && first > 0) text[first - 1] = '-';
     }
 
-    cell->type = VALUE_TEXT;
-    cell->length = static_cast<DWORD>(width);
-    value_fit_buffer(cell);
-    std::memcpy(cell->buffer, text, width);
+    value_set_text(cell, text, static_cast<DWORD>(width));
     mem_free(text);
     return overflow;
 }

@@ -120,13 +120,6 @@ const KindDefaults* defaults_of(DWORD kind) {
     return nullptr;
 }
 
-void set_cell_text(ValueCell* cell, const char* text, size_t length) {
-    cell->type = VALUE_TEXT;
-    cell->length = DWORD(length);
-    value_fit_buffer(cell);
-    if (length) std::memcpy(cell->buffer, text, length);
-}
-
 } // namespace
 
 bool InitElementDefaults(ElementRecord* element, DWORD kind, const std::string& name, DWORD x, DWORD y,
@@ -152,13 +145,13 @@ bool InitElementDefaults(ElementRecord* element, DWORD kind, const std::string& 
             value.number = height;
             break;
         case FROM_NAME:
-            set_cell_text(value.text, name.data(), name.size());
+            value_set_text(value.text, name.data(), DWORD(name.size()));
             break;
         case NUMBER:
             value.number = p.value;
             break;
         case TEXT:
-            set_cell_text(value.text, p.text, std::strlen(p.text));
+            value_set_text(value.text, p.text, DWORD(std::strlen(p.text)));
             break;
         }
     }

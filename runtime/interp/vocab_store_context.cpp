@@ -1,6 +1,7 @@
 #include "runtime/interp/vocab_store_context.h"
 
 #include "core/base/memory.h"
+#include "core/values/scoped_cell.h"
 #include "core/vocab/vocab.h"
 
 bool VocabStoreContext::ReadItemRecord(DWORD key, std::vector<BYTE>* record) {
@@ -19,13 +20,7 @@ bool VocabStoreContext::RewriteItemRecord(DWORD key, const BYTE* record, size_t 
 
 bool VocabStoreContext::SearchItem(const std::string& name, DWORD* key, DWORD* kindWord) {
     if (!handle_) return false;
-    ValueCell cell;
-    value_init(&cell);
-    cell.type = VALUE_TEXT;
-    cell.length = static_cast<DWORD>(name.size());
-    value_fit_buffer(&cell);
-    if (!name.empty()) std::copy(name.begin(), name.end(), cell.buffer);
-    int found = SearchItemUnit(handle_, &cell, key, kindWord);
-    value_free_buffer(&cell);
-    return found == 1;
+    ScopedCell cell;
+    value_set_text(cell.get(), name.data(), static_cast<DWORD>(name.size()));
+    return SearchItemUnit(handle_, cell.get(), key, kindWord) == 1;
 }

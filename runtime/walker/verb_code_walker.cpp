@@ -1,3 +1,4 @@
+#include "core/values/scoped_cell.h"
 #include "runtime/walker/verb_code_walker.h"
 
 #include <algorithm>
@@ -64,11 +65,10 @@ void copy_cell(const ValueCell* source, ValueCell* cell) {
     if (source) value_copy(source, cell);
 }
 
-void set_text(ValueCell* cell, const std::string& text) {
-    cell->type = VALUE_TEXT;
-    cell->length = DWORD(text.size());
-    value_fit_buffer(cell);
-    if (!text.empty()) std::memcpy(cell->buffer, text.data(), text.size());
+// The cell becomes the name of the element.
+void set_element_name(ValueCell* cell, const ElementRecord* element) {
+    const std::string name = CVocab::GetElementStringProperty(element, PROPERTY_NAME);
+    value_set_text(cell, name.data(), DWORD(name.size()));
 }
 
 std::string cell_ansi(ValueCell* cell) {
@@ -123,15 +123,6 @@ void statement_callee(const VerbInstruction& in, DWORD* operand, DWORD* kindWord
 }
 
 // A text cell on the stack, freed with it.
-struct TextCell {
-    ValueCell cell;
-    TextCell() {
-        value_init(&cell);
-        value_set_empty_text(&cell);
-    }
-    ~TextCell() { value_free_buffer(&cell); }
-};
-
 } // namespace
 
 VerbCodeWalker::VerbCodeWalker() : m_separator("\n"), m_blockFaultShown(false) {}
@@ -170,7 +161,7 @@ void VerbCodeWalker::FetchOperand(FileHandle* vocab, VocabItem* item, VocabItem*
         break;
     case KindElement:
         if (form && operand < form->form.elementCount) {
-            set_text(cell, CVocab::GetElementStringProperty(&form->form.elements[operand], PROPERTY_NAME));
+            set_element_name(cell, &form->form.elements[operand]);
         }
         break;
     case KindVerb:
@@ -188,7 +179,7 @@ void VerbCodeWalker::FetchOperand(FileHandle* vocab, VocabItem* item, VocabItem*
             if ((element & 0xFF) <= form->form.elementCount &&
                 GetElementType(&form->form, element) == LONG(kScriptElement)) {
                 const int index = FindElementIndex(&form->form, element);
-                set_text(cell, CVocab::GetElementStringProperty(&form->form.elements[index], PROPERTY_NAME));
+                set_element_name(cell, &form->form.elements[index]);
             }
         }
         break;
@@ -213,17 +204,18 @@ void VerbCodeWalker::FetchOperand(FileHandle* vocab, VocabItem* item, VocabItem*
 
 std::string VerbCodeWalker::Word(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD operand,
                                  DWORD kindWord, bool listing) {
-    TextCell word;
-    FetchOperand(vocab, item, form, operand, kindWord, &word.cell);
+    ScopedCell scoped;
+    ValueCell* word = scoped.get();
+    FetchOperand(vocab, item, form, operand, kindWord, word);
     const DWORD kind = kindWord & INSTRUCTION_KIND_MASK;
-    if (kind == KindLiteral && word.cell.type == VALUE_TEXT) {
-        value_escape_control_chars(&word.cell);
+    if (kind == KindLiteral && word->type == VALUE_TEXT) {
+        value_escape_control_chars(word);
         // The export writes no closing quote.
-        if (!listing) value_drop_last_char(&word.cell);
+        if (!listing) value_drop_last_char(word);
     } else if (kind == KindComment) {
-        value_escape_control_chars(&word.cell);
+        value_escape_control_chars(word);
     }
-    return cell_ansi(&word.cell);
+    return cell_ansi(word);
 }
 
 void VerbCodeWalker::StatementWords(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index,

@@ -46,13 +46,6 @@ struct PendingItem {
     DWORD address;
 };
 
-void set_cell_text(ValueCell* cell, const std::string& text) {
-    cell->type = VALUE_TEXT;
-    cell->length = DWORD(text.size());
-    value_fit_buffer(cell);
-    if (!text.empty()) std::memcpy(cell->buffer, text.data(), text.size());
-}
-
 std::string cell_text(const ValueCell& cell) {
     return cell.buffer ? std::string(cell.buffer, cell.length) : std::string();
 }
@@ -271,7 +264,7 @@ struct CVocabText::Compiler {
 
     bool Literal(const std::string& word, Operand* op, DWORD line) {
         ValueCell* cell = value_new();
-        set_cell_text(cell, word);
+        value_set_text(cell, word.data(), DWORD(word.size()));
         const int look = value_classify(cell);
         if (look == 0) {
             value_delete(cell);
@@ -450,14 +443,14 @@ struct CVocabText::Compiler {
         v->labelNames = cell_array_new(v->labelCount);
         for (size_t i = 0; i < labelNames.size(); ++i) {
             v->labelTargets[i] = labelTargets[i];
-            set_cell_text(&v->labelNames[i], labelNames[i]);
+            value_set_text(&v->labelNames[i], labelNames[i].data(), DWORD(labelNames[i].size()));
         }
 
         cell_array_free(v->comments, v->commentCount);
         v->commentCount = DWORD(comments.size());
         v->comments = cell_array_new(v->commentCount);
         for (size_t i = 0; i < comments.size(); ++i)
-            set_cell_text(&v->comments[i], comments[i]);
+            value_set_text(&v->comments[i], comments[i].data(), DWORD(comments[i].size()));
     }
 };
 
@@ -575,8 +568,8 @@ int CVocabText::ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb
         v.objectNames = cell_array_new(v.objectCount);
         v.objectPrompts = cell_array_new(v.objectCount);
         for (DWORD o = 0; o < v.objectCount; ++o) {
-            set_cell_text(&v.objectNames[o], names[o]);
-            set_cell_text(&v.objectPrompts[o], prompts[o]);
+            value_set_text(&v.objectNames[o], names[o].data(), DWORD(names[o].size()));
+            value_set_text(&v.objectPrompts[o], prompts[o].data(), DWORD(prompts[o].size()));
         }
     }
     DWORD length = 0;
