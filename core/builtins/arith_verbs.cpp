@@ -9,6 +9,7 @@
 
 #include "core/config/runtime_config.h"
 #include "core/values/bcd.h"
+#include "core/values/scoped_cell.h"
 #include "core/values/standard_cells.h"
 
 namespace {
@@ -18,11 +19,6 @@ constexpr int WITHOUT_INTEGERS = CONVERT_RETRY | CONVERT_NEW_IF_CHANGED;
 
 bool double_form() {
     return runtime_config.math_float == 1;
-}
-
-// Deletes a converted copy of an operand.
-void release(ValueCell* converted, const ValueCell* given) {
-    if (converted != given) value_delete(converted);
 }
 
 void set_bcd(ValueCell* cell, const BYTE* bcd) {
@@ -37,8 +33,10 @@ void bcd_of(const ValueCell* cell, BYTE* out) {
 }
 
 void add_into(ValueCell* a, ValueCell* b, bool subtract, ValueCell* result) {
-    ValueCell* x = value_as_number(a, WITH_INTEGERS);
-    ValueCell* y = value_as_number(b, WITH_INTEGERS);
+    const ConvertedCell cx(a, value_as_number(a, WITH_INTEGERS));
+    const ConvertedCell cy(b, value_as_number(b, WITH_INTEGERS));
+    const ValueCell* x = cx.get();
+    const ValueCell* y = cy.get();
     if (x->type == VALUE_INT && y->type == VALUE_INT) {
         int64_t p = value_int(x), q = value_int(y);
         value_set_int(result, static_cast<LONG>(subtract ? q - p : p + q));
@@ -55,8 +53,6 @@ void add_into(ValueCell* a, ValueCell* b, bool subtract, ValueCell* result) {
             bcd_add(p, q, r);
         set_bcd(result, r);
     }
-    release(x, a);
-    release(y, b);
 }
 
 } // namespace
@@ -75,8 +71,10 @@ int verb_subtract(ValueCell* a, ValueCell* b) {
 
 int verb_multiply(ValueCell* a, ValueCell* b) {
     if (!a || !b) return 0;
-    ValueCell* x = value_as_number(a, WITHOUT_INTEGERS);
-    ValueCell* y = value_as_number(b, WITHOUT_INTEGERS);
+    const ConvertedCell cx(a, value_as_number(a, WITHOUT_INTEGERS));
+    const ConvertedCell cy(b, value_as_number(b, WITHOUT_INTEGERS));
+    const ValueCell* x = cx.get();
+    const ValueCell* y = cy.get();
     if (double_form()) {
         value_set_double(product_cell, value_to_double(x) * value_to_double(y));
     } else {
@@ -86,15 +84,15 @@ int verb_multiply(ValueCell* a, ValueCell* b) {
         bcd_multiply(p, q, r);
         set_bcd(product_cell, r);
     }
-    release(x, a);
-    release(y, b);
     return 0;
 }
 
 int verb_divide(ValueCell* a, ValueCell* b) {
     if (!a || !b) return 0;
-    ValueCell* x = value_as_number(a, WITHOUT_INTEGERS);
-    ValueCell* y = value_as_number(b, WITHOUT_INTEGERS);
+    const ConvertedCell cx(a, value_as_number(a, WITHOUT_INTEGERS));
+    const ConvertedCell cy(b, value_as_number(b, WITHOUT_INTEGERS));
+    const ValueCell* x = cx.get();
+    const ValueCell* y = cy.get();
     double divisor = value_to_double(y);
     if (double_form()) {
         value_set_double(quotient_cell, divisor == 0.0 ? 0.0 : value_to_double(x) / divisor);
@@ -108,14 +106,13 @@ int verb_divide(ValueCell* a, ValueCell* b) {
             bcd_divide(p, q, r);
         set_bcd(quotient_cell, r);
     }
-    release(x, a);
-    release(y, b);
     return 0;
 }
 
 int verb_split_number(ValueCell* a) {
     if (!a) return 0;
-    ValueCell* x = value_as_number(a, WITH_INTEGERS);
+    const ConvertedCell cx(a, value_as_number(a, WITH_INTEGERS));
+    const ValueCell* x = cx.get();
     if (x->type == VALUE_INT) {
         value_set_int(integer_part_cell, value_int(x));
         value_set_int(fraction_part_cell, 0);
@@ -130,6 +127,5 @@ int verb_split_number(ValueCell* a) {
         value_set_double(integer_part_cell, whole);
         value_set_double(fraction_part_cell, fraction);
     }
-    release(x, a);
     return 0;
 }

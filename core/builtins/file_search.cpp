@@ -1,6 +1,7 @@
 #include "core/builtins/file_search.h"
 
 #include "core/files/file_layer.h"
+#include "core/values/scoped_cell.h"
 
 namespace {
 
@@ -42,12 +43,10 @@ int file_search_by_operator(ValueCell* key, ValueCell* op, FileHandle* file) {
     if (operation == FILE_SEARCH_NONE || !file) return 0;
     // Variant 0x80 sets no flag of its own: the search reports as an internal call does.
     constexpr BYTE kSearchVariant = 0x80;
-    ValueCell saved;
-    value_init(&saved);
-    value_copy(&file->keyCell, &saved);
+    ScopedCell saved;
+    value_copy(&file->keyCell, saved.get());
     const int status = file_manager_operation(
         file, key, FileRequest{static_cast<DWORD>(operation), FILE_SWITCH_KEY, FILE_POSITION_ON_KEY, kSearchVariant});
-    value_copy(&saved, &file->keyCell);
-    value_free_buffer(&saved);
+    value_copy(saved.get(), &file->keyCell);
     return file_search_result(op, status);
 }

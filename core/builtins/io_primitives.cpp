@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/config/runtime_config.h"
+#include "core/values/scoped_cell.h"
 
 namespace {
 
@@ -11,10 +12,9 @@ constexpr int KEY_CODE_BYTES = 4;
 
 // The text of a cell up to its first NUL; binary data raises runtime error 29 until it is changed.
 std::string path_text(ValueCell* cell) {
-    ValueCell* text = value_as_text(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED);
+    const ConvertedCell text(cell, value_as_text(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED));
     std::string s;
     if (text->buffer) s.assign(text->buffer, strnlen(text->buffer, text->length));
-    if (text != cell) value_delete(text);
     return s;
 }
 

@@ -2,6 +2,7 @@
 // (exp(1000)) through errno and the floating-point exception flags; any of them makes the result 0.
 // ceil, floor and fabs cannot fail and are not checked.
 #include "core/builtins/math_verbs.h"
+#include "core/values/scoped_cell.h"
 
 #include <cerrno>
 #include <cfenv>
@@ -12,10 +13,8 @@ namespace {
 constexpr int MATH_CONVERT = CONVERT_RETRY | CONVERT_NEW_IF_CHANGED;
 
 double operand(ValueCell* cell) {
-    ValueCell* number = value_as_number(cell, MATH_CONVERT);
-    double x = value_to_double(number);
-    if (number != cell) value_delete(number);
-    return x;
+    const ConvertedCell number(cell, value_as_number(cell, MATH_CONVERT));
+    return value_to_double(number.get());
 }
 
 double compute(int row, double x, double y) {

@@ -5,13 +5,10 @@
 #include <string>
 
 #include "core/util/plain_box.h"
+#include "core/values/scoped_cell.h"
 #include "core/values/standard_cells.h"
 
 namespace {
-
-void release(ValueCell* converted, const ValueCell* given) {
-    if (converted != given) value_delete(converted);
-}
 
 void set_bytes(ValueCell* cell, BYTE type, const char* bytes, DWORD length) {
     cell->type = type;
@@ -44,13 +41,15 @@ DWORD split_position(const ValueCell* a, const ValueCell* b) {
 int verb_join_texts(ValueCell* a, ValueCell* b) {
     if (!a || !b) return 0;
     // The bytes are gathered first: a or b may be the result cell itself.
-    ValueCell* x = value_as_text(a, CONVERT_NEW_IF_CHANGED);
-    ValueCell* y = value_as_text(b, CONVERT_NEW_IF_CHANGED);
-    BYTE type = (x->type == VALUE_BINARY || y->type == VALUE_BINARY) ? VALUE_BINARY : VALUE_TEXT;
-    std::string joined(x->buffer, x->length);
-    joined.append(y->buffer, y->length);
-    release(x, a);
-    release(y, b);
+    std::string joined;
+    BYTE type = VALUE_TEXT;
+    {
+        const ConvertedCell x(a, value_as_text(a, CONVERT_NEW_IF_CHANGED));
+        const ConvertedCell y(b, value_as_text(b, CONVERT_NEW_IF_CHANGED));
+        if (x->type == VALUE_BINARY || y->type == VALUE_BINARY) type = VALUE_BINARY;
+        joined.assign(x->buffer, x->length);
+        joined.append(y->buffer, y->length);
+    }
     set_bytes(text_part1_cell, type, joined.data(), static_cast<DWORD>(joined.size()));
     value_set_int(length_cell, static_cast<LONG>(joined.size()));
     return 0;
@@ -59,11 +58,15 @@ int verb_join_texts(ValueCell* a, ValueCell* b) {
 int verb_split_text(ValueCell* a, ValueCell* b) {
     if (!a || !b) return 0;
     // The bytes are taken before the parts are written: a may be one of the result cells.
-    ValueCell* x = value_as_text(a, CONVERT_NEW_IF_CHANGED);
-    DWORD position = split_position(x, b);
-    BYTE type = text_or_binary(x);
-    std::string text(x->buffer, x->length);
-    release(x, a);
+    DWORD position = 0;
+    BYTE type = VALUE_TEXT;
+    std::string text;
+    {
+        const ConvertedCell x(a, value_as_text(a, CONVERT_NEW_IF_CHANGED));
+        position = split_position(x.get(), b);
+        type = text_or_binary(x.get());
+        text.assign(x->buffer, x->length);
+    }
     set_bytes(text_part1_cell, type, text.data(), position);
     set_bytes(text_part2_cell, type, text.data() + position, static_cast<DWORD>(text.size()) - position);
     value_set_int(length_cell, static_cast<LONG>(position));
@@ -72,12 +75,9 @@ int verb_split_text(ValueCell* a, ValueCell* b) {
 
 int value_compare_by_operator(ValueCell* a, ValueCell* op, ValueCell* b) {
     if (!a || !op || !b) return 0;
-    ValueCell* x = value_as_number(a, CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT);
-    ValueCell* y = value_as_number(b, CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT);
-    int holds = value_compare_op(x, op, y);
-    release(x, a);
-    release(y, b);
-    return holds;
+    const ConvertedCell x(a, value_as_number(a, CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));
+    const ConvertedCell y(b, value_as_number(b, CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));
+    return value_compare_op(x.get(), op, y.get());
 }
 
 int verb_no_operation() {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/util/helper.h"
+#include "core/values/scoped_cell.h"
 #include "core/values/value_cell.h"
 #include "platform/base/codepage.h"
 
@@ -17,10 +18,6 @@ std::string cell_text(const ValueCell* cell) {
     size_t nul = s.find('\0');
     if (nul != std::string::npos) s.resize(nul);
     return s;
-}
-
-void drop_if_new(ValueCell* converted, ValueCell* cell) {
-    if (converted != cell) value_delete(converted);
 }
 
 // The C library's atof, without regard to the process locale: leading blanks, then the longest
@@ -60,28 +57,22 @@ double read_double(const std::string& text) {
 
 std::string CConvert::ValueToText(ValueCell* cell) {
     lastType = cell->type;
-    ValueCell* text = value_as_text(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED);
-    std::string s = cell_text(text);
-    drop_if_new(text, cell);
-    return s;
+    const ConvertedCell text(cell, value_as_text(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED));
+    return cell_text(text.get());
 }
 
 int CConvert::ValueToInt(ValueCell* cell) {
     lastType = cell->type;
     if (cell->type == VALUE_BINARY) return 0;
-    ValueCell* number = value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT);
-    int v = value_to_long(number);
-    drop_if_new(number, cell);
-    return v;
+    const ConvertedCell number(cell, value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));
+    return value_to_long(number.get());
 }
 
 float CConvert::ValueToFloat(ValueCell* cell) {
     lastType = cell->type;
     if (cell->type == VALUE_BINARY) return 0;
-    ValueCell* number = value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED);
-    float v = static_cast<float>(value_to_double(number));
-    drop_if_new(number, cell);
-    return v;
+    const ConvertedCell number(cell, value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED));
+    return static_cast<float>(value_to_double(number.get()));
 }
 
 std::string CConvert::ValueToDisplayText(ValueCell* cell) {

@@ -9,24 +9,13 @@
 #include "core/records/vdf_engine.h"
 #include "core/util/exit_program.h"
 #include "core/util/plain_box.h"
+#include "core/values/scoped_cell.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_store_internal.h"
 #include "platform/base/codepage.h"
 
 namespace {
-
-// A key cell on the stack whose buffer is freed with it.
-struct NameKey {
-    ValueCell cell;
-    NameKey(const BYTE* name, size_t length) {
-        std::memset(&cell, 0, sizeof cell);
-        vocab_name_key(&cell, name, length);
-    }
-    explicit NameKey(const std::string& name)
-        : NameKey(reinterpret_cast<const BYTE*>(name.data()), name.size()) {}
-    ~NameKey() { value_free_buffer(&cell); }
-};
 
 // Looks up a 32-byte name key on index 0: the engine's status and the address.
 int find_address(FileHandle* handle, ValueCell* key, DWORD* address) {
@@ -70,9 +59,10 @@ VocabItem* read_form(FileHandle* handle, const std::string& name) {
 } // namespace
 
 bool CVocab::SearchItem(FileHandle* handle, const std::string& name) {
-    NameKey key(name);
+    ScopedCell key;
+    vocab_name_key(key.get(), reinterpret_cast<const BYTE*>(name.data()), name.size());
     DWORD address = 0;
-    const int status = find_address(handle, &key.cell, &address);
+    const int status = find_address(handle, key.get(), &address);
     if (status == VDF_NOT_FOUND) {
         m_message = "The item does not exist in the Vocab";
         return false;
@@ -91,8 +81,9 @@ bool CVocab::SearchItem(FileHandle* handle, const std::string& name) {
 }
 
 int SearchItemUnit(FileHandle* handle, ValueCell* name, DWORD* address, DWORD* kindWord) {
-    NameKey key(reinterpret_cast<const BYTE*>(name->buffer), name->buffer ? name->length : 0);
-    const int status = find_address(handle, &key.cell, address);
+    ScopedCell key;
+    vocab_name_key(key.get(), reinterpret_cast<const BYTE*>(name->buffer), name->buffer ? name->length : 0);
+    const int status = find_address(handle, key.get(), address);
     if (status == VDF_NOT_FOUND) return 0;
     BYTE header[ITEM_HEADER_SIZE];
     DWORD length = 0;
@@ -233,14 +224,12 @@ bool VocabListNext(FileHandle* handle, ValueCell* name, DWORD* command, DWORD in
     std::string keyBytes(keyLength, '\0');
     if (name->buffer)
         std::memcpy(keyBytes.data(), name->buffer, name->length < keyLength ? name->length : keyLength);
-    ValueCell key;
-    std::memset(&key, 0, sizeof key);
-    set_bytes(&key, keyBytes);
+    ScopedCell key;
+    set_bytes(key.get(), keyBytes);
 
     BYTE record[ITEM_HEADER_SIZE] = {};
     DWORD length = sizeof record;
-    const int status = vocab_execute(handle, &key, *command, index, record, &length);
-    value_free_buffer(&key);
+    const int status = vocab_execute(handle, key.get(), *command, index, record, &length);
     if (status == VDF_NOT_FOUND) return false;
     if (status != VDF_OK && status != VDF_TOO_LONG) ExitProgramWithCode(VOCAB_DAMAGED_EXIT_CODE);
 
@@ -255,11 +244,9 @@ bool VocabListNext(FileHandle* handle, ValueCell* name, DWORD* command, DWORD in
 
     std::string next(keyLength, '\0');
     std::memcpy(next.data(), found.data(), found.size() < keyLength ? found.size() : keyLength);
-    ValueCell nextKey;
-    std::memset(&nextKey, 0, sizeof nextKey);
-    set_bytes(&nextKey, next);
-    const int located = vocab_execute(handle, &nextKey, VDF_OP_FIND_ADDRESS, index, nullptr, address);
-    value_free_buffer(&nextKey);
+    ScopedCell nextKey;
+    set_bytes(nextKey.get(), next);
+    const int located = vocab_execute(handle, nextKey.get(), VDF_OP_FIND_ADDRESS, index, nullptr, address);
     if (located != VDF_OK) {
         plain_message_box(
             ("VocabListNext.  Error getunitcmd in " + oem_to_ansi(found) + " Ostrel will now abort").c_str());

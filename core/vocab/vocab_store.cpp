@@ -10,6 +10,7 @@
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/util/plain_box.h"
+#include "core/values/scoped_cell.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_store_internal.h"
 #include "platform/base/paths.h"
@@ -70,12 +71,10 @@ bool vocab_item_at(FileHandle* handle, DWORD address) {
     BYTE header[ITEM_HEADER_SIZE];
     DWORD length = 0;
     if (!vocab_first_page(handle, address, header, &length) || length < ITEM_HEADER_SIZE) return false;
-    ValueCell key;
-    std::memset(&key, 0, sizeof key);
-    vocab_name_key(&key, header + 4, ITEM_NAME_SIZE);
+    ScopedCell key;
+    vocab_name_key(key.get(), header + 4, ITEM_NAME_SIZE);
     DWORD found = 0;
-    const int status = vocab_execute(handle, &key, VDF_OP_FIND_ADDRESS, VOCAB_INDEX_NAME, nullptr, &found);
-    value_free_buffer(&key);
+    const int status = vocab_execute(handle, key.get(), VDF_OP_FIND_ADDRESS, VOCAB_INDEX_NAME, nullptr, &found);
     return status == VDF_OK && found == address;
 }
 
@@ -168,12 +167,9 @@ int UpdateItemRecord(FileHandle* handle, DWORD address, const BYTE* record, DWOR
 }
 
 int DeleteItemByKey(FileHandle* handle, ValueCell* nameKey) {
-    ValueCell key;
-    std::memset(&key, 0, sizeof key);
-    vocab_name_key(&key, reinterpret_cast<const BYTE*>(nameKey->buffer),
-                   nameKey->buffer ? nameKey->length : 0);
-    const int status = vocab_execute(handle, &key, VDF_OP_DELETE, VOCAB_INDEX_NAME, nullptr, nullptr);
-    value_free_buffer(&key);
+    ScopedCell key;
+    vocab_name_key(key.get(), reinterpret_cast<const BYTE*>(nameKey->buffer), nameKey->buffer ? nameKey->length : 0);
+    const int status = vocab_execute(handle, key.get(), VDF_OP_DELETE, VOCAB_INDEX_NAME, nullptr, nullptr);
     if (status != VDF_OK) {
         CMessageFile().ShowError(51011);
         return 0;

@@ -1,3 +1,4 @@
+#include "core/values/scoped_cell.h"
 #include "forms/creator/item_creator.h"
 
 #include <cstring>
@@ -68,16 +69,6 @@ std::vector<BYTE> new_file_record(const std::string& name) {
     return w.out;
 }
 
-// A key cell on the stack holding a 32-byte name key, freed with it.
-struct NameKeyCell {
-    ValueCell cell;
-    explicit NameKeyCell(const BYTE* name) {
-        std::memset(&cell, 0, sizeof cell);
-        vocab_name_key(&cell, name, ITEM_NAME_SIZE);
-    }
-    ~NameKeyCell() { value_free_buffer(&cell); }
-};
-
 } // namespace
 
 std::string ShortFileNameOf(const std::string& name) {
@@ -98,24 +89,23 @@ void CItemCreator::ReportItemCreateError(int exitCode) {
 DWORD CItemCreator::InsertAndFind(FileHandle* vocab, const BYTE* record, DWORD length) {
     // A refused insert has shown its own box; the lookup then fails to find the item.
     InsertItemRecord(vocab, record, length);
-    NameKeyCell key(record + 4);
+    ScopedCell key;
+    vocab_name_key(key.get(), record + 4, ITEM_NAME_SIZE);
     DWORD address = 0, kindWord = 0;
-    if (!SearchItemUnit(vocab, &key.cell, &address, &kindWord)) ReportItemCreateError(ITEM_CREATE_EXIT_CODE);
+    if (!SearchItemUnit(vocab, key.get(), &address, &kindWord)) ReportItemCreateError(ITEM_CREATE_EXIT_CODE);
     return address;
 }
 
 DWORD CItemCreator::CreateUserNoun(FileHandle* vocab, const std::string& name) {
     BYTE field[ITEM_NAME_SIZE];
     name_field(field, name);
-    ValueCell zero;
-    value_init(&zero);
-    zero.type = VALUE_BCD;
-    zero.length = BCD_SIZE;
-    value_fit_buffer(&zero);
-    std::memcpy(zero.buffer, long_to_bcd(0), BCD_SIZE);
+    ScopedCell zero;
+    zero.get()->type = VALUE_BCD;
+    zero.get()->length = BCD_SIZE;
+    value_fit_buffer(zero.get());
+    std::memcpy(zero.get()->buffer, long_to_bcd(0), BCD_SIZE);
     DWORD length = 0;
-    BYTE* record = noun_record_build(ITEM_USER_NOUN, field, &zero, &length);
-    value_free_buffer(&zero);
+    BYTE* record = noun_record_build(ITEM_USER_NOUN, field, zero.get(), &length);
     const DWORD address = InsertAndFind(vocab, record, length);
     mem_free(record);
     return address;

@@ -1,14 +1,13 @@
 #include "runtime/terminal/terminal_colour_verbs.h"
 
+#include "core/values/scoped_cell.h"
 #include "runtime/terminal/terminal.h"
 
 namespace {
 
 int colour_number(ValueCell* cell) {
-    ValueCell* number = value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT);
-    LONG n = value_to_long(number);
-    if (number != cell) value_delete(number);
-    return static_cast<int>(n);
+    const ConvertedCell number(cell, value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));
+    return static_cast<int>(value_to_long(number.get()));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/values/scoped_cell.h"
 #include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
 #include "runtime/terminal/terminal.h"
@@ -10,10 +11,8 @@
 namespace {
 
 LONG number_argument(ValueCell* cell) {
-    ValueCell* number = value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED);
-    LONG value = value_to_long(number);
-    if (number != cell) value_delete(number);
-    return value;
+    const ConvertedCell number(cell, value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED));
+    return value_to_long(number.get());
 }
 
 void set_text(ValueCell* cell, const std::string& text) {
