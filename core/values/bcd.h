@@ -11,6 +11,8 @@
 // overwrites, so callers copy the result at once.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/base/types.h"
 
 constexpr int BCD_SIZE = 8;
@@ -44,6 +46,11 @@ double bcd_to_double(const BYTE* x);
 // x rounded to 14 significant digits. A magnitude of 10^95 or more (or a value that is not
 // finite) ends the program with exit code 3; one below the range gives 0.
 BYTE* double_to_bcd(double x);
+// Compares two numbers by value: negative, 0 or positive, as their nearest doubles compare (two
+// numbers of 14 digits are never the same double unless they are equal).
+int bcd_compare(const BYTE* a, const BYTE* b);
+// True when x is an integer of magnitude at most `limit` (below 2^32), which goes to `value`.
+bool bcd_integral_within(const BYTE* x, int64_t limit, int64_t* value);
 // The integral part of x (truncated toward zero), exact whenever it fits in 32 bits, otherwise
 // 2,147,483,647 or -2,147,483,648.
 LONG bcd_to_long(const BYTE* x);

@@ -1,7 +1,11 @@
-// The four operations on BCD numbers. Mantissas are carried as exact integers wide enough for
-// every intermediate (a 28-digit product, a 31-digit scaled dividend), so each result is the
-// exact result rounded once to 14 significant digits, a remainder of one half or more rounding
-// up in magnitude.
+// The four operations on BCD numbers. Each result is the exact result rounded once to 14
+// significant digits, a remainder of one half or more rounding up in magnitude.
+//
+// Sums, differences and products whose exact mantissa fits 64 bits (the common case: operands
+// that share an exponent, or whose digits end in zeros, as money and counters do) are computed in
+// 64-bit binary. The rest is carried as exact integers wide enough for every intermediate (a
+// 28-digit product, a 31-digit scaled dividend). Both paths compute the same exact value and round
+// it the same way, so which one runs never changes a result.
 #include <cstring>
 
 #include "core/values/bcd.h"
@@ -19,6 +23,8 @@ constexpr uint64_t TEN_14 = 100000000000000ULL;
 constexpr int ALIGN_LIMIT = 17;
 // Extra places of the quotient, so that it has at least 15 digits and rounds correctly.
 constexpr int DIVIDE_SCALE = 17;
+// The power of ten of a mantissa's unit is the biased exponent less this.
+constexpr int UNIT_BIAS = BCD_EXPONENT_BIAS + BCD_DIGITS;
 
 // {sign, biased exponent E, mantissa M}: the value M x 10^(E - 46).
 struct BcdUnpacked {
@@ -46,7 +52,8 @@ Wide pow10_wide(int n) {
 }
 
 int digit_count(Wide m) {
-    int d = 0;
+    if (m <= UINT64_MAX) return bcd_digit_count(static_cast<uint64_t>(m));
+    int d = 20;
     while (d < POW10_COUNT && m >= POW10.p[d])
         ++d;
     return d;
@@ -65,46 +72,69 @@ void bcd_unpack(const BYTE* x, BcdUnpacked* u) {
     }
 }
 
-// Writes the number of the given sign whose value is m x 10^power, rounded to 14 digits.
-void bcd_pack(BYTE* result, BYTE sign, int power, Wide m) {
-    if (m == 0) {
-        bcd_set_zero(result);
-        return;
+// A nonzero number as m x 10^power with the trailing zero digits of its mantissa dropped, and the
+// biased exponent that bcd_unpack gives it.
+struct BcdShort {
+    uint64_t mantissa;
+    int power;
+    int exponent;
+};
+
+// False for zero.
+bool bcd_unpack_short(const BYTE* x, BcdShort* s) {
+    const uint64_t word = bcd_digit_word(x);
+    if (word == 0) return false;
+    const int zeros = __builtin_ctzll(word) / 4;
+    s->mantissa = bcd_word_value(word >> (4 * zeros));
+    s->power = bcd_exponent_byte(x) - UNIT_BIAS + zeros;
+    const int digits = bcd_digit_count(s->mantissa) + zeros;
+    s->exponent = bcd_exponent_byte(x) - (digits < BCD_DIGITS ? BCD_DIGITS - digits : 0);
+    return true;
+}
+
+// Writes the number of the given sign whose value is m x 10^power with d digits (d > 14), rounded
+// to 14 digits. `unit` is 10^(d - 14); q and rest are m's quotient by it and the remainder.
+template <typename Int>
+void bcd_write_rounded(BYTE* result, BYTE sign, int power, int d, uint64_t q, Int rest, Int unit) {
+    if (rest * 2 >= unit) ++q;
+    if (q == TEN_14) {
+        q = TEN_13;
+        ++d;
     }
-    int d = digit_count(m);
-    if (d > BCD_DIGITS) {
-        Wide unit = pow10_wide(d - BCD_DIGITS);
-        Wide rest;
-        if (m <= UINT64_MAX) {
-            // The common case stays in 64-bit division.
-            uint64_t m64 = static_cast<uint64_t>(m), unit64 = static_cast<uint64_t>(unit);
-            rest = m64 % unit64;
-            m = m64 / unit64;
-        } else {
-            rest = m % unit;
-            m /= unit;
-        }
-        if (rest * 2 >= unit) ++m;
-        if (m == TEN_14) {
-            m = TEN_13;
-            ++d;
-        }
-    } else {
-        m *= pow10_wide(BCD_DIGITS - d);
-    }
-    int exponent = power + d + BCD_EXPONENT_BIAS;
+    const int exponent = power + d + BCD_EXPONENT_BIAS;
     if (exponent > BCD_EXPONENT_MASK) exit_unwind(3);
     if (exponent < 0) {
         // Below the smallest representable magnitude.
         bcd_set_zero(result);
         return;
     }
-    uint64_t digits = static_cast<uint64_t>(m);
-    for (int i = BCD_DIGITS - 1; i >= 0; --i) {
-        bcd_set_digit(result, i, static_cast<int>(digits % 10));
-        digits /= 10;
-    }
+    bcd_set_mantissa(result, q);
     result[0] = static_cast<BYTE>(exponent | sign);
+}
+
+// Writes the number of the given sign whose value is m x 10^power, rounded to 14 digits.
+void bcd_pack(BYTE* result, BYTE sign, int power, uint64_t m) {
+    if (m == 0) {
+        bcd_set_zero(result);
+        return;
+    }
+    const int d = bcd_digit_count(m);
+    if (d <= BCD_DIGITS) {
+        bcd_write_rounded<uint64_t>(result, sign, power, d, m * kBcdPow10.p[BCD_DIGITS - d], 0, 1);
+        return;
+    }
+    const uint64_t unit = kBcdPow10.p[d - BCD_DIGITS];
+    bcd_write_rounded<uint64_t>(result, sign, power, d, m / unit, m % unit, unit);
+}
+
+void bcd_pack(BYTE* result, BYTE sign, int power, Wide m) {
+    if (m <= UINT64_MAX) {
+        bcd_pack(result, sign, power, static_cast<uint64_t>(m));
+        return;
+    }
+    const int d = digit_count(m);
+    const Wide unit = pow10_wide(d - BCD_DIGITS);
+    bcd_write_rounded<Wide>(result, sign, power, d, static_cast<uint64_t>(m / unit), m % unit, unit);
 }
 
 // Brings both mantissas to the smaller exponent; `power` receives the power of ten of their unit.
@@ -115,31 +145,67 @@ void bcd_align(const BcdUnpacked* u1, const BcdUnpacked* u2, Wide* m1, Wide* m2,
     int n = u1->exponent - u2->exponent;
     if (n > ALIGN_LIMIT) {
         *m2 = 0;
-        *power = u1->exponent - 46;
+        *power = u1->exponent - UNIT_BIAS;
     } else if (-n > ALIGN_LIMIT) {
         *m1 = 0;
-        *power = u2->exponent - 46;
+        *power = u2->exponent - UNIT_BIAS;
     } else if (n >= 0) {
         *m1 *= pow10_wide(n);
-        *power = u2->exponent - 46;
+        *power = u2->exponent - UNIT_BIAS;
     } else {
         *m2 *= pow10_wide(-n);
-        *power = u1->exponent - 46;
+        *power = u1->exponent - UNIT_BIAS;
     }
+}
+
+// The sum of a and b in 64 bits, when both are nonzero, lie within ALIGN_LIMIT places of each
+// other and their aligned mantissas and sum fit 64 bits; false otherwise.
+bool bcd_add_short(const BYTE* a, const BYTE* b, BYTE* result) {
+    BcdShort sa, sb;
+    if (!bcd_unpack_short(a, &sa) || !bcd_unpack_short(b, &sb)) return false;
+    // Where the exact path drops the smaller operand, it takes over (with the same result).
+    const int spread = sa.exponent - sb.exponent;
+    if (spread > ALIGN_LIMIT || -spread > ALIGN_LIMIT) return false;
+    uint64_t ma = sa.mantissa, mb = sb.mantissa;
+    int power = sa.power;
+    if (sa.power > sb.power) {
+        const int n = sa.power - sb.power;
+        if (n >= 20 || __builtin_mul_overflow(ma, kBcdPow10.p[n], &ma)) return false;
+        power = sb.power;
+    } else if (sb.power > sa.power) {
+        const int n = sb.power - sa.power;
+        if (n >= 20 || __builtin_mul_overflow(mb, kBcdPow10.p[n], &mb)) return false;
+    }
+    const BYTE signA = a[0] & BCD_SIGN, signB = b[0] & BCD_SIGN;
+    uint64_t m;
+    BYTE sign;
+    if (signA == signB) {
+        if (__builtin_add_overflow(ma, mb, &m)) return false;
+        sign = signA;
+    } else if (ma > mb) {
+        m = ma - mb;
+        sign = signA;
+    } else {
+        m = mb - ma;
+        sign = signB;
+    }
+    bcd_pack(result, sign, power, m);
+    return true;
 }
 
 } // namespace
 
 void bcd_add(const BYTE* a, const BYTE* b, BYTE* result) {
+    if (bcd_add_short(a, b, result)) return;
     BcdUnpacked ua, ub;
     bcd_unpack(a, &ua);
     bcd_unpack(b, &ub);
     if (ua.mantissa == 0) {
-        bcd_pack(result, ub.sign, ub.exponent - 46, ub.mantissa);
+        bcd_pack(result, ub.sign, ub.exponent - UNIT_BIAS, ub.mantissa);
         return;
     }
     if (ub.mantissa == 0) {
-        bcd_pack(result, ua.sign, ua.exponent - 46, ua.mantissa);
+        bcd_pack(result, ua.sign, ua.exponent - UNIT_BIAS, ua.mantissa);
         return;
     }
     Wide ma, mb;
@@ -168,11 +234,17 @@ void bcd_subtract(const BYTE* a, const BYTE* b, BYTE* result) {
 }
 
 void bcd_multiply(const BYTE* a, const BYTE* b, BYTE* result) {
-    BcdUnpacked ua, ub;
-    bcd_unpack(a, &ua);
-    bcd_unpack(b, &ub);
-    Wide m = static_cast<Wide>(ua.mantissa) * ub.mantissa;
-    bcd_pack(result, ua.sign ^ ub.sign, (ua.exponent - 46) + (ub.exponent - 46), m);
+    const BYTE sign = (a[0] ^ b[0]) & BCD_SIGN;
+    BcdShort sa, sb;
+    if (!bcd_unpack_short(a, &sa) || !bcd_unpack_short(b, &sb)) {
+        bcd_set_zero(result);
+        return;
+    }
+    uint64_t m;
+    if (!__builtin_mul_overflow(sa.mantissa, sb.mantissa, &m))
+        bcd_pack(result, sign, sa.power + sb.power, m);
+    else
+        bcd_pack(result, sign, sa.power + sb.power, static_cast<Wide>(sa.mantissa) * sb.mantissa);
 }
 
 void bcd_divide(const BYTE* a, const BYTE* b, BYTE* result) {

@@ -76,20 +76,53 @@ LONG bcd_to_long(const BYTE* x) {
 }
 
 BYTE* long_to_bcd(LONG value) {
-    std::memset(g_number, 0, BCD_SIZE);
-    g_number[0] = value < 0 ? (BCD_EXPONENT_BIAS | BCD_SIGN) : BCD_EXPONENT_BIAS;
-    int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-    char text[16];
-    char* end = std::to_chars(text, text + sizeof text, magnitude).ptr;
-    int n = 0;
-    if (magnitude != 0) {
-        for (const char* p = text; p < end; ++p) {
-            bcd_set_digit(g_number, n++, *p - '0');
-            ++g_number[0];
-        }
+    const uint64_t magnitude = value < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(value)) : value;
+    if (magnitude == 0) {
+        bcd_set_zero(g_number);
+        return g_number;
     }
-    bcd_fix_zero(g_number);
+    // The digits from the first, then zeros; the exponent counts the digits.
+    const int digits = bcd_digit_count(magnitude);
+    bcd_set_mantissa(g_number, magnitude * kBcdPow10.p[BCD_DIGITS - digits]);
+    g_number[0] = static_cast<BYTE>((BCD_EXPONENT_BIAS + digits) | (value < 0 ? BCD_SIGN : 0));
     return g_number;
+}
+
+int bcd_compare(const BYTE* a, const BYTE* b) {
+    uint64_t ma = bcd_mantissa(a), mb = bcd_mantissa(b);
+    const int sa = ma == 0 ? 0 : ((a[0] & BCD_SIGN) ? -1 : 1);
+    const int sb = mb == 0 ? 0 : ((b[0] & BCD_SIGN) ? -1 : 1);
+    if (sa != sb) return sa < sb ? -1 : 1;
+    if (sa == 0) return 0;
+    // Both magnitudes with 15 digits, so that the larger exponent is the larger magnitude.
+    int ea = bcd_exponent_byte(a), eb = bcd_exponent_byte(b);
+    constexpr uint64_t TEN_14 = 100000000000000ULL;
+    for (; ma < TEN_14; --ea)
+        ma *= 10;
+    for (; mb < TEN_14; --eb)
+        mb *= 10;
+    const int magnitude = ea != eb ? (ea < eb ? -1 : 1) : (ma < mb ? -1 : (ma > mb ? 1 : 0));
+    return sa * magnitude;
+}
+
+bool bcd_integral_within(const BYTE* x, int64_t limit, int64_t* value) {
+    const uint64_t m = bcd_mantissa(x);
+    const int power = bcd_exponent_byte(x) - (BCD_EXPONENT_BIAS + BCD_DIGITS);
+    uint64_t whole = 0;
+    if (m == 0) {
+        whole = 0;
+    } else if (power >= 0) {
+        // At least 10^power: beyond every limit of 32 bits from 10^10 on.
+        if (power > 9 || m > static_cast<uint64_t>(limit)) return false;
+        whole = m * kBcdPow10.p[power];
+    } else {
+        // A mantissa of at most 15 digits is a multiple of no power of ten above them.
+        if (-power >= 16 || m % kBcdPow10.p[-power] != 0) return false;
+        whole = m / kBcdPow10.p[-power];
+    }
+    if (whole > static_cast<uint64_t>(limit)) return false;
+    *value = (x[0] & BCD_SIGN) ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
+    return true;
 }
 
 BYTE* text_to_bcd(const char* text) {

@@ -19,12 +19,71 @@ inline void bcd_set_digit(BYTE* x, int i, int digit) {
         b = static_cast<BYTE>((b & 0xF0) | (digit & 0x0F));
 }
 
+// The seven digit bytes of x as one big-endian word: digit 1 in bits 52-55, digit 14 in bits 0-3.
+inline uint64_t bcd_digit_word(const BYTE* x) {
+    uint64_t w = 0;
+    for (int i = 1; i < BCD_SIZE; ++i)
+        w = (w << 8) | x[i];
+    return w;
+}
+
+// The digits of a digit word read as an integer, each nibble weighted by its place (a damaged
+// nibble of 10 to 15 counts with that value). Neighbouring places are combined in parallel:
+// nibbles into pairs, pairs into fours, fours into eights; no lane overflows even for damaged
+// nibbles (at most 165, 16,665 and 166,666,665).
+inline uint64_t bcd_word_value(uint64_t w) {
+    w = (w & 0x0F0F0F0F0F0F0F0FULL) + ((w >> 4) & 0x0F0F0F0F0F0F0F0FULL) * 10;
+    w = (w & 0x00FF00FF00FF00FFULL) + ((w >> 8) & 0x00FF00FF00FF00FFULL) * 100;
+    w = (w & 0x0000FFFF0000FFFFULL) + ((w >> 16) & 0x0000FFFF0000FFFFULL) * 10000;
+    return (w & 0xFFFFFFFFULL) + (w >> 32) * 100000000ULL;
+}
+
 // The 14 digits read as an integer (0 to 99,999,999,999,999 for sound digits).
 inline uint64_t bcd_mantissa(const BYTE* x) {
-    uint64_t m = 0;
-    for (int i = 0; i < BCD_DIGITS; ++i)
-        m = m * 10 + static_cast<uint64_t>(bcd_digit(x, i));
-    return m;
+    return bcd_word_value(bcd_digit_word(x));
+}
+
+// Packed digit pairs: kBcdPairs[n] is the byte of the two digits of n (0 to 99).
+struct BcdPairTable {
+    BYTE pair[100];
+    constexpr BcdPairTable() : pair() {
+        for (int n = 0; n < 100; ++n)
+            pair[n] = static_cast<BYTE>(((n / 10) << 4) | (n % 10));
+    }
+};
+inline constexpr BcdPairTable kBcdPairs;
+
+// Writes m (below 10^14) as the 14 digits of x; byte 0 is left alone.
+inline void bcd_set_mantissa(BYTE* x, uint64_t m) {
+    const uint32_t high = static_cast<uint32_t>(m / 100000000ULL); // digits 1-6
+    const uint32_t low = static_cast<uint32_t>(m % 100000000ULL);  // digits 7-14
+    const uint32_t h1 = high / 10000, h2 = high % 10000;
+    const uint32_t l1 = low / 10000, l2 = low % 10000;
+    x[1] = kBcdPairs.pair[h1];
+    x[2] = kBcdPairs.pair[h2 / 100];
+    x[3] = kBcdPairs.pair[h2 % 100];
+    x[4] = kBcdPairs.pair[l1 / 100];
+    x[5] = kBcdPairs.pair[l1 % 100];
+    x[6] = kBcdPairs.pair[l2 / 100];
+    x[7] = kBcdPairs.pair[l2 % 100];
+}
+
+// Powers of ten that fit 64 bits: 10^0 to 10^19.
+struct BcdPow10Table {
+    uint64_t p[20];
+    constexpr BcdPow10Table() : p() {
+        p[0] = 1;
+        for (int i = 1; i < 20; ++i)
+            p[i] = p[i - 1] * 10;
+    }
+};
+inline constexpr BcdPow10Table kBcdPow10;
+
+// The number of decimal digits of m (m > 0).
+inline int bcd_digit_count(uint64_t m) {
+    const int bits = 64 - __builtin_clzll(m);
+    const int t = (bits * 1233) >> 12; // about log10 of 2^bits
+    return t + (m >= kBcdPow10.p[t] ? 1 : 0);
 }
 
 inline int bcd_exponent_byte(const BYTE* x) {

@@ -1,6 +1,7 @@
 // Ordering of cells: binary data before numbers before texts; texts and binary data bytewise.
 #include <cstring>
 
+#include "core/values/bcd.h"
 #include "core/values/value_cell.h"
 
 int value_compare(ValueCell* a, ValueCell* b) {
@@ -26,6 +27,8 @@ int value_compare(ValueCell* a, ValueCell* b) {
         LONG x = value_int(a), y = value_int(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
+    if (a->type == VALUE_BCD && b->type == VALUE_BCD)
+        return bcd_compare(reinterpret_cast<const BYTE*>(a->buffer), reinterpret_cast<const BYTE*>(b->buffer));
     double x = value_to_double(a), y = value_to_double(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }

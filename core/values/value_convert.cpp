@@ -105,9 +105,21 @@ void value_normalize_number(ValueCell* cell, int allow_int) {
         break;
     }
     case VALUE_BCD: {
-        double x = bcd_to_double(reinterpret_cast<const BYTE*>(cell->buffer));
-        if (try_int && value_try_int(cell, x) == 0) return;
+        // Decided on the digits: a number of 14 digits is integral exactly when its nearest
+        // double is.
+        const BYTE* bcd = reinterpret_cast<const BYTE*>(cell->buffer);
+        if (try_int) {
+            int64_t whole = 0;
+            if (bcd_integral_within(bcd, INT_WINDOW, &whole)) {
+                value_set_number_type(cell);
+                cell->type = VALUE_INT;
+                store_int(cell, static_cast<LONG>(whole));
+                return;
+            }
+            cell->flags |= VALUE_FLAG_NOT_INTEGRAL;
+        }
         if (runtime_config.math_float == 1) {
+            const double x = bcd_to_double(bcd);
             value_set_number_type(cell);
             store_double(cell, x);
         }

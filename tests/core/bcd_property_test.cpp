@@ -2,6 +2,7 @@
 // result must be the exact result rounded to 14 significant digits (half up in magnitude).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -202,6 +203,144 @@ TEST(BcdProperty, MultiplyAndDivideAreExactlyRounded) {
         bcd_divide(a.bcd.bytes, b.bcd.bytes, quotient.bytes);
         ASSERT_EQ(quotient, to_bcd(div(a.exact, b.exact)))
             << bcd_hex(a.bcd.bytes) << " / " << bcd_hex(b.bcd.bytes);
+    }
+}
+
+// Operands shaped to reach every path of the operations: full mantissas that carry into a 15th
+// digit, nines, short mantissas (digits ending in zeros), halves that sit exactly on a rounding
+// edge, unnormalised numbers (leading zero digits), zeros of either sign.
+std::string shaped_digits(std::mt19937_64& rng) {
+    auto random_digits = [&](int n, bool lead) {
+        std::string d;
+        for (int i = 0; i < n; ++i)
+            d += static_cast<char>('0' + (i == 0 && lead ? 1 + rng() % 9 : rng() % 10));
+        return d;
+    };
+    switch (rng() % 7) {
+    case 0:
+        return std::string(1 + rng() % BCD_DIGITS, '9');
+    case 1:
+        return random_digits(BCD_DIGITS, true);
+    case 2:
+        return random_digits(1 + static_cast<int>(rng() % 3), true);
+    case 3:
+        return random_digits(static_cast<int>(rng() % 6), true) + "5";
+    case 4:
+        return std::string(1 + rng() % 4, '0') + random_digits(1 + static_cast<int>(rng() % 9), true);
+    case 5:
+        return "";
+    default:
+        return random_digits(1 + static_cast<int>(rng() % BCD_DIGITS), true);
+    }
+}
+
+// The number 0.digits x 10^e (digits may start with zeros), and its exact value.
+Operand make_operand(const std::string& digits, int e, bool neg) {
+    Operand o{};
+    for (size_t i = 0; i < digits.size(); ++i) {
+        int nibble = digits[i] - '0';
+        o.bcd.bytes[1 + i / 2] |= static_cast<BYTE>(i % 2 ? nibble : nibble << 4);
+    }
+    o.bcd.bytes[0] = static_cast<BYTE>((e + BCD_EXPONENT_BIAS) | (neg ? BCD_SIGN : 0));
+    o.exact = {neg, strip(digits), e - static_cast<int>(digits.size())};
+    return o;
+}
+
+int compare_exact(const Dec& a, const Dec& b) {
+    const int sa = a.digits.empty() ? 0 : (a.neg ? -1 : 1);
+    const int sb = b.digits.empty() ? 0 : (b.neg ? -1 : 1);
+    if (sa != sb) return sa < sb ? -1 : 1;
+    if (sa == 0) return 0;
+    const int e = std::min(a.exp, b.exp);
+    return sa * compare_magnitude(a.digits + std::string(a.exp - e, '0'), b.digits + std::string(b.exp - e, '0'));
+}
+
+TEST(BcdProperty, ShapedOperandsAddSubtractAndMultiplyExactlyRounded) {
+    std::mt19937_64 rng(1400001);
+    for (int i = 0; i < 4 * kCasesPerOperation; ++i) {
+        // Exponents that match, lie a few places apart, or straddle the point where the smaller
+        // operand stops counting.
+        const int ea = -10 + static_cast<int>(rng() % 21);
+        const int spread = rng() % 3 == 0 ? 0 : static_cast<int>(rng() % 40) - 20;
+        Operand a = make_operand(shaped_digits(rng), ea, rng() % 2);
+        Operand b = rng() % 8 == 0 ? make_operand(std::string(), 0, rng() % 2)
+                                   : make_operand(shaped_digits(rng), ea + spread, rng() % 2);
+        if (rng() % 10 == 0) b = make_operand(shaped_digits(rng), ea, !a.exact.neg); // cancellation
+        BcdNumber sum, difference, product;
+        bcd_add(a.bcd.bytes, b.bcd.bytes, sum.bytes);
+        bcd_subtract(a.bcd.bytes, b.bcd.bytes, difference.bytes);
+        bcd_multiply(a.bcd.bytes, b.bcd.bytes, product.bytes);
+        Dec negated_a = a.exact;
+        negated_a.neg = !negated_a.neg;
+        ASSERT_EQ(sum, to_bcd(add(a.exact, b.exact))) << bcd_hex(a.bcd.bytes) << " + " << bcd_hex(b.bcd.bytes);
+        ASSERT_EQ(difference, to_bcd(add(b.exact, negated_a)))
+            << bcd_hex(b.bcd.bytes) << " - " << bcd_hex(a.bcd.bytes);
+        ASSERT_EQ(product, to_bcd(mul(a.exact, b.exact))) << bcd_hex(a.bcd.bytes) << " * " << bcd_hex(b.bcd.bytes);
+    }
+}
+
+// Sums whose 15th digit is exactly 5, 4 or 9: half a unit rounds up in magnitude, less stays.
+TEST(BcdProperty, RoundingEdgesOfSums) {
+    const struct {
+        const char* a;
+        int ea;
+        const char* b;
+        int eb;
+    } cases[] = {
+        {"99999999999999", 0, "5", -14},         {"99999999999999", 0, "49", -14},
+        {"12345678901234", 5, "5", -9},          {"12345678901234", 5, "4999", -9},
+        {"10000000000000", 1, "5", -13},         {"10000000000000", 1, "1", -30},
+        {"99999999999999", 95, "1", 82},         {"5", 0, "5", 0},
+        {"12345678901235", 0, "12345678901234", 0}, {"00012345", 3, "0000000001", -2},
+    };
+    for (const auto& c : cases) {
+        for (bool na : {false, true}) {
+            for (bool nb : {false, true}) {
+                Operand a = make_operand(c.a, c.ea, na), b = make_operand(c.b, c.eb, nb);
+                SCOPED_TRACE(bcd_hex(a.bcd.bytes) + " + " + bcd_hex(b.bcd.bytes));
+                BcdNumber sum;
+                if (c.ea == 95 && na == nb) continue; // beyond the range: ends the program
+                bcd_add(a.bcd.bytes, b.bcd.bytes, sum.bytes);
+                EXPECT_EQ(sum, to_bcd(add(a.exact, b.exact)));
+            }
+        }
+    }
+}
+
+// Comparison and the integer test answer as exact decimal values do.
+TEST(BcdProperty, ComparisonAndIntegerTestAreExact) {
+    std::mt19937_64 rng(2718281);
+    for (int i = 0; i < 4 * kCasesPerOperation; ++i) {
+        const int ea = -16 + static_cast<int>(rng() % 30);
+        const int spread = rng() % 3 == 0 ? 0 : static_cast<int>(rng() % 5) - 2;
+        Operand a = make_operand(shaped_digits(rng), ea, rng() % 2);
+        Operand b = rng() % 5 == 0 ? a : make_operand(shaped_digits(rng), ea + spread, rng() % 2);
+        const int c = bcd_compare(a.bcd.bytes, b.bcd.bytes);
+        ASSERT_EQ(c < 0 ? -1 : (c > 0 ? 1 : 0), compare_exact(a.exact, b.exact))
+            << bcd_hex(a.bcd.bytes) << " <> " << bcd_hex(b.bcd.bytes);
+
+        // Integral within 2^30 - 1: the digits after the point are zeros and the whole part fits.
+        const Dec& x = a.exact;
+        std::string whole;
+        bool integral = true;
+        if (x.digits.empty()) {
+            whole = "";
+        } else if (x.exp >= 0) {
+            whole = x.digits + std::string(x.exp, '0');
+        } else {
+            const size_t cut = static_cast<size_t>(-x.exp);
+            integral = x.digits.size() >= cut ? x.digits.find_first_not_of('0', x.digits.size() - cut) ==
+                                                     std::string::npos
+                                               : false;
+            whole = integral ? x.digits.substr(0, x.digits.size() - cut) : "";
+        }
+        const bool within = integral && compare_magnitude(strip(whole), "1073741823") <= 0;
+        int64_t value = 0;
+        ASSERT_EQ(bcd_integral_within(a.bcd.bytes, 0x3FFFFFFF, &value), within) << bcd_hex(a.bcd.bytes);
+        if (within) {
+            const int64_t expected = whole.empty() ? 0 : std::stoll(whole);
+            EXPECT_EQ(value, x.neg && expected ? -expected : expected) << bcd_hex(a.bcd.bytes);
+        }
     }
 }
 
