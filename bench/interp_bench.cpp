@@ -1,16 +1,31 @@
 // The verb interpreter: a loop verb of add, copy, compare and a backward jump, run 10,000,000 times
-// in each number form (BCD numbers, the int32 window, doubles), and a loop that calls a verb every
-// round. Reports statements and instructions per second.
+// in each number form (BCD numbers, the int32 window, doubles), a loop that calls a verb every
+// round, and the counting loop of the comparison with other languages (bench/README.md) imported
+// from vocab text into a fresh vocab and run by name. Reports statements and instructions per
+// second.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "core/base/memory.h"
+#include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
+#include "core/messages/message_box.h"
+#include "core/messages/message_file.h"
+#include "core/standards/standard_lookup.h"
 #include "core/values/bcd.h"
+#include "core/values/scoped_cell.h"
+#include "core/vocab/noun_record.h"
+#include "core/vocab/vocab.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "tests/runtime/verb_assembler.h"
+#include "tools/vocabtext/vocab_text.h"
 
 namespace {
 
@@ -103,8 +118,92 @@ void BM_CallLoop(benchmark::State& state) {
     run_loop(state, "1", "10000000", 0, true);
 }
 
+// The counting loop as a vocab text: s = s + i and i = i + 1 until i reaches 10,000,000, the same
+// four lines as the Python and Lua loops of bench/README.md. The sum leaves the int32 window after
+// 46,341 rounds, so most of its additions are BCD additions.
+std::string counting_loop_text() {
+    const char sep = '\xFF';
+    auto line = [&](std::initializer_list<const char*> words) {
+        std::string text;
+        for (const char* w : words)
+            text += (text.empty() ? "" : std::string(1, sep)) + w;
+        return text + "\r\n";
+    };
+    return "verb=COUNT\r\nnumber of objects=0\r\n" + line({"COPY", "0", "S"}) + line({"COPY", "0", "I"}) +
+           line({"LABEL", "TOP"}) + line({"ADD", "S", "I"}) + line({"COPY", "SUM", "S"}) +
+           line({"ADD", "I", "1"}) + line({"COPY", "SUM", "I"}) + line({"IF", "I", "\"<", "10000000"}) +
+           "DO\r\n" + line({"GO TO", "TOP"}) + "ELSE\r\nENDIF\r\n\r\n";
+}
+constexpr long kCountingRounds = 10'000'000;
+// Label, add, copy, add, copy, test, jump.
+constexpr long kCountingStatements = 7;
+
+// Counts the boxes a run would show; none are expected.
+class CountedBoxes : public MessageBoxService {
+public:
+    int Show(const std::string&, const std::string&, UINT style) override {
+        ++shown;
+        return box_default_result(style);
+    }
+    void Beep(int, UINT) override {}
+    int shown = 0;
+};
+
+// The value of a noun of the program's vocab as stored, as text.
+std::string stored_noun(const std::string& name) {
+    CVocab accessor;
+    if (!accessor.SearchItem(vocab_handle(), name)) return "<none>";
+    DWORD length = 0;
+    BYTE* record = ReadPackedItem(vocab_handle(), accessor.m_words[1], &length);
+    ScopedCell cell;
+    std::string value = "<unreadable>";
+    if (record && noun_record_value(record, length, cell.get())) {
+        ValueCell* text = value_as_text(cell.get(), 0);
+        value.assign(text->buffer, text->length);
+    }
+    mem_free(record);
+    return value;
+}
+
+void BM_CountingLoopFromText(benchmark::State& state) {
+    char folder[] = "/tmp/ostrel-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const AppSettings savedSettings = app_settings;
+    app_settings.message_dir = OSTREL_DATA_DIR;
+    app_settings.program_dir = OSTREL_DATA_DIR;
+    app_settings.write_nouns_back = 1;
+    CountedBoxes boxes;
+    set_message_box_service(&boxes);
+    const std::string vocabPath = std::string(folder) + "/olvocab.vdf";
+    CVocab vocab;
+    if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile() || vocab_create_empty(vocabPath) != 1 ||
+        !vocab.Open(vocabPath, 0)) {
+        state.SkipWithError("the data files or the vocab cannot be opened");
+    } else {
+        set_vocab_handle(vocab.m_handle);
+        for (auto _ : state) {
+            if (CVocabText().Import(counting_loop_text())) state.SkipWithError("the import failed");
+            CVerbInterpreter().RunItemByName("COUNT");
+        }
+        if (stored_noun("I") != "10000000" || stored_noun("S") != "49999995000000" || boxes.shown != 0)
+            state.SkipWithError("the loop did not count as it should");
+        CloseVocab(vocab_handle());
+        set_vocab_handle(nullptr);
+    }
+    set_message_box_service(nullptr);
+    app_settings = savedSettings;
+    std::filesystem::remove_all(folder);
+    const double rounds = static_cast<double>(kCountingRounds) * static_cast<double>(state.iterations());
+    state.counters["statements/s"] =
+        benchmark::Counter(rounds * static_cast<double>(kCountingStatements), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(BM_CountingLoopFromText)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoopBcd)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoopInt32Window)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoopFloat)->Iterations(1)->Unit(benchmark::kMillisecond);
