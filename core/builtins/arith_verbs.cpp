@@ -26,9 +26,10 @@ void set_bcd(ValueCell* cell, const BYTE* bcd) {
     std::memcpy(cell->buffer, bcd, BCD_SIZE);
 }
 
-// The number of a converted operand in the BCD form.
+// The number of a converted operand in the BCD form (0 for what is no number).
 void bcd_of(const ValueCell* cell, BYTE* out) {
-    std::memcpy(out, long_to_bcd(0), BCD_SIZE);
+    static constexpr BYTE kZero[BCD_SIZE] = {BCD_EXPONENT_BIAS};
+    std::memcpy(out, kZero, BCD_SIZE);
     value_to_bcd_bytes(cell, out);
 }
 
@@ -57,7 +58,7 @@ void add_into(ValueCell* a, ValueCell* b, bool subtract, ValueCell* result) {
 
 } // namespace
 
-int verb_add(ValueCell* a, ValueCell* b) {
+int verb_add_general(ValueCell* a, ValueCell* b) {
     if (!a || !b) return 0;
     add_into(a, b, false, sum_cell);
     return 0;

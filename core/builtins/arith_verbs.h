@@ -2,10 +2,19 @@
 // in a standard result cell; the return value means nothing (0).
 #pragma once
 
+#include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
 
-// sum_cell = a + b.
-int verb_add(ValueCell* a, ValueCell* b);
+// sum_cell = a + b. Two int32s of the integer window add in place (their sum fits 32 bits); all
+// other operands take the general way.
+int verb_add_general(ValueCell* a, ValueCell* b);
+inline int verb_add(ValueCell* a, ValueCell* b) {
+    if (a && b && value_is_window_int(a) && value_is_window_int(b)) {
+        value_set_int(sum_cell, value_int(a) + value_int(b));
+        return 0;
+    }
+    return verb_add_general(a, b);
+}
 // difference_cell = b - a: the first operand is taken from the second.
 int verb_subtract(ValueCell* a, ValueCell* b);
 // product_cell = a x b.

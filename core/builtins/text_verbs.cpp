@@ -73,7 +73,7 @@ int verb_split_text(ValueCell* a, ValueCell* b) {
     return 0;
 }
 
-int value_compare_by_operator(ValueCell* a, ValueCell* op, ValueCell* b) {
+int value_compare_by_operator_general(ValueCell* a, ValueCell* op, ValueCell* b) {
     if (!a || !op || !b) return 0;
     const ConvertedCell x(a, value_as_number(a, CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));
     const ConvertedCell y(b, value_as_number(b, CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));

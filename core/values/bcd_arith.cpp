@@ -123,8 +123,18 @@ void bcd_pack(BYTE* result, BYTE sign, int power, uint64_t m) {
         bcd_write_rounded<uint64_t>(result, sign, power, d, m * kBcdPow10.p[BCD_DIGITS - d], 0, 1);
         return;
     }
+    // At most 20 digits: divided by a constant power of ten each, which needs no division.
+    uint64_t q = 0;
+    switch (d - BCD_DIGITS) {
+    case 1: q = m / 10ULL; break;
+    case 2: q = m / 100ULL; break;
+    case 3: q = m / 1000ULL; break;
+    case 4: q = m / 10000ULL; break;
+    case 5: q = m / 100000ULL; break;
+    default: q = m / 1000000ULL; break;
+    }
     const uint64_t unit = kBcdPow10.p[d - BCD_DIGITS];
-    bcd_write_rounded<uint64_t>(result, sign, power, d, m / unit, m % unit, unit);
+    bcd_write_rounded<uint64_t>(result, sign, power, d, q, m - q * unit, unit);
 }
 
 void bcd_pack(BYTE* result, BYTE sign, int power, Wide m) {

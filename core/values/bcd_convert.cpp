@@ -106,19 +106,26 @@ int bcd_compare(const BYTE* a, const BYTE* b) {
 }
 
 bool bcd_integral_within(const BYTE* x, int64_t limit, int64_t* value) {
-    const uint64_t m = bcd_mantissa(x);
-    const int power = bcd_exponent_byte(x) - (BCD_EXPONENT_BIAS + BCD_DIGITS);
+    const uint64_t word = bcd_digit_word(x);
+    // Digits after the point among the 14 (negative: zeros to append).
+    const int fraction = BCD_EXPONENT_BIAS + BCD_DIGITS - bcd_exponent_byte(x);
     uint64_t whole = 0;
-    if (m == 0) {
+    if (word == 0) {
         whole = 0;
-    } else if (power >= 0) {
-        // At least 10^power: beyond every limit of 32 bits from 10^10 on.
-        if (power > 9 || m > static_cast<uint64_t>(limit)) return false;
-        whole = m * kBcdPow10.p[power];
+    } else if (fraction <= 0) {
+        // At least 10^-fraction: beyond every limit of 32 bits from 10^10 on.
+        const uint64_t m = bcd_word_value(word);
+        if (fraction < -9 || m > static_cast<uint64_t>(limit)) return false;
+        whole = m * kBcdPow10.p[-fraction];
+    } else if (bcd_word_is_sound(word)) {
+        // Integral exactly when the digits after the point are zeros (and some are before it).
+        if (fraction >= BCD_DIGITS || (word & ((1ULL << (4 * fraction)) - 1))) return false;
+        whole = bcd_word_value(word >> (4 * fraction));
     } else {
-        // A mantissa of at most 15 digits is a multiple of no power of ten above them.
-        if (-power >= 16 || m % kBcdPow10.p[-power] != 0) return false;
-        whole = m / kBcdPow10.p[-power];
+        // A damaged nibble weighs as its value: only the whole mantissa (below 10^15) tells.
+        const uint64_t m = bcd_word_value(word);
+        if (fraction > 15 || m % kBcdPow10.p[fraction] != 0) return false;
+        whole = m / kBcdPow10.p[fraction];
     }
     if (whole > static_cast<uint64_t>(limit)) return false;
     *value = (x[0] & BCD_SIGN) ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);

@@ -1,7 +1,9 @@
 // Digit access shared by the BCD routines.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/values/bcd.h"
 
@@ -21,10 +23,16 @@ inline void bcd_set_digit(BYTE* x, int i, int digit) {
 
 // The seven digit bytes of x as one big-endian word: digit 1 in bits 52-55, digit 14 in bits 0-3.
 inline uint64_t bcd_digit_word(const BYTE* x) {
-    uint64_t w = 0;
-    for (int i = 1; i < BCD_SIZE; ++i)
-        w = (w << 8) | x[i];
-    return w;
+    uint64_t w;
+    std::memcpy(&w, x, sizeof w);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    return w & 0x00FFFFFFFFFFFFFFULL;
+}
+
+// True when every nibble of a digit word is a decimal digit (0 to 9).
+inline bool bcd_word_is_sound(uint64_t w) {
+    // A nibble above 9 has its 8 bit and its 4 or 2 bit set.
+    return ((w >> 3) & ((w >> 2) | (w >> 1)) & 0x0011111111111111ULL) == 0;
 }
 
 // The digits of a digit word read as an integer, each nibble weighted by its place (a damaged

@@ -103,7 +103,7 @@ void value_fit_buffer(ValueCell* cell) {
     std::memset(cell->buffer + cell->length, 0, cell->capacity - cell->length);
 }
 
-int value_copy(const ValueCell* source, ValueCell* target) {
+int value_copy_fitted(const ValueCell* source, ValueCell* target) {
     if (!source || !target) return 0;
     BYTE flags = source->flags;
     target->type = source->type;
@@ -116,14 +116,10 @@ int value_copy(const ValueCell* source, ValueCell* target) {
 
 void value_set_number_type(ValueCell* cell) {
     cell->type = runtime_config.math_float == 1 ? VALUE_DOUBLE : VALUE_BCD;
-    cell->length = VALUE_NUMBER_LENGTH;
-    value_fit_buffer(cell);
-}
-
-void value_set_int(ValueCell* cell, LONG value) {
-    value_set_number_type(cell);
-    cell->type = VALUE_INT;
-    store_int(cell, value);
+    if (!value_fit_number_in_place(cell)) {
+        cell->length = VALUE_NUMBER_LENGTH;
+        value_fit_buffer(cell);
+    }
 }
 
 void value_set_double(ValueCell* cell, double value) {
@@ -146,10 +142,6 @@ void value_text_to_bcd(ValueCell* cell) {
     runtime_config.math_float = 0;
     value_as_number(cell, 0);
     runtime_config.math_float = form;
-}
-
-LONG value_int(const ValueCell* cell) {
-    return static_cast<LONG>(read_word32(cell->buffer));
 }
 
 double value_to_double(const ValueCell* cell) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/base/types.h"
 
@@ -79,11 +80,12 @@ void value_set_text(ValueCell* cell, const void* bytes, DWORD length);
 void value_fit_buffer(ValueCell* cell);
 void value_set_capacity(ValueCell* cell, DWORD size);
 // Target takes the source's type, length and bytes, and ORs in its flags. Also the copy verb: returns 0.
-int value_copy(const ValueCell* source, ValueCell* target);
+inline int value_copy(const ValueCell* source, ValueCell* target);
+int value_copy_fitted(const ValueCell* source, ValueCell* target);
 
 // Setting numbers.
 void value_set_number_type(ValueCell* cell);
-void value_set_int(ValueCell* cell, LONG value);
+inline void value_set_int(ValueCell* cell, LONG value);
 void value_set_double(ValueCell* cell, double value);
 void value_number_to_bcd(ValueCell* cell);
 void value_text_to_bcd(ValueCell* cell);
@@ -95,8 +97,6 @@ void value_to_bcd_bytes(const ValueCell* cell, BYTE* out);
 LONG value_split_decimals1(ValueCell* cell, LONG* whole);
 LONG value_split_decimals2(ValueCell* cell, LONG* whole);
 
-// Int32 contents of a cell of type VALUE_INT.
-LONG value_int(const ValueCell* cell);
 
 // Conversions. A returned cell other than the argument belongs to the caller.
 void value_normalize_number(ValueCell* cell, int allow_int);
@@ -112,6 +112,18 @@ void text_to_number(const char* text, BYTE* out);
 // Comparison: negative, 0 or positive; binary < number < text.
 int value_compare(ValueCell* a, ValueCell* b);
 int value_compare_op(ValueCell* a, const ValueCell* op, ValueCell* b);
+// 1 when a comparison result (negative, 0, positive) satisfies the operator text ("=", "<>", "^",
+// "<=", ...; its first two bytes count), else 0.
+inline int value_relation_holds(int comparison, const ValueCell* op) {
+    const char relation = comparison == 0 ? '=' : (comparison < 0 ? '<' : '>');
+    char first = op->length > 0 ? op->buffer[0] : 0;
+    char second = op->length > 1 ? op->buffer[1] : 0;
+    if (first == '^') {
+        first = '<';
+        second = '>';
+    }
+    return (relation == first || relation == second) ? 1 : 0;
+}
 
 // Text helpers.
 void value_strip_control_chars(ValueCell* cell);
@@ -133,4 +145,49 @@ inline DWORD read_word32(const void* p) {
     const BYTE* b = static_cast<const BYTE*>(p);
     return static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) | (static_cast<DWORD>(b[2]) << 16) |
            (static_cast<DWORD>(b[3]) << 24);
+}
+
+// Int32 contents of a cell of type VALUE_INT.
+inline LONG value_int(const ValueCell* cell) {
+    return static_cast<LONG>(read_word32(cell->buffer));
+}
+
+// An int32 cell inside the integer window, which a conversion to a number leaves as it stands.
+inline bool value_is_window_int(const ValueCell* cell) {
+    return cell->type == VALUE_INT && value_int(cell) >= -INT_WINDOW && value_int(cell) <= INT_WINDOW;
+}
+
+// Numbers written in place. The buffer fit of a number (value_fit_buffer with length 8), done here
+// when the buffer is already right for it: an owned buffer of exactly a number's size (a noun or a
+// result cell written again and again) or a borrowed one large enough. The same length, flags and
+// zeros follow as from value_fit_buffer; false (and nothing done) when the cell needs the general
+// fit.
+inline bool value_fit_number_in_place(ValueCell* cell) {
+    if (!cell->buffer) return false;
+    if (cell->fixedBuffer ? cell->capacity < VALUE_NUMBER_LENGTH
+                          : cell->capacity != VALUE_NUMBER_LENGTH + VALUE_SPARE)
+        return false;
+    cell->length = VALUE_NUMBER_LENGTH;
+    cell->flags = static_cast<BYTE>((cell->flags | VALUE_FLAG_CHANGED) & ~VALUE_FLAG_NOT_INTEGRAL);
+    std::memset(cell->buffer + VALUE_NUMBER_LENGTH, 0, cell->capacity - VALUE_NUMBER_LENGTH);
+    return true;
+}
+
+inline void value_set_int(ValueCell* cell, LONG value) {
+    if (!value_fit_number_in_place(cell)) value_set_number_type(cell);
+    cell->type = VALUE_INT;
+    const DWORD v = static_cast<DWORD>(value);
+    for (int i = 0; i < 4; ++i)
+        cell->buffer[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+inline int value_copy(const ValueCell* source, ValueCell* target) {
+    if (source && target && source != target && value_is_number_type(source->type) &&
+        source->length == VALUE_NUMBER_LENGTH && value_fit_number_in_place(target)) {
+        target->type = source->type;
+        target->flags |= source->flags;
+        std::memmove(target->buffer, source->buffer, VALUE_NUMBER_LENGTH);
+        return 0;
+    }
+    return value_copy_fitted(source, target);
 }

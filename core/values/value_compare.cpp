@@ -34,13 +34,5 @@ int value_compare(ValueCell* a, ValueCell* b) {
 }
 
 int value_compare_op(ValueCell* a, const ValueCell* op, ValueCell* b) {
-    int c = value_compare(a, b);
-    char relation = c == 0 ? '=' : (c < 0 ? '<' : '>');
-    char first = op->length > 0 ? op->buffer[0] : 0;
-    char second = op->length > 1 ? op->buffer[1] : 0;
-    if (first == '^') {
-        first = '<';
-        second = '>';
-    }
-    return (relation == first || relation == second) ? 1 : 0;
+    return value_relation_holds(value_compare(a, b), op);
 }

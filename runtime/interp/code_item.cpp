@@ -43,13 +43,22 @@ CodeItem* code_item_from_code_bytes(const BYTE* bytes, size_t length) {
     code->instructions = reinterpret_cast<VerbInstruction*>(code->bytes + CODE_HEADER_SIZE);
     code->literalData =
         code->bytes + CODE_HEADER_SIZE + VERB_INSTRUCTION_SIZE * n + CODE_LITERAL_IMAGE_SIZE * l;
-    code->resolved = static_cast<ResolvedOperand*>(mem_alloc(sizeof(ResolvedOperand) * n));
-    std::memset(static_cast<void*>(code->resolved), 0, sizeof(ResolvedOperand) * n);
+    code->addresses = static_cast<void**>(mem_alloc(sizeof(void*) * n));
+    std::memset(static_cast<void*>(code->addresses), 0, sizeof(void*) * n);
+    // The per-instruction bytes share one block.
+    code->targets = static_cast<BYTE*>(mem_alloc(3 * size_t{n}));
+    std::memset(code->targets, 0, 3 * size_t{n});
+    code->operandCounts = code->targets + n;
+    code->statementFlags = code->targets + 2 * size_t{n};
     code->literals = static_cast<ValueCell*>(mem_alloc(sizeof(ValueCell) * l));
     std::memset(static_cast<void*>(code->literals), 0, sizeof(ValueCell) * l);
-    // The resolved bit is never stored, but a record written by a careless tool could carry it.
-    for (DWORD i = 0; i < n; ++i)
+    DWORD following = 0;
+    for (DWORD i = n; i-- > 0;) {
+        // The resolved bit is never stored, but a record written by a careless tool could carry it.
         code->instructions[i].kind &= ~INSTRUCTION_RESOLVED;
+        code->operandCounts[i] = static_cast<BYTE>(following < CODE_OPERAND_COUNT_MAX ? following : CODE_OPERAND_COUNT_MAX);
+        following = (code->instructions[i].kind & INSTRUCTION_STATEMENT) ? 0 : following + 1;
+    }
     return code;
 }
 
@@ -77,7 +86,8 @@ void code_item_free(CodeItem* code) {
         if (cell->buffer && !cell->fixedBuffer) value_free_buffer(cell);
     }
     mem_free(code->literals);
-    mem_free(code->resolved);
+    mem_free(code->addresses);
+    mem_free(code->targets);
     mem_free(code->bytes);
     mem_free(code);
 }

@@ -4,10 +4,16 @@
 // images and D bytes of literal data, exactly as stored.
 //
 // What an operand resolves to is an address, wider than the stored 32-bit operand word, so it is
-// kept beside the instructions: one ResolvedOperand per instruction, filled when the operand is
-// resolved (the instruction's kind word then carries the resolved bit, in memory only). Likewise
-// each literal has a live value cell beside its stored image; it is made, with its buffer pointing
-// into the literal data, the first time the literal is resolved.
+// kept beside the instructions: an address and its sort per instruction, filled when the operand is
+// resolved (the instruction's kind word then carries the resolved bit, in memory only). The
+// addresses of a statement's operands follow one another, so a built-in receives them where they
+// stand. Likewise each literal has a live value cell beside its stored image; it is made, with its
+// buffer pointing into the literal data, the first time the literal is resolved.
+//
+// Also beside each instruction: how many operands follow it up to the next statement start (counted
+// once, when the code is loaded), and whether a built-in statement is ready, that is, its handler
+// and every operand are resolved for good and fit each other, so that running it again needs no
+// check.
 #pragma once
 
 #include <cstddef>
@@ -52,9 +58,17 @@ struct CodeItem {
     DWORD objectCount;
     VerbInstruction* instructions; // inside `bytes`, at CODE_HEADER_SIZE
     BYTE* literalData;             // inside `bytes`, after the literal images
-    ResolvedOperand* resolved;     // one per instruction
+    void** addresses;              // one per instruction: what its operand resolved to
+    BYTE* targets;                 // one per instruction: OperandTarget of that address
+    BYTE* operandCounts;           // one per instruction: operands that follow it (at most 255)
+    BYTE* statementFlags;          // one per instruction: CODE_STATEMENT_READY
     ValueCell* literals;           // one per literal; buffer null until relocated
 };
+
+// A built-in statement whose handler and operands are resolved for good and fit each other.
+constexpr BYTE CODE_STATEMENT_READY = 0x01;
+// Operand counts stop at this.
+constexpr DWORD CODE_OPERAND_COUNT_MAX = 255;
 
 // The code of a verb record of `length` bytes, or nullptr when the record is too short for the
 // counts it holds. The record stays with the caller.

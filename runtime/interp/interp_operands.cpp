@@ -25,9 +25,13 @@ DWORD record_kind(const std::vector<BYTE>& record) {
 
 } // namespace
 
+namespace {
+// Made before any code runs, so reaching it needs no check.
+constinit InterpreterState g_state;
+} // namespace
+
 InterpreterState& interpreter_state() {
-    static InterpreterState state;
-    return state;
+    return g_state;
 }
 
 InterpreterHost& interpreter_host() {
@@ -56,14 +60,15 @@ CVerbInterpreter::CVerbInterpreter()
 
 ResolvedOperand CVerbInterpreter::Operand(VocabContext* context, DWORD index) {
     CodeItem* code = interpreter_state().currentCode;
-    return (code->instructions[index].kind & INSTRUCTION_RESOLVED) ? code->resolved[index]
-                                                                   : ResolveOperand(context, index);
+    return (code->instructions[index].kind & INSTRUCTION_RESOLVED)
+               ? ResolvedOperand{code->addresses[index], code->targets[index]}
+               : ResolveOperand(context, index);
 }
 
 ResolvedOperand CVerbInterpreter::ResolveOperand(VocabContext* context, DWORD index) {
     CodeItem* code = interpreter_state().currentCode;
     VerbInstruction& instruction = code->instructions[index];
-    if (instruction.kind & INSTRUCTION_RESOLVED) return code->resolved[index];
+    if (instruction.kind & INSTRUCTION_RESOLVED) return ResolvedOperand{code->addresses[index], code->targets[index]};
 
     DWORD operand = instruction.operand;
     ResolvedOperand r{nullptr, TARGET_NONE};
@@ -101,7 +106,8 @@ ResolvedOperand CVerbInterpreter::ResolveOperand(VocabContext* context, DWORD in
     }
     if (!r.address) return {nullptr, TARGET_NONE};
     instruction.kind |= INSTRUCTION_RESOLVED;
-    code->resolved[index] = r;
+    code->addresses[index] = r.address;
+    code->targets[index] = r.target;
     return r;
 }
 

@@ -37,6 +37,19 @@ bool operand_fits(BYTE target, BYTE wanted) {
     return wanted == TARGET_NONE || target == wanted;
 }
 
+// The index `n` instructions on from `index`; past the end is the end, so no count can wrap it.
+inline DWORD advanced(DWORD index, DWORD n, DWORD end) {
+    return n >= end - index || index >= end ? end : index + n;
+}
+
+// Runs a ready built-in statement of the current code (its operands' addresses stand one after
+// another beside the instructions).
+inline int call_ready(InterpreterState& s, const CodeItem* code, DWORD start) {
+    const BuiltinHandler* handler = static_cast<const BuiltinHandler*>(code->addresses[start]);
+    s.frames.back().index = start + 1 + code->operandCounts[start];
+    return handler->call(code->addresses + start + 1) != 0 ? 1 : 0;
+}
+
 // Calls a handler that takes more operands than the statement has: a handler never reads past the
 // operands present, so an absent value stands in as an empty cell whatever the handler does with
 // it. The stand-ins belong to this scope, so a handler that ends the program leaves none behind.
@@ -63,10 +76,9 @@ bool CVerbInterpreter::IsStatementStart() const {
 }
 
 void CVerbInterpreter::Advance(DWORD n) {
-    CallFrame& frame = interpreter_state().frames.back();
-    // Past the end is the end: the index stops there, so no count can wrap it round.
-    DWORD end = interpreter_state().currentCode ? interpreter_state().currentCode->instructionCount : 0;
-    frame.index = n >= end - frame.index || frame.index >= end ? end : frame.index + n;
+    InterpreterState& s = interpreter_state();
+    CallFrame& frame = s.frames.back();
+    frame.index = advanced(frame.index, n, s.currentCode ? s.currentCode->instructionCount : 0);
 }
 
 void CVerbInterpreter::Jump(DWORD target) {
@@ -191,6 +203,8 @@ int CVerbInterpreter::CallBuiltin(VocabContext* context) {
     InterpreterState& s = interpreter_state();
     CodeItem* code = s.currentCode;
     const DWORD start = s.frames.back().index;
+    if (code->statementFlags[start] & CODE_STATEMENT_READY) return call_ready(s, code, start);
+
     ResolvedOperand resolved = Operand(context, start);
     const BuiltinHandler* handler = static_cast<const BuiltinHandler*>(resolved.address);
     if (!handler || resolved.target != TARGET_HANDLER) return -1;
@@ -202,20 +216,23 @@ int CVerbInterpreter::CallBuiltin(VocabContext* context) {
     // The operands run up to the next statement start or the end of the code. No built-in takes
     // more than six, and each must be of the sort its parameter takes.
     void* operands[BUILTIN_MAX_ARGUMENTS] = {};
-    int count = 0;
-    const DWORD end = code->instructionCount;
-    DWORD at = start + 1;
-    for (; at < end && !(code->instructions[at].kind & INSTRUCTION_STATEMENT); ++at) {
-        if (count == BUILTIN_MAX_ARGUMENTS) return -1;
+    const int count = code->operandCounts[start];
+    bool lasting = (code->instructions[start].kind & INSTRUCTION_RESOLVED) != 0;
+    for (int i = 0; i < count; ++i) {
+        if (i == BUILTIN_MAX_ARGUMENTS) return -1;
+        const DWORD at = start + 1 + static_cast<DWORD>(i);
         ResolvedOperand operand = Operand(context, at);
         if (!operand.address) return -1;
-        if (count < handler->arity && !operand_fits(operand.target, handler->targets[count])) return -1;
-        operands[count++] = operand.address;
+        if (i < handler->arity && !operand_fits(operand.target, handler->targets[i])) return -1;
+        operands[i] = operand.address;
+        // Arguments, verbs and forms are resolved anew each time.
+        lasting = lasting && (code->instructions[at].kind & INSTRUCTION_RESOLVED);
     }
-    s.frames.back().index = at;
-
-    const int result = count < handler->arity ? call_with_stand_ins(handler, operands, count) : handler->call(operands);
-    return result != 0 ? 1 : 0;
+    s.frames.back().index = start + 1 + static_cast<DWORD>(count);
+    if (count < handler->arity) return call_with_stand_ins(handler, operands, count) != 0 ? 1 : 0;
+    // From now on the statement runs from what stands beside its instructions.
+    if (lasting) code->statementFlags[start] |= CODE_STATEMENT_READY;
+    return handler->call(operands) != 0 ? 1 : 0;
 }
 
 std::string CVerbInterpreter::NotBuiltText(DWORD standard) const {
@@ -236,6 +253,75 @@ int CVerbInterpreter::Stop(int code, bool* carryOn) {
     return code;
 }
 
+void CVerbInterpreter::AfterStatement() {
+    if (run_noun_watch_style != 0) interpreter_host().ShowWatchedNoun();
+    if (run_break_request == 1) {
+        interpreter_host().ShowVerbStack();
+        run_break_request = 0;
+    }
+}
+
+void CVerbInterpreter::RunPlainStatements(bool* first) {
+    InterpreterState& s = interpreter_state();
+    for (;;) {
+        const CodeItem* code = s.currentCode;
+        if (!code || s.frames.empty()) return;
+        CallFrame& frame = s.frames.back();
+        const VerbInstruction* instructions = code->instructions;
+        const DWORD end = code->instructionCount;
+        DWORD index = frame.index;
+        for (;;) {
+            while (index < end && !(instructions[index].kind & INSTRUCTION_STATEMENT))
+                ++index;
+            frame.index = index;
+            // The end of the code, a pending interrupt and a stop are the general step's.
+            if (index >= end || InterruptCounter != 0) return;
+            const VerbInstruction instruction = instructions[index];
+            if ((instruction.kind & INSTRUCTION_STOP) && !*first) return;
+            const DWORD kind = instruction_kind(instruction);
+            if (kind == KindBuiltin || kind == KindTest) {
+                if (!(code->statementFlags[index] & CODE_STATEMENT_READY)) return;
+                *first = false;
+                const bool skip = call_ready(s, code, index) == 1 && kind == KindTest;
+                // A built-in may have changed the frames or the code: then they are looked up again.
+                if (s.currentCode != code || s.frames.empty() || &s.frames.back() != &frame) {
+                    if (skip) Advance(1);
+                    AfterStatement();
+                    break;
+                }
+                index = frame.index;
+                if (skip) index = advanced(index, 1, end);
+            } else if (kind == KindJump || kind == KindRestart) {
+                *first = false;
+                const DWORD target = kind == KindJump ? instruction.operand : 0;
+                const bool backward = pumpInterval != 0 && target < index;
+                if (g_pending_pump_interval != kNoPumpRequest || (backward && pumpCounter >= pumpInterval)) {
+                    // Taking a pump request over and pumping are Jump's; pumping may run window
+                    // handlers.
+                    Jump(target);
+                    AfterStatement();
+                    break;
+                }
+                if (backward) ++pumpCounter;
+                index = target;
+            } else if (kind == KindIf || kind == KindElse) {
+                *first = false;
+                index = advanced(advanced(index, instruction.operand, end), 2, end);
+            } else if (kind == KindEndIf || kind == KindLabel || kind == KindComment || kind == KindCommand) {
+                *first = false;
+                index = advanced(index, 1, end);
+            } else {
+                return;
+            }
+            if (run_noun_watch_style != 0 || run_break_request == 1) {
+                frame.index = index;
+                AfterStatement();
+                break;
+            }
+        }
+    }
+}
+
 int CVerbInterpreter::Run(VocabContext* context) {
     InterpreterState& s = interpreter_state();
     InterruptCounter = 0;
@@ -243,6 +329,8 @@ int CVerbInterpreter::Run(VocabContext* context) {
     bool first = true;
     int result = 0;
     for (;;) {
+        // Plain statements run in a loop of their own; the rest take one general step each.
+        if (!generalStepsOnly) RunPlainStatements(&first);
         if (s.currentCode && !s.frames.empty()) {
             const CodeItem* code = s.currentCode;
             DWORD& index = s.frames.back().index;
@@ -358,11 +446,7 @@ int CVerbInterpreter::Run(VocabContext* context) {
             continue;
         }
         if (returned) continue;
-        if (run_noun_watch_style != 0) interpreter_host().ShowWatchedNoun();
-        if (run_break_request == 1) {
-            interpreter_host().ShowVerbStack();
-            run_break_request = 0;
-        }
+        AfterStatement();
     }
     s.lastRunResult = result;
     return result;

@@ -131,8 +131,17 @@ public:
     DWORD pumpCounter;
     DWORD pumpInterval;
     DWORD writeNouns;
+    // Every statement takes the general step of Run, none the loop of plain statements (the tests
+    // hold the two against each other).
+    bool generalStepsOnly = false;
 
 private:
+    // Runs the current verb's statements while they are plain ones (ready built-ins and tests,
+    // jumps, block statements and statements without action) and leaves the frame at the first that
+    // is not, for the general step of Run. `first`: as in Run.
+    void RunPlainStatements(bool* first);
+    // What follows every statement that did not return: the watched noun and the verb stack.
+    void AfterStatement();
     int Stop(int code, bool* carryOn);
     std::string NotBuiltText(DWORD standard) const;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -340,6 +341,42 @@ TEST(BcdProperty, ComparisonAndIntegerTestAreExact) {
         if (within) {
             const int64_t expected = whole.empty() ? 0 : std::stoll(whole);
             EXPECT_EQ(value, x.neg && expected ? -expected : expected) << bcd_hex(a.bcd.bytes);
+        }
+    }
+}
+
+// The decisions taken on the digits agree with the nearest doubles, which decided them before, for
+// any bytes: damaged nibbles (10 to 15), unnormalised digits and either sign.
+TEST(BcdProperty, DigitDecisionsAgreeWithTheNearestDoubles) {
+    std::mt19937_64 rng(16180339);
+    auto random_number = [&](BcdNumber* n) {
+        const bool damaged = rng() % 4 == 0;
+        // Exponents around the integer window, now and then anywhere.
+        const int exponent = rng() % 8 == 0 ? static_cast<int>(rng() % 128) : 28 + static_cast<int>(rng() % 18);
+        n->bytes[0] = static_cast<BYTE>(exponent | (rng() % 2 ? BCD_SIGN : 0));
+        // Trailing zero digits make integers likely.
+        const int zeros = static_cast<int>(rng() % 15);
+        for (int i = 0; i < BCD_DIGITS; ++i) {
+            const int nibble = i >= BCD_DIGITS - zeros ? 0 : static_cast<int>(rng() % (damaged ? 16 : 10));
+            BYTE& b = n->bytes[1 + i / 2];
+            b = static_cast<BYTE>(i % 2 ? (b & 0xF0) | nibble : (b & 0x0F) | (nibble << 4));
+        }
+    };
+    for (int i = 0; i < 10 * kCasesPerOperation; ++i) {
+        BcdNumber a, b;
+        random_number(&a);
+        random_number(&b);
+        if (i % 5 == 0) b = a;
+        const double x = bcd_to_double(a.bytes), y = bcd_to_double(b.bytes);
+        const int c = bcd_compare(a.bytes, b.bytes);
+        ASSERT_EQ(c < 0 ? -1 : (c > 0 ? 1 : 0), x < y ? -1 : (x > y ? 1 : 0))
+            << bcd_hex(a.bytes) << " <> " << bcd_hex(b.bytes);
+        double whole = 0;
+        const bool integral = std::modf(x, &whole) == 0 && whole >= -0x3FFFFFFF && whole <= 0x3FFFFFFF;
+        int64_t value = 0;
+        ASSERT_EQ(bcd_integral_within(a.bytes, 0x3FFFFFFF, &value), integral) << bcd_hex(a.bytes);
+        if (integral) {
+            ASSERT_EQ(value, static_cast<int64_t>(whole)) << bcd_hex(a.bytes);
         }
     }
 }

@@ -37,7 +37,7 @@ TEST_F(InterpCallsTest, LiteralIsRelocatedOnceAndSharedWithBuiltins) {
     EXPECT_LT(reinterpret_cast<BYTE*>(b->buffer), code->literalData + code->literalDataSize);
     // The resolved bit lives only in memory, beside instructions that are otherwise as stored.
     EXPECT_NE(code->instructions[1].kind & INSTRUCTION_RESOLVED, 0u);
-    EXPECT_EQ(code->resolved[1].address, literal);
+    EXPECT_EQ(code->addresses[1], literal);
     for (DWORD i = 0; i < code->instructionCount; ++i)
         EXPECT_EQ(code->instructions[i].kind & ~INSTRUCTION_RESOLVED, read_word32(record.data() + 76 + 8 * i))
             << i;
