@@ -9,8 +9,6 @@
 
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
-#include "core/util/exit_program.h"
-#include "core/util/message_seam.h"
 #include "platform/base/paths.h"
 
 namespace {
@@ -424,12 +422,6 @@ int settings_load_runtime() {
     }
     allocate_record_buffer();
     return 1;
-}
-
-void settings_load_runtime_or_exit() {
-    if (settings_load_runtime()) return;
-    message_show_error(51006);
-    ExitProgramWithCode(21);
 }
 
 void set_close_user_files_hook(void (*hook)()) {

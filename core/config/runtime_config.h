@@ -110,10 +110,6 @@ const char* default_file_status_text(int status);
 // allocated with `record_size` bytes unless that is 0.
 int settings_load_runtime();
 
-// The start-up's step: reads the configuration and, when that fails, shows message 51006 and ends
-// the program with exit code 21 (it does not return then).
-void settings_load_runtime_or_exit();
-
 // Sets the folder of internal or external user files. Every open user file is closed first.
 void set_internal_file_path(const std::string& path);
 void set_external_file_path(const std::string& path);

@@ -6,10 +6,10 @@
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
-#include "core/files/file_handle.h"
 #include "core/messages/message_box.h"
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_handle.h"
 #include "core/util/convert.h"
 #include "core/util/exit_program.h"
 #include "core/util/message_seam.h"
@@ -21,14 +21,14 @@
 namespace {
 
 // The open message file, or nullptr.
-FileHandle* g_messages = nullptr;
+VdfHandle* g_messages = nullptr;
 
 const char* const kNotFoundText =
     "Message file\r\n\nFile OLMSG.VDF not found.\r\nOstrel will now abort and gracefully crash.";
 const char* const kUnreadableText =
     "There is a problem with reading the message file.\r\n\nOstrel will now abort and gracefully crash";
 
-void close_and_free(FileHandle* handle) {
+void close_and_free(VdfHandle* handle) {
     if (!handle) return;
     program_file_close(handle);
     mem_free(handle);
@@ -76,7 +76,7 @@ int CMessageFile::Open() {
         return 0;
     }
     if (g_messages) Close();
-    FileHandle* handle = static_cast<FileHandle*>(mem_alloc(sizeof(FileHandle)));
+    VdfHandle* handle = static_cast<VdfHandle*>(mem_alloc(sizeof(VdfHandle)));
     std::memset(handle, 0, sizeof *handle);
     if (!program_file_open(handle, m_path, MESSAGE_FILE_APPLICATION_BYTE, MESSAGE_FILE_APPLICATION_BYTE,
                            false)) {

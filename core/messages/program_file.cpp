@@ -4,9 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/files/file_handle.h"
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_handle.h"
 #include "core/values/bcd.h"
+#include "core/values/scoped_cell.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
 
@@ -16,24 +17,25 @@ void set_path(ValueCell* cell, const std::string& path) {
     value_set_text(cell, path.data(), DWORD(path.size()));
 }
 
-int op(FileHandle* handle, DWORD code) {
+int op(VdfHandle* handle, DWORD code) {
     CVdfEngine engine;
     return engine.Execute(handle, nullptr, code, 0, nullptr, nullptr, 0);
 }
 
-int page_op(FileHandle* handle, int code, DWORD* value) {
+int page_op(VdfHandle* handle, int code, DWORD* value) {
     CVdfEngine engine;
     return engine.PageOperation(static_cast<VdfFileBlock*>(handle->engineBlock), code, 0, 0, nullptr, nullptr,
                                 value, 0);
 }
 
-int open_path(FileHandle* handle, const std::string& path, DWORD code) {
+int open_path(VdfHandle* handle, const std::string& path, DWORD code) {
     CVdfEngine engine;
-    set_path(&handle->keyCell, path);
-    return engine.Execute(handle, &handle->keyCell, code, 0, nullptr, nullptr, 0);
+    ScopedCell pathCell;
+    set_path(pathCell.get(), path);
+    return engine.Execute(handle, pathCell.get(), code, 0, nullptr, nullptr, 0);
 }
 
-bool steps(FileHandle* handle, const std::string& path, DWORD lowest, DWORD highest, bool keepHeaderLock) {
+bool steps(VdfHandle* handle, const std::string& path, DWORD lowest, DWORD highest, bool keepHeaderLock) {
     if (open_path(handle, path, VDF_OP_OPEN_UNCHECKED) != VDF_OK) return false;
     if (op(handle, VDF_OP_LOCK_HEADER) != VDF_OK) return false;
     DWORD flags = 0;
@@ -56,7 +58,7 @@ bool steps(FileHandle* handle, const std::string& path, DWORD lowest, DWORD high
 
 } // namespace
 
-int program_file_open(FileHandle* handle, const std::string& path, DWORD lowestApplication,
+int program_file_open(VdfHandle* handle, const std::string& path, DWORD lowestApplication,
                       DWORD highestApplication, bool keepHeaderLock) {
     if (steps(handle, path, lowestApplication, highestApplication, keepHeaderLock)) return 1;
     // Closing the descriptor lets go of a header lock taken on the way.
@@ -64,10 +66,9 @@ int program_file_open(FileHandle* handle, const std::string& path, DWORD lowestA
     return 0;
 }
 
-int program_file_close(FileHandle* handle) {
+int program_file_close(VdfHandle* handle) {
     int closed = 1;
     if (handle->engineBlock) closed = op(handle, VDF_OP_CLOSE) == VDF_OK;
-    value_free_buffer(&handle->keyCell);
     return closed;
 }
 
@@ -80,24 +81,24 @@ int program_file_create(const std::string& path, const std::string& description,
     _close(fd);
 
     int made = 0;
-    FileHandle handle;
+    VdfHandle handle;
     std::memset(&handle, 0, sizeof handle);
     // Room for the header of the largest unit size a description may give.
     std::vector<BYTE> header(VDF_PREFIX_SIZE + VDF_MAX_UNIT_SIZE);
     DWORD size = DWORD(header.size());
     CVdfEngine engine;
-    set_path(&handle.keyCell, des);
+    ScopedCell pathCell;
+    set_path(pathCell.get(), des);
     if (written &&
-        engine.Execute(&handle, &handle.keyCell, VDF_OP_DESCRIPTION, 0, header.data(), &size, 0) == VDF_OK) {
-        set_path(&handle.keyCell, path);
-        if (engine.Execute(&handle, &handle.keyCell, VDF_OP_CREATE, 0, header.data(), nullptr, 0) == VDF_OK &&
-            engine.Execute(&handle, &handle.keyCell, VDF_OP_OPEN, 0, nullptr, nullptr, 0) == VDF_OK) {
+        engine.Execute(&handle, pathCell.get(), VDF_OP_DESCRIPTION, 0, header.data(), &size, 0) == VDF_OK) {
+        set_path(pathCell.get(), path);
+        if (engine.Execute(&handle, pathCell.get(), VDF_OP_CREATE, 0, header.data(), nullptr, 0) == VDF_OK &&
+            engine.Execute(&handle, pathCell.get(), VDF_OP_OPEN, 0, nullptr, nullptr, 0) == VDF_OK) {
             DWORD application = applicationByte;
             made = page_op(&handle, VDF_PAGE_SET_UPPER_FLAGS, &application) == VDF_OK;
             if (op(&handle, VDF_OP_CLOSE) != VDF_OK) made = 0;
         }
     }
-    value_free_buffer(&handle.keyCell);
     DeleteFileA(des.c_str());
     return made;
 }

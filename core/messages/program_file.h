@@ -8,7 +8,7 @@
 
 #include "platform/base/types.h"
 
-struct FileHandle;
+struct VdfHandle;
 struct ValueCell;
 
 // Texts of a language other than 0 are stored under their number + language x 100000.
@@ -17,7 +17,7 @@ constexpr LONG PROGRAM_FILE_LANGUAGE_STEP = 100000;
 // Opens `path` into `handle` (zeroed by the caller): 1 when the file is open with an application
 // byte from `lowestApplication` to `highestApplication`; with `keepHeaderLock` the header lock stays
 // taken. 0 when a step fails; the file is then closed again.
-int program_file_open(FileHandle* handle, const std::string& path, DWORD lowestApplication,
+int program_file_open(VdfHandle* handle, const std::string& path, DWORD lowestApplication,
                       DWORD highestApplication, bool keepHeaderLock);
 
 // Creates the record file `path` from a description text (written to a scratch file beside it and
@@ -25,8 +25,8 @@ int program_file_open(FileHandle* handle, const std::string& path, DWORD lowestA
 // when the description is refused or the file cannot be made.
 int program_file_create(const std::string& path, const std::string& description, DWORD applicationByte);
 
-// Closes an open file of a handle and frees its key cell's buffer: 1, or 0 when the close failed.
-int program_file_close(FileHandle* handle);
+// Closes the open file of a handle: 1, or 0 when the close failed.
+int program_file_close(VdfHandle* handle);
 
 // Makes `cell` the stored-number key of `number` in `language`: the number itself for language 0,
 // else number + language x 100000. Any number and language give a key; sums beyond 32 bits are

@@ -4,6 +4,7 @@
 
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
+#include "core/startup/startup_settings.h"
 #include "core/util/message_seam.h"
 #include "core_test_support.h"
 #include "platform/base/exit_seam.h"

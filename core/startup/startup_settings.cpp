@@ -1,0 +1,11 @@
+#include "core/startup/startup_settings.h"
+
+#include "core/config/runtime_config.h"
+#include "core/util/exit_program.h"
+#include "core/util/message_seam.h"
+
+void settings_load_runtime_or_exit() {
+    if (settings_load_runtime()) return;
+    message_show_error(51006);
+    ExitProgramWithCode(21);
+}
