@@ -10,6 +10,7 @@
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
 #include "platform/base/paths.h"
+#include "platform/base/regular_file.h"
 
 namespace {
 
@@ -71,13 +72,8 @@ enum class ReadResult { ok, missing, failed };
 
 ReadResult read_settings_file(std::string* out) {
     std::string p = map_path(app_settings.settings_path);
-    int fd = p.empty() ? -1 : open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = p.empty() ? -1 : open_regular_file(p.c_str(), O_RDONLY);
     if (fd < 0) return ReadResult::missing;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return ReadResult::missing;
-    }
     out->clear();
     char buf[65536];
     for (;;) {

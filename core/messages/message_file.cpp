@@ -37,14 +37,12 @@ void close_and_free(VdfHandle* handle) {
 // Reads the record of a number in a language: the engine's status, and on 0 the stored text. A
 // stored length beyond the record is cut to the record.
 int read_message(LONG number, int language, std::string* text) {
-    ValueCell cell;
-    std::memset(&cell, 0, sizeof cell);
-    program_file_language_key(&cell, number, language);
+    ScopedCell key;
+    program_file_language_key(key.get(), number, language);
     BYTE record[MESSAGE_RECORD_BUFFER];
     DWORD length = sizeof record;
     CVdfEngine engine;
-    const int status = engine.Execute(g_messages, &cell, VDF_OP_GET_EQUAL, 0, record, &length, 0);
-    value_free_buffer(&cell);
+    const int status = engine.Execute(g_messages, key.get(), VDF_OP_GET_EQUAL, 0, record, &length, 0);
     if (status != VDF_OK) return status;
     DWORD count = 0;
     if (length > MESSAGE_TEXT_OFFSET) {

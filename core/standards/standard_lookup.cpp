@@ -20,10 +20,7 @@ namespace {
 FileHandle* g_standards = nullptr;
 
 // A key cell on the stack whose buffer is freed with it.
-struct KeyCell {
-    ValueCell cell;
-    KeyCell() { std::memset(&cell, 0, sizeof cell); }
-    ~KeyCell() { value_free_buffer(&cell); }
+struct KeyCell : ScopedCell {
     void number(LONG value, LONG language) { program_file_language_key(&cell, value, language); }
     // A text key: the name in a zero-filled buffer of 32 bytes.
     void name(const std::string& text) {
@@ -138,10 +135,9 @@ int CStandardLookup::ReadStandard(LONG number, ValueCell* name, ValueCell* secon
 }
 
 std::string CStandardLookup::GetStandardName(LONG number, int language) {
-    ValueCell* cell = value_new();
+    ScopedCell cell;
     std::string name;
-    if (ReadStandard(number, cell, nullptr, language)) name.assign(cell->buffer, cell->length);
-    value_delete(cell);
+    if (ReadStandard(number, cell.get(), nullptr, language)) name.assign(cell.cell.buffer, cell.cell.length);
     return name;
 }
 

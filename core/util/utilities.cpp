@@ -12,6 +12,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/file_rewrite.h"
 #include "platform/base/paths.h"
+#include "platform/base/regular_file.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -147,13 +148,7 @@ CUtilities::~CUtilities() {
 int CUtilities::Open(const std::string& path) {
     Close();
     std::string p = map_path(path);
-    int fd = p.empty() ? -1 : open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        fd = -1;
-        errno = EISDIR;
-    }
+    int fd = p.empty() ? -1 : open_regular_file(p.c_str(), O_RDONLY);
     if (fd < 0) {
         exception = p.empty() ? FILE_CAUSE_BAD_PATH : cause_of_errno(errno);
         return exception;

@@ -71,8 +71,9 @@ struct RecordWriter {
         out[at + 3] = BYTE(v >> 24);
     }
     void bytes(const void* p, size_t n) {
-        const BYTE* b = static_cast<const BYTE*>(p);
-        out.insert(out.end(), b, b + n);
+        const size_t at = out.size();
+        out.resize(at + n);
+        if (n) std::memcpy(out.data() + at, p, n);
     }
     void zeros(size_t n) { out.insert(out.end(), n, 0); }
     void align4() { zeros((4 - out.size() % 4) % 4); }

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/regular_file.h"
+
 namespace {
 
 constexpr long lock_wait_limit_ms = 10000;
@@ -31,22 +33,6 @@ std::string folder_of(const std::string& path) {
     if (cut == std::string::npos) return ".";
     if (cut == 0) return "/";
     return path.substr(0, cut);
-}
-
-int read_fd(int fd, std::string* out) {
-    out->clear();
-    char buf[65536];
-    off_t at = 0;
-    for (;;) {
-        ssize_t n = pread(fd, buf, sizeof buf, at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return 0;
-        out->append(buf, static_cast<size_t>(n));
-        at += n;
-    }
 }
 
 int write_all(int fd, const std::string& data) {
@@ -95,16 +81,27 @@ int write_replacement(const std::string& path, const std::string& contents, mode
 
 } // namespace
 
+int read_whole_descriptor(int fd, std::string* out) {
+    out->clear();
+    char buf[65536];
+    off_t at = 0;
+    for (;;) {
+        ssize_t n = pread(fd, buf, sizeof buf, at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        out->append(buf, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
 int read_whole_file(const std::string& path, std::string* out) {
     out->clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open_regular_file(path.c_str(), O_RDONLY);
     if (fd < 0) return errno;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        return EISDIR;
-    }
-    int err = read_fd(fd, out);
+    int err = read_whole_descriptor(fd, out);
     close(fd);
     return err;
 }
@@ -147,7 +144,7 @@ int rewrite_file(const std::string& given, bool create, mode_t new_mode,
         bool existed = stat(path.c_str(), &st) == 0;
         if (existed && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)) return EACCES;
         if (!existed && !create) return ENOENT;
-        int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), new_mode);
+        int fd = open_regular_file(path.c_str(), O_RDWR | (create ? O_CREAT : 0), new_mode);
         if (fd < 0) return errno;
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             int err = errno;
@@ -168,7 +165,7 @@ int rewrite_file(const std::string& given, bool create, mode_t new_mode,
             continue;
         }
         std::string contents;
-        int err = read_fd(fd, &contents);
+        int err = read_whole_descriptor(fd, &contents);
         if (!err) {
             bool had_contents = existed || held.st_size > 0;
             if (change(&contents, had_contents) == RewriteChoice::write) {

@@ -9,8 +9,12 @@
 #include <functional>
 #include <string>
 
-// Reads the whole file. Returns 0, or the errno value of the failure (ENOENT when it is missing).
+// Reads the whole file. Returns 0, or the errno value of the failure (ENOENT when it is missing;
+// EACCES when the name is not a regular file, EISDIR for a folder).
 int read_whole_file(const std::string& path, std::string* out);
+
+// Reads everything an open file holds, from its start. Returns 0 or an errno value.
+int read_whole_descriptor(int fd, std::string* out);
 
 // True when the file may be rewritten: it is not marked read-only (some write permission bit is
 // set) and the process may write to it and to its folder. A missing file counts as writable when

@@ -208,9 +208,9 @@ void append_value(std::string& out, const HiveValue& v) {
     out += "\r\n";
 }
 
-// A value line whose hex list goes on in the next line ends in a backslash.
-bool continues(const std::string& t) {
-    if (t.empty() || t.back() != '\\') return false;
+// True when a (right-trimmed) line is a value line whose data is a hex list: only such a line may go
+// on in the next line, after a backslash.
+bool is_hex_value_line(const std::string& t) {
     size_t p = skip_blanks(t, 0);
     std::string name;
     if (p < t.size() && t[p] == '@')
@@ -223,7 +223,62 @@ bool continues(const std::string& t) {
     return t.compare(p, 3, "hex") == 0;
 }
 
+std::string folded(const std::string& name) {
+    std::string out(name.size(), '\0');
+    for (size_t i = 0; i < name.size(); ++i)
+        out[i] = static_cast<char>(fold(static_cast<unsigned char>(name[i])));
+    return out;
+}
+
+// Calls `part(begin, length)` for each part of a path between backslashes, in order, until it
+// returns false. The path "" has no parts.
+template <typename Fn> bool for_each_part(const std::string& path, Fn part) {
+    size_t begin = 0;
+    while (begin < path.size()) {
+        size_t end = path.find('\\', begin);
+        if (end == std::string::npos) end = path.size();
+        if (!part(begin, end - begin)) return false;
+        begin = end + 1;
+    }
+    return true;
+}
+
+// The key at `path`, made (unlisted, with any missing key above it) when `make` is set.
+HiveKey* walk_to_key(Hive& hive, const std::string& path, bool make, bool* made) {
+    if (made) *made = false;
+    HiveKey* key = &hive.root();
+    bool found = for_each_part(path, [&](size_t begin, size_t length) {
+        std::string name = path.substr(begin, length);
+        std::string folded_name = folded(name);
+        auto it = key->subkeys.find(folded_name);
+        if (it != key->subkeys.end()) {
+            key = it->second;
+            return true;
+        }
+        if (!make) return false;
+        auto child = std::make_unique<HiveKey>();
+        child->name = std::move(name);
+        child->parent = key;
+        key->subkeys.emplace(std::move(folded_name), child.get());
+        key = child.get();
+        hive.keys.push_back(std::move(child));
+        if (made) *made = true;
+        return true;
+    });
+    return found ? key : nullptr;
+}
+
+void index_values(HiveKey& key) {
+    key.value_places.clear();
+    for (size_t i = 0; i < key.entries.size(); ++i)
+        if (!key.entries[i].is_comment) key.value_places[folded(key.entries[i].value.name)] = i;
+}
+
 } // namespace
+
+Hive::Hive() {
+    keys.push_back(std::make_unique<HiveKey>());
+}
 
 bool hive_names_equal(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -243,39 +298,43 @@ bool hive_valid_value_name(const std::string& name) {
     return !has_control(name);
 }
 
+std::string hive_key_path(const HiveKey& key) {
+    std::vector<const HiveKey*> line;
+    for (const HiveKey* k = &key; k->parent; k = k->parent)
+        line.push_back(k);
+    std::string path;
+    for (auto it = line.rbegin(); it != line.rend(); ++it) {
+        if (!path.empty()) path += '\\';
+        path += (*it)->name;
+    }
+    return path;
+}
+
 HiveKey* hive_find_key(Hive& hive, const std::string& path) {
-    for (auto& k : hive.keys)
-        if (hive_names_equal(k.path, path)) return &k;
-    return nullptr;
+    return walk_to_key(hive, path, false, nullptr);
 }
 
 const HiveKey* hive_find_key(const Hive& hive, const std::string& path) {
-    for (const auto& k : hive.keys)
-        if (hive_names_equal(k.path, path)) return &k;
-    return nullptr;
+    return walk_to_key(const_cast<Hive&>(hive), path, false, nullptr);
 }
 
 HiveValue* hive_find_value(HiveKey& key, const std::string& name) {
-    for (auto& e : key.entries)
-        if (!e.is_comment && hive_names_equal(e.value.name, name)) return &e.value;
-    return nullptr;
+    auto it = key.value_places.find(folded(name));
+    return it == key.value_places.end() ? nullptr : &key.entries[it->second].value;
 }
 
 const HiveValue* hive_find_value(const HiveKey& key, const std::string& name) {
-    for (const auto& e : key.entries)
-        if (!e.is_comment && hive_names_equal(e.value.name, name)) return &e.value;
-    return nullptr;
+    return hive_find_value(const_cast<HiveKey&>(key), name);
 }
 
 HiveKey& hive_create_key(Hive& hive, const std::string& path, bool* created) {
-    if (created) *created = false;
-    if (HiveKey* k = hive_find_key(hive, path)) return *k;
-    // Parents first, so that the file lists a key after the keys above it.
-    size_t cut = path.rfind('\\');
-    if (cut != std::string::npos) hive_create_key(hive, path.substr(0, cut), nullptr);
-    hive.keys.push_back(HiveKey{path, {}});
-    if (created) *created = true;
-    return hive.keys.back();
+    bool made = false;
+    HiveKey* key = walk_to_key(hive, path, true, &made);
+    // Only the key itself gets a line: the keys above it come with that line when it is read, as
+    // they do on reading, so the file grows with the path once and not with its square.
+    if (made) key->listed = true;
+    if (created) *created = made;
+    return *key;
 }
 
 void hive_set_value(HiveKey& key, const std::string& name, DWORD type, const std::string& data) {
@@ -288,23 +347,21 @@ void hive_set_value(HiveKey& key, const std::string& name, DWORD type, const std
     e.value.name = name;
     e.value.type = type;
     e.value.data = data;
+    key.value_places[folded(name)] = key.entries.size();
     key.entries.push_back(std::move(e));
 }
 
 bool hive_delete_value(HiveKey& key, const std::string& name) {
-    for (auto it = key.entries.begin(); it != key.entries.end(); ++it) {
-        if (!it->is_comment && hive_names_equal(it->value.name, name)) {
-            key.entries.erase(it);
-            return true;
-        }
-    }
-    return false;
+    auto it = key.value_places.find(folded(name));
+    if (it == key.value_places.end()) return false;
+    key.entries.erase(key.entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    index_values(key);
+    return true;
 }
 
 HiveParseResult hive_parse(const std::string& text, const char* root_name, Hive* out) {
     HiveParseResult result;
-    out->keys.clear();
-    out->preamble.clear();
+    *out = Hive();
     const std::string root(root_name);
     auto fail = [&](int line, const std::string& problem) {
         if (!result.damaged) {
@@ -320,32 +377,41 @@ HiveParseResult hive_parse(const std::string& text, const char* root_name, Hive*
     int line_no = 0;
     while (pos < text.size()) {
         // One logical line: a physical line, joined with the following ones while a hex list
-        // ends in a backslash.
+        // ends in a backslash. Each piece is looked at once, so long lists read in linear time.
         int first_line = line_no + 1;
-        std::string line;
+        std::string line; // right-trimmed, with continued pieces appended
+        std::string raw;  // the first physical line as it stands (comments keep it)
+        bool hex_list = false;
         for (;;) {
             size_t nl = text.find('\n', pos);
-            std::string piece = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+            size_t end = nl == std::string::npos ? text.size() : nl;
+            size_t begin = pos;
             pos = nl == std::string::npos ? text.size() : nl + 1;
             ++line_no;
-            if (!piece.empty() && piece.back() == '\r') piece.pop_back();
-            if (!line.empty()) piece = piece.substr(skip_blanks(piece, 0));
-            line += piece;
-            std::string t = trim_right(line);
-            if (pos < text.size() && continues(t)) {
-                t.pop_back();
-                line = t;
+            if (end > begin && text[end - 1] == '\r') --end;
+            if (line_no == first_line) {
+                raw.assign(text, begin, end - begin);
+            } else {
+                while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+                    ++begin;
+            }
+            while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+                --end;
+            line.append(text, begin, end - begin);
+            if (line_no == first_line) hex_list = is_hex_value_line(line);
+            if (pos < text.size() && hex_list && !line.empty() && line.back() == '\\') {
+                line.pop_back();
                 continue;
             }
             break;
         }
 
-        std::string t = trim_right(line);
+        const std::string& t = line;
         size_t start = skip_blanks(t, 0);
         if (start == t.size()) continue; // blank line
         if (!header_seen) {
             header_seen = true;
-            if (t.substr(start) == "REGEDIT4") continue;
+            if (t.compare(start, std::string::npos, "REGEDIT4") == 0) continue;
             fail(first_line, "the file does not begin with REGEDIT4");
         }
         char c = t[start];
@@ -353,11 +419,11 @@ HiveParseResult hive_parse(const std::string& text, const char* root_name, Hive*
             // Comments stay where they are; ones before the first key stay at the top.
             HiveEntry e;
             e.is_comment = true;
-            e.comment = line;
+            e.comment = raw;
             if (current)
                 current->entries.push_back(std::move(e));
             else
-                out->preamble.push_back(line);
+                out->preamble.push_back(raw);
             continue;
         }
         if (c == '[') {
@@ -382,7 +448,8 @@ HiveParseResult hive_parse(const std::string& text, const char* root_name, Hive*
                 fail(first_line, "a malformed key path");
                 continue;
             }
-            current = &hive_create_key(*out, path, nullptr);
+            current = walk_to_key(*out, path, true, nullptr);
+            current->listed = true;
             continue;
         }
         if (c == '"' || c == '@') {
@@ -424,14 +491,15 @@ std::string hive_format(const Hive& hive, const char* root_name) {
         out += "\r\n";
     }
     for (const auto& key : hive.keys) {
+        if (!key->listed && key->entries.empty()) continue;
         out += "\r\n[";
         out += root_name;
-        if (!key.path.empty()) {
+        if (key->parent) {
             out += '\\';
-            out += key.path;
+            out += hive_key_path(*key);
         }
         out += "]\r\n";
-        for (const auto& e : key.entries) {
+        for (const auto& e : key->entries) {
             if (e.is_comment) {
                 out += e.comment;
                 out += "\r\n";

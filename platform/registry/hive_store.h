@@ -3,9 +3,15 @@
 // $XDG_CONFIG_HOME/ostrel (or ~/.config/ostrel). Every read takes the file as it is on disk; every
 // change re-reads it under the file's lock and replaces it atomically, so programs running at the
 // same time see each other's values and never lose them.
+//
+// A read keeps the hive it parsed, with the file's identity (device, inode, size, modification and
+// change times); the next read whose file has the same identity takes the kept hive without reading
+// the file again. A change made here forgets it; one made by another program replaces the file and
+// so changes its identity.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/base/paths.h"
@@ -22,9 +28,10 @@ std::string registry_directory();
 std::string hive_file_path(HiveId id);
 
 // Reads a hive. A missing file is an empty hive. Returns ERROR_SUCCESS, or a Win32 error code when
-// the file exists but cannot be read. A damaged file gives what could be read of it; `parse`
-// (optional) tells where it is damaged.
-LONG hive_load(HiveId id, Hive* out, HiveParseResult* parse = nullptr);
+// the file exists but cannot be read (ERROR_ACCESS_DENIED also for a name that is not a regular file);
+// *out is then an empty hive. A damaged file gives what could be read of it; `parse` (optional) tells
+// where it is damaged. The hive is shared with later reads of the unchanged file and must not change.
+LONG hive_load(HiveId id, std::shared_ptr<const Hive>* out, HiveParseResult* parse = nullptr);
 
 // True when the hive's file may be written.
 bool hive_writable(HiveId id);

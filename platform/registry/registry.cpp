@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -52,9 +53,9 @@ std::string join(const std::string& base, LPCSTR sub) {
 
 bool key_exists(HiveId hive, const std::string& path) {
     if (path.empty()) return true;
-    Hive h;
+    std::shared_ptr<const Hive> h;
     if (hive_load(hive, &h) != ERROR_SUCCESS) return false;
-    return hive_find_key(h, path) != nullptr;
+    return hive_find_key(*h, path) != nullptr;
 }
 
 std::string name_of(LPCSTR name) {
@@ -70,13 +71,13 @@ LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY ph
     if (!resolve(hKey, &base)) return ERROR_INVALID_HANDLE;
     std::string path = join(base.path, lpSubKey);
     if (!hive_valid_key_path(path)) return ERROR_FILE_NOT_FOUND;
-    Hive hive;
+    std::shared_ptr<const Hive> hive;
     LONG rc = hive_load(base.hive, &hive);
     if (rc != ERROR_SUCCESS) return rc;
-    const HiveKey* found = hive_find_key(hive, path);
-    if (!found && !path.empty()) return ERROR_FILE_NOT_FOUND;
+    const HiveKey* found = hive_find_key(*hive, path);
+    if (!found) return ERROR_FILE_NOT_FOUND;
     if ((samDesired & write_rights) && !hive_writable(base.hive)) return ERROR_ACCESS_DENIED;
-    *phkResult = add_handle(OpenKey{base.hive, found ? found->path : path, samDesired});
+    *phkResult = add_handle(OpenKey{base.hive, hive_key_path(*found), samDesired});
     return ERROR_SUCCESS;
 }
 
@@ -114,10 +115,10 @@ LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPB
     if (!resolve(hKey, &k)) return ERROR_INVALID_HANDLE;
     if (!(k.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
-    Hive hive;
+    std::shared_ptr<const Hive> hive;
     LONG rc = hive_load(k.hive, &hive);
     if (rc != ERROR_SUCCESS) return rc;
-    const HiveKey* key = hive_find_key(hive, k.path);
+    const HiveKey* key = hive_find_key(*hive, k.path);
     if (!key) return ERROR_FILE_NOT_FOUND;
     const HiveValue* v = hive_find_value(*key, name_of(lpValueName));
     if (!v) return ERROR_FILE_NOT_FOUND;

@@ -134,7 +134,7 @@ BOOL GetClassInfoEx(HINSTANCE, LPCSTR name, WNDCLASSEX* out) {
 }
 
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR name, WNDCLASS* out) {
-    WNDCLASSEX ex;
+    WNDCLASSEX ex{};
     if (!out || !GetClassInfoEx(instance, name, &ex)) return FALSE;
     *out = WNDCLASS{ex.style,   ex.lpfnWndProc, ex.cbClsExtra,     ex.cbWndExtra,   ex.hInstance,
                     ex.hIcon,   ex.hCursor,     ex.hbrBackground,  ex.lpszMenuName, ex.lpszClassName};

@@ -3,6 +3,7 @@
 // walk of the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -103,8 +104,9 @@ public:
     }
     std::vector<BYTE> key0(const std::vector<BYTE>& r) const override { return std::vector<BYTE>(r.begin(), r.begin() + 6); }
     std::vector<BYTE> key1(const std::vector<BYTE>& r) const override {
-        std::vector<BYTE> k(r.begin() + 8, r.begin() + 12);
-        k.insert(k.end(), r.begin(), r.begin() + 6);
+        std::vector<BYTE> k(10);
+        std::copy(r.begin() + 8, r.begin() + 12, k.begin());
+        std::copy(r.begin(), r.begin() + 6, k.begin() + 4);
         return k;
     }
     void setKey(Cell& cell, int, const std::vector<BYTE>& key) const override {

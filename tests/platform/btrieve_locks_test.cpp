@@ -1,6 +1,9 @@
 // Record and file locks of keyed files, between two processes and between the cursors of one process.
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/base/clock.h"
 #include "tests/platform/btrieve_helpers.h"
 
@@ -36,7 +39,7 @@ public:
     // 'i' a get through the position block the parent had when this process was made.
     SHORT ask(char command, const char* key = "") {
         char msg[4] = {command, 0, 0, 0};
-        strncpy(msg + 1, key, 3);
+        std::memcpy(msg + 1, key, std::min<size_t>(3, std::strlen(key)));
         if (write(to_[1], msg, sizeof msg) != sizeof msg) return -1;
         SHORT status = -1;
         if (read(from_[0], &status, sizeof status) != sizeof status) return -1;

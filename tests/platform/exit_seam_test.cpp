@@ -15,6 +15,7 @@ int innermost(bool* destroyed) {
 }
 
 int deep(int level, bool* destroyed) {
+    if (level <= 0) return 0;
     Tracker t{destroyed};
     int below = level > 1 ? deep(level - 1, destroyed) : innermost(destroyed);
     return below + 1;

@@ -4,12 +4,41 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// A PATH of the test's own for the length of a scope: programs named without a folder are looked up
+// in the system's folders only, whatever the caller's PATH holds (a folder the user may not read
+// would turn "not found" into "access denied").
+class OwnPath {
+public:
+    OwnPath() {
+        const char* old = std::getenv("PATH");
+        had_ = old != nullptr;
+        if (old) saved_ = old;
+        setenv("PATH", "/usr/bin:/bin", 1);
+    }
+    ~OwnPath() {
+        if (had_)
+            setenv("PATH", saved_.c_str(), 1);
+        else
+            unsetenv("PATH");
+    }
+
+private:
+    bool had_ = false;
+    std::string saved_;
+};
+
+} // namespace
+
 TEST(Process, ExitStatusOfStartedPrograms) {
+    OwnPath path;
     struct Case {
         std::vector<const char*> argv;
         int status;
@@ -32,6 +61,7 @@ TEST(Process, ExitStatusOfStartedPrograms) {
 }
 
 TEST(Process, MissingProgramFails) {
+    OwnPath path;
     for (const char* name : {"/no/such/program", "no-such-program-for-this-test", "C:\\NO\\SUCH.EXE"}) {
         const char* argv[] = {name, nullptr};
         errno = 0;

@@ -25,9 +25,6 @@ TEST(HiveFormat, WritesRegedit4TextWithEachKindOfValue) {
     hive_set_value(k, "Short dword", 4, "\x07");
     std::string text = hive_format(hive, "HKEY_CURRENT_USER");
     EXPECT_EQ(text, "REGEDIT4\r\n"
-                    "\r\n[HKEY_CURRENT_USER\\Software]\r\n"
-                    "\r\n[HKEY_CURRENT_USER\\Software\\Brennik]\r\n"
-                    "\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel]\r\n"
                     "\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
                     "\"Log File Name\"=\"C:\\\\OSTREL\\\\LOG \\\"A\\\".TXT\"\r\n"
                     "\"Dialog Box Color\"=dword:00c0c0c0\r\n"
@@ -84,7 +81,8 @@ TEST(HiveFormat, EmptyTextIsAnEmptyHive) {
     Hive hive;
     EXPECT_FALSE(hive_parse("", "HKEY_CURRENT_USER", &hive).damaged);
     EXPECT_FALSE(hive_parse("\r\n  \n", "HKEY_CURRENT_USER", &hive).damaged);
-    EXPECT_TRUE(hive.keys.empty());
+    EXPECT_EQ(hive.keys.size(), 1u); // the root only
+    EXPECT_EQ(hive_format(hive, "HKEY_CURRENT_USER"), "REGEDIT4\r\n");
 }
 
 TEST(HiveFormat, DamagedLinesAreReportedAndTheRestIsRead) {
@@ -136,4 +134,30 @@ TEST(HiveFormat, NamesThatCannotBeKept) {
     EXPECT_TRUE(hive_valid_value_name("Name \"with\" \\ quotes"));
     EXPECT_FALSE(hive_valid_value_name("a\rb"));
     EXPECT_TRUE(hive_names_equal("\xe4rger", "\xc4RGER")); // a-umlaut, code page 1252
+}
+
+// Keys nested far deeper than any stack would allow recursion for: read, found, made and written
+// back in time and space that grow with the text.
+TEST(HiveFormat, DeeplyNestedKeys) {
+    constexpr int depth = 50000;
+    std::string path = "k";
+    for (int i = 1; i < depth; ++i)
+        path += "\\k";
+    const std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + path + "]\r\n\"v\"=\"deep\"\r\n";
+    Hive hive;
+    HiveParseResult r = hive_parse(text, "HKEY_CURRENT_USER", &hive);
+    ASSERT_FALSE(r.damaged) << r.problem;
+    EXPECT_EQ(hive.keys.size(), size_t(depth) + 1);
+    const HiveKey* deepest = hive_find_key(hive, path);
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(hive_find_value(*deepest, "V")->data, "deep");
+    EXPECT_EQ(hive_key_path(*deepest), path);
+    EXPECT_NE(hive_find_key(hive, path.substr(0, path.size() / 2 + 1)), nullptr);
+    EXPECT_EQ(hive_format(hive, "HKEY_CURRENT_USER"), text);
+
+    // One level more, made by a program: one more line, not a line for every key above it.
+    bool created = false;
+    hive_create_key(hive, path + "\\new", &created);
+    EXPECT_TRUE(created);
+    EXPECT_LT(hive_format(hive, "HKEY_CURRENT_USER").size(), 3 * text.size());
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,9 +125,6 @@ TEST_F(RegistryTest, ValuesKeepTheirTypeAndBytes) {
     EXPECT_EQ(RegCloseKey(k), ERROR_INVALID_HANDLE);
 
     EXPECT_EQ(contents("user.reg"), "REGEDIT4\r\n"
-                                    "\r\n[HKEY_CURRENT_USER\\Software]\r\n"
-                                    "\r\n[HKEY_CURRENT_USER\\Software\\Brennik]\r\n"
-                                    "\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel]\r\n"
                                     "\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
                                     "\"Dialog Box Color\"=dword:00c0c0c0\r\n");
     EXPECT_FALSE(fs::exists(file("machine.reg")));
@@ -210,6 +208,59 @@ TEST_F(RegistryTest, DamagedFileIsReadButNeverRewritten) {
     EXPECT_NE(note.find(file("user.reg")), std::string::npos);
     EXPECT_NE(note.find("line 5"), std::string::npos);
     EXPECT_EQ(contents("user.reg"), damaged);
+}
+
+// A hive whose keys nest 50,000 deep is read, looked up and changed through the registry calls.
+TEST_F(RegistryTest, DeeplyNestedKeysInTheFile) {
+    std::string deep = "Software";
+    for (int i = 1; i < 50000; ++i)
+        deep += "\\d";
+    write("user.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + deep + "]\r\n\"v\"=\"deep\"\r\n");
+    DWORD type;
+    std::string data;
+    ASSERT_EQ(get_value(HKEY_CURRENT_USER, deep.c_str(), "v", &type, &data), ERROR_SUCCESS);
+    EXPECT_EQ(data, "deep");
+    EXPECT_EQ(set_string(HKEY_CURRENT_USER, (deep + "\\more").c_str(), "w", "deeper"), ERROR_SUCCESS);
+    ASSERT_EQ(get_value(HKEY_CURRENT_USER, (deep + "\\more").c_str(), "w", &type, &data), ERROR_SUCCESS);
+    EXPECT_EQ(data, "deeper");
+    // Each key line once: the file grows with the paths, not with their squares.
+    EXPECT_LT(contents("user.reg").size(), 3 * deep.size());
+}
+
+// The hive kept from the last read is used only while the file is the one it was read from: a file
+// replaced by another program, or rewritten in place, is read again, even at the same size.
+TEST_F(RegistryTest, KeptHiveFollowsTheFile) {
+    const auto hive_with = [](const char* value) {
+        return std::string("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
+                           "\"A\"=\"") + value + "\"\r\n";
+    };
+    DWORD type;
+    std::string data;
+    write("user.reg", hive_with("1"));
+    ASSERT_EQ(get_value(HKEY_CURRENT_USER, app_key, "A", &type, &data), ERROR_SUCCESS);
+    EXPECT_EQ(data, "1");
+
+    // Replaced by rename, as the writers of the registry do.
+    write("user.reg.new", hive_with("2"));
+    ASSERT_EQ(rename(file("user.reg.new").c_str(), file("user.reg").c_str()), 0);
+    ASSERT_EQ(get_value(HKEY_CURRENT_USER, app_key, "A", &type, &data), ERROR_SUCCESS);
+    EXPECT_EQ(data, "2");
+
+    // Rewritten in place at the same size; only its times tell.
+    write("user.reg", hive_with("3"));
+    const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file("user.reg").c_str(), later, 0), 0);
+    ASSERT_EQ(get_value(HKEY_CURRENT_USER, app_key, "A", &type, &data), ERROR_SUCCESS);
+    EXPECT_EQ(data, "3");
+
+    // Changed through the registry.
+    ASSERT_EQ(set_string(HKEY_CURRENT_USER, app_key, "A", "4"), ERROR_SUCCESS);
+    ASSERT_EQ(get_value(HKEY_CURRENT_USER, app_key, "A", &type, &data), ERROR_SUCCESS);
+    EXPECT_EQ(data, "4");
+
+    // Gone: an empty hive.
+    ASSERT_EQ(remove(file("user.reg").c_str()), 0);
+    EXPECT_EQ(get_value(HKEY_CURRENT_USER, app_key, "A", &type, &data), ERROR_FILE_NOT_FOUND);
 }
 
 TEST(RegistryLocation, FolderFromTheEnvironment) {
