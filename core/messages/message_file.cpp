@@ -14,6 +14,7 @@
 #include "core/util/exit_program.h"
 #include "core/util/message_seam.h"
 #include "core/values/bcd.h"
+#include "core/values/scoped_cell.h"
 #include "platform/base/codepage.h"
 #include "platform/base/exit_seam.h"
 #include "platform/base/paths.h"

@@ -354,7 +354,7 @@ void check_header_zeros(const VdfHeader& h, const std::vector<BYTE>& unit, VdfCh
 
 int vdf_check_file(const char* path, VdfCheckReport* report) {
     *report = VdfCheckReport();
-    const int fd = _open(path, _O_RDWR | _O_BINARY, 0);
+    const int fd = _open(path, _O_RDWR | _O_BINARY | _O_REGULAR_ONLY, 0);
     if (fd < 0) return 8;
     BYTE first[4];
     DWORD U = 0;

@@ -23,7 +23,7 @@ bool read_prefix(int fd, BYTE* bytes, DWORD count) {
 // ---- open, close, create ----
 
 VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
-    const int fd = _open(path, _O_RDWR | _O_BINARY, 0);
+    const int fd = _open(path, _O_RDWR | _O_BINARY | _O_REGULAR_ONLY, 0);
     if (fd < 0) {
         *status = VDF_CANNOT_OPEN;
         return nullptr;
@@ -105,7 +105,7 @@ int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
     if (vdf_header_check(h, UINT64_MAX) != VDF_HEADER_OK) return VDF_INVALID;
     vdf_header_to_bytes(h, unit);
 
-    const int fd = _open(path, _O_RDWR | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+    const int fd = _open(path, _O_RDWR | _O_CREAT | _O_BINARY | _O_REGULAR_ONLY, _S_IREAD | _S_IWRITE);
     if (fd < 0) return VDF_INVALID;
     VdfFileBlock scratch;
     scratch.fd = fd;

@@ -12,6 +12,7 @@
 #include "core/records/vdf_engine.h"
 #include "core/util/exit_program.h"
 #include "core/values/bcd.h"
+#include "core/values/scoped_cell.h"
 #include "platform/base/paths.h"
 
 namespace {
@@ -21,14 +22,15 @@ FileHandle* g_standards = nullptr;
 
 // A key cell on the stack whose buffer is freed with it.
 struct KeyCell : ScopedCell {
-    void number(LONG value, LONG language) { program_file_language_key(&cell, value, language); }
+    void number(LONG value, LONG language) { program_file_language_key(get(), value, language); }
     // A text key: the name in a zero-filled buffer of 32 bytes.
     void name(const std::string& text) {
-        cell.type = VALUE_TEXT;
-        cell.length = STANDARD_NAME_MAX;
-        value_fit_buffer(&cell);
-        std::memset(cell.buffer, 0, STANDARD_NAME_MAX);
-        std::memcpy(cell.buffer, text.data(),
+        ValueCell* cell = get();
+        cell->type = VALUE_TEXT;
+        cell->length = STANDARD_NAME_MAX;
+        value_fit_buffer(cell);
+        std::memset(cell->buffer, 0, STANDARD_NAME_MAX);
+        std::memcpy(cell->buffer, text.data(),
                     text.size() < STANDARD_NAME_MAX ? text.size() : STANDARD_NAME_MAX);
     }
 };
@@ -116,12 +118,12 @@ int CStandardLookup::ReadStandard(LONG number, ValueCell* name, ValueCell* secon
     bool variant = false;
     if (language) {
         key.number(number, language);
-        status = get_equal(&key.cell, STANDARDS_INDEX_NUMBER, &found, &shortForm, &stored);
+        status = get_equal(key.get(), STANDARDS_INDEX_NUMBER, &found, &shortForm, &stored);
         variant = status == VDF_OK;
     }
     if (status == VDF_NOT_FOUND) {
         key.number(number, 0);
-        status = get_equal(&key.cell, STANDARDS_INDEX_NUMBER, &found, &shortForm, &stored);
+        status = get_equal(key.get(), STANDARDS_INDEX_NUMBER, &found, &shortForm, &stored);
     }
     if (status != VDF_OK) return 0;
     // A language variant's texts begin with the language's digit.
@@ -137,7 +139,7 @@ int CStandardLookup::ReadStandard(LONG number, ValueCell* name, ValueCell* secon
 std::string CStandardLookup::GetStandardName(LONG number, int language) {
     ScopedCell cell;
     std::string name;
-    if (ReadStandard(number, cell.get(), nullptr, language)) name.assign(cell.cell.buffer, cell.cell.length);
+    if (ReadStandard(number, cell.get(), nullptr, language)) name.assign(cell.get()->buffer, cell.get()->length);
     return name;
 }
 
@@ -148,11 +150,11 @@ int CStandardLookup::Search(const std::string& name, int languagePrefix) {
     int status = VDF_NOT_FOUND;
     if (name.size() <= STANDARD_SHORT_MAX) {
         key.name(name);
-        status = get_equal(&key.cell, STANDARDS_INDEX_SHORT, &found, &shortForm, &number);
+        status = get_equal(key.get(), STANDARDS_INDEX_SHORT, &found, &shortForm, &number);
     }
     if (status == VDF_NOT_FOUND) {
         key.name(name);
-        status = get_equal(&key.cell, STANDARDS_INDEX_NAME, &found, &shortForm, &number);
+        status = get_equal(key.get(), STANDARDS_INDEX_NAME, &found, &shortForm, &number);
     }
     if (status != VDF_OK) return 0;
     int64_t standard = number;

@@ -77,17 +77,6 @@ void value_free_buffer(ValueCell* cell);
 void value_set_empty_text(ValueCell* cell);
 // Makes the cell a text of `length` bytes copied from `bytes` (not the cell's own buffer).
 void value_set_text(ValueCell* cell, const void* bytes, DWORD length);
-
-// A cell on the stack, an empty text without a buffer at first, whose buffer is freed when the
-// scope ends: also when a fatal error ends the program by unwinding through the scope.
-struct ScopedCell {
-    ValueCell cell{0, VALUE_TEXT, 0, 0, 0, 0, nullptr};
-    ScopedCell() = default;
-    ~ScopedCell() { value_free_buffer(&cell); }
-    ScopedCell(const ScopedCell&) = delete;
-    ScopedCell& operator=(const ScopedCell&) = delete;
-    ValueCell* get() { return &cell; }
-};
 void value_fit_buffer(ValueCell* cell);
 void value_set_capacity(ValueCell* cell, DWORD size);
 // Target takes the source's type, length and bytes, and ORs in its flags. Also the copy verb: returns 0.

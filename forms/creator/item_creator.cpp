@@ -8,6 +8,7 @@
 #include "core/messages/message_file.h"
 #include "core/util/exit_program.h"
 #include "core/values/bcd.h"
+#include "core/values/scoped_cell.h"
 #include "core/vocab/noun_record.h"
 #include "core/vocab/record_bytes.h"
 #include "core/vocab/vocab.h"

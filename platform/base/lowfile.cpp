@@ -112,9 +112,19 @@ int _open(const char* path, int oflag, int pmode) {
     mode_t mode = (pmode & _S_IWRITE) ? 0666 : 0444;
 
     std::string posix = map_path(path);
-    // Only regular files: a folder, like a FIFO or a device, cannot be opened as a file.
-    int fd = open_regular_file(posix.c_str(), flags, mode);
-    if (fd < 0) return errno == EISDIR ? fail(EACCES) : -1;
+    int fd;
+    if (oflag & _O_REGULAR_ONLY) {
+        fd = open_regular_file(posix.c_str(), flags, mode);
+        if (fd < 0) return errno == EISDIR ? fail(EACCES) : -1;
+    } else {
+        fd = open(posix.c_str(), flags, mode);
+        if (fd < 0) return -1;
+        struct stat st;
+        if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            close(fd);
+            return fail(EACCES);
+        }
+    }
 
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);

@@ -25,6 +25,10 @@ constexpr int _O_EXCL = 0x0400;
 constexpr int _O_TEXT = 0x4000;
 constexpr int _O_BINARY = 0x8000;
 constexpr int _O_NOINHERIT = 0x0080;
+// Our own: only a regular file is opened; a FIFO, a device or a socket under the name is refused at once
+// with EACCES, as a folder always is (regular_file.h). For files that must hold data, such as record
+// files; print and sequential files may well be devices.
+constexpr int _O_REGULAR_ONLY = 0x10000;
 
 // Permission of a created file: without _S_IWRITE it is created read-only.
 constexpr int _S_IREAD = 0x0100;

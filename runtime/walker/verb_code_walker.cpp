@@ -10,6 +10,7 @@
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
 #include "core/util/convert.h"
+#include "core/values/scoped_cell.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
@@ -122,7 +123,6 @@ void statement_callee(const VerbInstruction& in, DWORD* operand, DWORD* kindWord
     *kindWord = KindBuiltin;
 }
 
-// A text cell on the stack, freed with it.
 } // namespace
 
 VerbCodeWalker::VerbCodeWalker() : m_separator("\n"), m_blockFaultShown(false) {}

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/window/dialog_template.h"
+#include "platform/resources/dialog_template.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/resources/resource_script.h"
-#include "platform/window/dialog_template.h"
+#include "platform/resources/dialog_template.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
