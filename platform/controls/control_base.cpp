@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstring>
+
 #include "platform/controls/control_base.h"
 
 bool notify_parent(HWND control, WORD code) {
@@ -62,6 +65,15 @@ std::string window_text(HWND hwnd) {
     int got = GetWindowText(hwnd, s.data(), n + 1);
     s.resize(static_cast<size_t>(got < 0 ? 0 : got));
     return s;
+}
+
+LRESULT answer_get_text(const std::string& text, WPARAM room, LPARAM buffer) {
+    char* buf = reinterpret_cast<char*>(buffer);
+    if (!buf || room == 0) return 0;
+    size_t n = std::min(text.size(), static_cast<size_t>(room) - 1);
+    std::memcpy(buf, text.data(), n);
+    buf[n] = 0;
+    return static_cast<LRESULT>(n);
 }
 
 DWORD window_style(HWND hwnd) {

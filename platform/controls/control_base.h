@@ -60,6 +60,10 @@ HFONT control_font(HFONT font);
 // The window's text as a string.
 std::string window_text(HWND hwnd);
 
+// Answers WM_GETTEXT for a control that keeps its text itself: as much of `text` as `room` bytes hold with the
+// terminating zero, copied to `buffer`; the count of bytes copied.
+LRESULT answer_get_text(const std::string& text, WPARAM room, LPARAM buffer);
+
 DWORD window_style(HWND hwnd);
 
 // Registers a control class with the extra bytes for its state (`slots` state pointers).

@@ -10,6 +10,9 @@ void register_tab_class();
 void register_updown_class();
 void register_progress_class();
 void register_listview_class();
+void register_tooltips_class();
+void register_toolbar_class();
+void register_status_class();
 
 void register_control_classes() {
     register_button_class();
@@ -22,4 +25,7 @@ void register_control_classes() {
     register_updown_class();
     register_progress_class();
     register_listview_class();
+    register_tooltips_class();
+    register_toolbar_class();
+    register_status_class();
 }

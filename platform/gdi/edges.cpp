@@ -1,5 +1,6 @@
 // The classic 3-D look: edges, focus rectangles, caption buttons, scroll arrows and push buttons.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/gdi/gdi_impl.h"
 
@@ -110,6 +111,20 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
     if (flags & BF_MIDDLE) fill_color(hdc, r.left, r.top, r.right, r.bottom, GetSysColor(COLOR_3DFACE));
     if (flags & BF_ADJUST) *rect = r;
     return TRUE;
+}
+
+HBRUSH checkered_face_brush() {
+    static HBRUSH b = nullptr;
+    if (!b) {
+        uint32_t bits[64];
+        uint32_t hi = GetSysColor(COLOR_3DHILIGHT), face = GetSysColor(COLOR_3DFACE);
+        auto px = [](COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
+        for (int i = 0; i < 64; ++i) bits[i] = ((i % 8 + i / 8) % 2) ? px(hi) : px(face);
+        HBITMAP bm = CreateBitmap(8, 8, 1, 32, bits);
+        b = CreatePatternBrush(bm);
+        DeleteObject(bm);
+    }
+    return b;
 }
 
 BOOL DrawFocusRect(HDC hdc, LPCRECT rect) {

@@ -528,3 +528,6 @@ constexpr UINT DFCS_CHECKED = 0x0400;
 constexpr UINT DFCS_FLAT = 0x4000;
 // Caption buttons, scroll arrows and push buttons.
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state);
+// The checkered face of pressed-in parts (scroll bar troughs, checked toolbar buttons): highlight and face
+// pixels in turn. The layer owns it.
+HBRUSH checkered_face_brush();

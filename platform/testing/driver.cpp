@@ -6,6 +6,7 @@
 #include <deque>
 #include <strings.h>
 
+#include "platform/controls/tooltips.h"
 #include "platform/display/display.h"
 #include "platform/window/desktop.h"
 
@@ -242,6 +243,26 @@ void ui_type(LPCSTR text) {
         input_vk(VK_MENU, false);
         ui_pump();
     }
+}
+
+std::string ui_tooltip_text(HWND hwnd, int x, int y) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    POINT p{x < 0 ? r.right / 2 : x, y < 0 ? r.bottom / 2 : y};
+    std::string text;
+    for (HWND tip : ui_find_windows(TOOLTIPS_CLASS, nullptr))
+        if (tooltip_text_at(tip, hwnd, p, &text)) return text;
+    return "";
+}
+
+std::string ui_shown_tooltip() {
+    for (HWND tip : ui_find_windows(TOOLTIPS_CLASS, nullptr))
+        if (IsWindowVisible(tip)) {
+            char text[1024];
+            GetWindowText(tip, text, sizeof text);
+            return text;
+        }
+    return "";
 }
 
 std::string ui_window_tree(HWND root) {

@@ -69,6 +69,11 @@ std::string ui_without_mnemonics(const std::string& text);
 // "default", "break", "barbreak" and "right" for the states that apply; a popup's items follow it.
 std::string ui_menu_tree(HMENU menu);
 
+// Tooltips: the text a tooltip control would show for a point of `hwnd`'s client area (-1, -1: its centre),
+// without waiting for it; "" when no tool lies there. The text of the tip that is up, or "".
+std::string ui_tooltip_text(HWND hwnd, int x = -1, int y = -1);
+std::string ui_shown_tooltip();
+
 // One line per window, indented by depth: class, id, text, rectangle (in the parent's client coordinates),
 // visible or hidden, enabled or disabled.
 std::string ui_window_tree(HWND root = nullptr);

@@ -43,20 +43,6 @@ void redraw_bar(HWND h, int bar) {
     ReleaseDC(h, dc);
 }
 
-HBRUSH trough_brush() {
-    static HBRUSH b = nullptr;
-    if (!b) {
-        uint32_t bits[64];
-        uint32_t hi = GetSysColor(COLOR_3DHILIGHT), face = GetSysColor(COLOR_3DFACE);
-        auto px = [](COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
-        for (int i = 0; i < 64; ++i) bits[i] = ((i % 8 + i / 8) % 2) ? px(hi) : px(face);
-        HBITMAP bm = CreateBitmap(8, 8, 1, 32, bits);
-        b = CreatePatternBrush(bm);
-        DeleteObject(bm);
-    }
-    return b;
-}
-
 } // namespace
 
 int scroll_max_pos(const ScrollBar& sb) { return sb.page > 0 ? sb.max - sb.page + 1 : sb.max; }
@@ -144,7 +130,7 @@ void paint_scroll_bar(HWND h, HDC dc, int bar, int pressed) {
                      (l.vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | off |
                          (pressed == kPartDown ? DFCS_PUSHED : 0));
     RECT trough = rel(l.trough);
-    FillRect(dc, &trough, trough_brush());
+    FillRect(dc, &trough, checkered_face_brush());
     if (!IsRectEmpty(&l.thumb)) {
         RECT t = rel(l.thumb);
         DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
