@@ -13,15 +13,18 @@ bool notify_parent(HWND control, WORD code) {
 }
 
 LRESULT notify_parent_nm(HWND control, UINT code, NMHDR* hdr) {
+    return notify_window_nm(control, GetParent(control), code, hdr);
+}
+
+LRESULT notify_window_nm(HWND control, HWND to, UINT code, NMHDR* hdr) {
     NMHDR own{};
     if (!hdr) hdr = &own;
     int id = GetDlgCtrlID(control);
     hdr->hwndFrom = control;
     hdr->idFrom = static_cast<UINT_PTR>(static_cast<UINT>(id));
     hdr->code = code;
-    HWND parent = GetParent(control);
-    if (!parent) return 0;
-    return SendMessage(parent, WM_NOTIFY, static_cast<WPARAM>(static_cast<UINT>(id)), reinterpret_cast<LPARAM>(hdr));
+    if (!to) return 0;
+    return SendMessage(to, WM_NOTIFY, static_cast<WPARAM>(static_cast<UINT>(id)), reinterpret_cast<LPARAM>(hdr));
 }
 
 WNDPROC class_proc(const char* class_name) {

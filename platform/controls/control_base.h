@@ -40,6 +40,8 @@ bool notify_parent(HWND control, WORD code);
 // filled in here with the control, its id and `code`; a null `hdr` sends the header alone. Returns the parent's
 // answer (0 without a parent). The control may be gone afterwards.
 LRESULT notify_parent_nm(HWND control, UINT code, NMHDR* hdr = nullptr);
+// The same, to the window `to` in place of the parent (a popup part of a control tells the control itself).
+LRESULT notify_window_nm(HWND control, HWND to, UINT code, NMHDR* hdr = nullptr);
 
 // The window procedure of a registered class (null when there is no such class): for a control built on
 // another control's procedure.

@@ -13,6 +13,8 @@ void register_listview_class();
 void register_tooltips_class();
 void register_toolbar_class();
 void register_status_class();
+void register_monthcal_class();
+void register_datetime_class();
 
 void register_control_classes() {
     register_button_class();
@@ -28,4 +30,6 @@ void register_control_classes() {
     register_tooltips_class();
     register_toolbar_class();
     register_status_class();
+    register_monthcal_class();
+    register_datetime_class();
 }
