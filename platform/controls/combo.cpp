@@ -33,11 +33,6 @@ struct ComboState {
     HFONT font = nullptr;
 };
 
-WNDPROC& edit_class_proc() {
-    static WNDPROC p = nullptr;
-    return p;
-}
-
 ComboState* state(HWND h) {
     return control_state<ComboState>(h);
 }
@@ -232,7 +227,7 @@ LRESULT CALLBACK_combo_edit_proc(HWND e, UINT msg, WPARAM wp, LPARAM lp) {
     ComboState* s = combo ? state(combo) : nullptr;
     switch (msg) {
     case WM_GETDLGCODE: {
-        LRESULT code = CallWindowProc(edit_class_proc(), e, msg, wp, lp);
+        LRESULT code = CallWindowProc(edit_control_proc(), e, msg, wp, lp);
         if (s && s->dropped) code |= DLGC_WANTALLKEYS;
         return code;
     }
@@ -248,7 +243,7 @@ LRESULT CALLBACK_combo_edit_proc(HWND e, UINT msg, WPARAM wp, LPARAM lp) {
     default:
         break;
     }
-    return CallWindowProc(edit_class_proc(), e, msg, wp, lp);
+    return CallWindowProc(edit_control_proc(), e, msg, wp, lp);
 }
 
 bool inside_combo(HWND h, ComboState* s, HWND w) {
@@ -332,10 +327,6 @@ bool create_children(HWND h, ComboState* s, const CREATESTRUCT* cs) {
         s->edit = CreateWindowEx(s->kind == CBS_SIMPLE ? WS_EX_CLIENTEDGE : 0, WC_EDIT, "", es, 0, 0, 10, 10,
                                  h, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(k_edit_id)), inst, nullptr);
         if (!s->edit) return false;
-        if (!edit_class_proc()) {
-            WNDCLASS wc;
-            if (GetClassInfo(nullptr, WC_EDIT, &wc)) edit_class_proc() = wc.lpfnWndProc;
-        }
         SetWindowLongPtr(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CALLBACK_combo_edit_proc));
     }
     DWORD ls = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | ((st & CBS_SORT) ? LBS_SORT : 0) |
@@ -517,15 +508,8 @@ LRESULT CALLBACK_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         show_selection(h, s);
         return TRUE;
     }
-    case WM_GETTEXT: {
-        std::string t = field_text(s);
-        char* buf = reinterpret_cast<char*>(lp);
-        if (!buf || wp == 0) return 0;
-        size_t n = std::min(t.size(), static_cast<size_t>(wp) - 1);
-        std::memcpy(buf, t.data(), n);
-        buf[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return answer_get_text(field_text(s), wp, lp);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(field_text(s).size());
     case CB_ADDSTRING: {

@@ -27,9 +27,12 @@ LRESULT notify_window_nm(HWND control, HWND to, UINT code, NMHDR* hdr) {
     return SendMessage(to, WM_NOTIFY, static_cast<WPARAM>(static_cast<UINT>(id)), reinterpret_cast<LPARAM>(hdr));
 }
 
-WNDPROC class_proc(const char* class_name) {
+WNDPROC edit_control_proc() {
+    // The same procedure on every desktop: looked up once.
+    static WNDPROC proc = nullptr;
     WNDCLASS wc{};
-    return GetClassInfo(nullptr, class_name, &wc) ? wc.lpfnWndProc : nullptr;
+    if (!proc && GetClassInfo(nullptr, WC_EDIT, &wc)) proc = wc.lpfnWndProc;
+    return proc;
 }
 
 TEXTMETRIC font_metrics(HWND control, HFONT font) {

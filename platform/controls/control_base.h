@@ -43,9 +43,8 @@ LRESULT notify_parent_nm(HWND control, UINT code, NMHDR* hdr = nullptr);
 // The same, to the window `to` in place of the parent (a popup part of a control tells the control itself).
 LRESULT notify_window_nm(HWND control, HWND to, UINT code, NMHDR* hdr = nullptr);
 
-// The window procedure of a registered class (null when there is no such class): for a control built on
-// another control's procedure.
-WNDPROC class_proc(const char* class_name);
+// The edit control's window procedure, for the controls built on it (the combo box's edit, the rich edit).
+WNDPROC edit_control_proc();
 
 // The metrics of `font` (the system font when null) as a control measures it.
 TEXTMETRIC font_metrics(HWND control, HFONT font);

@@ -15,6 +15,7 @@ void register_toolbar_class();
 void register_status_class();
 void register_monthcal_class();
 void register_datetime_class();
+void register_richedit_classes();
 
 void register_control_classes() {
     register_button_class();
@@ -32,4 +33,5 @@ void register_control_classes() {
     register_status_class();
     register_monthcal_class();
     register_datetime_class();
+    register_richedit_classes();
 }

@@ -8,6 +8,7 @@
 #include "platform/base/global_memory.h"
 #include "platform/controls/control_base.h"
 #include "platform/controls/control_colors.h"
+#include "platform/controls/edit_hooks.h"
 #include "platform/controls/edit_layout.h"
 #include "platform/controls/edit_text.h"
 
@@ -67,6 +68,13 @@ bool read_only(HWND h) {
 
 void beep() {
     MessageBeep(0);
+}
+
+// Sends a notification to the parent unless a procedure in front of the edit's own switches it off. False when
+// the control is gone afterwards.
+bool notify(HWND h, WORD code) {
+    if (!SendMessage(h, EM_PRIVATE_NOTIFYGATE, code, 0)) return IsWindow(h) != FALSE;
+    return notify_parent(h, code);
 }
 
 // A screen context with the control's font, for measuring.
@@ -255,10 +263,10 @@ void changed(HWND h) {
     sync_window_text(h, s);
     relayout(h, s);
     scroll_to_caret(h, s);
-    if (!notify_parent(h, EN_UPDATE)) return;
+    if (!notify(h, EN_UPDATE)) return;
     if (!state(h)) return;
     InvalidateRect(h, nullptr, TRUE);
-    notify_parent(h, EN_CHANGE);
+    notify(h, EN_CHANGE);
 }
 
 // True when the text (as now laid out) still fits a control that cannot scroll.
@@ -290,7 +298,7 @@ void insert(HWND h, std::string_view text, bool undoable, bool typed) {
     if (c.refused) beep();
     if (c.truncated) {
         beep();
-        if (!notify_parent(h, EN_MAXTEXT)) return;
+        if (!notify(h, EN_MAXTEXT)) return;
         s = state(h);
         if (!s) return;
     }
@@ -500,7 +508,9 @@ void paint(HWND h, EditState* s, HDC dc) {
     RECT rc;
     GetClientRect(h, &rc);
     bool enabled = IsWindowEnabled(h) != FALSE;
-    HBRUSH bg = control_color(h, dc, (read_only(h) || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    UINT colour_msg = (read_only(h) || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    HBRUSH bg = reinterpret_cast<HBRUSH>(SendMessage(h, EM_PRIVATE_COLORS, reinterpret_cast<WPARAM>(dc), colour_msg));
+    if (!bg) bg = control_color(h, dc, colour_msg);
     FillRect(dc, &rc, bg);
     HGDIOBJ old_font = SelectObject(dc, control_font(s->font));
     if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
@@ -639,14 +649,8 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTEXT:
         set_text(h, reinterpret_cast<LPCSTR>(lp));
         return TRUE;
-    case WM_GETTEXT: {
-        char* buf = reinterpret_cast<char*>(lp);
-        if (!buf || wp == 0) return 0;
-        size_t n = std::min(s->t.text.size(), static_cast<size_t>(wp) - 1);
-        std::memcpy(buf, s->t.text.data(), n);
-        buf[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return answer_get_text(s->t.text, wp, lp);
     case WM_GETTEXTLENGTH:
         return s->t.length();
     case WM_ENABLE:
@@ -667,7 +671,7 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         place_caret(h, s);
         ShowCaret(h);
         InvalidateRect(h, nullptr, TRUE);
-        notify_parent(h, EN_SETFOCUS);
+        notify(h, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         s->focus = false;
@@ -678,7 +682,7 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         HideCaret(h);
         DestroyCaret();
         InvalidateRect(h, nullptr, TRUE);
-        notify_parent(h, EN_KILLFOCUS);
+        notify(h, EN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDOWN: {
         if (GetFocus() != h) SetFocus(h);
@@ -760,13 +764,13 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         if (vert) {
             scroll_lines(h, s, target - cur);
-            notify_parent(h, EN_VSCROLL);
+            notify(h, EN_VSCROLL);
         } else {
             s->x_offset = std::max(0, target);
             update_scroll_bars(h, s);
             InvalidateRect(h, nullptr, TRUE);
             place_caret(h, s);
-            notify_parent(h, EN_HSCROLL);
+            notify(h, EN_HSCROLL);
         }
         return 0;
     }
@@ -936,6 +940,10 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         int pos = point_to_pos(h, s, pt);
         return MAKELONG(static_cast<WORD>(pos), static_cast<WORD>(edit_line_of(s->lines, pos)));
     }
+    case EM_PRIVATE_NOTIFYGATE:
+        return TRUE;
+    case EM_PRIVATE_COLORS:
+        return 0;
     case EM_SETTABSTOPS: {
         s->tab_units.clear();
         const int* stops = reinterpret_cast<const int*>(lp);
