@@ -1,10 +1,11 @@
-// platform-gallery: shows the platform layer's windows in two pages. The dialogs page shows the standard
+// platform-gallery: shows the platform layer's windows in three pages. The dialogs page shows the standard
 // controls: one dialog comes from the gallery's resource text and holds a control of every kind; a second one
 // is built in memory, field by field, the way a program assembles a dialog template at run time. The frame
-// page shows an MDI frame with its menu bar, a popup menu and two document windows.
+// page shows an MDI frame with its menu bar, a popup menu and two document windows. The common page shows one
+// of each common control.
 //
-//   platform-gallery [--page dialogs|frame]                     shows a page and runs until it is closed
-//   platform-gallery [--page dialogs|frame] --screenshot FILE   renders it headless, writes the PNG and exits
+//   platform-gallery [--page dialogs|frame|common]                     shows a page and runs until it is closed
+//   platform-gallery [--page dialogs|frame|common] --screenshot FILE   renders it headless, writes the PNG and exits
 //
 // With OSTREL_SCRIPT=FILE it runs the steps of the script (platform/testing/script_runner.h) once the page is up.
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "platform/testing/script_runner.h"
 #include "platform/window/images.h"
 
+#include "common_page.h"
 #include "frame_page.h"
 
 namespace {
@@ -216,15 +218,16 @@ void pump_all(const std::vector<HWND>& dialogs) {
 
 int main(int argc, char** argv) {
     const char* screenshot = nullptr;
-    bool frame_page = false;
+    std::string page = "dialogs";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
         } else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc &&
-                   (std::strcmp(argv[i + 1], "frame") == 0 || std::strcmp(argv[i + 1], "dialogs") == 0)) {
-            frame_page = std::strcmp(argv[++i], "frame") == 0;
+                   (std::strcmp(argv[i + 1], "frame") == 0 || std::strcmp(argv[i + 1], "dialogs") == 0 ||
+                    std::strcmp(argv[i + 1], "common") == 0)) {
+            page = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: platform-gallery [--page dialogs|frame] [--screenshot FILE.png]\n");
+            std::fprintf(stderr, "usage: platform-gallery [--page dialogs|frame|common] [--screenshot FILE.png]\n");
             return 2;
         }
     }
@@ -238,28 +241,35 @@ int main(int argc, char** argv) {
         display_open_default();
         script_runner_start_from_environment();
     }
-    if (frame_page) {
+    if (page == "frame") {
         int status = run_frame_page(screenshot);
         display_close();
         return status;
     }
 
-    HWND gallery = CreateDialog(nullptr, MAKEINTRESOURCE(IDD_GALLERY), nullptr, gallery_proc);
-    std::vector<BYTE> tmpl = memory_template();
-    HWND memory =
-        CreateDialogIndirect(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(tmpl.data()), nullptr, gallery_proc);
-    if (!gallery || !memory) {
-        std::fprintf(stderr, "platform-gallery: a dialog could not be created\n");
-        display_close();
-        return 1;
+    std::vector<HWND> dialogs;
+    if (page == "common") {
+        dialogs.push_back(create_common_page());
+    } else {
+        std::vector<BYTE> tmpl = memory_template();
+        dialogs.push_back(CreateDialog(nullptr, MAKEINTRESOURCE(IDD_GALLERY), nullptr, gallery_proc));
+        dialogs.push_back(
+            CreateDialogIndirect(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(tmpl.data()), nullptr, gallery_proc));
     }
-    fill_gallery(gallery);
-    fill_memory(memory);
-    std::vector<HWND> dialogs{gallery, memory};
+    for (HWND d : dialogs)
+        if (!d) {
+            std::fprintf(stderr, "platform-gallery: a dialog could not be created\n");
+            display_close();
+            return 1;
+        }
+    if (page == "dialogs") {
+        fill_gallery(dialogs[0]);
+        fill_memory(dialogs[1]);
+    }
 
     int status = 0;
     if (screenshot) {
-        SetFocus(GetDlgItem(gallery, 130));
+        if (page == "dialogs") SetFocus(GetDlgItem(dialogs[0], 130));
         pump_all(dialogs);
         if (!display_screenshot(screenshot, nullptr)) {
             std::fprintf(stderr, "platform-gallery: cannot write %s\n", screenshot);
@@ -267,7 +277,12 @@ int main(int argc, char** argv) {
         }
     } else {
         MSG m;
-        while ((IsWindow(gallery) || IsWindow(memory)) && GetMessage(&m, nullptr, 0, 0) > 0) {
+        auto any_open = [&] {
+            for (HWND d : dialogs)
+                if (IsWindow(d)) return true;
+            return false;
+        };
+        while (any_open() && GetMessage(&m, nullptr, 0, 0) > 0) {
             bool done = false;
             for (HWND d : dialogs)
                 if (IsWindow(d) && IsDialogMessage(d, &m)) {

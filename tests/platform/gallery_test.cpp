@@ -61,3 +61,15 @@ TEST(Gallery, FramePageWithAnOpenMenuIsWrittenAndRepeatable) {
     ASSERT_EQ(run_gallery(dir / "dialogs.png"), 0);
     EXPECT_NE(read_file(dir / "dialogs.png"), one);
 }
+
+TEST(Gallery, CommonControlsPageIsWrittenAndRepeatable) {
+    TempDir dir;
+    ASSERT_EQ(run_gallery(dir / "one.png", "common"), 0);
+    ASSERT_EQ(run_gallery(dir / "two.png", "common"), 0);
+    std::string one = read_file(dir / "one.png"), two = read_file(dir / "two.png");
+    ASSERT_GT(one.size(), 24u);
+    EXPECT_EQ(be32(one, 16), 1024u);
+    EXPECT_EQ(one, two);
+    ASSERT_EQ(run_gallery(dir / "dialogs.png"), 0);
+    EXPECT_NE(read_file(dir / "dialogs.png"), one);
+}

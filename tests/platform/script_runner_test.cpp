@@ -79,9 +79,9 @@ std::string gallery_path() {
     return dir + "/../devtools/platform-gallery";
 }
 
-// Runs the gallery headless with a script (on the frame page when `frame_page`); its standard error goes to
-// `errors`.
-int run_script(const TempDir& dir, const std::string& script, std::string* errors, bool frame_page = false) {
+// Runs the gallery (on its first page unless `page` names another) headless with a script; its standard error
+// goes to `errors`.
+int run_script(const TempDir& dir, const std::string& script, std::string* errors, const char* page = "dialogs") {
     dir.write("script.txt", script);
     setenv("OSTREL_SCRIPT", (dir / "script.txt").c_str(), 1);
     setenv("OSTREL_DISPLAY", "headless", 1);
@@ -90,7 +90,7 @@ int run_script(const TempDir& dir, const std::string& script, std::string* error
     dup2(err, 2);
     close(err);
     std::string exe = gallery_path();
-    const char* argv[] = {exe.c_str(), frame_page ? "--page" : nullptr, "frame", nullptr};
+    const char* argv[] = {exe.c_str(), "--page", page, nullptr};
     pid_t pid = process_start(argv);
     dup2(saved, 2);
     close(saved);
@@ -142,7 +142,7 @@ TEST(ScriptRunner, ChoosesMenuItemsByPathAndByCommand) {
                          "screenshot " + (dir / "frame.png") + "\n"
                          "menu \"&File|Exit\"\n"
                          "expect-gone class=GalleryFrame\n";
-    EXPECT_EQ(run_script(dir, script, &errors, true), 0) << errors;
+    EXPECT_EQ(run_script(dir, script, &errors, "frame"), 0) << errors;
     EXPECT_EQ(read_file(dir / "frame.png").substr(1, 3), "PNG");
 
     struct Case {
@@ -157,8 +157,33 @@ TEST(ScriptRunner, ChoosesMenuItemsByPathAndByCommand) {
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.step);
-        EXPECT_EQ(run_script(dir, std::string("timeout 50\n") + c.step + "\nquit\n", &errors, true), 1);
+        EXPECT_EQ(run_script(dir, std::string("timeout 50\n") + c.step + "\nquit\n", &errors, "frame"), 1);
         EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    }
+}
+
+TEST(ScriptRunner, DrivesTheCommonControlsPage) {
+    TempDir dir;
+    std::string errors;
+    std::string script = "expect-window class=#32770 text=\"Common controls\"\n"
+                         "expect-text id=410 \"2/29/2004\"\n"
+                         "expect-text id=412 \"2:35:00 PM\"\n"
+                         "click id=406 at=7,4\n"
+                         "expect-text id=405 \"13\"\n"
+                         "click id=430\n"
+                         "key Ctrl+End\n"
+                         "type \" Typed.\"\n"
+                         "dump " + (dir / "tree.txt") + "\n"
+                         "click text=Close\n"
+                         "expect-gone text=\"Common controls\"\n"
+                         "quit\n";
+    EXPECT_EQ(run_script(dir, script, &errors, "common"), 0) << errors;
+    std::string tree = read_file(dir / "tree.txt");
+    for (const char* line : {"SysTabControl32 id=401", "SysListView32 id=402", "msctls_progress32 id=403",
+                             "msctls_updown32 id=406", "SysDateTimePick32 id=411 \"Sunday, February 29, 2004\"",
+                             "SysMonthCal32 id=420", "for all of its lines. Typed.\""}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(tree.find(line), std::string::npos) << tree;
     }
 }
 
