@@ -1,11 +1,11 @@
-// platform-gallery: shows the platform layer's windows in three pages. The dialogs page shows the standard
+// platform-gallery: shows the platform layer's windows in four pages. The dialogs page shows the standard
 // controls: one dialog comes from the gallery's resource text and holds a control of every kind; a second one
 // is built in memory, field by field, the way a program assembles a dialog template at run time. The frame
 // page shows an MDI frame with its menu bar, a popup menu and two document windows. The common page shows one
-// of each common control.
+// of each common control; the common-dialogs page opens the open, save, colour and font dialogs.
 //
-//   platform-gallery [--page dialogs|frame|common]                     shows a page and runs until it is closed
-//   platform-gallery [--page dialogs|frame|common] --screenshot FILE   renders it headless, writes the PNG and exits
+//   platform-gallery [--page dialogs|frame|common|commdlg]                     shows a page and runs until closed
+//   platform-gallery [--page dialogs|frame|common|commdlg] --screenshot FILE   renders it headless, writes the PNG
 //
 // With OSTREL_SCRIPT=FILE it runs the steps of the script (platform/testing/script_runner.h) once the page is up.
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include "platform/testing/script_runner.h"
 #include "platform/window/images.h"
 
+#include "commdlg_page.h"
 #include "common_page.h"
 #include "frame_page.h"
 
@@ -224,10 +225,11 @@ int main(int argc, char** argv) {
             screenshot = argv[++i];
         } else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc &&
                    (std::strcmp(argv[i + 1], "frame") == 0 || std::strcmp(argv[i + 1], "dialogs") == 0 ||
-                    std::strcmp(argv[i + 1], "common") == 0)) {
+                    std::strcmp(argv[i + 1], "common") == 0 || std::strcmp(argv[i + 1], "commdlg") == 0)) {
             page = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: platform-gallery [--page dialogs|frame|common] [--screenshot FILE.png]\n");
+            std::fprintf(stderr,
+                         "usage: platform-gallery [--page dialogs|frame|common|commdlg] [--screenshot FILE.png]\n");
             return 2;
         }
     }
@@ -241,8 +243,8 @@ int main(int argc, char** argv) {
         display_open_default();
         script_runner_start_from_environment();
     }
-    if (page == "frame") {
-        int status = run_frame_page(screenshot);
+    if (page == "frame" || page == "commdlg") {
+        int status = page == "frame" ? run_frame_page(screenshot) : run_commdlg_page(screenshot);
         display_close();
         return status;
     }

@@ -192,6 +192,34 @@ std::string map_path(std::string_view path) {
     return out.empty() ? std::string(".") : out;
 }
 
+std::string windows_path(std::string_view posix_path) {
+    static const char kOrder[] = "CDEFGHIJKLMNOPQRSTUVWXYZAB";
+    char best = 0;
+    size_t best_len = 0;
+    for (const char* d = kOrder; *d; ++d) {
+        std::string root = drive_root(*d);
+        while (root.size() > 1 && root.back() == '/') root.pop_back();
+        bool holds = root == "/" || posix_path == root ||
+                     (posix_path.size() > root.size() && posix_path.substr(0, root.size()) == root &&
+                      posix_path[root.size()] == '/');
+        size_t len = root == "/" ? 0 : root.size();
+        if (holds && (!best || len > best_len)) {
+            best = *d;
+            best_len = len;
+        }
+    }
+    // Every drive has a root elsewhere: the path keeps its POSIX form, which map_path takes as it is.
+    std::string out = best ? std::string(1, best) + ":\\" : std::string("\\");
+    for (char c : utf8_to_ansi(posix_path.substr(best_len))) {
+        if (c != '/')
+            out += c;
+        else if (out.back() != '\\')
+            out += '\\';
+    }
+    if (out.size() > 3 && out.back() == '\\') out.pop_back();
+    return out;
+}
+
 void path_split(std::string_view path, std::string* dir, std::string* name) {
     size_t cut = 0;
     for (size_t i = 0; i < path.size(); ++i)

@@ -29,6 +29,13 @@ void reset_drive_table();
 // The POSIX path (UTF-8) that an ANSI path names, resolved as described above. An empty path gives "".
 std::string map_path(std::string_view ansi_path);
 
+// The Windows form (ANSI) of an absolute POSIX path (UTF-8), as programs expect full paths to look: the drive
+// whose root folder holds it (the longest root; among equals the first letter from C: on, then A: and B:, and a
+// drive without an entry holds every path), ':', and the rest with '\' separators ("C:\DATA\FILE.VDF"). The
+// root itself gives "C:\". When every drive has a root elsewhere, the path keeps its own form with '\'. map_path
+// of the result names the same file.
+std::string windows_path(std::string_view posix_path);
+
 // Splits an ANSI path after its last separator (or after "X:"): `dir` keeps the separator ("C:\DATA\"), `name`
 // is the rest ("FILE.VDF"). Either pointer may be null.
 void path_split(std::string_view path, std::string* dir, std::string* name);

@@ -15,9 +15,11 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <set>
 #include <strings.h>
 #include <unordered_map>
 
+#include "platform/gdi/font_families.h"
 #include "platform/gdi/gdi_impl.h"
 
 namespace gdi {
@@ -57,9 +59,54 @@ constexpr FaceMap kFaces[] = {
     {"Terminal", "DejaVu Sans Mono", Metrics::Terminal, FF_MODERN, true, "Terminal"},
 };
 
+// The families installed on the system (fontconfig), by name folded to lower case, each with the face map that
+// draws it; read once.
+struct InstalledFamily {
+    std::string name;
+    FaceMap map;
+};
+
+const std::map<std::string, InstalledFamily>& installed_families() {
+    static const std::map<std::string, InstalledFamily> families = [] {
+        std::map<std::string, InstalledFamily> out;
+        FcPattern* pat = FcPatternCreate();
+        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_OUTLINE, nullptr);
+        FcFontSet* set = FcFontList(nullptr, pat, os);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            FcBool outline = FcTrue;
+            int spacing = FC_PROPORTIONAL;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
+            FcPatternGetBool(set->fonts[i], FC_OUTLINE, 0, &outline);
+            FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
+            std::string name = reinterpret_cast<const char*>(family);
+            if (!outline || name.empty() || name.size() >= LF_FACESIZE) continue;
+            std::string key = name;
+            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            bool fixed = spacing == FC_MONO;
+            auto [it, added] = out.try_emplace(key, InstalledFamily{name, {}});
+            if (added || fixed) {
+                it->second.map = {nullptr, nullptr, Metrics::Outline, BYTE(fixed ? FF_MODERN : FF_DONTCARE), fixed,
+                                  nullptr};
+            }
+        }
+        if (set) FcFontSetDestroy(set);
+        FcObjectSetDestroy(os);
+        FcPatternDestroy(pat);
+        for (auto& [key, f] : out) f.map.name = f.map.family = f.map.reported = f.name.c_str();
+        return out;
+    }();
+    return families;
+}
+
 const FaceMap& map_face(const LOGFONT& lf) {
     for (const FaceMap& f : kFaces)
         if (strcasecmp(f.name, lf.lfFaceName) == 0) return f;
+    // A family installed here is drawn in its own face.
+    std::string key(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto& installed = installed_families();
+    if (auto it = installed.find(key); !key.empty() && it != installed.end()) return it->second.map;
     // No name (or one we do not know): chosen by pitch and family.
     BYTE family = lf.lfPitchAndFamily & 0xF0;
     if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || family == FF_MODERN) return kFaces[6];
@@ -306,6 +353,19 @@ std::unique_ptr<RealFont> build(const LOGFONT& lf) {
     return rf;
 }
 
+// The families font_families lists.
+std::vector<FontFamily> known_families() {
+    std::vector<FontFamily> out;
+    std::set<std::string> seen;
+    for (const FaceMap& f : kFaces)
+        if (strcmp(f.name, f.reported) == 0 && seen.insert(f.name).second) out.push_back({f.name, f.fixed_pitch});
+    std::vector<FontFamily> installed;
+    for (const auto& [key, f] : installed_families())
+        if (seen.insert(f.name).second) installed.push_back({f.name, f.map.fixed_pitch});
+    out.insert(out.end(), installed.begin(), installed.end());
+    return out;
+}
+
 } // namespace
 
 RealFont* realize(const LOGFONT& want) {
@@ -375,3 +435,7 @@ void shutdown_fonts() {
 }
 
 } // namespace gdi
+
+std::vector<FontFamily> font_families() {
+    return gdi::known_families();
+}

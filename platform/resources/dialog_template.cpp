@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "platform/base/codepage.h"
+#include "platform/window/styles.h"
 
 namespace {
 
@@ -272,4 +273,18 @@ std::u16string utf8_to_template_text(const std::string& utf8) {
         i += len;
     }
     return s;
+}
+
+DialogItemTemplate dialog_item_template(WORD atom, WORD id, const char* title, short x, short y, short cx, short cy,
+                                        DWORD style) {
+    DialogItemTemplate it;
+    it.style = WS_CHILD | WS_VISIBLE | style;
+    it.x = x;
+    it.y = y;
+    it.cx = cx;
+    it.cy = cy;
+    it.id = id;
+    it.window_class = TemplateName::of_number(atom);
+    it.title = TemplateName::of_text(ansi_to_template_text(title));
+    return it;
 }

@@ -2,6 +2,7 @@
 
 #include "core/builtins/arith_verbs.h"
 #include "core/builtins/file_attributes.h"
+#include "core/builtins/file_open_dialog.h"
 #include "core/builtins/file_search.h"
 #include "core/builtins/file_verbs.h"
 #include "core/builtins/io_primitives.h"
@@ -18,6 +19,7 @@
 #include "runtime/net/server_verbs.h"
 #include "runtime/terminal/terminal_colour_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
+#include "runtime/verbs/colour_picture.h"
 #include "runtime/verbs/convert_text.h"
 
 namespace {
@@ -661,9 +663,9 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row 281: 340 SET FILE ATTRIBUTE
     {builtin_handler<&verb_set_file_attributes>, 3, {762, 762, 762}, {4, 4, 4}},
     // row 282: 341 CHOOSE COLOUR (verb_choose_colour)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 5, 5, 5}},
+    {builtin_handler<&verb_choose_colour>, 4, {762, 762, 762, 762}, {4, 5, 5, 5}},
     // row 283: 342 CHOOSE FILE (verb_file_open_dialog)
-    {NOT_BUILT, 6, {762, 762, 762, 762, 762, 762}, {4, 4, 4, 4, 5, 5}},
+    {builtin_handler<&verb_file_open_dialog>, 6, {762, 762, 762, 762, 762, 762}, {4, 4, 4, 4, 5, 5}},
     // row 284: 343 SET PRINT HEADER (verb_print_header)
     {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 4}},
     // row 285: 344 SET PRINT FOOTER (verb_print_footer)
@@ -813,7 +815,7 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row 357: 419 MAKE OR REMOVE DIRECTORY
     {builtin_handler<&verb_make_directory>, 2, {762, 762}, {4, 4}},
     // row 358: 420 SHOW PICTURE (verb_show_picture)
-    {NOT_BUILT, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
+    {builtin_handler<&verb_show_picture>, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
     // row 359: 421 SELECT TEXT (verb_set_selection)
     {NOT_BUILT, 4, {455, 759, 760, 761}, {15, 4, 4, 4}},
 };

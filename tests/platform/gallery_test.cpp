@@ -73,3 +73,11 @@ TEST(Gallery, CommonControlsPageIsWrittenAndRepeatable) {
     ASSERT_EQ(run_gallery(dir / "dialogs.png"), 0);
     EXPECT_NE(read_file(dir / "dialogs.png"), one);
 }
+
+TEST(Gallery, CommonDialogsPageShowsTheColourDialogRepeatably) {
+    TempDir dir;
+    ASSERT_EQ(run_gallery(dir / "one.png", "commdlg"), 0);
+    ASSERT_EQ(run_gallery(dir / "two.png", "commdlg"), 0);
+    EXPECT_EQ(read_file(dir / "one.png"), read_file(dir / "two.png"));
+    EXPECT_EQ(read_file(dir / "one.png").substr(1, 3), "PNG");
+}

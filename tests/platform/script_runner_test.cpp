@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialog_harness.h"
+#include "platform/base/paths.h"
 #include "platform/base/process.h"
 #include "platform/testing/script.h"
 #include "platform/testing/script_runner.h"
@@ -198,4 +199,42 @@ TEST(ScriptRunner, AFailedExpectationOrAWrongLineEndsTheProgramNamingTheLine) {
     EXPECT_NE(errors.find("script.txt:2: click: no window matches the target"), std::string::npos) << errors;
     EXPECT_EQ(run_script(dir, "idle\n\nfly\n", &errors), 2);
     EXPECT_NE(errors.find("script.txt:3: unknown step \"fly\""), std::string::npos) << errors;
+}
+
+TEST(ScriptRunner, DrivesTheCommonDialogsOfTheGallery) {
+    TempDir dir;
+    dir.write("notes.txt", "n");
+    // A text of the script: in double quotes, with its backslashes escaped.
+    auto quoted = [](const std::string& text) {
+        std::string out = "\"";
+        for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return out + "\"";
+    };
+    std::string errors;
+    std::string script = "expect-window text=\"Common dialogs\"\n"
+                         "click text=\"Open...\"\n"
+                         "expect-window text=Open\n"
+                         "type \"" + dir / "notes.txt" + "\"\n"
+                         "key Enter\n"
+                         "expect-text id=110 " + quoted("Open: " + windows_path(dir / "notes.txt")) + "\n"
+                         "click text=\"Save As...\"\n"
+                         "expect-window text=\"Save As\"\n"
+                         "type \"" + dir / "new file" + "\"\n"
+                         "key Enter\n"
+                         "expect-text id=110 " + quoted("Save: " + windows_path(dir / "new file.txt")) + "\n"
+                         "click text=\"Color...\"\n"
+                         "expect-window text=Color\n"
+                         "click id=706\n"
+                         "key End BackSpace\n"
+                         "type \"255\"\n"
+                         "click text=OK in=Color\n"
+                         "expect-text id=110 \"Color: 255, 128, 128\"\n"
+                         "click text=\"Color...\"\n"
+                         "expect-window text=Color\n"
+                         "key Escape\n"
+                         "expect-text id=110 \"Cancelled\"\n"
+                         "click text=Close\n"
+                         "expect-gone text=\"Common dialogs\"\n"
+                         "quit\n";
+    EXPECT_EQ(run_script(dir, script, &errors, "commdlg"), 0) << errors;
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/builtins/arith_verbs.h"
+#include "core/builtins/file_open_dialog.h"
 #include "core/builtins/file_search.h"
 #include "core/builtins/file_verbs.h"
 #include "core/builtins/math_verbs.h"
@@ -112,7 +113,7 @@ TEST(BuiltinTable, RowsOfSomeStandards) {
         {83, builtin_handler<&file_search_by_operator>, 3, {4, 7, 3}},
         {20, builtin_handler<&file_verb<20>>, 2, {4, 3}},
         {41, builtin_handler<&file_verb<41>>, 1, {3}},
-        {342, nullptr, 6, {4, 4, 4, 4, 5, 5}},
+        {342, builtin_handler<&verb_file_open_dialog>, 6, {4, 4, 4, 4, 5, 5}},
         {75, builtin_handler<&verb_terminal_read_cursor>, 0, {}},
         {221, builtin_handler<&verb_terminal_open_window>, 6, {4, 4, 4, 4, 4, 5}},
         {256,

@@ -1,0 +1,135 @@
+#include "forms/dialogs/picture_box_dialog.h"
+
+#include <vector>
+
+#include "platform/base/paths.h"
+#include "platform/controls/controls.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/message_box.h"
+#include "platform/gdi/gdi.h"
+#include "platform/resources/dialog_template.h"
+#include "platform/window/images.h"
+
+namespace {
+
+constexpr int IDD_PICTURE_BOX = 331;
+
+struct PictureState {
+    CPictureBoxDlg* dlg = nullptr;
+    HBITMAP picture = nullptr;
+    SIZE size{}; // the picture's own size in pixels
+};
+
+// Template 331: a captioned box with OK and Cancel, which the picture hides.
+std::vector<BYTE> picture_template() {
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    t.cx = 200;
+    t.cy = 150;
+    t.point_size = 8;
+    t.face = ansi_to_template_text("MS Sans Serif");
+    const struct {
+        WORD id;
+        const char* text;
+        short x;
+        DWORD style;
+    } buttons[] = {{IDOK, "OK", 86, BS_DEFPUSHBUTTON}, {IDCANCEL, "Cancel", 142, BS_PUSHBUTTON}};
+    for (const auto& b : buttons)
+        t.items.push_back(dialog_item_template(DLG_ATOM_BUTTON, b.id, b.text, b.x, 130, 50, 14, WS_TABSTOP | b.style));
+    std::vector<BYTE> bytes;
+    dialog_template_write(t, &bytes);
+    return bytes;
+}
+
+// Loads the picture, hides the buttons, sets the caption and places the dialog at the origin with the size
+// the mode asks for. False (after the message box) when there is nothing to show.
+bool init(HWND hwnd, PictureState* s) {
+    const CPictureBoxDlg& d = *s->dlg;
+    if (GetFileAttributesA(d.m_fileName.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        MessageBox(hwnd, (d.m_fileName + " does not exist").c_str(), d.m_caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    s->picture = static_cast<HBITMAP>(LoadImage(nullptr, d.m_fileName.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    if (!s->picture) {
+        MessageBox(hwnd, (d.m_fileName + " cannot be shown: it is not a picture this program reads").c_str(),
+                   d.m_caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    BITMAP bm{};
+    GetObject(s->picture, sizeof bm, &bm);
+    s->size = {bm.bmWidth, bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight};
+    ShowWindow(GetDlgItem(hwnd, IDOK), SW_HIDE);
+    ShowWindow(GetDlgItem(hwnd, IDCANCEL), SW_HIDE);
+    SetWindowText(hwnd, d.m_caption.c_str());
+    int width = d.m_width, height = d.m_height;
+    if (d.m_mode == PICTURE_BOX_FIT) {
+        // The picture fills the client area exactly.
+        RECT r{0, 0, s->size.cx, s->size.cy};
+        AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)));
+        width = r.right - r.left;
+        height = r.bottom - r.top;
+    }
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
+void paint(HWND hwnd, const PictureState& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (s.picture) {
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, s.picture);
+        if (s.dlg->m_mode == PICTURE_BOX_STRETCHED) {
+            RECT client;
+            GetClientRect(hwnd, &client);
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, s.size.cx, s.size.cy, SRCCOPY);
+        } else {
+            BitBlt(dc, 0, 0, s.size.cx, s.size.cy, mem, 0, 0, SRCCOPY);
+        }
+        SelectObject(mem, old);
+        DeleteDC(mem);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+INT_PTR picture_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        SetWindowLongPtr(hwnd, DWLP_USER, lp);
+        if (!init(hwnd, reinterpret_cast<PictureState*>(lp))) {
+            EndDialog(hwnd, IDCANCEL);
+            return TRUE;
+        }
+        // With its buttons hidden the box itself takes the keys: Esc and Enter close it.
+        SetFocus(hwnd);
+        return FALSE;
+    }
+    auto* s = reinterpret_cast<PictureState*>(GetWindowLongPtr(hwnd, DWLP_USER));
+    if (!s) return FALSE;
+    switch (msg) {
+    case WM_PAINT:
+        paint(hwnd, *s);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+            EndDialog(hwnd, LOWORD(wp));
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+INT_PTR CPictureBoxDlg::DoModal(HWND owner) {
+    PictureState s;
+    s.dlg = this;
+    std::vector<BYTE> tmpl = picture_template();
+    INT_PTR r = DialogBoxIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(tmpl.data()), owner,
+                                       picture_proc, reinterpret_cast<LPARAM>(&s));
+    if (s.picture) DeleteObject(s.picture);
+    return r;
+}

@@ -1,0 +1,16 @@
+// The dialogs the runtime's colour and picture verbs show, put in place for them at start-up: the standard
+// colour dialog and the modal picture dialog.
+#pragma once
+
+#include "runtime/verbs/colour_picture.h"
+
+class CommonVerbDialogs : public VerbDialogs {
+public:
+    // The colour dialog with the caller's custom colours, starting on *colour; without the custom-colour part
+    // (which then cannot be opened) unless fullOpen.
+    bool ChooseColour(COLORREF* colour, bool fullOpen, COLORREF customColours[CUSTOM_COLOUR_COUNT]) override;
+    void ShowPicture(const std::string& file, int mode, int height, int width, const std::string& caption) override;
+};
+
+// Puts the dialogs in place for the verbs (once; later calls change nothing).
+void install_verb_dialogs();
