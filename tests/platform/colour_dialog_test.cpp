@@ -194,13 +194,14 @@ TEST(ColourModel, HueSaturationAndLuminanceGoBothWays) {
         EXPECT_EQ(h.saturation, c.hls.saturation);
         EXPECT_EQ(hls_to_rgb(c.hls), c.rgb);
     }
-    // Every colour survives the round trip within a step of each component.
+    // Every colour survives the round trip closely: the hue has 240 steps, and one step moves a component of a
+    // saturated colour by up to 6 of its 255, so the nearest hue may leave it 3 off.
     for (int r = 0; r < 256; r += 15)
         for (int g = 0; g < 256; g += 15)
             for (int b = 0; b < 256; b += 15) {
                 COLORREF back = hls_to_rgb(rgb_to_hls(RGB(r, g, b)));
-                ASSERT_LE(std::abs(GetRValue(back) - r), 2) << r << "," << g << "," << b;
-                ASSERT_LE(std::abs(GetGValue(back) - g), 2) << r << "," << g << "," << b;
-                ASSERT_LE(std::abs(GetBValue(back) - b), 2) << r << "," << g << "," << b;
+                ASSERT_LE(std::abs(GetRValue(back) - r), 3) << r << "," << g << "," << b;
+                ASSERT_LE(std::abs(GetGValue(back) - g), 3) << r << "," << g << "," << b;
+                ASSERT_LE(std::abs(GetBValue(back) - b), 3) << r << "," << g << "," << b;
             }
 }
