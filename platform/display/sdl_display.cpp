@@ -212,24 +212,18 @@ void SdlDisplay::set_cursor(HCURSOR cursor) {
         return;
     }
     SDL_ShowCursor(SDL_ENABLE);
+    // The layer's own pictures of the stock cursors, made into colour cursors once each.
     int id = cursor_id(cursor);
-    SDL_SystemCursor sys = SDL_SYSTEM_CURSOR_ARROW;
-    switch (id) {
-    case 32513: sys = SDL_SYSTEM_CURSOR_IBEAM; break;
-    case 32514: sys = SDL_SYSTEM_CURSOR_WAIT; break;
-    case 32515: sys = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
-    case 32642: sys = SDL_SYSTEM_CURSOR_SIZENWSE; break;
-    case 32643: sys = SDL_SYSTEM_CURSOR_SIZENESW; break;
-    case 32644: sys = SDL_SYSTEM_CURSOR_SIZEWE; break;
-    case 32645: sys = SDL_SYSTEM_CURSOR_SIZENS; break;
-    case 32646: sys = SDL_SYSTEM_CURSOR_SIZEALL; break;
-    case 32648: sys = SDL_SYSTEM_CURSOR_NO; break;
-    case 32649: sys = SDL_SYSTEM_CURSOR_HAND; break;
-    case 32650: sys = SDL_SYSTEM_CURSOR_WAITARROW; break;
-    default: break;
+    SDL_Cursor*& c = cursors_[id];
+    if (!c) {
+        std::vector<uint32_t> argb;
+        POINT hot{0, 0};
+        if (!cursor_image(cursor, &argb, &hot)) return;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return;
+        c = SDL_CreateColorCursor(s, hot.x, hot.y);
+        SDL_FreeSurface(s);
     }
-    SDL_Cursor*& c = cursors_[sys];
-    if (!c) c = SDL_CreateSystemCursor(sys);
     if (c) SDL_SetCursor(c);
 }
 

@@ -91,3 +91,12 @@ cairo_region_t* region_of(HRGN rgn) {
     gdi::Region* r = gdi::region(rgn);
     return r ? cairo_region_copy(r->rgn) : nullptr;
 }
+
+int region_set(HRGN rgn, const cairo_region_t* area) {
+    gdi::Region* r = gdi::region(rgn);
+    if (!r) return ERROR;
+    cairo_region_destroy(r->rgn);
+    r->rgn = cairo_region_copy(area);
+    int n = cairo_region_num_rectangles(r->rgn);
+    return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+}

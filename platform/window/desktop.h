@@ -68,6 +68,9 @@ void desktop_set_focus_observer(std::function<void(HWND window, bool gained, HWN
 bool desktop_caret(RECT* rect);
 // The stock cursor a handle stands for (its resource number, IDC_ARROW = 32512, ...), or 0.
 int cursor_id(HCURSOR cursor);
+// The picture of a stock cursor: 32 x 32 pixels 0xAARRGGBB, top row first (alpha 0 where the screen shows
+// through), and its hot spot. False for a handle that is no stock cursor.
+bool cursor_image(HCURSOR cursor, std::vector<uint32_t>* argb, POINT* hotspot);
 
 // The number of beeps so far (MessageBeep and refused input); a display may sound them.
 int desktop_beep_count();

@@ -7,6 +7,7 @@
 #include "platform/base/paths.h"
 #include "platform/gdi/dib.h"
 #include "platform/resources/resources.h"
+#include "platform/window/desktop.h"
 
 #include <sys/stat.h>
 
@@ -60,6 +61,15 @@ BOOL DestroyIcon(HICON) {
 }
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    std::vector<uint32_t> cursor;
+    if (dc && cursor_image(icon, &cursor, nullptr)) {
+        for (int j = 0; j < 32; ++j)
+            for (int i = 0; i < 32; ++i) {
+                uint32_t p = cursor[j * 32 + i];
+                if (p >> 24) SetPixelV(dc, x + i, y + j, RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+            }
+        return TRUE;
+    }
     UINT_PTR n = reinterpret_cast<UINT_PTR>(icon);
     if (n < k_first_icon || n > k_last_icon || !dc) return FALSE;
     HGDIOBJ old_pen, old_brush;

@@ -18,7 +18,7 @@
 // A system icon by number (MAKEINTRESOURCE or "#n"); the instance must be null, since the resources hold no
 // icons. Null when there is no such icon.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
-// Draws an icon with its top-left corner at (x, y).
+// Draws an icon (or a stock cursor) with its top-left corner at (x, y).
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // System icons are shared and never destroyed; TRUE for any icon.
 BOOL DestroyIcon(HICON icon);

@@ -325,17 +325,10 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
 int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL) {
     Window* w = wnd(hwnd);
     if (!w) return ERROR;
-    SetRectRgn(rgn, 0, 0, 0, 0);
-    if (!w->update) return NULLREGION;
-    int n = cairo_region_num_rectangles(w->update);
-    for (int i = 0; i < n; ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(w->update, i, &r);
-        HRGN part = CreateRectRgn(r.x, r.y, r.x + r.width, r.y + r.height);
-        CombineRgn(rgn, rgn, part, RGN_OR);
-        DeleteObject(part);
-    }
-    return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+    cairo_region_t* none = cairo_region_create();
+    int type = region_set(rgn, w->update ? w->update : none);
+    cairo_region_destroy(none);
+    return type;
 }
 
 HDC GetDC(HWND hwnd) {
