@@ -234,6 +234,11 @@ using ShapePath = std::function<void(cairo_t* cr, double left, double top, doubl
 void vector_shape(Dc* d, const RECT& box, const ShapePath& path, bool fill);
 // On a printer page: a line with the context's pen from a to b (surface coordinates).
 void vector_line(Dc* d, POINT a, POINT b);
+// Draws the source rectangle (sx, sy, sw, sh; image pixels) of an image of premultiplied 0xAARRGGBB pixels into
+// the surface rectangle `dest` (extents of opposite signs mirror), smoothly stretched and blended by its alpha.
+bool draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, double sy, double sw, double sh);
+// The same on a printer page.
+bool vector_draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, double sy, double sw, double sh);
 // Draws `w` x `h` pixels (alpha 0 left out) into a surface rectangle of a printer context.
 BOOL vector_image(Dc* d, const RECT& surface_rect, const std::vector<uint32_t>& pixels, int w, int h,
                   bool flip_x, bool flip_y, BYTE rop_code);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "platform/base/global_memory.h"
 #include "platform/gdi/dib.h"
 #include "platform/window/images.h"
@@ -52,23 +53,6 @@ std::vector<uint32_t> rgb(const DibImage& image) {
         out.push_back(p & 0xFFFFFF);
     return out;
 }
-
-// A white memory canvas.
-struct Canvas {
-    HDC dc;
-    HBITMAP bm, old;
-    explicit Canvas(int w = 16, int h = 16) {
-        dc = CreateCompatibleDC(nullptr);
-        bm = CreateBitmap(w, h, 1, 32, nullptr);
-        old = SelectObject(dc, bm);
-        PatBlt(dc, 0, 0, w, h, WHITENESS);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bm);
-        DeleteDC(dc);
-    }
-};
 
 // A packed DIB in a global block, as the program reads one from a file.
 struct GlobalDib {
@@ -208,7 +192,7 @@ TEST(DibFiles, ARunLengthJumpLeavesPixelsAlone) {
     EXPECT_EQ(image.pixels, want);
     // Drawn on white: the skipped pixels stay white.
     GlobalDib dib("delta_rle8.bmp");
-    Canvas c;
+    Canvas c(16, 16);
     EXPECT_EQ(SetDIBitsToDevice(c.dc, 0, 0, 4, 3, 0, 0, 0, 3, dib.bits, dib.info, DIB_RGB_COLORS), 3);
     EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(c.dc, 3, 1), RGB(0, 255, 0));
