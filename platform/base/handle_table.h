@@ -19,7 +19,8 @@ enum class HandleKind : uintptr_t {
     DeviceContext = 2,
     GdiObject = 3,
     Menu = 4,
-    Accelerators = 5
+    Accelerators = 5,
+    Printer = 6
 };
 
 template <class T, class Handle> class HandleTable {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_impl.h"
+#include "platform/gdi/printer_impl.h"
 #include "platform/gdi/screen.h"
 
 namespace gdi {
@@ -63,6 +64,7 @@ cairo_surface_t* dc_surface(Dc* d) {
         Bitmap* b = bitmap(d->bitmap);
         return b ? bitmap_surface(b) : nullptr;
     }
+    if (d->kind == DcKind::Printer) return d->printer->in_page ? d->printer->page : nullptr;
     return screen_surface();
 }
 
@@ -75,7 +77,10 @@ bool dc_mono(Dc* d) {
 cairo_region_t* dc_effective_clip(Dc* d) {
     cairo_surface_t* surf = dc_surface(d);
     cairo_rectangle_int_t whole{0, 0, 0, 0};
-    if (surf) {
+    if (d->kind == DcKind::Printer) {
+        whole.width = d->printer->res_x;
+        whole.height = d->printer->res_y;
+    } else if (surf) {
         whole.width = cairo_image_surface_get_width(surf);
         whole.height = cairo_image_surface_get_height(surf);
     }
@@ -128,6 +133,11 @@ HDC CreateCompatibleDC(HDC hdc) {
 BOOL DeleteDC(HDC hdc) {
     Dc* d = gdi::dc(hdc);
     if (!d) return FALSE;
+    if (d->kind == DcKind::Printer) {
+        // A document still open is abandoned.
+        free_dc(hdc);
+        return TRUE;
+    }
     if (d->kind != DcKind::Memory) {
         screen_free_dc(hdc);
         return TRUE;
@@ -242,6 +252,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
 int GetDeviceCaps(HDC hdc, int index) {
     Dc* d = gdi::dc(hdc);
     if (!d) return 0;
+    if (d->kind == DcKind::Printer) return printer_device_caps(d, index);
     cairo_surface_t* surf = dc_surface(d);
     int w = surf ? cairo_image_surface_get_width(surf) : 0;
     int h = surf ? cairo_image_surface_get_height(surf) : 0;

@@ -16,6 +16,8 @@ namespace gdi {
 
 struct RealFont;
 struct Dc;
+struct BrushSampler;
+struct PrinterDc;
 
 enum class Kind { Pen = 1, Brush, Font, Bitmap, Region, Palette };
 
@@ -165,7 +167,8 @@ struct Dc {
     cairo_region_t* vis = nullptr;    // surface coordinates; null: the whole surface
     DcState s;
     std::vector<DcState> saved;
-    RealFont* held_font = nullptr; // while a text call works in device units (DeviceUnits)
+    RealFont* held_font = nullptr;      // while a text call works in device units (DeviceUnits)
+    std::shared_ptr<PrinterDc> printer; // printer contexts
     ~Dc();
 };
 
@@ -234,11 +237,20 @@ using ShapePath = std::function<void(cairo_t* cr, double left, double top, doubl
 void vector_shape(Dc* d, const RECT& box, const ShapePath& path, bool fill);
 // On a printer page: a line with the context's pen from a to b (surface coordinates).
 void vector_line(Dc* d, POINT a, POINT b);
-// Draws the source rectangle (sx, sy, sw, sh; image pixels) of an image of premultiplied 0xAARRGGBB pixels into
-// the surface rectangle `dest` (extents of opposite signs mirror), smoothly stretched and blended by its alpha.
+// On a printer page: a rectangle filled by the raster operation `code` (only copying the brush, black and
+// white are drawn), and the brush painted through a mask.
+void vector_fill_rect(Dc* d, const RECT& r, const BrushSampler& sampler, BYTE code);
+void vector_mask(Dc* d, cairo_surface_t* mask, int x, int y, const BrushSampler& sampler);
+// A cairo context on the printer page, clipped as the context is; null outside a page. The caller destroys
+// it.
+cairo_t* vector_begin(Dc* d);
+// Draws the source rectangle (sx, sy, sw, sh; image pixels) of an image of premultiplied 0xAARRGGBB pixels
+// into the surface rectangle `dest` (extents of opposite signs mirror), smoothly stretched and blended by its
+// alpha.
 bool draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, double sy, double sw, double sh);
 // The same on a printer page.
-bool vector_draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, double sy, double sw, double sh);
+bool vector_draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, double sy, double sw,
+                       double sh);
 // Draws `w` x `h` pixels (alpha 0 left out) into a surface rectangle of a printer context.
 BOOL vector_image(Dc* d, const RECT& surface_rect, const std::vector<uint32_t>& pixels, int w, int h,
                   bool flip_x, bool flip_y, BYTE rop_code);

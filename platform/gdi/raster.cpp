@@ -156,6 +156,10 @@ bool make_sampler(Dc* d, HBRUSH h, BrushSampler* out) {
 }
 
 void fill_rect(Dc* d, const RECT& rect, const BrushSampler& sampler, BYTE code) {
+    if (dc_vector(d)) {
+        vector_fill_rect(d, rect, sampler, code);
+        return;
+    }
     Target t;
     if (!target_of(d, &t)) return;
     bool solid_copy = (!sampler.b || sampler.b->style == BS_SOLID) && code == 0xF0;
@@ -204,6 +208,12 @@ void apply_mask_impl(Dc* d, cairo_surface_t* mask, int mx, int my, int r2, Color
 } // namespace
 
 void apply_mask(Dc* d, cairo_surface_t* mask, int mx, int my, uint32_t color, int r2) {
+    if (dc_vector(d)) {
+        BrushSampler solid;
+        solid.solid = color;
+        vector_mask(d, mask, mx, my, solid);
+        return;
+    }
     apply_mask_impl(d, mask, mx, my, r2, [color](int, int, uint32_t* out) {
         *out = color;
         return true;
@@ -211,6 +221,10 @@ void apply_mask(Dc* d, cairo_surface_t* mask, int mx, int my, uint32_t color, in
 }
 
 void apply_mask_brush(Dc* d, cairo_surface_t* mask, int mx, int my, const BrushSampler& sampler, int r2) {
+    if (dc_vector(d)) {
+        vector_mask(d, mask, mx, my, sampler);
+        return;
+    }
     apply_mask_impl(d, mask, mx, my, r2,
                     [&sampler](int x, int y, uint32_t* out) { return sampler.sample(x, y, out); });
 }

@@ -503,7 +503,8 @@ BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) {
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
     Dc* d = gdi::dc(hdc);
-    if (!d) return CLR_INVALID;
+    // A printed page cannot be read back.
+    if (!d || dc_vector(d)) return CLR_INVALID;
     POINT p = to_surface(d, x, y);
     cairo_region_t* clip = dc_effective_clip(d);
     bool inside = cairo_region_contains_point(clip, p.x, p.y);

@@ -2,7 +2,9 @@
 // text is always the sum of the widths of its characters.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "platform/base/codepage.h"
 #include "platform/gdi/gdi_impl.h"
 #include "platform/gdi/text_impl.h"
 
@@ -66,15 +68,30 @@ void draw_glyphs(Dc* d, RealFont* rf, int sx, int sy, const char* s, int n, cons
     cairo_set_scaled_font(cr, rf->scaled);
     std::vector<cairo_glyph_t> glyphs;
     glyphs.reserve(n);
+    // On paper the characters go with their glyphs, so that the text can be found and copied in the document.
+    std::string utf8;
+    std::vector<cairo_text_cluster_t> clusters;
     double x = sx, base = sy + rf->tm.tmAscent;
     for (int i = 0; i < n; ++i) {
         BYTE c = static_cast<BYTE>(s[i]);
         // Spaces and the blank of the OEM page draw nothing.
-        if (c != ' ' && !(rf->oem && (c == 0 || c == 0xFF)))
-            glyphs.push_back(cairo_glyph_t{rf->glyph[c], x, base});
+        bool drawn = c != ' ' && !(rf->oem && (c == 0 || c == 0xFF));
+        if (drawn) glyphs.push_back(cairo_glyph_t{rf->glyph[c], x, base});
+        if (dc_vector(d)) {
+            std::string ch = rf->oem ? oem_to_utf8(std::string(1, static_cast<char>(c)))
+                                     : ansi_to_utf8(std::string(1, static_cast<char>(c)));
+            if (ch.empty()) ch = "?";
+            utf8 += ch;
+            clusters.push_back(cairo_text_cluster_t{static_cast<int>(ch.size()), drawn ? 1 : 0});
+        }
         x += advances[i];
     }
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    if (dc_vector(d))
+        cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                               static_cast<int>(glyphs.size()), clusters.data(),
+                               static_cast<int>(clusters.size()), static_cast<cairo_text_cluster_flags_t>(0));
+    else
+        cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
     if (rf->tm.tmUnderlined) {
         cairo_rectangle(cr, sx, base + rf->underline_pos, total, rf->underline_thickness);
         cairo_fill(cr);
