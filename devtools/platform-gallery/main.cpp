@@ -1,11 +1,12 @@
-// platform-gallery: shows the platform layer's windows in four pages. The dialogs page shows the standard
+// platform-gallery: shows the platform layer's windows in five pages. The dialogs page shows the standard
 // controls: one dialog comes from the gallery's resource text and holds a control of every kind; a second one
 // is built in memory, field by field, the way a program assembles a dialog template at run time. The frame
 // page shows an MDI frame with its menu bar, a popup menu and two document windows. The common page shows one
-// of each common control; the common-dialogs page opens the open, save, colour and font dialogs.
+// of each common control; the common-dialogs page opens the open, save, colour and font dialogs. The pictures
+// page shows a picture of every format the loader reads, a rectangle tracker and the preview of a printed page.
 //
-//   platform-gallery [--page dialogs|frame|common|commdlg]                     shows a page and runs until closed
-//   platform-gallery [--page dialogs|frame|common|commdlg] --screenshot FILE   renders it headless, writes the PNG
+//   platform-gallery [--page dialogs|frame|common|commdlg|pictures]                     shows a page until closed
+//   platform-gallery [--page dialogs|frame|common|commdlg|pictures] --screenshot FILE   renders it headless
 //
 // With OSTREL_SCRIPT=FILE it runs the steps of the script (platform/testing/script_runner.h) once the page is up.
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "commdlg_page.h"
 #include "common_page.h"
 #include "frame_page.h"
+#include "picture_page.h"
 
 namespace {
 
@@ -225,11 +227,12 @@ int main(int argc, char** argv) {
             screenshot = argv[++i];
         } else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc &&
                    (std::strcmp(argv[i + 1], "frame") == 0 || std::strcmp(argv[i + 1], "dialogs") == 0 ||
-                    std::strcmp(argv[i + 1], "common") == 0 || std::strcmp(argv[i + 1], "commdlg") == 0)) {
+                    std::strcmp(argv[i + 1], "common") == 0 || std::strcmp(argv[i + 1], "commdlg") == 0 ||
+                    std::strcmp(argv[i + 1], "pictures") == 0)) {
             page = argv[++i];
         } else {
-            std::fprintf(stderr,
-                         "usage: platform-gallery [--page dialogs|frame|common|commdlg] [--screenshot FILE.png]\n");
+            std::fprintf(stderr, "usage: platform-gallery [--page dialogs|frame|common|commdlg|pictures] "
+                                 "[--screenshot FILE.png]\n");
             return 2;
         }
     }
@@ -243,8 +246,10 @@ int main(int argc, char** argv) {
         display_open_default();
         script_runner_start_from_environment();
     }
-    if (page == "frame" || page == "commdlg") {
-        int status = page == "frame" ? run_frame_page(screenshot) : run_commdlg_page(screenshot);
+    if (page == "frame" || page == "commdlg" || page == "pictures") {
+        int status = page == "frame"     ? run_frame_page(screenshot)
+                     : page == "commdlg" ? run_commdlg_page(screenshot)
+                                         : run_picture_page(GALLERY_PICTURES, screenshot);
         display_close();
         return status;
     }

@@ -18,4 +18,5 @@
 #include "platform/framework/menu_wrapper.h"
 #include "platform/framework/message_map.h"
 #include "platform/framework/object.h"
+#include "platform/framework/rect_tracker.h"
 #include "platform/framework/winapp.h"

@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -210,6 +211,25 @@ inline bool unscaled(const DcState& s) {
     return s.vp_ext.cx == s.win_ext.cx && s.vp_ext.cy == s.win_ext.cy;
 }
 void mark_dirty(Dc* d, const RECT& surface_rect);
+// Calls fn(x0, x1, y) for each run of the surface rectangle `rect` inside the context's clip and the surface
+// (`width` by `height`), marking what it covers as changed.
+template <class Fn> void for_each_clipped_span(Dc* d, const RECT& rect, int width, int height, Fn fn) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    cairo_region_t* clip = dc_effective_clip(d);
+    cairo_rectangle_int_t want{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    cairo_region_intersect_rectangle(clip, &want);
+    int n = cairo_region_num_rectangles(clip);
+    for (int i = 0; i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(clip, i, &r);
+        int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.width, width);
+        int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.height, height);
+        for (int y = y0; y < y1; ++y)
+            fn(x0, x1, y);
+        if (x1 > x0 && y1 > y0) mark_dirty(d, RECT{x0, y0, x1, y1});
+    }
+    cairo_region_destroy(clip);
+}
 // Printer contexts draw vectors on a page instead of pixels on an image.
 inline bool dc_vector(Dc* d) {
     return d->kind == DcKind::Printer;

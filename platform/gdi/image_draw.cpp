@@ -48,32 +48,21 @@ bool draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, doub
         return false;
     }
     bool mono = dc_mono(d);
-    cairo_region_t* clip = dc_effective_clip(d);
-    cairo_rectangle_int_t want{x, y, w, h};
-    cairo_region_intersect_rectangle(clip, &want);
-    for (int k = 0; k < cairo_region_num_rectangles(clip); ++k) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(clip, k, &r);
-        int ax = std::max(r.x, 0), bx = std::min(r.x + r.width, t.width);
-        int ay = std::max(r.y, 0), by = std::min(r.y + r.height, t.height);
-        for (int yy = ay; yy < by; ++yy) {
-            uint32_t* row = t.row(yy);
-            const uint32_t* from = src.row(yy - y);
-            for (int xx = ax; xx < bx; ++xx) {
-                uint32_t p = from[xx - x], a = p >> 24;
-                if (a == 0) continue;
-                uint32_t q = row[xx], v = 0;
-                // Premultiplied: result = source + destination x (1 - alpha).
-                for (int shift = 0; shift <= 16; shift += 8) {
-                    uint32_t c = ((p >> shift) & 0xFF) + ((q >> shift) & 0xFF) * (255 - a) / 255;
-                    v |= std::min<uint32_t>(c, 255) << shift;
-                }
-                row[xx] = mono ? mono_pixel(v) : v;
+    for_each_clipped_span(d, RECT{x, y, x + w, y + h}, t.width, t.height, [&](int x0, int x1, int yy) {
+        uint32_t* row = t.row(yy);
+        const uint32_t* from = src.row(yy - y);
+        for (int xx = x0; xx < x1; ++xx) {
+            uint32_t p = from[xx - x], a = p >> 24;
+            if (a == 0) continue;
+            uint32_t q = row[xx], v = 0;
+            // Premultiplied: result = source + destination x (1 - alpha).
+            for (int shift = 0; shift <= 16; shift += 8) {
+                uint32_t c = ((p >> shift) & 0xFF) + ((q >> shift) & 0xFF) * (255 - a) / 255;
+                v |= std::min<uint32_t>(c, 255) << shift;
             }
+            row[xx] = mono ? mono_pixel(v) : v;
         }
-        if (bx > ax && by > ay) mark_dirty(d, RECT{ax, ay, bx, by});
-    }
-    cairo_region_destroy(clip);
+    });
     cairo_surface_mark_dirty(dc_surface(d));
     cairo_surface_destroy(scaled);
     return true;

@@ -96,24 +96,7 @@ void done(Dc* d) {
 
 // Calls fn(x0, x1, y) for each clipped run of `rect`.
 template <class Fn> void for_each_span(Dc* d, const RECT& rect, const Target& t, Fn fn) {
-    cairo_region_t* clip = dc_effective_clip(d);
-    cairo_rectangle_int_t want{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-    if (want.width <= 0 || want.height <= 0) {
-        cairo_region_destroy(clip);
-        return;
-    }
-    cairo_region_intersect_rectangle(clip, &want);
-    int n = cairo_region_num_rectangles(clip);
-    for (int i = 0; i < n; ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(clip, i, &r);
-        int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.width, t.width);
-        int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.height, t.height);
-        for (int y = y0; y < y1; ++y)
-            fn(x0, x1, y);
-        if (x1 > x0 && y1 > y0) mark_dirty(d, RECT{x0, y0, x1, y1});
-    }
-    cairo_region_destroy(clip);
+    for_each_clipped_span(d, rect, t.width, t.height, fn);
 }
 
 } // namespace

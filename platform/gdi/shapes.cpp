@@ -50,10 +50,11 @@ RECT device_extent(Dc* d, const RECT& r) {
 }
 
 RECT surface_rect(Dc* d, int l, int t, int r, int b) {
-    if (r < l) std::swap(l, r);
-    if (b < t) std::swap(t, b);
-    POINT a = to_surface(d, l, t), c = to_surface(d, r, b);
-    return RECT{a.x, a.y, c.x, c.y};
+    // Ordered on the device: under a y-up mapping a rectangle's top has the larger logical y.
+    RECT s = to_surface_rect(d, l, t, r, b);
+    if (s.right < s.left) std::swap(s.left, s.right);
+    if (s.bottom < s.top) std::swap(s.top, s.bottom);
+    return s;
 }
 
 void fill_solid(Dc* d, const RECT& r, uint32_t color, int r2) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "platform/base/process.h"
@@ -80,4 +81,20 @@ TEST(Gallery, CommonDialogsPageShowsTheColourDialogRepeatably) {
     ASSERT_EQ(run_gallery(dir / "two.png", "commdlg"), 0);
     EXPECT_EQ(read_file(dir / "one.png"), read_file(dir / "two.png"));
     EXPECT_EQ(read_file(dir / "one.png").substr(1, 3), "PNG");
+}
+
+TEST(Gallery, PicturesPageIsWrittenAndRepeatableAndLeavesNoPrintedFile) {
+    TempDir dir;
+    TempDir spool;
+    ScopedEnv tmp{"TMPDIR", spool.path()};
+    ScopedEnv no_server{"CUPS_SERVER", dir / "no-print-server.sock"};
+    ScopedEnv registry{"OSTREL_REGISTRY_DIR", dir / "registry"};
+    ASSERT_EQ(run_gallery(dir / "one.png", "pictures"), 0);
+    ASSERT_EQ(run_gallery(dir / "two.png", "pictures"), 0);
+    std::string one = read_file(dir / "one.png"), two = read_file(dir / "two.png");
+    ASSERT_GT(one.size(), 24u);
+    EXPECT_EQ(be32(one, 16), 1024u);
+    EXPECT_EQ(one, two);
+    // The printed page was only previewed: nothing is left in the temporary folder.
+    EXPECT_TRUE(std::filesystem::is_empty(spool.path()));
 }

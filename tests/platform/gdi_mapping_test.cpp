@@ -80,6 +80,23 @@ TEST(GdiMapping, ShapesPensAndClipsScaleWithTheMapping) {
     EXPECT_NEAR(c.inked(50, 100, 51, 130), 4, 1);
     SelectObject(c.dc, old);
     DeleteObject(pen);
+    // Shapes given top above bottom, as a y-up mapping has them, are drawn where they are.
+    struct Shape {
+        const char* name;
+        BOOL (*draw)(HDC, int, int, int, int);
+    };
+    const Shape shapes[] = {{"rectangle", Rectangle}, {"ellipse", Ellipse}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        RECT clear{0, -320, 300, -420};
+        FillRect(c.dc, &clear, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        EXPECT_TRUE(s.draw(c.dc, 0, -330, 254, -410)); // 8 millimetres high: 30 pixels
+        EXPECT_EQ(c.at(48, 140), kBlack);
+        EXPECT_EQ(c.at(48, 120), kWhite);
+        EXPECT_EQ(c.at(48, 158), kWhite);
+    }
+    SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
     // The clip box comes back in logical units.
     IntersectClipRect(c.dc, 0, 0, 127, -254);
     RECT box;
