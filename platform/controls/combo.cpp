@@ -400,13 +400,8 @@ LRESULT CALLBACK_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, s, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_control(h, s, paint);
     case WM_SETFOCUS:
         if (s->edit) {
             SetFocus(s->edit);

@@ -33,6 +33,15 @@ template <class T> T* control_state_for(HWND hwnd, UINT msg, int slot = 0) {
     return s;
 }
 
+// Answers WM_PAINT: `paint(hwnd, state, dc)` draws between BeginPaint and EndPaint.
+template <class T, class Paint> LRESULT paint_control(HWND hwnd, T* state, Paint paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    paint(hwnd, state, dc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
 // Sends WM_COMMAND with the control's id and `code` to its parent. False when the control is gone afterwards.
 bool notify_parent(HWND control, WORD code);
 

@@ -658,13 +658,8 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, s, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_control(h, s, paint);
     case WM_SETFOCUS:
         s->focus = true;
         CreateCaret(h, nullptr, 1, s->line_height);

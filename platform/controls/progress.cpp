@@ -84,13 +84,8 @@ LRESULT CALLBACK_progress_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProc(h, msg, wp, lp);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, s, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_control(h, s, paint);
     case PBM_SETRANGE: {
         LRESULT old = MAKELONG(static_cast<WORD>(s->low), static_cast<WORD>(s->high));
         set_range(h, s, LOWORD(lp), HIWORD(lp));

@@ -175,13 +175,8 @@ LRESULT CALLBACK_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DLGC_WANTARROWS;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, s, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_control(h, s, paint);
     case WM_ENABLE:
         InvalidateRect(h, nullptr, TRUE);
         return 0;

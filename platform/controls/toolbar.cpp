@@ -454,13 +454,8 @@ LRESULT CALLBACK_toolbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, s, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_control(h, s, paint);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         on_button_down(h, s, lp);

@@ -93,13 +93,8 @@ LRESULT CALLBACK_updown_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        paint(h, s, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_control(h, s, paint);
     case WM_ENABLE:
         InvalidateRect(h, nullptr, TRUE);
         return 0;
