@@ -70,7 +70,10 @@ void quit_on_signals(bool on) {
     if (on) {
         struct sigaction a {};
         a.sa_handler = on_signal;
+        // Each handler runs with both signals held back, so a second signal always finds the first recorded.
         sigemptyset(&a.sa_mask);
+        sigaddset(&a.sa_mask, SIGTERM);
+        sigaddset(&a.sa_mask, SIGINT);
         sigaction(SIGTERM, &a, &s.old_term);
         sigaction(SIGINT, &a, &s.old_int);
         a.sa_handler = on_alarm;

@@ -76,7 +76,7 @@ TEST(QuitSignals, SignalsEndTheProgramThroughItsExitPathOrAtASecondSignal) {
     const Case cases[] = {
         {"SIGTERM posts the quit", SIGTERM, false, "exit path 143;", 0},
         {"SIGINT posts the quit", SIGINT, false, "exit path 130;", 0},
-        {"a second signal ends a program that does not look", SIGTERM, true, "", 128 + SIGTERM},
+        {"a second signal ends a program that does not look", SIGINT, true, "", 128 + SIGINT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,8 +91,9 @@ TEST(QuitSignals, SignalsEndTheProgramThroughItsExitPathOrAtASecondSignal) {
         close(fds[1]);
         ASSERT_EQ(read_all(fds[0]), "ready;");
         kill(pid, c.sig);
-        // A second signal of another kind: two of one kind could arrive as one.
-        if (c.stuck) kill(pid, SIGINT);
+        // A second signal of another kind: two of one kind could arrive as one. SIGTERM after SIGINT, because
+        // two pending signals are taken lowest number first.
+        if (c.stuck) kill(pid, SIGTERM);
         EXPECT_EQ(read_all(fds[0]), c.said);
         close(fds[0]);
         int status = 0;
