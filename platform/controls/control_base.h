@@ -64,6 +64,18 @@ int text_width(HDC dc, const std::string& text);
 // was turned short of a notch for the next turn.
 int wheel_lines(WPARAM wp, int* rest);
 
+// What a scroll bar's code (the low word of WM_VSCROLL's or WM_HSCROLL's `wp`) asks for: the new position, from
+// the current one, the sizes of a line and a page, the last position and the unit of the thumb's position.
+struct ScrollSteps {
+    int current;
+    int line;
+    int page;
+    int bottom;
+    int thumb_unit = 1;
+};
+// False for a code that asks for no position (SB_ENDSCROLL and unknown codes).
+bool scroll_target(WPARAM wp, const ScrollSteps& steps, int* target);
+
 // The font a control draws with: the one set with WM_SETFONT, else the system font.
 HFONT control_font(HFONT font);
 

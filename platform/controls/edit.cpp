@@ -727,36 +727,13 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL:
     case WM_HSCROLL: {
         bool vert = msg == WM_VSCROLL;
-        int page = vert ? visible_lines(s) : format_width(s);
-        int line = vert ? 1 : s->avg_width;
         int cur = vert ? s->first_line : s->x_offset;
         int target = cur;
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            target = cur - line;
-            break;
-        case SB_LINEDOWN:
-            target = cur + line;
-            break;
-        case SB_PAGEUP:
-            target = cur - page;
-            break;
-        case SB_PAGEDOWN:
-            target = cur + page;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            target = static_cast<SHORT>(HIWORD(wp));
-            break;
-        case SB_TOP:
-            target = 0;
-            break;
-        case SB_BOTTOM:
-            target = vert ? static_cast<int>(s->lines.size()) : cur;
-            break;
-        default:
+        if (!scroll_target(wp,
+                           {cur, vert ? 1 : s->avg_width, vert ? visible_lines(s) : format_width(s),
+                            vert ? static_cast<int>(s->lines.size()) : cur},
+                           &target))
             return 0;
-        }
         if (vert) {
             scroll_lines(h, s, target - cur);
             notify(h, EN_VSCROLL);

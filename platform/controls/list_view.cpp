@@ -204,36 +204,13 @@ void on_scroll(HWND h, ListViewState* s, UINT msg, WPARAM wp) {
     bool vert = msg == WM_VSCROLL;
     RECT rc;
     GetClientRect(h, &rc);
-    int page = vert ? lv_rows_per_page(h, s) : rc.right;
-    int line = vert ? 1 : s->row_h;
     int cur = vert ? s->top : s->x_offset;
     int target = cur;
-    switch (LOWORD(wp)) {
-    case SB_LINEUP:
-        target = cur - line;
-        break;
-    case SB_LINEDOWN:
-        target = cur + line;
-        break;
-    case SB_PAGEUP:
-        target = cur - page;
-        break;
-    case SB_PAGEDOWN:
-        target = cur + page;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        target = static_cast<SHORT>(HIWORD(wp));
-        break;
-    case SB_TOP:
-        target = 0;
-        break;
-    case SB_BOTTOM:
-        target = vert ? lv_count(s) : lv_total_width(s);
-        break;
-    default:
+    if (!scroll_target(wp,
+                       {cur, vert ? 1 : s->row_h, vert ? lv_rows_per_page(h, s) : static_cast<int>(rc.right),
+                        vert ? lv_count(s) : lv_total_width(s)},
+                       &target))
         return;
-    }
     if (vert)
         lv_scroll_rows(h, s, target - cur);
     else

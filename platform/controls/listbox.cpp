@@ -584,32 +584,7 @@ LRESULT CALLBACK_list_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         int unit = columns(h) ? rows_visible(h, s) : 1;
         int page = columns(h) ? page_size(h, s) : rows_visible(h, s);
         int top = s->top;
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            top -= unit;
-            break;
-        case SB_LINEDOWN:
-            top += unit;
-            break;
-        case SB_PAGEUP:
-            top -= page;
-            break;
-        case SB_PAGEDOWN:
-            top += page;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            top = static_cast<SHORT>(HIWORD(wp)) * unit;
-            break;
-        case SB_TOP:
-            top = 0;
-            break;
-        case SB_BOTTOM:
-            top = count(s);
-            break;
-        default:
-            return 0;
-        }
+        if (!scroll_target(wp, {s->top, unit, page, count(s), unit}, &top)) return 0;
         set_top(h, s, top);
         return 0;
     }
