@@ -26,8 +26,9 @@ DWORD record_kind(const std::vector<BYTE>& record) {
 } // namespace
 
 namespace {
-// Made before any code runs, so reaching it needs no check.
-constinit InterpreterState g_state;
+// A plain global, so reaching it needs no check. (Not constinit: clang refuses the std::string members
+// of the state as a constant initializer with the C++ library this is built against.)
+InterpreterState g_state;
 } // namespace
 
 InterpreterState& interpreter_state() {
