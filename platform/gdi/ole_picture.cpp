@@ -2,6 +2,9 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -84,8 +87,9 @@ public:
         double hh = MulDiv(height_, kHimetricPerInch, kPixelsPerInch);
         if (hw <= 0 || hh <= 0) return E_FAIL;
         // HIMETRIC y runs upward from the bottom of the picture; pixel rows run downward from its top.
-        double sx = x_src * width_ / hw, sw = cx_src * width_ / hw;
-        double sy = (hh - y_src) * height_ / hh, sh = -cy_src * height_ / hh;
+        const double px_w = width_, px_h = height_;
+        double sx = x_src * px_w / hw, sw = cx_src * px_w / hw;
+        double sy = (hh - y_src) * px_h / hh, sh = -double(cy_src) * px_h / hh;
         RECT dest = gdi::to_surface_rect(d, x, y, x + cx, y + cy);
         return gdi::draw_image(d, dest, image_, sx, sy, sw, sh) ? S_OK : E_FAIL;
     }
@@ -143,8 +147,36 @@ long be16(const BYTE* p) {
 long le16(const BYTE* p) {
     return p[0] | (p[1] << 8);
 }
+size_t le32(const BYTE* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
 long be32(const BYTE* p) {
     return static_cast<long>((static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+}
+
+// An icon file's directory gives where each image lies; the image is a PNG or a bitmap whose header doubles
+// the height (colour rows, then mask rows). An entry reaching past the end of the bytes is damage (the
+// decoder would set memory aside for all it claims), and so is an image claiming more pixels than a bitmap
+// may have.
+bool icon_sizes_allowed(const BYTE* b, size_t n) {
+    if (n < 6) return true; // too short to be read at all
+    const size_t count = static_cast<size_t>(le16(b + 4));
+    if (6 + 16 * count > n) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const BYTE* entry = b + 6 + 16 * i;
+        const size_t size = le32(entry + 8), at = le32(entry + 12);
+        if (at > n || size > n - at) return false;
+        const BYTE* image = b + at;
+        if (size >= 24 && std::memcmp(image, "\x89PNG\r\n\x1A\n", 8) == 0) {
+            if (!size_allowed(be32(image + 16), be32(image + 20))) return false;
+        } else if (size >= 12) {
+            const long width = static_cast<int32_t>(le32(image + 4));
+            const long height = static_cast<int32_t>(le32(image + 8));
+            if (!size_allowed(std::labs(width), std::max(1L, std::labs(height) / 2))) return false;
+        }
+    }
+    return true;
 }
 
 // The size a picture's header claims, read before the picture is handed to its decoder, so that a few bytes
@@ -171,7 +203,8 @@ bool claimed_size_allowed(const char* type, const BYTE* b, size_t n) {
             pos += 2 + static_cast<size_t>(be16(b + pos + 2));
         }
     }
-    return true; // icons are at most 256 x 256
+    if (std::strcmp(type, "ico") == 0) return icon_sizes_allowed(b, n);
+    return true;
 }
 
 // Refuses pictures with more pixels than a bitmap may have, for decoders that say their size as they go.
