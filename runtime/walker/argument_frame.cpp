@@ -70,14 +70,14 @@ ArgumentFrame* BuildArgumentFrame(FileHandle* vocab, DWORD operand, DWORD kind) 
         const DWORD count = entry ? (entry->argumentCount < BUILTIN_MAX_ARGUMENTS ? entry->argumentCount
                                                                                   : BUILTIN_MAX_ARGUMENTS)
                                   : 0;
-        ArgumentFrame* frame = new_frame(count);
+        ScopedArgumentFrame frame(new_frame(count));
         CMessageFile messages;
         for (DWORD i = 0; i < count; ++i) {
             frame->kinds[i] = entry->argumentKinds[i];
             messages.LoadIntoValue(LONG(entry->argumentNounIds[i]), &frame->labels[i]);
             value_strip_control_chars(&frame->labels[i]);
         }
-        return frame;
+        return frame.release();
     }
     }
 }

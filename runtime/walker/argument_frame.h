@@ -3,6 +3,8 @@
 // code walker for listings and exports, and by the editors for their checks.
 #pragma once
 
+#include <memory>
+
 #include "core/values/value_cell.h"
 #include "platform/base/types.h"
 
@@ -28,3 +30,9 @@ ArgumentFrame* BuildArgumentFrame(FileHandle* vocab, DWORD operand, DWORD kind);
 
 // Frees a counted list of cells with its kind array (an ArgumentFrame); nullptr does nothing.
 void FreeStringList(ArgumentFrame* frame);
+
+// A frame owned by its scope, freed also when a fatal error unwinds through it.
+struct ArgumentFrameFree {
+    void operator()(ArgumentFrame* frame) const { FreeStringList(frame); }
+};
+using ScopedArgumentFrame = std::unique_ptr<ArgumentFrame, ArgumentFrameFree>;

@@ -230,7 +230,7 @@ void VerbCodeWalker::StatementWords(FileHandle* vocab, VocabItem* item, VocabIte
 
     std::vector<std::string> parts;
     parts.push_back(Word(vocab, item, form, calleeOperand, calleeKind, listing));
-    ArgumentFrame* frame = BuildArgumentFrame(vocab, calleeOperand, calleeKind);
+    const ScopedArgumentFrame frame(BuildArgumentFrame(vocab, calleeOperand, calleeKind));
     // A jump, label or comment carries its label name or text in its own operand.
     if (kind == KindJump || kind == KindLabel || kind == KindComment)
         parts.push_back(Word(vocab, item, form, statement.operand, statement.kind, listing));
@@ -252,7 +252,6 @@ void VerbCodeWalker::StatementWords(FileHandle* vocab, VocabItem* item, VocabIte
         }
         *words += parts[i];
     }
-    FreeStringList(frame);
 }
 
 std::string VerbCodeWalker::VerbToText(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index,
