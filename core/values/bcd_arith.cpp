@@ -7,6 +7,7 @@
 // 28-digit product, a 31-digit scaled dividend). Both paths compute the same exact value and round
 // it the same way, so which one runs never changes a result.
 #include <cstring>
+#include <utility>
 
 #include "core/values/bcd.h"
 #include "core/values/bcd_internal.h"
@@ -203,10 +204,40 @@ bool bcd_add_short(const BYTE* a, const BYTE* b, BYTE* result) {
     return true;
 }
 
+// The sum of a and b digit by digit in the packed form, when both are nonzero, normalised, of sound
+// digits and of one sign, and the smaller one loses no digit when moved to the larger one's places
+// (a counter and its step, amounts of money); false otherwise. The sum is exact; a carry into a 15th
+// digit is rounded off as the other paths round it.
+bool bcd_add_packed(const BYTE* a, const BYTE* b, BYTE* result) {
+    uint64_t wa = bcd_digit_word(a), wb = bcd_digit_word(b);
+    if (((a[0] ^ b[0]) & BCD_SIGN) || !(wa & BCD_WORD_LEAD) || !(wb & BCD_WORD_LEAD) || !bcd_word_is_sound(wa) ||
+        !bcd_word_is_sound(wb))
+        return false;
+    int ea = bcd_exponent_byte(a), eb = bcd_exponent_byte(b);
+    if (ea < eb) {
+        std::swap(wa, wb);
+        std::swap(ea, eb);
+    }
+    const int places = 4 * (ea - eb);
+    if (ea - eb >= BCD_DIGITS || (wb & ((1ULL << places) - 1))) return false;
+    uint64_t sum = bcd_word_sum(wa, wb >> places);
+    if (sum >> 56) {
+        // Fifteen digits: the last goes, rounding half up.
+        const bool up = (sum & 0x0F) >= 5;
+        sum >>= 4;
+        if (up) sum = bcd_word_sum(sum, 1);
+        // Beyond the range the general path ends the program.
+        if (++ea > BCD_EXPONENT_MASK) return false;
+    }
+    result[0] = static_cast<BYTE>(ea | (a[0] & BCD_SIGN));
+    bcd_set_digit_word(result, sum);
+    return true;
+}
+
 } // namespace
 
 void bcd_add(const BYTE* a, const BYTE* b, BYTE* result) {
-    if (bcd_add_short(a, b, result)) return;
+    if (bcd_add_packed(a, b, result) || bcd_add_short(a, b, result)) return;
     BcdUnpacked ua, ub;
     bcd_unpack(a, &ua);
     bcd_unpack(b, &ub);

@@ -89,7 +89,17 @@ BYTE* long_to_bcd(LONG value) {
 }
 
 int bcd_compare(const BYTE* a, const BYTE* b) {
-    uint64_t ma = bcd_mantissa(a), mb = bcd_mantissa(b);
+    const uint64_t wa = bcd_digit_word(a), wb = bcd_digit_word(b);
+    if ((wa & BCD_WORD_LEAD) && (wb & BCD_WORD_LEAD) && bcd_word_is_sound(wa) && bcd_word_is_sound(wb)) {
+        // Normalised and nonzero: the sign, then the exponent, then the digits decide; sound digit
+        // words order as their values.
+        const int sign = (a[0] & BCD_SIGN) ? -1 : 1;
+        if ((a[0] ^ b[0]) & BCD_SIGN) return sign;
+        const int ea = bcd_exponent_byte(a), eb = bcd_exponent_byte(b);
+        if (ea != eb) return ea < eb ? -sign : sign;
+        return wa == wb ? 0 : (wa < wb ? -sign : sign);
+    }
+    uint64_t ma = bcd_word_value(wa), mb = bcd_word_value(wb);
     const int sa = ma == 0 ? 0 : ((a[0] & BCD_SIGN) ? -1 : 1);
     const int sb = mb == 0 ? 0 : ((b[0] & BCD_SIGN) ? -1 : 1);
     if (sa != sb) return sa < sb ? -1 : 1;

@@ -51,29 +51,49 @@ inline uint64_t bcd_mantissa(const BYTE* x) {
     return bcd_word_value(bcd_digit_word(x));
 }
 
-// Packed digit pairs: kBcdPairs[n] is the byte of the two digits of n (0 to 99).
-struct BcdPairTable {
-    BYTE pair[100];
-    constexpr BcdPairTable() : pair() {
-        for (int n = 0; n < 100; ++n)
-            pair[n] = static_cast<BYTE>(((n / 10) << 4) | (n % 10));
-    }
-};
-inline constexpr BcdPairTable kBcdPairs;
+// The packed digits of x (below 10^8) as a word: eight digits, the first in bits 28-31. Places are
+// split in parallel lanes: the two halves of four digits in 32-bit lanes, each divided by 100
+// there, the four pairs in 16-bit lanes, each divided by 10 there; multiplying by 10486 / 2^20 and
+// 103 / 2^10 divides exactly below 10,000 and 100 and keeps every product inside its lane.
+inline uint64_t bcd_pack8(uint32_t x) {
+    uint64_t w = (static_cast<uint64_t>(x / 10000) << 32) | (x % 10000);
+    const uint64_t hundreds = ((w * 10486) >> 20) & 0x0000007F0000007FULL;
+    w = (hundreds << 16) | (w - hundreds * 100);
+    const uint64_t tens = ((w * 103) >> 10) & 0x000F000F000F000FULL;
+    w = (tens << 4) | (w - tens * 10);
+    // A digit pair in the low byte of each 16-bit lane: close the gaps.
+    w = (w | (w >> 8)) & 0x0000FFFF0000FFFFULL;
+    return (w | (w >> 16)) & 0xFFFFFFFFULL;
+}
+
+// The digit word (see bcd_digit_word) of m, below 10^14.
+inline uint64_t bcd_packed_digits(uint64_t m) {
+    return (bcd_pack8(static_cast<uint32_t>(m / 100000000ULL)) << 32) | bcd_pack8(static_cast<uint32_t>(m % 100000000ULL));
+}
+
+// Writes a digit word as the 14 digits of x; byte 0 is left alone.
+inline void bcd_set_digit_word(BYTE* x, uint64_t w) {
+    uint64_t bytes = (static_cast<uint64_t>(x[0]) << 56) | (w & 0x00FFFFFFFFFFFFFFULL);
+    if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+    std::memcpy(x, &bytes, sizeof bytes);
+}
 
 // Writes m (below 10^14) as the 14 digits of x; byte 0 is left alone.
 inline void bcd_set_mantissa(BYTE* x, uint64_t m) {
-    const uint32_t high = static_cast<uint32_t>(m / 100000000ULL); // digits 1-6
-    const uint32_t low = static_cast<uint32_t>(m % 100000000ULL);  // digits 7-14
-    const uint32_t h1 = high / 10000, h2 = high % 10000;
-    const uint32_t l1 = low / 10000, l2 = low % 10000;
-    x[1] = kBcdPairs.pair[h1];
-    x[2] = kBcdPairs.pair[h2 / 100];
-    x[3] = kBcdPairs.pair[h2 % 100];
-    x[4] = kBcdPairs.pair[l1 / 100];
-    x[5] = kBcdPairs.pair[l1 % 100];
-    x[6] = kBcdPairs.pair[l2 / 100];
-    x[7] = kBcdPairs.pair[l2 % 100];
+    bcd_set_digit_word(x, bcd_packed_digits(m));
+}
+
+// The leading digit of a digit word: nonzero for a normalised number.
+constexpr uint64_t BCD_WORD_LEAD = 0x00F0000000000000ULL;
+
+// The sum of two digit words of sound digits, digit by digit: each digit is added with 6 more, so
+// that a digit sum of 10 or more carries into the next place as in binary, and the 6 is taken back
+// from the places that did not carry. A carry out of the first digit lands in bits 56-59.
+inline uint64_t bcd_word_sum(uint64_t x, uint64_t y) {
+    const uint64_t t1 = x + 0x0666666666666666ULL;
+    const uint64_t t2 = t1 + y;
+    const uint64_t noCarry = ~(t2 ^ t1 ^ y) & 0x1111111111111110ULL;
+    return t2 - ((noCarry >> 2) | (noCarry >> 3));
 }
 
 // Powers of ten that fit 64 bits: 10^0 to 10^19.
