@@ -6,8 +6,9 @@
 // indexes, one transaction per operation; its scans run once as one statement and once as one
 // statement per step, the way the record engine's get-next steps.
 //
-// Each run reports, per phase, operations per second and (for the record engine) units read and
-// written per operation. The record engine never syncs to the disk; SQLite runs with
+// Each run reports, per phase, operations per second of the wall clock ("/s") and of the
+// process's processor time ("cpu/s", steadier on a shared machine) and (for the record engine)
+// units read and written per operation. The record engine never syncs to the disk; SQLite runs with
 // synchronous=OFF so that neither waits for the disk. OSTREL_BENCH_RECORDS sets the record count
 // (default 100000).
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -55,10 +57,13 @@ public:
     Phase(benchmark::State& state, const char* name, bool units) : state_(state), name_(name), units_(units) {
         io_ = vdf_state().io;
         start_ = std::chrono::steady_clock::now();
+        cpuStart_ = std::clock();
     }
     void done(int operations) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double cpuSeconds = double(std::clock() - cpuStart_) / CLOCKS_PER_SEC;
         state_.counters[name_ + "/s"] = operations / seconds;
+        state_.counters[name_ + " cpu/s"] = operations / cpuSeconds;
         if (units_) {
             const VdfIoCounters& now = vdf_state().io;
             state_.counters[name_ + " rd"] = double(now.unitsRead - io_.unitsRead) / operations;
@@ -72,6 +77,7 @@ private:
     bool units_;
     VdfIoCounters io_;
     std::chrono::steady_clock::time_point start_;
+    std::clock_t cpuStart_;
 };
 
 // ---- the record engine ----

@@ -152,17 +152,18 @@ struct VdfLeafSpot {
 };
 
 // Where the last get stood in its index. The next get whose search key is the key found then
-// goes on from that leaf and slot instead of searching from the root, as long as the header is
-// word for word as it was then and the leaf still holds that key and record address in that
-// slot; any write of this block through a page forgets it.
+// goes on from that leaf and slot instead of searching from the root, as long as every header
+// read since was word for word the header that get read (the block's header generation is the
+// same) and the leaf still holds that key and record address in that slot; any write of this
+// block through a page forgets it.
 struct VdfCursor {
     bool valid = false;
     DWORD index = 0;
     DWORD leaf = 0;
     DWORD slot = 0;
     DWORD address = 0;
-    std::vector<BYTE> key;     // the entry's key, keyLength bytes
-    std::vector<DWORD> header; // the header's words
+    std::vector<BYTE> key;       // the entry's key, keyLength bytes
+    uint64_t headerGeneration = 0; // the block's header generation when it was set
 };
 
 // The block of one open file.
@@ -171,6 +172,10 @@ struct VdfFileBlock {
     FileView* view = nullptr; // the file seen in memory, on a local file system (file_view.h)
     uint64_t knownLength = 0; // the file's length as last seen; it only grows
     VdfHeader fresh;          // the header as read last, before it is checked and taken
+    // The words of the last header read that passed the checks, and how many times a header read
+    // found other words than those: a header read word for word as the last one needs no checks.
+    std::vector<DWORD> checkedHeader;
+    uint64_t headerGeneration = 0;
     DWORD headerLockCount = 0;
     DWORD currentRecord = 0;
     std::vector<DWORD> heldLocks; // record addresses, ascending
@@ -289,8 +294,9 @@ public:
     void BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD recordLength, DWORD index,
                   std::vector<BYTE>* key, bool noCut);
 
-    // Page storage.
-    DWORD AllocatePages(VdfFileBlock* block, DWORD n);
+    // Page storage. A run of pages taken is written as zeros unless the caller writes every
+    // unit of it itself before anything names it (`cleared` false).
+    DWORD AllocatePages(VdfFileBlock* block, DWORD n, bool cleared = true);
     void FreePages(VdfFileBlock* block, DWORD page, DWORD n);
     // Clears the bitmap bits of the pages the operation freed.
     void ApplyFrees(VdfFileBlock* block);
@@ -298,7 +304,9 @@ public:
     void FinishChange(VdfFileBlock* block);
     void MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n);
     DWORD ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD limit);
-    void WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, DWORD length);
+    // Writes a record's chain from page `first`; with `fresh` the page was just taken and no chain
+    // stands there yet (its bytes are not read).
+    void WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, DWORD length, bool fresh = false);
     void FreeChain(VdfFileBlock* block, DWORD first);
     DWORD ChainLength(VdfFileBlock* block, DWORD first);
 
@@ -306,6 +314,9 @@ public:
     void ReadHeader(VdfFileBlock* block);
     void WriteHeader(VdfFileBlock* block);
     void ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer);
+    // The first `size` bytes of one unit (at least those; `buffer` holds a whole unit), failing
+    // as a read of the whole unit would.
+    void ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer);
     void WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer);
     void ReadDataPage(VdfFileBlock* block, DWORD page, BYTE* buffer);
     void WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer);

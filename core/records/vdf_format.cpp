@@ -1,11 +1,22 @@
 #include "core/records/vdf_format.h"
 
+#include <bit>
+#include <cstring>
+
 void vdf_header_from_bytes(VdfHeader* header, const BYTE* bytes, DWORD unitSize) {
-    header->words.assign(unitSize / 4, 0);
+    header->words.resize(unitSize / 4);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(header->words.data(), bytes, size_t(unitSize / 4) * 4);
+        return;
+    }
     for (DWORD i = 0; i < unitSize / 4; ++i) header->words[i] = vdf_get32(bytes + 4 * i);
 }
 
 void vdf_header_to_bytes(const VdfHeader& header, BYTE* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, header.words.data(), header.words.size() * 4);
+        return;
+    }
     for (size_t i = 0; i < header.words.size(); ++i) vdf_put32(bytes + 4 * i, header.words[i]);
 }
 

@@ -118,7 +118,7 @@ DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* k
                                  std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
     const VdfHeader& h = block->header;
     if (!cursor.valid || cursor.index != index || !search_mode(mode) || index >= h.indexCount() ||
-        cursor.header != h.words || !vdf_pages_in_groups(h, cursor.leaf, h.indexPageUnits()))
+        cursor.headerGeneration != block->headerGeneration || !vdf_pages_in_groups(h, cursor.leaf, h.indexPageUnits()))
         return kCannotContinue;
     const IndexShape s = shape_of(h, index);
     if (cursor.key.size() != s.K || std::memcmp(cursor.key.data(), key, s.K) != 0) return kCannotContinue;
@@ -235,7 +235,8 @@ int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::v
         const DWORD back = prev_of(neighbour.data());
         if (back != page && (back == 0 || back != prev_of(buf))) Fail(block, VDF_FATAL_LINK);
     }
-    const DWORD fresh = AllocatePages(block, s.U);
+    // The new page is written whole before anything names it.
+    const DWORD fresh = AllocatePages(block, s.U, false);
     h.at(VDF_H_INDEX_UNITS) += s.U;
     const DWORD keep = (s.M + 1) / 2;
     const DWORD moved = s.M + 1 - keep;
@@ -306,7 +307,7 @@ int CVdfEngine::IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key, D
     if (result == kSplit) {
         // The new root names the root and the page split off the top level.
         if (top != root) ReadIndexPage(block, index, root, buffer.data(), int(depth) - 1);
-        const DWORD fresh = AllocatePages(block, s.U);
+        const DWORD fresh = AllocatePages(block, s.U, false);
         std::vector<BYTE> newRoot(s.P + s.E, 0);
         vdf_put32(newRoot.data() + VDF_P_LEVEL, depth);
         vdf_put32(newRoot.data() + VDF_P_COUNT, 2);

@@ -25,7 +25,7 @@ int clear_run(BYTE bits, DWORD n) {
 
 } // namespace
 
-DWORD CVdfEngine::AllocatePages(VdfFileBlock* block, DWORD n) {
+DWORD CVdfEngine::AllocatePages(VdfFileBlock* block, DWORD n, bool cleared) {
     VdfHeader& h = block->header;
     const DWORD U = h.unitSize();
     const DWORD B = h.pagesPerBitmap();
@@ -62,8 +62,10 @@ DWORD CVdfEngine::AllocatePages(VdfFileBlock* block, DWORD n) {
     }
     h.at(VDF_H_PAGES_IN_USE) += n;
     const DWORD first = group * B + byte * 8 + DWORD(bit) + 1;
-    std::vector<BYTE> zeros(U);
-    for (DWORD k = n; k-- > 0;) WriteDataPage(block, first + k, zeros.data());
+    if (cleared) {
+        std::vector<BYTE> zeros(U);
+        for (DWORD k = n; k-- > 0;) WriteDataPage(block, first + k, zeros.data());
+    }
     // The pages of a new group lie beyond the groups that the header in the file names: it is
     // written now, before anything can name them.
     if (newGroup) WriteHeader(block);
@@ -155,7 +157,10 @@ DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD 
     std::vector<BYTE> unit(U);
     DWORD page = first, before = 0, total = 0, expected = 0, copied = 0;
     for (;;) {
-        ReadDataPage(block, page, unit.data());
+        // A page's links and as much of its data as the caller still takes.
+        if (!vdf_pages_in_groups(block->header, page, 1)) Fail(block, VDF_FATAL_READ);
+        ReadUnitPrefix(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()),
+                       VDF_DATA_PAGE_HEADER + std::min(D, limit - copied), unit.data());
         if (vdf_get32(&unit[VDF_P_PREV]) != before) Fail(block, VDF_FATAL_LINK);
         const DWORD remaining = vdf_get32(&unit[VDF_P_REMAINING]);
         if (page == first) {
@@ -184,13 +189,13 @@ DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD 
 // every piece after the first goes to new pages, written before the first page names them; the
 // first page (the record's address) is written last, in one write; the old chain's other pages
 // are freed after that.
-void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, DWORD length) {
+void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, DWORD length, bool fresh) {
     const DWORD U = block->header.unitSize();
     const DWORD D = block->header.dataBytes();
     // The pages of the chain as it stands.
     std::vector<BYTE> unit(U);
     std::vector<DWORD> old;
-    for (DWORD page = first, before = 0; page != 0;) {
+    for (DWORD page = fresh ? 0 : first, before = 0; page != 0;) {
         if (std::find(old.begin(), old.end(), page) != old.end())
             Damage(block, VDF_FATAL_LINK, "record %u: page %u is reached twice", first, page);
         ReadDataPage(block, page, unit.data());
@@ -202,7 +207,8 @@ void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, 
     }
     const DWORD pieces = length <= D ? 1 : (length - 1) / D + 1;
     std::vector<DWORD> pages{first};
-    for (DWORD i = 1; i < pieces; ++i) pages.push_back(AllocatePages(block, 1));
+    // Every page after the first is written whole below, before the first page names it.
+    for (DWORD i = 1; i < pieces; ++i) pages.push_back(AllocatePages(block, 1, false));
     for (DWORD i = pieces; i-- > 0;) {
         std::fill(unit.begin(), unit.end(), 0);
         vdf_put32(&unit[VDF_P_NEXT], i + 1 < pieces ? pages[i + 1] : 0);

@@ -270,7 +270,7 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     cursor.slot = spot.slot;
     cursor.address = address;
     cursor.key = entryKey;
-    cursor.header = block->header.words;
+    cursor.headerGeneration = block->headerGeneration;
     int status = VDF_OK;
     if (total > *length) {
         // The record was not handed over whole: a lock taken for it is not kept either.
@@ -299,8 +299,10 @@ int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
             return VDF_DUPLICATE;
         }
     }
-    const DWORD address = AllocatePages(block, 1);
-    WriteChain(block, address, record, length);
+    // The record's first page is written whole by the chain; a kill before that leaves it marked
+    // used, named by nothing.
+    const DWORD address = AllocatePages(block, 1, false);
+    WriteChain(block, address, record, length, true);
     for (DWORD i = 0; i < count; ++i)
         if (IndexInsert(block, i, keys[i].data(), address) != 0)
             Damage(block, VDF_FATAL_LINK, "index %u: a key that a search did not find is there", i);

@@ -48,6 +48,18 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
     vdf_state().io.unitsRead += units;
 }
 
+void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer) {
+    const DWORD U = block->header.unitSize();
+    const uint64_t offset = unit * U;
+    if (!block->view || size >= U || offset + U > kMaxFilePosition + 1) return ReadUnits(block, unit, 1, buffer);
+    // The whole unit must lie inside the file, as for a read of all of it: its last byte is
+    // looked at too.
+    BYTE last;
+    if (!file_view_read(block->view, offset, buffer, size) || !file_view_read(block->view, offset + U - 1, &last, 1))
+        Fail(block, VDF_FATAL_READ);
+    vdf_state().io.unitsRead += 1;
+}
+
 void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
     if (vdf_state().beforeUnitWrite) vdf_state().beforeUnitWrite();
     const uint64_t size = uint64_t(units) * block->header.unitSize();
@@ -103,6 +115,11 @@ void CVdfEngine::ReadHeader(VdfFileBlock* block) {
     ReadUnits(block, 0, 1, bytes.data());
     VdfHeader& fresh = block->fresh;
     vdf_header_from_bytes(&fresh, bytes.data(), U);
+    // The header as it was read last time has been checked already: the file's length only grows.
+    if (fresh.words == block->checkedHeader) {
+        std::swap(block->header, fresh);
+        return;
+    }
     // Another station or a tool may have written a damaged header: nothing of it is used then.
     // The file may have grown since its length was last seen.
     bool sound = fresh.unitSize() == U && vdf_header_check(fresh, block->knownLength) == VDF_HEADER_OK;
@@ -112,6 +129,8 @@ void CVdfEngine::ReadHeader(VdfFileBlock* block) {
         sound = length >= 0 && vdf_header_check(fresh, block->knownLength) == VDF_HEADER_OK;
     }
     if (!sound) Fail(block, VDF_FATAL_READ);
+    block->checkedHeader = fresh.words;
+    ++block->headerGeneration;
     std::swap(block->header, fresh);
 }
 
