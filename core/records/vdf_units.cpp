@@ -18,6 +18,8 @@ namespace {
 // The highest byte position the platform's files reach.
 constexpr uint64_t kMaxFilePosition = 0x7FFFFFFF;
 constexpr DWORD kLongestPause = 16;
+// The size of a page of the system's memory (on the machines the program runs on).
+constexpr DWORD kMemoryPage = 4096;
 
 } // namespace
 
@@ -51,11 +53,16 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
 void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer) {
     const DWORD U = block->header.unitSize();
     const uint64_t offset = unit * U;
-    if (!block->view || size >= U || offset + U > kMaxFilePosition + 1) return ReadUnits(block, unit, 1, buffer);
-    // The whole unit must lie inside the file, as for a read of all of it: its last byte is
-    // looked at too.
-    BYTE last;
-    if (!file_view_read(block->view, offset, buffer, size) || !file_view_read(block->view, offset + U - 1, &last, 1))
+    // Only a unit known to lie wholly inside the file is read in part; any other is read whole,
+    // which fails where it does not.
+    if (size >= U || offset + U > block->knownLength || offset + U > kMaxFilePosition + 1)
+        return ReadUnits(block, unit, 1, buffer);
+    // Units that share the system's memory pages are read through the view. A unit that fills a
+    // page alone is read through the descriptor: the first look at a page through a view costs
+    // several times a read call, and such a page is seldom looked at often.
+    const bool throughView = block->view && U < kMemoryPage;
+    if (throughView ? !file_view_read(block->view, offset, buffer, size)
+                    : _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset) || _read(block->fd, buffer, size) != int(size))
         Fail(block, VDF_FATAL_READ);
     vdf_state().io.unitsRead += 1;
 }
