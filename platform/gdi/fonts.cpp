@@ -16,7 +16,9 @@
 #include <list>
 #include <map>
 #include <set>
+#include <string_view>
 #include <strings.h>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/gdi/font_families.h"
@@ -119,12 +121,29 @@ struct LoadedFace {
     cairo_font_face_t* cairo = nullptr;
 };
 
+// What tells realised fonts apart: the fields of a LOGFONT that change the glyphs or metrics, with the face
+// name folded to lower case, as plain bytes (zero-filled, so that two keys compare and hash as memory).
+struct FontKey {
+    LONG height = 0, width = 0, weight = 0;
+    BYTE italic = 0, underline = 0, strike_out = 0, charset = 0, pitch_and_family = 0;
+    BYTE unused[3] = {}; // no padding
+    char face[LF_FACESIZE] = {};
+    bool operator==(const FontKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+static_assert(std::has_unique_object_representations_v<FontKey>, "keys compare as memory");
+
+struct FontKeyHash {
+    size_t operator()(const FontKey& k) const {
+        return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&k), sizeof k));
+    }
+};
+
 struct FontState {
     FT_Library lib = nullptr;
     std::map<std::string, LoadedFace> faces; // by family, bold, italic
     // Realised fonts by LOGFONT, the most recently used first; at most kMaxRealFonts are kept.
-    std::list<std::pair<std::string, std::unique_ptr<RealFont>>> reals;
-    std::unordered_map<std::string, decltype(reals)::iterator> real_index;
+    std::list<std::pair<FontKey, std::unique_ptr<RealFont>>> reals;
+    std::unordered_map<FontKey, decltype(reals)::iterator, FontKeyHash> real_index;
     bool exit_hook = false;
 };
 
@@ -227,14 +246,18 @@ double weighted_average(cairo_scaled_font_t* sf, FT_Face ft) {
     return sum / 1000.0;
 }
 
-std::string key_of(const LOGFONT& lf) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%d|%d|%d|%d|%d|%d|%d|%d|", static_cast<int>(lf.lfHeight),
-                  static_cast<int>(lf.lfWidth), static_cast<int>(lf.lfWeight), lf.lfItalic, lf.lfUnderline,
-                  lf.lfStrikeOut, lf.lfCharSet, lf.lfPitchAndFamily);
-    std::string k = buf;
-    for (const char* p = lf.lfFaceName; *p && p < lf.lfFaceName + LF_FACESIZE; ++p)
-        k += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+FontKey key_of(const LOGFONT& lf) {
+    FontKey k;
+    k.height = lf.lfHeight;
+    k.width = lf.lfWidth;
+    k.weight = lf.lfWeight;
+    k.italic = lf.lfItalic;
+    k.underline = lf.lfUnderline;
+    k.strike_out = lf.lfStrikeOut;
+    k.charset = lf.lfCharSet;
+    k.pitch_and_family = lf.lfPitchAndFamily;
+    for (size_t i = 0; i < LF_FACESIZE && lf.lfFaceName[i]; ++i)
+        k.face[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lf.lfFaceName[i])));
     return k;
 }
 
@@ -370,7 +393,9 @@ std::vector<FontFamily> known_families() {
 
 RealFont* realize(const LOGFONT& want) {
     FontState& st = state();
-    std::string key = key_of(want);
+    FontKey key = key_of(want);
+    // Text is mostly measured and drawn many times over in one font.
+    if (!st.reals.empty() && st.reals.front().first == key) return st.reals.front().second.get();
     auto it = st.real_index.find(key);
     if (it != st.real_index.end()) {
         st.reals.splice(st.reals.begin(), st.reals, it->second);
