@@ -36,6 +36,13 @@ void set_shown(HWND h, int bar, bool show) {
     set_window_pos(h, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Whether two layouts of a bar draw the same pixels.
+bool same_look(const ScrollLayout& a, const ScrollLayout& b) {
+    return a.vertical == b.vertical && a.enabled == b.enabled && EqualRect(&a.bar, &b.bar) &&
+           EqualRect(&a.up, &b.up) && EqualRect(&a.down, &b.down) && EqualRect(&a.trough, &b.trough) &&
+           EqualRect(&a.thumb, &b.thumb);
+}
+
 void redraw_bar(HWND h, int bar) {
     if (!shown(h)) return;
     HDC dc = GetWindowDC(h);
@@ -209,6 +216,8 @@ using namespace win;
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* si, BOOL redraw) {
     ScrollBar* sb = bar_of(hwnd, bar);
     if (!sb || !si) return 0;
+    ScrollLayout before;
+    bool was_laid_out = scroll_layout(hwnd, bar, &before);
     if (si->fMask & SIF_RANGE) {
         sb->min = si->nMin;
         sb->max = si->nMax;
@@ -225,7 +234,11 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* si, BOOL redraw) {
         if (needed || !(si->fMask & SIF_DISABLENOSCROLL)) set_shown(hwnd, bar, needed);
         else set_shown(hwnd, bar, true);
     }
-    if (redraw && wnd(hwnd)) redraw_bar(hwnd, bar);
+    // A bar that would look as it does is left alone (an edit sets its bars again on every key).
+    ScrollLayout after;
+    if (redraw && wnd(hwnd) &&
+        !(was_laid_out && scroll_layout(hwnd, bar, &after) && same_look(before, after)))
+        redraw_bar(hwnd, bar);
     return pos;
 }
 
