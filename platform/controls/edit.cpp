@@ -4,6 +4,7 @@
 // EN_KILLFOCUS and EN_MAXTEXT.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/base/global_memory.h"
 #include "platform/controls/control_base.h"
@@ -45,6 +46,8 @@ struct EditState {
     std::string laid_text;
     LayoutKey laid_key;
     bool laid = false;
+    // The lines the last layout changed: `laid_from` on, up to `laid_to` (-1: all the lines after it moved).
+    int laid_from = 0, laid_to = -1;
 };
 
 EditState* state(HWND h) {
@@ -145,10 +148,15 @@ void relayout(HWND h, EditState* s) {
     if (s->laid && key == s->laid_key && s->t.text == s->laid_text) return;
     MeasureDC dc(h, s);
     EditMeasure m = measure_of(h, s, dc.dc);
-    if (s->laid && key.multiline && key == s->laid_key)
-        edit_rebreak_lines(m, s->laid_text, s->t.text, key.wrap, key.width, &s->lines);
-    else
+    s->laid_from = 0;
+    s->laid_to = -1;
+    if (s->laid && key.multiline && key == s->laid_key) {
+        EditLinesChanged c = edit_rebreak_lines(m, s->laid_text, s->t.text, key.wrap, key.width, &s->lines);
+        s->laid_from = c.first;
+        if (c.old_count == c.new_count) s->laid_to = c.first + c.new_count;
+    } else {
         edit_break_lines(m, s->t.text, key.multiline, key.wrap, key.width, &s->lines);
+    }
     s->laid_text = s->t.text;
     s->laid_key = std::move(key);
     s->laid = true;
@@ -217,8 +225,9 @@ void place_caret(HWND h, EditState* s) {
     SetCaretPos(p.x, p.y);
 }
 
-// Scrolls so that the caret is in view.
-void scroll_to_caret(HWND h, EditState* s) {
+// Scrolls so that the caret is in view, without drawing the text again; true when the view moved.
+bool bring_caret_into_view(HWND h, EditState* s) {
+    int first_line = s->first_line, x_offset = s->x_offset;
     int li = edit_line_of(s->lines, s->t.caret);
     if (multiline(h)) {
         int vis = visible_lines(s);
@@ -246,8 +255,24 @@ void scroll_to_caret(HWND h, EditState* s) {
         }
     }
     update_scroll_bars(h, s);
-    InvalidateRect(h, nullptr, TRUE);
     place_caret(h, s);
+    return s->first_line != first_line || s->x_offset != x_offset;
+}
+
+// Scrolls so that the caret is in view and draws the whole text again.
+void scroll_to_caret(HWND h, EditState* s) {
+    bring_caret_into_view(h, s);
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+// The rows of the client area that show lines `from` to `to` (-1: to the bottom).
+RECT line_rows(HWND h, EditState* s, int from, int to) {
+    RECT rc;
+    GetClientRect(h, &rc);
+    int top = s->format.top + (from - s->first_line) * s->line_height;
+    if (top > rc.top) rc.top = top;
+    if (to >= 0) rc.bottom = std::min<LONG>(rc.bottom, s->format.top + (to - s->first_line) * s->line_height);
+    return rc;
 }
 
 // Keeps the window layer's copy of the text in step with the control's own.
@@ -257,39 +282,54 @@ void sync_window_text(HWND h, EditState* s) {
 
 // After the text changed: lay it out, bring the caret into view, then EN_UPDATE, display, EN_CHANGE. The
 // parent may change the text again inside either notification; each step looks at the control afresh.
-void changed(HWND h) {
+// `no_selection`: no selection was shown before the change and none is now, so that when the view stays where
+// it was only the lines the change touched are drawn again.
+void changed(HWND h, bool no_selection = false) {
     EditState* s = state(h);
     if (!s) return;
     sync_window_text(h, s);
     relayout(h, s);
-    scroll_to_caret(h, s);
+    bool moved = bring_caret_into_view(h, s);
+    RECT rc;
+    if (moved || !no_selection || s->t.sel_start() != s->t.sel_end())
+        GetClientRect(h, &rc);
+    else
+        rc = line_rows(h, s, s->laid_from, s->laid_to);
+    InvalidateRect(h, &rc, TRUE);
     if (!notify(h, EN_UPDATE)) return;
     if (!state(h)) return;
-    InvalidateRect(h, nullptr, TRUE);
+    InvalidateRect(h, &rc, TRUE);
     notify(h, EN_CHANGE);
+}
+
+// Whether the control scrolls to show more text than fits it.
+bool scrolls(HWND h) {
+    return multiline(h) ? auto_v(h) : auto_h(h);
 }
 
 // True when the text (as now laid out) still fits a control that cannot scroll.
 bool fits(HWND h, EditState* s) {
+    if (scrolls(h)) return true;
     if (!multiline(h)) {
-        if (auto_h(h)) return true;
         MeasureDC dc(h, s);
         EditMeasure m = measure_of(h, s, dc.dc);
         return edit_text_width(m, s->t.text.data(), s->t.length()) <= format_width(s);
     }
-    if (auto_v(h)) return true;
     return static_cast<int>(s->lines.size()) <= visible_lines(s);
 }
 
 // Inserts text as the user (typing or pasting) or EM_REPLACESEL does; refusals beep and report EN_MAXTEXT.
 void insert(HWND h, std::string_view text, bool undoable, bool typed) {
     EditState* s = state(h);
-    EditText before = s->t;
+    bool had_selection = s->t.sel_start() != s->t.sel_end();
+    // A control that cannot scroll takes only what it can show: it goes back to where it was.
+    std::optional<EditText> before;
+    if (!scrolls(h)) before = s->t;
     EditChange c = edit_replace_selection(&s->t, text, undoable, typed);
     if (c.changed) {
         relayout(h, s);
-        if (!fits(h, s)) {
-            s->t = before;
+        if (before && !fits(h, s)) {
+            s->t = std::move(*before);
             relayout(h, s);
             c.changed = false;
             c.truncated = true;
@@ -304,7 +344,7 @@ void insert(HWND h, std::string_view text, bool undoable, bool typed) {
     }
     if (c.changed) {
         s->modified = true;
-        changed(h);
+        changed(h, !had_selection);
     }
 }
 
@@ -441,10 +481,11 @@ void key_down(HWND h, WPARAM vk) {
             copy(h, s);
             clear_selection(h, true);
         } else {
+            bool had_selection = s->t.sel_start() != s->t.sel_end();
             EditChange c = edit_delete(&s->t, false);
             if (c.changed) {
                 s->modified = true;
-                changed(h);
+                changed(h, !had_selection);
             }
         }
         break;
@@ -484,10 +525,11 @@ void char_typed(HWND h, WPARAM ch) {
         return;
     }
     if (c == '\b') {
+        bool had_selection = s->t.sel_start() != s->t.sel_end();
         EditChange r = edit_delete(&s->t, true);
         if (r.changed) {
             s->modified = true;
-            changed(h);
+            changed(h, !had_selection);
         }
         return;
     }
@@ -519,11 +561,16 @@ void paint(HWND h, EditState* s, HDC dc) {
     bool show_sel = (s->focus || (style(h) & ES_NOHIDESEL)) && s->t.sel_start() != s->t.sel_end();
     int ss = s->t.sel_start(), se = s->t.sel_end();
     IntersectClipRect(dc, s->format.left, rc.top, s->format.right, rc.bottom);
+    // Lines outside what is being painted are not measured or drawn; each draws within its own row.
+    RECT box;
+    GetClipBox(dc, &box);
     int vis = visible_lines(s) + 1;
     SetBkMode(dc, TRANSPARENT);
     for (int i = s->first_line; i < static_cast<int>(s->lines.size()) && i < s->first_line + vis; ++i) {
         const EditLine& line = s->lines[i];
         int y = s->format.top + (i - s->first_line) * s->line_height;
+        if (y >= box.bottom) break;
+        if (y + s->line_height <= box.top) continue;
         int x0 = s->format.left + line_indent(h, s, m, line) - s->x_offset;
         // Three runs: before, inside and after the selection.
         int cuts[4] = {line.start, std::clamp(ss, line.start, line.start + line.length),

@@ -141,12 +141,12 @@ void edit_break_lines(const EditMeasure& m, const std::string& text, bool multil
     if (lines->empty()) lines->push_back({0, 0});
 }
 
-void edit_rebreak_lines(const EditMeasure& m, const std::string& old_text, const std::string& text, bool wrap,
-                        int width, std::vector<EditLine>* lines) {
+EditLinesChanged edit_rebreak_lines(const EditMeasure& m, const std::string& old_text, const std::string& text,
+                                    bool wrap, int width, std::vector<EditLine>* lines) {
     size_t old_n = old_text.size(), n = text.size();
     size_t common = std::min(old_n, n);
     size_t a = common_run(text.data(), old_text.data(), common, true);
-    if (a == common && old_n == n) return;
+    if (a == common && old_n == n) return {};
     size_t tail = common_run(text.data() + n, old_text.data() + old_n, common - a, false);
     // The paragraphs the change touched: from the start of the one holding its first character to the hard
     // break after its end that both texts share.
@@ -163,10 +163,31 @@ void edit_rebreak_lines(const EditMeasure& m, const std::string& old_text, const
     auto keep_after = brk_after == std::string::npos ? lines->end() : first_from(p1 - delta + 2);
     std::vector<EditLine> middle;
     break_range(m, text, p0, p1, wrap, width, &middle);
+    // Lines broken again that came out as they were: at the front those that end before the first changed
+    // character, at the back those that lie in the text after the change.
+    EditLinesChanged change{static_cast<int>(keep_before - lines->begin()),
+                            static_cast<int>(keep_after - keep_before), static_cast<int>(middle.size())};
+    auto same = [](const EditLine& x, const EditLine& y, int shift) {
+        return x.start == y.start + shift && x.length == y.length;
+    };
+    int front = 0;
+    while (front < change.new_count && front < change.old_count &&
+           same(middle[front], keep_before[front], 0) &&
+           middle[front].start + middle[front].length <= static_cast<int>(a))
+        ++front;
+    int back = 0;
+    while (back < change.new_count - front && back < change.old_count - front &&
+           same(middle[change.new_count - 1 - back], keep_after[-1 - back], delta) &&
+           middle[change.new_count - 1 - back].start >= static_cast<int>(n - tail))
+        ++back;
     for (auto it = keep_after; it != lines->end(); ++it)
         it->start += delta;
+    change.first += front;
+    change.old_count -= front + back;
+    change.new_count -= front + back;
     auto at = lines->erase(keep_before, keep_after);
     lines->insert(at, middle.begin(), middle.end());
+    return change;
 }
 
 int edit_line_of(const std::vector<EditLine>& lines, int pos) {

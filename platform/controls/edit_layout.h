@@ -32,11 +32,18 @@ int edit_text_width(const EditMeasure& m, const char* s, int n, int x0 = 0);
 void edit_break_lines(const EditMeasure& m, const std::string& text, bool multiline, bool wrap, int width,
                       std::vector<EditLine>* lines);
 
+// Which lines a change replaced: `old_count` lines from `first` became `new_count` lines. The lines before
+// `first` are as they were, and those after the replaced ones hold the same text as before, moved along it.
+struct EditLinesChanged {
+    int first = 0;
+    int old_count = 0, new_count = 0;
+};
+
 // Brings the lines of a multi-line control up to date after its text changed from `old_text` to `text`: only
 // the paragraphs the change touched are broken again; the lines after them move with it. `lines` must have been
-// made from `old_text` with the same measure and settings.
-void edit_rebreak_lines(const EditMeasure& m, const std::string& old_text, const std::string& text, bool wrap,
-                        int width, std::vector<EditLine>* lines);
+// made from `old_text` with the same measure and settings. Returns the lines it replaced.
+EditLinesChanged edit_rebreak_lines(const EditMeasure& m, const std::string& old_text, const std::string& text,
+                                    bool wrap, int width, std::vector<EditLine>* lines);
 
 // The line holding character position `pos` (a position at a wrap belongs to the next line).
 int edit_line_of(const std::vector<EditLine>& lines, int pos);

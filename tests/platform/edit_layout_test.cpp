@@ -18,7 +18,8 @@ std::string dump(const std::vector<EditLine>& lines) {
 } // namespace
 
 // Breaking again only what a change touched gives the lines a full break gives, for random edits of every
-// kind: typing, blanks, tabs, hard breaks added and removed, spans deleted and pasted.
+// kind: typing, blanks, tabs, hard breaks added and removed, spans deleted and pasted. The lines it reports as
+// kept show the same text as before (the control redraws only the others).
 TEST(EditLayout, ChangesBreakAgainAsAFullBreakWould) {
     DialogDesktop desk;
     HDC dc = CreateCompatibleDC(nullptr);
@@ -48,10 +49,20 @@ TEST(EditLayout, ChangesBreakAgainAsAFullBreakWould) {
                 text.replace(at, rng() % 4, pieces[rng() % std::size(pieces)]);
                 break;
             }
-            edit_rebreak_lines(m, before, text, wrap, 90, &lines);
+            std::vector<EditLine> old_lines = lines;
+            EditLinesChanged c = edit_rebreak_lines(m, before, text, wrap, 90, &lines);
             std::vector<EditLine> full;
             edit_break_lines(m, text, true, wrap, 90, &full);
             ASSERT_EQ(dump(lines), dump(full)) << "step " << step;
+            ASSERT_EQ(lines.size() - c.new_count, old_lines.size() - c.old_count) << "step " << step;
+            auto shown = [](const std::string& t, const EditLine& l) {
+                return std::to_string(l.length) + ":" + t.substr(static_cast<size_t>(l.start), l.length);
+            };
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (static_cast<int>(i) >= c.first && static_cast<int>(i) < c.first + c.new_count) continue;
+                size_t was = static_cast<int>(i) < c.first ? i : i - c.new_count + c.old_count;
+                ASSERT_EQ(shown(text, lines[i]), shown(before, old_lines[was])) << "step " << step << " line " << i;
+            }
         }
     }
     SelectObject(dc, old);

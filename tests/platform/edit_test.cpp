@@ -1,8 +1,24 @@
 #include "platform/base/global_memory.h"
+#include "platform/gdi/screen.h"
 
 #include "control_host.h"
 
 namespace {
+
+// The pixels of a window as the desktop shows them.
+std::vector<uint32_t> pixels_of(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    cairo_surface_t* s = screen_surface();
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    std::vector<uint32_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            out.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x]);
+    return out;
+}
 
 std::string sel_of(HWND e) {
     DWORD a = 0, b = 0;
@@ -181,4 +197,49 @@ TEST(Edit, MultiLineWrapsScrollsAndTakesEnterWhenAsked) {
     EXPECT_EQ(SendMessage(fixed, EM_GETLINECOUNT, 0, 0), 3);
     EXPECT_GT(desktop_beep_count(), beeps);
     EXPECT_EQ(SendMessage(fixed, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+// Typing redraws only the lines it changed: what the control shows after each keystroke, painted as it goes,
+// is what drawing the whole control again shows.
+TEST(Edit, TypingShowsWhatAWholeRedrawShows) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        int sel_start, sel_end; // the selection typing starts from (past the text: its end)
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"inside a paragraph", 0, 30, 30, "abc de"},
+        {"a paragraph grows by lines", 0, 20, 20, "many more words than the line holds "},
+        {"backspace joins paragraphs", 0, 60, 60, "\b\b\bx"},
+        {"enter splits a paragraph", 0, 25, 25, "\rnew\r"},
+        {"over a selection", 0, 10, 50, "z"},
+        {"at the end, scrolling", 0, 100000, 100000, "\rtail\rmore\rlines\rbelow\rthe\rview"},
+        {"centred lines", ES_CENTER, 30, 30, "wide"},
+        {"a long line without wrapping", ES_AUTOHSCROLL | WS_HSCROLL, 5, 5, "scrolls sideways as it grows"},
+    };
+    const char* text = "The first paragraph wraps over a few lines of the control.\r\n"
+                       "A second one, shorter.\r\n\r\n"
+                       "After an empty line, a third paragraph that also wraps onto more lines.";
+    DialogDesktop desk;
+    ControlHost host;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND e = host.add(WC_EDIT, 1, text, WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | c.style,
+                          10, 10, 160, 90);
+        SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        SetFocus(e);
+        SendMessage(e, EM_SETSEL, static_cast<WPARAM>(c.sel_start), c.sel_end);
+        UpdateWindow(host.hwnd());
+        std::vector<uint32_t> before = pixels_of(e);
+        for (const char* p = c.typed; *p; ++p) {
+            desk.type(std::string(1, *p));
+            UpdateWindow(e);
+        }
+        std::vector<uint32_t> typed = pixels_of(e);
+        EXPECT_NE(typed, before);
+        RedrawWindow(e, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        EXPECT_TRUE(pixels_of(e) == typed);
+        DestroyWindow(e);
+    }
 }
