@@ -2,7 +2,9 @@
 // notifications to the parent, fonts, and the registration of their classes.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "platform/base/types.h"
 #include "platform/controls/controls.h"
@@ -40,6 +42,33 @@ template <class T, class Paint> LRESULT paint_control(HWND hwnd, T* state, Paint
     paint(hwnd, state, dc);
     EndPaint(hwnd, &ps);
     return 0;
+}
+
+// Answers the messages that controls drawing themselves all answer alike: WM_ERASEBKGND (their painting covers
+// the background), WM_PAINT through `paint` as paint_control does, WM_ENABLE by drawing the control again, and,
+// for a state with a `focus` flag, WM_SETFOCUS and WM_KILLFOCUS by setting the flag and drawing again. Nothing
+// for other messages; a procedure that does more for one of these answers it itself before asking here.
+template <class T, class Paint>
+std::optional<LRESULT> answer_drawing_message(HWND hwnd, UINT msg, T* state, Paint paint) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        return paint_control(hwnd, state, paint);
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if constexpr (requires { requires std::is_same_v<decltype(T::focus), bool>; }) {
+            state->focus = msg == WM_SETFOCUS;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 // Sends WM_COMMAND with the control's id and `code` to its parent. False when the control is gone afterwards.

@@ -497,13 +497,6 @@ LRESULT on_window_message(HWND h, PickerState* s, UINT msg, WPARAM wp, LPARAM lp
         return static_cast<LRESULT>(cal_format(s->fields, s->value).size());
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->calendar ? DLGC_WANTALLKEYS : 0);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return paint_control(h, s, paint);
-    case WM_ENABLE:
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
     case WM_SETFOCUS:
         s->focus = true;
         InvalidateRect(h, nullptr, TRUE);
@@ -533,6 +526,7 @@ LRESULT on_window_message(HWND h, PickerState* s, UINT msg, WPARAM wp, LPARAM lp
     default:
         break;
     }
+    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
     return DefWindowProc(h, msg, wp, lp);
 }
 

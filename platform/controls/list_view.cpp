@@ -242,15 +242,6 @@ LRESULT on_window_message(HWND h, ListViewState* s, UINT msg, WPARAM wp, LPARAM 
         lv_update_scroll(h, s);
         lv_invalidate(h);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        lv_paint(h, s, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
     case WM_ENABLE:
         lv_invalidate(h);
         return 0;
@@ -302,6 +293,7 @@ LRESULT on_window_message(HWND h, ListViewState* s, UINT msg, WPARAM wp, LPARAM 
     default:
         break;
     }
+    if (auto answer = answer_drawing_message(h, msg, s, lv_paint)) return *answer;
     return DefWindowProc(h, msg, wp, lp);
 }
 

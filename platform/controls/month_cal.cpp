@@ -300,6 +300,12 @@ void init(HWND h, MonthCalState* s) {
     mc_layout(h, s);
 }
 
+// Draws the calendar with today as the clock has it, unless today was set.
+void paint(HWND h, MonthCalState* s, HDC dc) {
+    if (!s->today_fixed) s->today = clock_today();
+    mc_paint(h, s, dc);
+}
+
 LRESULT on_window_message(HWND h, MonthCalState* s, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
@@ -318,21 +324,6 @@ LRESULT on_window_message(HWND h, MonthCalState* s, UINT msg, WPARAM wp, LPARAM 
         return reinterpret_cast<LRESULT>(s->font);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        if (!s->today_fixed) s->today = clock_today();
-        mc_paint(h, s, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        s->focus = msg == WM_SETFOCUS;
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         on_button_down(h, s, wp, lp);
@@ -360,6 +351,7 @@ LRESULT on_window_message(HWND h, MonthCalState* s, UINT msg, WPARAM wp, LPARAM 
     default:
         break;
     }
+    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
     return DefWindowProc(h, msg, wp, lp);
 }
 

@@ -82,10 +82,6 @@ LRESULT CALLBACK_progress_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         // The bar sits in a thin sunken frame of its own.
         SetWindowLong(h, GWL_EXSTYLE, GetWindowLong(h, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_STATICEDGE));
         return DefWindowProc(h, msg, wp, lp);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return paint_control(h, s, paint);
     case PBM_SETRANGE: {
         LRESULT old = MAKELONG(static_cast<WORD>(s->low), static_cast<WORD>(s->high));
         set_range(h, s, LOWORD(lp), HIWORD(lp));
@@ -123,6 +119,7 @@ LRESULT CALLBACK_progress_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default:
         break;
     }
+    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
     return DefWindowProc(h, msg, wp, lp);
 }
 

@@ -173,18 +173,6 @@ LRESULT CALLBACK_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return paint_control(h, s, paint);
-    case WM_ENABLE:
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        s->focus = msg == WM_SETFOCUS;
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (window_style(h) & WS_TABSTOP) SetFocus(h);
@@ -332,6 +320,7 @@ LRESULT CALLBACK_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default:
         break;
     }
+    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
     return DefWindowProc(h, msg, wp, lp);
 }
 

@@ -223,10 +223,6 @@ LRESULT CALLBACK_status_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         InvalidateRect(h, nullptr, TRUE);
         return static_cast<LRESULT>(old);
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return paint_control(h, s, paint);
     case WM_LBUTTONDOWN: {
         // The grip sizes the window the bar belongs to.
         RECT rc;
@@ -243,6 +239,7 @@ LRESULT CALLBACK_status_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default:
         break;
     }
+    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
     return DefWindowProc(h, msg, wp, lp);
 }
 

@@ -452,10 +452,6 @@ LRESULT CALLBACK_toolbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         if (lp && reinterpret_cast<HWND>(lp) != h) return SendMessage(target(h, s), WM_COMMAND, wp, lp);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return paint_control(h, s, paint);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         on_button_down(h, s, lp);
@@ -475,6 +471,7 @@ LRESULT CALLBACK_toolbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default:
         break;
     }
+    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
     return DefWindowProc(h, msg, wp, lp);
 }
 
