@@ -8,15 +8,7 @@
 #include "platform/framework/winapp.h"
 #include "platform/window/images.h"
 
-IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
-
-BEGIN_MESSAGE_MAP(CControlBar, CWnd)
-ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
-ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
-ON_WM_ERASEBKGND()
-ON_WM_PAINT()
-END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
@@ -24,6 +16,7 @@ ON_WM_CLOSE()
 ON_WM_SIZE()
 ON_WM_INITMENUPOPUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
@@ -37,94 +30,6 @@ CFrameWnd* AfxGetParentFrame(const CWnd* wnd) {
     for (HWND h = ::GetParent(wnd->m_hWnd); h; h = ::GetParent(h))
         if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(h))) return frame;
     return nullptr;
-}
-
-// ---- Control bars.
-
-CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horizontal) {
-    CSize size;
-    // A bar is as long as the frame's side when stretched; its depth is its borders only here.
-    size.cx = stretch && horizontal ? 32767 : m_cxLeftBorder + m_cxRightBorder;
-    size.cy = stretch && !horizontal ? 32767 : m_cyTopBorder + m_cyBottomBorder;
-    return size;
-}
-
-void CControlBar::SetBarStyle(DWORD style) {
-    if (m_dwStyle == style) return;
-    m_dwStyle = style;
-    if (m_hWnd) Invalidate();
-}
-
-CFrameWnd* CControlBar::GetDockingFrame() const { return AfxGetParentFrame(this); }
-
-LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
-    auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
-    DWORD style = GetStyle();
-    if (!(style & WS_VISIBLE) || !(m_dwStyle & CBRS_ALIGN_ANY)) return 0;
-    CRect rect(layout->rect);
-    CSize available = rect.Size();
-    bool horizontal = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
-    CSize size = CalcFixedLayout(layout->bStretch, horizontal);
-    size.cx = std::min(size.cx, available.cx);
-    size.cy = std::min(size.cy, available.cy);
-    if (horizontal) {
-        layout->sizeTotal.cy += size.cy;
-        layout->sizeTotal.cx = std::max(layout->sizeTotal.cx, size.cx);
-        if (m_dwStyle & CBRS_ALIGN_TOP) {
-            layout->rect.top += size.cy;
-        } else {
-            rect.top = rect.bottom - size.cy;
-            layout->rect.bottom -= size.cy;
-        }
-    } else {
-        layout->sizeTotal.cx += size.cx;
-        layout->sizeTotal.cy = std::max(layout->sizeTotal.cy, size.cy);
-        if (m_dwStyle & CBRS_ALIGN_LEFT) {
-            layout->rect.left += size.cx;
-        } else {
-            rect.left = rect.right - size.cx;
-            layout->rect.right -= size.cx;
-        }
-    }
-    rect.right = rect.left + size.cx;
-    rect.bottom = rect.top + size.cy;
-    if (!layout->bQuery) MoveWindow(&rect);
-    return 0;
-}
-
-LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
-    if (!(GetStyle() & WS_VISIBLE)) return 0;
-    CFrameWnd* target = GetDockingFrame();
-    if (target) OnUpdateCmdUI(target, static_cast<BOOL>(wParam));
-    return 0;
-}
-
-BOOL CControlBar::OnEraseBkgnd(CDC*) { return TRUE; } // painted with the bar
-
-void CControlBar::OnPaint() {
-    CPaintDC dc(this);
-    DoPaint(&dc);
-}
-
-void CControlBar::DoPaint(CDC* dc) {
-    CRect r;
-    GetClientRect(&r);
-    dc->FillSolidRect(&r, ::GetSysColor(COLOR_3DFACE));
-    COLORREF light = ::GetSysColor(COLOR_3DHILIGHT), dark = ::GetSysColor(COLOR_3DSHADOW);
-    if (m_dwStyle & CBRS_BORDER_TOP) {
-        dc->FillSolidRect(0, 0, r.Width(), 1, dark);
-        dc->FillSolidRect(0, 1, r.Width(), 1, light);
-    }
-    if (m_dwStyle & CBRS_BORDER_BOTTOM) {
-        dc->FillSolidRect(0, r.bottom - 2, r.Width(), 1, dark);
-        dc->FillSolidRect(0, r.bottom - 1, r.Width(), 1, light);
-    }
-    if (m_dwStyle & CBRS_BORDER_LEFT) dc->FillSolidRect(0, 0, 1, r.Height(), light);
-    if (m_dwStyle & CBRS_BORDER_RIGHT) dc->FillSolidRect(r.right - 1, 0, 1, r.Height(), dark);
-}
-
-void CControlBar::PostNcDestroy() {
-    if (m_bAutoDelete) delete this;
 }
 
 // ---- Frames.
@@ -241,9 +146,12 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL) {
     UpdateFrameTitleForDocument(nullptr);
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
     if (m_nIdleFlags & idleLayout) RecalcLayout();
     if (m_nIdleFlags & idleTitle) OnUpdateFrameTitle(TRUE);
+    // The floating bars are in windows of their own, outside the frame.
+    for (CControlBar* bar : GetControlBars())
+        if (bar->IsFloating() && !bar->IsDockBar()) bar->SendMessage(WM_IDLEUPDATECMDUI, wParam, 0);
     return 0;
 }
 
@@ -315,35 +223,6 @@ void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL system_menu) {
 
 // ---- Control bars of the frame.
 
-void CFrameWnd::DockControlBar(CControlBar* bar, UINT, LPCRECT) {
-    if (!bar) return;
-    // The first side both allow, the top first.
-    DWORD allowed = bar->m_dwDockStyle & m_dwDockStyle;
-    if (!allowed) allowed = bar->m_dwStyle & CBRS_ALIGN_ANY;
-    for (DWORD side : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT})
-        if (allowed & side) {
-            bar->SetBarStyle((bar->m_dwStyle & ~CBRS_ALIGN_ANY) | side);
-            break;
-        }
-    RecalcLayout();
-}
-
-void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
-    if (!bar) return;
-    bar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
-    if (delay)
-        DelayRecalcLayout();
-    else
-        RecalcLayout();
-}
-
-CControlBar* CFrameWnd::GetControlBar(UINT id) {
-    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
-        if (static_cast<UINT>(::GetDlgCtrlID(c)) == id)
-            if (auto* bar = DYNAMIC_DOWNCAST(CControlBar, FromHandlePermanent(c))) return bar;
-    return nullptr;
-}
-
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* ui) {
     CControlBar* bar = GetControlBar(ui->m_nID);
     if (!bar) {
@@ -358,36 +237,4 @@ BOOL CFrameWnd::OnBarCheck(UINT id) {
     if (!bar) return FALSE;
     ShowControlBar(bar, (bar->GetStyle() & WS_VISIBLE) == 0, FALSE);
     return TRUE;
-}
-
-void CFrameWnd::SaveBarState(LPCSTR profile) {
-    CWinApp* app = AfxGetApp();
-    if (!app || !profile) return;
-    int n = 0;
-    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-        if (!DYNAMIC_DOWNCAST(CControlBar, FromHandlePermanent(c))) continue;
-        CString section;
-        section.Format("%s-Bar%d", profile, n++);
-        app->WriteProfileInt(section, "BarID", ::GetDlgCtrlID(c));
-        app->WriteProfileInt(section, "Visible", (::GetWindowLong(c, GWL_STYLE) & WS_VISIBLE) ? 1 : 0);
-    }
-    CString summary;
-    summary.Format("%s-Summary", profile);
-    app->WriteProfileInt(summary, "Bars", n);
-}
-
-void CFrameWnd::LoadBarState(LPCSTR profile) {
-    CWinApp* app = AfxGetApp();
-    if (!app || !profile) return;
-    CString summary;
-    summary.Format("%s-Summary", profile);
-    int n = static_cast<int>(app->GetProfileInt(summary, "Bars", 0));
-    for (int i = 0; i < n && i < 256; ++i) {
-        CString section;
-        section.Format("%s-Bar%d", profile, i);
-        UINT id = app->GetProfileInt(section, "BarID", 0);
-        if (CControlBar* bar = id ? GetControlBar(id) : nullptr)
-            bar->ShowWindow(app->GetProfileInt(section, "Visible", 1) ? SW_SHOWNOACTIVATE : SW_HIDE);
-    }
-    RecalcLayout();
 }

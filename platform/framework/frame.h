@@ -1,7 +1,7 @@
 // The framework's frame windows: CFrameWnd (a main window with a menu, accelerators, an icon and a title from one
 // resource number, control bars laid out along its edges and the rest for its client pane), CMDIFrameWnd (the
-// frame of MDI child windows, with the MDI client as its pane) and CMDIChildWnd (a child frame inside it), and
-// CControlBar, the base of tool bars and status bars.
+// frame of MDI child windows, with the MDI client as its pane) and CMDIChildWnd (a child frame inside it). The
+// control bars, docked and floating, are in platform/framework/control_bar.h.
 //
 // Commands go from the active child frame (MDI) to the frame, then to the application. A key goes through the
 // frame's accelerators (after an active MDI child's own and the MDI system keys) before it is dispatched. Menus
@@ -9,22 +9,32 @@
 // idle time the control bars ask about theirs. Closing the main frame asks the application whether it may end,
 // hides the program's windows and destroys the frame, which ends the message loop.
 //
-// Layout: RecalcLayout gives each visible control bar (child windows derived from CControlBar) its strip along the
-// edge its alignment names, in the order the bars were created, and the rest of the client area to the pane (the
-// child with id AFX_IDW_PANE_FIRST). Bars are docked at the edge of their alignment; they do not float.
+// Layout: RecalcLayout gives each visible control bar that is a child of the frame (a dock bar holds the docked
+// ones) its strip along the edge its alignment names, in the order the bars were created, and the rest of the
+// client area to the pane (the child with id AFX_IDW_PANE_FIRST).
+//
+// Context help (OnContextHelp, the handler of ID_CONTEXT_HELP): the frame enters help mode, in which the cursor
+// is the help cursor and the frame runs its own message loop. The next press of the left button asks for the
+// help of what it hit: the windows from the one under the mouse up to its top-level window are asked in turn
+// (WM_HELPHITTEST) for a context; a bar gives its item's command (HID_BASE_COMMAND + id), a frame the help of its
+// resource (HID_BASE_RESOURCE + m_nIDHelp); a press on a window's frame, caption or scroll bars gives
+// HID_BASE_NCAREAS + the hit-test code. A command chosen from the menu bar (which stays usable with the mouse and
+// Alt) or by an accelerator is not run: its help is asked for (HID_BASE_COMMAND + id). Any other key asks for
+// the help of the window with the focus. Esc, the right button or a press outside the program's windows leave
+// help mode without help. The help is the application's help file at that context (CWinApp::WinHelp); where
+// nothing gave a context, the frame is sent ID_DEFAULT_HELP.
 #pragma once
 
+#include <vector>
+
+#include "platform/framework/control_bar.h"
 #include "platform/framework/cwnd.h"
 #include "platform/framework/menu_wrapper.h"
 
 class CFrameWnd;
 
-// Window ids of the framework.
+// Window ids and commands of the framework's frames.
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
-constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
-constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
-constexpr UINT AFX_IDW_CONTROLBAR_FIRST = 0xE800;
-constexpr UINT AFX_IDW_CONTROLBAR_LAST = 0xE8FF;
 constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
 constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
 constexpr UINT ID_WINDOW_NEW = 0xE130;
@@ -36,71 +46,15 @@ constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 // The frame's style bits that are not window styles.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
-// Control bar styles.
-constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
-constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
-constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
-constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
-constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
-constexpr DWORD CBRS_BORDER_LEFT = 0x0100;
-constexpr DWORD CBRS_BORDER_TOP = 0x0200;
-constexpr DWORD CBRS_BORDER_RIGHT = 0x0400;
-constexpr DWORD CBRS_BORDER_BOTTOM = 0x0800;
-constexpr DWORD CBRS_BORDER_ANY = 0x0F00;
-constexpr DWORD CBRS_TOOLTIPS = 0x0010;
-constexpr DWORD CBRS_FLYBY = 0x0020;
-constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0004;
-constexpr DWORD CBRS_SIZE_FIXED = 0x0002;
-constexpr DWORD CBRS_ORIENT_HORZ = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
-constexpr DWORD CBRS_ORIENT_VERT = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
-constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
-constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
-// The framework's layout message: a child claims its part of the parent's client area.
-constexpr UINT WM_SIZEPARENT = 0x0361;
-
-struct AFX_SIZEPARENTPARAMS {
-    RECT rect;      // what is left of the parent's client area
-    SIZE sizeTotal; // what the bars took
-    BOOL bStretch;
-    BOOL bQuery;    // only measure; nothing moves
-};
-
-class CControlBar : public CWnd {
-    DECLARE_DYNAMIC(CControlBar)
-public:
-    CControlBar() = default;
-
-    // The bar's size along its edge (stretched to the whole edge when `stretch`), horizontal or vertical.
-    virtual CSize CalcFixedLayout(BOOL stretch, BOOL horizontal);
-    // Asks `target` about the state of the bar's items.
-    virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disable_if_no_handler) = 0;
-
-    DWORD GetBarStyle() const { return m_dwStyle; }
-    void SetBarStyle(DWORD style);
-    void EnableDocking(DWORD sides) { m_dwDockStyle = sides; }
-    CFrameWnd* GetDockingFrame() const;
-    BOOL IsFloating() const { return FALSE; }
-    int GetCount() const { return m_nCount; }
-
-    DWORD m_dwStyle = 0;
-    DWORD m_dwDockStyle = 0;
-    int m_nCount = 0;
-    BOOL m_bAutoDelete = FALSE;
-    int m_cxLeftBorder = 6;
-    int m_cxRightBorder = 0;
-    int m_cyTopBorder = 1;
-    int m_cyBottomBorder = 1;
-
-protected:
-    LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
-    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
-    BOOL OnEraseBkgnd(CDC* dc);
-    void OnPaint();
-    // Draws the bar's background and the borders its style asks for; bars draw their items after it.
-    virtual void DoPaint(CDC* dc);
-    void PostNcDestroy() override;
-    DECLARE_MESSAGE_MAP()
-};
+// Context help: the messages that ask a window for the help context of a point (lParam, client coordinates) or
+// of a command (lParam), and the bases of the contexts it gives.
+constexpr UINT WM_COMMANDHELP = 0x0365;
+constexpr UINT WM_HELPHITTEST = 0x0366;
+constexpr DWORD HID_BASE_COMMAND = 0x00010000;
+constexpr DWORD HID_BASE_RESOURCE = 0x00020000;
+constexpr DWORD HID_BASE_PROMPT = 0x00030000;
+constexpr DWORD HID_BASE_NCAREAS = 0x00040000;
+constexpr DWORD HID_BASE_CONTROL = 0x00050000;
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
@@ -124,16 +78,32 @@ public:
     void DelayRecalcLayout() { m_nIdleFlags |= idleLayout; }
     virtual CFrameWnd* GetActiveFrame() { return this; }
 
-    // Control bars.
-    void EnableDocking(DWORD sides) { m_dwDockStyle = sides; }
+    // Control bars. EnableDocking makes a dock bar on each side named (top, bottom, left, right, in that order).
+    void EnableDocking(DWORD sides);
+    // Docks `bar` in the dock bar `dock_bar_id` (0: the first side both allow), in the row and at the place of
+    // `rect` (screen), else in a new last row.
     void DockControlBar(CControlBar* bar, UINT dock_bar_id = 0, LPCRECT rect = nullptr);
+    void DockControlBar(CControlBar* bar, CDockBar* dock_bar, LPCRECT rect = nullptr);
+    // Floats `bar` in a small frame whose top-left corner is at `point` (screen), horizontal for CBRS_ALIGN_TOP
+    // or CBRS_ALIGN_BOTTOM in `style`, else vertical.
+    void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = CBRS_ALIGN_TOP);
+    // The dock bar of a side (AFX_IDW_DOCKBAR_*), or null.
+    CDockBar* GetDockBar(UINT id);
+    // Every control bar of the frame: its children, the docked bars after their dock bars, the floating ones.
+    std::vector<CControlBar*> GetControlBars();
     void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
     CControlBar* GetControlBar(UINT id);
     // The bars' visibility in the profile, in sections named after `profile` ("BarSettings-Bar0", ...).
     void LoadBarState(LPCSTR profile);
     void SaveBarState(LPCSTR profile);
 
+    // Context help (see the top of this file).
+    void OnContextHelp();
+    BOOL InHelpMode() const { return m_bHelpMode; }
+    void ExitHelpMode();
+
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handler_info) override;
 
     HACCEL m_hAccelTable = nullptr;
@@ -143,6 +113,14 @@ public:
     UINT m_nIDHelp = 0;
 
 protected:
+    // Help mode: whether it is on, and the context it found (0 none yet, -1 none to be found).
+    BOOL m_bHelpMode = FALSE;
+    DWORD m_dwHelpContext = 0;
+    // In help mode a command from the menu or an accelerator asks for its help and ends help mode: TRUE then.
+    BOOL TakeCommandForHelp(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    // Handles one message of help mode's loop.
+    void HelpModeMessage(MSG& msg);
     enum { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
     UINT m_nIdleFlags = 0;
     DWORD m_dwDockStyle = 0;

@@ -92,6 +92,7 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
 }
 
 BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (TakeCommandForHelp(wParam, lParam)) return TRUE;
     if (CMDIChildWnd* child = MDIGetActive();
         child && AfxCallWndProc(child, child->m_hWnd, WM_COMMAND, wParam, lParam) != 0)
         return TRUE;
