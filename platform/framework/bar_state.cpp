@@ -3,7 +3,8 @@
 // "ScreenCY"). A bar's section holds its id ("BarID"), whether it is shown ("Visible"), horizontal ("Horz") and
 // floating ("Floating"), its place ("XPos", "YPos": the small frame's top-left corner on the screen while it
 // floats, its place in its dock bar while docked) and, for a dock bar, its rows: "Bars" entries "Bar#<i>", each a
-// bar's id or 0 at the end of a row. A floating bar also keeps the dock bar it came from ("MRUDockID").
+// bar's id or 0 at the end of a row. A floating bar also keeps the dock bar it came from ("MRUDockID"). A value
+// that equals what a missing one reads as (shown, horizontal, docked, 0) is left out.
 //
 // Loading puts back what it can: bars that no longer exist, ids named twice and bars that do not allow docking
 // are passed over; a floating bar is kept on the screen; counts are capped, so a damaged profile cannot make the
@@ -36,6 +37,19 @@ int profile_int(CWinApp* app, LPCSTR section, LPCSTR entry, int def) {
     return static_cast<int>(app->GetProfileInt(section, entry, def));
 }
 
+// Puts a value in the profile, written only where the profile holds another: each write rewrites the
+// registry's file, and most of a frame's bars are where they were last time. A value equal to what loading
+// takes for a missing one is not kept at all.
+void put_int(CWinApp* app, LPCSTR section, LPCSTR entry, int value, int missing) {
+    const int now = profile_int(app, section, entry, value ^ 1);
+    if (value != missing) {
+        if (now != value) app->WriteProfileInt(section, entry, value);
+        return;
+    }
+    const bool present = now != (value ^ 1) || profile_int(app, section, entry, value) != value;
+    if (present) app->WriteProfileString(section, entry, nullptr);
+}
+
 // What one bar's section says.
 struct BarInfo {
     CControlBar* bar = nullptr;
@@ -56,10 +70,10 @@ void CFrameWnd::SaveBarState(LPCSTR profile) {
     for (CControlBar* bar : GetControlBars()) {
         CString section = bar_section(profile, n++);
         const bool floating = bar->IsFloating() && !bar->IsDockBar();
-        app->WriteProfileInt(section, "BarID", bar->GetDlgCtrlID());
-        app->WriteProfileInt(section, "Visible", (bar->GetStyle() & WS_VISIBLE) ? 1 : 0);
-        app->WriteProfileInt(section, "Horz", (bar->m_dwStyle & CBRS_ORIENT_HORZ) ? 1 : 0);
-        app->WriteProfileInt(section, "Floating", floating ? 1 : 0);
+        put_int(app, section, "BarID", bar->GetDlgCtrlID(), 0);
+        put_int(app, section, "Visible", (bar->GetStyle() & WS_VISIBLE) ? 1 : 0, 1);
+        put_int(app, section, "Horz", (bar->m_dwStyle & CBRS_ORIENT_HORZ) ? 1 : 0, 1);
+        put_int(app, section, "Floating", floating ? 1 : 0, 0);
         CPoint pos;
         if (floating) {
             CRect r;
@@ -69,24 +83,24 @@ void CFrameWnd::SaveBarState(LPCSTR profile) {
             const bool horizontal = bar->m_pDockBar->IsHorizontal();
             pos = horizontal ? CPoint(bar->m_nDockPos, 0) : CPoint(0, bar->m_nDockPos);
         }
-        app->WriteProfileInt(section, "XPos", pos.x);
-        app->WriteProfileInt(section, "YPos", pos.y);
-        if (floating && bar->m_pDockContext)
-            app->WriteProfileInt(section, "MRUDockID", static_cast<int>(bar->m_pDockContext->m_uMRUDockID));
-        if (auto* dock = DYNAMIC_DOWNCAST(CDockBar, bar)) {
-            app->WriteProfileInt(section, "Bars", static_cast<int>(dock->m_arrBars.size()));
+        put_int(app, section, "XPos", pos.x, 0);
+        put_int(app, section, "YPos", pos.y, 0);
+        put_int(app, section, "MRUDockID",
+                floating && bar->m_pDockContext ? static_cast<int>(bar->m_pDockContext->m_uMRUDockID) : 0, 0);
+        auto* dock = DYNAMIC_DOWNCAST(CDockBar, bar);
+        put_int(app, section, "Bars", dock ? static_cast<int>(dock->m_arrBars.size()) : 0, 0);
+        if (dock) {
             for (size_t i = 0; i < dock->m_arrBars.size(); ++i) {
                 CString entry;
                 entry.Format("Bar#%d", static_cast<int>(i));
-                app->WriteProfileInt(section, entry,
-                                     dock->m_arrBars[i] ? dock->m_arrBars[i]->GetDlgCtrlID() : 0);
+                put_int(app, section, entry, dock->m_arrBars[i] ? dock->m_arrBars[i]->GetDlgCtrlID() : 0, 0);
             }
         }
     }
     CString summary = summary_section(profile);
-    app->WriteProfileInt(summary, "Bars", n);
-    app->WriteProfileInt(summary, "ScreenCX", ::GetSystemMetrics(SM_CXSCREEN));
-    app->WriteProfileInt(summary, "ScreenCY", ::GetSystemMetrics(SM_CYSCREEN));
+    put_int(app, summary, "Bars", n, 0);
+    put_int(app, summary, "ScreenCX", ::GetSystemMetrics(SM_CXSCREEN), 0);
+    put_int(app, summary, "ScreenCY", ::GetSystemMetrics(SM_CYSCREEN), 0);
 }
 
 void CFrameWnd::LoadBarState(LPCSTR profile) {
@@ -177,6 +191,10 @@ void CFrameWnd::LoadBarState(LPCSTR profile) {
                   std::clamp(info.pos.y, screen.top, std::max(screen.top, screen.bottom - 32)));
         FloatControlBar(info.bar, at, info.horizontal ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
     }
+    // A bar the profile took out of its row and put nowhere goes back to a side.
+    for (const auto& [id, bar] : by_id)
+        if (!bar->IsDockBar() && bar->m_pDockContext && !bar->m_pDockBar && DYNAMIC_DOWNCAST(CDockBar, bar->GetParent()))
+            DockControlBar(bar);
     for (const BarInfo& info : infos)
         if (!info.bar->IsDockBar()) info.bar->ShowWindow(info.visible ? SW_SHOWNOACTIVATE : SW_HIDE);
     for (CControlBar* bar : GetControlBars())

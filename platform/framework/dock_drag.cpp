@@ -202,10 +202,8 @@ CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
 BOOL CMiniDockFrameWnd::Create(CFrameWnd* frame, POINT at) {
     LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
                                      reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_3DFACE + 1)));
-    if (!CreateEx(k_mini_ex_style, cls, "", k_mini_style, at.x, at.y, 40, 30, frame->m_hWnd, nullptr)) {
-        if (!m_hWnd) delete this;
+    if (!CreateEx(k_mini_ex_style, cls, "", k_mini_style, at.x, at.y, 40, 30, frame->m_hWnd, nullptr))
         return FALSE;
-    }
     if (!m_wndDockBar.Create(this, CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_FLOAT, frame)) {
         DestroyWindow();
         return FALSE;
