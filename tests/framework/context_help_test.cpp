@@ -50,21 +50,6 @@ ON_COMMAND(101, OnOther)
 ON_COMMAND(ID_DEFAULT_HELP, OnDefaultHelp)
 END_MESSAGE_MAP()
 
-// Delivers everything waiting the way the application's loop does, through PreTranslateMessage.
-void pump(CWinApp& app) {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(m.wParam));
-            return;
-        }
-        if (!app.PreTranslateMessage(&m)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
-    }
-}
-
 void queue_click(POINT screen, MouseButton button = MouseButton::Left) {
     input_mouse_move(screen.x, screen.y);
     input_mouse_button(button, true, screen.x, screen.y);
@@ -95,17 +80,32 @@ std::vector<ULONG_PTR> contexts_asked() {
     return asked;
 }
 
+// The main frame of a program with a help file.
+struct HelpProgram {
+    TestApp app;
+    HelpFrame* frame = new HelpFrame;
+    HelpProgram() {
+        app.SetCurrentHandles("/opt/ostrel/K5.EXE", "");
+        EXPECT_TRUE(frame->LoadFrame(2, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        app.m_pMainWnd = frame;
+        frame->MoveWindow(0, 0, 600, 400);
+        help_requests_clear();
+        g_log.clear();
+    }
+    ~HelpProgram() {
+        app.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+    }
+};
+
 } // namespace
 
 TEST(ContextHelp, ShiftF1ThenAClickOrAKeyAsksForTheHelpOfWhatItHit) {
     DialogDesktop desk;
     desk.resources(k_resources);
-    TestApp app;
-    app.SetCurrentHandles("/opt/ostrel/K5.EXE", "");
-    auto* frame = new HelpFrame;
-    ASSERT_TRUE(frame->LoadFrame(2, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
-    app.m_pMainWnd = frame;
-    frame->MoveWindow(0, 0, 600, 400);
+    HelpProgram program;
+    CWinApp& app = program.app;
+    HelpFrame* frame = program.frame;
     ButtonBar bar;
     ASSERT_TRUE(bar.Make(frame, AFX_IDW_TOOLBAR));
     frame->EnableDocking(CBRS_ALIGN_ANY);
@@ -151,7 +151,7 @@ TEST(ContextHelp, ShiftF1ThenAClickOrAKeyAsksForTheHelpOfWhatItHit) {
         SetFocus(pane);
         queue_key(VK_F1, VK_SHIFT);
         c.act();
-        pump(app);
+        pump_through(app);
         EXPECT_FALSE(frame->InHelpMode());
         EXPECT_EQ(contexts_asked(), c.contexts);
         EXPECT_EQ(g_log, c.log);
@@ -159,25 +159,17 @@ TEST(ContextHelp, ShiftF1ThenAClickOrAKeyAsksForTheHelpOfWhatItHit) {
         g_log.clear();
         SetFocus(pane);
         DialogDesktop::queue_ctrl_key('R');
-        pump(app);
+        pump_through(app);
         EXPECT_EQ(g_log, std::vector<std::string>{"run 100"});
     }
     DestroyWindow(stray);
-    app.m_pMainWnd = nullptr;
-    frame->DestroyWindow();
 }
 
 TEST(ContextHelp, TheCursorShowsHelpModeAndTheMenusStillChooseACommandsHelp) {
     DialogDesktop desk;
     desk.resources(k_resources);
-    TestApp app;
-    app.SetCurrentHandles("/opt/ostrel/K5.EXE", "");
-    auto* frame = new HelpFrame;
-    ASSERT_TRUE(frame->LoadFrame(2, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
-    app.m_pMainWnd = frame;
-    frame->MoveWindow(0, 0, 600, 400);
-    help_requests_clear();
-    g_log.clear();
+    HelpProgram program;
+    HelpFrame* frame = program.frame;
 
     // Chosen from the Help menu; in help mode the mouse shows the help cursor, and File|Run from the menu bar
     // asks for the help of command 100 instead of running it.
@@ -201,6 +193,4 @@ TEST(ContextHelp, TheCursorShowsHelpModeAndTheMenusStillChooseACommandsHelp) {
     EXPECT_EQ(contexts_asked(), std::vector<ULONG_PTR>{HID_BASE_COMMAND + 100});
     EXPECT_TRUE(g_log.empty());
     EXPECT_NE(GetCursor(), LoadCursor(nullptr, IDC_HELP));
-    app.m_pMainWnd = nullptr;
-    frame->DestroyWindow();
 }

@@ -141,21 +141,6 @@ std::string updated_popup(CWnd* frame, int index) {
     return ui_menu_tree(popup);
 }
 
-// Delivers everything waiting the way the application's loop does, through PreTranslateMessage.
-void pump(CWinApp& app) {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(m.wParam));
-            return;
-        }
-        if (!app.PreTranslateMessage(&m)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
-    }
-}
-
 std::string window_text(CWnd* w) {
     CString t;
     w->GetWindowText(t);
@@ -190,7 +175,7 @@ TEST(CFrameWnd, LoadFrameTakesTheResourcesAndRoutesCommandsFrameFirstThenTheAppl
     ASSERT_TRUE(ui_choose_menu(frame->m_hWnd, "&File|&Frame"));
     frame->SetFocus();
     DialogDesktop::queue_ctrl_key('R');
-    pump(app);
+    pump_through(app);
     frame->SendMessage(WM_COMMAND, 102);
     frame->SendMessage(WM_COMMAND, 103);
     EXPECT_EQ(g_log, (std::vector<std::string>{"frame 101", "app 100", "frame 102"}));
@@ -354,7 +339,7 @@ TEST(CMDIFrameWnd, TheActiveChildComesFirstForCommandsKeysAndTheTitle) {
     a->SetFocus();
     DialogDesktop::queue_ctrl_key('H');
     DialogDesktop::queue_ctrl_key('R');
-    pump(app);
+    pump_through(app);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A 300", "app 100"}));
 
     // The title names the active child at idle time; a maximised child is shown by the window layer.
@@ -370,7 +355,7 @@ TEST(CMDIFrameWnd, TheActiveChildComesFirstForCommandsKeysAndTheTitle) {
     // Ctrl+F4 closes the active child, which deletes its object; the other becomes active.
     g_log.clear();
     DialogDesktop::queue_ctrl_key(VK_F4);
-    pump(app);
+    pump_through(app);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A deleted"}));
     EXPECT_EQ(frame->MDIGetActive(), b);
     app.OnIdle(0);

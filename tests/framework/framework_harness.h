@@ -1,4 +1,5 @@
-// What the framework tests share: the dialog desktop of the platform tests and a registry in a fresh folder.
+// What the framework tests share: the dialog desktop of the platform tests, the application's way of delivering
+// messages, and a registry in a fresh folder.
 #pragma once
 
 #include <cstdlib>
@@ -6,6 +7,23 @@
 
 #include "../platform/dialog_harness.h"
 #include "../platform/temp_dir.h"
+#include "platform/framework/winapp.h"
+
+// Delivers everything waiting the way the application's loop does, through PreTranslateMessage; a quit
+// request is left for the program's own loop.
+inline void pump_through(CWinApp& app) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            return;
+        }
+        if (!app.PreTranslateMessage(&m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
+}
 
 // Points the registry at a fresh folder for the life of the object.
 class ScratchRegistry {
