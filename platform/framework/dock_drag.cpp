@@ -68,6 +68,12 @@ std::vector<CMiniDockFrameWnd*> floating_frames(CFrameWnd* frame) {
     return search.found;
 }
 
+// The client area of a small frame around a bar of `size`: wide enough that its caption has room to be taken
+// hold of beside its close button.
+CSize FloatClientSize(CSize size) {
+    return CSize(std::max(static_cast<int>(size.cx), 3 * ::GetSystemMetrics(SM_CXSMSIZE)), size.cy);
+}
+
 // Destroys a small frame once its bar has gone elsewhere.
 void drop_if_empty(CMiniDockFrameWnd* mini) {
     if (mini && mini->m_hWnd && !mini->GetBar()) mini->DestroyWindow();
@@ -221,10 +227,11 @@ void CMiniDockFrameWnd::RecalcLayout() {
     CControlBar* bar = GetBar();
     if (!bar || !m_hWnd) return;
     CSize size = bar->CalcFixedLayout(FALSE, m_wndDockBar.IsHorizontal());
-    CRect r(0, 0, size.cx, size.cy);
+    CSize inside = FloatClientSize(size);
+    CRect r(0, 0, inside.cx, inside.cy);
     ::AdjustWindowRectEx(&r, GetStyle(), FALSE, GetExStyle());
     SetWindowPos(nullptr, 0, 0, r.Width(), r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_wndDockBar.MoveWindow(0, 0, size.cx, size.cy);
+    m_wndDockBar.MoveWindow(0, 0, inside.cx, inside.cy);
     m_wndDockBar.LayoutBars();
     CString title;
     bar->GetWindowText(title);
@@ -262,7 +269,7 @@ void CMiniDockFrameWnd::PostNcDestroy() { delete this; }
 // ---- Dragging.
 
 CSize CDockContext::FloatFrameSize(DWORD style) {
-    CSize size = m_pBar->CalcFixedLayout(FALSE, horizontal_style(style));
+    CSize size = FloatClientSize(m_pBar->CalcFixedLayout(FALSE, horizontal_style(style)));
     CRect r(0, 0, size.cx, size.cy);
     ::AdjustWindowRectEx(&r, k_mini_style, FALSE, k_mini_ex_style);
     return r.Size();

@@ -369,8 +369,8 @@ TEST(BarState, DockingFloatingAndVisibilityComeBackInTheNextRun) {
     // Shown again, the hidden bar is where it was docked.
     next.f.frame->ShowControlBar(&next.e, TRUE, FALSE);
     EXPECT_EQ(place(next.e), "E81E 0,0,100,20");
-    // A double click docks the floating bar where the profile says it came from.
-    ui_double_click(next.d.m_hWnd, 10, 50);
+    // A double click on its caption docks the floating bar where the profile says it came from.
+    ui_double_click_at(caption_of(next.d));
     EXPECT_EQ(next.d.GetParent()->GetDlgCtrlID(), static_cast<int>(AFX_IDW_DOCKBAR_TOP));
 }
 
