@@ -229,6 +229,10 @@ TEST(Docking, ABarIsDraggedToFloatAndBackAndDoubleClicksToggleIt) {
     mini->GetClientRect(&inside);
     EXPECT_EQ(inside.Size(), CSize(100, 20));
     EXPECT_EQ(f.pane_rect(), text_of(CRect(0, 0, f.w, f.h)));
+    // Outside the frame, it is still asked about its items at idle time.
+    a.updates = 0;
+    f.app.OnIdle(0);
+    EXPECT_EQ(a.updates, 1);
 
     // Its caption dragged to the frame's left edge: docked there, standing, and the small frame goes.
     ui_drag_at(caption_of(a), client_to_screen(f.frame, 4, 150));
