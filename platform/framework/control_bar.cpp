@@ -33,6 +33,8 @@ END_MESSAGE_MAP()
 CControlBar::CControlBar() = default;
 
 CControlBar::~CControlBar() {
+    // An object that goes before its window leaves no trace in its dock bar's rows.
+    if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
     delete m_pDockContext;
     m_pDockContext = nullptr;
 }
