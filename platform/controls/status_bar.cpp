@@ -245,6 +245,11 @@ LRESULT CALLBACK_status_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
+int status_bar_height(HWND bar) {
+    StatusState* s = control_state<StatusState>(bar);
+    return s ? bar_height(bar, s) : 0;
+}
+
 void register_status_class() {
     register_control_class(STATUSCLASSNAME, CALLBACK_status_proc, 0, IDC_ARROW);
 }

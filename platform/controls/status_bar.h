@@ -32,3 +32,6 @@ constexpr WPARAM SBT_NOBORDERS = 0x0100;
 constexpr WPARAM SBT_POPOUT = 0x0200;
 constexpr WPARAM SBT_RTLREADING = 0x0400;
 constexpr WPARAM SBT_OWNERDRAW = 0x1000;
+
+// The height the bar `bar` takes with its font (at least its SB_SETMINHEIGHT).
+int status_bar_height(HWND bar);

@@ -15,6 +15,8 @@ namespace {
 
 constexpr UINT_PTR k_show_timer = 1;
 constexpr UINT_PTR k_pop_timer = 2;
+constexpr UINT_PTR k_leave_timer = 3; // looks whether the mouse has left the current tool unrelayed
+constexpr UINT k_leave_check = 100;
 constexpr int k_cursor_height = 20; // the tip sits this far below the mouse
 constexpr int k_default_room = 80;  // TTM_GETTEXT without a size
 
@@ -114,6 +116,16 @@ int tool_at(TipState* s, HWND window, POINT pt) {
         }
     }
     return -1;
+}
+
+// Whether the mouse, at screen point `p`, is still over tool i: over the tool's own window (not a window above
+// it) and, for a rectangle, inside it.
+bool over_tool(TipState* s, int i, POINT p) {
+    const Tool& t = s->tools[static_cast<size_t>(i)];
+    HWND window = (t.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(t.id) : t.hwnd;
+    if (!IsWindow(window) || WindowFromPoint(p) != window) return false;
+    ScreenToClient(window, &p);
+    return tool_at(s, window, p) == i;
 }
 
 // The text of tool i now: asked of the tool's window when it gives it on demand. The control may be gone.
@@ -228,6 +240,21 @@ void relay(HWND h, TipState* s, const MSG* m) {
     s->current = tool;
     s->clicked = false;
     if (tool >= 0 && s->active) SetTimer(h, k_show_timer, was_up ? s->reshow : s->initial, nullptr);
+    // The owner relays only what its own windows see: a mouse that left them is noticed on the clock.
+    if (tool >= 0)
+        SetTimer(h, k_leave_timer, k_leave_check, nullptr);
+    else
+        KillTimer(h, k_leave_timer);
+}
+
+void check_left(HWND h, TipState* s) {
+    POINT p;
+    GetCursorPos(&p);
+    if (s->current >= 0 && s->current < static_cast<int>(s->tools.size()) && over_tool(s, s->current, p)) return;
+    KillTimer(h, k_leave_timer);
+    pop(h, s);
+    s->current = -1;
+    s->clicked = false;
 }
 
 void paint(HWND h, TipState* s, HDC dc) {
@@ -399,6 +426,8 @@ LRESULT CALLBACK_tooltip_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             show(h, s);
         } else if (wp == k_pop_timer) {
             pop(h, s);
+        } else if (wp == k_leave_timer) {
+            check_left(h, s);
         }
         return 0;
     case WM_SETFONT:

@@ -102,6 +102,12 @@ public:
     BOOL InHelpMode() const { return m_bHelpMode; }
     void ExitHelpMode();
 
+    // The status bar's message pane (frame_messages.cpp): the first line of string `id`, or a text.
+    virtual CWnd* GetMessageBar();
+    void SetMessageText(LPCSTR text);
+    void SetMessageText(UINT id);
+    virtual void GetMessageString(UINT id, CString& text) const;
+
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handler_info) override;
@@ -137,6 +143,11 @@ protected:
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     void OnUpdateControlBarMenu(CCmdUI* ui);
     BOOL OnBarCheck(UINT id);
+    UINT m_nIDTracking = 0;    // the menu item whose status text shows
+    UINT m_nIDLastMessage = 0; // the string id of the message pane's text
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
+    void OnUpdateKeyIndicator(CCmdUI* ui);
     void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()
 };
