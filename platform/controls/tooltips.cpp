@@ -68,7 +68,8 @@ void set_text(Tool* t, const TOOLINFOA* ti) {
     t->string_id = 0;
     t->text.clear();
     if (t->on_demand) return;
-    if (ti->hinst && is_resource_number(ti->lpszText))
+    // A number in place of a text is a string resource (of the program's own module without an instance).
+    if (is_resource_number(ti->lpszText))
         t->string_id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(ti->lpszText));
     else if (ti->lpszText)
         t->text = ti->lpszText;
