@@ -14,16 +14,11 @@
 namespace {
 
 constexpr int IDD_COMMON = 400;
-constexpr int ID_TABS = 401, ID_LIST = 402, ID_PROGRESS = 403, ID_SMOOTH = 404, ID_NUMBER = 405, ID_SPIN = 406;
+constexpr int ID_TABS = 401, ID_LIST = 402, ID_PROGRESS = 403, ID_SMOOTH = 404, ID_SPIN = 406;
 constexpr int ID_SHORT = 410, ID_LONG = 411, ID_TIME = 412, ID_UPDOWN = 413, ID_CALENDAR = 420, ID_RICH = 430;
 
-INT_PTR common_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR common_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     if (msg == WM_INITDIALOG) return TRUE;
-    if (msg == WM_VSCROLL && reinterpret_cast<HWND>(lp) == GetDlgItem(dlg, ID_SPIN)) {
-        // The up-down control moves its position; the field beside it shows the number.
-        SetDlgItemInt(dlg, ID_NUMBER, static_cast<UINT>(static_cast<SHORT>(HIWORD(wp))), FALSE);
-        return TRUE;
-    }
     if (msg == WM_COMMAND && (LOWORD(wp) == IDCANCEL || LOWORD(wp) == IDOK)) {
         DestroyWindow(dlg);
         return TRUE;

@@ -178,6 +178,11 @@ void pop(HWND h, TipState* s) {
     }
 }
 
+// A tip is written in the small font of the bars unless it was given another.
+HFONT tip_font(TipState* s) {
+    return s->font ? s->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
 // Whether tips show now: the control is active and, unless it always tips, its owner's window is active.
 bool may_show(HWND h, TipState* s) {
     if (!s->active) return false;
@@ -192,7 +197,7 @@ void show(HWND h, TipState* s) {
     if (!(s = state(h)) || s->current < 0 || text.empty()) return;
     DefWindowProc(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     HDC dc = GetDC(h);
-    HGDIOBJ old = SelectObject(dc, control_font(s->font));
+    HGDIOBJ old = SelectObject(dc, tip_font(s));
     RECT r{0, 0, s->max_width >= 0 ? s->max_width : 0, 0};
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, text_format(h, s) | DT_CALCRECT);
     SelectObject(dc, old);
@@ -266,7 +271,7 @@ void paint(HWND h, TipState* s, HDC dc) {
     fill_solid(dc, rc, back);
     FrameRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     std::string text = window_text(h);
-    HGDIOBJ old = SelectObject(dc, control_font(s->font));
+    HGDIOBJ old = SelectObject(dc, tip_font(s));
     SetTextColor(dc, fore);
     int mode = SetBkMode(dc, TRANSPARENT);
     RECT t{rc.left + 3 + s->margin.left, rc.top + 2 + s->margin.top, rc.right - 3 - s->margin.right,

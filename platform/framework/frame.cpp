@@ -82,6 +82,8 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent) {
 int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
     RecalcLayout();
+    // The status bar, made once the frame is, starts with the idle message.
+    PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     return 0;
 }
 

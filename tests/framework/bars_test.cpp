@@ -137,6 +137,7 @@ struct BarsFixture {
         EXPECT_TRUE(status.Create(frame));
         EXPECT_TRUE(status.SetIndicators(k_indicators, 4));
         frame->RecalcLayout();
+        ui_pump();
     }
     ~BarsFixture() {
         if (IsWindow(frame->m_hWnd)) frame->DestroyWindow();
@@ -252,7 +253,8 @@ TEST(CToolBar, TheComboTakesTheFocusAndItsSelectionReachesTheBar) {
 TEST(CToolBar, TipsAndFlyByTextsComeFromTheCommandsStrings) {
     BarsFixture f;
     f.app.OnIdle(0);
-    EXPECT_EQ(AfxGetWindowText(f.status.m_hWnd), CString(""));
+    // The message pane starts with the idle message.
+    EXPECT_EQ(AfxGetWindowText(f.status.m_hWnd), CString("For Help, press F1"));
     struct Case {
         int index;
         const char* status;

@@ -75,6 +75,18 @@ TEST(Gallery, CommonControlsPageIsWrittenAndRepeatable) {
     EXPECT_NE(read_file(dir / "dialogs.png"), one);
 }
 
+TEST(Gallery, BarsPageWithATipUpIsWrittenAndRepeatable) {
+    TempDir dir;
+    ASSERT_EQ(run_gallery(dir / "one.png", "bars"), 0);
+    ASSERT_EQ(run_gallery(dir / "two.png", "bars"), 0);
+    std::string one = read_file(dir / "one.png"), two = read_file(dir / "two.png");
+    ASSERT_GT(one.size(), 24u);
+    EXPECT_EQ(be32(one, 16), 1024u);
+    EXPECT_EQ(one, two);
+    ASSERT_EQ(run_gallery(dir / "frame.png", "frame"), 0);
+    EXPECT_NE(read_file(dir / "frame.png"), one);
+}
+
 TEST(Gallery, CommonDialogsPageShowsTheColourDialogRepeatably) {
     TempDir dir;
     ASSERT_EQ(run_gallery(dir / "one.png", "commdlg"), 0);

@@ -188,6 +188,34 @@ TEST(ScriptRunner, DrivesTheCommonControlsPage) {
     }
 }
 
+TEST(ScriptRunner, DrivesTheBarsPage) {
+    TempDir dir;
+    std::string errors;
+    // The status bar (59393) starts with the idle message; the second bar (469) carries the forms box (491).
+    std::string script = "expect-window text=\"Bars and the status line\"\n"
+                         "expect-text id=59393 \"Ready\"\n"
+                         "click id=491 at=20,8\n"
+                         "key Down\n"
+                         "expect-text id=59393 \"Current form: MAINMENU\"\n"
+                         "key Ctrl+R\n"
+                         "expect-text id=59393 \"Chosen: Run a verb or a form\"\n"
+                         "menu \"&View|&Second bar\"\n"
+                         "expect-gone id=469\n"
+                         "expect-text id=59393 \"Ready\"\n"
+                         "menu id=32814\n"
+                         "expect-window id=469\n"
+                         "dump " + (dir / "tree.txt") + "\n"
+                         "menu \"&File|E&xit\"\n"
+                         "expect-gone text=\"Bars and the status line\"\n";
+    EXPECT_EQ(run_script(dir, script, &errors, "bars"), 0) << errors;
+    std::string tree = read_file(dir / "tree.txt");
+    for (const char* line : {"ToolbarWindow32 id=59392", "ToolbarWindow32 id=469 \"Alter\"",
+                             "ComboBox id=470", "ComboBox id=491", "msctls_statusbar32 id=59393"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(tree.find(line), std::string::npos) << tree;
+    }
+}
+
 TEST(ScriptRunner, AFailedExpectationOrAWrongLineEndsTheProgramNamingTheLine) {
     TempDir dir;
     std::string errors;
