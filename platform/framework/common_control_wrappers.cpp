@@ -341,22 +341,24 @@ CString CRichEditCtrl::GetSelText() const {
     return GetTextRange(first, last);
 }
 
-DWORD CRichEditCtrl::GetDefaultCharFormat(CHARFORMAT& format) const {
+// EM_GETCHARFORMAT or EM_SETCHARFORMAT for the default format or the selection's.
+LRESULT CRichEditCtrl::CharFormatMessage(UINT message, WPARAM which, CHARFORMAT& format) const {
     format.cbSize = sizeof format;
-    return static_cast<DWORD>(SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format)));
+    return SendMessage(message, which, reinterpret_cast<LPARAM>(&format));
+}
+
+DWORD CRichEditCtrl::GetDefaultCharFormat(CHARFORMAT& format) const {
+    return static_cast<DWORD>(CharFormatMessage(EM_GETCHARFORMAT, SCF_DEFAULT, format));
 }
 
 BOOL CRichEditCtrl::SetDefaultCharFormat(CHARFORMAT& format) {
-    format.cbSize = sizeof format;
-    return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format)));
+    return static_cast<BOOL>(CharFormatMessage(EM_SETCHARFORMAT, SCF_DEFAULT, format));
 }
 
 DWORD CRichEditCtrl::GetSelectionCharFormat(CHARFORMAT& format) const {
-    format.cbSize = sizeof format;
-    return static_cast<DWORD>(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)));
+    return static_cast<DWORD>(CharFormatMessage(EM_GETCHARFORMAT, SCF_SELECTION, format));
 }
 
 BOOL CRichEditCtrl::SetSelectionCharFormat(CHARFORMAT& format) {
-    format.cbSize = sizeof format;
-    return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)));
+    return static_cast<BOOL>(CharFormatMessage(EM_SETCHARFORMAT, SCF_SELECTION, format));
 }

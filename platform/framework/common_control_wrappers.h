@@ -338,4 +338,7 @@ public:
     // Which notifications the parent receives (ENM_CHANGE, ENM_UPDATE, ...); returns the mask before.
     DWORD SetEventMask(DWORD mask) { return static_cast<DWORD>(SendMessage(EM_SETEVENTMASK, 0, mask)); }
     DWORD GetEventMask() const { return static_cast<DWORD>(SendMessage(EM_GETEVENTMASK)); }
+
+private:
+    LRESULT CharFormatMessage(UINT message, WPARAM which, CHARFORMAT& format) const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/bar_items.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/message_map.h"
 
@@ -16,32 +17,19 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr DWORD k_bar_styles = 0x0000FFFF;
 // A pane's box around its text: the text margins and the edges the control draws, and the gap between boxes.
 constexpr int k_pane_margin = 8;
 constexpr int k_pane_gap = 2;
 
-// A pane's state as asked of the frame's update handlers.
-class CStatusCmdUI : public CCmdUI {
+// A pane's state as asked of the frame's update handlers: a checked pane pops out.
+class CStatusCmdUI
+    : public CBarItemCmdUI<CStatusBar, &CStatusBar::GetPaneStyle, &CStatusBar::SetPaneStyle, SBPS_DISABLED> {
 public:
-    void Enable(BOOL on) override {
-        m_bEnableChanged = TRUE;
-        Change(on ? 0 : SBPS_DISABLED, SBPS_DISABLED);
-    }
-    void SetCheck(int check) override { Change(check ? SBPS_POPOUT : 0, SBPS_POPOUT); }
+    void SetCheck(int check) override { ChangeStyle(check ? SBPS_POPOUT : 0, SBPS_POPOUT); }
     void SetText(LPCSTR text) override {
         auto* bar = static_cast<CStatusBar*>(m_pOther);
         int i = static_cast<int>(m_nIndex);
         if (bar->GetPaneText(i) != CString(text)) bar->SetPaneText(i, text);
-    }
-
-private:
-    void Change(UINT set, UINT mask) {
-        auto* bar = static_cast<CStatusBar*>(m_pOther);
-        int i = static_cast<int>(m_nIndex);
-        UINT style = bar->GetPaneStyle(i);
-        UINT want = (style & ~mask) | set;
-        if (want != style) bar->SetPaneStyle(i, want);
     }
 };
 
@@ -50,13 +38,7 @@ private:
 BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateEx(parent, 0, style, id); }
 
 BOOL CStatusBar::CreateEx(CWnd* parent, DWORD control_style, DWORD style, UINT id) {
-    if (!parent) return FALSE;
-    m_dwStyle = style & k_bar_styles;
-    DWORD window_style = (style & ~k_bar_styles) | (control_style & k_bar_styles) | CCS_NOPARENTALIGN |
-                         CCS_NOMOVEY | CCS_NORESIZE | CCS_NODIVIDER;
-    if (!CWnd::CreateEx(0, STATUSCLASSNAME, nullptr, window_style | WS_CHILD, 0, 0, 0, 0, parent->m_hWnd,
-                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))))
-        return FALSE;
+    if (!AfxCreateBarControl(this, parent, STATUSCLASSNAME, control_style | CCS_NODIVIDER, style, id)) return FALSE;
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)));
     return TRUE;
 }

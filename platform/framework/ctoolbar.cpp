@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls/tooltips.h"
+#include "platform/framework/bar_items.h"
 #include "platform/framework/bar_messages.h"
 #include "platform/framework/message_map.h"
 #include "platform/framework/winapp.h"
@@ -21,34 +22,19 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The bar's styles live in the low word of the style it is created with; the window takes the rest.
-constexpr DWORD k_bar_styles = 0x0000FFFF;
 // How often a bar showing a fly-by text looks whether the mouse has left it.
 constexpr UINT_PTR k_flyby_timer = 0xE000;
 constexpr UINT k_flyby_check = 200;
 
-// A button's state as asked of the frame's update handlers.
-class CToolCmdUI : public CCmdUI {
+// A button's state as asked of the frame's update handlers; a checked or indeterminate button becomes a check box.
+class CToolCmdUI
+    : public CBarItemCmdUI<CToolBar, &CToolBar::GetButtonStyle, &CToolBar::SetButtonStyle, TBBS_DISABLED> {
 public:
-    void Enable(BOOL on) override {
-        m_bEnableChanged = TRUE;
-        Change(on ? 0 : TBBS_DISABLED, TBBS_DISABLED);
-    }
-    // A checked or indeterminate button becomes a check box.
     void SetCheck(int check) override {
         UINT state = check == 1 ? TBBS_CHECKED : check == 2 ? TBBS_INDETERMINATE : 0;
-        Change(state | TBBS_CHECKBOX, TBBS_CHECKED | TBBS_INDETERMINATE | TBBS_CHECKBOX);
+        ChangeStyle(state | TBBS_CHECKBOX, TBBS_CHECKED | TBBS_INDETERMINATE | TBBS_CHECKBOX);
     }
     void SetText(LPCSTR) override {}
-
-private:
-    void Change(UINT set, UINT mask) {
-        auto* bar = static_cast<CToolBar*>(m_pOther);
-        int i = static_cast<int>(m_nIndex);
-        UINT style = bar->GetButtonStyle(i);
-        UINT want = (style & ~mask) | set;
-        if (want != style) bar->SetButtonStyle(i, want);
-    }
 };
 
 TBBUTTON button_at(const CWnd* bar, int index) {
@@ -66,14 +52,9 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
 }
 
 BOOL CToolBar::CreateEx(CWnd* parent, DWORD control_style, DWORD style, CRect, UINT id) {
-    if (!parent) return FALSE;
-    m_dwStyle = style & k_bar_styles;
-    // The frame places the bar; the control keeps its size and draws no divider of its own. It always has
-    // its tooltip control: CBRS_TOOLTIPS, which may come and go, decides whether tips have texts.
-    DWORD window_style = (style & ~k_bar_styles) | (control_style & k_bar_styles) | TBSTYLE_TOOLTIPS |
-                         CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NORESIZE;
-    if (!CWnd::CreateEx(0, TOOLBARCLASSNAME, nullptr, window_style | WS_CHILD, 0, 0, 0, 0, parent->m_hWnd,
-                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))))
+    // The control draws no divider of its own. It always has its tooltip control: CBRS_TOOLTIPS, which may come
+    // and go, decides whether tips have texts.
+    if (!AfxCreateBarControl(this, parent, TOOLBARCLASSNAME, control_style | TBSTYLE_TOOLTIPS, style, id))
         return FALSE;
     SetSizes(CSize(23, 22), CSize(16, 15));
     return TRUE;

@@ -34,6 +34,20 @@ DWORD be32(const std::string& s, size_t at) {
            (static_cast<BYTE>(s[at + 2]) << 8) | static_cast<BYTE>(s[at + 3]);
 }
 
+// The screenshot of `page`, taken twice: both runs must succeed and give the same picture of the whole desktop.
+std::string repeatable_screenshot(const TempDir& dir, const char* page) {
+    std::string first = dir / (std::string(page) + "-1.png"), second = dir / (std::string(page) + "-2.png");
+    EXPECT_EQ(run_gallery(first, page), 0);
+    EXPECT_EQ(run_gallery(second, page), 0);
+    std::string one = read_file(first);
+    EXPECT_GT(one.size(), 24u);
+    if (one.size() > 24) {
+        EXPECT_EQ(be32(one, 16), 1024u);
+    }
+    EXPECT_EQ(one, read_file(second));
+    return one;
+}
+
 } // namespace
 
 TEST(Gallery, ScreenshotOfBothDialogsIsWrittenAndRepeatable) {
@@ -52,12 +66,7 @@ TEST(Gallery, ScreenshotOfBothDialogsIsWrittenAndRepeatable) {
 
 TEST(Gallery, FramePageWithAnOpenMenuIsWrittenAndRepeatable) {
     TempDir dir;
-    ASSERT_EQ(run_gallery(dir / "one.png", "frame"), 0);
-    ASSERT_EQ(run_gallery(dir / "two.png", "frame"), 0);
-    std::string one = read_file(dir / "one.png"), two = read_file(dir / "two.png");
-    ASSERT_GT(one.size(), 24u);
-    EXPECT_EQ(be32(one, 16), 1024u);
-    EXPECT_EQ(one, two);
+    std::string one = repeatable_screenshot(dir, "frame");
     // Not the dialogs page.
     ASSERT_EQ(run_gallery(dir / "dialogs.png"), 0);
     EXPECT_NE(read_file(dir / "dialogs.png"), one);
@@ -65,24 +74,14 @@ TEST(Gallery, FramePageWithAnOpenMenuIsWrittenAndRepeatable) {
 
 TEST(Gallery, CommonControlsPageIsWrittenAndRepeatable) {
     TempDir dir;
-    ASSERT_EQ(run_gallery(dir / "one.png", "common"), 0);
-    ASSERT_EQ(run_gallery(dir / "two.png", "common"), 0);
-    std::string one = read_file(dir / "one.png"), two = read_file(dir / "two.png");
-    ASSERT_GT(one.size(), 24u);
-    EXPECT_EQ(be32(one, 16), 1024u);
-    EXPECT_EQ(one, two);
+    std::string one = repeatable_screenshot(dir, "common");
     ASSERT_EQ(run_gallery(dir / "dialogs.png"), 0);
     EXPECT_NE(read_file(dir / "dialogs.png"), one);
 }
 
 TEST(Gallery, BarsPageWithATipUpIsWrittenAndRepeatable) {
     TempDir dir;
-    ASSERT_EQ(run_gallery(dir / "one.png", "bars"), 0);
-    ASSERT_EQ(run_gallery(dir / "two.png", "bars"), 0);
-    std::string one = read_file(dir / "one.png"), two = read_file(dir / "two.png");
-    ASSERT_GT(one.size(), 24u);
-    EXPECT_EQ(be32(one, 16), 1024u);
-    EXPECT_EQ(one, two);
+    std::string one = repeatable_screenshot(dir, "bars");
     ASSERT_EQ(run_gallery(dir / "frame.png", "frame"), 0);
     EXPECT_NE(read_file(dir / "frame.png"), one);
 }
