@@ -54,10 +54,8 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
 BOOL CToolBar::CreateEx(CWnd* parent, DWORD control_style, DWORD style, CRect, UINT id) {
     // The control draws no divider of its own. It always has its tooltip control: CBRS_TOOLTIPS, which may come
     // and go, decides whether tips have texts.
-    if (!AfxCreateBarControl(this, parent, TOOLBARCLASSNAME, control_style | TBSTYLE_TOOLTIPS, style, id))
-        return FALSE;
-    SetSizes(CSize(23, 22), CSize(16, 15));
-    return TRUE;
+    // Its buttons are 23 x 22 with images of 16 x 15 until SetSizes says otherwise.
+    return AfxCreateBarControl(this, parent, TOOLBARCLASSNAME, control_style | TBSTYLE_TOOLTIPS, style, id);
 }
 
 BOOL CToolBar::LoadBitmap(LPCSTR name) {

@@ -8,6 +8,7 @@
 #include "platform/framework/message_map.h"
 #include "platform/framework/winapp.h"
 #include "platform/dialog/message_box.h"
+#include "platform/window/desktop.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -83,6 +84,11 @@ CWnd* afx_claim_window(HWND hwnd, bool subclass) {
             wnd->Attach(hwnd);
     }
     return wnd;
+}
+
+// The window CreateEx is making, as the window layer reports it: the object waiting for it subclasses it.
+static void afx_claim_created_window(HWND hwnd) {
+    if (afx_state().window_init) afx_claim_window(hwnd, true);
 }
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -190,11 +196,14 @@ BOOL CWnd::CreateEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
     AfxState& s = afx_state();
     CWnd* outer = s.window_init;
     s.window_init = this;
+    // The object takes the new window over before its first message, so that its map sees the creation even
+    // when the window's class has a procedure of its own (a control).
+    WindowCreateHook outer_hook = desktop_set_create_hook(afx_claim_created_window);
     HWND h = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
                               cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    desktop_set_create_hook(outer_hook);
     s.window_init = outer;
     if (!h) return FALSE;
-    // A class of another window procedure: the object takes the window over now.
     if (m_hWnd != h) return SubclassWindow(h);
     return TRUE;
 }

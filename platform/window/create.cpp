@@ -167,6 +167,10 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
         return nullptr;
     }
     link_child(parent, h, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
+    if (s.create_hook) {
+        s.create_hook(h);
+        if (!wnd(h)) return nullptr;
+    }
 
     if ((style & WS_THICKFRAME) || is_overlapped(style)) {
         MINMAXINFO mmi{};

@@ -186,6 +186,12 @@ void desktop_set_idle_hook(std::function<bool()> hook) {
     st().idle_hook = std::move(hook);
 }
 
+WindowCreateHook desktop_set_create_hook(WindowCreateHook hook) {
+    WindowCreateHook old = st().create_hook;
+    st().create_hook = hook;
+    return old;
+}
+
 void desktop_set_focus_observer(std::function<void(HWND, bool, HWND)> observer) {
     st().focus_observer = std::move(observer);
 }

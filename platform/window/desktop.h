@@ -59,6 +59,11 @@ DWORD desktop_next_timer();
 // scripted steps while a modal loop waits.
 void desktop_set_idle_hook(std::function<bool()> hook);
 
+// Called with every new window once it is in the window tree, before its first message (WM_NCCREATE), so
+// that the caller may take it over (subclass it) while its creation runs. Returns the hook it replaces.
+using WindowCreateHook = void (*)(HWND window);
+WindowCreateHook desktop_set_create_hook(WindowCreateHook hook);
+
 // Follows the keyboard focus: called with the window and `gained` true after it had WM_SETFOCUS, or false
 // after WM_KILLFOCUS, and the window on the other side of the move (may be null). The dialog manager keeps
 // the default push button right with it.

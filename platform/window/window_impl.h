@@ -151,6 +151,7 @@ struct State {
     ClipboardState clipboard;
     std::function<bool()> idle_hook;
     std::function<void(HWND, bool, HWND)> focus_observer;
+    void (*create_hook)(HWND) = nullptr; // desktop_set_create_hook
     int beeps = 0;
     DWORD msg_time = 0;
     POINT msg_pos{0, 0};

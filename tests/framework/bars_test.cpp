@@ -105,6 +105,23 @@ ON_CBN_SELCHANGE(RECENT, OnSelChange)
 END_MESSAGE_MAP()
 
 const UINT k_buttons[] = {RUN, ID_SEPARATOR, TOGGLE, NEVER, NOBODY, ID_SEPARATOR};
+
+// A bar that makes its own buttons while it is created, as a program's bar class does (or refuses to be made).
+class SelfMadeBar : public CToolBar {
+public:
+    bool refuse = false;
+    int OnCreate(LPCREATESTRUCT cs) {
+        if (CToolBar::OnCreate(cs) == -1) return -1;
+        g_log.push_back("bar created");
+        if (refuse) return -1;
+        return LoadBitmap(201) && SetButtons(k_buttons, 5) ? 0 : -1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SelfMadeBar, CToolBar)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
 const UINT k_indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 // A frame of 600 x 400 with the tool bar (buttons and the combo box) along the top and the status bar below.
@@ -208,6 +225,27 @@ TEST(CToolBar, ButtonsFollowTheUpdateHandlersAtIdleTime) {
     // Once a handler exists nothing is greyed any more.
     f.bar.SetButtonStyle(4, TBBS_BUTTON);
     EXPECT_EQ(f.bar.GetButtonStyle(4), TBBS_BUTTON);
+}
+
+TEST(CToolBar, ADerivedBarSeesItsOwnCreation) {
+    BarsFixture f;
+    struct Case {
+        bool refuse;
+        BOOL made;
+        int buttons;
+    };
+    for (const Case& c : {Case{false, TRUE, 5}, Case{true, FALSE, 0}}) {
+        SCOPED_TRACE(c.refuse);
+        g_log.clear();
+        SelfMadeBar bar;
+        bar.refuse = c.refuse;
+        EXPECT_EQ(bar.Create(f.frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 600), c.made);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"bar created"}));
+        EXPECT_EQ(bar.m_hWnd != nullptr, c.made != FALSE);
+        if (c.made) {
+            EXPECT_EQ(bar.SendMessage(TB_BUTTONCOUNT), c.buttons);
+        }
+    }
 }
 
 TEST(CToolBar, TheBarsTakeTheirEdgesAndTheComboSitsOverItsSeparator) {
