@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/global_memory.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr WORD ID_OPEN = 101, ID_SAVE = 102, ID_COLOUR = 103, ID_FONT = 104, ID_RESULT = 110;
+constexpr WORD ID_OPEN = 101, ID_SAVE = 102, ID_COLOUR = 103, ID_FONT = 104, ID_PRINT = 105, ID_PAGE = 106,
+               ID_RESULT = 110;
 
 std::vector<BYTE> page_template() {
     DialogTemplate t;
@@ -22,7 +24,7 @@ std::vector<BYTE> page_template() {
     t.x = 10;
     t.y = 10;
     t.cx = 250;
-    t.cy = 70;
+    t.cy = 90;
     t.caption = ansi_to_template_text("Common dialogs");
     t.point_size = 8;
     t.face = ansi_to_template_text("MS Sans Serif");
@@ -32,9 +34,11 @@ std::vector<BYTE> page_template() {
         dialog_item_template(DLG_ATOM_BUTTON, ID_SAVE, "&Save As...", 66, 6, 54, 14, button),
         dialog_item_template(DLG_ATOM_BUTTON, ID_COLOUR, "&Color...", 126, 6, 54, 14, button),
         dialog_item_template(DLG_ATOM_BUTTON, ID_FONT, "&Font...", 186, 6, 54, 14, button),
-        dialog_item_template(DLG_ATOM_STATIC, ID_RESULT, "Nothing chosen yet", 6, 28, 234, 18,
+        dialog_item_template(DLG_ATOM_BUTTON, ID_PRINT, "&Print...", 6, 26, 54, 14, button),
+        dialog_item_template(DLG_ATOM_BUTTON, ID_PAGE, "Pa&ge Setup...", 66, 26, 54, 14, button),
+        dialog_item_template(DLG_ATOM_STATIC, ID_RESULT, "Nothing chosen yet", 6, 48, 234, 18,
                              SS_NOPREFIX | WS_BORDER),
-        dialog_item_template(DLG_ATOM_BUTTON, IDCANCEL, "Close", 186, 50, 54, 14, button),
+        dialog_item_template(DLG_ATOM_BUTTON, IDCANCEL, "Close", 186, 70, 54, 14, button),
     };
     std::vector<BYTE> bytes;
     dialog_template_write(t, &bytes);
@@ -46,6 +50,9 @@ struct PageState {
     COLORREF colour = RGB(0, 128, 128);
     COLORREF custom[16] = {};
     LOGFONT font{};
+    // The printer and its settings, shared by the print and page-setup dialogs, and the page's margins.
+    HGLOBAL dev_mode = nullptr, dev_names = nullptr;
+    RECT margins{2000, 2500, 2000, 2500}; // hundredths of a millimetre
 };
 PageState g_state;
 
@@ -93,6 +100,52 @@ std::string choose_font(HWND page) {
     return text;
 }
 
+std::string choose_printer(HWND page) {
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = page;
+    pd.hDevMode = g_state.dev_mode;
+    pd.hDevNames = g_state.dev_names;
+    pd.Flags = PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION | PD_RETURNDC;
+    pd.nFromPage = pd.nMinPage = 1;
+    pd.nToPage = pd.nMaxPage = 9;
+    BOOL ok = PrintDlgA(&pd);
+    g_state.dev_mode = pd.hDevMode;
+    g_state.dev_names = pd.hDevNames;
+    if (!ok) return "Cancelled";
+    DeleteDC(pd.hDC);
+    const DEVMODE* m = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode));
+    const char* names = static_cast<const char*>(GlobalLock(pd.hDevNames));
+    char text[160];
+    std::snprintf(text, sizeof text, "Print: %s, %d copies, pages %d to %d",
+                  names + reinterpret_cast<const DEVNAMES*>(names)->wDeviceOffset, m->dmCopies,
+                  (pd.Flags & PD_PAGENUMS) ? pd.nFromPage : pd.nMinPage,
+                  (pd.Flags & PD_PAGENUMS) ? pd.nToPage : pd.nMaxPage);
+    GlobalUnlock(pd.hDevMode);
+    GlobalUnlock(pd.hDevNames);
+    return text;
+}
+
+std::string choose_page(HWND page) {
+    PAGESETUPDLGA psd{};
+    psd.lStructSize = sizeof psd;
+    psd.hwndOwner = page;
+    psd.hDevMode = g_state.dev_mode;
+    psd.hDevNames = g_state.dev_names;
+    psd.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
+    psd.rtMargin = g_state.margins;
+    BOOL ok = PageSetupDlgA(&psd);
+    g_state.dev_mode = psd.hDevMode;
+    g_state.dev_names = psd.hDevNames;
+    if (!ok) return "Cancelled";
+    g_state.margins = psd.rtMargin;
+    const RECT& r = psd.rtMargin;
+    char text[160];
+    std::snprintf(text, sizeof text, "Page: %g x %g mm, margins %g, %g, %g, %g mm", psd.ptPaperSize.x / 100.0,
+                  psd.ptPaperSize.y / 100.0, r.left / 100.0, r.top / 100.0, r.right / 100.0, r.bottom / 100.0);
+    return text;
+}
+
 INT_PTR page_proc(HWND page, UINT msg, WPARAM wp, LPARAM) {
     if (msg != WM_COMMAND || HIWORD(wp) != BN_CLICKED) return FALSE;
     std::string result;
@@ -101,6 +154,8 @@ INT_PTR page_proc(HWND page, UINT msg, WPARAM wp, LPARAM) {
     case ID_SAVE: result = choose_file(page, true); break;
     case ID_COLOUR: result = choose_colour(page); break;
     case ID_FONT: result = choose_font(page); break;
+    case ID_PRINT: result = choose_printer(page); break;
+    case ID_PAGE: result = choose_page(page); break;
     case IDCANCEL: DestroyWindow(page); return TRUE;
     default: return FALSE;
     }
@@ -142,5 +197,7 @@ int run_commdlg_page(const char* screenshot) {
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
+    GlobalFree(g_state.dev_mode);
+    GlobalFree(g_state.dev_names);
     return status;
 }

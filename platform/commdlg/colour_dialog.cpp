@@ -31,17 +31,9 @@ struct ColourState {
     Drag drag = Drag::None;
 };
 
-RECT place_of(HWND dlg, int id) {
-    RECT r{};
-    HWND item = GetDlgItem(dlg, id);
-    GetWindowRect(item, &r);
-    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 // The box of swatch `i` of a grid of `columns` in the placeholder `id`.
 RECT swatch_box(HWND dlg, int id, int columns, int rows, int i) {
-    RECT area = place_of(dlg, id);
+    RECT area = dialog_item_place(dlg, id);
     const int w = (area.right - area.left) / columns, h = (area.bottom - area.top) / rows;
     RECT r{area.left + (i % columns) * w, area.top + (i / columns) * h, 0, 0};
     r.right = r.left + w;
@@ -97,7 +89,7 @@ void paint_spectrum(HDC dc, const RECT& r) {
 }
 
 void paint_full_part(HWND dlg, HDC dc, const ColourState& s) {
-    RECT spectrum = place_of(dlg, COLOR_RAINBOW);
+    RECT spectrum = dialog_item_place(dlg, COLOR_RAINBOW);
     paint_spectrum(dc, spectrum);
     // A cross at the colour's hue and saturation.
     const int cx = spectrum.left + s.hls.hue * (spectrum.right - spectrum.left - 1) / (HLS_MAX - 1);
@@ -105,7 +97,7 @@ void paint_full_part(HWND dlg, HDC dc, const ColourState& s) {
     fill(dc, RECT{cx - 6, cy - 1, cx + 7, cy + 2}, RGB(0, 0, 0));
     fill(dc, RECT{cx - 1, cy - 6, cx + 2, cy + 7}, RGB(0, 0, 0));
     // The luminance bar for the colour's hue and saturation, lightest at the top, with a mark at its luminance.
-    RECT bar = place_of(dlg, COLOR_LUMSCROLL);
+    RECT bar = dialog_item_place(dlg, COLOR_LUMSCROLL);
     const int bh = bar.bottom - bar.top;
     for (int y = 0; y < bh; ++y)
         fill(dc, RECT{bar.left, bar.top + y, bar.right, bar.top + y + 1},
@@ -118,7 +110,7 @@ void paint_full_part(HWND dlg, HDC dc, const ColourState& s) {
     SelectObject(dc, old);
     DeleteObject(black);
     // The colour and its solid form (the same colour on this display).
-    RECT current = place_of(dlg, COLOR_CURRENT);
+    RECT current = dialog_item_place(dlg, COLOR_CURRENT);
     DrawEdge(dc, &current, EDGE_SUNKEN, BF_RECT);
     InflateRect(&current, -2, -2);
     fill(dc, current, s.colour);
@@ -229,13 +221,13 @@ bool inside(const RECT& r, POINT p) {
 
 void track(HWND dlg, ColourState* s, POINT p) {
     if (s->drag == Drag::Spectrum) {
-        RECT r = place_of(dlg, COLOR_RAINBOW);
+        RECT r = dialog_item_place(dlg, COLOR_RAINBOW);
         int x = std::clamp(static_cast<int>(p.x - r.left), 0, static_cast<int>(r.right - r.left - 1));
         int y = std::clamp(static_cast<int>(p.y - r.top), 0, static_cast<int>(r.bottom - r.top - 1));
         choose_hls(dlg, s, {x * (HLS_MAX - 1) / std::max(1, static_cast<int>(r.right - r.left - 1)), s->hls.luminance,
                             HLS_MAX - y * HLS_MAX / std::max(1, static_cast<int>(r.bottom - r.top - 1))});
     } else if (s->drag == Drag::Luminance) {
-        RECT r = place_of(dlg, COLOR_LUMSCROLL);
+        RECT r = dialog_item_place(dlg, COLOR_LUMSCROLL);
         int y = std::clamp(static_cast<int>(p.y - r.top), 0, static_cast<int>(r.bottom - r.top - 1));
         choose_hls(dlg, s, {s->hls.hue, HLS_MAX - y * HLS_MAX / std::max(1, static_cast<int>(r.bottom - r.top - 1)),
                             s->hls.saturation});
@@ -263,9 +255,9 @@ void on_press(HWND dlg, ColourState* s, POINT p) {
         }
     }
     if (!s->full) return;
-    if (inside(place_of(dlg, COLOR_RAINBOW), p))
+    if (inside(dialog_item_place(dlg, COLOR_RAINBOW), p))
         s->drag = Drag::Spectrum;
-    else if (RECT bar = place_of(dlg, COLOR_LUMSCROLL); inside(RECT{bar.left, bar.top, bar.right + 10, bar.bottom}, p))
+    else if (RECT bar = dialog_item_place(dlg, COLOR_LUMSCROLL); inside(RECT{bar.left, bar.top, bar.right + 10, bar.bottom}, p))
         s->drag = Drag::Luminance;
     else
         return;

@@ -10,6 +10,7 @@
 
 #include "platform/base/types.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/printing.h"
 #include "platform/window/window.h"
 
 // ---- Errors of CommDlgExtendedError.
@@ -205,3 +206,134 @@ typedef CHOOSEFONTA* LPCHOOSEFONTA;
 
 BOOL ChooseFontA(LPCHOOSEFONTA cf);
 #define ChooseFont ChooseFontA
+
+// ---- Print and print setup.
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_COLLATE = 0x00000010;
+constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+constexpr DWORD PD_PRINTSETUP = 0x00000040;
+constexpr DWORD PD_NOWARNING = 0x00000080;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_RETURNIC = 0x00000200;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
+constexpr DWORD PD_SHOWHELP = 0x00000800;
+constexpr DWORD PD_ENABLEPRINTHOOK = 0x00001000;
+constexpr DWORD PD_ENABLESETUPHOOK = 0x00002000;
+constexpr DWORD PD_ENABLEPRINTTEMPLATE = 0x00004000;
+constexpr DWORD PD_ENABLESETUPTEMPLATE = 0x00008000;
+constexpr DWORD PD_ENABLEPRINTTEMPLATEHANDLE = 0x00010000;
+constexpr DWORD PD_ENABLESETUPTEMPLATEHANDLE = 0x00020000;
+constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
+constexpr DWORD PD_USEDEVMODECOPIESANDCOLLATE = 0x00040000;
+constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
+constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
+constexpr DWORD PD_NONETWORKBUTTON = 0x00200000;
+
+// The printer a dialog chose, in a movable global block: three texts after this header, each found at its
+// offset (in bytes from the block's start) and ending in a NUL. The driver is "PDF" for the PDF printer and
+// "CUPS" for the print server's; the output is the printer's port, or "FILE:" when printing to a file.
+struct DEVNAMES {
+    WORD wDriverOffset;
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;
+};
+typedef DEVNAMES* LPDEVNAMES;
+constexpr WORD DN_DEFAULTPRN = 0x0001;
+
+typedef UINT_PTR (*LPPRINTHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef UINT_PTR (*LPSETUPHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// The print dialog's structure. hDevMode and hDevNames, when given, are movable global blocks (a DEVMODE and a
+// DEVNAMES) that choose the printer and its settings the dialog starts with (the default printer otherwise); a
+// DEVMODE counts only the fields its dmFields names, so a partly filled record serves. On return both hold
+// the choice, in blocks the caller then owns and frees (the given ones are reused when they are large
+// enough). With PD_USEDEVMODECOPIESANDCOLLATE the copies and collation are returned in the DEVMODE (nCopies
+// 1, PD_COLLATE clear); otherwise in nCopies and PD_COLLATE, the DEVMODE then asking for one copy. With
+// PD_RETURNDC (or PD_RETURNIC) hDC receives a context of the chosen printer with those settings, which the
+// caller deletes. PD_RETURNDEFAULT fills the blocks (which must be null) for the default printer without
+// showing anything; PD_PRINTSETUP shows the printer-setup dialog (printer, paper, source and orientation)
+// instead of the print dialog.
+struct PRINTDLGA {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HGLOBAL hDevMode;
+    HGLOBAL hDevNames;
+    HDC hDC;
+    DWORD Flags;
+    WORD nFromPage;
+    WORD nToPage;
+    WORD nMinPage;
+    WORD nMaxPage;
+    WORD nCopies;
+    HINSTANCE hInstance;
+    LPARAM lCustData;
+    LPPRINTHOOKPROC lpfnPrintHook;
+    LPSETUPHOOKPROC lpfnSetupHook;
+    LPCSTR lpPrintTemplateName;
+    LPCSTR lpSetupTemplateName;
+    HGLOBAL hPrintTemplate;
+    HGLOBAL hSetupTemplate;
+};
+typedef PRINTDLGA* LPPRINTDLGA;
+
+BOOL PrintDlgA(LPPRINTDLGA pd);
+#define PrintDlg PrintDlgA
+
+// ---- Page setup.
+constexpr DWORD PSD_DEFAULTMINMARGINS = 0x00000000;
+constexpr DWORD PSD_INWININIINTLMEASURE = 0x00000000;
+constexpr DWORD PSD_MINMARGINS = 0x00000001;
+constexpr DWORD PSD_MARGINS = 0x00000002;
+constexpr DWORD PSD_INTHOUSANDTHSOFINCHES = 0x00000004;
+constexpr DWORD PSD_INHUNDREDTHSOFMILLIMETERS = 0x00000008;
+constexpr DWORD PSD_DISABLEMARGINS = 0x00000010;
+constexpr DWORD PSD_DISABLEPRINTER = 0x00000020;
+constexpr DWORD PSD_NOWARNING = 0x00000080;
+constexpr DWORD PSD_DISABLEORIENTATION = 0x00000100;
+constexpr DWORD PSD_DISABLEPAPER = 0x00000200;
+constexpr DWORD PSD_RETURNDEFAULT = 0x00000400;
+constexpr DWORD PSD_SHOWHELP = 0x00000800;
+constexpr DWORD PSD_ENABLEPAGESETUPHOOK = 0x00002000;
+constexpr DWORD PSD_ENABLEPAGESETUPTEMPLATE = 0x00008000;
+constexpr DWORD PSD_ENABLEPAGESETUPTEMPLATEHANDLE = 0x00020000;
+constexpr DWORD PSD_ENABLEPAGEPAINTHOOK = 0x00040000;
+constexpr DWORD PSD_DISABLEPAGEPAINTING = 0x00080000;
+constexpr DWORD PSD_NONETWORKBUTTON = 0x00200000;
+
+typedef UINT_PTR (*LPPAGESETUPHOOK)(HWND, UINT, WPARAM, LPARAM);
+typedef UINT_PTR (*LPPAGEPAINTHOOK)(HWND, UINT, WPARAM, LPARAM);
+
+// The page-setup dialog's structure. Lengths are in hundredths of a millimetre with
+// PSD_INHUNDREDTHSOFMILLIMETERS, in thousandths of an inch with PSD_INTHOUSANDTHSOFINCHES, and otherwise in the
+// unit of the user's locale (its flag is then set on return). hDevMode and hDevNames work as in PRINTDLGA. The
+// paper is the DEVMODE's paper size code; a paper of its own size (DMPAPER_USER, or a code not listed) takes
+// its size from ptPaperSize when that is given, else from the DEVMODE. rtMargin holds the margins to start
+// with (PSD_MARGINS; an inch otherwise) and receives those chosen; rtMinMargin the least the user may choose
+// (PSD_MINMARGINS; the printer's unprintable edges otherwise). ptPaperSize receives the paper as turned.
+// PSD_RETURNDEFAULT fills the blocks (which must be null), the paper size and the printer's least margins for
+// the default printer without showing anything.
+struct PAGESETUPDLGA {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HGLOBAL hDevMode;
+    HGLOBAL hDevNames;
+    DWORD Flags;
+    POINT ptPaperSize;
+    RECT rtMinMargin;
+    RECT rtMargin;
+    HINSTANCE hInstance;
+    LPARAM lCustData;
+    LPPAGESETUPHOOK lpfnPageSetupHook;
+    LPPAGEPAINTHOOK lpfnPagePaintHook;
+    LPCSTR lpPageSetupTemplateName;
+    HGLOBAL hPageSetupTemplate;
+};
+typedef PAGESETUPDLGA* LPPAGESETUPDLGA;
+
+BOOL PageSetupDlgA(LPPAGESETUPDLGA psd);
+#define PageSetupDlg PageSetupDlgA

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/commdlg/commdlg.h"
+#include "platform/controls/controls.h"
+#include "platform/dialog/message_box.h"
 #include "platform/resources/resources.h"
 
 namespace {
@@ -65,6 +67,20 @@ std::string dialog_item_text(HWND dlg, int id) {
     return s;
 }
 
+RECT dialog_item_place(HWND dlg, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dlg, id), &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 void show_dialog_item(HWND dlg, int id, bool show) {
     if (HWND item = GetDlgItem(dlg, id)) ShowWindow(item, show ? SW_SHOW : SW_HIDE);
+}
+
+void refuse_field(HWND dlg, int id, const std::string& text, const char* title) {
+    MessageBox(dlg, text.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+    HWND field = GetDlgItem(dlg, id);
+    SetFocus(field);
+    SendMessage(field, EM_SETSEL, 0, -1);
 }

@@ -31,11 +31,35 @@ template <class T> T* commdlg_keep_state(HWND dlg, LPARAM lp) {
     return reinterpret_cast<T*>(lp);
 }
 
+// The procedure of a common dialog over its state S: WM_INITDIALOG keeps the state and calls Init; OK ends the
+// dialog when Take accepts the fields (Take says why otherwise); Cancel ends it; every other message goes to
+// Handle, which returns TRUE for those it handled.
+template <class S, void (*Init)(HWND, S*), bool (*Take)(HWND, S*), BOOL (*Handle)(HWND, S*, UINT, WPARAM)>
+INT_PTR commdlg_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        Init(dlg, commdlg_keep_state<S>(dlg, lp));
+        return TRUE;
+    }
+    S* s = commdlg_state<S>(dlg);
+    if (!s) return FALSE;
+    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        if (LOWORD(wp) == IDCANCEL || Take(dlg, s)) EndDialog(dlg, LOWORD(wp));
+        return TRUE;
+    }
+    return Handle(dlg, s, msg, wp);
+}
+
+// Tells the user why a field cannot be taken, in a box titled `title`, and puts the focus on the field with
+// its text selected.
+void refuse_field(HWND dlg, int id, const std::string& text, const char* title);
+
 // A common dialog's structure is usable when it is there and its size is the one we know; otherwise the error
 // is set (CDERR_INITIALIZATION for none, CDERR_STRUCTSIZE for a wrong size).
 bool commdlg_struct_ok(const void* p, DWORD size, DWORD expected);
 
 // A control's text as ANSI.
 std::string dialog_item_text(HWND dlg, int id);
+// A control's rectangle in the dialog's client coordinates (where a dialog draws over a hidden placeholder).
+RECT dialog_item_place(HWND dlg, int id);
 // Shows or hides a control; hidden ones also leave the tab order.
 void show_dialog_item(HWND dlg, int id, bool show);

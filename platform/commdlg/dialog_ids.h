@@ -46,11 +46,11 @@ constexpr int rct1 = kRectBase;
 constexpr int stc1 = kStaticBase, stc2 = stc1 + 1, stc3 = stc1 + 2, stc4 = stc1 + 3, stc5 = stc1 + 4,
               stc6 = stc1 + 5, stc7 = stc1 + 6, stc8 = stc1 + 7, stc9 = stc1 + 8, stc10 = stc1 + 9,
               stc11 = stc1 + 10, stc12 = stc1 + 11, stc13 = stc1 + 12, stc14 = stc1 + 13, stc15 = stc1 + 14,
-              stc16 = stc1 + 15;
+              stc16 = stc1 + 15, stc17 = stc1 + 16, stc18 = stc1 + 17;
 constexpr int lst1 = kListBase, lst2 = lst1 + 1;
 constexpr int cmb1 = kComboBase, cmb2 = cmb1 + 1, cmb3 = cmb1 + 2, cmb4 = cmb1 + 3, cmb5 = cmb1 + 4;
 constexpr int edt1 = kEditBase, edt2 = edt1 + 1, edt3 = edt1 + 2, edt4 = edt1 + 3, edt5 = edt1 + 4,
-              edt6 = edt1 + 5;
+              edt6 = edt1 + 5, edt7 = edt1 + 6;
 
 // The colour dialog's own controls.
 constexpr int COLOR_LUMSCROLL = 702;

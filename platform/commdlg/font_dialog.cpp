@@ -125,10 +125,7 @@ void paint_sample(HWND dlg, const FontDialogState& s) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dlg, &ps);
     FontChoice c = current_choice(dlg, s);
-    HWND place = GetDlgItem(dlg, stc5);
-    RECT r;
-    GetWindowRect(place, &r);
-    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    RECT r = dialog_item_place(dlg, stc5);
     if (!c.face.empty()) {
         LOGFONT lf = logfont_of(c, s, s.cf->lpLogFont ? *s.cf->lpLogFont : LOGFONT{}, kScreenDpi);
         HFONT font = CreateFontIndirect(&lf);
@@ -145,14 +142,8 @@ void paint_sample(HWND dlg, const FontDialogState& s) {
 }
 
 void redraw_sample(HWND dlg) {
-    RECT r;
-    GetWindowRect(GetDlgItem(dlg, stc5), &r);
-    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    RECT r = dialog_item_place(dlg, stc5);
     InvalidateRect(dlg, &r, TRUE);
-}
-
-int warn(HWND dlg, const char* text) {
-    return MessageBox(dlg, text, "Font", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Checks the fields and puts the choice into the caller's structure; false (after saying why) when a field
@@ -167,25 +158,21 @@ bool take_choice(HWND dlg, FontDialogState* s) {
             c.face = f.name;
         }
     if (c.face.empty() || ((cf->Flags & CF_FORCEFONTEXIST) && !known_face)) {
-        warn(dlg, "There is no font with that name.\nChoose a font from the list of fonts.");
-        SetFocus(GetDlgItem(dlg, cmb1));
+        refuse_field(dlg, cmb1, "There is no font with that name.\nChoose a font from the list of fonts.", "Font");
         return false;
     }
     if (c.style < 0 && (cf->Flags & CF_FORCEFONTEXIST)) {
-        warn(dlg, "This font is not available in that style.\nChoose a style from the list of styles.");
-        SetFocus(GetDlgItem(dlg, cmb2));
+        refuse_field(dlg, cmb2, "This font is not available in that style.\nChoose a style from the list of styles.", "Font");
         return false;
     }
     if (c.tenths < 0) {
-        warn(dlg, "Size must be a number.");
-        SetFocus(GetDlgItem(dlg, cmb3));
+        refuse_field(dlg, cmb3, "Size must be a number.", "Font");
         return false;
     }
     if ((cf->Flags & CF_LIMITSIZE) && (c.tenths < cf->nSizeMin * 10 || c.tenths > cf->nSizeMax * 10)) {
         char text[80];
         std::snprintf(text, sizeof text, "Size must be between %d and %d points.", cf->nSizeMin, cf->nSizeMax);
-        warn(dlg, text);
-        SetFocus(GetDlgItem(dlg, cmb3));
+        refuse_field(dlg, cmb3, text, "Font");
         return false;
     }
     if (c.style < 0) c.style = 0;
@@ -286,13 +273,7 @@ void init(HWND dlg, FontDialogState* s) {
     SetDlgItemText(dlg, stc6, "The same font is used on the screen and on the printer.");
 }
 
-INT_PTR font_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_INITDIALOG) {
-        init(dlg, commdlg_keep_state<FontDialogState>(dlg, lp));
-        return TRUE;
-    }
-    FontDialogState* s = commdlg_state<FontDialogState>(dlg);
-    if (!s) return FALSE;
+BOOL handle(HWND dlg, FontDialogState* s, UINT msg, WPARAM wp) {
     if (msg == WM_PAINT) {
         paint_sample(dlg, *s);
         return TRUE;
@@ -300,12 +281,6 @@ INT_PTR font_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg != WM_COMMAND) return FALSE;
     const WORD code = HIWORD(wp);
     switch (LOWORD(wp)) {
-    case IDOK:
-        if (take_choice(dlg, s)) EndDialog(dlg, IDOK);
-        return TRUE;
-    case IDCANCEL:
-        EndDialog(dlg, IDCANCEL);
-        return TRUE;
     case cmb1:
     case cmb2:
     case cmb3:
@@ -344,5 +319,5 @@ BOOL ChooseFontA(LPCHOOSEFONTA cf) {
     if (s.dpi <= 0) s.dpi = kScreenDpi;
     DialogTemplate tmpl;
     if (!load_commdlg_template(FONTDLGORD, &tmpl)) return FALSE;
-    return run_commdlg(tmpl, cf->hwndOwner, font_dialog_proc, &s) == IDOK;
+    return run_commdlg(tmpl, cf->hwndOwner, commdlg_proc<FontDialogState, init, take_choice, handle>, &s) == IDOK;
 }

@@ -10,7 +10,24 @@
 
 namespace {
 
-constexpr const char* kTemplates = R"rct(
+// The printer and its description, at the top of the print and the printer-setup dialogs.
+constexpr const char* kPrinterGroup = R"rct(
+    control Button grp4 "Printer" 8 4 272 84 BS_GROUPBOX | WS_GROUP
+    control Static stc6 "&Name:" 16 20 34 9
+    control ComboBox cmb4 "" 52 18 152 120 CBS_DROPDOWNLIST | CBS_SORT | CBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP
+    control Static stc8 "Status:" 16 36 34 9 SS_NOPREFIX
+    control Static stc12 "" 52 36 220 9 SS_NOPREFIX | SS_LEFTNOWORDWRAP
+    control Static stc7 "Type:" 16 48 34 9 SS_NOPREFIX
+    control Static stc11 "" 52 48 220 9 SS_NOPREFIX | SS_LEFTNOWORDWRAP
+    control Static stc10 "Where:" 16 60 34 9 SS_NOPREFIX
+    control Static stc14 "" 52 60 220 9 SS_NOPREFIX | SS_LEFTNOWORDWRAP
+    control Static stc9 "Comment:" 16 72 34 9 SS_NOPREFIX
+    control Static stc13 "" 52 72 152 9 SS_NOPREFIX | SS_LEFTNOWORDWRAP
+)rct";
+
+// The templates, as one resource text.
+std::string templates_text() {
+    return R"rct(
 # Open and save file: the file name with the files of the folder, the folders from the drive's root down to the
 # open one and its subfolders, the kinds of files and the drives.
 dialog FILEOPENORD 36 24 268 134
@@ -90,7 +107,83 @@ dialog FONTDLGORD 13 54 264 147
     control Static stc5 "" 104 81 148 36 ~WS_VISIBLE
     control Static stc6 "" 98 126 160 18 SS_NOPREFIX
 end
+
+# Print: the printer with its description, print to file, the range of pages and the copies.
+dialog PRINTDLGORD 32 32 288 186
+    caption "Print"
+    style DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+    font 8 "MS Sans Serif"
+)rct"
+    + std::string(kPrinterGroup) + R"rct(
+    control Button psh2 "&Properties" 212 17 60 14 WS_TABSTOP | WS_GROUP
+    control Button chx1 "Print to fi&le" 212 71 60 12 BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP
+    control Button grp1 "Print range" 8 92 144 64 BS_GROUPBOX
+    control Button rad1 "&All" 16 106 64 12 BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP
+    control Button rad3 "Pa&ges" 16 122 34 12 BS_AUTORADIOBUTTON
+    control Button rad2 "&Selection" 16 138 64 12 BS_AUTORADIOBUTTON
+    control Static stc2 "&from:" 50 124 22 9 SS_RIGHT
+    control Edit edt1 "" 74 122 26 12 WS_BORDER | ES_NUMBER | WS_TABSTOP | WS_GROUP
+    control Static stc3 "&to:" 100 124 16 9 SS_RIGHT
+    control Edit edt2 "" 118 122 26 12 WS_BORDER | ES_NUMBER | WS_TABSTOP
+    control Button grp2 "Copies" 160 92 120 64 BS_GROUPBOX
+    control Static stc5 "Number of &copies:" 168 108 70 9
+    control Edit edt3 "" 240 106 32 12 WS_BORDER | ES_NUMBER | WS_TABSTOP | WS_GROUP
+    control Button chx2 "C&ollate" 168 132 64 12 BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP
+    control Button pshHelp "&Help" 8 164 48 14 WS_TABSTOP | WS_GROUP
+    control Button IDOK "OK" 180 164 48 14 BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP
+    control Button IDCANCEL "Cancel" 232 164 48 14 WS_TABSTOP
+end
+
+# Print setup: the printer, the paper and its source, the orientation.
+dialog PRNSETUPDLGORD 30 30 288 170
+    caption "Print Setup"
+    style DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+    font 8 "MS Sans Serif"
+)rct"
+    + std::string(kPrinterGroup) + R"rct(
+    control Button grp2 "Paper" 8 92 164 50 BS_GROUPBOX
+    control Static stc2 "Si&ze:" 16 108 36 9
+    control ComboBox cmb2 "" 52 106 112 120 CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP
+    control Static stc3 "&Source:" 16 124 36 9
+    control ComboBox cmb3 "" 52 122 112 60 CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP
+    control Button grp1 "Orientation" 180 92 100 50 BS_GROUPBOX
+    control Button rad1 "P&ortrait" 188 106 84 12 BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP
+    control Button rad2 "L&andscape" 188 122 84 12 BS_AUTORADIOBUTTON
+    control Button pshHelp "&Help" 8 150 48 14 WS_TABSTOP | WS_GROUP
+    control Button IDOK "OK" 180 150 48 14 BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP
+    control Button IDCANCEL "Cancel" 232 150 48 14 WS_TABSTOP
+end
+
+# Page setup: a sample of the page, the paper and its source, the orientation and the margins.
+dialog PAGESETUPDLGORD 32 32 240 240
+    caption "Page Setup"
+    style DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+    font 8 "MS Sans Serif"
+    control Static rct1 "" 80 8 80 80 ~WS_VISIBLE
+    control Button grp2 "Paper" 8 96 224 50 BS_GROUPBOX
+    control Static stc2 "Si&ze:" 16 110 36 9
+    control ComboBox cmb2 "" 52 108 172 120 CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP
+    control Static stc3 "&Source:" 16 128 36 9
+    control ComboBox cmb3 "" 52 126 172 60 CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP
+    control Button grp1 "Orientation" 8 150 64 62 BS_GROUPBOX
+    control Button rad1 "P&ortrait" 14 166 54 12 BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP
+    control Button rad2 "L&andscape" 14 184 54 12 BS_AUTORADIOBUTTON
+    control Button grp4 "Margins" 80 150 152 62 BS_GROUPBOX
+    control Static stc15 "&Left:" 88 166 28 9
+    control Edit edt4 "" 118 164 32 12 WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP
+    control Static stc16 "&Right:" 160 166 30 9
+    control Edit edt6 "" 192 164 32 12 WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP
+    control Static stc17 "&Top:" 88 186 28 9
+    control Edit edt5 "" 118 184 32 12 WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP
+    control Static stc18 "&Bottom:" 160 186 30 9
+    control Edit edt7 "" 192 184 32 12 WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP
+    control Button IDOK "OK" 76 220 48 14 BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP
+    control Button IDCANCEL "Cancel" 128 220 48 14 WS_TABSTOP
+    control Button psh3 "&Printer..." 184 220 48 14 WS_TABSTOP
+    control Button pshHelp "&Help" 8 220 48 14 WS_TABSTOP
+end
 )rct";
+}
 
 } // namespace
 
@@ -117,7 +210,7 @@ HMODULE commdlg_module() {
         };
         for (const auto& [name, value] : named) build.names[name] = value;
         std::string error;
-        if (resource_build_add(&build, kTemplates, "commdlg templates", ".", &error) != 0) {
+        if (resource_build_add(&build, templates_text(), "commdlg templates", ".", &error) != 0) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return HMODULE{};
         }

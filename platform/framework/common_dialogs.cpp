@@ -21,10 +21,6 @@ size_t offset_of(POSITION pos) {
     return static_cast<size_t>(reinterpret_cast<uintptr_t>(pos)) - 1;
 }
 
-INT_PTR modal_result(BOOL confirmed) {
-    return confirmed ? IDOK : IDCANCEL;
-}
-
 } // namespace
 
 HWND CCommonDialog::OwnerWindow() const {
@@ -54,7 +50,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defExt, LPCSTR fileName, DW
 
 INT_PTR CFileDialog::DoModal() {
     m_ofn.hwndOwner = OwnerWindow();
-    return modal_result(m_open ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn));
+    return ModalResult(m_open ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn));
 }
 
 CString CFileDialog::GetPathName() const {
@@ -118,7 +114,7 @@ CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) : CCommo
 
 INT_PTR CColorDialog::DoModal() {
     m_cc.hwndOwner = OwnerWindow();
-    return modal_result(ChooseColorA(&m_cc));
+    return ModalResult(ChooseColorA(&m_cc));
 }
 
 CFontDialog::CFontDialog(LPLOGFONT initial, DWORD flags, CDC* printer, CWnd* parent) : CCommonDialog(parent) {
@@ -137,5 +133,5 @@ CFontDialog::CFontDialog(LPLOGFONT initial, DWORD flags, CDC* printer, CWnd* par
 
 INT_PTR CFontDialog::DoModal() {
     m_cf.hwndOwner = OwnerWindow();
-    return modal_result(ChooseFontA(&m_cf));
+    return ModalResult(ChooseFontA(&m_cf));
 }

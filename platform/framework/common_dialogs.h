@@ -1,7 +1,9 @@
-// The framework's wrappers of the common dialogs: CFileDialog, CColorDialog and CFontDialog. Each holds the
-// structure of its dialog function (m_ofn, m_cc, m_cf), filled from the constructor's arguments, which a program
-// may change before DoModal; DoModal runs the layer's dialog for the parent (or the main window) and returns
-// IDOK or IDCANCEL, and the accessors read the choice back.
+// The framework's wrappers of the common dialogs: CFileDialog, CColorDialog, CFontDialog, CPrintDialog and
+// CPageSetupDialog. Each holds the structure of its dialog function (m_ofn, m_cc, m_cf, m_pd, m_psd), filled
+// from the constructor's arguments, which a program may change before DoModal; DoModal runs the layer's dialog
+// for the parent (or the main window) and returns IDOK or IDCANCEL, and the accessors read the choice back.
+// The printer settings and names the print dialogs hand back (m_pd.hDevMode and hDevNames, m_psd's likewise)
+// and the printer contexts they make belong to the program, which frees and deletes them.
 #pragma once
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/framework/cdialog.h"
 #include "platform/framework/collections.h"
 #include "platform/framework/cstring.h"
+#include "platform/framework/geometry.h"
 
 class CDC;
 
@@ -21,6 +24,8 @@ public:
 protected:
     // The window the dialog belongs to.
     HWND OwnerWindow() const;
+    // IDOK when the dialog function reported a choice, else IDCANCEL.
+    static INT_PTR ModalResult(BOOL confirmed) { return confirmed ? IDOK : IDCANCEL; }
 };
 
 class CFileDialog : public CCommonDialog {
@@ -84,4 +89,56 @@ public:
 
     CHOOSEFONTA m_cf{};
     LOGFONT m_lf{};
+};
+
+class CPrintDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CPrintDialog)
+public:
+    // The printer-setup dialog alone when `printSetupOnly`, else the print dialog.
+    explicit CPrintDialog(BOOL printSetupOnly,
+                          DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                        PD_NOSELECTION,
+                          CWnd* parent = nullptr);
+    INT_PTR DoModal() override;
+    // The default printer's settings and names (and context, with PD_RETURNDC) without showing anything;
+    // FALSE when there are none.
+    BOOL GetDefaults();
+
+    LPDEVMODE GetDevMode() const; // null before a choice
+    CString GetDriverName() const;
+    CString GetDeviceName() const;
+    CString GetPortName() const;
+    HDC GetPrinterDC() const { return m_pd.hDC; } // with PD_RETURNDC
+    // A new context of the chosen printer with its settings, kept in m_pd.hDC; null without a choice.
+    HDC CreatePrinterDC();
+    int GetCopies() const;
+    BOOL PrintCollate() const;
+    BOOL PrintSelection() const { return (m_pd.Flags & PD_SELECTION) != 0; }
+    BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
+    BOOL PrintAll() const { return !PrintRange() && !PrintSelection(); }
+    BOOL PrintToFile() const { return (m_pd.Flags & PD_PRINTTOFILE) != 0; }
+    int GetFromPage() const { return PrintRange() ? m_pd.nFromPage : -1; }
+    int GetToPage() const { return PrintRange() ? m_pd.nToPage : -1; }
+
+    PRINTDLGA m_pd{};
+};
+
+class CPageSetupDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CPageSetupDialog)
+public:
+    explicit CPageSetupDialog(DWORD flags = PSD_MARGINS | PSD_INWININIINTLMEASURE, CWnd* parent = nullptr);
+    INT_PTR DoModal() override;
+
+    LPDEVMODE GetDevMode() const; // null before a choice
+    CString GetDriverName() const;
+    CString GetDeviceName() const;
+    CString GetPortName() const;
+    // A new context of the chosen printer with its settings (the caller deletes it); null without a choice.
+    HDC CreatePrinterDC();
+    // The paper as it lies, and the margins, in hundredths of a millimetre or thousandths of an inch as
+    // m_psd.Flags says.
+    CSize GetPaperSize() const { return CSize(m_psd.ptPaperSize); }
+    void GetMargins(LPRECT margins, LPRECT minMargins) const;
+
+    PAGESETUPDLGA m_psd{};
 };

@@ -266,3 +266,42 @@ TEST(ScriptRunner, DrivesTheCommonDialogsOfTheGallery) {
                          "quit\n";
     EXPECT_EQ(run_script(dir, script, &errors, "commdlg"), 0) << errors;
 }
+
+TEST(ScriptRunner, DrivesThePrintAndPageSetupDialogsOfTheGallery) {
+    TempDir dir;
+    ScopedEnv no_server{"CUPS_SERVER", dir / "no-print-server.sock"};
+    ScopedEnv registry{"OSTREL_REGISTRY_DIR", dir / "registry"};
+    ScopedEnv locale{"LC_ALL", "C"};
+    // The page's settings carry from the page setup into the print dialog; page numbers typed choose a range.
+    std::string errors;
+    std::string script = "expect-window text=\"Common dialogs\"\n"
+                         "click text=\"Page Setup...\"\n"
+                         "expect-window text=\"Page Setup\"\n"
+                         "click id=1155\n"
+                         "key End BackSpace BackSpace\n"
+                         "type \"30.5\"\n"
+                         "click text=Landscape\n"
+                         "click text=OK in=\"Page Setup\"\n"
+                         "expect-text id=110 \"Page: 297 x 210 mm, margins 30.5, 25, 20, 25 mm\"\n"
+                         "click text=\"Print...\"\n"
+                         "expect-window text=Print\n"
+                         "click id=1154\n"
+                         "key End BackSpace\n"
+                         "type \"2\"\n"
+                         "click id=1152\n"
+                         "key End BackSpace\n"
+                         "type \"2\"\n"
+                         "click id=1153\n"
+                         "key End BackSpace\n"
+                         "type \"3\"\n"
+                         "click text=OK in=Print\n"
+                         "expect-text id=110 \"Print: PDF file, 2 copies, pages 2 to 3\"\n"
+                         "click text=\"Print...\"\n"
+                         "expect-window text=Print\n"
+                         "key Escape\n"
+                         "expect-text id=110 \"Cancelled\"\n"
+                         "click text=Close\n"
+                         "expect-gone text=\"Common dialogs\"\n"
+                         "quit\n";
+    EXPECT_EQ(run_script(dir, script, &errors, "commdlg"), 0) << errors;
+}
