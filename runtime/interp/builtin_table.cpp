@@ -17,6 +17,7 @@
 #include "runtime/device/output_device.h"
 #include "runtime/dosfiles/sequential_files.h"
 #include "runtime/net/server_verbs.h"
+#include "runtime/print/print_verbs.h"
 #include "runtime/terminal/terminal_colour_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
 #include "runtime/verbs/colour_picture.h"
@@ -148,8 +149,8 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&file_verb<67>>, 2, {40, 34}, {4, 3}},
     // row  51:  68 SET PROGRESS RANGE (verb_set_progress_range)
     {NOT_BUILT, 4, {587, 588, 589, 591}, {15, 4, 4, 4}},
-    // row  52:  69 PRINT CHARACTER (verb_print_char)
-    {NOT_BUILT, 1, {762}, {4}},
+    // row  52:  69 PRINT CHARACTER
+    {builtin_handler<&verb_print_char>, 1, {762}, {4}},
     // row  53:  70 SLEEP (verb_sleep)
     {NOT_BUILT, 1, {762}, {4}},
     // row  54:  71 UPDATE EXTERNAL
@@ -206,10 +207,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&device_write_value>, 1, {762}, {4}},
     // row  80: 103 WRITE FORMATTED
     {builtin_handler<&device_write_formatted>, 2, {762, 762}, {4, 4}},
-    // row  81: 104 PRINT LINE (verb_print_line)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row  82: 105 PRINT FIELD (verb_print_field)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row  81: 104 PRINT LINE
+    {builtin_handler<&verb_print_line>, 1, {762}, {4}},
+    // row  82: 105 PRINT FIELD
+    {builtin_handler<&verb_print_field>, 2, {762, 762}, {4, 4}},
     // row  83: 107 GET DATE AND TIME (verb_date_time)
     {NOT_BUILT, 1, {762}, {5}},
     // row  84: 109 RECEIVE
@@ -616,42 +617,42 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&verb_convert_text>, 3, {762, 762, 762}, {4, 4, 5}},
     // row 258: 315 FILL LIST (verb_list_fill)
     {NOT_BUILT, 4, {484, 485, 486, 487}, {17, 4, 4, 4}},
-    // row 259: 318 START PRINTING (verb_print_start)
-    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 5}},
-    // row 260: 319 PRINT PICTURE (verb_print_bitmap)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
-    // row 261: 320 END PAGE (verb_print_end_page)
-    {NOT_BUILT, 1, {762}, {5}},
-    // row 262: 321 END PRINTING (verb_print_end)
-    {NOT_BUILT, 1, {762}, {5}},
-    // row 263: 322 SET PRINT FONT (verb_print_font)
-    {NOT_BUILT, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
-    // row 264: 323 GET PRINTER INFO (verb_printer_info)
-    {NOT_BUILT, 2, {762, 762}, {4, 5}},
-    // row 265: 324 SET PRINTER SETTING (verb_printer_setting)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
-    // row 266: 325 PRINT BLOCK (verb_print_block)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
-    // row 267: 326 NEW PAGE (verb_print_new_page)
-    {NOT_BUILT, 1, {762}, {5}},
-    // row 268: 327 SET PRINT COLOUR (verb_print_colour)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
-    // row 269: 328 PAGE SETUP (verb_print_page_setup)
-    {NOT_BUILT, 1, {762}, {5}},
-    // row 270: 329 CHOOSE PRINT FONT (verb_print_choose_font)
-    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row 259: 318 START PRINTING
+    {builtin_handler<&verb_print_start>, 3, {762, 762, 762}, {4, 4, 5}},
+    // row 260: 319 PRINT PICTURE
+    {builtin_handler<&verb_print_bitmap>, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 261: 320 END PAGE
+    {builtin_handler<&verb_print_end_page>, 1, {762}, {5}},
+    // row 262: 321 END PRINTING
+    {builtin_handler<&verb_print_end>, 1, {762}, {5}},
+    // row 263: 322 SET PRINT FONT
+    {builtin_handler<&verb_print_font>, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
+    // row 264: 323 GET PRINTER INFO
+    {builtin_handler<&verb_printer_info>, 2, {762, 762}, {4, 5}},
+    // row 265: 324 SET PRINTER SETTING
+    {builtin_handler<&verb_printer_setting>, 2, {762, 762}, {4, 4}},
+    // row 266: 325 PRINT BLOCK
+    {builtin_handler<&verb_print_block>, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 267: 326 NEW PAGE
+    {builtin_handler<&verb_print_new_page>, 1, {762}, {5}},
+    // row 268: 327 SET PRINT COLOUR
+    {builtin_handler<&verb_print_colour>, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 269: 328 PAGE SETUP
+    {builtin_handler<&verb_print_page_setup>, 1, {762}, {5}},
+    // row 270: 329 CHOOSE PRINT FONT
+    {builtin_handler<&verb_print_choose_font>, 2, {762, 762}, {4, 5}},
     // row 271: 330 INSERT TAB (verb_insert_tab)
     {NOT_BUILT, 3, {517, 518, 519}, {15, 4, 4}},
     // row 272: 331 GET CURRENT TAB (verb_get_current_tab)
     {NOT_BUILT, 2, {520, 521}, {15, 5}},
     // row 273: 332 GET ELEMENT RECTANGLE (verb_get_element_rectangle)
     {NOT_BUILT, 5, {522, 523, 579, 580, 581}, {15, 4, 4, 4, 4}},
-    // row 274: 333 PRINT SHAPE (verb_print_shape)
-    {NOT_BUILT, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
-    // row 275: 334 SET PRINT PEN (verb_print_pen)
-    {NOT_BUILT, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
-    // row 276: 335 SET PRINT BRUSH (verb_print_brush)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 274: 333 PRINT SHAPE
+    {builtin_handler<&verb_print_shape>, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
+    // row 275: 334 SET PRINT PEN
+    {builtin_handler<&verb_print_pen>, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
+    // row 276: 335 SET PRINT BRUSH
+    {builtin_handler<&verb_print_brush>, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
     // row 277: 336 SET APPLICATION TEXT (verb_set_app_text)
     {NOT_BUILT, 2, {762, 762}, {4, 4}},
     // row 278: 337 GET SYSTEM INFO (verb_system_info)
@@ -666,10 +667,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&verb_choose_colour>, 4, {762, 762, 762, 762}, {4, 5, 5, 5}},
     // row 283: 342 CHOOSE FILE (verb_file_open_dialog)
     {builtin_handler<&verb_file_open_dialog>, 6, {762, 762, 762, 762, 762, 762}, {4, 4, 4, 4, 5, 5}},
-    // row 284: 343 SET PRINT HEADER (verb_print_header)
-    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 4}},
-    // row 285: 344 SET PRINT FOOTER (verb_print_footer)
-    {NOT_BUILT, 3, {762, 762, 762}, {4, 4, 4}},
+    // row 284: 343 SET PRINT HEADER
+    {builtin_handler<&verb_print_header>, 3, {762, 762, 762}, {4, 4, 4}},
+    // row 285: 344 SET PRINT FOOTER
+    {builtin_handler<&verb_print_footer>, 3, {762, 762, 762}, {4, 4, 4}},
     // row 286: 345 SET GRID ROWS (verb_grid_set_rows)
     {NOT_BUILT, 2, {543, 544}, {15, 4}},
     // row 287: 346 SET GRID COLUMNS (verb_grid_set_columns)
@@ -768,8 +769,8 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 2, {762, 762}, {4, 4}},
     // row 334: 394 SYSTEM OPERATION (verb_system_operation)
     {NOT_BUILT, 6, {762, 762, 762, 762, 762, 762}, {4, 4, 4, 4, 4, 4}},
-    // row 335: 395 PRINT GRID (verb_print_grid)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row 335: 395 PRINT GRID
+    {builtin_handler<&verb_print_grid>, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
     // row 336: 396 SET ELEMENT COLOUR (verb_set_element_colour)
     {NOT_BUILT, 5, {421, 698, 699, 700, 701}, {15, 4, 4, 4, 4}},
     // row 337: 397 VASTORN COMMAND
