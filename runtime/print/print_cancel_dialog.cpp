@@ -36,6 +36,6 @@ void CPrintCancelDlg::OnPaint() {
 void CPrintCancelDlg::OnCancel() {
     PrintEngineState& state = print_engine_state();
     state.abortFlag = 1;
-    if (state.printer.m_hDC) ::AbortDoc(state.printer.m_hDC);
+    if (state.printer->m_hDC) ::AbortDoc(state.printer->m_hDC);
     DestroyWindow();
 }

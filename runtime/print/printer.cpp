@@ -59,10 +59,19 @@ PrintEngineState& print_engine_state() {
     // Never destroyed: the engine's GDI objects must not outlive the GDI's own tables at exit.
     static PrintEngineState* state = [] {
         auto* s = new PrintEngineState;
-        s->printer.ReadSettings();
+        s->printer = std::make_unique<CPrinter>();
+        s->printer->ReadSettings();
         return s;
     }();
     return *state;
+}
+
+void print_engine_reset() {
+    PrintEngineState& state = print_engine_state();
+    state.printer->EndPrinting();
+    state.abortFlag = 0;
+    state.printer = std::make_unique<CPrinter>();
+    state.printer->ReadSettings();
 }
 
 // ---- construction and settings ----

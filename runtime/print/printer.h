@@ -11,6 +11,7 @@
 // the user-interface thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/base/types.h"
@@ -201,15 +202,17 @@ private:
 // The process-wide print state: the engine, the application's print-abort flag (set by the cancel box) and the
 // cancel box of the running job.
 struct PrintEngineState {
-    CPrinter printer;
+    std::unique_ptr<CPrinter> printer;
     int abortFlag = 0;
     CPrintCancelDlg* cancelBox = nullptr;
 };
 // The state, made (with the registry's settings read) on first use.
 PrintEngineState& print_engine_state();
 inline CPrinter& app_printer() {
-    return print_engine_state().printer;
+    return *print_engine_state().printer;
 }
+// Ends a job still open and starts the engine afresh from the registry's settings (the shutdown, and tests).
+void print_engine_reset();
 
 // The abort procedure of a job: pumps waiting messages (the cancel box's through its dialog handling) and
 // answers "go on" while the print-abort flag is clear.

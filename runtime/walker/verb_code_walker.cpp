@@ -14,6 +14,7 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
+#include "runtime/print/printer.h"
 #include "runtime/walker/argument_frame.h"
 
 namespace {
@@ -83,6 +84,26 @@ std::string blanks(LONG n) {
 std::string trim_left(const std::string& text) {
     const size_t start = text.find_first_not_of(' ');
     return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+std::string line_number_text(DWORD number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "% 4i", int(number));
+    return text;
+}
+
+// The colour of a printed listing line by what its statement is: a jump or label, a comment, a form, a break,
+// a verb call; other lines keep the listing's own colour.
+COLORREF listing_colour(const CPrinter& printer, DWORD kind) {
+    switch (kind) {
+    case KindJump:
+    case KindLabel: return printer.codeColours[0];
+    case KindComment: return printer.codeColours[1];
+    case KindForm: return printer.codeColours[2];
+    case KindBreak: return printer.codeColours[3];
+    case KindVerb: return printer.codeColours[4];
+    default: return printer.code.colour;
+    }
 }
 
 // The standard word and kind that name a statement of a keyword kind; other kinds name their own
@@ -284,42 +305,80 @@ std::string VerbCodeWalker::VerbToText(FileHandle* vocab, VocabItem* item, Vocab
     return line + kExportLineEnd;
 }
 
-std::string VerbCodeWalker::VerbListingToText(FileHandle* vocab, VocabItem* item, VocabItem* form,
-                                              DWORD* index, DWORD* lineNumber) {
+VerbCodeWalker::ListingLine VerbCodeWalker::NextListingLine(FileHandle* vocab, VocabItem* item, VocabItem* form,
+                                                            DWORD* index, DWORD* lineNumber) {
+    ListingLine line;
     DWORD n = 0;
     const VerbInstruction* code = code_of(item, &n);
     while (*index < n && !is_statement(code[*index]))
         ++*index;
-    if (*index >= n) return std::string();
+    if (*index >= n) return line;
     const bool file = is_file(item);
     VerbItemPart& v = item->verb;
-    const LONG indent =
-        file ? 0 : LONG(std::min<DWORD>(WALKER_INDENT_STEP * v.blockCount, WALKER_INDENT_MAX));
-    const DWORD kind = code[*index].kind & INSTRUCTION_KIND_MASK;
-    CMessageFile messages;
-    if (!file && kind == KindElse) {
+    line.blocks = file ? 0 : v.blockCount;
+    line.kind = code[*index].kind & INSTRUCTION_KIND_MASK;
+    if (!file && line.kind == KindElse) {
         if (v.blockCount) v.blockInElse[v.blockCount - 1] = 1;
         ++*index;
-        return "\t" + blanks(indent - 3) + trim_left(messages.LoadText(WALKER_MESSAGE_ELSE));
-    }
-    if (!file && kind == KindEndIf) {
-        const std::string line =
-            "\t" + blanks(indent - 3) + trim_left(messages.LoadText(WALKER_MESSAGE_ENDIF));
-        PopBlock(item);
-        ++*index;
+        line.type = ListingLine::Else;
         return line;
     }
-    std::string words;
-    StatementWords(vocab, item, form, index, true, &words);
-    char number[16];
-    std::snprintf(number, sizeof number, "% 4i", int(*lineNumber));
-    std::string line = number + std::string("\t") + blanks(indent) + words;
+    if (!file && line.kind == KindEndIf) {
+        PopBlock(item);
+        ++*index;
+        line.type = ListingLine::EndIf;
+        return line;
+    }
+    line.type = ListingLine::Statement;
+    StatementWords(vocab, item, form, index, true, &line.words);
+    line.number = *lineNumber;
     ++*lineNumber;
-    if (!file && kind == KindTest && PushBlock(item, *index)) {
+    if (!file && line.kind == KindTest && PushBlock(item, *index)) {
         *index = v.blockIf[v.blockCount - 1] + 1;
-        line += m_separator + "\t" + blanks(indent + 3) + trim_left(messages.LoadText(WALKER_MESSAGE_DO));
+        line.opensBlock = true;
     }
     return line;
+}
+
+std::string VerbCodeWalker::VerbListingToText(FileHandle* vocab, VocabItem* item, VocabItem* form,
+                                              DWORD* index, DWORD* lineNumber) {
+    const ListingLine line = NextListingLine(vocab, item, form, index, lineNumber);
+    const LONG indent = LONG(std::min<DWORD>(WALKER_INDENT_STEP * line.blocks, WALKER_INDENT_MAX));
+    CMessageFile messages;
+    switch (line.type) {
+    case ListingLine::End: return std::string();
+    case ListingLine::Else: return "\t" + blanks(indent - 3) + trim_left(messages.LoadText(WALKER_MESSAGE_ELSE));
+    case ListingLine::EndIf: return "\t" + blanks(indent - 3) + trim_left(messages.LoadText(WALKER_MESSAGE_ENDIF));
+    case ListingLine::Statement: break;
+    }
+    std::string text = line_number_text(line.number) + "\t" + blanks(indent) + line.words;
+    if (line.opensBlock)
+        text += m_separator + "\t" + blanks(indent + 3) + trim_left(messages.LoadText(WALKER_MESSAGE_DO));
+    return text;
+}
+
+bool VerbCodeWalker::PrintVerbListing(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index,
+                                      DWORD* lineNumber) {
+    const ListingLine line = NextListingLine(vocab, item, form, index, lineNumber);
+    if (line.type == ListingLine::End) return false;
+    CPrinter& printer = app_printer();
+    const int at = WALKER_PRINT_INDENT + WALKER_PRINT_INDENT_STEP * int(line.blocks);
+    const int width = (printer.pageWidth - printer.leftMargin - printer.rightMargin) / 10 - at;
+    CMessageFile messages;
+    if (line.type != ListingLine::Statement) {
+        const LONG word = line.type == ListingLine::Else ? WALKER_MESSAGE_ELSE : WALKER_MESSAGE_ENDIF;
+        printer.PrintBlock(trim_left(messages.LoadText(word)), at - WALKER_PRINT_BLOCK_STEP,
+                           width + WALKER_PRINT_BLOCK_STEP, 0);
+        return true;
+    }
+    printer.SetColour(listing_colour(printer, line.kind), STYLE_CURRENT);
+    printer.PrintText("20", line_number_text(line.number), 0);
+    printer.PrintBlock(line.words, at, width, 0);
+    if (line.opensBlock)
+        printer.PrintBlock(trim_left(messages.LoadText(WALKER_MESSAGE_DO)), at + WALKER_PRINT_BLOCK_STEP,
+                           width - WALKER_PRINT_BLOCK_STEP, 0);
+    printer.SetColour(printer.code.colour, STYLE_CURRENT);
+    return true;
 }
 
 std::string VerbCodeWalker::FormObjectsToText(FileHandle* vocab, VocabItem* item, DWORD n, bool isForm) {

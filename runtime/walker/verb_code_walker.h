@@ -27,6 +27,11 @@ constexpr DWORD WALKER_PLACEHOLDER = 101;
 // Indentation of listing lines: per open block, and at most.
 constexpr DWORD WALKER_INDENT_STEP = 6;
 constexpr DWORD WALKER_INDENT_MAX = 61;
+// The printed listing's positions in millimetres: the words, the step per open block, and how far DO lies
+// further in (ELSE and ENDIF further out).
+constexpr int WALKER_PRINT_INDENT = 20;
+constexpr int WALKER_PRINT_INDENT_STEP = 15;
+constexpr int WALKER_PRINT_BLOCK_STEP = 7;
 
 class VerbCodeWalker {
 public:
@@ -52,6 +57,11 @@ public:
     std::string VerbListingToText(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index,
                                   DWORD* lineNumber);
 
+    // The same line sent to the print engine's open job: the line number in a 20 mm field, the words as a
+    // block 20 mm plus 15 mm per open block from the left margin (DO 7 mm further in, ELSE and ENDIF 7 mm
+    // further out), coloured by what the statement is. False at the end of the code.
+    bool PrintVerbListing(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index, DWORD* lineNumber);
+
     // Line `n` of the objects listing of a verb or form: 0 the count, 2k + 1 the name and 2k + 2 the
     // prompt of object k + 1.
     std::string FormObjectsToText(FileHandle* vocab, VocabItem* item, DWORD n, bool isForm);
@@ -72,6 +82,18 @@ public:
     std::string m_separator;
 
 private:
+    // One line of the listing: what it is, the blocks open before it, its words, number and kind, and whether
+    // it opens a block (a DO follows).
+    struct ListingLine {
+        enum Type { End, Else, EndIf, Statement } type = End;
+        DWORD blocks = 0;
+        std::string words;
+        DWORD number = 0;
+        DWORD kind = 0;
+        bool opensBlock = false;
+    };
+    ListingLine NextListingLine(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index,
+                                DWORD* lineNumber);
     // The words of the statement at `*index` (advanced past it) and the labels of its arguments.
     void StatementWords(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index, bool listing,
                         std::string* words);
