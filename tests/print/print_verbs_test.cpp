@@ -318,3 +318,55 @@ TEST_F(PrintVerbsTest, EveryPrintRowHasItsHandler) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintVerbsTest, PageSetupFontDialogAndTestJobs) {
+    Cell kind, r, item, value;
+    // Page setup: cancelled changes nothing; confirmed takes the dialog's paper and margins.
+    desk_.desk.script([] { DialogDesktop::queue_key(VK_ESCAPE); });
+    verb_print_page_setup(r);
+    EXPECT_EQ(shown(r), "1");
+    printer().storedPaperSize = 9;
+    printer().storedPaperWidth = 2100;
+    printer().storedPaperLength = 2970;
+    desk_.desk.script([] { DialogDesktop::queue_key(VK_RETURN); });
+    verb_print_page_setup(r);
+    EXPECT_EQ(shown(r), "0");
+    EXPECT_EQ(printer().storedPaperSize, 9);
+    EXPECT_EQ(printer().storedPaperWidth, 2100);
+    EXPECT_EQ(printer().leftMargin, 200);
+    EXPECT_EQ(printer().topMargin, 250);
+
+    // The font dialog: a confirmed font is the next job's font, once.
+    desk_.desk.script([] { DialogDesktop::queue_key(VK_ESCAPE); });
+    make(kind, "i:9");
+    verb_print_choose_font(kind, r);
+    EXPECT_EQ(shown(r), "1");
+    EXPECT_EQ(printer().useStoredFont, 1);
+    desk_.desk.script([] { DialogDesktop::queue_key(VK_RETURN); });
+    verb_print_choose_font(kind, r);
+    EXPECT_EQ(shown(r), "0");
+    EXPECT_EQ(printer().useStoredFont, 0);
+    EXPECT_EQ(printer().current.face, "Arial");
+    EXPECT_NEAR(printer().current.size, 10, 1); // the dialog reads the screen height back in whole points
+    EXPECT_EQ(printer().current.weight, 400);
+
+    // The test jobs print through the print dialog.
+    desk_.desk.script([] { DialogDesktop::queue_key(VK_RETURN); });
+    verb_printer_setting(text(item, "903"), text(value, ""));
+    EXPECT_EQ(printer().useStoredFont, 1);
+    EXPECT_FALSE(printer().JobOpen());
+    const std::string page = desk_.pages("Print test text")[0];
+    EXPECT_NE(page.find("hello this is a faily long string"), std::string::npos);
+    EXPECT_NE(page.find("Rigt margin:"), std::string::npos);
+    desk_.desk.script([] { DialogDesktop::queue_key(VK_RETURN); });
+    verb_printer_setting(text(item, "902"), text(value, ""));
+    EXPECT_NE(desk_.pages("Print test margin rectangle")[0].find("Left margin:"), std::string::npos);
+    desk_.desk.script([] { DialogDesktop::queue_key(VK_RETURN); });
+    verb_printer_setting(text(item, "901"), text(value, "3"));
+    EXPECT_NE(desk_.pages("Print test basic")[0].find("This is a fairly"), std::string::npos);
+    EXPECT_TRUE(desk_.boxes.texts.empty());
+}
+
+} // namespace
