@@ -36,16 +36,8 @@ void set_print_grid_source(PrintGridSource* source) {
 }
 
 int CPrinter::PrintGrid(const std::string&, int xOffset, int lineStyle, float scale) {
-    ComputeOffsets();
-    int left = leftMargin, top = topMargin, right = rightMargin, bottom = bottomMargin;
-    if (pendingX || pendingY) {
-        x = pendingX + xOffset * 10;
-        y = pendingY;
-        left = top = right = bottom = 0;
-    } else {
-        x = leftMargin + xOffset * 10;
-    }
-    if (pageWidth - x - right < 0) return 0;
+    const MarginsInForce m = PlaceAt(xOffset);
+    if (pageWidth - x - m.right < 0) return 0;
     PrintGridSource* grid = print_grid_source();
     if (!grid || !grid->FormRunning()) {
         CMessageFile().ShowPrintError(51213);
@@ -106,8 +98,8 @@ int CPrinter::PrintGrid(const std::string&, int xOffset, int lineStyle, float sc
                 line(innerPen, tableLeft + side, y, tableLeft + tableWidth, y);
             }
         };
-        if (y + rowHeight > pageLength - bottom) {
-            BreakPageIfNeeded(rowHeight, top, bottom);
+        if (y + rowHeight > pageLength - m.bottom) {
+            BreakPageIfNeeded(rowHeight, m.top, m.bottom);
         }
         topLine();
         int cellLeft = tableLeft;
@@ -134,7 +126,7 @@ int CPrinter::PrintGrid(const std::string&, int xOffset, int lineStyle, float sc
         y += rowHeight;
     }
     line(framePen, tableLeft, y, tableLeft + tableWidth, y);
-    x = left;
+    x = m.left;
     pendingX = pendingY = 0;
     return 0;
 }

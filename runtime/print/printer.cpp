@@ -164,56 +164,56 @@ HGLOBAL CPrinter::StoredDevModeBlock(bool withCopies) const {
     return block;
 }
 
+namespace {
+
+// Frees the blocks a print dialog handed back.
+void free_dialog_blocks(PRINTDLGA& pd) {
+    if (pd.hDevMode) GlobalFree(pd.hDevMode);
+    if (pd.hDevNames) GlobalFree(pd.hDevNames);
+    pd.hDevMode = pd.hDevNames = nullptr;
+}
+
+} // namespace
+
+int CPrinter::TakeDialogPrinter(CPrintDialog& dialog) {
+    HDC dc = dialog.GetPrinterDC();
+    if (!dc) return PRINT_ERR_NO_DC;
+    if (!Attach(dc)) {
+        ::DeleteDC(dc);
+        return PRINT_ERR_NOT_ATTACHABLE;
+    }
+    deviceName = LPCSTR(dialog.GetDeviceName());
+    portName = LPCSTR(dialog.GetPortName());
+    return 0;
+}
+
 int CPrinter::OpenFromDialog() {
     HGLOBAL block = StoredDevModeBlock(true);
     if (!block) return PRINT_ERR_NO_DC;
     CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE |
                                    PD_NOPAGENUMS | PD_RETURNDC);
     dialog.m_pd.hDevMode = block;
-    const bool confirmed = dialog.DoModal() == IDOK;
-    int result = 0;
-    if (!confirmed) {
-        result = PRINT_ERR_CANCELLED;
-    } else if (!dialog.GetPrinterDC()) {
-        result = PRINT_ERR_NO_DC;
-    } else if (!Attach(dialog.GetPrinterDC())) {
-        ::DeleteDC(dialog.GetPrinterDC());
-        result = PRINT_ERR_NOT_ATTACHABLE;
-    } else {
-        deviceName = LPCSTR(dialog.GetDeviceName());
-        portName = LPCSTR(dialog.GetPortName());
-        const DEVMODE* m = dialog.GetDevMode();
+    int result = dialog.DoModal() == IDOK ? TakeDialogPrinter(dialog) : PRINT_ERR_CANCELLED;
+    if (result == 0) {
         DEVMODE chosen{};
-        if (m) chosen = *m;
+        if (const DEVMODE* m = dialog.GetDevMode()) chosen = *m;
         TakePaper(chosen.dmPaperSize, chosen.dmPaperWidth, chosen.dmPaperLength, chosen.dmOrientation);
     }
-    if (dialog.m_pd.hDevMode) GlobalFree(dialog.m_pd.hDevMode);
-    if (dialog.m_pd.hDevNames) GlobalFree(dialog.m_pd.hDevNames);
+    free_dialog_blocks(dialog.m_pd);
     return result;
 }
 
 int CPrinter::OpenDefault() {
     CPrintDialog dialog(FALSE, PD_RETURNDC);
-    const bool found = dialog.GetDefaults();
-    int result = 0;
-    if (!found) {
-        result = PRINT_ERR_NO_DEFAULT_PRINTER;
-    } else if (!dialog.GetPrinterDC()) {
-        result = PRINT_ERR_NO_DC;
-    } else if (!Attach(dialog.GetPrinterDC())) {
-        ::DeleteDC(dialog.GetPrinterDC());
-        result = PRINT_ERR_NOT_ATTACHABLE;
-    } else {
-        deviceName = LPCSTR(dialog.GetDeviceName());
-        portName = LPCSTR(dialog.GetPortName());
+    int result = dialog.GetDefaults() ? TakeDialogPrinter(dialog) : PRINT_ERR_NO_DEFAULT_PRINTER;
+    if (result == 0) {
         TakePaper(storedPaperSize, storedPaperWidth, storedPaperLength, storedOrientation);
         if (storedOrientation == DMORIENT_LANDSCAPE) {
             ::DeleteDC(Detach());
             result = PRINT_ERR_LANDSCAPE_DEFAULT;
         }
     }
-    if (dialog.m_pd.hDevMode) GlobalFree(dialog.m_pd.hDevMode);
-    if (dialog.m_pd.hDevNames) GlobalFree(dialog.m_pd.hDevNames);
+    free_dialog_blocks(dialog.m_pd);
     return result;
 }
 

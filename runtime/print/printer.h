@@ -18,6 +18,7 @@
 #include "platform/framework/gdi_wrappers.h"
 
 class CPrintCancelDlg;
+class CPrintDialog;
 
 // A font style: face (at most 31 characters), size in points, weight (100-1000), style code and colour
 // (red | green << 8 | blue << 16).
@@ -177,6 +178,13 @@ public:
     COLORREF drawColour = 0;
 
 private:
+    // The margins an item is placed within: the page's, or none at an explicit (pending) position.
+    struct MarginsInForce {
+        int left, top, right, bottom;
+    };
+    // Places x and y for a block, shape, bitmap or grid `xOffset` millimetres in from the left margin or the
+    // pending position.
+    MarginsInForce PlaceAt(int xOffset);
     PrintStyle* StyleSlot(int which);
     void SelectStyle(const PrintStyle& style);
     // Breaks the page when an item `height` high does not fit below y; `top` and `bottom` are the margins in
@@ -190,6 +198,9 @@ private:
     HGLOBAL StoredDevModeBlock(bool withCopies) const;
     // Page size from the paper code, the 256 rule and the orientation.
     void TakePaper(int code, int width, int length, int turn);
+    // Takes the printer context a print dialog returned, with its device and port names: 0, PRINT_ERR_NO_DC or
+    // PRINT_ERR_NOT_ATTACHABLE.
+    int TakeDialogPrinter(CPrintDialog& dialog);
     int OpenFromDialog();
     int OpenDefault();
     int OpenNamed();

@@ -22,6 +22,17 @@ constexpr int kMaxDecimals = 20;
 
 } // namespace
 
+CPrinter::MarginsInForce CPrinter::PlaceAt(int xOffset) {
+    ComputeOffsets();
+    if (pendingX || pendingY) {
+        x = pendingX + xOffset * 10;
+        y = pendingY;
+        return MarginsInForce{0, 0, 0, 0};
+    }
+    x = leftMargin + xOffset * 10;
+    return MarginsInForce{leftMargin, topMargin, rightMargin, bottomMargin};
+}
+
 void CPrinter::BreakPageIfNeeded(int height, int top, int bottom) {
     if (y + height <= pageLength - bottom) return;
     if (EndPage() <= 0) CMessageFile().ShowPrintError(52002);
@@ -122,53 +133,37 @@ std::string CPrinter::FormatNumber(const std::string& number, const std::string&
 }
 
 int CPrinter::PrintBlock(const std::string& text, int xOffset, int width, int alignment) {
-    ComputeOffsets();
-    int left = leftMargin, top = topMargin, right = rightMargin, bottom = bottomMargin;
-    if (pendingX || pendingY) {
-        x = pendingX + xOffset * 10;
-        y = pendingY;
-        left = top = right = bottom = 0;
-    } else {
-        x = leftMargin + xOffset * 10;
-    }
-    const int blockWidth = std::min(width * 10, pageWidth - x - right);
+    const MarginsInForce m = PlaceAt(xOffset);
+    const int blockWidth = std::min(width * 10, pageWidth - x - m.right);
     if (blockWidth <= 0) return 0;
     const int height = MeasureBlock(text, blockWidth);
-    if (height > pageLength - bottom - top) {
+    if (height > pageLength - m.bottom - m.top) {
         CMessageFile().ShowPrintError(52004);
         return 1;
     }
-    BreakPageIfNeeded(height, top, bottom);
+    BreakPageIfNeeded(height, m.top, m.bottom);
     RECT r = ToDeviceRect(x, y, blockWidth, height);
     static constexpr UINT kAlign[] = {DT_LEFT, DT_RIGHT | DT_NOCLIP, DT_CENTER};
     if (alignment >= 0 && alignment <= 2)
         ::DrawText(m_hDC, text.c_str(), int(text.size()), &r,
                    kAlign[alignment] | DT_WORDBREAK | DT_EXPANDTABS | DT_EXTERNALLEADING | DT_NOPREFIX);
-    x = left;
+    x = m.left;
     y += height;
     pendingX = pendingY = 0;
     return 0;
 }
 
 int CPrinter::DrawShape(int kind, int xOffset, int width, int height, int corner) {
-    ComputeOffsets();
-    int left = leftMargin, top = topMargin, right = rightMargin, bottom = bottomMargin;
-    if (pendingX || pendingY) {
-        x = pendingX + xOffset * 10;
-        y = pendingY;
-        left = top = right = bottom = 0;
-    } else {
-        x = leftMargin + xOffset * 10;
-    }
+    const MarginsInForce m = PlaceAt(xOffset);
     int shapeWidth = width * 10;
-    if (shapeWidth != 0) shapeWidth = std::min(shapeWidth, pageWidth - x - right);
+    if (shapeWidth != 0) shapeWidth = std::min(shapeWidth, pageWidth - x - m.right);
     if (shapeWidth < 0) return 0;
     const int shapeHeight = height * 10;
-    if (shapeHeight > pageLength - bottom - top) {
+    if (shapeHeight > pageLength - m.bottom - m.top) {
         CMessageFile().ShowPrintError(52005);
         return 1;
     }
-    BreakPageIfNeeded(shapeHeight, top, bottom);
+    BreakPageIfNeeded(shapeHeight, m.top, m.bottom);
     const RECT r = ToDeviceRect(x, y, shapeWidth, shapeHeight);
     switch (kind) {
     case 0:
@@ -180,7 +175,7 @@ int CPrinter::DrawShape(int kind, int xOffset, int width, int height, int corner
     case 3: ::Ellipse(m_hDC, r.left, r.top, r.right, r.bottom); break;
     default: break;
     }
-    x = left;
+    x = m.left;
     y += shapeHeight;
     pendingX = pendingY = 0;
     return 0;
@@ -195,22 +190,14 @@ int CPrinter::PrintBitmap(HBITMAP bitmap, int xOffset, int width, int height) {
     } else if (height == 0) {
         height = info.bmWidth ? int(float(info.bmHeight) / float(info.bmWidth) * float(width)) : 0;
     }
-    ComputeOffsets();
-    int left = leftMargin, top = topMargin, right = rightMargin, bottom = bottomMargin;
-    if (pendingX || pendingY) {
-        x = pendingX + xOffset * 10;
-        y = pendingY;
-        left = top = right = bottom = 0;
-    } else {
-        x = leftMargin + xOffset * 10;
-    }
-    const int boxWidth = std::min(width * 10, pageWidth - x - right);
+    const MarginsInForce m = PlaceAt(xOffset);
+    const int boxWidth = std::min(width * 10, pageWidth - x - m.right);
     const int boxHeight = height * 10;
     if (boxWidth >= 0 && boxHeight >= 0 && m_hDC) {
-        if (boxHeight > pageLength - bottom - top) {
+        if (boxHeight > pageLength - m.bottom - m.top) {
             CMessageFile().ShowPrintError(52010);
         } else {
-            BreakPageIfNeeded(boxHeight, top, bottom);
+            BreakPageIfNeeded(boxHeight, m.top, m.bottom);
             const RECT r = ToDeviceRect(x, y, boxWidth, boxHeight);
             HDC memory = ::CreateCompatibleDC(m_hDC);
             HGDIOBJ old = ::SelectObject(memory, bitmap);
@@ -219,7 +206,7 @@ int CPrinter::PrintBitmap(HBITMAP bitmap, int xOffset, int width, int height) {
                          info.bmHeight, SRCCOPY);
             ::SelectObject(memory, old);
             ::DeleteDC(memory);
-            x = left;
+            x = m.left;
             y += boxHeight;
             pendingX = pendingY = 0;
         }

@@ -11,16 +11,21 @@
 #include "platform/registry/registry.h"
 #include "temp_dir.h"
 
+// Names the folder the PDF printer writes into, in the registry in force.
+inline void set_pdf_folder(const std::string& folder) {
+    HKEY key;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Brennik\\Ostrel\\Print", 0, nullptr, 0, KEY_WRITE, nullptr,
+                       &key, nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueEx(key, "PDF Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                  static_cast<DWORD>(folder.size() + 1));
+    RegCloseKey(key);
+}
+
 class PrintDialogDesktop {
 public:
     PrintDialogDesktop() {
-        HKEY key;
-        if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Brennik\\Ostrel\\Print", 0, nullptr, 0, KEY_WRITE, nullptr,
-                           &key, nullptr) == ERROR_SUCCESS) {
-            RegSetValueEx(key, "PDF Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                          static_cast<DWORD>(folder.size() + 1));
-            RegCloseKey(key);
-        }
+        set_pdf_folder(folder);
         set_message_box_responder([this](const MessageBoxInfo& m) {
             boxes.push_back(m.text);
             return IDOK;

@@ -19,7 +19,7 @@
 #include "platform/base/process.h"
 #include "platform/registry/registry.h"
 #include "runtime/print/printer.h"
-#include "tests/platform/dialog_harness.h"
+#include "tests/platform/print_harness.h"
 #include "tests/platform/temp_dir.h"
 
 // The boxes shown, by their texts.
@@ -36,13 +36,7 @@ public:
 class PrintDesk {
 public:
     explicit PrintDesk(bool ownBoxes = true) : ownBoxes_(ownBoxes) {
-        HKEY key;
-        if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Brennik\\Ostrel\\Print", 0, nullptr, 0, KEY_WRITE, nullptr,
-                           &key, nullptr) == ERROR_SUCCESS) {
-            RegSetValueEx(key, "PDF Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                          static_cast<DWORD>(folder.size() + 1));
-            RegCloseKey(key);
-        }
+        set_pdf_folder(folder);
         std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/resources/k5/print_cancel.rct");
         std::stringstream text;
         text << in.rdbuf();

@@ -208,13 +208,7 @@ TEST_F(PrintEngineTest, StartStatusesOpenNothingOnFailure) {
          [this](CPrinter&) {
              const std::string file = desk_.dir / "plain";
              std::ofstream(file) << "x";
-             const std::string blocked = file + "/sub";
-             HKEY key;
-             RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Brennik\\Ostrel\\Print", 0, nullptr, 0, KEY_WRITE,
-                            nullptr, &key, nullptr);
-             RegSetValueEx(key, "PDF Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(blocked.c_str()),
-                           DWORD(blocked.size() + 1));
-             RegCloseKey(key);
+             set_pdf_folder(file + "/sub");
          },
          PRINT_START_DEFAULT, PRINT_ERR_NO_DOCUMENT},
     };
