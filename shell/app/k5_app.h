@@ -1,0 +1,212 @@
+// CK5App: the one application object of k5. It owns the main frame and the long-lived windows and
+// helpers of the shell, holds every setting the start-up reads, and the state of the shell (start
+// mode, titles, splash, exit code). Its InitInstance creates the main frame, runs the start-up
+// (CStartup, startup.h) and acts on the start mode; OnIdle and PreTranslateMessage close the splash
+// window. The other parts of the shell and of the runtime reach its members directly, through
+// K5App(); there are no accessors.
+//
+// Windows of neighbouring subsystems (form editors, vocab list, recap, terminal window) are held as
+// framework pointers with an open flag: the shell only creates, cancels, destroys and deletes them,
+// which their framework base classes carry. Every member starts with the value a fresh program has.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/framework/cdialog.h"
+#include "platform/framework/collections.h"
+#include "platform/framework/cstring.h"
+#include "platform/framework/winapp.h"
+#include "platform/window/window.h"
+#include "shell/app/print_settings.h"
+
+class CMainFrame;
+class CMenu;
+
+// Start modes: development (the IDE), run a verb or form, run a console program in the terminal
+// window.
+constexpr int START_MODE_DEVELOPMENT = 0;
+constexpr int START_MODE_RUN = 1;
+constexpr int START_MODE_CONSOLE = 2;
+
+// Help kinds.
+constexpr int HELP_KIND_HTML = 0;
+constexpr int HELP_KIND_WINHELP = 1;
+
+// The resource of the main frame (menu, icon, accelerators and title string) and the show command it
+// opens with when no usable placement is stored.
+constexpr UINT IDR_MAINFRAME = 2;
+// The splash window's template.
+constexpr UINT IDD_SPLASH = 158;
+
+// The colours of the START window: eight entries, 0 black and 7 white, 1 to 6 from the registry.
+constexpr int START_WINDOW_COLOURS = 8;
+// The program menu slots of a run's menu bar.
+constexpr int PROGRAM_MENU_SLOTS = 40;
+
+// The splash window and what it shows (its mode, picture, place and how long it stays).
+struct SplashState {
+    CDialog* window = nullptr; // the window while it is up
+    int mode = 0;              // 0 the built-in picture
+    std::string pictureFile;
+    RECT rect{};
+    DWORD displayTime = 0; // milliseconds; 0 stays until a run ends or a program-menu command
+    DWORD startTick = 0;
+};
+
+// The program menu table that the interpreter fills from a menu form and the shell builds into a menu
+// bar: eight parallel arrays, one entry per menu item.
+struct ProgramMenuTable {
+    CDWordArray menuIndex;
+    CDWordArray position;
+    CStringArray name;
+    CStringArray text;
+    CDWordArray enabled;
+    CDWordArray checked;
+    CDWordArray endsRun;
+    CDWordArray submenuLevel;
+};
+
+class CK5App : public CWinApp {
+public:
+    CK5App();
+    ~CK5App() override;
+
+    BOOL InitInstance() override;
+    BOOL OnIdle(LONG count) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The main frame, or nullptr before InitInstance made it.
+    CMainFrame* MainFrame() const;
+
+    // Shell services of the main window (texts in the OEM code page).
+    void SetMainTitle(const std::string& oemText);
+    void SetStatusText(const std::string& oemText);
+    std::string GetStatusText();
+    void RemoveAllMenus();
+    void BuildMainMenu();
+    void CloseSplash();
+    void CloseModelessWindow();
+    // The help of a running program (F1 from the main frame).
+    void OnHelp();
+    // The splash's closing rule: up, and with a display time.
+    bool SplashWaits() const;
+
+    // ---- windows and objects owned by the application ----
+    CWnd* m_pListWnd = nullptr; // the modeless vocab list
+    BYTE m_bListOpen = 0;
+    CWnd* m_pDosWindow = nullptr; // the terminal window
+    BYTE m_bDosCreated = 0;
+    BYTE m_bDosInUse = 0;
+    BYTE m_bEditorActive = 0; // the text-mode editor runs: Exit, Close, Run and START refuse
+    CString m_strEditorStatus;
+    CWnd* m_pStartWnd = nullptr; // the START window
+    BYTE m_bStartCreated = 0;
+    CDialog* m_pGraphEditor = nullptr; // the graphical form editor
+    BYTE m_bGraphEditorOpen = 0;
+    CDialog* m_pFormEditor = nullptr; // the form editor (dialog 114)
+    BYTE m_bFormEditorOpen = 0;
+    CDialog* m_pRecapWnd = nullptr; // the modeless recap (dialog 148)
+    BYTE m_bRecapOpen = 0;
+    BYTE m_bModalRecap = 0; // the next recap runs modally
+    BYTE m_bListModal = 0;  // the vocab list runs modally with a preset type
+    CString m_strRunRequest; // the item the run dialog chose
+    CWnd* m_pCurrentForm = nullptr; // the running form window
+    void* m_pNounWatch = nullptr;
+    BYTE m_bDebugStop = 0;   // the debugger's stop switch
+    BYTE m_bVerbStackRequest = 0;
+    BYTE m_bTest = 0;        // "DISPLAY DEBUG": adds the Test command
+    std::unique_ptr<CDialog> m_pVdfViewer; // the unit viewer, made when first used
+    // The server hosts (the links themselves are server_link(1) and server_link(2)).
+    CString m_strVastornHost;
+    CString m_strMirelHost;
+    PrintSettings m_printer; // the print engine's settings
+    SplashState m_splash;
+    // The ODBC connections: keys, rows (one element 0 at start) and connection objects.
+    CStringArray m_odbcKeys;
+    CDWordArray m_odbcRows;
+    CPtrArray m_odbcConnections;
+    // The list-view bindings: control number, two numbers, a column text, the unpacked file item.
+    CDWordArray m_listViewControl;
+    CDWordArray m_listViewFirst;
+    CDWordArray m_listViewSecond;
+    CStringArray m_listViewColumn;
+    CPtrArray m_listViewItem;
+    void ClearListViewBindings();
+
+    // ---- message pump and run ----
+    int m_bIdle = 1;
+    int m_nIdleCount = 0;
+    DWORD m_nPumpInterval = 50;
+    int m_nListMaximum = 0; // 50000 after the start-up
+
+    // ---- shell state ----
+    int m_bStatusBarWasVisible = 0;
+    int m_bToolBarWasVisible = 0;
+    CMenu* m_pMenuBar = nullptr;
+    int m_bRunContinues = 0;
+    int m_bProgramRunning = 0; // a verb runs: the main window refuses to close
+    BYTE m_bGraphicalDesign = 0;
+    int m_nStartMode = START_MODE_DEVELOPMENT;
+    BYTE m_bHosted = 0;
+    BYTE m_bSplashActive = 0;
+    BYTE m_bFirstMenuForm = 0;
+    BYTE m_bMessageNumbers = 0;
+    CString m_strDevelopmentTitle = "Ostrel 5";
+    CString m_strRunningTitle;
+    CString m_strRunningStatus;
+    ProgramMenuTable m_programMenu;
+    HMENU m_programMenuSlots[PROGRAM_MENU_SLOTS] = {};
+    CDWordArray m_endingCommands;
+    int m_nChosenEntry = -1;
+    int m_bChosenEntryEnds = 0;
+    CString m_strRunItem;
+    COLORREF m_formBackground = static_cast<COLORREF>(-1);
+    CString m_strCurrentForm; // the form last chosen in the Alter toolbar
+
+    // ---- settings (the start-up reads them; the options sheet changes them) ----
+    CString m_strLongVersion;
+    CString m_strShortVersion;
+    CString m_strWindowsVersion; // the version name of the start-up's check
+    CString m_strWorkingDir;  // ends in a backslash, or ""
+    CString m_strMessageDir;
+    CString m_strProgramDir;
+    CString m_strSettingsPath;
+    CString m_strLogPath;
+    CString m_strProgramToRun;
+    CString m_strInternalPath;
+    CString m_strExternalPath;
+    CString m_strHelpFileName;
+    int m_nHelpKind = HELP_KIND_HTML;
+    DWORD m_nHelpContext = 0;
+    int m_bUpperCase = 0;
+    int m_bUSNumbers = 0;
+    int m_bWriteNounsBack = 0;
+    int m_bErrorBeep = 0;
+    int m_bBeepWithSound = 0;
+    int m_nWrapMode = 0;
+    int m_nEditorRightClick = 0;
+    int m_nLanguage = 0;
+    int m_nWindowsClass = 0;
+    int m_bNetworkLocking = 0;
+    DWORD m_nStation = 0;
+    // The graphical editor's settings (registry "Graphed").
+    int m_nGridSize = 0;
+    int m_nLeftMargin = 0, m_nTopMargin = 0, m_nRightMargin = 0, m_nBottomMargin = 0;
+    int m_bSnapPosition = 0, m_bSnapSize = 0, m_bShowGrid = 0, m_bPromptBeforeSave = 0;
+    int m_nTrackerHandleSize = 0;
+    int m_nTrackerStyle = 0;
+    // The START window's colours: the table, the four indexes, and the two highlight colours.
+    COLORREF m_startColours[START_WINDOW_COLOURS] = {};
+    int m_nStartForeground = 0, m_nStartBackground = 0;
+    int m_nStartHighForeground = 0, m_nStartHighBackground = 0;
+    COLORREF m_startHighText = 0;
+    COLORREF m_startHighBackground = 0;
+    // The code that ends the program (set by CStartup::ExitProgram, read by the shutdown).
+    int m_nExitCode = 0;
+    // The dialogs' colours ("Initialization" / "Dialog Box Color").
+    COLORREF m_dialogBackground = 0;
+};
+
+// The application object (nullptr before it is constructed).
+CK5App* K5App();
