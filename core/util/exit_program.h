@@ -1,5 +1,10 @@
-// The exit helper that C-style code calls to end the program with an exit code. It records the
-// code and unwinds to the program's top, which runs the shutdown for that code; it never returns.
+// The exit helper that C-style code calls to end the program with an exit code. It hands the code to
+// the program's exit handler (the shell's, which closes the main window and runs the shutdown) and
+// unwinds to the program's top; it never returns.
 #pragma once
 
 [[noreturn]] void ExitProgramWithCode(int code);
+
+// The program's exit handler; it must not return. nullptr (the default) unwinds at once.
+using ExitProgramHandler = void (*)(int code);
+void set_exit_program_handler(ExitProgramHandler handler);

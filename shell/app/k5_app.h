@@ -81,8 +81,6 @@ public:
 
     // Shell services of the main window (texts in the OEM code page).
     void SetMainTitle(const std::string& oemText);
-    void SetStatusText(const std::string& oemText);
-    std::string GetStatusText();
     void RemoveAllMenus();
     void BuildMainMenu();
     void CloseSplash();
@@ -171,6 +169,8 @@ public:
     CString m_strWorkingDir;  // ends in a backslash, or ""
     CString m_strMessageDir;
     CString m_strProgramDir;
+    // The program's executable (a POSIX path); its folder is the program directory.
+    CString m_strExecutablePath;
     CString m_strSettingsPath;
     CString m_strLogPath;
     CString m_strProgramToRun;
