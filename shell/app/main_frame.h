@@ -75,7 +75,7 @@ protected:
     void OnPaint();
     void OnSysCommand(UINT command, LPARAM lParam);
     // A close message: refused with a box while a verb runs, else OnClose.
-    void OnCloseMessage();
+    LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

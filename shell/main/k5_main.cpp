@@ -1,17 +1,21 @@
-// Entry point of k5. The start-up sequence grows here as the shell is built; for now the
-// program reports what it is and ends through the exit seam.
-#include <cstdio>
-
+// Entry point of k5: the application object and the framework's start. The exit helper unwinds to here with the
+// program's exit code, which becomes the process status (0 for the normal ends 0 and 30).
 #include "forms/dialogs/verb_dialogs.h"
 #include "platform/base/exit_seam.h"
+#include "platform/display/display.h"
+#include "platform/framework/winapp.h"
+#include "platform/window/desktop.h"
+#include "shell/app/app_pump.h"
+#include "shell/app/k5_app.h"
+
+// The one application object, made before main runs.
+static CK5App theApp;
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
     install_verb_dialogs();
-    int code = run_guarded([] {
-        std::printf("k5: Ostrel 5 for Linux. The program's windows are not built yet.\n");
-        return 0;
-    });
+    install_shell_interpreter_host();
+    int code = run_guarded([&] { return AfxWinMain(argc, argv); });
+    // An exit through the exit helper leaves the display open behind it.
+    if (desktop_is_open()) display_close();
     return exit_status_of(code);
 }

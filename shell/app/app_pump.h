@@ -1,0 +1,23 @@
+// The application's own message pump, which runs nested inside a running verb (the interpreter's backward jumps,
+// the status line, the terminal window): it serves every waiting message through the application's
+// pre-translation, then the idle work, and returns once the queue is empty and the idle work wants no more time.
+// The idle flag and count live in the application object and are shared by nested pumps.
+//
+// A quit request taken by the pump is not lost: it is posted again, the running verb is asked to end (as a
+// second Ctrl+Break would), and the pump returns, so that the framework's loop outside ends the program once the
+// run has unwound.
+#pragma once
+
+#include "runtime/interp/interp_services.h"
+
+void PumpAppMessages();
+
+// What the shell does for the interpreter while a verb runs.
+class ShellInterpreterHost : public InterpreterHost {
+public:
+    void PumpAppMessages() override;
+};
+
+// The shell's host, put in force by install_shell_interpreter_host.
+InterpreterHost& shell_interpreter_host();
+void install_shell_interpreter_host();

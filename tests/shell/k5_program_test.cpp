@@ -1,0 +1,79 @@
+// The real k5 program, started headless in a working folder of its own and driven by a script: it opens the
+// development environment with its title, toolbars and status bar, takes a picture of it and ends with status 0.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "platform/base/process.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+
+// The k5 of this build, beside the test programs.
+std::string k5_path() {
+    char self[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string dir(self, static_cast<size_t>(n));
+    return dir.substr(0, dir.find_last_of('/')) + "/../shell/k5";
+}
+
+// A working folder with the data files the build made (the message, standards and vocab files).
+void prepare_working_folder(const TempDir& work) {
+    for (const char* name : {"OLMSG.VDF", "OLSTD.VDF", "OLVOCAB.VDF"})
+        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name, work / name);
+}
+
+// Runs k5 in `work` on the headless display with `script`; its standard error goes to `errors`.
+int run_k5(const TempDir& work, const std::string& script, std::string* errors) {
+    work.write("script.txt", script);
+    ScopedEnv script_env("OSTREL_SCRIPT", work / "script.txt");
+    ScopedEnv display("OSTREL_DISPLAY", "headless");
+    ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
+    KeepCurrentDirectory keep;
+    std::filesystem::current_path(work.path());
+    int saved = dup(2);
+    int err = open((work / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    close(err);
+    std::string exe = k5_path();
+    const char* argv[] = {exe.c_str(), nullptr};
+    pid_t pid = process_start(argv);
+    dup2(saved, 2);
+    close(saved);
+    int status = pid < 0 ? -1 : process_wait(pid);
+    *errors = read_file(work / "stderr.txt");
+    return status;
+}
+
+} // namespace
+
+TEST(K5Program, OpensTheDevelopmentEnvironmentHeadless) {
+    TempDir work;
+    prepare_working_folder(work);
+    std::string errors;
+    std::string script = "expect-window text=\"Ostrel 5\"\n"
+                         "expect-window id=59392 in=\"Ostrel 5\"\n"
+                         "expect-window id=469 text=\"Alter\" in=\"Ostrel 5\"\n"
+                         "expect-window id=59393 in=\"Ostrel 5\"\n"
+                         "expect-text id=59393 \"For Help, press F1\"\n"
+                         "dump " + (work / "tree.txt") + "\n"
+                         "screenshot " + (work / "ide.png") + "\n"
+                         "quit 0\n";
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+
+    std::string tree = read_file(work / "tree.txt");
+    for (const char* part : {"\"Ostrel 5\"", "ToolbarWindow32", "msctls_statusbar32", "\"Alter\""}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(tree.find(part), std::string::npos) << tree;
+    }
+    std::string png = read_file(work / "ide.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The start-up wrote its entry into the log of the working folder.
+    EXPECT_NE(read_file(work / "ostrel.log").find("Ostrel started."), std::string::npos);
+}
