@@ -85,13 +85,24 @@ void CStartup::CheckVersion() {
     K5App()->m_nWindowsClass = 2;
 }
 
-// The program directory is the folder of the program's executable, where its message and standards
-// files are installed beside it.
+// The program directory is the folder of the program's own data files (the standards file, and the
+// message file when no other folder holds one): beside the executable as ./run lays them out, else the
+// installed share folder or the data folder of a build tree beside the executable's folder. With none
+// of them holding the standards file it is the executable's folder.
 std::string CStartup::GetProgramDirectory() {
     CK5App* app = K5App();
     std::string exe = text_of(app->m_strExecutablePath);
     std::string dir;
-    if (!exe.empty()) path_split(exe, &dir, nullptr);
+    if (!exe.empty()) {
+        path_split(exe, &dir, nullptr);
+        CHelper helper;
+        for (const std::string& candidate : {dir, dir + "../share/ostrel/", dir + "../data/"}) {
+            if (helper.FileExists(candidate + STANDARDS_FILE_NAME)) {
+                dir = candidate;
+                break;
+            }
+        }
+    }
     app->m_strProgramDir = dir.c_str();
     app_settings.program_dir = dir;
     return dir;

@@ -69,6 +69,13 @@ const std::vector<StartCase>& start_cases() {
              CUtilities().SetRegistryString("Initialization", "OLMSG and OLSTD Path", (s.root / "msg").string());
          },
          "", {}, -1, -1, -1, 0, "", ""},
+        {"program files in the installed share folder beside the program's folder",
+         [](const Scene& s) {
+             fs::create_directories(s.root / "share" / "ostrel");
+             for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
+                 fs::rename(s.prog / name, s.root / "share" / "ostrel" / name);
+         },
+         "", {}, -1, -1, -1, 0, "", ""},
         {"message file damaged", [](const Scene& s) { write_file(s.prog / "OLMSG.VDF", std::string(600, 'x')); },
          "", {messageError}, 20, -1, -1, 0, "", ""},
         {"message file missing in the host's folder",
