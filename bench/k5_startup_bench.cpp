@@ -25,15 +25,18 @@ std::string build_dir() {
     return path.substr(0, path.find_last_of('/'));
 }
 
-// The working folder of every run: the data files, a registry of its own and the script that quits at once.
+// What ./run prepares: the message and standards files beside the program, and a working folder with the vocab;
+// here also a registry of its own and the script that quits at once.
 struct WorkingFolder {
     std::filesystem::path dir;
     WorkingFolder() {
+        const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+        for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
+            std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name, build_dir() + "/shell/" + name,
+                                       overwrite);
         dir = std::filesystem::temp_directory_path() / ("k5-startup-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
-        for (const char* name : {"OLMSG.VDF", "OLSTD.VDF", "OLVOCAB.VDF"})
-            std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name, dir / name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", dir / "OLVOCAB.VDF", overwrite);
         std::ofstream(dir / "quit.txt") << "quit 0\n";
         setenv("OSTREL_SCRIPT", (dir / "quit.txt").c_str(), 1);
         setenv("OSTREL_DISPLAY", "headless", 1);

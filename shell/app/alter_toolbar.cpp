@@ -5,6 +5,7 @@
 
 #include "core/util/utilities.h"
 #include "platform/base/paths.h"
+#include "platform/framework/message_map.h"
 #include "shell/app/k5_app.h"
 
 namespace {
@@ -69,7 +70,6 @@ void drop_oldest(CComboBox& box) {
 IMPLEMENT_DYNAMIC(CAlterToolBar, CToolBar)
 
 BEGIN_MESSAGE_MAP(CAlterToolBar, CToolBar)
-ON_WM_CREATE()
 ON_CBN_SELCHANGE(IDC_RECENT_FORMS, OnSelChangeForms)
 ON_CBN_KILLFOCUS(IDC_RECENT_FORMS, OnKillFocusForms)
 END_MESSAGE_MAP()
@@ -92,19 +92,19 @@ BOOL CAlterToolBar::CreateBox(CComboBox& box, int index, UINT id, DWORD style) {
     return TRUE;
 }
 
-int CAlterToolBar::OnCreate(LPCREATESTRUCT cs) {
+BOOL CAlterToolBar::Create(CWnd* parent, DWORD style, UINT id) {
     m_settingsPath = SettingsPath();
     bool upper = CUtilities().GetRegistryInt("Initialization", "Lower To Upper Case", 0) != 0;
-    if (CToolBar::OnCreate(cs) == -1) return -1;
+    if (!CToolBar::Create(parent, style, id)) return FALSE;
 
-    if (!LoadBitmap(IDB_ALTER_TOOLBAR) || !SetButtons(kButtons, static_cast<int>(std::size(kButtons)))) return -1;
+    if (!LoadBitmap(IDB_ALTER_TOOLBAR) || !SetButtons(kButtons, static_cast<int>(std::size(kButtons)))) return FALSE;
     m_font.CreateFont(12, 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, PROOF_QUALITY, 0, "MS SANS SERIF");
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT | (upper ? CBS_UPPERCASE : 0);
-    if (!CreateBox(m_recentItems, kItemsBoxPlace, IDC_RECENT_ITEMS, style) ||
-        !CreateBox(m_recentForms, kFormsBoxPlace, IDC_RECENT_FORMS, style))
-        return -1;
+    DWORD box_style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT | (upper ? CBS_UPPERCASE : 0);
+    if (!CreateBox(m_recentItems, kItemsBoxPlace, IDC_RECENT_ITEMS, box_style) ||
+        !CreateBox(m_recentForms, kFormsBoxPlace, IDC_RECENT_FORMS, box_style))
+        return FALSE;
     LoadRecentLists();
-    return 0;
+    return TRUE;
 }
 
 void CAlterToolBar::LoadRecentLists() {

@@ -23,6 +23,10 @@ class CAlterToolBar : public CToolBar {
 public:
     CAlterToolBar() = default;
 
+    // Makes the bar with its buttons and boxes and loads the lists. (The steps of the bar's own creation: a
+    // control's window reaches its object only once it is made, so they follow the base's creation here.)
+    BOOL Create(CWnd* parent, DWORD style, UINT id);
+
     void LoadRecentLists();
     void SaveRecentLists();
     // The recent items: added at the top unless listed (then only selected); the text shown; removed.
@@ -38,7 +42,6 @@ public:
     CComboBox m_recentForms;
 
 protected:
-    int OnCreate(LPCREATESTRUCT cs);
     void OnSelChangeForms();
     void OnKillFocusForms() {}
     DECLARE_MESSAGE_MAP()

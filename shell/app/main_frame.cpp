@@ -12,6 +12,7 @@
 #include "core/util/plain_box.h"
 #include "core/util/utilities.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/message_map.h"
 #include "runtime/device/output_device.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/terminal.h"

@@ -4,10 +4,14 @@
 #include "platform/base/exit_seam.h"
 #include "platform/display/display.h"
 #include "platform/framework/winapp.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/desktop.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/k5_app.h"
 
+// The drawing layer's objects are made first, so that they outlive the application object, whose destruction at
+// the process's end frees the dialogs' brush.
+static const bool drawing_ready = ::GetStockObject(WHITE_BRUSH) != nullptr;
 // The one application object, made before main runs.
 static CK5App theApp;
 

@@ -22,10 +22,18 @@ std::string k5_path() {
     return dir.substr(0, dir.find_last_of('/')) + "/../shell/k5";
 }
 
-// A working folder with the data files the build made (the message, standards and vocab files).
-void prepare_working_folder(const TempDir& work) {
-    for (const char* name : {"OLMSG.VDF", "OLSTD.VDF", "OLVOCAB.VDF"})
-        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name, work / name);
+// The layout ./run makes: the program with the message and standards files in its folder (bin/, the program
+// linked there), and the working folder with the vocab.
+std::string prepare_program(const TempDir& work) {
+    work.mkdir("bin");
+    std::string exe = work / "bin/k5";
+    std::error_code ec;
+    std::filesystem::create_hard_link(k5_path(), exe, ec);
+    if (ec) std::filesystem::copy_file(k5_path(), exe);
+    for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
+        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name, work / ("bin/" + std::string(name)));
+    std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", work / "OLVOCAB.VDF");
+    return exe;
 }
 
 // Runs k5 in `work` on the headless display with `script`; its standard error goes to `errors`.
@@ -40,7 +48,7 @@ int run_k5(const TempDir& work, const std::string& script, std::string* errors) 
     int err = open((work / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, 2);
     close(err);
-    std::string exe = k5_path();
+    std::string exe = work / "bin/k5";
     const char* argv[] = {exe.c_str(), nullptr};
     pid_t pid = process_start(argv);
     dup2(saved, 2);
@@ -54,7 +62,7 @@ int run_k5(const TempDir& work, const std::string& script, std::string* errors) 
 
 TEST(K5Program, OpensTheDevelopmentEnvironmentHeadless) {
     TempDir work;
-    prepare_working_folder(work);
+    prepare_program(work);
     std::string errors;
     std::string script = "expect-window text=\"Ostrel 5\"\n"
                          "expect-window id=59392 in=\"Ostrel 5\"\n"

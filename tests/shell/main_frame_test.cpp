@@ -97,7 +97,9 @@ TEST(WindowPlacementText, ReadsTenNumbersAndRefusesTheRest) {
         SCOPED_TRACE(c.text);
         WINDOWPLACEMENT wp{};
         EXPECT_EQ(placement_from_text(c.text, &wp), c.read);
-        if (c.read) EXPECT_EQ(placement_text(wp), c.text[0] == '2' ? "2,3,-1,-1,-8,-8,10,20,610,420" : c.text);
+        if (c.read) {
+            EXPECT_EQ(placement_text(wp), c.text);
+        }
     }
     WINDOWPLACEMENT wp{};
     ASSERT_TRUE(placement_from_text("2,3,-1,-1,-8,-8,10,20,610,420", &wp));
@@ -129,7 +131,7 @@ TEST_F(MainFrameTest, PlacementRoundTripsThroughTheRegistry) {
         EXPECT_EQ(app_.MainFrame(), nullptr) << "the close destroyed the frame";
         EXPECT_EQ(stored_placement(), c.stored);
 
-        ASSERT_EQ(CMessageFile().Open(), 1);
+        ASSERT_TRUE(OpenMessages());
         frame = MakeFrame(SW_SHOWMAXIMIZED);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(bool(frame->IsZoomed()), c.opens_zoomed);
@@ -172,7 +174,7 @@ TEST_F(MainFrameTest, SystemMenuCloseIsGuarded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!CMessageFile::IsOpen()) ASSERT_EQ(CMessageFile().Open(), 1);
+        ASSERT_TRUE(OpenMessages());
         CUtilities().SetRegistryInt("Initialization", "Flag Disable Sys Menu Exit", c.disabled);
         app_.m_bEditorActive = c.editor_active;
         boxes_.boxes.clear();
@@ -242,7 +244,7 @@ TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
     const Case cases[] = {{0, false}, {30, false}, {21, true}, {14, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        if (!CMessageFile::IsOpen()) ASSERT_EQ(CMessageFile().Open(), 1);
+        ASSERT_TRUE(OpenMessages());
         const std::string closing = CMessageFile().ExitCodeText(c.code);
         ASSERT_FALSE(closing.empty());
         dir_.write("ostrel.log", "");

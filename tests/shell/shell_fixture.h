@@ -84,6 +84,9 @@ protected:
         return frame;
     }
 
+    // The message file, open again after a shutdown closed it.
+    static bool OpenMessages() { return CMessageFile::IsOpen() || CMessageFile().Open() == 1; }
+
     std::string log_path() const { return dir_ / "ostrel.log"; }
     std::vector<std::string> box_texts() const {
         std::vector<std::string> texts;
