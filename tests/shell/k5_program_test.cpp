@@ -64,7 +64,10 @@ TEST(K5Program, OpensTheDevelopmentEnvironmentHeadless) {
     TempDir work;
     prepare_program(work);
     std::string errors;
-    std::string script = "expect-window text=\"Ostrel 5\"\n"
+    // A first start: the settings file is missing, so the start-up warns and makes it.
+    std::string script = "answer OK\n"
+                         "expect-gone text=\"Ostrel - Warning\"\n"
+                         "expect-window text=\"Ostrel 5\"\n"
                          "expect-window id=59392 in=\"Ostrel 5\"\n"
                          "expect-window id=469 text=\"Alter\" in=\"Ostrel 5\"\n"
                          "expect-window id=59393 in=\"Ostrel 5\"\n"
@@ -82,6 +85,7 @@ TEST(K5Program, OpensTheDevelopmentEnvironmentHeadless) {
     std::string png = read_file(work / "ide.png");
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
-    // The start-up wrote its entry into the log of the working folder.
+    // The start-up made the settings file and wrote its entry into the log of the working folder.
+    EXPECT_TRUE(std::filesystem::exists(work / "ostrel.des"));
     EXPECT_NE(read_file(work / "ostrel.log").find("Ostrel started."), std::string::npos);
 }
