@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/util/exit_program.h"
 #include "core/util/utilities.h"
+#include "platform/base/exit_seam.h"
 #include "platform/window/input.h"
 #include "shell/app/app_pump.h"
+#include "shell/app/startup.h"
 #include "tests/runtime/interp_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -361,4 +364,52 @@ TEST_F(MainFrameTest, ThePumpPassesAQuitOnAndEndsTheRun) {
     EXPECT_EQ(m.wParam, 7u);
     EXPECT_TRUE(IsWindow(frame->m_hWnd)) << "a quit does not close the frame";
     set_program_vocab_context(nullptr);
+}
+
+namespace {
+
+int g_exit_calls = 0;
+// A built-in that ends the program with exit code 14, as the record engine does on a damaged file.
+int exit_in_run(ValueCell*) {
+    ++g_exit_calls;
+    ExitProgramWithCode(14);
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, TheExitHelperInsideARunShutsDownAndNothingOfTheRunGoesOn) {
+    app_settings.program_dir = OSTREL_DATA_DIR;
+    ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
+    install_shell_services();
+    set_message_box_service(&boxes_);
+    set_plain_message_box(&ShownBoxes::Plain);
+    ScopedBuiltinHandler exits{ROW_NOTE, builtin_handler<&exit_in_run>};
+    MemoryVocab vocab;
+    set_program_vocab_context(&vocab);
+    VerbAssembler verb("ENDS");
+    note(verb, "first");
+    note(verb, "never");
+    DWORD key = vocab.Add(verb.Record());
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    HWND hwnd = frame->m_hWnd;
+    const std::string closing = CMessageFile().ExitCodeText(14);
+
+    g_exit_calls = 0;
+    int code = run_guarded([&] {
+        CVerbInterpreter in;
+        CodeItemPtr starter(code_item_new_single(INSTRUCTION_STATEMENT | KindVerb, key));
+        in.InitFrameStack(starter.get());
+        in.Run(&vocab);
+        ADD_FAILURE() << "the run went on after the exit";
+        return 0;
+    });
+    EXPECT_EQ(code, 14);
+    EXPECT_EQ(g_exit_calls, 1);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{closing});
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(interpreter_state().frames.empty());
+    set_exit_program_handler(nullptr);
+    set_program_vocab_context(nullptr);
+    CStandardLookup::CloseStandardsFile();
 }
