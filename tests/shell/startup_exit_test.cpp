@@ -14,6 +14,8 @@ struct ExitCase {
     bool box;
 };
 
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << "exit code " << c.code; }
+
 class StartupExitTest : public StartupTest, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(StartupExitTest, EndsWithItsClosingText) {

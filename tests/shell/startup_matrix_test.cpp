@@ -33,6 +33,9 @@ struct StartCase {
     std::string title;
 };
 
+// A case shows as its name in test listings.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 std::function<void(const Scene&)> settings(const std::string& text) {
     return [text](const Scene& s) { write_file(s.work / "ostrel.des", text); };
 }
