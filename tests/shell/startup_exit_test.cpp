@@ -105,10 +105,12 @@ TEST_F(StartupTest, SettingsFileValuesReachTheirPlaces) {
                                      "PRINT _N = ABCDEFGHIJ\r\n");
     SetRegistryInt("Print", "Enable dinosaurs", 1);
     SetRegistryInt("START Window", "Start High Foreground Color", 9);
+    SetRegistryInt("Initialization", "Dialog Box Color", 255);
     ASSERT_EQ(Start(), -1);
     EXPECT_EQ(runtime_config.decimal_char, ',');
     EXPECT_EQ(runtime_config.thousands_char, '.');
     EXPECT_EQ(app_->m_bUSNumbers, 0);
+    EXPECT_EQ(app_->m_dialogBackground, 255u);
     EXPECT_EQ(std::string(app_->m_strHelpFileName), "MYHELP");
     EXPECT_EQ(app_->m_nHelpKind, HELP_KIND_WINHELP);
     EXPECT_EQ(app_->m_bTest, 1);

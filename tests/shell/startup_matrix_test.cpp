@@ -105,6 +105,7 @@ const std::vector<StartCase>& start_cases() {
          {message_text(51006) + "\r\nSEND TERM CHAR"}, -1, -1, -1, 0, "", ""},
         {"station 0 without locking", registry(0, 0), "", {}, -1, 0, 0, 0, "", ""},
         {"station 0 with locking", registry(0, 1), "", {LOCKING_DISABLED_TEXT}, -1, 0, 0, 0, "", ""},
+        {"station 255 without locking", registry(255, 0), "", {}, -1, 255, 0, 0, "", ""},
         {"station 255 with locking", registry(255, 1), "", {}, -1, 255, 1, 0, "", ""},
         {"station 300 without locking", registry(300, 0), "", {STATION_CORRECTED_TEXT}, -1, 0, 0, 0, "", ""},
         {"station 300 with locking", registry(300, 1), "", {STATION_CORRECTED_TEXT, LOCKING_DISABLED_TEXT}, -1, 0,
