@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "core/config/app_settings.h"
-#include "core/config/runtime_config.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/standards/standard_lookup.h"

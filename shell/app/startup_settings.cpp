@@ -1,8 +1,6 @@
 // The start-up's settings steps: the keys of the settings file with the start mode, the registry
 // settings of the shell, the print engine and the START window, the system nouns and the printer
 // control strings.
-#include <pwd.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdlib>
