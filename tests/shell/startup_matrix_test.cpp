@@ -97,6 +97,12 @@ const std::vector<StartCase>& start_cases() {
          {"#51004", exitText21}, 21, -1, -1, 0, "", ""},
         {"settings file missing", [](const Scene& s) { fs::remove(s.work / "ostrel.des"); }, "", {"#51005"}, -1,
          -1, -1, 0, "", ""},
+        {"settings file that cannot be created",
+         [](const Scene& s) {
+             fs::remove(s.work / "ostrel.des");
+             fs::create_symlink(s.root / "nowhere" / "ostrel.des", s.work / "ostrel.des");
+         },
+         "", {"#51005", "#51013"}, -1, -1, -1, 0, "", ""},
         {"settings file with a value its key refuses", settings("MATH = SOMETIMES\r\n"), "",
          {"#51006", exitText21}, 21, -1, -1, 0, "", ""},
         // The configuration refuses a value without '_' before this step reads it; one that only begins with
@@ -160,7 +166,9 @@ TEST_P(StartupMatrixTest, EndsAsItsCaseSays) {
         EXPECT_NE(LogText().find(message_text(51182)), std::string::npos);
         EXPECT_EQ(Exit(0), 0);
         EXPECT_EQ(LogTail(), message_text(51151));
-        EXPECT_TRUE(fs::exists(work_ / "ostrel.des"));
+        if (!fs::is_symlink(work_ / "ostrel.des")) {
+            EXPECT_TRUE(fs::exists(work_ / "ostrel.des"));
+        }
     } else {
         // Every failure comes before the log's name is known: nothing is written to a log.
         EXPECT_EQ(LogTail(), "");
