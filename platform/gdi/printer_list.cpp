@@ -1,6 +1,5 @@
 // The printers: the print server's destinations, asked for with bounded waits, and the PDF printer; their
 // settings, and the print spooler's functions that list and describe them.
-#include <cups/cups.h>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -13,6 +12,7 @@
 #include "platform/base/file_rewrite.h"
 #include "platform/base/handle_table.h"
 #include "platform/base/paths.h"
+#include "platform/gdi/cups_client.h"
 #include "platform/gdi/printer_impl.h"
 #include "platform/registry/registry.h"
 
@@ -51,14 +51,16 @@ short paper_code_for(int width, int length) {
 
 // A connection to the print server that gives up after a bounded wait; null when there is none.
 struct Server {
+    const CupsClient* cups = cups_client();
     http_t* http = nullptr;
     Server() {
-        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs,
-                            nullptr);
-        if (http) httpSetTimeout(http, kReplySeconds, nullptr, nullptr);
+        if (!cups) return;
+        http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC, cups->cupsEncryption(), 1,
+                                  kConnectMs, nullptr);
+        if (http) cups->httpSetTimeout(http, kReplySeconds, nullptr, nullptr);
     }
     ~Server() {
-        if (http) httpClose(http);
+        if (http) cups->httpClose(http);
     }
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -89,11 +91,13 @@ PrinterEntry pdf_printer() {
 }
 
 // The server's default paper and unprintable margins of one printer.
-void ask_media(http_t* http, cups_dest_t* dest, PrinterEntry* p) {
-    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+void ask_media(const Server& server, cups_dest_t* dest, PrinterEntry* p) {
+    const CupsClient* cups = server.cups;
+    http_t* http = server.http;
+    cups_dinfo_t* info = cups->cupsCopyDestInfo(http, dest);
     if (!info) return;
     cups_size_t size;
-    if (cupsGetDestMediaDefault(http, dest, info, 0, &size) && size.width > 0 && size.length > 0) {
+    if (cups->cupsGetDestMediaDefault(http, dest, info, 0, &size) && size.width > 0 && size.length > 0) {
         p->paper_width = size.width / 10;
         p->paper_length = size.length / 10;
         p->paper_code = paper_code_for(p->paper_width, p->paper_length);
@@ -102,7 +106,7 @@ void ask_media(http_t* http, cups_dest_t* dest, PrinterEntry* p) {
         p->margin_top = size.top / 10;
         p->margin_bottom = size.bottom / 10;
     }
-    cupsFreeDestInfo(info);
+    cups->cupsFreeDestInfo(info);
 }
 
 std::vector<PrinterEntry> server_printers(bool with_media, const char* only) {
@@ -110,23 +114,24 @@ std::vector<PrinterEntry> server_printers(bool with_media, const char* only) {
     Server server;
     if (!server.http) return out;
     cups_dest_t* dests = nullptr;
-    int n = cupsGetDests2(server.http, &dests);
+    const CupsClient* cups = server.cups;
+    int n = cups->cupsGetDests2(server.http, &dests);
     for (int i = 0; i < n; ++i) {
         PrinterEntry p;
         p.cups_name = dest_name(dests[i]);
         p.name = utf8_to_ansi(p.cups_name);
         if (only && strcasecmp(only, p.name.c_str()) != 0) continue;
         p.is_default = dests[i].is_default != 0;
-        if (const char* v = cupsGetOption("printer-info", dests[i].num_options, dests[i].options))
+        if (const char* v = cups->cupsGetOption("printer-info", dests[i].num_options, dests[i].options))
             p.comment = utf8_to_ansi(v);
-        if (const char* v = cupsGetOption("printer-location", dests[i].num_options, dests[i].options))
+        if (const char* v = cups->cupsGetOption("printer-location", dests[i].num_options, dests[i].options))
             p.location = utf8_to_ansi(v);
-        if (const char* v = cupsGetOption("device-uri", dests[i].num_options, dests[i].options))
+        if (const char* v = cups->cupsGetOption("device-uri", dests[i].num_options, dests[i].options))
             p.port = utf8_to_ansi(v);
-        if (with_media) ask_media(server.http, &dests[i], &p);
+        if (with_media) ask_media(server, &dests[i], &p);
         out.push_back(p);
     }
-    cupsFreeDests(n, dests);
+    cups->cupsFreeDests(n, dests);
     return out;
 }
 
@@ -342,11 +347,12 @@ std::string pdf_folder() {
 bool cups_submit(const PrinterEntry& p, const std::string& pdf_path, const std::string& title, int copies) {
     Server server;
     if (!server.http) return false;
+    const CupsClient* cups = server.cups;
     cups_option_t* options = nullptr;
-    int n = cupsAddOption("copies", std::to_string(std::max(1, copies)).c_str(), 0, &options);
-    int job = cupsPrintFile2(server.http, p.cups_name.c_str(), pdf_path.c_str(), ansi_to_utf8(title).c_str(),
+    int n = cups->cupsAddOption("copies", std::to_string(std::max(1, copies)).c_str(), 0, &options);
+    int job = cups->cupsPrintFile2(server.http, p.cups_name.c_str(), pdf_path.c_str(), ansi_to_utf8(title).c_str(),
                              n, options);
-    cupsFreeOptions(n, options);
+    cups->cupsFreeOptions(n, options);
     return job > 0;
 }
 
