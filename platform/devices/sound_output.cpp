@@ -1,16 +1,18 @@
 #include "platform/devices/sound_output.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/display/display.h"
+#include "platform/display/sdl_library.h"
 #include "platform/window/desktop.h"
 
 namespace {
+
+// SDL's functions; reached only once sdl_library() has loaded them.
+const SdlLibrary& sdl() { return *sdl_library(); }
 
 // The one voice. `frames` and `pos` are shared with SDL's audio thread and guarded by the device lock.
 struct Voice {
@@ -46,17 +48,18 @@ void fill(void*, Uint8* stream, int len) {
 
 void close_device() {
     Voice& v = voice();
-    if (v.device) SDL_CloseAudioDevice(v.device);
+    if (v.device) sdl().SDL_CloseAudioDevice(v.device);
     v.device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool open_device() {
     Voice& v = voice();
     if (v.device || v.tried) return v.device != 0;
     v.tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "sound: no audio output (%s)\n", SDL_GetError());
+    if (!sdl_library()) return false;
+    if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "sound: no audio output (%s)\n", sdl().SDL_GetError());
         return false;
     }
     SDL_AudioSpec want{}, have{};
@@ -65,14 +68,14 @@ bool open_device() {
     want.channels = 2;
     want.samples = 1024;
     want.callback = fill;
-    v.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    v.device = sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!v.device) {
-        std::fprintf(stderr, "sound: the audio device could not be opened (%s)\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        std::fprintf(stderr, "sound: the audio device could not be opened (%s)\n", sdl().SDL_GetError());
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     std::atexit(close_device);
-    SDL_PauseAudioDevice(v.device, 0);
+    sdl().SDL_PauseAudioDevice(v.device, 0);
     return true;
 }
 
@@ -86,37 +89,38 @@ bool sound_output_available() {
 bool sound_output_play(std::vector<int16_t> frames, bool loop) {
     if (!sound_output_available()) return false;
     Voice& v = voice();
-    SDL_LockAudioDevice(v.device);
+    sdl().SDL_LockAudioDevice(v.device);
     v.frames.swap(frames);
     v.pos = 0;
     v.loop = loop;
-    SDL_UnlockAudioDevice(v.device);
+    sdl().SDL_UnlockAudioDevice(v.device);
     return true;
 }
 
 void sound_output_stop() {
     Voice& v = voice();
     if (!v.device) return;
-    SDL_LockAudioDevice(v.device);
+    sdl().SDL_LockAudioDevice(v.device);
     v.frames.clear();
     v.pos = 0;
     v.loop = false;
-    SDL_UnlockAudioDevice(v.device);
+    sdl().SDL_UnlockAudioDevice(v.device);
 }
 
 bool sound_output_busy() {
     Voice& v = voice();
     if (!v.device) return false;
-    SDL_LockAudioDevice(v.device);
+    sdl().SDL_LockAudioDevice(v.device);
     bool busy = !v.frames.empty() && (v.loop || v.pos < v.frames.size());
-    SDL_UnlockAudioDevice(v.device);
+    sdl().SDL_UnlockAudioDevice(v.device);
     return busy;
 }
 
 std::vector<int16_t> sound_output_convert(const WaveSound& wave, const BYTE* samples) {
+    if (!sdl_library()) return {};
     SDL_AudioCVT cvt;
     SDL_AudioFormat from = wave.bits_per_sample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(wave.channels), static_cast<int>(wave.samples_per_second),
+    if (sdl().SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(wave.channels), static_cast<int>(wave.samples_per_second),
                           AUDIO_S16SYS, 2, SOUND_OUTPUT_RATE) < 0 ||
         wave.data_size > static_cast<size_t>(INT32_MAX / (cvt.len_mult > 0 ? cvt.len_mult : 1)))
         return {};
@@ -124,7 +128,7 @@ std::vector<int16_t> sound_output_convert(const WaveSound& wave, const BYTE* sam
     std::memcpy(buffer.data(), samples, wave.data_size);
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(wave.data_size);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return {};
+    if (cvt.needed && sdl().SDL_ConvertAudio(&cvt) != 0) return {};
     size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : wave.data_size;
     std::vector<int16_t> out(bytes / sizeof(int16_t));
     std::memcpy(out.data(), buffer.data(), out.size() * sizeof(int16_t));

@@ -1,7 +1,6 @@
 // The SDL2 display.
 #include "platform/display/sdl_display.h"
 
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,11 +12,15 @@
 #include "platform/base/codepage.h"
 #include "platform/display/compose.h"
 #include "platform/display/sdl_keys.h"
+#include "platform/display/sdl_library.h"
 #include "platform/gdi/screen.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 
 namespace {
+
+// SDL's functions; reached only once start() has found the library loaded.
+const SdlLibrary& sdl() { return *sdl_library(); }
 
 class SdlDisplay : public DisplayPort {
 public:
@@ -45,40 +48,42 @@ private:
 
 SdlDisplay::~SdlDisplay() {
     screen_set_dirty_handler(nullptr);
-    for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_StopTextInput();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!sdl_library()) return;
+    for (auto& [id, c] : cursors_) sdl().SDL_FreeCursor(c);
+    if (window_) sdl().SDL_DestroyWindow(window_);
+    sdl().SDL_StopTextInput();
+    sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The last SDL user shuts SDL (and the system bus connection it opened) down.
-    if (SDL_WasInit(0) == 0) SDL_Quit();
+    if (sdl().SDL_WasInit(0) == 0) sdl().SDL_Quit();
 }
 
 bool SdlDisplay::start(int width, int height) {
+    if (!sdl_library()) return false;
     // The desktop image goes to the window's own framebuffer; no GPU renderer is set up behind it.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "display: SDL video: %s\n", SDL_GetError());
+    sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "display: SDL video: %s\n", sdl().SDL_GetError());
         return false;
     }
     // Without a graphical session SDL falls back on drivers that show nothing (offscreen, dummy); those are used
     // only when SDL_VIDEODRIVER asks for them by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl().SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool visible = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     if (!visible && !(asked && *asked)) {
         std::fprintf(stderr, "display: no X11 or Wayland display to show the desktop on (SDL offers \"%s\")\n",
                      driver ? driver : "");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    window_ = SDL_CreateWindow("K5", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    window_ = sdl().SDL_CreateWindow("K5", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {
-        std::fprintf(stderr, "display: SDL window: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::fprintf(stderr, "display: SDL window: %s\n", sdl().SDL_GetError());
+        sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_StartTextInput();
+    sdl().SDL_StartTextInput();
     screen_set_dirty_handler([this](const RECT& r) { mark(r); });
     dirty_ = RECT{0, 0, width, height};
     return true;
@@ -94,7 +99,7 @@ void SdlDisplay::present() {
         if (on) mark(caret);
     }
     if (IsRectEmpty(&dirty_)) return;
-    SDL_Surface* surf = SDL_GetWindowSurface(window_);
+    SDL_Surface* surf = sdl().SDL_GetWindowSurface(window_);
     if (!surf) return;
     RECT area = dirty_;
     RECT all{0, 0, std::min(surf->w, screen_width()), std::min(surf->h, screen_height())};
@@ -102,16 +107,16 @@ void SdlDisplay::present() {
     if (!IntersectRect(&area, &area, &all)) return;
     cairo_surface_t* img = compose_desktop(area);
     cairo_surface_flush(img);
-    SDL_LockSurface(surf);
+    sdl().SDL_LockSurface(surf);
     int w = area.right - area.left, h = area.bottom - area.top;
     unsigned char* dst = static_cast<unsigned char*>(surf->pixels) + area.top * surf->pitch +
                          area.left * surf->format->BytesPerPixel;
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, cairo_image_surface_get_data(img),
+    sdl().SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, cairo_image_surface_get_data(img),
                       cairo_image_surface_get_stride(img), surf->format->format, dst, surf->pitch);
-    SDL_UnlockSurface(surf);
+    sdl().SDL_UnlockSurface(surf);
     cairo_surface_destroy(img);
     SDL_Rect r{static_cast<int>(area.left), static_cast<int>(area.top), w, h};
-    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    sdl().SDL_UpdateWindowSurfaceRects(window_, &r, 1);
     caret_was_on_ = on;
     caret_shown_ = on ? caret : RECT{0, 0, 0, 0};
 }
@@ -122,7 +127,7 @@ void SdlDisplay::poll() {
     if (now - last_poll_ < std::chrono::milliseconds(5)) return;
     last_poll_ = now;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (sdl().SDL_PollEvent(&e)) handle(e);
 }
 
 bool SdlDisplay::wait(DWORD ms) {
@@ -130,9 +135,9 @@ bool SdlDisplay::wait(DWORD ms) {
     // Wake for the caret's next blink as well.
     DWORD limit = std::min<DWORD>(ms, GetCaretBlinkTime());
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(limit))) {
+    if (sdl().SDL_WaitEventTimeout(&e, static_cast<int>(limit))) {
         handle(e);
-        while (SDL_PollEvent(&e)) handle(e);
+        while (sdl().SDL_PollEvent(&e)) handle(e);
     }
     return true;
 }
@@ -163,7 +168,7 @@ void SdlDisplay::handle(const SDL_Event& e) {
         bool down = e.type == SDL_KEYDOWN;
         // Keys that type a character (alone, with Shift or with AltGr) get it from SDL's text input, which
         // follows and knows the system's keyboard layout.
-        SDL_Keymod mod = SDL_GetModState();
+        SDL_Keymod mod = sdl().SDL_GetModState();
         bool typing = down && !(mod & (KMOD_CTRL | KMOD_LALT)) && vk_types_text(vk);
         if (typing) input_key_text_follows(vk, scan, ext);
         else input_key(vk, scan, ext, down);
@@ -196,22 +201,22 @@ void SdlDisplay::handle(const SDL_Event& e) {
 }
 
 bool SdlDisplay::clipboard_text(std::string* utf8) {
-    if (!SDL_HasClipboardText()) return false;
-    char* t = SDL_GetClipboardText();
+    if (!sdl().SDL_HasClipboardText()) return false;
+    char* t = sdl().SDL_GetClipboardText();
     if (!t) return false;
     *utf8 = t;
-    SDL_free(t);
+    sdl().SDL_free(t);
     return true;
 }
 
-void SdlDisplay::set_clipboard_text(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
+void SdlDisplay::set_clipboard_text(const std::string& utf8) { sdl().SDL_SetClipboardText(utf8.c_str()); }
 
 void SdlDisplay::set_cursor(HCURSOR cursor) {
     if (!cursor) {
-        SDL_ShowCursor(SDL_DISABLE);
+        sdl().SDL_ShowCursor(SDL_DISABLE);
         return;
     }
-    SDL_ShowCursor(SDL_ENABLE);
+    sdl().SDL_ShowCursor(SDL_ENABLE);
     // The layer's own pictures of the stock cursors, made into colour cursors once each.
     int id = cursor_id(cursor);
     SDL_Cursor*& c = cursors_[id];
@@ -219,12 +224,12 @@ void SdlDisplay::set_cursor(HCURSOR cursor) {
         std::vector<uint32_t> argb;
         POINT hot{0, 0};
         if (!cursor_image(cursor, &argb, &hot)) return;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = sdl().SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!s) return;
-        c = SDL_CreateColorCursor(s, hot.x, hot.y);
-        SDL_FreeSurface(s);
+        c = sdl().SDL_CreateColorCursor(s, hot.x, hot.y);
+        sdl().SDL_FreeSurface(s);
     }
-    if (c) SDL_SetCursor(c);
+    if (c) sdl().SDL_SetCursor(c);
 }
 
 } // namespace
