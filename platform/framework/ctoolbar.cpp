@@ -248,7 +248,7 @@ void CToolBar::ShowFlyBy(UINT id) {
 }
 
 void CToolBar::OnDestroy() {
-    Default();
+    CControlBar::OnDestroy(); // leaves its dock bar
     for (HBITMAP bitmap : m_bitmaps)
         ::DeleteObject(bitmap);
     m_bitmaps.clear();
