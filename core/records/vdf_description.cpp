@@ -157,6 +157,8 @@ bool VdfDescriptionReader::statement(int keyword, const char* value, size_t leng
             return true;
         }
         if (c != 'n') return refuse();
+        // A key of no bytes at all (every length 0 or not a number) is no key the engine can make.
+        if (keyLength_ == 0) return refuse();
         const uint64_t entry = (entryLength_ + 3) & ~uint64_t(3);
         if (entry > indexPageSize_ || (indexPageSize_ - VDF_INDEX_PAGE_HEADER) / entry < VDF_MIN_ENTRIES_PER_PAGE)
             return refuse();

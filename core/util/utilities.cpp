@@ -168,6 +168,13 @@ int CUtilities::Close() {
 }
 
 std::string CUtilities::ReadAll() {
+    std::string out = ReadAllBytes();
+    size_t nul = out.find('\0');
+    if (nul != std::string::npos) out.resize(nul);
+    return out;
+}
+
+std::string CUtilities::ReadAllBytes() {
     if (isOpen != 1) return "";
     std::string out;
     char buf[65536];
@@ -179,8 +186,6 @@ std::string CUtilities::ReadAll() {
         out.append(buf, static_cast<size_t>(n));
         at += n;
     }
-    size_t nul = out.find('\0');
-    if (nul != std::string::npos) out.resize(nul);
     return out;
 }
 
@@ -281,7 +286,9 @@ std::string CUtilities::TodayText() {
 
 std::string CUtilities::GetKeyValue(const std::string& key, const std::string& def, const std::string& path) {
     if (Open(path) != 0) return def;
-    std::string text = ReadAll();
+    // All of the file, as the start-up reads it and as SetKeyValue rewrites it: a stray NUL byte must not
+    // hide the keys after it from this reader alone.
+    std::string text = ReadAllBytes();
     Close();
     std::string value;
     return settings_text_find(text, key, &value) ? value : def;

@@ -31,6 +31,7 @@ public:
     int Open(const std::string& path); // 0, or the cause of the failure
     int Close();                       // 1 when a file was open, else 0
     std::string ReadAll();             // the open file up to its first NUL byte; "" when none is open
+    std::string ReadAllBytes();        // the whole open file, NUL bytes and all; "" when none is open
     std::string ReadFile(const std::string& path);
     std::string ReadFileText(const std::string& path);
     std::string ReadTextFile(const std::string& path);
