@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "core/values/value_cell.h"
 #include "core/values/value_image.h"
@@ -182,6 +183,12 @@ VocabItem* NewVocabItem(DWORD kind);
 
 // Frees the item and everything it owns; nullptr does nothing.
 void FreeVocabItem(VocabItem* item);
+
+// An item owned by its scope, freed also when a fatal error unwinds through it.
+struct VocabItemFree {
+    void operator()(VocabItem* item) const { FreeVocabItem(item); }
+};
+using ScopedVocabItem = std::unique_ptr<VocabItem, VocabItemFree>;
 // Frees the arrays of a form definition (the definition itself stays, zeroed).
 void FreeFormItemPart(FormDefinition* form);
 // Frees the arrays of one element record (the record stays, zeroed).

@@ -328,6 +328,8 @@ BYTE* finish(const RecordWriter& w, DWORD* length) {
 
 BYTE* PackVocabItem(VocabItem* item, DWORD* length) {
     *length = 0;
+    // Freed also when a value no record can hold ends the program half-way.
+    const ScopedVocabItem owned(item);
     if (!item) return nullptr;
     RecordWriter w;
     bool packed = true;
@@ -345,7 +347,6 @@ BYTE* PackVocabItem(VocabItem* item, DWORD* length) {
         packed = false;
         break;
     }
-    FreeVocabItem(item);
     return packed ? finish(w, length) : nullptr;
 }
 

@@ -76,6 +76,8 @@ void CFtpClient::ReceiveReply(CSocketBase& socket, FtpReply* reply, char* output
     char codeText[4] = {};
     std::strncpy(codeText, lineBuffer, 3);
     reply->code = std::atoi(codeText);
+    // A line that starts with a sign ("-15...") carries no reply code: it counts as none, like other text.
+    if (reply->code < 0) reply->code = 0;
     if (std::strlen(lineBuffer) >= 4 && lineBuffer[3] == '-') {
         // A multi-line reply ends at the line that starts with the same code and a blank.
         reply->multiLine = true;

@@ -40,13 +40,9 @@ void list(VocabItem* item) {
     if (kind == ITEM_USER_FILE) walker.FileItemToText(item);
 }
 
-struct ItemDeleter {
-    void operator()(VocabItem* item) const { FreeVocabItem(item); }
-};
 struct BlockDeleter {
     void operator()(BYTE* block) const { mem_free(block); }
 };
-using ItemPtr = std::unique_ptr<VocabItem, ItemDeleter>;
 using BlockPtr = std::unique_ptr<BYTE, BlockDeleter>;
 
 } // namespace
@@ -59,14 +55,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VocabItem* unpacked = nullptr;
     if (vocab_record_unpack(data, size, &unpacked) != VOCAB_RECORD_OK) return 0;
-    ItemPtr item(unpacked);
+    ScopedVocabItem item(unpacked);
 
     fuzz_open_empty_vocab();
     fuzz_guarded([&] { list(item.get()); });
     fuzz_close_vocab();
 
+    // A number no record can hold (not finite, or beyond the exponent) ends the program as it packs.
     DWORD length = 0;
-    BlockPtr packed(PackVocabItem(item.release(), &length));
+    BYTE* raw = nullptr;
+    if (fuzz_guarded([&] { raw = PackVocabItem(item.release(), &length); }) != -1) return 0;
+    BlockPtr packed(raw);
     if (!packed) return 0;
     VocabItem* again = nullptr;
     if (vocab_record_unpack(packed.get(), length, &again) != VOCAB_RECORD_OK)
