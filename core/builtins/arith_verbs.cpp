@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 
 #include "core/config/runtime_config.h"
 #include "core/values/bcd.h"
@@ -57,6 +58,32 @@ void add_into(ValueCell* a, ValueCell* b, bool subtract, ValueCell* result) {
 }
 
 } // namespace
+
+bool verb_add_in_bcd_form(ValueCell* a, ValueCell* b, ValueCell* result) {
+    if (double_form() || a == b) return false;
+    int64_t x = 0, y = 0;
+    const BcdFormNumber na = value_bcd_form_number(a, &x), nb = value_bcd_form_number(b, &y);
+    if (na == BcdFormNumber::Other || nb == BcdFormNumber::Other) return false;
+    // The conversion: an integral BCD number becomes an int32, another is marked as not integral.
+    for (const auto& [cell, number, value] : {std::tuple{a, na, x}, std::tuple{b, nb, y}}) {
+        if (number == BcdFormNumber::Bcd)
+            cell->flags |= VALUE_FLAG_NOT_INTEGRAL;
+        else if (cell->type != VALUE_INT)
+            value_set_int(cell, static_cast<LONG>(value));
+    }
+    if (na == BcdFormNumber::WindowInt && nb == BcdFormNumber::WindowInt) {
+        value_set_int(result, static_cast<LONG>(x + y));
+        return true;
+    }
+    BYTE p[BCD_SIZE], q[BCD_SIZE], r[BCD_SIZE];
+    std::memcpy(p, na == BcdFormNumber::Bcd ? reinterpret_cast<const BYTE*>(a->buffer) : long_to_bcd(static_cast<LONG>(x)),
+                BCD_SIZE);
+    std::memcpy(q, nb == BcdFormNumber::Bcd ? reinterpret_cast<const BYTE*>(b->buffer) : long_to_bcd(static_cast<LONG>(y)),
+                BCD_SIZE);
+    bcd_add(p, q, r);
+    set_bcd(result, r);
+    return true;
+}
 
 int verb_add_general(ValueCell* a, ValueCell* b) {
     if (!a || !b) return 0;

@@ -11,14 +11,18 @@ int verb_join_texts(ValueCell* a, ValueCell* b);
 int verb_split_text(ValueCell* a, ValueCell* b);
 // 1 when the relation named by the operator text holds between a and b, else 0. Number texts
 // compare as numbers; other texts compare as texts. Two int32s of the integer window compare as
-// they stand (converting and normalising would leave them unchanged); all other operands take the
-// general way.
+// they stand (converting and normalising would leave them unchanged), BCD numbers and int32s of the
+// BCD number form without conversions to texts or new cells; all other operands take the general
+// way.
 int value_compare_by_operator_general(ValueCell* a, ValueCell* op, ValueCell* b);
 inline int value_compare_by_operator(ValueCell* a, ValueCell* op, ValueCell* b) {
-    if (a && op && b && value_is_window_int(a) && value_is_window_int(b)) {
+    if (!a || !op || !b) return 0;
+    if (value_is_window_int(a) && value_is_window_int(b)) {
         const LONG x = value_int(a), y = value_int(b);
         return value_relation_holds(x < y ? -1 : (x > y ? 1 : 0), op);
     }
+    int comparison = 0;
+    if (value_compare_in_bcd_form(a, b, &comparison)) return value_relation_holds(comparison, op);
     return value_compare_by_operator_general(a, op, b);
 }
 

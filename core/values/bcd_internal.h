@@ -51,6 +51,16 @@ inline uint64_t bcd_mantissa(const BYTE* x) {
     return bcd_word_value(bcd_digit_word(x));
 }
 
+// Packed digit pairs: kBcdPairs.pair[n] is the byte of the two digits of n (0 to 99).
+struct BcdPairTable {
+    BYTE pair[100];
+    constexpr BcdPairTable() : pair() {
+        for (int n = 0; n < 100; ++n)
+            pair[n] = static_cast<BYTE>(((n / 10) << 4) | (n % 10));
+    }
+};
+inline constexpr BcdPairTable kBcdPairs;
+
 // The packed digits of x (below 10^8) as a word: eight digits, the first in bits 28-31. Places are
 // split in parallel lanes: the two halves of four digits in 32-bit lanes, each divided by 100
 // there, the four pairs in 16-bit lanes, each divided by 10 there; multiplying by 10486 / 2^20 and

@@ -100,6 +100,11 @@ LONG value_split_decimals2(ValueCell* cell, LONG* whole);
 
 // Conversions. A returned cell other than the argument belongs to the caller.
 void value_normalize_number(ValueCell* cell, int allow_int);
+// What value_normalize_number(cell, 1) makes of a cell in the BCD number form, foreseen without
+// changing the cell: an int32 of the integer window (its value in *value), a BCD number that stays
+// one, or a cell of another kind (left to the general way).
+enum class BcdFormNumber { WindowInt, Bcd, Other };
+BcdFormNumber value_bcd_form_number(const ValueCell* cell, int64_t* value);
 int value_try_int(ValueCell* cell, double x);
 ValueCell* value_as_number(ValueCell* cell, int flags);
 ValueCell* value_as_text(ValueCell* cell, int flags);
@@ -112,6 +117,11 @@ void text_to_number(const char* text, BYTE* out);
 // Comparison: negative, 0 or positive; binary < number < text.
 int value_compare(ValueCell* a, ValueCell* b);
 int value_compare_op(ValueCell* a, const ValueCell* op, ValueCell* b);
+// In the BCD number form, two different cells that are each a BCD number or an int32 of the
+// integer window, compared as number conversion with int32s allowed and value_compare compare them,
+// and left in the same state: true with the comparison in *comparison. False, and nothing changed,
+// for any other cells.
+bool value_compare_in_bcd_form(ValueCell* a, ValueCell* b, int* comparison);
 // 1 when a comparison result (negative, 0, positive) satisfies the operator text ("=", "<>", "^",
 // "<=", ...; its first two bytes count), else 0.
 inline int value_relation_holds(int comparison, const ValueCell* op) {
@@ -162,11 +172,12 @@ inline bool value_is_window_int(const ValueCell* cell) {
 // result cell written again and again) or a borrowed one large enough. The same length, flags and
 // zeros follow as from value_fit_buffer; false (and nothing done) when the cell needs the general
 // fit.
+inline bool value_number_fits_in_place(const ValueCell* cell) {
+    return cell->buffer && (cell->fixedBuffer ? cell->capacity >= VALUE_NUMBER_LENGTH
+                                              : cell->capacity == VALUE_NUMBER_LENGTH + VALUE_SPARE);
+}
 inline bool value_fit_number_in_place(ValueCell* cell) {
-    if (!cell->buffer) return false;
-    if (cell->fixedBuffer ? cell->capacity < VALUE_NUMBER_LENGTH
-                          : cell->capacity != VALUE_NUMBER_LENGTH + VALUE_SPARE)
-        return false;
+    if (!value_number_fits_in_place(cell)) return false;
     cell->length = VALUE_NUMBER_LENGTH;
     cell->flags = static_cast<BYTE>((cell->flags | VALUE_FLAG_CHANGED) & ~VALUE_FLAG_NOT_INTEGRAL);
     std::memset(cell->buffer + VALUE_NUMBER_LENGTH, 0, cell->capacity - VALUE_NUMBER_LENGTH);

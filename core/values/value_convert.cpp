@@ -140,6 +140,17 @@ void value_normalize_number(ValueCell* cell, int allow_int) {
     }
 }
 
+BcdFormNumber value_bcd_form_number(const ValueCell* cell, int64_t* value) {
+    if (value_is_window_int(cell)) {
+        *value = value_int(cell);
+        return BcdFormNumber::WindowInt;
+    }
+    if (runtime_config.math_float == 1 || cell->type != VALUE_BCD || !cell->buffer) return BcdFormNumber::Other;
+    if (cell->flags & VALUE_FLAG_NOT_INTEGRAL) return BcdFormNumber::Bcd;
+    return bcd_integral_within(reinterpret_cast<const BYTE*>(cell->buffer), INT_WINDOW, value) ? BcdFormNumber::WindowInt
+                                                                                                 : BcdFormNumber::Bcd;
+}
+
 int value_text_is_number(const char* text, DWORD length) {
     bool sign_seen = false, point_seen = false;
     int counted = 0;

@@ -104,7 +104,12 @@ public:
             value_set_int(c, static_cast<LONG>(rng_()));
             break;
         case 4: {
-            c.set_bcd(number_text().c_str());
+            if (below(2)) {
+                c.set_bcd(number_text().c_str());
+            } else {
+                const std::string bcd = raw_bcd();
+                c.set_bytes(bcd.data(), bcd.size(), VALUE_BCD);
+            }
             break;
         }
         case 5:
@@ -151,6 +156,23 @@ public:
         default:
             return static_cast<LONG>(rng_() % (2ULL * INT_WINDOW + 1)) - INT_WINDOW;
         }
+    }
+
+    // BCD bytes as records and old cells may hold them: integral or not, near the window's edges,
+    // with leading zero digits, a damaged nibble, or zero of either sign and any exponent.
+    std::string raw_bcd() {
+        std::string bytes(BCD_SIZE, '\0');
+        const int digits = below(4) == 0 ? below(BCD_DIGITS + 1) : 1 + below(11);
+        bytes[0] = static_cast<char>((BCD_EXPONENT_BIAS + (below(8) == 0 ? below(40) - 20 : digits)) |
+                                     (below(2) ? BCD_SIGN : 0));
+        for (int i = 0; i < digits; ++i) {
+            int nibble = (i == 0 && below(4) == 0) ? 0 : below(10);
+            if (below(40) == 0) nibble = 10 + below(6);
+            if (digits == 10 && i == 0 && below(2)) nibble = 1;
+            char& b = bytes[static_cast<size_t>(1 + i / 2)];
+            b = static_cast<char>(i % 2 ? (b & 0xF0) | nibble : (b & 0x0F) | (nibble << 4));
+        }
+        return bytes;
     }
 
     std::string number_text() {
