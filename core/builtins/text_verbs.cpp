@@ -10,13 +10,6 @@
 
 namespace {
 
-void set_bytes(ValueCell* cell, BYTE type, const char* bytes, DWORD length) {
-    cell->type = type;
-    cell->length = length;
-    value_fit_buffer(cell);
-    if (length) std::memmove(cell->buffer, bytes, length);
-}
-
 BYTE text_or_binary(const ValueCell* cell) {
     return cell->type == VALUE_BINARY ? VALUE_BINARY : VALUE_TEXT;
 }
@@ -50,7 +43,7 @@ int verb_join_texts(ValueCell* a, ValueCell* b) {
         joined.assign(x->buffer, x->length);
         joined.append(y->buffer, y->length);
     }
-    set_bytes(text_part1_cell, type, joined.data(), static_cast<DWORD>(joined.size()));
+    value_set_bytes(text_part1_cell, type, joined.data(), static_cast<DWORD>(joined.size()));
     value_set_int(length_cell, static_cast<LONG>(joined.size()));
     return 0;
 }
@@ -67,8 +60,8 @@ int verb_split_text(ValueCell* a, ValueCell* b) {
         type = text_or_binary(x.get());
         text.assign(x->buffer, x->length);
     }
-    set_bytes(text_part1_cell, type, text.data(), position);
-    set_bytes(text_part2_cell, type, text.data() + position, static_cast<DWORD>(text.size()) - position);
+    value_set_bytes(text_part1_cell, type, text.data(), position);
+    value_set_bytes(text_part2_cell, type, text.data() + position, static_cast<DWORD>(text.size()) - position);
     value_set_int(length_cell, static_cast<LONG>(position));
     return 0;
 }

@@ -13,13 +13,6 @@ constexpr DWORD kShortHeader = 3; // tag and 2-byte length
 constexpr DWORD kLongHeader = 5;  // tag and 4-byte length
 constexpr DWORD kMaxShortLength = 0xFFFF;
 
-void set_bytes(ValueCell* cell, BYTE type, const BYTE* bytes, DWORD length) {
-    cell->type = type;
-    cell->length = length;
-    value_fit_buffer(cell);
-    if (length) std::memcpy(cell->buffer, bytes, length);
-}
-
 DWORD record_capacity() {
     return runtime_config.record_buffer && runtime_config.record_size > 0
                ? static_cast<DWORD>(runtime_config.record_size)
@@ -51,7 +44,7 @@ int file_prepare_key(FileHandle* handle, ValueCell* key, BYTE system) {
         if (system == FILE_MANAGER_BTRIEVE || !runtime_config.vdf_numeric_refs) {
             char text[16];
             const int n = std::snprintf(text, sizeof text, "%ld", static_cast<long>(value_to_long(cell)));
-            set_bytes(cell, VALUE_TEXT, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(n));
+            value_set_bytes(cell, VALUE_TEXT, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(n));
         }
     }
     const BYTE mode = handle->fileMode;
@@ -126,14 +119,14 @@ void file_take_record_apart(FileHandle* handle, DWORD length) {
         // another layout) is cut at the record's end.
         if (size > length - start) size = length - start;
         if (tag == FILE_TAG_TEXT || tag == FILE_TAG_BINARY) {
-            set_bytes(field, tag == FILE_TAG_TEXT ? VALUE_TEXT : VALUE_BINARY, in + start, size);
+            value_set_bytes(field, tag == FILE_TAG_TEXT ? VALUE_TEXT : VALUE_BINARY, in + start, size);
         } else {
             BYTE number[VALUE_NUMBER_LENGTH] = {};
             if (size == 0)
                 std::memcpy(number, long_to_bcd(0), VALUE_NUMBER_LENGTH);
             else
                 std::memcpy(number, in + start, size < VALUE_NUMBER_LENGTH ? size : VALUE_NUMBER_LENGTH);
-            set_bytes(field, VALUE_BCD, number, VALUE_NUMBER_LENGTH);
+            value_set_bytes(field, VALUE_BCD, number, VALUE_NUMBER_LENGTH);
         }
         at = start + size;
     }

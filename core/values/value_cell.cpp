@@ -61,11 +61,15 @@ void value_set_empty_text(ValueCell* cell) {
     value_fit_buffer(cell);
 }
 
-void value_set_text(ValueCell* cell, const void* bytes, DWORD length) {
-    cell->type = VALUE_TEXT;
+void value_set_bytes(ValueCell* cell, BYTE type, const void* bytes, DWORD length) {
+    cell->type = type;
     cell->length = length;
     value_fit_buffer(cell);
     if (length) std::memcpy(cell->buffer, bytes, length);
+}
+
+void value_set_text(ValueCell* cell, const void* bytes, DWORD length) {
+    value_set_bytes(cell, VALUE_TEXT, bytes, length);
 }
 
 void value_set_capacity(ValueCell* cell, DWORD size) {

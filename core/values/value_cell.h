@@ -75,7 +75,9 @@ void value_init(ValueCell* cell);
 // Frees the buffer of such a cell (a borrowed one is only let go).
 void value_free_buffer(ValueCell* cell);
 void value_set_empty_text(ValueCell* cell);
-// Makes the cell a text of `length` bytes copied from `bytes` (not the cell's own buffer).
+// Makes the cell a value of `type` of `length` bytes copied from `bytes` (not the cell's own buffer).
+void value_set_bytes(ValueCell* cell, BYTE type, const void* bytes, DWORD length);
+// The same for a text.
 void value_set_text(ValueCell* cell, const void* bytes, DWORD length);
 void value_fit_buffer(ValueCell* cell);
 void value_set_capacity(ValueCell* cell, DWORD size);
@@ -180,7 +182,11 @@ inline bool value_fit_number_in_place(ValueCell* cell) {
     if (!value_number_fits_in_place(cell)) return false;
     cell->length = VALUE_NUMBER_LENGTH;
     cell->flags = static_cast<BYTE>((cell->flags | VALUE_FLAG_CHANGED) & ~VALUE_FLAG_NOT_INTEGRAL);
-    std::memset(cell->buffer + VALUE_NUMBER_LENGTH, 0, cell->capacity - VALUE_NUMBER_LENGTH);
+    // An owned buffer's spare bytes are of a known count, cleared without a call.
+    if (cell->fixedBuffer)
+        std::memset(cell->buffer + VALUE_NUMBER_LENGTH, 0, cell->capacity - VALUE_NUMBER_LENGTH);
+    else
+        std::memset(cell->buffer + VALUE_NUMBER_LENGTH, 0, VALUE_SPARE);
     return true;
 }
 

@@ -38,10 +38,6 @@ std::string item_name_text(const VocabItem* item) {
                        strnlen(reinterpret_cast<const char*>(item->name), ITEM_NAME_SIZE));
 }
 
-void set_bytes(ValueCell* cell, const std::string& bytes) {
-    value_set_text(cell, bytes.data(), DWORD(bytes.size()));
-}
-
 // Reads and unpacks the item at `address`; nullptr when no item record begins there.
 VocabItem* read_item(FileHandle* handle, DWORD address) {
     DWORD length = 0;
@@ -99,7 +95,8 @@ void GetRecordName(FileHandle* handle, DWORD address, ValueCell* cell) {
     BYTE header[ITEM_HEADER_SIZE] = {};
     DWORD length = 0;
     vocab_first_page(handle, address, header, &length);
-    set_bytes(cell, header_name(header));
+    const std::string name = header_name(header);
+    value_set_text(cell, name.data(), DWORD(name.size()));
 }
 
 DWORD GetRecordKind(FileHandle* handle, DWORD address) {
@@ -225,7 +222,7 @@ bool VocabListNext(FileHandle* handle, ValueCell* name, DWORD* command, DWORD in
     if (name->buffer)
         std::memcpy(keyBytes.data(), name->buffer, name->length < keyLength ? name->length : keyLength);
     ScopedCell key;
-    set_bytes(key.get(), keyBytes);
+    value_set_text(key.get(), keyBytes.data(), DWORD(keyBytes.size()));
 
     BYTE record[ITEM_HEADER_SIZE] = {};
     DWORD length = sizeof record;
@@ -240,12 +237,12 @@ bool VocabListNext(FileHandle* handle, ValueCell* name, DWORD* command, DWORD in
     const std::string all(reinterpret_cast<const char*>(record + 4), ITEM_NAME_SIZE);
     if (all.find_first_not_of('\0', found.size()) != std::string::npos) found = all;
     if (index == VOCAB_INDEX_KIND) found.insert(found.begin(), char(record[0]));
-    set_bytes(name, found);
+    value_set_text(name, found.data(), DWORD(found.size()));
 
     std::string next(keyLength, '\0');
     std::memcpy(next.data(), found.data(), found.size() < keyLength ? found.size() : keyLength);
     ScopedCell nextKey;
-    set_bytes(nextKey.get(), next);
+    value_set_text(nextKey.get(), next.data(), DWORD(next.size()));
     const int located = vocab_execute(handle, nextKey.get(), VDF_OP_FIND_ADDRESS, index, nullptr, address);
     if (located != VDF_OK) {
         plain_message_box(
