@@ -8,6 +8,7 @@
 // long as it is large enough.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -182,20 +183,28 @@ inline bool value_fit_number_in_place(ValueCell* cell) {
     if (!value_number_fits_in_place(cell)) return false;
     cell->length = VALUE_NUMBER_LENGTH;
     cell->flags = static_cast<BYTE>((cell->flags | VALUE_FLAG_CHANGED) & ~VALUE_FLAG_NOT_INTEGRAL);
-    // An owned buffer's spare bytes are of a known count, cleared without a call.
-    if (cell->fixedBuffer)
-        std::memset(cell->buffer + VALUE_NUMBER_LENGTH, 0, cell->capacity - VALUE_NUMBER_LENGTH);
-    else
-        std::memset(cell->buffer + VALUE_NUMBER_LENGTH, 0, VALUE_SPARE);
+    // The bytes after the number are cleared without a call where their count is known: an owned
+    // buffer's spare bytes, and the first eight of a borrowed buffer (all of a standard cell's).
+    char* after = cell->buffer + VALUE_NUMBER_LENGTH;
+    if (!cell->fixedBuffer) {
+        std::memset(after, 0, VALUE_SPARE);
+    } else if (cell->capacity >= 2 * VALUE_NUMBER_LENGTH) {
+        std::memset(after, 0, VALUE_NUMBER_LENGTH);
+        if (cell->capacity > 2 * VALUE_NUMBER_LENGTH)
+            std::memset(after + VALUE_NUMBER_LENGTH, 0, cell->capacity - 2 * VALUE_NUMBER_LENGTH);
+    } else {
+        std::memset(after, 0, cell->capacity - VALUE_NUMBER_LENGTH);
+    }
     return true;
 }
 
 inline void value_set_int(ValueCell* cell, LONG value) {
     if (!value_fit_number_in_place(cell)) value_set_number_type(cell);
     cell->type = VALUE_INT;
-    const DWORD v = static_cast<DWORD>(value);
-    for (int i = 0; i < 4; ++i)
-        cell->buffer[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    DWORD v = static_cast<DWORD>(value);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    // One store of the four little-endian bytes.
+    std::memcpy(cell->buffer, &v, sizeof v);
 }
 
 inline int value_copy(const ValueCell* source, ValueCell* target) {
