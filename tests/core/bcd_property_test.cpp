@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/values/bcd.h"
 #include "tests/core/bcd_test_util.h"
@@ -378,6 +379,22 @@ TEST(BcdProperty, DigitDecisionsAgreeWithTheNearestDoubles) {
         if (integral) {
             ASSERT_EQ(value, static_cast<int64_t>(whole)) << bcd_hex(a.bytes);
         }
+    }
+}
+
+// Every int32 becomes the BCD number of its decimal digits: random values, and each count of
+// digits at its edges (powers of ten and one below them) with either sign.
+TEST(BcdProperty, Int32sBecomeTheNumbersOfTheirDigits) {
+    std::mt19937_64 rng(4669201);
+    std::vector<int64_t> values = {0, INT32_MAX, INT32_MIN};
+    for (int64_t p = 1; p <= 1000000000; p *= 10)
+        for (int64_t v : {p - 1, p, p + 1, 2 * p - 1, 9 * p})
+            if (v <= INT32_MAX) values.insert(values.end(), {v, -v});
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(static_cast<int32_t>(rng()) >> (rng() % 31));
+    for (int64_t v : values) {
+        const std::string text = std::to_string(v);
+        ASSERT_EQ(bcd_from(long_to_bcd(static_cast<LONG>(v))), bcd_of(text.c_str())) << text;
     }
 }
 
