@@ -76,9 +76,13 @@ bool verb_add_in_bcd_form(ValueCell* a, ValueCell* b, ValueCell* result) {
         return true;
     }
     BYTE p[BCD_SIZE], q[BCD_SIZE], r[BCD_SIZE];
-    std::memcpy(p, na == BcdFormNumber::Bcd ? reinterpret_cast<const BYTE*>(a->buffer) : long_to_bcd(static_cast<LONG>(x)),
+    std::memcpy(p,
+                na == BcdFormNumber::Bcd ? reinterpret_cast<const BYTE*>(a->buffer)
+                                         : long_to_bcd(static_cast<LONG>(x)),
                 BCD_SIZE);
-    std::memcpy(q, nb == BcdFormNumber::Bcd ? reinterpret_cast<const BYTE*>(b->buffer) : long_to_bcd(static_cast<LONG>(y)),
+    std::memcpy(q,
+                nb == BcdFormNumber::Bcd ? reinterpret_cast<const BYTE*>(b->buffer)
+                                         : long_to_bcd(static_cast<LONG>(y)),
                 BCD_SIZE);
     bcd_add(p, q, r);
     set_bcd(result, r);

@@ -61,7 +61,8 @@ int verb_split_text(ValueCell* a, ValueCell* b) {
         text.assign(x->buffer, x->length);
     }
     value_set_bytes(text_part1_cell, type, text.data(), position);
-    value_set_bytes(text_part2_cell, type, text.data() + position, static_cast<DWORD>(text.size()) - position);
+    value_set_bytes(text_part2_cell, type, text.data() + position,
+                    static_cast<DWORD>(text.size()) - position);
     value_set_int(length_cell, static_cast<LONG>(position));
     return 0;
 }

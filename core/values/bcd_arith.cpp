@@ -210,8 +210,8 @@ bool bcd_add_short(const BYTE* a, const BYTE* b, BYTE* result) {
 // digit is rounded off as the other paths round it.
 bool bcd_add_packed(const BYTE* a, const BYTE* b, BYTE* result) {
     uint64_t wa = bcd_digit_word(a), wb = bcd_digit_word(b);
-    if (((a[0] ^ b[0]) & BCD_SIGN) || !(wa & BCD_WORD_LEAD) || !(wb & BCD_WORD_LEAD) || !bcd_word_is_sound(wa) ||
-        !bcd_word_is_sound(wb))
+    if (((a[0] ^ b[0]) & BCD_SIGN) || !(wa & BCD_WORD_LEAD) || !(wb & BCD_WORD_LEAD) ||
+        !bcd_word_is_sound(wa) || !bcd_word_is_sound(wb))
         return false;
     int ea = bcd_exponent_byte(a), eb = bcd_exponent_byte(b);
     if (ea < eb) {

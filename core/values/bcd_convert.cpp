@@ -83,7 +83,8 @@ BYTE* long_to_bcd(LONG value) {
     }
     // At most ten digits, packed, then moved up to the first place; the exponent counts them.
     const uint32_t m = static_cast<uint32_t>(magnitude);
-    const uint64_t packed = (static_cast<uint64_t>(kBcdPairs.pair[m / 100000000U]) << 32) | bcd_pack8(m % 100000000U);
+    const uint64_t packed =
+        (static_cast<uint64_t>(kBcdPairs.pair[m / 100000000U]) << 32) | bcd_pack8(m % 100000000U);
     const int digits = (67 - __builtin_clzll(packed)) / 4;
     g_number[0] = static_cast<BYTE>((BCD_EXPONENT_BIAS + digits) | (value < 0 ? BCD_SIGN : 0));
     bcd_set_digit_word(g_number, packed << (4 * (BCD_DIGITS - digits)));

@@ -78,7 +78,8 @@ inline uint64_t bcd_pack8(uint32_t x) {
 
 // The digit word (see bcd_digit_word) of m, below 10^14.
 inline uint64_t bcd_packed_digits(uint64_t m) {
-    return (bcd_pack8(static_cast<uint32_t>(m / 100000000ULL)) << 32) | bcd_pack8(static_cast<uint32_t>(m % 100000000ULL));
+    return (bcd_pack8(static_cast<uint32_t>(m / 100000000ULL)) << 32) |
+           bcd_pack8(static_cast<uint32_t>(m % 100000000ULL));
 }
 
 // Writes a digit word as the 14 digits of x; byte 0 is left alone.

@@ -1,5 +1,6 @@
 // Ordering of cells: binary data before numbers before texts; texts and binary data bytewise.
 #include <cstring>
+#include <utility>
 
 #include "core/config/runtime_config.h"
 #include "core/values/bcd.h"
@@ -74,6 +75,7 @@ bool value_compare_in_bcd_form(ValueCell* a, ValueCell* b, int* comparison) {
         else
             value_fit_number_in_place(cell);
     }
-    *comparison = bcd_compare(reinterpret_cast<const BYTE*>(a->buffer), reinterpret_cast<const BYTE*>(b->buffer));
+    *comparison =
+        bcd_compare(reinterpret_cast<const BYTE*>(a->buffer), reinterpret_cast<const BYTE*>(b->buffer));
     return true;
 }

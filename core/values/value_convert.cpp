@@ -145,10 +145,12 @@ BcdFormNumber value_bcd_form_number(const ValueCell* cell, int64_t* value) {
         *value = value_int(cell);
         return BcdFormNumber::WindowInt;
     }
-    if (runtime_config.math_float == 1 || cell->type != VALUE_BCD || !cell->buffer) return BcdFormNumber::Other;
+    if (runtime_config.math_float == 1 || cell->type != VALUE_BCD || !cell->buffer)
+        return BcdFormNumber::Other;
     if (cell->flags & VALUE_FLAG_NOT_INTEGRAL) return BcdFormNumber::Bcd;
-    return bcd_integral_within(reinterpret_cast<const BYTE*>(cell->buffer), INT_WINDOW, value) ? BcdFormNumber::WindowInt
-                                                                                                 : BcdFormNumber::Bcd;
+    return bcd_integral_within(reinterpret_cast<const BYTE*>(cell->buffer), INT_WINDOW, value)
+               ? BcdFormNumber::WindowInt
+               : BcdFormNumber::Bcd;
 }
 
 int value_text_is_number(const char* text, DWORD length) {
