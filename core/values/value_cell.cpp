@@ -8,6 +8,7 @@
 #include "core/base/memory.h"
 #include "core/config/runtime_config.h"
 #include "core/values/bcd.h"
+#include "core/values/scoped_cell.h"
 #include "core/values/value_internal.h"
 #include "platform/base/exit_seam.h"
 
@@ -207,7 +208,9 @@ namespace {
 // A format number width.decimals: the whole part, and the decimals read as `scale` times the
 // fraction.
 LONG split_decimals(ValueCell* cell, LONG* whole, double scale) {
-    ValueCell* number = value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT);
+    const ConvertedCell converted(
+        cell, value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));
+    const ValueCell* number = converted.get();
     double integral = 0, fraction = 0;
     LONG result = 0;
     switch (number->type) {
@@ -229,7 +232,6 @@ LONG split_decimals(ValueCell* cell, LONG* whole, double scale) {
     }
     *whole = biased_long(integral);
     if (number->type != VALUE_INT) result = biased_long(fraction * scale);
-    if (number != cell) value_delete(number);
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/base/memory.h"
+#include "core/values/scoped_cell.h"
 #include "core/values/value_cell.h"
 
 namespace {
@@ -82,10 +83,8 @@ void value_parse_literal(ValueCell* cell) {
 int value_is_numeric(ValueCell* cell) {
     if (value_is_number_type(cell->type)) return 1;
     if (cell->type != VALUE_TEXT) return 0;
-    ValueCell* tried = value_as_number(cell, CONVERT_ALWAYS_NEW);
-    int numeric = value_is_number_type(tried->type) ? 1 : 0;
-    if (tried != cell) value_delete(tried);
-    return numeric;
+    const ConvertedCell tried(cell, value_as_number(cell, CONVERT_ALWAYS_NEW));
+    return value_is_number_type(tried->type) ? 1 : 0;
 }
 
 int value_classify(ValueCell* cell) {
