@@ -27,8 +27,8 @@
 //   fatal error.
 // - Every wait is bounded and paced by the replaceable clock (platform/base/clock.h).
 // - A get-next or get-previous goes on from the leaf and slot the last get of the block stood on
-//   only while the header is word for word as that get read it and the leaf still holds the same
-//   entry in that slot; any write of the block to a page forgets the cursor.
+//   only while every header read since was word for word the one that get read and the leaf
+//   still holds the same entry in that slot; any write of the block to a page forgets the cursor.
 // - Writes within one locked operation are ordered so that a process killed between any two of
 //   them leaves at worst pages marked used that nothing names (vdf_pages.cpp, vdf_index.cpp).
 // Faults that mean a damaged file or a failing disk end the program through the exit helper with

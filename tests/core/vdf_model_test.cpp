@@ -33,12 +33,14 @@ public:
     virtual std::vector<BYTE> probe(Cell& cell, int index, int value) const = 0;
 };
 
-// Typed records; index 0 is field 0 (a number), index 1 is field 1 (a text).
+// Typed records; index 0 is field 0 (a number), index 1 is field 1 (a text). A unit as large as
+// a memory page has its record pages read through the descriptor, a smaller one through the view.
 class TypedLayout : public Layout {
 public:
-    const char* description() const override {
-        return "page=128\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n";
-    }
+    explicit TypedLayout(int unitSize = 128)
+        : description_("page=" + std::to_string(unitSize) +
+                       "\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n") {}
+    const char* description() const override { return description_.c_str(); }
     static std::string text(int v) { return "t" + std::to_string(v); }
     // Numbers sort by value: an offset keeps the model's byte order the same.
     static std::vector<BYTE> numberKey(int v) {
@@ -77,6 +79,9 @@ public:
         cell.setText(t);
         return std::vector<BYTE>(t.begin(), t.end());
     }
+
+private:
+    std::string description_;
 };
 
 // Untyped records; index 0 is bytes 0-5, index 1 is bytes 8-11 followed by bytes 0-5.
@@ -260,6 +265,8 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
 }
 
 TEST(VdfModel, TypedFieldKeys) { run_model(TypedLayout(), 1234, 2000); }
+
+TEST(VdfModel, TypedFieldKeysInUnitsOfAMemoryPage) { run_model(TypedLayout(4096), 4321, 250); }
 
 TEST(VdfModel, UntypedByteKeys) { run_model(UntypedLayout(), 99, 2000); }
 
