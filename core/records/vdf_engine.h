@@ -318,7 +318,8 @@ public:
     // as a read of the whole unit would.
     void ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer);
     void WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer);
-    void ReadDataPage(VdfFileBlock* block, DWORD page, BYTE* buffer);
+    // The first `size` bytes of a data page (at least its links; `buffer` holds a whole unit).
+    void ReadDataPagePrefix(VdfFileBlock* block, DWORD page, DWORD size, BYTE* buffer);
     void WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer);
     void ReadBitmap(VdfFileBlock* block, DWORD group, BYTE* buffer);
     void WriteBitmap(VdfFileBlock* block, DWORD group, const BYTE* buffer);

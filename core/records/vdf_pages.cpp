@@ -158,9 +158,7 @@ DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD 
     DWORD page = first, before = 0, total = 0, expected = 0, copied = 0;
     for (;;) {
         // A page's links and as much of its data as the caller still takes.
-        if (!vdf_pages_in_groups(block->header, page, 1)) Fail(block, VDF_FATAL_READ);
-        ReadUnitPrefix(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()),
-                       VDF_DATA_PAGE_HEADER + std::min(D, limit - copied), unit.data());
+        ReadDataPagePrefix(block, page, VDF_DATA_PAGE_HEADER + std::min(D, limit - copied), unit.data());
         if (vdf_get32(&unit[VDF_P_PREV]) != before) Fail(block, VDF_FATAL_LINK);
         const DWORD remaining = vdf_get32(&unit[VDF_P_REMAINING]);
         if (page == first) {
@@ -198,7 +196,7 @@ void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, 
     for (DWORD page = fresh ? 0 : first, before = 0; page != 0;) {
         if (std::find(old.begin(), old.end(), page) != old.end())
             Damage(block, VDF_FATAL_LINK, "record %u: page %u is reached twice", first, page);
-        ReadDataPage(block, page, unit.data());
+        ReadDataPagePrefix(block, page, VDF_DATA_PAGE_HEADER, unit.data());
         const DWORD prev = vdf_get32(&unit[VDF_P_PREV]);
         if (prev != before && prev != 0) Fail(block, VDF_FATAL_LINK);
         old.push_back(page);
@@ -225,7 +223,7 @@ void CVdfEngine::FreeChain(VdfFileBlock* block, DWORD first) {
     std::vector<BYTE> unit(block->header.unitSize());
     DWORD page = first, before = 0;
     while (page != 0) {
-        ReadDataPage(block, page, unit.data());
+        ReadDataPagePrefix(block, page, VDF_DATA_PAGE_HEADER, unit.data());
         // Every page after the first names the one before it; a chain that leads back to its first
         // page fails here too.
         if (before != 0 && vdf_get32(&unit[VDF_P_PREV]) != before) Fail(block, VDF_FATAL_LINK);
@@ -237,6 +235,6 @@ void CVdfEngine::FreeChain(VdfFileBlock* block, DWORD first) {
 
 DWORD CVdfEngine::ChainLength(VdfFileBlock* block, DWORD first) {
     std::vector<BYTE> unit(block->header.unitSize());
-    ReadDataPage(block, first, unit.data());
+    ReadDataPagePrefix(block, first, VDF_DATA_PAGE_HEADER, unit.data());
     return vdf_get32(&unit[VDF_P_REMAINING]);
 }

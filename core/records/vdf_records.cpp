@@ -162,7 +162,7 @@ bool CVdfEngine::CurrentRecordStands(VdfFileBlock* block) {
     const DWORD address = block->currentRecord;
     if (!PageInUse(block, address)) return false;
     std::vector<BYTE> unit(block->header.unitSize());
-    ReadDataPage(block, address, unit.data());
+    ReadDataPagePrefix(block, address, VDF_DATA_PAGE_HEADER, unit.data());
     if (vdf_get32(&unit[VDF_P_PREV]) != 0) return false;
     if (block->currentKeyRecord == address && !block->currentKey.empty() &&
         block->currentKeyIndex < block->header.indexCount())

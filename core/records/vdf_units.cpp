@@ -82,9 +82,9 @@ void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, con
     vdf_state().io.unitsWritten += units;
 }
 
-void CVdfEngine::ReadDataPage(VdfFileBlock* block, DWORD page, BYTE* buffer) {
+void CVdfEngine::ReadDataPagePrefix(VdfFileBlock* block, DWORD page, DWORD size, BYTE* buffer) {
     if (!vdf_pages_in_groups(block->header, page, 1)) Fail(block, VDF_FATAL_READ);
-    ReadUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), 1, buffer);
+    ReadUnitPrefix(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), size, buffer);
 }
 
 void CVdfEngine::WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
