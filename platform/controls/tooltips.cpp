@@ -441,13 +441,10 @@ LRESULT CALLBACK_tooltip_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s->font);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return paint_control(h, s, paint);
     default:
         break;
     }
+    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
     return DefWindowProc(h, msg, wp, lp);
 }
 

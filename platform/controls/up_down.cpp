@@ -204,13 +204,6 @@ LRESULT CALLBACK_updown_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         release_buddy(s->buddy);
         s->buddy = nullptr;
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return paint_control(h, s, paint);
-    case WM_ENABLE:
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         RECT up, down;
@@ -272,6 +265,7 @@ LRESULT CALLBACK_updown_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default:
         break;
     }
+    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
     return DefWindowProc(h, msg, wp, lp);
 }
 
