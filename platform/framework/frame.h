@@ -78,6 +78,13 @@ public:
     void DelayRecalcLayout() { m_nIdleFlags |= idleLayout; }
     virtual CFrameWnd* GetActiveFrame() { return this; }
 
+    // Context help (see the top of this file): ID_CONTEXT_HELP's handler, for the maps of derived frames.
+    void OnContextHelp();
+    BOOL InHelpMode() const { return m_bHelpMode; }
+    void ExitHelpMode();
+    // In help mode a command from the menu or an accelerator asks for its help instead of running.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
     // Control bars. EnableDocking makes a dock bar on each side named (top, bottom, left, right, in that order).
     void EnableDocking(DWORD sides);
     // Docks `bar` in the dock bar `dock_bar_id` (0: the first side both allow), in the row and at the place of
@@ -93,14 +100,10 @@ public:
     std::vector<CControlBar*> GetControlBars();
     void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
     CControlBar* GetControlBar(UINT id);
-    // The bars' visibility in the profile, in sections named after `profile` ("BarSettings-Bar0", ...).
+    // The bars' state in the profile (docked or floating, where, shown or not), in sections named after `profile`
+    // ("BarSettings-Bar0", ...; platform/framework/bar_state.cpp).
     void LoadBarState(LPCSTR profile);
     void SaveBarState(LPCSTR profile);
-
-    // Context help (see the top of this file).
-    void OnContextHelp();
-    BOOL InHelpMode() const { return m_bHelpMode; }
-    void ExitHelpMode();
 
     // The status bar's message pane (frame_messages.cpp): the first line of string `id`, or a text.
     virtual CWnd* GetMessageBar();
@@ -109,7 +112,6 @@ public:
     virtual void GetMessageString(UINT id, CString& text) const;
 
     BOOL PreTranslateMessage(MSG* msg) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handler_info) override;
 
     HACCEL m_hAccelTable = nullptr;
