@@ -20,7 +20,6 @@ ON_WM_ERASEBKGND()
 ON_WM_PAINT()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
-ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
@@ -170,13 +169,15 @@ void CControlBar::OnLButtonDblClk(UINT, CPoint point) {
     m_pDockContext->ToggleDocking();
 }
 
-void CControlBar::OnDestroy() {
-    if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
-    m_pDockBar = nullptr;
-    CWnd::OnDestroy();
-}
-
+// A bar whose window goes leaves its dock bar's rows here, whatever its own class does on WM_DESTROY; a small
+// frame left empty goes too.
 void CControlBar::PostNcDestroy() {
+    if (CDockBar* dock = m_pDockBar) {
+        dock->RemoveControlBar(this);
+        m_pDockBar = nullptr;
+        if (dock->m_bFloating && dock->m_arrBars.empty() && dock->m_hWnd)
+            if (CWnd* mini = dock->GetParent()) mini->PostMessage(WM_CLOSE);
+    }
     if (m_bAutoDelete) delete this;
 }
 

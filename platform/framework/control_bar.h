@@ -123,7 +123,6 @@ protected:
     void OnPaint();
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
-    void OnDestroy();
     // Draws the bar's background and the borders its style asks for; bars draw their items after it.
     virtual void DoPaint(CDC* dc);
     void PostNcDestroy() override;

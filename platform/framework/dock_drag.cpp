@@ -241,8 +241,12 @@ void CMiniDockFrameWnd::RecalcLayout() {
 }
 
 void CMiniDockFrameWnd::OnClose() {
-    // Closing hides the bar; it keeps its place for when it is shown again.
+    // Closing hides the bar; it keeps its place for when it is shown again. Without a bar the small frame goes.
     CControlBar* bar = GetBar();
+    if (!bar) {
+        DestroyWindow();
+        return;
+    }
     CFrameWnd* frame = bar ? bar->GetDockingFrame() : nullptr;
     if (frame)
         frame->ShowControlBar(bar, FALSE, FALSE);

@@ -279,6 +279,14 @@ TEST(Docking, ABarIsDraggedToFloatAndBackAndDoubleClicksToggleIt) {
     EXPECT_FALSE(IsWindowVisible(mini_h));
     f.frame->ShowControlBar(&a, TRUE, FALSE);
     EXPECT_TRUE(IsWindowVisible(mini_h));
+    // A floating bar whose window goes takes its small frame with it.
+    ShapeBar gone;
+    ASSERT_TRUE(gone.Make(f.frame, 0xE811, "Gone"));
+    f.frame->FloatControlBar(&gone, CPoint(100, 100));
+    HWND gone_frame = gone.GetParent()->GetParent()->m_hWnd;
+    gone.DestroyWindow();
+    ui_pump();
+    EXPECT_FALSE(IsWindow(gone_frame));
     // The frame takes the small frame with it.
     f.app.m_pMainWnd = nullptr;
     f.frame->DestroyWindow();
