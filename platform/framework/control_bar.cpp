@@ -46,10 +46,42 @@ CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horizontal) {
     return size;
 }
 
+namespace {
+
+bool is_toolbar_control(HWND h) {
+    char cls[32] = "";
+    ::GetClassName(h, cls, sizeof cls);
+    return strcasecmp(cls, "ToolbarWindow32") == 0;
+}
+
+// A toolbar control standing at a side has one button a row; lying, one row.
+void wrap_toolbar(HWND h, bool standing) {
+    int count = static_cast<int>(::SendMessage(h, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button{};
+        if (!::SendMessage(h, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button))) continue;
+        BYTE state = standing ? (button.fsState | TBSTATE_WRAP) : (button.fsState & ~TBSTATE_WRAP);
+        if (state == button.fsState) continue;
+        if (!(button.fsStyle & TBSTYLE_SEP)) {
+            ::SendMessage(h, TB_SETSTATE, static_cast<WPARAM>(button.idCommand), MAKELPARAM(state, 0));
+            continue;
+        }
+        // Separators share ids: one is put back in its place with the new state.
+        button.fsState = state;
+        ::SendMessage(h, TB_DELETEBUTTON, static_cast<WPARAM>(i), 0);
+        ::SendMessage(h, TB_INSERTBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+    }
+}
+
+} // namespace
+
 void CControlBar::SetBarStyle(DWORD style) {
     if (m_dwStyle == style) return;
+    const bool was_standing = (m_dwStyle & CBRS_ORIENT_VERT) != 0, standing = (style & CBRS_ORIENT_VERT) != 0;
     m_dwStyle = style;
-    if (m_hWnd) Invalidate();
+    if (!m_hWnd) return;
+    if (was_standing != standing && is_toolbar_control(m_hWnd)) wrap_toolbar(m_hWnd, standing);
+    Invalidate();
 }
 
 void CControlBar::EnableDocking(DWORD sides) {
@@ -65,9 +97,7 @@ BOOL CControlBar::IsFloating() const { return m_pDockBar && m_pDockBar->m_bFloat
 BOOL CControlBar::HitsItem(CPoint point) { return ItemCommandAt(point) != 0; }
 
 UINT CControlBar::ItemCommandAt(CPoint point) {
-    char cls[32] = "";
-    ::GetClassName(m_hWnd, cls, sizeof cls);
-    if (strcasecmp(cls, "ToolbarWindow32") != 0) return 0;
+    if (!is_toolbar_control(m_hWnd)) return 0;
     int count = static_cast<int>(SendMessage(TB_BUTTONCOUNT));
     for (int i = 0; i < count; ++i) {
         TBBUTTON button{};

@@ -307,6 +307,14 @@ TEST(Docking, AToolbarsButtonsAreItsOwnAndItsCommandsReachTheFrameDockedOrFloati
     ui_click(bar.m_hWnd, first.CenterPoint().x, first.CenterPoint().y);
     EXPECT_EQ(g_log, std::vector<std::string>{"frame 100"});
     EXPECT_FALSE(bar.IsFloating());
+    // Standing at a side, the bar has a button a row; lying again, one row.
+    f.frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    EXPECT_EQ(bar.ItemRect(2).left, bar.ItemRect(0).left);
+    EXPECT_GT(bar.ItemRect(2).top, bar.ItemRect(1).top);
+    EXPECT_GT(bar.ItemRect(1).top, bar.ItemRect(0).top);
+    f.frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    EXPECT_EQ(bar.ItemRect(2).top, bar.ItemRect(0).top);
+    EXPECT_EQ(bar.ItemRect(1), separator);
     // A press on the separator drags the bar; its buttons still reach the frame while it floats.
     ui_drag_at(client_to_screen(&bar, separator.CenterPoint().x, 5), client_to_screen(f.frame, 300, 200));
     ASSERT_TRUE(bar.IsFloating());
