@@ -1,8 +1,12 @@
 // The frame's context-help mode (see platform/framework/frame.h).
+#include "platform/framework/bar_messages.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/winapp.h"
 
 namespace {
+
+// The status text of help mode, when the program's strings have none.
+constexpr const char* k_help_mode_text = "Click what you want help on (Esc leaves help)";
 
 // The context the windows from `hwnd` up through their parents and owners give for a screen point: the first
 // framework window that answers WM_HELPHITTEST; 0 when none does.
@@ -126,6 +130,10 @@ void CFrameWnd::OnContextHelp() {
     m_bHelpMode = TRUE;
     m_dwHelpContext = 0;
     HCURSOR old_cursor = ::SetCursor(::LoadCursor(nullptr, IDC_HELP));
+    CString prompt;
+    if (!prompt.LoadString(AFX_IDS_HELPMODEMESSAGE)) prompt = k_help_mode_text;
+    const WPARAM last_message =
+        static_cast<WPARAM>(SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(prompt))));
     bool idle = true;
     LONG idle_count = 0;
     // The frame may go while its messages are handled: then nothing of it is touched again.
@@ -147,6 +155,7 @@ void CFrameWnd::OnContextHelp() {
     ::SetCursor(old_cursor);
     if (!::IsWindow(frame)) return;
     m_bHelpMode = FALSE;
+    SendMessage(WM_SETMESSAGESTRING, last_message ? last_message : AFX_IDS_IDLEMESSAGE);
     DWORD context = m_dwHelpContext;
     m_dwHelpContext = 0;
     if (context == static_cast<DWORD>(-1))

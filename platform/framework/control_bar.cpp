@@ -20,6 +20,7 @@ ON_WM_ERASEBKGND()
 ON_WM_PAINT()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
@@ -199,15 +200,24 @@ void CControlBar::OnLButtonDblClk(UINT, CPoint point) {
     m_pDockContext->ToggleDocking();
 }
 
-// A bar whose window goes leaves its dock bar's rows here, whatever its own class does on WM_DESTROY; a small
-// frame left empty goes too.
+void CControlBar::LeaveDockBar() {
+    CDockBar* dock = m_pDockBar;
+    if (!dock) return;
+    dock->RemoveControlBar(this);
+    m_pDockBar = nullptr;
+    // A small frame left empty goes too.
+    if (dock->m_bFloating && dock->m_arrBars.empty() && dock->m_hWnd)
+        if (CWnd* mini = dock->GetParent()) mini->PostMessage(WM_CLOSE);
+}
+
+void CControlBar::OnDestroy() {
+    LeaveDockBar();
+    CWnd::OnDestroy();
+}
+
+// Here too, for a derived class whose WM_DESTROY handler does not call its base's.
 void CControlBar::PostNcDestroy() {
-    if (CDockBar* dock = m_pDockBar) {
-        dock->RemoveControlBar(this);
-        m_pDockBar = nullptr;
-        if (dock->m_bFloating && dock->m_arrBars.empty() && dock->m_hWnd)
-            if (CWnd* mini = dock->GetParent()) mini->PostMessage(WM_CLOSE);
-    }
+    LeaveDockBar();
     if (m_bAutoDelete) delete this;
 }
 

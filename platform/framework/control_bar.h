@@ -123,6 +123,9 @@ protected:
     void OnPaint();
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
+    // A bar whose window goes leaves its dock bar's rows.
+    void OnDestroy();
+    void LeaveDockBar();
     // Draws the bar's background and the borders its style asks for; bars draw their items after it.
     virtual void DoPaint(CDC* dc);
     void PostNcDestroy() override;

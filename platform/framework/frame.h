@@ -14,15 +14,16 @@
 // client area to the pane (the child with id AFX_IDW_PANE_FIRST).
 //
 // Context help (OnContextHelp, the handler of ID_CONTEXT_HELP): the frame enters help mode, in which the cursor
-// is the help cursor and the frame runs its own message loop. The next press of the left button asks for the
-// help of what it hit: the windows from the one under the mouse up to its top-level window are asked in turn
-// (WM_HELPHITTEST) for a context; a bar gives its item's command (HID_BASE_COMMAND + id), a frame the help of its
-// resource (HID_BASE_RESOURCE + m_nIDHelp); a press on a window's frame, caption or scroll bars gives
-// HID_BASE_NCAREAS + the hit-test code. A command chosen from the menu bar (which stays usable with the mouse and
-// Alt) or by an accelerator is not run: its help is asked for (HID_BASE_COMMAND + id). Any other key asks for
-// the help of the window with the focus. Esc, the right button or a press outside the program's windows leave
-// help mode without help. The help is the application's help file at that context (CWinApp::WinHelp); where
-// nothing gave a context, the frame is sent ID_DEFAULT_HELP.
+// is the help cursor, the status bar says so (string AFX_IDS_HELPMODEMESSAGE) and the frame runs its own message
+// loop. The next press of the left button asks for the help of what it hit: the windows from the one under the
+// mouse up through their parents and owners are asked in turn (WM_HELPHITTEST) for a context; a bar gives its
+// item's command (HID_BASE_COMMAND + id), a frame the help of its resource (HID_BASE_RESOURCE + m_nIDHelp); a
+// press on a window's frame, caption or scroll bars gives HID_BASE_NCAREAS + the hit-test code. A command chosen
+// from the menu bar (which stays usable with the mouse and Alt) or by an accelerator is not run: its help is
+// asked for (HID_BASE_COMMAND + id). Any other key asks for the help of the window with the focus. Esc, the
+// right button or a press outside the program's windows leave help mode without help. The help is the
+// application's help file at that context (CWinApp::WinHelp); where nothing gave a context, the frame is sent
+// ID_DEFAULT_HELP. The status bar then shows what it showed before.
 #pragma once
 
 #include <vector>
@@ -55,6 +56,8 @@ constexpr DWORD HID_BASE_RESOURCE = 0x00020000;
 constexpr DWORD HID_BASE_PROMPT = 0x00030000;
 constexpr DWORD HID_BASE_NCAREAS = 0x00040000;
 constexpr DWORD HID_BASE_CONTROL = 0x00050000;
+// The status text of help mode.
+constexpr UINT AFX_IDS_HELPMODEMESSAGE = 0xE002;
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)

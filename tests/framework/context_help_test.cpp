@@ -165,15 +165,21 @@ TEST(ContextHelp, ShiftF1ThenAClickOrAKeyAsksForTheHelpOfWhatItHit) {
     DestroyWindow(stray);
 }
 
-TEST(ContextHelp, TheCursorShowsHelpModeAndTheMenusStillChooseACommandsHelp) {
+TEST(ContextHelp, TheCursorAndTheStatusBarShowHelpModeAndTheMenusStillChooseACommandsHelp) {
     DialogDesktop desk;
     desk.resources(k_resources);
     HelpProgram program;
     HelpFrame* frame = program.frame;
+    CStatusBar status;
+    const UINT panes[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status.Create(frame) && status.SetIndicators(panes, 1));
+    frame->RecalcLayout();
+    frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
 
     // Chosen from the Help menu; in help mode the mouse shows the help cursor, and File|Run from the menu bar
     // asks for the help of command 100 instead of running it.
     HCURSOR seen = nullptr;
+    CString prompt;
     bool entered = false;
     ASSERT_TRUE(ui_choose_menu_later(frame->m_hWnd, "&Help|&Context Help", [&](bool ok) { entered = ok; }));
     ui_when_idle([&] {
@@ -183,12 +189,16 @@ TEST(ContextHelp, TheCursorShowsHelpModeAndTheMenusStillChooseACommandsHelp) {
         input_mouse_move(p.x, p.y);
         ui_when_idle([&] {
             seen = GetCursor();
+            prompt = status.GetPaneText(0);
             ui_choose_menu_later(frame->m_hWnd, "&File|&Run", [](bool) {});
         });
     });
     ui_pump();
     EXPECT_TRUE(entered);
     EXPECT_EQ(seen, LoadCursor(nullptr, IDC_HELP));
+    // The status bar says what help mode wants, and what it said before once help mode is over.
+    EXPECT_EQ(prompt, CString("Click what you want help on (Esc leaves help)"));
+    EXPECT_EQ(status.GetPaneText(0), CString("Ready"));
     EXPECT_FALSE(frame->InHelpMode());
     EXPECT_EQ(contexts_asked(), std::vector<ULONG_PTR>{HID_BASE_COMMAND + 100});
     EXPECT_TRUE(g_log.empty());
