@@ -159,7 +159,19 @@ void CToolBar::ReplaceButton(int index, const TBBUTTON& want) {
     SendMessage(TB_INSERTBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&want));
 }
 
+// Upright (docked at a left or right side) each button stands on a row of its own; otherwise all share one.
+void CToolBar::WrapButtons(bool upright) {
+    int count = static_cast<int>(SendMessage(TB_BUTTONCOUNT));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON b = button_at(this, i);
+        if (((b.fsState & TBSTATE_WRAP) != 0) == upright) continue;
+        b.fsState = upright ? static_cast<BYTE>(b.fsState | TBSTATE_WRAP) : static_cast<BYTE>(b.fsState & ~TBSTATE_WRAP);
+        ReplaceButton(i, b);
+    }
+}
+
 CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal) {
+    WrapButtons(!horizontal);
     int count = static_cast<int>(SendMessage(TB_BUTTONCOUNT));
     CRect extent(0, 0, 0, 0);
     for (int i = 0; i < count; ++i) {
@@ -169,10 +181,10 @@ CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal) {
         extent.bottom = std::max(extent.bottom, r.bottom);
     }
     if (count == 0) extent.bottom = HIWORD(SendMessage(TB_GETBUTTONSIZE));
-    // The control's etched divider above the buttons and a margin below them.
-    int depth = m_cyFixedHeight > 0 ? m_cyFixedHeight : extent.bottom + 2 + 2;
-    if (horizontal) return CSize(stretch ? 32767 : extent.right + 4, depth);
-    return CSize(extent.right + 4, stretch ? 32767 : depth);
+    // The control's etched divider above the buttons and a margin below them and after the last one.
+    int depth = extent.bottom + 4, length = extent.right + 4;
+    if (horizontal) return CSize(stretch ? 32767 : length, m_cyFixedHeight > 0 ? m_cyFixedHeight : depth);
+    return CSize(length, stretch ? 32767 : depth);
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disable_if_no_handler) {

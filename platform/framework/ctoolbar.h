@@ -62,6 +62,7 @@ public:
     // Changes a button; a separator's `image` is its width.
     void SetButtonInfo(int index, UINT id, UINT style, int image);
 
+    // Horizontal: the buttons in one row; vertical: one above the other.
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disable_if_no_handler) override;
 
@@ -78,6 +79,7 @@ private:
     // Shows `id`'s fly-by text in the frame's status bar (0: the idle message), unless it already shows.
     void ShowFlyBy(UINT id);
     void ReplaceButton(int index, const TBBUTTON& button);
+    void WrapButtons(bool upright);
 
     SIZE m_sizeImage{16, 15};
     std::vector<HBITMAP> m_bitmaps; // the image strips, deleted with the bar

@@ -248,6 +248,32 @@ TEST(CToolBar, ADerivedBarSeesItsOwnCreation) {
     }
 }
 
+TEST(CToolBar, AnUprightBarStandsItsButtonsOneAboveTheOther) {
+    BarsFixture f;
+    SelfMadeBar bar;
+    ASSERT_TRUE(bar.Create(f.frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 601));
+    CSize upright = bar.CalcFixedLayout(FALSE, FALSE);
+    CRect last;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        CRect r;
+        bar.GetItemRect(i, &r);
+        EXPECT_EQ(r.left, 0);
+        if (i > 0) {
+            EXPECT_EQ(r.top, last.bottom);
+        }
+        last = r;
+    }
+    EXPECT_EQ(upright, CSize(23 + 4, last.bottom + 4));
+    // Lying down again, the buttons share one row.
+    CSize lying = bar.CalcFixedLayout(FALSE, TRUE);
+    CRect first;
+    bar.GetItemRect(0, &first);
+    bar.GetItemRect(4, &last);
+    EXPECT_EQ(last.top, first.top);
+    EXPECT_EQ(lying, CSize(last.right + 4, first.bottom + 4));
+}
+
 TEST(CToolBar, TheBarsTakeTheirEdgesAndTheComboSitsOverItsSeparator) {
     BarsFixture f;
     CRect client, bar, status, combo, place;
