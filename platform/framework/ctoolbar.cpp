@@ -52,9 +52,8 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
 }
 
 BOOL CToolBar::CreateEx(CWnd* parent, DWORD control_style, DWORD style, CRect, UINT id) {
-    // The control draws no divider of its own. It always has its tooltip control: CBRS_TOOLTIPS, which may come
-    // and go, decides whether tips have texts.
-    // Its buttons are 23 x 22 with images of 16 x 15 until SetSizes says otherwise.
+    // The control always has its tooltip control: CBRS_TOOLTIPS, which may come and go, decides whether tips have
+    // texts. Its buttons are 23 x 22 with images of 16 x 15 until SetSizes says otherwise.
     return AfxCreateBarControl(this, parent, TOOLBARCLASSNAME, control_style | TBSTYLE_TOOLTIPS, style, id);
 }
 
