@@ -2,7 +2,7 @@
 // handlers: Trace is a check button kept by the frame, "Edit form" is greyed by its handler, the reference
 // button is greyed because nobody handles it. Resting on a button shows its tool tip; the message pane shows
 // its text meanwhile, and the idle message once the mouse has gone. Choosing a form in the second combo box
-// names it in the message pane.
+// names it in the message pane. Both bars dock at any side and float when dragged off.
 #include "bars_page.h"
 
 #include <cstdio>
@@ -83,6 +83,12 @@ public:
             return -1;
         if (!status.Create(this) || !status.SetIndicators(k_indicators, 4)) return -1;
         if (!second_bar.Make(this)) return -1;
+        // Both bars dock at any side and may be dragged off to float.
+        EnableDocking(CBRS_ALIGN_ANY);
+        for (CToolBar* bar : {static_cast<CToolBar*>(&main_bar), static_cast<CToolBar*>(&second_bar)}) {
+            bar->EnableDocking(CBRS_ALIGN_ANY);
+            DockControlBar(bar);
+        }
         RecalcLayout();
         return 0;
     }
