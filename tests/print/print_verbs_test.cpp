@@ -237,6 +237,14 @@ TEST_F(PrintVerbsTest, PrinterInformationAndSettings) {
     EXPECT_EQ(shown(r), "40");
     verb_printer_info(text(item, "41"), r);
     EXPECT_EQ(shown(r), "PDF file");
+    // Item 29 shows the page and font settings in a box.
+    desk_.boxes.texts.clear();
+    verb_printer_info(text(item, "29"), r);
+    EXPECT_EQ(shown(r), "0");
+    ASSERT_EQ(desk_.boxes.texts.size(), 1u);
+    EXPECT_EQ(desk_.boxes.texts[0].rfind("\t\tdefault \tused \t\n\nPaper size \t   9\t   9\n", 0), 0u)
+        << desk_.boxes.texts[0];
+    EXPECT_NE(desk_.boxes.texts[0].find("Left margin \t  15\n"), std::string::npos);
     verb_print_end(r);
     EXPECT_EQ(shown(r), "0");
 }
