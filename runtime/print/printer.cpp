@@ -190,8 +190,8 @@ int CPrinter::TakeDialogPrinter(CPrintDialog& dialog) {
 int CPrinter::OpenFromDialog() {
     HGLOBAL block = StoredDevModeBlock(true);
     if (!block) return PRINT_ERR_NO_DC;
-    CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE |
-                                   PD_NOPAGENUMS | PD_RETURNDC);
+    CPrintDialog dialog(FALSE,
+                        PD_ALLPAGES | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE | PD_RETURNDC);
     dialog.m_pd.hDevMode = block;
     int result = dialog.DoModal() == IDOK ? TakeDialogPrinter(dialog) : PRINT_ERR_CANCELLED;
     if (result == 0) {
