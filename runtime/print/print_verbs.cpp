@@ -54,25 +54,6 @@ int stored_style_of(ValueCell* which) {
     return in_range_or(int_of(which), 1, 4, 0);
 }
 
-// The end-of-page and end-of-job statuses of the system's failure codes.
-int end_page_status(int code) {
-    switch (code) {
-    case SP_APPABORT: return 22;
-    case SP_USERABORT: return 23;
-    case SP_OUTOFDISK: return 24;
-    case SP_OUTOFMEMORY: return 25;
-    default: return 21;
-    }
-}
-int end_job_status(int code) {
-    switch (code) {
-    case SP_USERABORT: return 32;
-    case SP_OUTOFDISK: return 33;
-    case SP_OUTOFMEMORY: return 34;
-    default: return 31;
-    }
-}
-
 // A picture cell as a bitmap: a text names a BMP file, binary data holds a BMP file's image.
 HBITMAP bitmap_of(ValueCell* picture) {
     if (picture->type == VALUE_TEXT) {
@@ -87,6 +68,25 @@ HBITMAP bitmap_of(ValueCell* picture) {
 }
 
 } // namespace
+
+int print_end_page_status(int code) {
+    switch (code) {
+    case SP_APPABORT: return 22;
+    case SP_USERABORT: return 23;
+    case SP_OUTOFDISK: return 24;
+    case SP_OUTOFMEMORY: return 25;
+    default: return 21;
+    }
+}
+
+int print_end_job_status(int code) {
+    switch (code) {
+    case SP_USERABORT: return 32;
+    case SP_OUTOFDISK: return 33;
+    case SP_OUTOFMEMORY: return 34;
+    default: return 31;
+    }
+}
 
 int verb_print_start(ValueCell* name, ValueCell* mode, ValueCell* result) {
     const int m = in_range_or(int_of(mode), 0, 2, 0);
@@ -178,7 +178,7 @@ int verb_print_end_page(ValueCell* result) {
         return 1;
     }
     const int code = engine().EndPage();
-    set_result(result, code > 0 ? 0 : end_page_status(code));
+    set_result(result, code > 0 ? 0 : print_end_page_status(code));
     return 1;
 }
 
@@ -192,7 +192,7 @@ int verb_print_end(ValueCell* result) {
         engine().EndPrinting();
         set_result(result, 0);
     } else {
-        set_result(result, end_job_status(code));
+        set_result(result, print_end_job_status(code));
     }
     return 1;
 }

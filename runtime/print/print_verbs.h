@@ -7,8 +7,12 @@
 
 #include "core/values/value_cell.h"
 
-// Status results of the end verbs.
+// Status results of the end verbs: no job open; and the status of a failed end of page (21 general failure, 22
+// application abort, 23 user abort, 24 out of disk space, 25 out of memory) or end of job (31 general failure,
+// 32 user abort, 33 out of disk space, 34 out of memory) by the system's code.
 constexpr int PRINT_STATUS_NO_JOB = 2;
+int print_end_page_status(int code);
+int print_end_job_status(int code);
 
 int verb_print_start(ValueCell* name, ValueCell* mode, ValueCell* result);
 int verb_print_line(ValueCell* text);

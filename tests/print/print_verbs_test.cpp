@@ -164,6 +164,18 @@ TEST_F(PrintVerbsTest, EndStatusesOfAFailingPrinterKeepTheJobOpen) {
     EXPECT_FALSE(desk_.printed("failing"));
 }
 
+TEST(PrintEndStatus, EachSystemCodeHasItsStatus) {
+    struct Case {
+        int code, page, job;
+    } cases[] = {{SP_ERROR, 21, 31},    {0, 21, 31},          {SP_APPABORT, 22, 31},   {SP_USERABORT, 23, 32},
+                 {SP_OUTOFDISK, 24, 33}, {SP_OUTOFMEMORY, 25, 34}, {-9, 21, 31}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(print_end_page_status(c.code), c.page);
+        EXPECT_EQ(print_end_job_status(c.code), c.job);
+    }
+}
+
 TEST_F(PrintVerbsTest, EndingACancelledJobSucceedsAndReleasesThePrinter) {
     Cell name("cancelled"), mode, r;
     make(mode, "i:1");
