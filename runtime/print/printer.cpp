@@ -312,7 +312,9 @@ void CPrinter::PrintRunningText(const std::string& text, int top, const PrintSty
     const PrintStyle kept = current;
     SetFont(style.face, style.size, style.weight, style.style, STYLE_CURRENT);
     SetColour(style.colour, STYLE_CURRENT);
+    inRunningText_ = true;
     PrintBlock(ExpandPageNumber(text), 0, (pageWidth - rightMargin - leftMargin) / 10, alignment);
+    inRunningText_ = false;
     current = kept;
     SetFont(current.face, current.size, current.weight, current.style, STYLE_CURRENT);
     SetColour(current.colour, STYLE_CURRENT);

@@ -185,6 +185,8 @@ private:
     // Places x and y for a block, shape, bitmap or grid `xOffset` millimetres in from the left margin or the
     // pending position.
     MarginsInForce PlaceAt(int xOffset);
+    // True while a page's header or footer is printed (no page breaks then).
+    bool inRunningText_ = false;
     PrintStyle* StyleSlot(int which);
     void SelectStyle(const PrintStyle& style);
     // Breaks the page when an item `height` high does not fit below y; `top` and `bottom` are the margins in

@@ -34,7 +34,9 @@ CPrinter::MarginsInForce CPrinter::PlaceAt(int xOffset) {
 }
 
 void CPrinter::BreakPageIfNeeded(int height, int top, int bottom) {
-    if (y + height <= pageLength - bottom) return;
+    // A header or footer that does not fit is drawn where it was asked for: breaking the page there would start
+    // the next page's header, and so on without end.
+    if (inRunningText_ || y + height <= pageLength - bottom) return;
     if (EndPage() <= 0) CMessageFile().ShowPrintError(52002);
     if (StartPage() <= 0) CMessageFile().ShowPrintError(52003);
     y = top;

@@ -84,6 +84,20 @@ TEST_F(PrintEngineTest, AFooterNeedsTenMillimetresFromTheEdge) {
     }
 }
 
+TEST_F(PrintEngineTest, HeadersAndFootersThatDoNotFitBreakNoPage) {
+    printer().SetHeader("Far below {#}", 400, 0);
+    printer().SetFont("Arial", 40, 400, 1, STYLE_FOOTER);
+    printer().SetFooter("Tall footer {#}", 10, 0);
+    ASSERT_EQ(printer().StartPrinting("running", PRINT_START_DEFAULT), 0);
+    printer().PrintText("0", "body", 0);
+    EXPECT_EQ(printer().pageNumber, 1);
+    end_job();
+    const std::vector<std::string> pages = desk_.pages("running");
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages[0].find("body"), std::string::npos);
+    EXPECT_NE(pages[0].find("Tall footer 1"), std::string::npos);
+}
+
 TEST_F(PrintEngineTest, FieldWidthsAlignAndAreCutAtTheRightMargin) {
     ASSERT_EQ(printer().StartPrinting("widths", PRINT_START_DEFAULT), 0);
     const int left = printer().leftMargin;
