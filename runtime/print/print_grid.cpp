@@ -67,7 +67,7 @@ int CPrinter::PrintGrid(const std::string&, int xOffset, int lineStyle, float sc
     int tableWidth = 0;
     for (int c = firstColumn; c < columns; ++c) {
         const int w = grid->ColumnWidth(c);
-        if (w > 0) widths[size_t(c)] = (int(float(w) * scale) + 2) * 10;
+        if (w > 0) widths[size_t(c)] = print_tenths(int(std::min(float(w) * scale, float(PRINT_MAX_MM))) + 2);
         tableWidth += widths[size_t(c)];
     }
     // Line heights of the two styles.
@@ -87,7 +87,7 @@ int CPrinter::PrintGrid(const std::string&, int xOffset, int lineStyle, float sc
     const int tableLeft = x;
     for (int r = firstRow; r < rows; ++r) {
         const bool headingRow = r == 0;
-        const int rowHeight = int(float(grid->RowHeight(r)) * scale) * 10;
+        const int rowHeight = print_tenths(int(std::min(float(grid->RowHeight(r)) * scale, float(PRINT_MAX_MM))));
         const int lineHeight = headingRow ? headingLine : cellLine;
         auto topLine = [&] {
             if (headingRow || r == firstRow || r == 1) {

@@ -1,5 +1,6 @@
 #include "runtime/print/print_verbs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -238,33 +239,33 @@ int verb_printer_info(ValueCell* item, ValueCell* result) {
 int verb_printer_setting(ValueCell* item, ValueCell* value) {
     CPrinter& p = engine();
     const std::string text = CConvert().ValueToText(value);
-    const int n = std::abs(int(std::strtol(text.c_str(), nullptr, 10)));
+    const int n = std::abs(int(std::clamp<long>(std::strtol(text.c_str(), nullptr, 10), -PRINT_MAX_MM, PRINT_MAX_MM)));
     switch (int_of(item)) {
-    case 1: p.leftMargin = n * 10; break;
-    case 2: p.topMargin = n * 10; break;
-    case 3: p.rightMargin = n * 10; break;
-    case 4: p.bottomMargin = n * 10; break;
+    case 1: p.leftMargin = print_tenths(n); break;
+    case 2: p.topMargin = print_tenths(n); break;
+    case 3: p.rightMargin = print_tenths(n); break;
+    case 4: p.bottomMargin = print_tenths(n); break;
     case 5:
         if (!job_open()) break;
-        if (p.leftMargin + n * 10 < p.leftMargin + p.printableWidth)
-            p.x = p.leftMargin + n * 10;
+        if (p.leftMargin + print_tenths(n) < p.leftMargin + p.printableWidth)
+            p.x = p.leftMargin + print_tenths(n);
         else
             CMessageFile().ShowPrintError(52007);
         break;
     case 6:
         if (!job_open()) break;
-        if (p.topMargin + n * 10 < p.topMargin + p.printableHeight)
-            p.y = p.topMargin + n * 10;
+        if (p.topMargin + print_tenths(n) < p.topMargin + p.printableHeight)
+            p.y = p.topMargin + print_tenths(n);
         else
             CMessageFile().ShowPrintError(52008);
         break;
-    case 7: p.storedPaperWidth = n * 10; break;
-    case 8: p.storedPaperLength = n * 10; break;
+    case 7: p.storedPaperWidth = print_tenths(n); break;
+    case 8: p.storedPaperLength = print_tenths(n); break;
     case 13:
-        if (job_open()) p.pendingX = n * 10;
+        if (job_open()) p.pendingX = print_tenths(n);
         break;
     case 14:
-        if (job_open()) p.pendingY = n * 10;
+        if (job_open()) p.pendingY = print_tenths(n);
         break;
     case 15: p.storedOrientation = n; break;
     case 19: p.storedPaperSize = n; break;

@@ -89,12 +89,12 @@ CPrinter::~CPrinter() {
 void CPrinter::ReadSettings() {
     CUtilities u;
     auto num = [&](const char* name, int def) { return u.GetRegistryInt(kSection, name, def); };
-    leftMargin = num("Default Left Margin", 20) * 10;
-    topMargin = num("Default Top Margin", 25) * 10;
-    rightMargin = num("Default Right Margin", 20) * 10;
-    bottomMargin = num("Default Bottom Margin", 25) * 10;
-    storedPaperWidth = num("Default Page Width", 215) * 10;
-    storedPaperLength = num("Default Page Height", 279) * 10;
+    leftMargin = print_tenths(num("Default Left Margin", 20));
+    topMargin = print_tenths(num("Default Top Margin", 25));
+    rightMargin = print_tenths(num("Default Right Margin", 20));
+    bottomMargin = print_tenths(num("Default Bottom Margin", 25));
+    storedPaperWidth = print_tenths(num("Default Page Width", 215));
+    storedPaperLength = print_tenths(num("Default Page Height", 279));
     storedOrientation = num("Default Page Orientation", 1);
     storedPaperSize = num("Default Page Size", 1);
     defaults = {u.GetRegistryString(kSection, "Default Font Name", "Arial").substr(0, 31),
@@ -290,9 +290,9 @@ int CPrinter::StartPage() {
     ++pageNumber;
     const int started = ::StartPage(m_hDC);
     SetMapMode(MM_LOMETRIC);
-    if (headerOn) PrintRunningText(headerText, headerDistance * 10, header, headerAlignment);
+    if (headerOn) PrintRunningText(headerText, print_tenths(headerDistance), header, headerAlignment);
     if (footerOn) {
-        const int top = pageLength - footerDistance * 10;
+        const int top = pageLength - print_tenths(footerDistance);
         if (top > pageLength - 100 || top < topMargin)
             CMessageFile().ShowPrintError(52009);
         else
@@ -478,7 +478,7 @@ void CPrinter::SetPen(int kind, float width, COLORREF colour) {
     pen.DeleteObject();
     static constexpr int kStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
     if (kind < 1 || kind > 5) return;
-    pen.CreatePen(kStyles[kind - 1], kind == 1 ? int(width * 10) : 1, colour);
+    pen.CreatePen(kStyles[kind - 1], kind == 1 ? print_tenths_of_real(width) : 1, colour);
     if (m_hDC) SelectObject(&pen);
 }
 

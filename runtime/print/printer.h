@@ -11,6 +11,7 @@
 // the user-interface thread only.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,16 @@ constexpr int PRINT_ERR_NO_DC = 6;
 constexpr int PRINT_ERR_NOT_ATTACHABLE = 7;
 constexpr int PRINT_ERR_NAMED_PRINTER = 8;
 constexpr int PRINT_ERR_LANDSCAPE_DEFAULT = 9;
+
+// Millimetres given by verbs and settings in tenths of a millimetre, the millimetres held within a kilometre
+// either way so that no sum of positions overflows.
+constexpr int PRINT_MAX_MM = 1000000;
+inline int print_tenths(long long mm) {
+    return int(std::clamp<long long>(mm, -PRINT_MAX_MM, PRINT_MAX_MM) * 10);
+}
+inline int print_tenths_of_real(float mm) {
+    return int(std::clamp<float>(mm, -PRINT_MAX_MM, PRINT_MAX_MM) * 10.0f);
+}
 
 // The paper-size code of a size the user gives.
 constexpr int PRINT_PAPER_USER = 256;

@@ -14,7 +14,7 @@ namespace {
 
 // The integer at the start of a width text ("+20", "-1", "12.2"), 0 when there is none.
 int leading_int(const std::string& text) {
-    return int(std::strtol(text.c_str(), nullptr, 10));
+    return int(std::clamp<long>(std::strtol(text.c_str(), nullptr, 10), -PRINT_MAX_MM, PRINT_MAX_MM));
 }
 
 // The most decimals a mask can ask for.
@@ -25,11 +25,11 @@ constexpr int kMaxDecimals = 20;
 CPrinter::MarginsInForce CPrinter::PlaceAt(int xOffset) {
     ComputeOffsets();
     if (pendingX || pendingY) {
-        x = pendingX + xOffset * 10;
+        x = pendingX + print_tenths(xOffset);
         y = pendingY;
         return MarginsInForce{0, 0, 0, 0};
     }
-    x = leftMargin + xOffset * 10;
+    x = leftMargin + print_tenths(xOffset);
     return MarginsInForce{leftMargin, topMargin, rightMargin, bottomMargin};
 }
 
@@ -77,7 +77,7 @@ int CPrinter::PrintText(const std::string& widthText, const std::string& text, i
     if (width == 0) {
         fieldWidth = room;
     } else if (width > 0) {
-        fieldWidth = std::min(width * 10, room);
+        fieldWidth = std::min(print_tenths(width), room);
     } else {
         SIZE size{};
         ::GetTextExtentPoint32(m_hDC, text.c_str(), int(text.size()), &size);
@@ -136,7 +136,7 @@ std::string CPrinter::FormatNumber(const std::string& number, const std::string&
 
 int CPrinter::PrintBlock(const std::string& text, int xOffset, int width, int alignment) {
     const MarginsInForce m = PlaceAt(xOffset);
-    const int blockWidth = std::min(width * 10, pageWidth - x - m.right);
+    const int blockWidth = std::min(print_tenths(width), pageWidth - x - m.right);
     if (blockWidth <= 0) return 0;
     const int height = MeasureBlock(text, blockWidth);
     if (height > pageLength - m.bottom - m.top) {
@@ -157,10 +157,10 @@ int CPrinter::PrintBlock(const std::string& text, int xOffset, int width, int al
 
 int CPrinter::DrawShape(int kind, int xOffset, int width, int height, int corner) {
     const MarginsInForce m = PlaceAt(xOffset);
-    int shapeWidth = width * 10;
+    int shapeWidth = print_tenths(width);
     if (shapeWidth != 0) shapeWidth = std::min(shapeWidth, pageWidth - x - m.right);
     if (shapeWidth < 0) return 0;
-    const int shapeHeight = height * 10;
+    const int shapeHeight = print_tenths(height);
     if (shapeHeight > pageLength - m.bottom - m.top) {
         CMessageFile().ShowPrintError(52005);
         return 1;
@@ -173,7 +173,7 @@ int CPrinter::DrawShape(int kind, int xOffset, int width, int height, int corner
         ::LineTo(m_hDC, r.right, r.bottom);
         break;
     case 1: ::Rectangle(m_hDC, r.left, r.top, r.right, r.bottom); break;
-    case 2: ::RoundRect(m_hDC, r.left, r.top, r.right, r.bottom, corner * 10, corner * 10); break;
+    case 2: ::RoundRect(m_hDC, r.left, r.top, r.right, r.bottom, print_tenths(corner), print_tenths(corner)); break;
     case 3: ::Ellipse(m_hDC, r.left, r.top, r.right, r.bottom); break;
     default: break;
     }
@@ -193,8 +193,8 @@ int CPrinter::PrintBitmap(HBITMAP bitmap, int xOffset, int width, int height) {
         height = info.bmWidth ? int(float(info.bmHeight) / float(info.bmWidth) * float(width)) : 0;
     }
     const MarginsInForce m = PlaceAt(xOffset);
-    const int boxWidth = std::min(width * 10, pageWidth - x - m.right);
-    const int boxHeight = height * 10;
+    const int boxWidth = std::min(print_tenths(width), pageWidth - x - m.right);
+    const int boxHeight = print_tenths(height);
     if (boxWidth >= 0 && boxHeight >= 0 && m_hDC) {
         if (boxHeight > pageLength - m.bottom - m.top) {
             CMessageFile().ShowPrintError(52010);

@@ -164,6 +164,32 @@ TEST_F(PrintVerbsTest, EndStatusesOfAFailingPrinterKeepTheJobOpen) {
     EXPECT_FALSE(desk_.printed("failing"));
 }
 
+TEST_F(PrintVerbsTest, HugeNumbersAreHeldWithinTheirRange) {
+    Cell item, value, r, name("huge"), mode, kind, big, text_;
+    verb_printer_setting(text(item, "1"), text(value, "-99999999999999999999999"));
+    EXPECT_EQ(printer().leftMargin, PRINT_MAX_MM * 10);
+    verb_printer_setting(text(item, "1"), text(value, "20"));
+    make(mode, "i:1");
+    verb_print_start(name, mode, r);
+    ASSERT_EQ(shown(r), "0");
+    make(kind, "i:1");
+    big.set("2147483647");
+    desk_.boxes.texts.clear();
+    verb_print_shape(kind, big, big, big, big); // beyond the right margin: nothing
+    EXPECT_TRUE(desk_.boxes.texts.empty());
+    Cell zero;
+    make(zero, "i:0");
+    verb_print_shape(kind, zero, big, big, big);
+    EXPECT_EQ(desk_.shown(52005), 1);
+    verb_print_line(text(text_, ""));
+    verb_print_field(text(value, "99999999999999"), text(text_, "cut"));
+    EXPECT_EQ(printer().x, printer().pageWidth - printer().rightMargin);
+    verb_print_header(text(value, "far"), big, big);
+    verb_print_pen(kind, big, big, big, big);
+    verb_print_end(r);
+    EXPECT_EQ(shown(r), "0");
+}
+
 TEST(PrintEndStatus, EachSystemCodeHasItsStatus) {
     struct Case {
         int code, page, job;
