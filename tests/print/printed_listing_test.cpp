@@ -58,6 +58,12 @@ TEST_F(PrintedListingTest, LinesAreNumberedAndIndentedByTheirBlocks) {
     EXPECT_NEAR(x_of("RETURN"), mm(20), 1.5);
     EXPECT_NEAR(x_of("DO"), mm(27), 1.5);
     EXPECT_NEAR(x_of("ELSE"), mm(43), 1.5);
+    // Label and jump lines in "Color Code Label" (red), the comment in "Color Code Comment" (green), the rest in
+    // "Color Code" (black).
+    const std::string svg = desk_.tool("pdftocairo", "listing", {"-svg"});
+    EXPECT_NE(svg.find("fill:rgb(100%,0%,0%)"), std::string::npos);
+    EXPECT_NE(svg.find("fill:rgb(0%,100%,0%)"), std::string::npos);
+    EXPECT_NE(svg.find("fill:rgb(0%,0%,0%)"), std::string::npos);
     EXPECT_TRUE(boxes_.boxes.empty());
 }
 
