@@ -306,10 +306,10 @@ int CPrinter::StartPage() {
     return started;
 }
 
-void CPrinter::PrintRunningText(const std::string& text, int top, const PrintStyle& style, int alignment) {
+void CPrinter::PrintRunningText(const std::string& text, int top, const PrintFontStyle& style, int alignment) {
     pendingX = leftMargin;
     pendingY = top;
-    const PrintStyle kept = current;
+    const PrintFontStyle kept = current;
     SetFont(style.face, style.size, style.weight, style.style, STYLE_CURRENT);
     SetColour(style.colour, STYLE_CURRENT);
     inRunningText_ = true;
@@ -349,7 +349,7 @@ void CPrinter::EndPrinting() {
     x = leftMargin;
     y = topMargin;
     pendingX = pendingY = 0;
-    current = PrintStyle{};
+    current = PrintFontStyle{};
 }
 
 BOOL PrinterAbortProc(HDC, int) {
@@ -367,7 +367,7 @@ BOOL PrinterAbortProc(HDC, int) {
 
 // ---- styles ----
 
-PrintStyle* CPrinter::StyleSlot(int which) {
+PrintFontStyle* CPrinter::StyleSlot(int which) {
     switch (which) {
     case STYLE_CURRENT: return &current;
     case STYLE_HEADER: return &header;
@@ -379,7 +379,7 @@ PrintStyle* CPrinter::StyleSlot(int which) {
 }
 
 int CPrinter::SetFont(const std::string& face, int size, int weight, int style, int which) {
-    PrintStyle* slot = StyleSlot(which);
+    PrintFontStyle* slot = StyleSlot(which);
     if (!slot) return 0;
     auto pick = [](int given, int stored, int fallback) { return given ? given : stored ? stored : fallback; };
     slot->face = (!face.empty() ? face : !slot->face.empty() ? slot->face : defaults.face).substr(0, 31);
@@ -391,7 +391,7 @@ int CPrinter::SetFont(const std::string& face, int size, int weight, int style, 
     return 1;
 }
 
-void CPrinter::SelectStyle(const PrintStyle& style) {
+void CPrinter::SelectStyle(const PrintFontStyle& style) {
     if (!m_hDC) return;
     ::SelectObject(m_hDC, ::GetStockObject(SYSTEM_FONT));
     LOGFONT lf{};
@@ -407,7 +407,7 @@ void CPrinter::SelectStyle(const PrintStyle& style) {
 }
 
 void CPrinter::SetColour(COLORREF colour, int which) {
-    PrintStyle* slot = StyleSlot(which);
+    PrintFontStyle* slot = StyleSlot(which);
     if (!slot) return;
     slot->colour = colour;
     if (which == STYLE_CURRENT && m_hDC) SetTextColor(colour);

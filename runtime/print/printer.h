@@ -23,7 +23,7 @@ class CPrintDialog;
 
 // A font style: face (at most 31 characters), size in points, weight (100-1000), style code and colour
 // (red | green << 8 | blue << 16).
-struct PrintStyle {
+struct PrintFontStyle {
     std::string face;
     int size = 0;
     int weight = 0;
@@ -173,7 +173,7 @@ public:
     int pageWidth = 0, pageLength = 0;
     int orientation = 0, paperSize = 0;
     float pointFactor = 4.3f;
-    PrintStyle current, defaults, code, header, footer, gridHeading, gridCell;
+    PrintFontStyle current, defaults, code, header, footer, gridHeading, gridCell;
     // "Color Code Label", "Color Code Comment", "Color Code Form", "Color Code Debug", "Color Code Userverb".
     COLORREF codeColours[5] = {255, 65280, 16711935, 16776960, 16711680};
     std::string deviceName, portName;
@@ -198,13 +198,13 @@ private:
     MarginsInForce PlaceAt(int xOffset);
     // True while a page's header or footer is printed (no page breaks then).
     bool inRunningText_ = false;
-    PrintStyle* StyleSlot(int which);
-    void SelectStyle(const PrintStyle& style);
+    PrintFontStyle* StyleSlot(int which);
+    void SelectStyle(const PrintFontStyle& style);
     // Breaks the page when an item `height` high does not fit below y; `top` and `bottom` are the margins in
     // force.
     void BreakPageIfNeeded(int height, int top, int bottom);
     // The header or footer band of a page.
-    void PrintRunningText(const std::string& text, int top, const PrintStyle& style, int alignment);
+    void PrintRunningText(const std::string& text, int top, const PrintFontStyle& style, int alignment);
     // A device mode from the stored settings; DM_COPIES and DM_DEFAULTSOURCE with `withCopies`. The block form
     // is movable memory the caller frees; null (after a box) when it cannot be had.
     void FillStoredDevMode(void* devmode, bool withCopies) const;
