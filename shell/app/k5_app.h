@@ -18,7 +18,6 @@
 #include "platform/framework/cstring.h"
 #include "platform/framework/winapp.h"
 #include "platform/window/window.h"
-#include "shell/app/print_settings.h"
 
 class CMainFrame;
 class CMenu;
@@ -119,7 +118,6 @@ public:
     // The server hosts (the links themselves are server_link(1) and server_link(2)).
     CString m_strVastornHost;
     CString m_strMirelHost;
-    PrintSettings m_printer; // the print engine's settings
     SplashState m_splash;
     // The ODBC connections: keys, rows (one element 0 at start) and connection objects.
     CStringArray m_odbcKeys;

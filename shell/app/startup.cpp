@@ -19,6 +19,7 @@
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
 #include "runtime/net/server_link.h"
+#include "runtime/print/printer.h"
 #include "shell/app/k5_app.h"
 
 namespace {
@@ -65,12 +66,12 @@ int CStartup::Initialize() {
     if (utilities.GetRegistryInt("Print", "Enable dinosaurs", 0) != 0) LoadPrinterControls();
     utilities.WriteLogEntry(text_of(app->m_strLogPath), messages.GetText(MESSAGE_STARTED));
 
-    PrintSettings& printer = app->m_printer;
+    CPrinter& printer = app_printer();
     printer.useStoredFont = 1;
-    printer.currentStyle.faceName.clear();
-    printer.currentStyle.size = 0;
-    printer.currentStyle.weight = 0;
-    printer.currentStyle.styleCode = 0;
+    printer.current.face.clear();
+    printer.current.size = 0;
+    printer.current.weight = 0;
+    printer.current.style = 0;
     return 1;
 }
 

@@ -16,13 +16,13 @@
 #include "platform/base/system_info.h"
 #include "runtime/device/output_device.h"
 #include "runtime/net/server_link.h"
+#include "runtime/print/printer.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/startup.h"
 
 namespace {
 
 constexpr const char* INIT_SECTION = "Initialization";
-constexpr const char* PRINT_SECTION = "Print";
 constexpr const char* GRAPHED_SECTION = "Graphed";
 constexpr const char* START_SECTION = "START Window";
 // The message whose text opens the warning about a settings value that cannot be used.
@@ -80,41 +80,17 @@ std::string terminal_name() {
     return "CON";
 }
 
-PrintStyle read_style(RegistrySection& print, const char* prefix, const char* face, int size) {
-    const std::string p = prefix;
-    PrintStyle style;
-    style.faceName = print.Text((p + " Font Name").c_str(), face).substr(0, 31);
-    style.size = print.Int((p + " Font Size").c_str(), size);
-    style.weight = print.Int((p + " Font Weight").c_str(), 400);
-    style.styleCode = print.Int((p + " Font Style").c_str(), 1);
-    return style;
-}
-
-void read_print_settings(PrintSettings& printer) {
-    RegistrySection print(PRINT_SECTION);
-    printer.leftMargin = print.Int("Default Left Margin", 20) * 10;
-    printer.topMargin = print.Int("Default Top Margin", 25) * 10;
-    printer.rightMargin = print.Int("Default Right Margin", 20) * 10;
-    printer.bottomMargin = print.Int("Default Bottom Margin", 25) * 10;
-    printer.storedPaperLength = print.Int("Default Page Height", 279) * 10;
-    printer.storedPaperWidth = print.Int("Default Page Width", 215) * 10;
-    printer.storedOrientation = print.Int("Default Page Orientation", 1);
-    printer.storedPaperSize = print.Int("Default Page Size", 1);
-    printer.defaultStyle = read_style(print, "Default", "Arial", 10);
-    printer.codeStyle = read_style(print, "Code", "Courier New", 9);
-    printer.codeStyle.colour = static_cast<COLORREF>(print.Int("Color Code", 0));
-    const char* colourNames[PRINT_CODE_COLOURS] = {"Color Code Label", "Color Code Comment", "Color Code Form",
-                                                   "Color Code Debug", "Color Code Userverb"};
-    const int colourDefaults[PRINT_CODE_COLOURS] = {255, 65280, 16711935, 16776960, 16711680};
-    for (int i = 0; i < PRINT_CODE_COLOURS; ++i)
-        printer.codeColours[i] = static_cast<COLORREF>(print.Int(colourNames[i], colourDefaults[i]));
+// The print engine's settings: the registry's pages and fonts, and what a start sets besides.
+void read_print_settings() {
+    CPrinter& printer = app_printer();
+    printer.ReadSettings();
     printer.copies = 1;
     printer.defaultSource = 1;
     printer.printableWidth = 0;
     printer.printableHeight = 0;
     printer.pointFactor = 4.3f;
-    printer.headerStyle = printer.defaultStyle;
-    printer.footerStyle = printer.defaultStyle;
+    printer.header = printer.defaults;
+    printer.footer = printer.defaults;
 }
 
 void read_graphed_settings(CK5App* app) {
@@ -243,7 +219,7 @@ int CStartup::ReadRegistrySettings() {
     app->m_strMirelHost = RegistrySection(SERVER_SECTION).Text(SERVER_HOST_VALUES[1], "").c_str();
     server_link(2).host = static_cast<LPCSTR>(app->m_strMirelHost);
 
-    read_print_settings(app->m_printer);
+    read_print_settings();
     read_graphed_settings(app);
     read_start_window_settings(app);
     return 1;

@@ -3,6 +3,7 @@
 #include "core/util/exit_program.h"
 #include "platform/base/clock.h"
 #include "platform/window/input.h"
+#include "runtime/print/printer.h"
 #include "shell/app/main_frame.h"
 #include "tests/shell/startup_fixture.h"
 
@@ -65,12 +66,15 @@ TEST_F(StartupTest, APlainStartLeavesTheDefaultsOfEverySetting) {
     EXPECT_EQ(app.m_bUSNumbers, 1);
     EXPECT_EQ(app.m_bWriteNounsBack, 0);
     EXPECT_EQ(app.m_dialogBackground, 12632256u);
-    EXPECT_EQ(app.m_printer.leftMargin, 200);
-    EXPECT_EQ(app.m_printer.storedPaperLength, 2790);
-    EXPECT_EQ(app.m_printer.defaultStyle.faceName, "Arial");
-    EXPECT_EQ(app.m_printer.codeStyle.faceName, "Courier New");
-    EXPECT_EQ(app.m_printer.headerStyle.faceName, "Arial");
-    EXPECT_EQ(app.m_printer.codeColours[4], 16711680u);
+    const CPrinter& printer = app_printer();
+    EXPECT_EQ(printer.leftMargin, 200);
+    EXPECT_EQ(printer.storedPaperLength, 2790);
+    EXPECT_EQ(printer.defaults.face, "Arial");
+    EXPECT_EQ(printer.code.face, "Courier New");
+    EXPECT_EQ(printer.header.face, "Arial");
+    EXPECT_EQ(printer.codeColours[4], 16711680u);
+    EXPECT_EQ(printer.current.face, "");
+    EXPECT_EQ(printer.useStoredFont, 1);
     EXPECT_EQ(app.m_startColours[0], 0u);
     EXPECT_EQ(app.m_startColours[7], 16777215u);
     EXPECT_EQ(app.m_startHighText, 16777215u);  // index 7
@@ -106,11 +110,13 @@ TEST_F(StartupTest, SettingsFileValuesReachTheirPlaces) {
     SetRegistryInt("Print", "Enable dinosaurs", 1);
     SetRegistryInt("START Window", "Start High Foreground Color", 9);
     SetRegistryInt("Initialization", "Dialog Box Color", 255);
+    SetRegistryInt("Print", "Default Left Margin", 30);
     ASSERT_EQ(Start(), -1);
     EXPECT_EQ(runtime_config.decimal_char, ',');
     EXPECT_EQ(runtime_config.thousands_char, '.');
     EXPECT_EQ(app_->m_bUSNumbers, 0);
     EXPECT_EQ(app_->m_dialogBackground, 255u);
+    EXPECT_EQ(app_printer().leftMargin, 300);
     EXPECT_EQ(std::string(app_->m_strHelpFileName), "MYHELP");
     EXPECT_EQ(app_->m_nHelpKind, HELP_KIND_WINHELP);
     EXPECT_EQ(app_->m_bTest, 1);

@@ -37,6 +37,7 @@
 #include "platform/window/window.h"
 #include "runtime/device/output_device.h"
 #include "runtime/net/server_link.h"
+#include "runtime/print/printer.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/startup.h"
 #include "tests/platform/dialog_harness.h"
@@ -127,6 +128,7 @@ protected:
         receive_term_char = SerialChar{};
         receive_preceed_char = SerialChar{1, 18};
         output_device_state() = OutputDeviceState{};
+        print_engine_reset();
         server_links_reset();
         server_link(1).host.clear();
         server_link(2).host.clear();
