@@ -23,8 +23,8 @@ class CAlterToolBar : public CToolBar {
 public:
     CAlterToolBar() = default;
 
-    // Makes the bar with its buttons and boxes and loads the lists. (The steps of the bar's own creation: a
-    // control's window reaches its object only once it is made, so they follow the base's creation here.)
+    // Makes the bar (the base's creation, which also sets the bar's sizes), then its buttons and boxes, and loads
+    // the lists.
     BOOL Create(CWnd* parent, DWORD style, UINT id);
 
     void LoadRecentLists();

@@ -92,6 +92,7 @@ ON_WM_SYSCOMMAND()
 ON_COMMAND(kHelpFinderCommand, OnHelpFinder)
 ON_COMMAND(kDefaultHelpCommand, OnHelpFinder)
 ON_COMMAND(kHelpCommand, OnHelp)
+ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;

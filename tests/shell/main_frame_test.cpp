@@ -214,13 +214,37 @@ TEST_F(MainFrameTest, F1GoesToTheApplicationsHelpCommand) {
     ASSERT_NE(frame, nullptr);
     // A running program's pending help context is taken by the application's help command.
     app_.m_bProgramRunning = 1;
-    app_.m_nHelpContext = 77;
     app_.m_strHelpFileName = "OSTAPPL";
+    const std::pair<const char*, HWND> focus[] = {
+        {"the frame (which hands the focus to its MDI client)", frame->m_hWnd},
+        {"the recent-items box", GetWindow(frame->m_wndAlterBar.m_recentItems.m_hWnd, GW_CHILD)},
+    };
+    for (const auto& [name, hwnd] : focus) {
+        SCOPED_TRACE(name);
+        app_.m_nHelpContext = 77;
+        SetActiveWindow(frame->m_hWnd);
+        SetFocus(hwnd);
+        DialogDesktop::queue_key(VK_F1);
+        PumpThroughApp();
+        EXPECT_EQ(app_.m_nHelpContext, 0u);
+    }
+    app_.m_bProgramRunning = 0;
+}
+
+TEST_F(MainFrameTest, ShiftF1EntersContextHelpUntilEsc) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
     SetActiveWindow(frame->m_hWnd);
     SetFocus(frame->m_hWnd);
-    desk_.key(VK_F1);
-    EXPECT_EQ(app_.m_nHelpContext, 0u);
-    app_.m_bProgramRunning = 0;
+    bool in_help = false;
+    desk_.script([&] {
+        in_help = frame->InHelpMode();
+        DialogDesktop::queue_key(VK_ESCAPE);
+    });
+    DialogDesktop::queue_key(VK_F1, true);
+    PumpThroughApp();
+    EXPECT_TRUE(in_help);
+    EXPECT_FALSE(frame->InHelpMode());
 }
 
 namespace {

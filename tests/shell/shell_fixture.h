@@ -84,6 +84,18 @@ protected:
         return frame;
     }
 
+    // Delivers everything waiting as the program's loop does: through the application's pre-translation (the
+    // frame's accelerators among it) first.
+    void PumpThroughApp() {
+        MSG m;
+        for (int guard = 0; guard < 100000 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++guard) {
+            if (m.message == WM_QUIT) break;
+            if (app_.PreTranslateMessage(&m)) continue;
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
+
     // The message file, open again after a shutdown closed it.
     static bool OpenMessages() { return CMessageFile::IsOpen() || CMessageFile().Open() == 1; }
 
