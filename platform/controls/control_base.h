@@ -8,6 +8,7 @@
 
 #include "platform/base/types.h"
 #include "platform/controls/controls.h"
+#include "platform/window/scroll_steps.h"
 #include "platform/window/window.h"
 
 // Extra window bytes every control class reserves for its state pointer.
@@ -92,18 +93,6 @@ int text_width(HDC dc, const std::string& text);
 // The lines a turn of the mouse wheel scrolls (positive: down), three for each whole notch; `rest` keeps what
 // was turned short of a notch for the next turn.
 int wheel_lines(WPARAM wp, int* rest);
-
-// What a scroll bar's code (the low word of WM_VSCROLL's or WM_HSCROLL's `wp`) asks for: the new position, from
-// the current one, the sizes of a line and a page, the last position and the unit of the thumb's position.
-struct ScrollSteps {
-    int current;
-    int line;
-    int page;
-    int bottom;
-    int thumb_unit = 1;
-};
-// False for a code that asks for no position (SB_ENDSCROLL and unknown codes).
-bool scroll_target(WPARAM wp, const ScrollSteps& steps, int* target);
 
 // The font a control draws with: the one set with WM_SETFONT, else the system font.
 HFONT control_font(HFONT font);

@@ -1,13 +1,16 @@
 // The MDI client window and its children: creation and numbering, activation (WM_MDIACTIVATE to the child
 // losing and the child gaining it, in that order), maximising with the merge into the frame's menu bar and
-// title, the window menu list, cascading and tiling, and the default frame and child procedures.
+// title, the window menu list, cascading and tiling, the scroll bars of a client made with WS_HSCROLL or
+// WS_VSCROLL, and the default frame and child procedures.
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 
 #include "platform/window/mdi.h"
+#include "platform/gdi/rect.h"
 #include "platform/window/menu_impl.h"
+#include "platform/window/scroll_steps.h"
 
 namespace win {
 
@@ -27,6 +30,9 @@ struct MdiClient {
     HMENU merged_bar = nullptr;
     std::string frame_title;
     bool closing = false;
+    // Made with WS_HSCROLL or WS_VSCROLL: the bars show while a child lies partly outside the client area.
+    bool scrollable = false;
+    bool scrolling = false; // the children are being moved by a scroll; their moves change no bar
 };
 
 std::map<HWND, MdiClient>& clients() {
@@ -341,6 +347,78 @@ LRESULT set_menu(HWND client, WPARAM frame_menu, LPARAM window_menu) {
     return reinterpret_cast<LRESULT>(old);
 }
 
+// The client area the bars are decided for: without the bars, so that showing one does not change the
+// decision.
+RECT area_without_bars(HWND client) {
+    RECT area;
+    GetClientRect(client, &area);
+    const DWORD style = static_cast<DWORD>(GetWindowLong(client, GWL_STYLE));
+    if (style & WS_VSCROLL) area.right += GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL) area.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    return area;
+}
+
+// One bar: its range runs from the farthest child on one side to the farthest on the other (from 0), the
+// page is the client's length and the position is where the client's edge lies in that range.
+void set_bar(HWND client, int bar, LONG low, LONG high, LONG area_low, LONG area_high) {
+    const bool needed = low < area_low || high > area_high;
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = needed ? high - low - 1 : 0;
+    si.nPage = needed ? static_cast<UINT>(area_high - area_low) : 0;
+    si.nPos = needed ? area_low - low : 0;
+    SetScrollInfo(client, bar, &si, TRUE);
+    ShowScrollBar(client, bar, needed);
+}
+
+void update_scroll_bars(HWND client) {
+    MdiClient* m = client_of(client);
+    if (!m || !m->scrollable || m->closing || m->scrolling) return;
+    const RECT area = area_without_bars(client);
+    RECT box = area;
+    // A maximised child fills the client: nothing to scroll to.
+    if (!(m->active && IsZoomed(m->active))) {
+        for (HWND c : m->children) {
+            if (!visible(c)) continue;
+            RECT r;
+            GetWindowRect(c, &r);
+            MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&r), 2);
+            UnionRect(&box, &box, &r);
+        }
+    }
+    set_bar(client, SB_HORZ, box.left, box.right, area.left, area.right);
+    set_bar(client, SB_VERT, box.top, box.bottom, area.top, area.bottom);
+}
+
+// A scroll moves every child the other way, then the bars follow what is left outside.
+void scroll_children(HWND client, int bar, WPARAM wp) {
+    MdiClient* m = client_of(client);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    if (!m || !m->scrollable || !GetScrollInfo(client, bar, &si) || si.nPage == 0) return;
+    const int page = static_cast<int>(si.nPage);
+    const int bottom = std::max(0, si.nMax + 1 - page);
+    const int line = GetSystemMetrics(SM_CYCAPTION);
+    int target = si.nPos;
+    if (!scroll_target(wp, {si.nPos, line, page, bottom}, &target)) return;
+    const int delta = std::clamp(target, 0, bottom) - si.nPos;
+    if (delta == 0) return;
+    m->scrolling = true;
+    for (HWND c : m->children) {
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&r), 2);
+        const int dx = bar == SB_HORZ ? -delta : 0, dy = bar == SB_VERT ? -delta : 0;
+        SetWindowPos(c, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if ((m = client_of(client))) m->scrolling = false;
+    InvalidateRect(client, nullptr, TRUE);
+    update_scroll_bars(client);
+}
+
 LRESULT client_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE: {
@@ -352,9 +430,17 @@ LRESULT client_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             m.window_menu = cc->hWindowMenu;
             m.first_id = cc->idFirstChild;
         }
+        m.scrollable = cs && (cs->style & (WS_HSCROLL | WS_VSCROLL));
         clients()[h] = m;
+        if (m.scrollable) ShowScrollBar(h, SB_BOTH, FALSE);
         return 0;
     }
+    case WM_HSCROLL:
+        scroll_children(h, SB_HORZ, wp);
+        return 0;
+    case WM_VSCROLL:
+        scroll_children(h, SB_VERT, wp);
+        return 0;
     case WM_MDICREATE:
         return reinterpret_cast<LRESULT>(create_child(h, reinterpret_cast<const MDICREATESTRUCT*>(lp)));
     case WM_MDIDESTROY:
@@ -403,10 +489,13 @@ LRESULT client_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
         if (MdiClient* m = client_of(h); m && m->active) SetFocus(m->active);
         return 0;
-    case WM_SIZE:
+    case WM_SIZE: {
         if (MdiClient* m = client_of(h); m && m->active && IsZoomed(m->active))
             ShowWindow(m->active, SW_SHOWMAXIMIZED);
-        return DefWindowProc(h, msg, wp, lp);
+        LRESULT r = DefWindowProc(h, msg, wp, lp);
+        update_scroll_bars(h);
+        return r;
+    }
     case WM_NCDESTROY:
         clients().erase(h);
         return DefWindowProc(h, msg, wp, lp);
@@ -454,6 +543,7 @@ void mdi_child_destroyed(HWND child) {
         SetWindowLongPtr(m->children[i], GWLP_ID, static_cast<LONG_PTR>(m->first_id + i));
     replace_active(client, child, was_maximised);
     if ((m = client_of(client))) list_children(*m);
+    update_scroll_bars(client);
 }
 
 } // namespace win
@@ -551,6 +641,7 @@ LRESULT DefMDIChildProc(HWND child, UINT msg, WPARAM wp, LPARAM lp) {
         auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
         if (pos && (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) && (m = client_of(client)))
             list_children(*m);
+        update_scroll_bars(client);
         return r;
     }
     case WM_SETTEXT: {

@@ -20,7 +20,7 @@ struct MdiFrame {
     HMENU bar = nullptr, window_menu = nullptr;
     V log;
 
-    MdiFrame() {
+    explicit MdiFrame(DWORD client_style = 0) {
         current = this;
         WNDCLASS wc{};
         wc.lpfnWndProc = frame_proc;
@@ -41,8 +41,9 @@ struct MdiFrame {
                              nullptr, bar, nullptr, nullptr);
         CLIENTCREATESTRUCT cc{window_menu, 1000};
         client =
-            CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0,
-                           0, 100, 100, frame, reinterpret_cast<HMENU>(1), nullptr, &cc);
+            CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                           WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | client_style, 0, 0, 100, 100, frame,
+                           reinterpret_cast<HMENU>(1), nullptr, &cc);
         RECT r;
         GetClientRect(frame, &r);
         MoveWindow(client, 0, 0, r.right, r.bottom, TRUE);
@@ -235,4 +236,64 @@ TEST(Mdi, CascadeAndTileArrangeTheVisibleChildren) {
     EXPECT_GT(rc.left, ra.left);
     EXPECT_EQ(GetWindow(f.client, GW_CHILD), c);
     EXPECT_EQ(f.active(), c);
+}
+
+TEST(Mdi, AScrollableClientShowsABarOnlyWhileAChildLiesOutsideAndScrollingMovesTheChildren) {
+    TestDesktop desk;
+    MdiFrame f(WS_HSCROLL | WS_VSCROLL);
+    auto bars = [&] {
+        const DWORD style = static_cast<DWORD>(GetWindowLong(f.client, GWL_STYLE));
+        return std::string(style & WS_HSCROLL ? "h" : "-") + (style & WS_VSCROLL ? "v" : "-");
+    };
+    auto left_of = [&](HWND h) {
+        RECT r = screen_rect(h, false);
+        MapWindowPoints(nullptr, f.client, reinterpret_cast<LPPOINT>(&r), 2);
+        return r.left;
+    };
+    EXPECT_EQ(bars(), "--");
+    HWND a = f.child("A", WS_VISIBLE, 10, 10, 100, 80);
+    EXPECT_EQ(bars(), "--");
+    RECT client;
+    GetClientRect(f.client, &client);
+    // Half of the child beyond the right edge: the horizontal bar only.
+    SetWindowPos(a, nullptr, client.right - 50, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(bars(), "h-");
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(f.client, SB_HORZ, &si));
+    EXPECT_EQ(si.nPos, 0);
+    EXPECT_EQ(si.nMax + 1 - static_cast<int>(si.nPage), 50);
+    // To the far end: the child moves left by what lay outside and, all of it in view, the bar goes.
+    const int was = left_of(a);
+    SendMessage(f.client, WM_HSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(left_of(a), was - 50);
+    EXPECT_EQ(bars(), "--");
+    // Partly beyond the left edge: the client's edge lies 30 into the range, and the start brings it back.
+    SetWindowPos(a, nullptr, -30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(bars(), "h-");
+    ASSERT_TRUE(GetScrollInfo(f.client, SB_HORZ, &si));
+    EXPECT_EQ(si.nPos, 30);
+    SendMessage(f.client, WM_HSCROLL, SB_LINEDOWN, 0); // further right: the range ends there
+    EXPECT_EQ(left_of(a), -30);
+    SendMessage(f.client, WM_HSCROLL, SB_TOP, 0);
+    EXPECT_EQ(left_of(a), 0);
+    EXPECT_EQ(bars(), "--");
+    // Below the bottom edge, then maximised (nothing to scroll to), then closed.
+    SetWindowPos(a, nullptr, 10, client.bottom - 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(bars(), "-v");
+    SendMessage(f.client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+    EXPECT_EQ(bars(), "--");
+    SendMessage(f.client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(a), 0);
+    EXPECT_EQ(bars(), "-v");
+    SendMessage(f.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+    EXPECT_EQ(bars(), "--");
+}
+
+TEST(Mdi, AClientMadeWithoutScrollStylesNeverShowsBars) {
+    TestDesktop desk;
+    MdiFrame f;
+    HWND a = f.child("A", WS_VISIBLE, 10, 10, 100, 80);
+    SetWindowPos(a, nullptr, 2000, 2000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindowLong(f.client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
 }
