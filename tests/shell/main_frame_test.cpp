@@ -261,6 +261,17 @@ private:
     std::vector<std::string>* log_;
 };
 
+// A verb that never ends by itself, the program's vocab for the shell's interpreter: a comment and a jump
+// back to it (every 50th jump serves the messages). Returns the verb's key.
+DWORD endless_verb_in(MemoryVocab& vocab) {
+    set_program_vocab_context(&vocab);
+    install_shell_interpreter_host();
+    VerbAssembler loop("LOOP");
+    loop.Statement(KindComment, 0);
+    loop.Jump(0);
+    return vocab.Add(loop.Record());
+}
+
 } // namespace
 
 TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
@@ -327,13 +338,7 @@ TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
 
 TEST_F(MainFrameTest, ACloseWhileAVerbRunsIsRefusedUntilTheRunEnds) {
     MemoryVocab vocab;
-    set_program_vocab_context(&vocab);
-    install_shell_interpreter_host();
-    // A verb that never ends by itself: a comment and a jump back to it. Every 50th jump serves the messages.
-    VerbAssembler loop("LOOP");
-    loop.Statement(KindComment, 0);
-    loop.Jump(0);
-    DWORD key = vocab.Add(loop.Record());
+    DWORD key = endless_verb_in(vocab);
 
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
@@ -366,12 +371,7 @@ TEST_F(MainFrameTest, ACloseWhileAVerbRunsIsRefusedUntilTheRunEnds) {
 
 TEST_F(MainFrameTest, ThePumpPassesAQuitOnAndEndsTheRun) {
     MemoryVocab vocab;
-    set_program_vocab_context(&vocab);
-    install_shell_interpreter_host();
-    VerbAssembler loop("LOOP");
-    loop.Statement(KindComment, 0);
-    loop.Jump(0);
-    DWORD key = vocab.Add(loop.Record());
+    DWORD key = endless_verb_in(vocab);
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
 
