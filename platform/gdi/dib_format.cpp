@@ -31,7 +31,11 @@ struct Channel {
         max = m >> shift;
     }
     uint32_t get(DWORD v) const {
-        return max ? static_cast<uint32_t>(static_cast<uint64_t>((v & mask) >> shift) * 255 / max) : 0;
+        if (!max) return 0;
+        const uint64_t value = static_cast<uint64_t>((v & mask) >> shift) * 255;
+        // A channel of more than 8 bits is rounded, so that what put() writes for its colour reads as that
+        // colour again; narrower channels keep the plain quotient, which already does.
+        return static_cast<uint32_t>(max > 255 ? (value + max / 2) / max : value / max);
     }
     DWORD put(uint32_t c) const {
         return max ? static_cast<DWORD>(((static_cast<uint64_t>(c) * max + 127) / 255) << shift) & mask : 0;
