@@ -42,11 +42,13 @@ struct Channel {
     }
 };
 
-// Each channel's mask is one run of bits, and no two channels share a bit; other masks name no colours.
-bool masks_sound(const DWORD* masks) {
+// Each channel's mask is one run of bits within the pixel, and no two channels share a bit; other masks name
+// no colours.
+bool masks_sound(const DWORD* masks, int bits) {
     for (int i = 0; i < 3; ++i) {
         const DWORD m = masks[i];
         if (m && ((m + (m & (~m + 1))) & m)) return false;
+        if (bits < 32 && (m >> bits)) return false;
     }
     return !(masks[0] & masks[1]) && !(masks[0] & masks[2]) && !(masks[1] & masks[2]);
 }
@@ -297,7 +299,7 @@ DibStatus dib_read_format(const BYTE* info, size_t size, DibFormat* out, DibTabl
         if (size < at + 12) return DibStatus::Short;
         for (int i = 0; i < 3; ++i)
             f.masks[i] = le32(info + at + 4 * i);
-        if (!masks_sound(f.masks)) return DibStatus::BadCompression;
+        if (!masks_sound(f.masks, f.bits)) return DibStatus::BadCompression;
         if (f.header_size == kInfoHeader) pos += 12;
     } else if (f.bits == 16) {
         f.masks[0] = 0x7C00, f.masks[1] = 0x03E0, f.masks[2] = 0x001F;
