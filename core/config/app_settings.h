@@ -24,6 +24,8 @@ struct AppSettings {
     std::string program_dir;
     // 1 when the settings key "WRITE NOUNS" is on: a run writes the nouns it changed back to the vocab.
     int write_nouns_back = 0;
+    // The log file (registry "Log File Name" in the working directory); "" logs nothing.
+    std::string log_path;
 };
 
 extern AppSettings app_settings;

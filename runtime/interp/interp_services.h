@@ -44,6 +44,10 @@ public:
     virtual void ShowWatchedNoun() {}
     virtual void ShowVerbStack() {}
 
+    // The main window's status line (OEM texts): what it shows, and a new text for it.
+    virtual std::string GetStatusText() { return std::string(); }
+    virtual void SetStatusText(const std::string& oemText) { (void)oemText; }
+
     // Runs a form (a dialog or a menu form) with its frame current.
     virtual void RunForm(CVerbInterpreter& interpreter, FormDefinition* form) {
         (void)interpreter, (void)form;

@@ -8,12 +8,12 @@
 // run has unwound.
 #pragma once
 
-#include "runtime/interp/interp_services.h"
+#include "runtime/debugger/runtime_error_report.h"
 
 void PumpAppMessages();
 
-// What the shell does for the interpreter while a verb runs.
-class ShellInterpreterHost : public InterpreterHost {
+// What the shell does for the interpreter while a verb runs; the debugger's dialogs are its base's.
+class ShellInterpreterHost : public DebuggerHost {
 public:
     void PumpAppMessages() override;
 };

@@ -110,8 +110,6 @@ public:
     BYTE m_bInternalPath = 1; // the list-references and create-file dialogs start on the internal file path
     CString m_strRunRequest; // the item the run dialog chose
     CWnd* m_pCurrentForm = nullptr; // the running form window
-    void* m_pNounWatch = nullptr;
-    BYTE m_bDebugStop = 0;   // the debugger's stop switch
     BYTE m_bVerbStackRequest = 0;
     BYTE m_bTest = 0;        // "DISPLAY DEBUG": adds the Test command
     std::unique_ptr<CDialog> m_pVdfViewer; // the unit viewer, made when first used

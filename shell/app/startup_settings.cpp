@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/config/app_settings.h"
+#include "runtime/debugger/debugger_state.h"
 #include "core/config/runtime_config.h"
 #include "core/config/serial_chars.h"
 #include "core/messages/message_file.h"
@@ -211,11 +212,12 @@ int CStartup::ReadRegistrySettings() {
     app->m_strLogPath = (std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) +
                          init.Text("Log File Name", "ostrel.log"))
                             .c_str();
+    app_settings.log_path = static_cast<LPCSTR>(app->m_strLogPath);
     app->m_nWrapMode = init.Int("Wrap Mode", 1);
     app->m_nEditorRightClick = init.Int("Editor Right Click", 0);
     app->m_bErrorBeep = init.Int("Error Beep", 1);
     app->m_bBeepWithSound = init.Int("Beep With Sound", 1);
-    app->m_bDebugStop = static_cast<BYTE>(RegistrySection("Debugger").Switch("Enable Stop", 0));
+    debugger_state().enableStop = static_cast<BYTE>(RegistrySection("Debugger").Switch("Enable Stop", 0));
     app->m_strMirelHost = RegistrySection(SERVER_SECTION).Text(SERVER_HOST_VALUES[1], "").c_str();
     server_link(2).host = static_cast<LPCSTR>(app->m_strMirelHost);
 

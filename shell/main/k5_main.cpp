@@ -2,6 +2,7 @@
 // program's exit code, which becomes the process status (0 for the normal ends 0 and 30).
 #include "forms/dialogs/verb_dialogs.h"
 #include "platform/base/exit_seam.h"
+#include "runtime/debugger/runtime_error_report.h"
 #include "platform/display/display.h"
 #include "platform/framework/winapp.h"
 #include "platform/gdi/gdi.h"
@@ -18,6 +19,7 @@ static CK5App theApp;
 int main(int argc, char** argv) {
     install_verb_dialogs();
     install_shell_interpreter_host();
+    install_debugger();
     int code = run_guarded([&] { return AfxWinMain(argc, argv); });
     // An exit through the exit helper leaves the display open behind it.
     if (desktop_is_open()) display_close();
