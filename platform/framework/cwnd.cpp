@@ -358,8 +358,9 @@ int CWnd::RunModalLoop(DWORD flags) {
                 return m_nModalResult;
             }
             if (!AfxPumpMessage()) {
-                // The quit request goes on to the loop outside.
-                ::PostQuitMessage(0);
+                // The quit request goes on to the loop outside, with the code it carried.
+                CWinApp* app = AfxGetApp();
+                ::PostQuitMessage(app ? static_cast<int>(app->m_msgCur.wParam) : 0);
                 m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
                 return -1;
             }
