@@ -44,10 +44,6 @@ public:
     virtual void ShowWatchedNoun() {}
     virtual void ShowVerbStack() {}
 
-    // The main window's status line (OEM texts): what it shows, and a new text for it.
-    virtual std::string GetStatusText() { return std::string(); }
-    virtual void SetStatusText(const std::string& oemText) { (void)oemText; }
-
     // Runs a form (a dialog or a menu form) with its frame current.
     virtual void RunForm(CVerbInterpreter& interpreter, FormDefinition* form) {
         (void)interpreter, (void)form;
@@ -63,6 +59,9 @@ public:
     virtual void SelectScreenOutput();
     // Sets the main window title for a run (the running title or the development title).
     virtual void SetRunTitle() {}
+    // The status line (texts in the OEM code page).
+    virtual void SetStatusText(const std::string& oemText) { (void)oemText; }
+    virtual std::string GetStatusText() { return std::string(); }
 };
 
 InterpreterHost& interpreter_host();
