@@ -357,6 +357,7 @@ TEST_F(DebuggerTest, SettingsDialogStoresTheWatchAndTheWatchActs) {
         CNounWatchDlg* watch = debugger_state().watchWindow.get();
         ASSERT_EQ(watch != nullptr, c.displayAlways);
         if (watch) {
+            desk.pump();
             SeenDialog seen = see(watch->m_hWnd);
             EXPECT_EQ(seen.caption, "Noun: COUNT");
             EXPECT_EQ(seen.text[IDC_NOUN_WATCH_VALUE], c.watchShows);
