@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "core/files/file_handle.h"
 #include "core/util/exit_program.h"
 #include "core/util/utilities.h"
 #include "platform/base/exit_seam.h"
@@ -201,6 +202,28 @@ TEST_F(DebuggerTest, DebugDialogShowsWhatStoppedTheRun) {
         // The error text went to the log.
         EXPECT_NE(read_file(dir / "ostrel.log").find(CMessageFile().GetText(c.error) + "\r\n"), std::string::npos);
     }
+}
+
+// A file error names the user file; continuing returns to the file layer, which goes on with the status.
+TEST_F(DebuggerTest, FileErrorNamesTheFileAndContinues) {
+    FileHandle file{};
+    value_init(&file.itemNameCell);
+    value_set_text(&file.itemNameCell, "CUSTOMERS", 9);
+    SeenDialog seen;
+    std::string statusWhileUp;
+    when_up(55736, [&](HWND d) {
+        seen = see(d);
+        statusWhileUp = debugHost.status;
+        press(d, IDCANCEL);
+    });
+    runtime_error_raise_file(RUNTIME_ERROR_FILE, &file);
+    value_free_buffer(&file.itemNameCell);
+    EXPECT_FALSE(desk.steps_left());
+    EXPECT_EQ(seen.text[IDC_DEBUG_ERROR_TEXT], message(55721));
+    EXPECT_EQ(seen.text[IDC_DEBUG_NOUN_LABEL], message(55722));
+    EXPECT_EQ(seen.text[IDC_DEBUG_NOUN], "CUSTOMERS");
+    EXPECT_EQ(statusWhileUp, CMessageFile().GetText(55711));
+    EXPECT_EQ(debugHost.status, "before");
 }
 
 // Cancel continues a stopped run with the next statement and puts the status line back.
