@@ -18,6 +18,8 @@
 #include "runtime/dosfiles/sequential_files.h"
 #include "runtime/net/server_verbs.h"
 #include "runtime/print/print_verbs.h"
+#include "runtime/system/system_verbs.h"
+#include "runtime/system/window_verbs.h"
 #include "runtime/terminal/terminal_colour_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
 #include "runtime/verbs/colour_picture.h"
@@ -151,12 +153,12 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 4, {587, 588, 589, 591}, {15, 4, 4, 4}},
     // row  52:  69 PRINT CHARACTER
     {builtin_handler<&verb_print_char>, 1, {762}, {4}},
-    // row  53:  70 SLEEP (verb_sleep)
-    {NOT_BUILT, 1, {762}, {4}},
+    // row  53:  70 SLEEP
+    {builtin_handler<&verb_sleep>, 1, {762}, {4}},
     // row  54:  71 UPDATE EXTERNAL
     {builtin_handler<&file_verb<71>>, 1, {34}, {3}},
-    // row  55:  72 DATE AND TIME (verb_date_time)
-    {NOT_BUILT, 1, {762}, {5}},
+    // row  55:  72 DATE AND TIME
+    {builtin_handler<&verb_date_time>, 1, {762}, {5}},
     // row  56:  74 GET
     {builtin_handler<&file_verb<74>>, 2, {40, 34}, {4, 3}},
     // row  57:  75 READ CURSOR
@@ -211,8 +213,8 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&verb_print_line>, 1, {762}, {4}},
     // row  82: 105 PRINT FIELD
     {builtin_handler<&verb_print_field>, 2, {762, 762}, {4, 4}},
-    // row  83: 107 GET DATE AND TIME (verb_date_time)
-    {NOT_BUILT, 1, {762}, {5}},
+    // row  83: 107 GET DATE AND TIME
+    {builtin_handler<&verb_date_time>, 1, {762}, {5}},
     // row  84: 109 RECEIVE
     {builtin_handler<&verb_receive>, 1, {762}, {5}},
     // row  85: 110 RECEIVE COUNTED
@@ -229,10 +231,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&file_verb<116>>, 2, {40, 34}, {4, 3}},
     // row  91: 117 SET PROGRESS POSITION (verb_set_progress_position)
     {NOT_BUILT, 2, {587, 590}, {15, 4}},
-    // row  92: 118 SET PUMP INTERVAL (verb_set_pump_interval)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row  93: 119 SET MENU ENTRY (verb_set_menu_entry)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
+    // row  92: 118 SET PUMP INTERVAL
+    {builtin_handler<&verb_set_pump_interval>, 1, {762}, {4}},
+    // row  93: 119 SET MENU ENTRY
+    {builtin_handler<&verb_set_menu_entry>, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
     // row  94: 120 UPDATE
     {builtin_handler<&file_verb<120>>, 1, {34}, {3}},
     // row  95: 121 SEND
@@ -293,8 +295,8 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&verb_open_print_file>, 1, {762}, {4}},
     // row 123: 151 OPEN DEVICE
     {builtin_handler<&verb_open_device>, 2, {762, 762}, {4, 4}},
-    // row 124: 152 RUN PROGRAM (verb_run_program)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row 124: 152 RUN PROGRAM
+    {builtin_handler<&verb_run_program>, 2, {762, 762}, {4, 4}},
     // row 125: 153 SELECTIVE SAVE
     {nullptr, 0, {}, {}},
     // row 126: 154 CAPTURE WINDOW
@@ -571,10 +573,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 3, {421, 422, 423}, {15, 5, 4}},
     // row 235: 282 GET ELEMENT PROPERTY (verb_get_element_property)
     {NOT_BUILT, 3, {424, 425, 426}, {15, 5, 5}},
-    // row 236: 288 SET FORM WINDOW PROPERTY (verb_set_form_window_property)
-    {NOT_BUILT, 2, {762, 762}, {5, 4}},
-    // row 237: 289 GET FORM WINDOW PROPERTY (verb_get_form_window_property)
-    {NOT_BUILT, 2, {762, 762}, {5, 5}},
+    // row 236: 288 SET FORM WINDOW PROPERTY
+    {builtin_handler<&verb_set_form_window_property>, 2, {762, 762}, {5, 4}},
+    // row 237: 289 GET FORM WINDOW PROPERTY
+    {builtin_handler<&verb_get_form_window_property>, 2, {762, 762}, {5, 5}},
     // row 238: 290 COUNT LIST ITEMS (verb_list_count)
     {NOT_BUILT, 2, {435, 436}, {18, 5}},
     // row 239: 291 GET LIST ITEM DATA (verb_list_get_item_data)
@@ -601,16 +603,16 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&verb_read_entire_file>, 2, {762, 762}, {4, 5}},
     // row 250: 302 WRITE WHOLE FILE
     {builtin_handler<&verb_write_entire_file>, 2, {762, 762}, {4, 4}},
-    // row 251: 306 MESSAGE BOX (verb_message_box)
-    {NOT_BUILT, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
-    // row 252: 309 SET STATUS TEXT (verb_set_status_text)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row 253: 310 PLAY SOUND (verb_sound)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row 254: 311 COPY TO CLIPBOARD (verb_copy_to_clipboard)
-    {NOT_BUILT, 1, {762}, {5}},
-    // row 255: 312 PASTE FROM CLIPBOARD (verb_paste_from_clipboard)
-    {NOT_BUILT, 1, {762}, {5}},
+    // row 251: 306 MESSAGE BOX
+    {builtin_handler<&verb_message_box>, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
+    // row 252: 309 SET STATUS TEXT
+    {builtin_handler<&verb_set_status_text>, 1, {762}, {4}},
+    // row 253: 310 PLAY SOUND
+    {builtin_handler<&verb_sound>, 1, {762}, {4}},
+    // row 254: 311 COPY TO CLIPBOARD
+    {builtin_handler<&verb_copy_to_clipboard>, 1, {762}, {5}},
+    // row 255: 312 PASTE FROM CLIPBOARD
+    {builtin_handler<&verb_paste_from_clipboard>, 1, {762}, {5}},
     // row 256: 313 FORMAT VALUE (verb_format_value)
     {NOT_BUILT, 3, {480, 481, 482}, {4, 4, 4}},
     // row 257: 314 CONVERT TEXT
@@ -653,12 +655,12 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&verb_print_pen>, 5, {762, 762, 762, 762, 762}, {4, 4, 4, 4, 4}},
     // row 276: 335 SET PRINT BRUSH
     {builtin_handler<&verb_print_brush>, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
-    // row 277: 336 SET APPLICATION TEXT (verb_set_app_text)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
-    // row 278: 337 GET SYSTEM INFO (verb_system_info)
-    {NOT_BUILT, 2, {762, 762}, {4, 5}},
-    // row 279: 338 SET MOUSE CURSOR (verb_set_cursor)
-    {NOT_BUILT, 1, {762}, {4}},
+    // row 277: 336 SET APPLICATION TEXT
+    {builtin_handler<&verb_set_app_text>, 2, {762, 762}, {4, 4}},
+    // row 278: 337 GET SYSTEM INFO
+    {builtin_handler<&verb_system_info>, 2, {762, 762}, {4, 5}},
+    // row 279: 338 SET MOUSE CURSOR
+    {builtin_handler<&verb_set_cursor>, 1, {762}, {4}},
     // row 280: 339 GET FILE ATTRIBUTE
     {builtin_handler<&verb_get_file_attributes>, 3, {762, 762, 762}, {4, 4, 5}},
     // row 281: 340 SET FILE ATTRIBUTE
@@ -765,18 +767,18 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {NOT_BUILT, 5, {543, 573, 574, 575, 574}, {15, 4, 4, 4, 4}},
     // row 332: 392 SPLIT GRID CELLS (verb_grid_unjoin)
     {NOT_BUILT, 3, {543, 545, 546}, {15, 4, 4}},
-    // row 333: 393 EXPORT VOCAB (verb_export_vocab)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
-    // row 334: 394 SYSTEM OPERATION (verb_system_operation)
-    {NOT_BUILT, 6, {762, 762, 762, 762, 762, 762}, {4, 4, 4, 4, 4, 4}},
+    // row 333: 393 EXPORT VOCAB
+    {builtin_handler<&verb_export_vocab>, 2, {762, 762}, {4, 4}},
+    // row 334: 394 SYSTEM OPERATION
+    {builtin_handler<&verb_system_operation>, 6, {762, 762, 762, 762, 762, 762}, {4, 4, 4, 4, 4, 4}},
     // row 335: 395 PRINT GRID
     {builtin_handler<&verb_print_grid>, 4, {762, 762, 762, 762}, {4, 4, 4, 4}},
     // row 336: 396 SET ELEMENT COLOUR (verb_set_element_colour)
     {NOT_BUILT, 5, {421, 698, 699, 700, 701}, {15, 4, 4, 4, 4}},
     // row 337: 397 VASTORN COMMAND
     {builtin_handler<&verb_server_command>, 4, {762, 762, 762, 762}, {4, 4, 4, 5}},
-    // row 338: 399 SHOW HELP (verb_show_help_context)
-    {NOT_BUILT, 1, {762}, {4}},
+    // row 338: 399 SHOW HELP
+    {builtin_handler<&verb_show_help_context>, 1, {762}, {4}},
     // row 339: 400 PUT LIST VIEW TEXT (verb_listview_put_text)
     {NOT_BUILT, 4, {455, 456, 457, 710}, {15, 4, 4, 4}},
     // row 340: 401 DELETE LIST VIEW ROW (verb_listview_delete_row)

@@ -7,9 +7,11 @@
 #include "platform/base/exit_seam.h"
 #include "platform/devices/sound.h"
 #include "platform/dialog/message_box.h"
+#include "runtime/system/system_helper.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/startup.h"
+#include "shell/app/system_host.h"
 
 namespace {
 
@@ -23,11 +25,7 @@ public:
     int Show(const std::string& title, const std::string& text, UINT style) override {
         return ::MessageBox(::GetActiveWindow(), text.c_str(), title.c_str(), style);
     }
-    void Beep(int forced, UINT sound) override {
-        const CK5App* app = K5App();
-        if (!forced && !(app && app->m_bErrorBeep)) return;
-        ::MessageBeep(app && app->m_bBeepWithSound ? sound : 0xFFFFFFFF);
-    }
+    void Beep(int forced, UINT sound) override { BeepOnError(forced, sound); }
 };
 
 int platform_plain_box(const char* text) { return AfxMessageBox(text); }
@@ -58,6 +56,7 @@ void CStartup::ExitProgram(int code) {
 void install_shell_services() {
     static PlatformBoxes boxes;
     set_message_box_service(&boxes);
+    set_system_host(&shell_system_host());
     set_plain_message_box(platform_plain_box);
     message_file_install_seam();
     set_exit_program_handler(exit_through_startup);

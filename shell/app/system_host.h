@@ -1,0 +1,22 @@
+// The application object behind the system and window built-ins' host (runtime/system/system_host.h):
+// its settings, windows, status line, title, help and program menu table.
+#pragma once
+
+#include "runtime/system/system_host.h"
+
+class ShellSystemHost : public SystemHost {
+public:
+    ApplicationFacts Facts() override;
+    void SetMainTitle(const std::string& oemText) override;
+    void SetHelpFileName(const std::string& name) override;
+    void SetStatusText(const std::string& oemText) override;
+    void ShowHelpContext(DWORD context) override;
+    void ChangeMenuEntries(DWORD slot, LONG position, int property, const std::string& ansiText,
+                           DWORD flag) override;
+    void RunCommand(UINT command) override;
+    HWND MainWindow() override;
+    CWnd* CurrentFormWindow() override;
+};
+
+// The shell's host, put in force by install_shell_services.
+SystemHost& shell_system_host();
