@@ -1,0 +1,120 @@
+// What the tests of the system and window built-ins stand on: a headless desktop with a virtual clock,
+// a host that records what the built-ins ask of the application, recorded message boxes (the message
+// service's and the plain ones), a folder of the test's own as the working directory with its settings
+// file, and cells that the test owns.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config/app_settings.h"
+#include "core/messages/message_box.h"
+#include "core/messages/message_file.h"
+#include "core/util/plain_box.h"
+#include "core/values/scoped_cell.h"
+#include "platform/devices/help.h"
+#include "platform/devices/sound.h"
+#include "runtime/interp/interp_services.h"
+#include "runtime/system/system_host.h"
+#include "tests/platform/dialog_harness.h"
+#include "tests/platform/temp_dir.h"
+
+class RecordingSystemHost : public SystemHost {
+public:
+    ApplicationFacts Facts() override { return facts; }
+    void SetMainTitle(const std::string& oemText) override { calls.push_back("title " + oemText); }
+    void SetHelpFileName(const std::string& name) override { calls.push_back("help file " + name); }
+    void SetStatusText(const std::string& oemText) override { calls.push_back("status " + oemText); }
+    void ShowHelpContext(DWORD context) override { calls.push_back("help " + std::to_string(context)); }
+    void ChangeMenuEntries(DWORD slot, LONG position, int property, const std::string& ansiText,
+                           DWORD flag) override {
+        calls.push_back("menu " + std::to_string(slot) + " " + std::to_string(position) + " " +
+                        std::to_string(property) + " '" + ansiText + "' " + std::to_string(flag));
+    }
+    void RunCommand(UINT command) override { calls.push_back("command " + std::to_string(command)); }
+    HWND MainWindow() override { return mainWindow; }
+    CWnd* CurrentFormWindow() override { return formWindow; }
+
+    ApplicationFacts facts;
+    std::vector<std::string> calls;
+    HWND mainWindow = nullptr;
+    CWnd* formWindow = nullptr;
+};
+
+class PumpCounter : public InterpreterHost {
+public:
+    void PumpAppMessages() override { ++pumps; }
+    int pumps = 0;
+};
+
+// The message service's boxes and the plain ones, in order ("title|text" and "|text").
+class SystemBoxes : public MessageBoxService {
+public:
+    int Show(const std::string& title, const std::string& text, UINT style) override {
+        shown.push_back(title + "|" + text);
+        return box_default_result(style);
+    }
+    void Beep(int, UINT) override {}
+    static int Plain(const char* text) {
+        current->shown.push_back(std::string("|") + text);
+        return 1;
+    }
+    std::vector<std::string> shown;
+    static inline SystemBoxes* current = nullptr;
+};
+
+class SystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_settings_ = app_settings;
+        app_settings.message_dir = OSTREL_DATA_DIR;
+        ASSERT_EQ(CMessageFile().Open(), 1);
+        SystemBoxes::current = &boxes_;
+        set_message_box_service(&boxes_);
+        set_plain_message_box(&SystemBoxes::Plain);
+        set_system_host(&host_);
+        set_interpreter_host(&pump_);
+        host_.facts.workingDir = dir_.path() + "/";
+        app_settings.settings_path = dir_ / "ostrel.des";
+        sound_events_clear();
+        help_requests_clear();
+    }
+    void TearDown() override {
+        set_interpreter_host(nullptr);
+        set_system_host(nullptr);
+        set_plain_message_box(nullptr);
+        set_message_box_service(nullptr);
+        SystemBoxes::current = nullptr;
+        if (CMessageFile::IsOpen()) CMessageFile().Close();
+        app_settings = saved_settings_;
+    }
+
+    // A cell of the test, holding a text or an integer.
+    ValueCell* text(const std::string& value) {
+        ValueCell* cell = cells_.emplace_back(std::make_unique<ScopedCell>())->get();
+        value_set_text(cell, value.data(), static_cast<DWORD>(value.size()));
+        return cell;
+    }
+    ValueCell* number(LONG value) {
+        ValueCell* cell = cells_.emplace_back(std::make_unique<ScopedCell>())->get();
+        value_set_int(cell, value);
+        return cell;
+    }
+    static std::string text_of(const ValueCell* cell) {
+        if (cell->type == VALUE_TEXT) return std::string(cell->buffer, cell->length);
+        return "#" + std::to_string(value_to_long(cell));
+    }
+
+    DialogDesktop desktop_;
+    TempDir dir_;
+    RecordingSystemHost host_;
+    PumpCounter pump_;
+    SystemBoxes boxes_;
+
+private:
+    AppSettings saved_settings_;
+    std::vector<std::unique_ptr<ScopedCell>> cells_;
+};
