@@ -13,6 +13,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"
 #include "platform/devices/sound.h"
+#include "platform/dialog/message_box.h"
 #include "platform/window/window.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/system/system_helper.h"
@@ -157,7 +158,10 @@ int verb_message_box(ValueCell* titleCell, ValueCell* textCell, ValueCell* style
     const std::string title = oem_to_ansi(convert.ValueToText(titleCell));
     const std::string text = oem_to_ansi(convert.ValueToText(textCell));
     int style = convert.ValueToInt(styleCell);
-    if (style < 0 || style > MESSAGE_BOX_STYLE_LAST) style = 0;
+    // A style beyond those a verb may ask for, or one that names no set of buttons, gives an OK box.
+    if (style < 0 || style > MESSAGE_BOX_STYLE_LAST ||
+        (static_cast<UINT>(style) & MB_TYPEMASK) > MB_CANCELTRYCONTINUE)
+        style = 0;
     convert.SetIntValue(result, message_box_service().Show(title, text, static_cast<UINT>(style)));
     return 0;
 }
