@@ -14,13 +14,13 @@
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/plain_box.h"
-#include "core/values/scoped_cell.h"
 #include "platform/devices/help.h"
 #include "platform/devices/sound.h"
 #include "runtime/interp/interp_services.h"
 #include "runtime/system/system_host.h"
 #include "tests/platform/dialog_harness.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/runtime/cell_pool.h"
 
 class RecordingSystemHost : public SystemHost {
 public:
@@ -92,21 +92,9 @@ protected:
         app_settings = saved_settings_;
     }
 
-    // A cell of the test, holding a text or an integer.
-    ValueCell* text(const std::string& value) {
-        ValueCell* cell = cells_.emplace_back(std::make_unique<ScopedCell>())->get();
-        value_set_text(cell, value.data(), static_cast<DWORD>(value.size()));
-        return cell;
-    }
-    ValueCell* number(LONG value) {
-        ValueCell* cell = cells_.emplace_back(std::make_unique<ScopedCell>())->get();
-        value_set_int(cell, value);
-        return cell;
-    }
-    static std::string text_of(const ValueCell* cell) {
-        if (cell->type == VALUE_TEXT) return std::string(cell->buffer, cell->length);
-        return "#" + std::to_string(value_to_long(cell));
-    }
+    ValueCell* text(const std::string& value) { return cells_.text(value); }
+    ValueCell* number(LONG value) { return cells_.number(value); }
+    static std::string text_of(const ValueCell* cell) { return CellPool::text_of(cell); }
 
     DialogDesktop desktop_;
     TempDir dir_;
@@ -116,5 +104,5 @@ protected:
 
 private:
     AppSettings saved_settings_;
-    std::vector<std::unique_ptr<ScopedCell>> cells_;
+    CellPool cells_;
 };
