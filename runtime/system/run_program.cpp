@@ -104,6 +104,8 @@ int CSystemHelper::RunPreviousVersion(const std::string& startVerb) {
     if (FileHandle* vocab = vocab_handle()) {
         set_vocab_handle(nullptr);
         CloseVocab(vocab);
+        // The program's vocab context (the running verb may read through it) lets go of the closed file.
+        program_vocab_context();
     }
     CUtilities().SetKeyValue(kStartVerbKey, startVerb, "", app_settings.settings_path);
     const char* argv[] = {path.c_str(), nullptr};

@@ -132,9 +132,13 @@ TEST_F(RunProgramTest, PreviousVersionRunsFromTheProgramDirectoryWithItsStartVer
     EXPECT_EQ(program_vocab_context() != nullptr, true);
     EXPECT_TRUE(boxes_.shown.empty());
 
-    // Without a vocab to open again the run still happened; the opening's own box says why.
+    // Without a vocab to open again the run still happened; the opening's own box says why. A run that
+    // reads the program's vocab finds nothing, not the closed file.
+    VocabContext* running = program_vocab_context();
     std::filesystem::remove(dir_ / "work/olvocab.vdf");
     verb_run_program(text("K4"), text("OTHER"));
+    std::vector<BYTE> record;
+    EXPECT_FALSE(running->ReadItemRecord(0x100, &record));
     EXPECT_EQ(recorded(), "[]");
     EXPECT_EQ(vocab_handle(), nullptr);
     EXPECT_EQ(error_nouns(), "#1 Unknown error");
