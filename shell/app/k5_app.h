@@ -86,6 +86,10 @@ public:
     void CloseModelessWindow();
     // The help of a running program (F1 from the main frame).
     void OnHelp();
+    // The status line (pane 0 of the status bar), in the OEM code page. Setting it pumps messages once, so
+    // the text shows even while a verb runs.
+    void SetStatusText(const std::string& oemText);
+    std::string GetStatusText() const;
     // The splash's closing rule: up, and with a display time.
     bool SplashWaits() const;
 
