@@ -103,7 +103,9 @@ void COptionsDlg::OnSelChange(NMHDR*, LRESULT* result) {
     if (!page->Create(page->TemplateId(), &m_tab)) return;
     m_pPage = std::move(page);
     m_pPage->SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER);
-    m_pPage->ShowWindow(SW_SHOW);
+    // Shown without being activated: the sheet keeps the focus, and no field of the page is entered (and left,
+    // with its check) by the page's opening.
+    m_pPage->ShowWindow(SW_SHOWNOACTIVATE);
     m_bPageShown = 1;
     SetFocus();
 }

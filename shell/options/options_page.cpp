@@ -37,7 +37,8 @@ BOOL COptionsPage::OnInitDialog() {
         m_savedStatus = K5App()->GetStatusText();
         K5App()->SetStatusText(CMessageFile().GetText(m_hintMessage));
     }
-    return TRUE;
+    // The sheet keeps the focus when it shows a page: no field of the page is entered (or left) by opening it.
+    return FALSE;
 }
 
 void COptionsPage::PlaceButtons() {

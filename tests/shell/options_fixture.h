@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/message_seam.h"
 #include "shell/options/options_dlg.h"
 #include "tests/platform/commdlg_harness.h"
 #include "tests/shell/shell_fixture.h"
@@ -34,6 +35,35 @@ struct AnsweringBoxes : ShownBoxes {
     int answer = 0;
 };
 
+// Acting on the sheet and its page, as the user does.
+inline void click_tab(COptionsDlg& sheet, int tab) {
+    RECT r{};
+    sheet.m_tab.GetItemRect(tab, &r);
+    DialogDesktop::queue_click(sheet.m_tab.m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+inline HWND page_item(COptionsDlg& sheet, int id) {
+    return sheet.m_pPage ? ::GetDlgItem(sheet.m_pPage->m_hWnd, id) : nullptr;
+}
+// Replaces a field's text (an edit, or a combo box's edit) by typing into it.
+inline void type_into_page(COptionsDlg& sheet, int id, const std::string& text) {
+    HWND item = page_item(sheet, id);
+    ASSERT_NE(item, nullptr) << id;
+    char cls[32] = {};
+    GetClassName(item, cls, sizeof cls);
+    if (std::string(cls) == "ComboBox") {
+        if (HWND edit = GetWindow(item, GW_CHILD)) item = edit;
+    }
+    SetFocus(item);
+    SendMessage(item, EM_SETSEL, 0, -1);
+    DialogDesktop::queue_text(text);
+}
+inline void click_page_item(COptionsDlg& sheet, int id) {
+    HWND item = page_item(sheet, id);
+    ASSERT_NE(item, nullptr) << id;
+    DialogDesktop::queue_click(item);
+}
+
+
 class OptionsTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -41,9 +71,22 @@ protected:
         set_message_box_service(&answers_);
         ShownBoxes::current = &answers_;
         app_.m_strSettingsPath = settings_path().c_str();
+        message_file_install_seam();
+        // The terminal palette and start colours as a fresh start reads them.
+        const COLORREF palette[START_WINDOW_COLOURS] = {0, 255, 65280, 65535, 16711680, 16711935, 16776960, 16777215};
+        std::copy(std::begin(palette), std::end(palette), app_.m_startColours);
+        app_.m_nStartForeground = 0, app_.m_nStartBackground = 7;
+        app_.m_nStartHighForeground = 7, app_.m_nStartHighBackground = 1;
         frame_ = MakeFrame(SW_SHOWNORMAL);
+        // The layer's own boxes (the framework's data-exchange refusals) are recorded with the program's.
+        set_message_box_responder([this](const MessageBoxInfo& box) {
+            answers_.boxes.push_back({box.caption, box.text});
+            return IDOK;
+        });
     }
     void TearDown() override {
+        set_message_box_responder(nullptr);
+        set_message_seam(nullptr);
         ShownBoxes::current = &boxes_;
         set_message_box_service(&boxes_);
         ShellTest::TearDown();
@@ -118,33 +161,6 @@ protected:
         first.insert(first.end(), more.begin(), more.end());
         return first;
     }
-    static void click_tab(COptionsDlg& sheet, int tab) {
-        RECT r{};
-        sheet.m_tab.GetItemRect(tab, &r);
-        DialogDesktop::queue_click(sheet.m_tab.m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    static HWND page_item(COptionsDlg& sheet, int id) {
-        return sheet.m_pPage ? ::GetDlgItem(sheet.m_pPage->m_hWnd, id) : nullptr;
-    }
-    // Replaces a field's text (an edit, or a combo box's edit) by typing into it.
-    static void type_into_page(COptionsDlg& sheet, int id, const std::string& text) {
-        HWND item = page_item(sheet, id);
-        ASSERT_NE(item, nullptr) << id;
-        char cls[32] = {};
-        GetClassName(item, cls, sizeof cls);
-        if (std::string(cls) == "ComboBox") {
-            if (HWND edit = GetWindow(item, GW_CHILD)) item = edit;
-        }
-        SetFocus(item);
-        SendMessage(item, EM_SETSEL, 0, -1);
-        DialogDesktop::queue_text(text);
-    }
-    static void click_page_item(COptionsDlg& sheet, int id) {
-        HWND item = page_item(sheet, id);
-        ASSERT_NE(item, nullptr) << id;
-        DialogDesktop::queue_click(item);
-    }
-
     static void read_hive(const std::string& path, const std::string& root, SettingsSnapshot* snap) {
         std::ifstream in(path, std::ios::binary);
         if (!in) return;

@@ -132,3 +132,61 @@ TEST_F(OptionsSheetTest, F1OverTheSheetOpensTheMenuHelpAtItsContext) {
     EXPECT_EQ(requests.front().command, HH_HELP_CONTEXT);
     EXPECT_EQ(requests.front().context, OPTIONS_HELP_CONTEXT);
 }
+
+// Each page's layout: every control inside the page and left of the OK and Cancel buttons, no two controls over
+// each other unless one is a group box around the other; a screenshot of the sheet with each page is left
+// beside the test program (screenshots/options_<tab>.png).
+TEST_F(OptionsSheetTest, EveryPageFitsItsBodyAndIsPhotographed) {
+    const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+    std::filesystem::create_directories(shots);
+    for (int tab = 0; tab < 8; ++tab) {
+        SCOPED_TRACE(tab);
+        RunSheet(Then(OpenPage(tab), {[&](COptionsDlg& sheet) {
+                          ASSERT_NE(sheet.m_pPage, nullptr);
+                          HWND page = sheet.m_pPage->m_hWnd;
+                          RECT client{};
+                          ::GetClientRect(page, &client);
+                          const RECT ok = [&] {
+                              RECT r = window_rect(::GetDlgItem(page, IDOK));
+                              MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+                              return r;
+                          }();
+                          struct Item {
+                              int id;
+                              RECT r;
+                              bool group;
+                          };
+                          std::vector<Item> items;
+                          for (HWND c = ::GetWindow(page, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+                              const int id = GetDlgCtrlID(c);
+                              if (id == IDOK || id == IDCANCEL) continue;
+                              RECT r = window_rect(c);
+                              MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+                              char cls[32] = {};
+                              GetClassName(c, cls, sizeof cls);
+                              const bool group = std::string(cls) == "Button" &&
+                                                 (GetWindowLong(c, GWL_STYLE) & 0xF) == BS_GROUPBOX;
+                              items.push_back({id, r, group});
+                              EXPECT_GE(r.left, 0) << id;
+                              EXPECT_GE(r.top, 0) << id;
+                              EXPECT_LE(r.right, ok.left) << id;
+                              EXPECT_LE(r.bottom, client.bottom) << id;
+                          }
+                          for (size_t i = 0; i < items.size(); ++i)
+                              for (size_t j = i + 1; j < items.size(); ++j) {
+                                  const Item &a = items[i], &b = items[j];
+                                  RECT both{};
+                                  if (!IntersectRect(&both, &a.r, &b.r)) continue;
+                                  const Item& outer = a.group ? a : b;
+                                  const Item& inner = a.group ? b : a;
+                                  const bool contained = outer.group && inner.r.left >= outer.r.left &&
+                                                         inner.r.right <= outer.r.right && inner.r.top >= outer.r.top &&
+                                                         inner.r.bottom <= outer.r.bottom;
+                                  EXPECT_TRUE(contained) << a.id << " and " << b.id << " overlap";
+                              }
+                          ::UpdateWindow(page);
+                          const std::string png = (shots / ("options_" + std::to_string(tab) + ".png")).string();
+                          EXPECT_TRUE(ui_screenshot(png.c_str(), sheet.m_hWnd));
+                      }}));
+    }
+}
