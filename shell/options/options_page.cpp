@@ -58,8 +58,15 @@ void COptionsPage::OnOK() {
     m_writeFailed = false;
     SaveChanges();
     if (m_writeFailed) return;
+    EndPage(IDOK);
+}
+
+// Hiding the page takes the focus from its field: the checks of that field have had their say (OK ran them,
+// Cancel drops the edits), so the page's end no longer runs them.
+void COptionsPage::EndPage(int result) {
     RestoreStatus();
-    EndDialog(IDOK);
+    m_bEnding = true;
+    EndDialog(result);
 }
 
 // Notes which fields the user changed; a field's own check, run as it loses the focus, clears its note (after
@@ -68,17 +75,17 @@ BOOL COptionsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int control = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
     const bool control_message = lParam != 0;
+    const bool leaving = code == EN_KILLFOCUS || code == CBN_KILLFOCUS || code == BN_KILLFOCUS;
+    if (control_message && leaving && m_bEnding) return TRUE;
     if (control_message && (code == EN_CHANGE || code == CBN_EDITCHANGE || code == CBN_SELCHANGE || code == BN_CLICKED))
         m_edited.insert(control);
     const BOOL handled = CDialog::OnCommand(wParam, lParam);
-    if (control_message && (code == EN_KILLFOCUS || code == CBN_KILLFOCUS || code == BN_KILLFOCUS))
-        m_edited.erase(control);
+    if (control_message && leaving) m_edited.erase(control);
     return handled;
 }
 
 void COptionsPage::OnCancel() {
-    RestoreStatus();
-    EndDialog(IDCANCEL);
+    EndPage(IDCANCEL);
 }
 
 void COptionsPage::RestoreStatus() {

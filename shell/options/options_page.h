@@ -96,4 +96,7 @@ private:
 
     void PlaceButtons();
     void RestoreStatus();
+    void EndPage(int result);
+
+    bool m_bEnding = false; // OK or Cancel has ended the page
 };

@@ -14,6 +14,7 @@
 #include "shell/options/form_editor_page.h"
 #include "shell/options/general_page.h"
 #include "shell/options/server_page.h"
+#include "shell/options/terminal_page.h"
 
 namespace {
 
@@ -34,9 +35,12 @@ struct PageCase {
     bool staysOpen = false;            // OK refused: the page is still up
 };
 
-// Steps: type into a field; press a key; click a control of the page.
+// Steps: type into a field (an empty text deletes the field's text); press a key; click a control of the page.
 Step type(int id, const std::string& text) {
-    return [id, text](COptionsDlg& sheet) { type_into_page(sheet, id, text); };
+    return [id, text](COptionsDlg& sheet) {
+        type_into_page(sheet, id, text);
+        if (text.empty()) DialogDesktop::queue_key(VK_DELETE);
+    };
 }
 Step key(UINT vk) {
     return [vk](COptionsDlg&) { DialogDesktop::queue_key(vk); };
@@ -245,3 +249,179 @@ TEST_F(OptionsPagesTest, FormEditorPage) {
 }
 
 
+
+TEST_F(OptionsPagesTest, FilesPage) {
+    // The runtime as a start-up with `settings` would have left it, and the station number in the registry.
+    auto stored = [this](const std::string& settings, int processId, int locking) {
+        return [=, this] {
+            WriteSettings(settings);
+            runtime_config_free();
+            app_settings.settings_path = settings_path();
+            settings_load_runtime();
+            SetUserInt("Initialization", "Process ID", processId);
+            vdf_set_network_locking(static_cast<BYTE>(locking));
+        };
+    };
+    const std::string none;
+    RunTable(4, {
+        {"OK without a change writes nothing", stored(none, 3, 0), {shows(IDC_FILES_RECORD_SIZE, "8192")},
+         Leave::OkButton, {}, {}},
+        {"only the internal directory: one line, no notice, in force at once", stored(none, 3, 0),
+         {type(IDC_FILES_INTERNAL_DIR, "C:\\DATA\\")}, Leave::OkButton, {"des\\INTERNAL FILE PATH=C:\\DATA\\"}, {},
+         [this] {
+             EXPECT_EQ(runtime_config.internal_file_path, "C:\\DATA\\");
+             EXPECT_EQ(std::string(app_.m_strInternalPath), "C:\\DATA\\");
+         }},
+        {"a cleared directory loses its line", stored("EXTERNAL FILE PATH = D:\\EXT\\\r\n", 3, 0),
+         {shows(IDC_FILES_EXTERNAL_DIR, "D:\\EXT\\"), type(IDC_FILES_EXTERNAL_DIR, "")}, Leave::OkButton,
+         {"-des\\EXTERNAL FILE PATH"}, {}},
+        {"a stored manager VASTORN shows BTRIEVE; untouched, nothing is written",
+         stored("INTERNAL FILES = VASTORN\r\n", 3, 0), {shows(IDC_FILES_INTERNAL_MANAGER, "BTRIEVE")},
+         Leave::OkButton, {}, {}},
+        {"VASTORN chosen for external files, with the notice", stored(none, 3, 0),
+         {choose(IDC_FILES_EXTERNAL_MANAGER, 2), key(VK_TAB)}, Leave::OkButton, {"des\\EXTERNAL FILES=VASTORN"},
+         {notice()}},
+        {"a record size chosen, then Enter", stored(none, 3, 0), {choose(IDC_FILES_RECORD_SIZE, 3)}, Leave::Enter,
+         {"des\\RECORD SIZE=57000"}, {notice()}},
+        {"8192 chosen over a stored 16384 removes the line", stored("RECORD SIZE = 16384\r\n", 3, 0),
+         {choose(IDC_FILES_RECORD_SIZE, 0), key(VK_TAB)}, Leave::OkButton, {"-des\\RECORD SIZE"}, {notice()}},
+        {"numeric references unticked", stored(none, 3, 0), {click(IDC_FILES_NUMERIC_REFS)}, Leave::OkButton,
+         {"des\\VDF NUMERIC REFS=NO"}, {notice()}},
+        {"numeric references ticked again", stored("VDF NUMERIC REFS = NO\r\n", 3, 0),
+         {click(IDC_FILES_NUMERIC_REFS)}, Leave::OkButton, {"-des\\VDF NUMERIC REFS"}, {notice()}},
+        {"record locking of both sides", stored(none, 3, 0),
+         {click(IDC_FILES_INTERNAL_LOCKING), click(IDC_FILES_EXTERNAL_LOCKING)}, Leave::OkButton,
+         {"des\\EXTERNAL RECORD LOCKING=NO", "des\\INTERNAL RECORD LOCKING=NO"}, {notice()}},
+        {"strong locking with a station number", stored(none, 3, 0), {click(IDC_FILES_NETWORK_LOCKING)},
+         Leave::OkButton, {"HKCU\\Initialization\\Network Locking=" + dword(1)}, {notice()}},
+        {"process ID 0: tabbing through strong locking says so and leaves it unticked", stored(none, 0, 0),
+         {focus(IDC_FILES_NETWORK_LOCKING), key(VK_TAB)}, Leave::OkButton, {}, {message(54119)}},
+        {"process ID 0: ticked, then Enter: OK unticks it too", stored(none, 0, 0),
+         {click(IDC_FILES_NETWORK_LOCKING)}, Leave::Enter, {}, {message(54119)}},
+        {"Cancel writes nothing", stored(none, 3, 0),
+         {type(IDC_FILES_INTERNAL_DIR, "X:\\"), click(IDC_FILES_NUMERIC_REFS)}, Leave::CancelButton, {}, {}},
+    });
+    runtime_config_free();
+    vdf_set_network_locking(0);
+}
+
+TEST_F(OptionsPagesTest, TerminalPage) {
+    auto colours = [this](int fg, int bg, int hfg, int hbg) {
+        return [=, this] {
+            app_.m_nStartForeground = fg, app_.m_nStartBackground = bg;
+            app_.m_nStartHighForeground = hfg, app_.m_nStartHighBackground = hbg;
+        };
+    };
+    const std::string start = "HKCU\\START Window\\";
+    RunTable(6, {
+        {"OK without a change writes nothing", colours(0, 7, 7, 1),
+         {shows(IDC_TERMINAL_HEIGHT, "12"), shows(IDC_TERMINAL_WEIGHT, "  0"), shows(IDC_TERMINAL_FONT_NAME, "TERMINAL")},
+         Leave::OkButton, {}, {}},
+        {"height 35, width 31, weight 950, each left: 10, 10, 400", colours(0, 7, 7, 1),
+         {type(IDC_TERMINAL_HEIGHT, "35"), key(VK_TAB), type(IDC_TERMINAL_WIDTH, "31"), key(VK_TAB),
+          type(IDC_TERMINAL_WEIGHT, "950"), key(VK_TAB), shows(IDC_TERMINAL_HEIGHT, "10"),
+          shows(IDC_TERMINAL_WIDTH, "10"), shows(IDC_TERMINAL_WEIGHT, "400")},
+         Leave::OkButton, {start + "Font Height=" + dword(10), start + "Font Weight=" + dword(400)}, {notice()}},
+        {"rows 61, then Enter: OK checks it too, and 25 is stored", colours(0, 7, 7, 1), {type(IDC_TERMINAL_ROWS, "61")},
+         Leave::Enter, {}, {}},
+        {"columns 120 typed, then Enter", colours(0, 7, 7, 1), {type(IDC_TERMINAL_COLUMNS, "120")}, Leave::Enter,
+         {start + "Window Columns=" + dword(120)}, {notice()}},
+        {"the factory colour of kind 3 is red; highlight colours need no notice", colours(0, 7, 7, 4),
+         {choose(IDC_TERMINAL_COLOUR_KIND, 3), click(IDC_TERMINAL_FACTORY)}, Leave::OkButton,
+         {start + "Start High Background Color=" + dword(1)}, {},
+         [this] {
+             EXPECT_EQ(app_.m_nStartHighBackground, 1);
+             EXPECT_EQ(app_.m_startHighBackground, 255u);
+         }},
+        {"the factory foreground asks for the notice", colours(3, 7, 7, 1), {click(IDC_TERMINAL_FACTORY)},
+         Leave::OkButton, {start + "Start Foreground Color=" + dword(0)}, {notice()}},
+        {"Cancel writes nothing", colours(3, 7, 7, 1),
+         {click(IDC_TERMINAL_FACTORY), type(IDC_TERMINAL_ROWS, "30")}, Leave::CancelButton, {}, {},
+         [this] { EXPECT_EQ(app_.m_nStartForeground, 3); }},
+    });
+}
+
+TEST(TerminalPaletteIndex, RulesInOrderAndBlackOtherwise) {
+    struct Case {
+        COLORREF colour;
+        int index;
+    };
+    const Case cases[] = {
+        {RGB(255, 0, 0), 1},     {RGB(0, 255, 0), 2},     {RGB(255, 255, 0), 3}, {RGB(0, 0, 255), 4},
+        {RGB(255, 0, 255), 5},   {RGB(0, 255, 255), 6},   {RGB(255, 255, 255), 7}, {RGB(255, 128, 0), 0},
+        {RGB(151, 59, 59), 1},   {RGB(150, 0, 0), 0},     {RGB(201, 201, 201), 7}, {RGB(200, 200, 200), 0},
+        {RGB(0, 0, 0), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        EXPECT_EQ(terminal_palette_index(c.colour), c.index);
+    }
+}
+
+TEST_F(OptionsPagesTest, GeneralPage) {
+    auto copies = [this](int us, DWORD station, int locking) {
+        return [=, this] {
+            app_.m_bUSNumbers = us;
+            app_.m_nLanguage = 0;
+            app_.m_strHelpFileName = "OSTAPPL";
+            app_.m_nHelpKind = HELP_KIND_HTML;
+            app_.m_bWriteNounsBack = 0, app_.m_bErrorBeep = 1, app_.m_bBeepWithSound = 1;
+            vdf_set_station(station);
+            vdf_set_network_locking(static_cast<BYTE>(locking));
+        };
+    };
+    const std::string init = "HKCU\\Initialization\\";
+    RunTable(7, {
+        {"nothing stored: OK writes nothing and shows no notice", copies(1, 0, 0),
+         {shows(IDC_GENERAL_MESSAGE_DIR, message(54249)), shows(IDC_GENERAL_STATION, "0")}, Leave::OkButton, {}, {}},
+        {"only the language: no notice", copies(1, 0, 0), {choose(IDC_GENERAL_LANGUAGE, 2), key(VK_TAB)},
+         Leave::OkButton, {init + "Language=" + dword(2)}, {}, [this] { EXPECT_EQ(app_.m_nLanguage, 2); }},
+        {"only a beep: no notice", copies(1, 0, 0), {click(IDC_GENERAL_ERROR_BEEP)}, Leave::OkButton,
+         {init + "Error Beep=" + dword(0)}, {}, [this] { EXPECT_EQ(app_.m_bErrorBeep, 0); }},
+        {"another decimal convention refused in the question: the rest is still saved", copies(1, 0, 0),
+         {choose(IDC_GENERAL_DECIMAL, 0), key(VK_TAB), click(IDC_GENERAL_BEEP_SOUND)}, Leave::OkButton,
+         {init + "Beep With Sound=" + dword(0)}, {message(54241) + "\r\n\n" + message(51211)},
+         [this] { EXPECT_EQ(app_.m_bUSNumbers, 1); }},
+        {"US chosen and confirmed removes the DECIMAL line",
+         [this, c = copies(0, 0, 0)] {
+             c();
+             WriteSettings("DECIMAL = EUROPE\r\n");
+             answers_.answer = IDOK;
+         },
+         {choose(IDC_GENERAL_DECIMAL, 1), key(VK_TAB)}, Leave::OkButton, {"-des\\DECIMAL"},
+         {message(54241) + "\r\n\n" + message(51211), notice()},
+         [this] {
+             answers_.answer = 0;
+             EXPECT_EQ(app_.m_bUSNumbers, 1);
+         }},
+        {"Default on entry 0 stores 0", [this, c = copies(1, 0, 0)] {
+             c();
+             SetUserInt("Initialization", "Dialog Box Color", 255);
+         },
+         {click(IDC_GENERAL_DEFAULT_COLOUR)}, Leave::OkButton, {init + "Dialog Box Color=" + dword(0)}, {notice()}},
+        {"station 300 becomes 0 when left", copies(1, 5, 0),
+         {type(IDC_GENERAL_STATION, "300"), key(VK_TAB), shows(IDC_GENERAL_STATION, "0")}, Leave::OkButton,
+         {init + "Process ID=" + dword(0)}, {notice()}},
+        {"strong locking on: the station number cannot change", copies(1, 5, 1),
+         {type(IDC_GENERAL_STATION, "7"), key(VK_TAB), shows(IDC_GENERAL_STATION, "5")}, Leave::OkButton, {},
+         {message(54220)}},
+        {"strong locking on, Enter: OK refuses the number too", copies(1, 5, 1), {type(IDC_GENERAL_STATION, "7")},
+         Leave::Enter, {}, {message(54220)}},
+        {"a help file with an extension", copies(1, 0, 0), {type(IDC_GENERAL_HELP_FILE, "MYHELP.CHM")},
+         Leave::OkButton, {"des\\HELP FILE NAME=MYHELP.CHM"}, {},
+         [this] { EXPECT_EQ(std::string(app_.m_strHelpFileName), "MYHELP"); }},
+        {"help kind and writing nouns back", copies(1, 0, 0),
+         {choose(IDC_GENERAL_HELP_KIND, 1), key(VK_TAB), click(IDC_GENERAL_WRITE_NOUNS)}, Leave::OkButton,
+         {"des\\HELP SYSTEM=OLD WINDOW", "des\\WRITE NOUNS=YES"}, {notice()},
+         [this] {
+             EXPECT_EQ(app_.m_nHelpKind, HELP_KIND_WINHELP);
+             EXPECT_EQ(app_settings.write_nouns_back, 1);
+         }},
+        {"the message-file directory", copies(1, 0, 0), {type(IDC_GENERAL_MESSAGE_DIR, "C:\\MSG\\")},
+         Leave::OkButton, {init + "OLMSG and OLSTD Path=\"C:\\\\MSG\\\\\""}, {notice()}},
+        {"Cancel writes nothing", copies(1, 0, 0),
+         {click(IDC_GENERAL_ERROR_BEEP), type(IDC_GENERAL_STATION, "9")}, Leave::CancelButton, {}, {}},
+    });
+    vdf_set_station(0);
+    vdf_set_network_locking(0);
+}
