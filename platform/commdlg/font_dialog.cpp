@@ -201,7 +201,9 @@ FontChoice starting_choice(const FontDialogState& s) {
         c.strike = lf.lfStrikeOut;
         c.underline = lf.lfUnderline;
         if (lf.lfHeight < 0) {
-            c.tenths = MulDiv(-lf.lfHeight, 720, s.dpi);
+            // A character height in pixels stands for the whole point size nearest it (13 pixels at 96 dots per
+            // inch are 10 points), so that a size given in points comes back as it went in.
+            c.tenths = MulDiv(-lf.lfHeight, 72, s.dpi) * 10;
         } else if (lf.lfHeight > 0) {
             // A cell height: the size is what remains without the internal leading.
             HDC screen = GetDC(nullptr);

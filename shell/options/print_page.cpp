@@ -98,7 +98,9 @@ void COptionsPrintPage::ChangeFont(PrintFontStyle& font) {
     BYTE italic = 0, underline = 0, strikeout = 0;
     print_style_effects(font.style, &italic, &underline, &strikeout);
     LOGFONT lf{};
-    lf.lfHeight = MulDiv(font.size, dc.GetDeviceCaps(LOGPIXELSY), POINTS_PER_INCH);
+    // A character height (negative), so that the dialog starts at the font's own point size: a cell height
+    // would start it a size or two smaller, and OK would then shrink the font.
+    lf.lfHeight = -MulDiv(font.size, dc.GetDeviceCaps(LOGPIXELSY), POINTS_PER_INCH);
     lf.lfWeight = font.weight;
     lf.lfItalic = italic;
     lf.lfUnderline = underline;

@@ -13,6 +13,7 @@
 #include "shell/options/files_page.h"
 #include "shell/options/form_editor_page.h"
 #include "shell/options/general_page.h"
+#include "shell/options/print_page.h"
 #include "shell/options/server_page.h"
 #include "shell/options/terminal_page.h"
 
@@ -424,4 +425,85 @@ TEST_F(OptionsPagesTest, GeneralPage) {
     });
     vdf_set_station(0);
     vdf_set_network_locking(0);
+}
+
+TEST_F(OptionsPagesTest, PrintPage) {
+    auto fresh_engine = [] { print_engine_reset(); };
+    // Inside the font dialog: a bold italic underlined Arial; inside page setup: landscape with a left margin of
+    // 20.5 mm. Each dialog runs its own loop: the steps after a Change button's click run in it.
+    const std::vector<Step> change_both = {
+        click(IDC_PRINT_DEFAULT_CHANGE),
+        [](COptionsDlg&) { type_into(cmb1, "Arial"); },
+        [](COptionsDlg&) { type_into(cmb2, "Bold Italic"); },
+        [](COptionsDlg&) { click_item(chx2); },
+        [](COptionsDlg&) { click_item(IDOK); },
+        shows(IDC_PRINT_DEFAULT_STYLE, message(54088)),
+        shows(IDC_PRINT_DEFAULT_WEIGHT, " 700"),
+        click(IDC_PRINT_PAGE_SETUP),
+        [](COptionsDlg&) { type_into(edt4, "20.5"); },
+        [](COptionsDlg&) { click_item(rad2); },
+        [](COptionsDlg&) { click_item(IDOK); },
+        shows(IDC_PRINT_ORIENTATION, "landscape"),
+        shows(IDC_PRINT_LEFT, "  20mm"),
+    };
+    const std::string print = "HKCU\\Print\\";
+    RunTable(5, {
+        {"the engine's defaults shown; OK without a change writes nothing", fresh_engine,
+         {shows(IDC_PRINT_DEFAULT_NAME, "Arial"), shows(IDC_PRINT_DEFAULT_SIZE, "  10"),
+          shows(IDC_PRINT_CODE_NAME, "Courier New"), shows(IDC_PRINT_PAGE_HEIGHT, " 279mm"),
+          shows(IDC_PRINT_TOP, "  25mm"), shows(IDC_PRINT_PAPER_CODE, "   1"), shows(IDC_PRINT_ORIENTATION, "portrait")},
+         Leave::OkButton, {}, {}},
+        {"a font and the page changed through their dialogs", fresh_engine, change_both, Leave::OkButton,
+         {print + "Default Font Style=" + dword(12), print + "Default Font Weight=" + dword(700),
+          print + "Default Left Margin=" + dword(20), print + "Default Page Height=" + dword(215),
+          print + "Default Page Orientation=" + dword(2), print + "Default Page Width=" + dword(279)},
+         {},
+         [] {
+             const CPrinter& engine = app_printer();
+             EXPECT_EQ(engine.leftMargin, 205);
+             EXPECT_EQ(engine.storedOrientation, 2);
+             EXPECT_EQ(engine.defaults.style, 12);
+             EXPECT_EQ(engine.defaults.weight, 700);
+         }},
+        {"Cancel drops what the dialogs chose", fresh_engine, change_both, Leave::CancelButton, {}, {},
+         [] { EXPECT_EQ(app_printer().leftMargin, 200); }},
+    });
+    print_engine_reset();
+}
+
+// A machine-registry value that cannot be stored is named in a warning, and the page stays up with the edit in
+// place; OK once the registry takes writes again stores it.
+TEST_F(OptionsPagesTest, AnUnwritableMachineValueIsReportedAndNothingTypedIsLost) {
+    std::filesystem::create_directories(registry_dir() + "/machine.reg"); // no file can take its place
+    RunSheet({ChooseTab(0), type(IDC_CONSOLE_DELAY, "5"), click(IDOK),
+              [&](COptionsDlg& sheet) {
+                  EXPECT_TRUE(sheet.m_pPage->IsWindowVisible());
+                  shows(IDC_CONSOLE_DELAY, "5")(sheet);
+                  std::filesystem::remove(registry_dir() + "/machine.reg");
+              },
+              click(IDOK), [](COptionsDlg& sheet) { EXPECT_FALSE(sheet.m_pPage->IsWindowVisible()); }});
+    ASSERT_EQ(answers_.boxes.size(), 1u);
+    EXPECT_EQ(answers_.boxes[0].text, "The setting \"Keyboard Delay\" could not be stored in "
+                                      "HKEY_LOCAL_MACHINE\\Software\\Brennik\\Ostrel\\Console.");
+    EXPECT_EQ(CUtilities().GetMachineRegistryInt("Console", "Keyboard Delay", 200), 5);
+}
+
+// The status line: a page shows its hint and puts back what it found on OK or Cancel; a page the sheet replaces
+// puts nothing back, so the next page finds its hint; the server page shows none.
+TEST_F(OptionsPagesTest, PagesShowTheirHintInTheStatusLineAndPutTheTextBack) {
+    app_.SetStatusText("Ready");
+    auto status_is = [this](const std::string& text) {
+        return [this, text](COptionsDlg&) { EXPECT_EQ(app_.GetStatusText(), text); };
+    };
+    RunSheet({ChooseTab(0), status_is(CMessageFile().GetText(54240)), click(IDOK), status_is("Ready"),
+              ChooseTab(2), status_is(CMessageFile().GetText(54303)), ChooseTab(6),
+              status_is(CMessageFile().GetText(54263)), click(IDCANCEL), status_is(CMessageFile().GetText(54303)),
+              ChooseTab(1), click(IDOK), status_is(CMessageFile().GetText(54303))});
+}
+
+// After a page's OK the body is empty; coming back to the tab shows the values just saved.
+TEST_F(OptionsPagesTest, ComingBackToATabShowsWhatItsOkSaved) {
+    RunSheet({ChooseTab(3), type(IDC_GRAPHED_BOTTOM, "30"), click(IDOK),
+              [](COptionsDlg& sheet) { EXPECT_FALSE(sheet.m_pPage->IsWindowVisible()); }, ChooseTab(4), ChooseTab(3),
+              shows(IDC_GRAPHED_BOTTOM, "30")});
 }
