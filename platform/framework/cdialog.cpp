@@ -119,21 +119,21 @@ INT_PTR CDialog::DoModal() {
         enable_owner = true;
     }
     m_nFlags |= WF_CONTINUEMODAL;
-    if (CreateFromTemplate(tmpl, owner)) {
-        if (m_nFlags & WF_CONTINUEMODAL) {
-            DWORD flags = MLF_SHOWONIDLE;
-            if (GetStyle() & DS_NOIDLEMSG) flags |= MLF_NOIDLEMSG;
-            RunModalLoop(flags);
-        }
-        if (m_hWnd)
-            SetWindowPos(nullptr, 0, 0, 0, 0,
-                         SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    const bool created = CreateFromTemplate(tmpl, owner);
+    if (created && (m_nFlags & WF_CONTINUEMODAL)) {
+        DWORD flags = MLF_SHOWONIDLE;
+        if (GetStyle() & DS_NOIDLEMSG) flags |= MLF_NOIDLEMSG;
+        RunModalLoop(flags);
     }
     m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
-    // The owner comes back before the dialog goes, so that it is the one activated.
+    // The owner comes back before the dialog goes, so that it is the one activated: hiding the active dialog
+    // while its owner is still disabled would leave no window active at all.
+    const bool was_active = m_hWnd && ::GetActiveWindow() == m_hWnd;
     if (enable_owner && ::IsWindow(owner_h)) ::EnableWindow(owner_h, TRUE);
     if (top && ::IsWindow(top)) ::EnableWindow(top, TRUE);
-    if (owner_h && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner_h);
+    if (created && m_hWnd)
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (owner_h && was_active && ::IsWindow(owner_h) && ::GetActiveWindow() != owner_h) ::SetActiveWindow(owner_h);
     DestroyWindow();
     return m_nModalResult;
 }
@@ -150,8 +150,13 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
+// A modal dialog is hidden by DoModal once its loop has ended and its owner is enabled again (hidden here, while
+// the owner is still disabled, it would leave no window active); a modeless one is hidden at once.
 void CDialog::EndDialog(int result) {
-    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) EndModalLoop(result);
+    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) {
+        EndModalLoop(result);
+        return;
+    }
     ::EndDialog(m_hWnd, result);
 }
 

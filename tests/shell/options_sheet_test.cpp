@@ -190,3 +190,11 @@ TEST_F(OptionsSheetTest, EveryPageFitsItsBodyAndIsPhotographed) {
                       }}));
     }
 }
+
+TEST_F(OptionsSheetTest, TheMainWindowIsActiveAgainAfterTheSheet) {
+    RunSheet({ChooseTab(0), [](COptionsDlg& sheet) { click_page_item(sheet, IDOK); },
+              [](COptionsDlg& sheet) { sheet.SetFocus(); DialogDesktop::queue_key(VK_ESCAPE); }},
+             true);
+    desk_.pump();
+    EXPECT_EQ(GetActiveWindow(), frame_->m_hWnd);
+}
