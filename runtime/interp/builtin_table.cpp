@@ -24,6 +24,7 @@
 #include "runtime/terminal/terminal_verbs.h"
 #include "runtime/verbs/colour_picture.h"
 #include "runtime/verbs/convert_text.h"
+#include "runtime/verbs/value_mask.h"
 
 namespace {
 
@@ -614,7 +615,7 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     // row 255: 312 PASTE FROM CLIPBOARD
     {builtin_handler<&verb_paste_from_clipboard>, 1, {762}, {5}},
     // row 256: 313 FORMAT VALUE (verb_format_value)
-    {NOT_BUILT, 3, {480, 481, 482}, {4, 4, 4}},
+    {builtin_handler<&verb_format_value>, 3, {480, 481, 482}, {4, 4, 4}},
     // row 257: 314 CONVERT TEXT
     {builtin_handler<&verb_convert_text>, 3, {762, 762, 762}, {4, 4, 5}},
     // row 258: 315 FILL LIST (verb_list_fill)

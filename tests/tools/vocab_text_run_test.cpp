@@ -69,6 +69,18 @@ TEST_F(VocabTextRunTest, CountingLoop) {
     EXPECT_TRUE(errors_.raised.empty());
 }
 
+TEST_F(VocabTextRunTest, FormatValueInAVerb) {
+    const std::string text = VerbBlock(
+        "SHOW", Line({"COPY", "1234.5", "AMOUNT"}) + Line({"FORMAT VALUE", "AMOUNT", "\"10.2", "SHOWN"}) +
+                    Line({"FORMAT VALUE", "\"ABC", "\"5", "CODE"}));
+    ASSERT_FALSE(Import(text)) << result_;
+    EXPECT_EQ(Run("SHOW"), -1);
+    EXPECT_EQ(Noun("SHOWN"), "   1,234.50");
+    EXPECT_EQ(Noun("CODE"), "ABC  ");
+    EXPECT_TRUE(boxes_.boxes.empty());
+    EXPECT_TRUE(errors_.raised.empty());
+}
+
 TEST_F(VocabTextRunTest, VerbCallsAVerbWithArguments) {
     // MAIN comes first and calls DOUBLE before DOUBLE's block has been read.
     const std::string text =
