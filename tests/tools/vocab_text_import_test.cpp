@@ -87,13 +87,13 @@ TEST_F(VocabTextTest, BlocksAreFoundWhereverTheirHeadsStand) {
     EXPECT_TRUE(boxes_.boxes.empty());
 }
 
-TEST_F(VocabTextTest, EventVerbHeadIsNeverAVerbAndFormBlocksEndTheImport) {
+TEST_F(VocabTextTest, EventVerbHeadIsNeverAVerbAndFailedFormBlocksEndTheImport) {
     const DWORD records = GetVocabRecordCount(vocab());
-    // The readers of form, element and event-verb blocks are not part of this import: such blocks
-    // fail, and a failed form block drops the rest of the text.
+    // An event verb whose form is missing fails; a failed form block drops the rest of the text.
     EXPECT_TRUE(Import("eventverb=Initialization\r\nparent form=F\r\n" + Line({"RETURN"}) + "\r\n"));
     EXPECT_EQ(GetVocabRecordCount(vocab()), records);
-    EXPECT_TRUE(Import("form=F\r\n\r\n" + VerbBlock("AFTER", Line({"RETURN"}))));
+    EXPECT_EQ(Find("Initialization"), 0u);
+    EXPECT_TRUE(Import("form=\r\n\r\n" + VerbBlock("AFTER", Line({"RETURN"}))));
     EXPECT_EQ(Find("AFTER"), 0u);
     ASSERT_EQ(boxes_.boxes.size(), 2u);
     EXPECT_EQ(boxes_.boxes[0].style & BOX_ICON_MASK, BOX_ICON_ERROR);

@@ -44,6 +44,15 @@ public:
     // Block readers. The block is the text from its head up to and including the line end before the
     // empty line that ends it.
     int ImportFile(FileHandle* vocab, std::string block);
+    // A new user form from a "form=" block: 0 made, 1 an item of that name exists (nothing changed), 3
+    // failed (nothing stored).
+    int ImportForm(FileHandle* vocab, std::string block);
+    // One element from an "element=" block, added at the end of its form: 0 added, 1 the form has an
+    // element of that name (nothing changed), 3 failed (nothing stored).
+    int ImportElement(FileHandle* vocab, std::string block);
+    // The event verb of an "eventverb=" block, compiled and bound to its form or element: 0 done, 1 the
+    // event has a verb already or the block has no lines (nothing changed), 3 failed (nothing stored).
+    int ImportEventVerb(FileHandle* vocab, std::string block);
     // Finds or makes the noun `name` (OEM): 0 made, 1 the name is an item or a standard word
     // already, 2 not made. Sets the last key and kind; leaves the result text alone.
     int ImportNoun(FileHandle* vocab, const std::string& name);

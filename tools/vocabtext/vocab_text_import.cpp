@@ -51,6 +51,20 @@ std::string vocab_text_name_problem(const std::string& what, const std::string& 
     return std::string();
 }
 
+VocabItem* vocab_text_read_item(FileHandle* vocab, DWORD address) {
+    DWORD length = 0;
+    BYTE* record = ReadPackedItem(vocab, address, &length);
+    return record ? UnpackVocabItem(record, length) : nullptr;
+}
+
+bool vocab_text_store_item(FileHandle* vocab, DWORD address, VocabItem* item) {
+    DWORD length = 0;
+    BYTE* record = PackVocabItem(item, &length);
+    const int stored = record ? UpdateItemRecord(vocab, address, record, length) : 0;
+    mem_free(record);
+    return stored != 0;
+}
+
 CVocabText::CVocabText()
     : m_lastKey(0), m_lastKind(0), m_stepThrough(0), m_lineEnd("\r\n"), m_separator("\xFF"),
       m_result("not OK") {}
@@ -100,13 +114,15 @@ bool CVocabText::Import(std::string text) {
             break;
         }
         case HEAD_FORM:
+            result = ImportForm(vocab, block);
+            // The blocks after a form that failed belong to it.
+            if (result > IMPORT_EXISTS) text.clear();
+            break;
         case HEAD_ELEMENT:
+            result = ImportElement(vocab, block);
+            break;
         case HEAD_EVENT_VERB:
-            m_result = std::string("Blocks that start with \"") + kHeads[head] +
-                       "\" cannot be imported by this version.  The block is left out";
-            result = IMPORT_FAILED;
-            // The blocks after a form need the form.
-            if (head == HEAD_FORM) text.clear();
+            result = ImportEventVerb(vocab, block);
             break;
         case HEAD_NONE:
             break;
@@ -283,9 +299,7 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
     }
 
     const DWORD address = CItemCreator().CreateUserFile(vocab, name);
-    DWORD length = 0;
-    BYTE* record = ReadPackedItem(vocab, address, &length);
-    VocabItem* item = record ? UnpackVocabItem(record, length) : nullptr;
+    VocabItem* item = vocab_text_read_item(vocab, address);
     if (!item) {
         m_result = "The file " + ansiName + " cannot be read back from the vocab";
         return IMPORT_FAILED;
@@ -330,11 +344,7 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
         f.operands[i].operand = m_lastKey;
     }
 
-    length = 0;
-    record = PackVocabItem(item, &length);
-    const int stored = record ? UpdateItemRecord(vocab, address, record, length) : 0;
-    mem_free(record);
-    if (!stored) {
+    if (!vocab_text_store_item(vocab, address, item)) {
         m_result = "The file " + ansiName + " could not be stored in the vocab";
         return IMPORT_FAILED;
     }

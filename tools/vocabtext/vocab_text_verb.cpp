@@ -50,12 +50,6 @@ std::string cell_text(const ValueCell& cell) {
     return cell.buffer ? std::string(cell.buffer, cell.length) : std::string();
 }
 
-VocabItem* read_item(FileHandle* vocab, DWORD address) {
-    DWORD length = 0;
-    BYTE* record = ReadPackedItem(vocab, address, &length);
-    return record ? UnpackVocabItem(record, length) : nullptr;
-}
-
 std::string line_text(DWORD line) {
     return "line " + std::to_string(line);
 }
@@ -487,7 +481,7 @@ int CVocabText::ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb
             block = m_remainder;
         }
     } else {
-        parent = read_item(vocab, form);
+        parent = vocab_text_read_item(vocab, form);
         if (!parent || item_kind(parent->kind) != ITEM_USER_FORM) {
             FreeVocabItem(parent);
             m_result = "The form of the event verb cannot be read.  This event verb will not be created";
@@ -519,7 +513,7 @@ int CVocabText::ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb
                 return IMPORT_FAILED;
             }
             target = accessor.m_words[1];
-            VocabItem* existing = read_item(vocab, target);
+            VocabItem* existing = vocab_text_read_item(vocab, target);
             const bool hasCode = !existing || existing->verb.instructionCount > 0;
             if (existing && objectCount == 0)
                 for (DWORD o = 0; o < existing->verb.objectCount; ++o)
@@ -553,7 +547,7 @@ int CVocabText::ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb
     }
     if (plain && target == 0) target = compiler.pending[0].address;
 
-    VocabItem* item = read_item(vocab, target);
+    VocabItem* item = vocab_text_read_item(vocab, target);
     if (!item || item_kind(item->kind) != ITEM_USER_VERB) {
         FreeVocabItem(item);
         m_result = "The verb " + shownName + " cannot be read back from the vocab";
@@ -572,11 +566,7 @@ int CVocabText::ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb
             value_set_text(&v.objectPrompts[o], prompts[o].data(), DWORD(prompts[o].size()));
         }
     }
-    DWORD length = 0;
-    BYTE* record = PackVocabItem(item, &length);
-    const int stored = record ? UpdateItemRecord(vocab, target, record, length) : 0;
-    mem_free(record);
-    if (!stored) {
+    if (!vocab_text_store_item(vocab, target, item)) {
         m_result = "The verb " + shownName + " could not be stored in the vocab";
         return IMPORT_FAILED;
     }
