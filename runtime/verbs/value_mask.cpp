@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
@@ -52,10 +53,10 @@ void error_beep() {
 // One conversion as the C library's format language writes it: flags, width, precision and the
 // conversion character.
 struct Conversion {
-    bool left = false;   // '-'
-    bool plus = false;   // '+'
-    bool space = false;  // ' '
-    bool zeros = false;  // '0'
+    bool left = false;      // '-'
+    bool plus = false;      // '+'
+    bool space = false;     // ' '
+    bool zeros = false;     // '0'
     bool alternate = false; // '#'
     int width = 0;
     int precision = -1; // -1: none given
@@ -113,7 +114,8 @@ std::string format_number(double x, const Conversion& c) {
     const bool upper = c.kind == 'F' || c.kind == 'E' || c.kind == 'G';
     if (!std::isfinite(x)) {
         std::string word = std::isnan(x) ? "nan" : "inf";
-        if (upper) std::transform(word.begin(), word.end(), word.begin(), [](char ch) { return char(ch - 32); });
+        if (upper)
+            std::transform(word.begin(), word.end(), word.begin(), [](char ch) { return char(ch - 32); });
         return padded(sign + word, c, false);
     }
     if (c.kind == 'f' || c.kind == 'F') {
@@ -175,7 +177,7 @@ std::string format_percent_mask(const std::string& mask, const char* kinds, Appl
         }
         Conversion c;
         at = read_conversion(mask, at + 1, &c);
-        if (c.kind == 0 || !std::char_traits<char>::find(kinds, std::char_traits<char>::length(kinds), c.kind) ||
+        if (c.kind == 0 || std::string_view(kinds).find(c.kind) == std::string_view::npos ||
             ++conversions > 1)
             return mask;
         out += apply(c);
@@ -190,15 +192,17 @@ std::string ApplyEditMask(const std::string& mask, const std::string& text) {
     const double m = leading_number(pointMask);
     if (m == 0 || std::isnan(m)) return text;
     const std::string typed = text.substr(std::min(text.find_first_not_of(' '), text.size()));
-    const long long limit = std::isfinite(m) ? (long long)std::clamp(std::trunc(m), -1e18, 1e18) : (1LL << 62);
+    const long long limit =
+        std::isfinite(m) ? (long long)std::clamp(std::trunc(m), -1e18, 1e18) : (1LL << 62);
     if ((long long)typed.size() > limit) {
         error_beep();
         return typed.substr(0, limit > 0 ? size_t(limit) : 0);
     }
     const size_t point = pointMask.find('.');
-    const int maxDecimals = point != std::string::npos && point + 1 < pointMask.size() && is_digit(pointMask[point + 1])
-                                ? pointMask[point + 1] - '0'
-                                : 0;
+    const int maxDecimals =
+        point != std::string::npos && point + 1 < pointMask.size() && is_digit(pointMask[point + 1])
+            ? pointMask[point + 1] - '0'
+            : 0;
     const char decimal = runtime_config.decimal_char;
     std::string result;
     bool inDecimals = false;
@@ -234,7 +238,8 @@ std::string FormatNumberWithMask(const std::string& mask, const std::string& tex
     const double x = leading_number(helper.RemoveThousandsSeparators(number, 1));
 
     if (!pointMask.empty() && pointMask[0] == '%')
-        return format_percent_mask(pointMask, "fFeEgG", [x](const Conversion& c) { return format_number(x, c); });
+        return format_percent_mask(pointMask, "fFeEgG",
+                                   [x](const Conversion& c) { return format_number(x, c); });
 
     const bool zeroPadding = (!pointMask.empty() && pointMask[0] == '0') || pointMask.rfind("+0", 0) == 0;
     Conversion c;
@@ -255,7 +260,8 @@ int verb_format_value(ValueCell* value, ValueCell* mask, ValueCell* result) {
     if (value_is_number_type(value->type) || text == "0") {
         formatted = FormatNumberWithMask(maskText, text);
     } else if (!maskText.empty() && maskText[0] == '%') {
-        formatted = format_percent_mask(maskText, "s", [&text](const Conversion& c) { return format_text(text, c); });
+        formatted =
+            format_percent_mask(maskText, "s", [&text](const Conversion& c) { return format_text(text, c); });
     } else {
         // A width: the text cut or padded with blanks to it; 0 (or less, or no number) leaves it whole.
         const int width = std::min(convert.TextToInt(maskText), VALUE_MASK_WIDTH_MAX);

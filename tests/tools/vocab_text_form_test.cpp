@@ -18,7 +18,9 @@ protected:
             if (!text.empty()) text += ' ';
             text += std::to_string(numbers[i]) + '=';
             if (IsTextProperty(numbers[i]))
-                text += "'" + std::string(values[i].text->buffer ? values[i].text->buffer : "", values[i].text->length) +
+                text += "'" +
+                        std::string(values[i].text->buffer ? values[i].text->buffer : "",
+                                    values[i].text->length) +
                         "'";
             else
                 text += std::to_string(LONG(values[i].number));
@@ -31,12 +33,15 @@ protected:
     static std::string Properties(const FormDefinition& f) {
         return Properties(f.propertyNumbers, f.propertyValues, f.propertyCount);
     }
-    static std::string Text(const ValueCell& cell) { return std::string(cell.buffer ? cell.buffer : "", cell.length); }
+    static std::string Text(const ValueCell& cell) {
+        return std::string(cell.buffer ? cell.buffer : "", cell.length);
+    }
 
     // An element block with the given lines after its head.
     static std::string ElementBlock(const std::string& word, const std::string& name, const std::string& form,
                                     const std::string& lines = "") {
-        return "element=" + word + "\r\nelement name=" + name + "\r\nparent form=" + form + "\r\n" + lines + "\r\n";
+        return "element=" + word + "\r\nelement name=" + name + "\r\nparent form=" + form + "\r\n" + lines +
+               "\r\n";
     }
 
     // The address of the event verb of a form's element (EVENT_OF_FORM for the form's own) and event.
@@ -62,20 +67,27 @@ TEST_F(VocabTextFormTest, FormBlocksGiveTheirFormsWithDefaultsForWhatIsMissing) 
         {"head line only", "", defaults, {}},
         {"every key",
          "number of objects=3\r\nprompt for object 1=First \xE4\r\nname of object 1=ONE\r\n"
-         "prompt for object 2=\r\nname of object 2=TWO\r\nprompt for object 3=Third\r\nname of object 3=THREE\r\n"
+         "prompt for object 2=\r\nname of object 2=TWO\r\nprompt for object 3=Third\r\nname of object "
+         "3=THREE\r\n"
          "Horizontal position=5\r\nVertical position=-7\r\nWidth=300\r\nHeight=150\r\nText= Orders \r\n"
          "Help ID=12\r\nStyle=2\r\nFont name=Arial\r\nFont size=10\r\nSplash delay=3\r\n"
          "Splash filename=s.bmp\r\nWave filename=w.wav\r\nTag=T\xE4g\r\nBackground color=255,0,0\r\n",
-         "0=5 1=-7 2=300 3=150 8=' Orders ' 14=12 28=2 20='Arial' 21=10 9='s.bmp' 38='w.wav' 39=3 43='T\x84g' "
+         "0=5 1=-7 2=300 3=150 8=' Orders ' 14=12 28=2 20='Arial' 21=10 9='s.bmp' 38='w.wav' 39=3 "
+         "43='T\x84g' "
          "52='255,0,0'",
          {"ONE", "First \x84", "TWO", "", "THREE", "Third"}},
-        {"numbers that are no numbers", "Width=\r\nHeight=abc\r\nStyle=  12ab\r\nFont size=+4\r\n",
+        {"numbers that are no numbers",
+         "Width=\r\nHeight=abc\r\nStyle=  12ab\r\nFont size=+4\r\n",
          "0=0 1=0 2=200 3=0 8='Form' 14=0 28=12 20=' ' 21=4 9=' ' 38=' ' 39=0 43='My tag' 52=' '",
          {}},
         {"negative object count", "number of objects=-2\r\nname of object 1=A\r\n", defaults, {}},
-        {"missing object lines", "number of objects=2\r\nname of object 1=A\r\n", defaults, {"A", "", "", ""}},
+        {"missing object lines",
+         "number of objects=2\r\nname of object 1=A\r\n",
+         defaults,
+         {"A", "", "", ""}},
         // A key is found wherever it stands first, even inside the value of an earlier line.
-        {"key inside a prompt", "number of objects=1\r\nprompt for object 1=Width=77\r\nWidth=300\r\n",
+        {"key inside a prompt",
+         "number of objects=1\r\nprompt for object 1=Width=77\r\nWidth=300\r\n",
          "0=0 1=0 2=77 3=100 8='Form' 14=0 28=0 20=' ' 21=0 9=' ' 38=' ' 39=0 43='My tag' 52=' '",
          {"", "Width=77"}},
     };
@@ -142,7 +154,8 @@ TEST_F(VocabTextFormTest, EveryElementKindGetsItsPropertySet) {
         DWORD kind;
         const char* properties;
     } cases[] = {
-        {"Pushbutton", 0, "0=10 1=50 2=45 3=12 5=0 6=0 7='E' 8='Pushbutton' 15=1 19=1 27=0 43='your tag' 9=''"},
+        {"Pushbutton", 0,
+         "0=10 1=50 2=45 3=12 5=0 6=0 7='E' 8='Pushbutton' 15=1 19=1 27=0 43='your tag' 9=''"},
         {"Radio button", 1, "0=10 1=10 2=50 3=8 5=0 6=0 7='E' 8='Radio button' 15=1 19=1 43='your tag'"},
         {"Check box", 2, "0=10 1=10 2=50 3=8 5=0 6=0 7='E' 8='Check box' 15=1 19=1 43='your tag'"},
         {"Text field", 3, "0=10 1=10 2=45 3=12 7='E' 8='' 15=1 16=0 32=0 19=1"},
@@ -164,12 +177,14 @@ TEST_F(VocabTextFormTest, EveryElementKindGetsItsPropertySet) {
         {"Tab control", 15, "0=10 1=50 2=50 3=50 5=0 6=1 7='E' 15=1 19=1 35=1 28=1"},
         {"Script", 16, "28=0 7='E' 43='your tag'"},
         {"Grid", 17,
-         "0=10 1=30 2=60 3=40 6=10 7='E' 15=1 19=1 40=4 41=3 42=15 30=25 43='your tag' 47='' 48='' 49='' 28=0 "
+         "0=10 1=30 2=60 3=40 6=10 7='E' 15=1 19=1 40=4 41=3 42=15 30=25 43='your tag' 47='' 48='' 49='' "
+         "28=0 "
          "16=25 20='' 21=0 22=0 23=0"},
         {"Date and Time picker", 20, "0=10 1=50 2=50 3=36 6=0 7='E' 15=1 19=1 28=0 43='your tag' 36=' '"},
         {"Month calendar", 21, "0=10 1=50 2=50 3=36 6=0 7='E' 15=1 19=1 28=0 43='your tag'"},
         {"Rich edit field", 22,
-         "0=10 1=50 2=50 3=36 6=0 7='E' 8=' ' 15=1 16=0 34=0 17=0 19=1 32=1 13=0 28=0 36='' 43='your tag' 52=' ' "
+         "0=10 1=50 2=50 3=36 6=0 7='E' 8=' ' 15=1 16=0 34=0 17=0 19=1 32=1 13=0 28=0 36='' 43='your tag' "
+         "52=' ' "
          "55=''"},
         {"Progress bar", 18, "0=10 1=40 2=70 3=10 7='E' 19=1 45=0 46=100 43='your tag'"},
     };
@@ -209,7 +224,8 @@ TEST_F(VocabTextFormTest, ElementLinesOverwriteTheDefaultsOfTheirKind) {
         {"Multi line edit field", "Style=3\r\n", 28, "3"},
         {"Vertical popup menu", "Vertical popup menu=2\r\n", 50, "2"},
         {"Text field", "Text=  two blanks each side  \r\n", 8, "  two blanks each side  "},
-        // Texts reach the vocab in the OEM code page, once; a mask and the grid's colours and font stay as read.
+        // Texts reach the vocab in the OEM code page, once; a mask and the grid's colours and font stay as
+        // read.
         {"Radio button", "Tag=\xE4\r\n", 43, "\x84"},
         {"List control", "Tag=\xE4\r\n", 43, "\x84"},
         {"Rich edit field", "Text=\xE4\r\n", 8, "\x84"},
@@ -243,14 +259,20 @@ TEST_F(VocabTextFormTest, ElementBlocksThatFailOrExistStoreNothing) {
         std::string block;
         const char* result; // nullptr: the element exists, no box
     } cases[] = {
-        {"unknown kind", ElementBlock("Slider", "S", "F"), "The element Slider is not recognized or supported."},
-        {"kind in other case", ElementBlock("grid", "S", "F"), "The element grid is not recognized or supported."},
-        {"kind with a blank", ElementBlock("Grid ", "S", "F"), "The element Grid  is not recognized or supported."},
-        {"rectangle", ElementBlock("Rectangle", "S", "F"), "The element Rectangle is not recognized or supported."},
+        {"unknown kind", ElementBlock("Slider", "S", "F"),
+         "The element Slider is not recognized or supported."},
+        {"kind in other case", ElementBlock("grid", "S", "F"),
+         "The element grid is not recognized or supported."},
+        {"kind with a blank", ElementBlock("Grid ", "S", "F"),
+         "The element Grid  is not recognized or supported."},
+        {"rectangle", ElementBlock("Rectangle", "S", "F"),
+         "The element Rectangle is not recognized or supported."},
         {"no kind", ElementBlock("", "S", "F"),
          "An element block must name the kind of its element.  This element will not be created"},
-        {"no name", ElementBlock("Grid", "", "F"), "An element must have a name.  This element will not be created"},
-        {"no such form", ElementBlock("Grid", "S", "NOFORM"), "The form for the element S does not exist.  Aborting."},
+        {"no name", ElementBlock("Grid", "", "F"),
+         "An element must have a name.  This element will not be created"},
+        {"no such form", ElementBlock("Grid", "S", "NOFORM"),
+         "The form for the element S does not exist.  Aborting."},
         {"a verb for a form", ElementBlock("Grid", "S", "AVERB"),
          "The form for the element S does not exist.  Aborting."},
         {"a form name too long", ElementBlock("Grid", "S", std::string(40, 'F')),
@@ -270,7 +292,8 @@ TEST_F(VocabTextFormTest, ElementBlocksThatFailOrExistStoreNothing) {
             EXPECT_EQ(boxes_.boxes[0].text, c.result);
             EXPECT_EQ(boxes_.boxes[0].style & BOX_ICON_MASK, BOX_ICON_ERROR);
         } else {
-            EXPECT_EQ(result_, "The element G in the form F already exists and therefore will not be created.");
+            EXPECT_EQ(result_,
+                      "The element G in the form F already exists and therefore will not be created.");
             EXPECT_TRUE(boxes_.boxes.empty());
         }
         EXPECT_EQ(Record(Find("F")), form);
@@ -294,12 +317,16 @@ TEST_F(VocabTextFormTest, FormBlocksThatFailOrExistStoreNothing) {
         bool failed;
     } cases[] = {
         // A form block that fails drops the rest of the text: the element and the verb after it are not read.
-        {"no name", "form=\r\nText=x\r\n\r\n" + ElementBlock("Grid", "G", "AVERB") + VerbBlock("AFTER", Line({"RETURN"})),
+        {"no name",
+         "form=\r\nText=x\r\n\r\n" + ElementBlock("Grid", "G", "AVERB") +
+             VerbBlock("AFTER", Line({"RETURN"})),
          "A form must have a name.  This form will not be created", true},
         {"name too long", "form=" + std::string(32, 'L') + "\r\n\r\n" + VerbBlock("AFTER", Line({"RETURN"})),
-         "The name LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL is longer than 31 characters.  This form will not be created",
+         "The name LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL is longer than 31 characters.  This form will not be "
+         "created",
          true},
-        {"too many objects", "form=MANY\r\nnumber of objects=1000\r\n\r\n" + VerbBlock("AFTER", Line({"RETURN"})),
+        {"too many objects",
+         "form=MANY\r\nnumber of objects=1000\r\n\r\n" + VerbBlock("AFTER", Line({"RETURN"})),
          "The number of objects of the form MANY is out of range.  This form will not be created", true},
         {"name of a verb", "form=AVERB\r\nWidth=5\r\n\r\n", "The item AVERB exists in the Vocab", false},
     };
@@ -348,8 +375,9 @@ TEST_F(VocabTextFormTest, EventVerbBlocksCompileAndBindTheirVerbs) {
     const std::string text =
         "eventverb=Initialization\r\nparent form=F\r\n" + Line({"COPY", "\"start", "STATE"}) + "\r\n" +
         "eventverb=Termination\r\nparent form=F\r\n" + Line({"COPY", "\"end", "STATE"}) + "\r\n" +
-        "eventverb=Button clicked\r\nparent form=F\r\nparent element=OK\r\n" + Line({"COPY", "AMOUNT", "CUSTOMER"}) +
-        "\r\n" + "eventverb=Lost focus\r\nparent form=F\r\nparent element=AMOUNT\r\n" + Line({"RETURN"}) + "\r\n" +
+        "eventverb=Button clicked\r\nparent form=F\r\nparent element=OK\r\n" +
+        Line({"COPY", "AMOUNT", "CUSTOMER"}) + "\r\n" +
+        "eventverb=Lost focus\r\nparent form=F\r\nparent element=AMOUNT\r\n" + Line({"RETURN"}) + "\r\n" +
         "eventverb=Got focus\r\nparent form=F\r\nparent element=AMOUNT\r\n" + Line({"RETURN"}) + "\r\n";
     ASSERT_FALSE(Import(text)) << result_;
     EXPECT_EQ(result_, "Eventverb creation OK");
@@ -406,26 +434,34 @@ TEST_F(VocabTextFormTest, EventVerbBlocksThatFailOrExistStoreNothing) {
         {"existing form event", "eventverb=Initialization\r\nparent form=F\r\n" + body,
          "The event Initialization already exists and will not be created.", 0},
         {"no lines", "eventverb=Termination\r\nparent form=F\r\n\r\n",
-         "The event Termination of element  of form F has no lines, therefore this event will not be created.", 0},
+         "The event Termination of element  of form F has no lines, therefore this event will not be "
+         "created.",
+         0},
         {"unknown event", "eventverb=Swipe\r\nparent form=F\r\nparent element=OK\r\n" + body,
          "The event Swipe is not recognized or supported.", 1},
-        {"event name in other case", "eventverb=button clicked\r\nparent form=F\r\nparent element=OK\r\n" + body,
+        {"event name in other case",
+         "eventverb=button clicked\r\nparent form=F\r\nparent element=OK\r\n" + body,
          "The event button clicked is not recognized or supported.", 1},
         {"no such element", "eventverb=Click\r\nparent form=F\r\nparent element=CANCEL\r\n" + body,
-         "The parent element CANCEL for the event Click does not exists.  Aborting the creation of this event", 1},
+         "The parent element CANCEL for the event Click does not exists.  Aborting the creation of this "
+         "event",
+         1},
         {"no element line", "eventverb=Click\r\nparent form=F\r\n" + body,
          "The parent element  for the event Click does not exists.  Aborting the creation of this event", 1},
         {"no such form", "eventverb=Termination\r\nparent form=G\r\n" + body,
-         "The parent form G for the event Termination does not exists.  Aborting the creation of this event", 1},
+         "The parent form G for the event Termination does not exists.  Aborting the creation of this event",
+         1},
         {"a verb for a form", "eventverb=Termination\r\nparent form=AVERB\r\n" + body,
-         "The parent form AVERB for the event Termination does not exists.  Aborting the creation of this event", 1},
+         "The parent form AVERB for the event Termination does not exists.  Aborting the creation of this "
+         "event",
+         1},
         {"no form line", "eventverb=Termination\r\n" + body,
          "The form  for the event Termination does not exist.  Aborting.", 1},
         {"no event", "eventverb=\r\nparent form=F\r\n" + body,
          "An event verb block must name its event.  This event verb will not be created", 1},
         // Lines that do not compile leave neither a verb nor a binding behind.
-        {"lines that fail", "eventverb=Termination\r\nparent form=F\r\n" + Line({"GO TO", "NOWHERE"}) + "\r\n",
-         nullptr, 1},
+        {"lines that fail",
+         "eventverb=Termination\r\nparent form=F\r\n" + Line({"GO TO", "NOWHERE"}) + "\r\n", nullptr, 1},
     };
     const std::vector<BYTE> form = Record(Find("F"));
     const std::vector<BYTE> verb = Record(Find("AVERB"));

@@ -115,7 +115,8 @@ int CVocabText::ImportEventVerb(FileHandle* vocab, std::string block) {
 
     // Then the form is told of it.
     ScopedVocabItem item(vocab_text_read_item(vocab, formAddress));
-    if (!item || item_kind(item->kind) != ITEM_USER_FORM || (!ofForm && elementIndex >= item->form.elementCount)) {
+    if (!item || item_kind(item->kind) != ITEM_USER_FORM ||
+        (!ofForm && elementIndex >= item->form.elementCount)) {
         delete_event_verb(vocab, key);
         m_result = noForm;
         return IMPORT_FAILED;
@@ -129,8 +130,8 @@ int CVocabText::ImportEventVerb(FileHandle* vocab, std::string block) {
         f.terminationEvent.verb = verb;
     } else {
         ElementRecord& e = f.elements[elementIndex];
-        e.events = static_cast<FormEventEntry*>(
-            mem_resize(e.events, sizeof(FormEventEntry) * (e.eventCount + 1), sizeof(FormEventEntry) * e.eventCount));
+        e.events = static_cast<FormEventEntry*>(mem_resize(
+            e.events, sizeof(FormEventEntry) * (e.eventCount + 1), sizeof(FormEventEntry) * e.eventCount));
         FormEventEntry& entry = e.events[e.eventCount++];
         entry.event = DWORD(number);
         entry.verb = verb;

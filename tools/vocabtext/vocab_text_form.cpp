@@ -24,21 +24,50 @@ struct PropertyKey {
     const char* key;
 };
 constexpr PropertyKey kPropertyKeys[] = {
-    {0, "Horizontal position"}, {1, "Vertical position"},     {2, "Width"},
-    {3, "Height"},              {5, "Beginning of group"},    {6, "Tab stop"},
-    {8, "Text"},                {9, "Filename"},              {11, "Tab positions"},
-    {13, "Scroll bars"},        {14, "Help ID"},              {15, "Enabled"},
-    {16, "Border style"},       {17, "Length of text"},       {19, "Visible"},
-    {20, "Font name"},          {21, "Font size"},            {22, "Font weight"},
-    {23, "Font style"},         {27, "Default button"},       {28, "Style"},
-    {29, "Checked"},            {30, "Column width"},         {31, "Exit"},
-    {32, "Alignment"},          {34, "Text input style"},     {35, "Tab numbers"},
-    {36, "Format string"},      {38, "Wave filename"},        {39, "Splash delay"},
-    {40, "Rows"},               {41, "Columns"},              {42, "Row height"},
-    {43, "Tag"},                {45, "Lower range limit"},    {46, "Upper range limit"},
-    {47, "Cell color"},         {48, "Header color"},         {49, "Border color"},
-    {50, "Vertical popup menu"}, {52, "Background color"},    {53, "Text background color"},
-    {54, "Text foreground color"}, {55, "Tooltip"},
+    {0, "Horizontal position"},
+    {1, "Vertical position"},
+    {2, "Width"},
+    {3, "Height"},
+    {5, "Beginning of group"},
+    {6, "Tab stop"},
+    {8, "Text"},
+    {9, "Filename"},
+    {11, "Tab positions"},
+    {13, "Scroll bars"},
+    {14, "Help ID"},
+    {15, "Enabled"},
+    {16, "Border style"},
+    {17, "Length of text"},
+    {19, "Visible"},
+    {20, "Font name"},
+    {21, "Font size"},
+    {22, "Font weight"},
+    {23, "Font style"},
+    {27, "Default button"},
+    {28, "Style"},
+    {29, "Checked"},
+    {30, "Column width"},
+    {31, "Exit"},
+    {32, "Alignment"},
+    {34, "Text input style"},
+    {35, "Tab numbers"},
+    {36, "Format string"},
+    {38, "Wave filename"},
+    {39, "Splash delay"},
+    {40, "Rows"},
+    {41, "Columns"},
+    {42, "Row height"},
+    {43, "Tag"},
+    {45, "Lower range limit"},
+    {46, "Upper range limit"},
+    {47, "Cell color"},
+    {48, "Header color"},
+    {49, "Border color"},
+    {50, "Vertical popup menu"},
+    {52, "Background color"},
+    {53, "Text background color"},
+    {54, "Text foreground color"},
+    {55, "Tooltip"},
 };
 
 const char* key_of(DWORD number) {
@@ -66,29 +95,40 @@ struct FormProperty {
     DWORD number;
 };
 constexpr FormProperty kFormProperties[] = {
-    {"Horizontal position", "0", 0}, {"Vertical position", "0", 1}, {"Width", "200", 2},
-    {"Height", "100", 3},            {"Text", "Form", 8},            {"Help ID", "0", 14},
-    {"Style", "0", 28},              {"Font name", " ", 20},         {"Font size", "0", 21},
-    {"Splash delay", "0", 39},       {"Splash filename", " ", 9},    {"Wave filename", " ", 38},
-    {"Tag", "My tag", 43},           {"Background color", " ", 52},
+    {"Horizontal position", "0", 0},
+    {"Vertical position", "0", 1},
+    {"Width", "200", 2},
+    {"Height", "100", 3},
+    {"Text", "Form", 8},
+    {"Help ID", "0", 14},
+    {"Style", "0", 28},
+    {"Font name", " ", 20},
+    {"Font size", "0", 21},
+    {"Splash delay", "0", 39},
+    {"Splash filename", " ", 9},
+    {"Wave filename", " ", 38},
+    {"Tag", "My tag", 43},
+    {"Background color", " ", 52},
 };
 
 // The multi-line edit field, which has no default set of its own.
 constexpr DWORD kMultiLineEditKind = 5;
 
 // Kinds whose property set the importer lays out itself, in stored order.
-constexpr PropertyDefault kPushbutton[] = {{0, "10"}, {1, "50"}, {2, "45"},           {3, "12"},  {5, "0"},
-                                           {6, "0"},  kName,     {8, "Pushbutton"},   {15, "1"},  {19, "1"},
-                                           {27, "0"}, {43, kTag}, {9, ""}};
-constexpr PropertyDefault kRadioButton[] = {{0, "10"}, {1, "10"}, {2, "50"},  {3, "8"},  {5, "0"},  {6, "0"},
-                                            kName,     {8, "Radio button"},    {15, "1"}, {19, "1"}, {43, kTag}};
-constexpr PropertyDefault kCheckBox[] = {{0, "10"}, {1, "10"}, {2, "50"}, {3, "8"},  {5, "0"},  {6, "0"},
-                                         kName,     {8, "Check box"},      {15, "1"}, {19, "1"}, {43, kTag}};
-constexpr PropertyDefault kTextField[] = {{0, "10"}, {1, "10"}, {2, "45"},  {3, "12"},  kName,
+constexpr PropertyDefault kPushbutton[] = {
+    {0, "10"},         {1, "50"}, {2, "45"}, {3, "12"}, {5, "0"},   {6, "0"}, kName,
+    {8, "Pushbutton"}, {15, "1"}, {19, "1"}, {27, "0"}, {43, kTag}, {9, ""}};
+constexpr PropertyDefault kRadioButton[] = {{0, "10"}, {1, "10"}, {2, "50"}, {3, "8"},
+                                            {5, "0"},  {6, "0"},  kName,     {8, "Radio button"},
+                                            {15, "1"}, {19, "1"}, {43, kTag}};
+constexpr PropertyDefault kCheckBox[] = {{0, "10"}, {1, "10"}, {2, "50"}, {3, "8"},
+                                         {5, "0"},  {6, "0"},  kName,     {8, "Check box"},
+                                         {15, "1"}, {19, "1"}, {43, kTag}};
+constexpr PropertyDefault kTextField[] = {{0, "10"}, {1, "10"}, {2, "45"}, {3, "12"}, kName,
                                           {8, ""},   {15, "1"}, {16, "0"}, {32, "0"}, {19, "1"}};
-constexpr PropertyDefault kEditField[] = {{0, "10"}, {1, "30"}, {2, "45"}, {3, "12"},       {6, "0"},  kName,
-                                          {8, ""},   {15, "1"}, {16, "1"}, {34, "0"},       {17, "0"}, {19, "1"},
-                                          {32, "0"}, {13, "0"}, {28, "0"}, {36, "", true}, {43, kTag}};
+constexpr PropertyDefault kEditField[] = {
+    {0, "10"}, {1, "30"}, {2, "45"}, {3, "12"}, {6, "0"},  kName,     {8, ""},        {15, "1"}, {16, "1"},
+    {34, "0"}, {17, "0"}, {19, "1"}, {32, "0"}, {13, "0"}, {28, "0"}, {36, "", true}, {43, kTag}};
 constexpr PropertyDefault kMultiLineEdit[] = {{0, "10"}, {1, "30"}, {2, "45"}, {3, "12"}, {6, "0"},
                                               kName,     {8, ""},   {15, "1"}, {16, "1"}, {34, "0"},
                                               {19, "1"}, {32, "0"}, {13, "0"}, {28, "0"}};
@@ -98,38 +138,39 @@ constexpr PropertyDefault kFrameBox[] = {{0, "10"}, {1, "10"}, {2, "80"}, {3, "5
                                          {6, "0"},  kName,     {8, ""},   {19, "10"}};
 constexpr PropertyDefault kPicture[] = {{0, "10"}, {1, "0"},  {2, "40"}, {3, "40"}, kName,
                                         {9, "0"},  {13, "0"}, {28, "0"}, {19, "1"}};
-constexpr PropertyDefault kSuperText[] = {{0, "10"},    {1, "10"},    {2, "45"}, {3, "12"},
-                                          kName,        {8, "Supertextfiels"},   {15, "1"},
-                                          {16, "0"},    {32, "0"},    {19, "1"}, {20, "Arial"},
-                                          {21, "10"},   {22, "400"},  {23, "1"}};
+constexpr PropertyDefault kSuperText[] = {
+    {0, "10"}, {1, "10"}, {2, "45"}, {3, "12"},     kName,      {8, "Supertextfiels"}, {15, "1"},
+    {16, "0"}, {32, "0"}, {19, "1"}, {20, "Arial"}, {21, "10"}, {22, "400"},           {23, "1"}};
 constexpr PropertyDefault kTabControl[] = {{0, "10"}, {1, "50"}, {2, "50"}, {3, "50"}, {5, "0"}, {6, "1"},
                                            kName,     {15, "1"}, {19, "1"}, {35, "1"}, {28, "1"}};
 constexpr PropertyDefault kScript[] = {{28, "0"}, kName, {43, kTag}};
-constexpr PropertyDefault kGrid[] = {
-    {0, "10"},        {1, "30"},        {2, "60"},        {3, "40"},  {6, "10"},  kName,
-    {15, "1"},        {19, "1"},        {40, "4"},        {41, "3"},  {42, "15"}, {30, "25"},
-    {43, kTag},       {47, "", true},   {48, "", true},   {49, "", true},         {28, "0"},
-    {16, "25"},       {20, "", true},   {21, "0"},        {22, "0"},  {23, "0"}};
-constexpr PropertyDefault kProgressBar[] = {{0, "10"}, {1, "40"}, {2, "70"},  {3, "10"}, kName,
+constexpr PropertyDefault kGrid[] = {{0, "10"},      {1, "30"},  {2, "60"},  {3, "40"},      {6, "10"},
+                                     kName,          {15, "1"},  {19, "1"},  {40, "4"},      {41, "3"},
+                                     {42, "15"},     {30, "25"}, {43, kTag}, {47, "", true}, {48, "", true},
+                                     {49, "", true}, {28, "0"},  {16, "25"}, {20, "", true}, {21, "0"},
+                                     {22, "0"},      {23, "0"}};
+constexpr PropertyDefault kProgressBar[] = {{0, "10"}, {1, "40"}, {2, "70"},   {3, "10"}, kName,
                                             {19, "1"}, {45, "0"}, {46, "100"}, {43, kTag}};
 
 // Kinds whose property set comes from the forms' default sets: the keys that overwrite it.
-constexpr PropertyDefault kListBoxKeys[] = {{0, "10"}, {1, "50"}, {2, "50"},  {3, "36"},  {6, "0"},  {11, "32"},
-                                            {28, "0"}, {30, "0"}, {19, "1"},  {15, "1"},  {43, kTag}, {55, ""}};
-constexpr PropertyDefault kListViewKeys[] = {{0, "10"},  {1, "50"},  {2, "50"},  {3, "36"},  {6, "0"},  {28, "0"},
-                                             {30, "100"}, {41, "2"},  {19, "1"},  {15, "1"},  {43, kTag}, {52, " "},
-                                             {53, " "},  {54, " "},  {55, ""}};
+constexpr PropertyDefault kListBoxKeys[] = {{0, "10"}, {1, "50"},  {2, "50"},  {3, "36"},
+                                            {6, "0"},  {11, "32"}, {28, "0"},  {30, "0"},
+                                            {19, "1"}, {15, "1"},  {43, kTag}, {55, ""}};
+constexpr PropertyDefault kListViewKeys[] = {{0, "10"},  {1, "50"},   {2, "50"}, {3, "36"}, {6, "0"},
+                                             {28, "0"},  {30, "100"}, {41, "2"}, {19, "1"}, {15, "1"},
+                                             {43, kTag}, {52, " "},   {53, " "}, {54, " "}, {55, ""}};
 constexpr PropertyDefault kMenuKeys[] = {{0, "10"}, {8, " "}, {15, "1"}};
 constexpr PropertyDefault kMenuItemKeys[] = {{0, "10"}, {1, "50"}, {8, " "}, {15, "1"}, {31, "0"}, {29, "0"}};
 constexpr PropertyDefault kMenuSeparatorKeys[] = {{0, "10"}, {1, "50"}};
-constexpr PropertyDefault kSubmenuItemKeys[] = {{0, "10"}, {1, "50"}, {8, " "}, {15, "1"}, {50, "0"}, {29, "0"}};
-constexpr PropertyDefault kDateTimeKeys[] = {{0, "10"}, {1, "50"}, {2, "50"},  {3, "36"},  {6, "0"},
-                                             {15, "1"}, {19, "1"}, {28, "0"},  {43, kTag}, {36, " "}};
+constexpr PropertyDefault kSubmenuItemKeys[] = {{0, "10"}, {1, "50"}, {8, " "},
+                                                {15, "1"}, {50, "0"}, {29, "0"}};
+constexpr PropertyDefault kDateTimeKeys[] = {{0, "10"}, {1, "50"}, {2, "50"}, {3, "36"},  {6, "0"},
+                                             {15, "1"}, {19, "1"}, {28, "0"}, {43, kTag}, {36, " "}};
 constexpr PropertyDefault kMonthCalendarKeys[] = {{0, "10"}, {1, "50"}, {2, "50"}, {3, "36"}, {6, "0"},
                                                   {15, "1"}, {19, "1"}, {28, "0"}, {43, kTag}};
-constexpr PropertyDefault kRichEditKeys[] = {{0, "10"}, {1, "50"}, {2, "50"}, {3, "36"}, {6, "0"},  {8, " "},
-                                             {15, "1"}, {16, "0"}, {34, "0"}, {17, "0"}, {19, "1"}, {32, "1"},
-                                             {13, "0"}, {28, "0"}, {36, ""},  {43, kTag}, {52, " "}, {55, ""}};
+constexpr PropertyDefault kRichEditKeys[] = {
+    {0, "10"}, {1, "50"}, {2, "50"}, {3, "36"}, {6, "0"},  {8, " "}, {15, "1"},  {16, "0"}, {34, "0"},
+    {17, "0"}, {19, "1"}, {32, "1"}, {13, "0"}, {28, "0"}, {36, ""}, {43, kTag}, {52, " "}, {55, ""}};
 
 // An element kind as a block names it. The pushbutton's word is the message file's name of kind 0.
 struct ElementKind {
@@ -319,8 +360,8 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
     } else {
         for (DWORD i = 0; i < kind->count; ++i) {
             const PropertyDefault& p = kind->properties[i];
-            const DWORD slot =
-                AppendPropertySlot(&element.propertyNumbers, &element.propertyCount, &element.propertyValues, p.number);
+            const DWORD slot = AppendPropertySlot(&element.propertyNumbers, &element.propertyCount,
+                                                  &element.propertyValues, p.number);
             PropertyValue& v = element.propertyValues[slot];
             if (p.number == PROPERTY_NAME) {
                 value_set_text(v.text, name.data(), DWORD(name.size()));
@@ -338,8 +379,8 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
 
     FormDefinition& f = item->form;
     element.number = f.elementCount;
-    f.elements = static_cast<ElementRecord*>(
-        mem_resize(f.elements, sizeof(ElementRecord) * (f.elementCount + 1), sizeof(ElementRecord) * f.elementCount));
+    f.elements = static_cast<ElementRecord*>(mem_resize(
+        f.elements, sizeof(ElementRecord) * (f.elementCount + 1), sizeof(ElementRecord) * f.elementCount));
     f.elements[f.elementCount++] = element;
     owned.e = nullptr;
 
