@@ -1,6 +1,9 @@
 // The import of form, element and event-verb blocks: what each block stores in the vocab (the stored
 // record read back), the defaults of every element kind, and blocks that fail or name what exists,
 // which store nothing.
+#include <fstream>
+#include <iterator>
+
 #include "core/values/scoped_cell.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_internal.h"
@@ -484,6 +487,53 @@ TEST_F(VocabTextFormTest, EventVerbBlocksThatFailOrExistStoreNothing) {
     // Mended, the block that failed imports.
     EXPECT_FALSE(Import("eventverb=Termination\r\nparent form=F\r\n" + body)) << result_;
     EXPECT_NE(EventVerb(Find("F"), EVENT_OF_FORM, FORM_EVENT_TERMINATION), 0u);
+}
+
+} // namespace
+
+namespace {
+
+std::string FixtureText(const std::string& name) {
+    std::ifstream in(std::string(OSTREL_TEST_FIXTURES) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(VocabTextFormTest, TheSampleFormsImportWithEveryElementKindAndTheirEvents) {
+    const struct {
+        const char* file;
+        const char* form;
+        std::vector<DWORD> kinds;
+        std::vector<std::pair<DWORD, DWORD>> events; // element index, event
+    } cases[] = {
+        {"every_element_form.txt",
+         "ALLKINDS",
+         {3, 4, 5, 0, 8, 1, 1, 2, 6, 7, 23, 10, 11, 15, 17, 20, 21, 22, 18, 16},
+         {{3, 10}, {1, 11}, {19, 19}}},
+        {"menu_form.txt", "MAINMENU", {12, 13, 14, 19, 13}, {{1, 17}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = FixtureText(c.file);
+        ASSERT_FALSE(text.empty());
+        ASSERT_FALSE(Import(text)) << result_;
+        Item form(Read(Find(c.form)));
+        ASSERT_NE(form.item, nullptr);
+        std::vector<DWORD> kinds;
+        for (DWORD e = 0; e < form->form.elementCount; ++e)
+            kinds.push_back(form->form.elements[e].kind);
+        EXPECT_EQ(kinds, c.kinds);
+        for (const auto& [element, event] : c.events) {
+            const ElementRecord& e = form->form.elements[element];
+            ASSERT_EQ(e.eventCount, 1u) << element;
+            EXPECT_EQ(e.events[0].event, event);
+            EXPECT_EQ(e.events[0].verb, EventVerb(Find(c.form), element, event));
+        }
+    }
+    Item every(Read(Find("ALLKINDS")));
+    EXPECT_NE(every->form.initEvent.verb, 0u);
+    EXPECT_NE(every->form.terminationEvent.verb, 0u);
+    EXPECT_EQ(KindOf("SHOWALL"), DWORD(ITEM_USER_VERB));
+    EXPECT_TRUE(boxes_.boxes.empty());
 }
 
 } // namespace
