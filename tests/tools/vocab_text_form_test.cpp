@@ -370,6 +370,17 @@ TEST_F(VocabTextFormTest, AFormTextImportedTwiceAddsNothingTheSecondTime) {
                          "The element OK in the form F already exists and therefore will not be created.",
                          "The element AMOUNT in the form F already exists and therefore will not be created.",
                      }));
+    boxes_.boxes.clear();
+    EXPECT_FALSE(Import(ElementBlock("Check box", "NEW", "F") +
+                        "eventverb=Check box checked\r\nparent form=F\r\n"
+                        "parent element=NEW\r\n" +
+                        Line({"RETURN"}) + "\r\n"))
+        << result_;
+    shown.clear();
+    for (const ScriptedBoxes::Box& box : boxes_.boxes)
+        shown.push_back(box.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Creating element NEW - F",
+                                               "Creating event Check box checked of element NEW of form F"}));
 }
 
 TEST_F(VocabTextFormTest, EventVerbBlocksCompileAndBindTheirVerbs) {
