@@ -5,12 +5,6 @@
 // 0 no request, 1 pause requested, 2 interrupt requested.
 extern int InterruptCounter;
 
-// Counter 0: 0. Counter 1: waits for a key, and Enter (24) sets the counter back to 0; 0. Counter 2:
-// sets it to 0 and returns 1, the run is to be interrupted.
+// Counter 0: 0. Counter 1: waits for a key (TerminalWaitKey), and Enter (24) sets the counter back
+// to 0; 0. Counter 2: sets it to 0 and returns 1, the run is to be interrupted.
 int TerminalCheckInterrupt();
-
-// Waits for the next key of the terminal window and returns its code. The terminal window puts
-// its own wait in place; until then (and in tests that do not replace it) the wait answers Enter.
-using TerminalKeyWait = int (*)();
-// Puts `wait` in place; nullptr restores the default.
-void TerminalSetKeyWait(TerminalKeyWait wait);

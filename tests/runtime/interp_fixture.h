@@ -25,6 +25,7 @@
 #include "runtime/interp/builtin_table.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/terminal_interrupt.h"
+#include "runtime/terminal/terminal_keys.h"
 #include "tests/runtime/verb_assembler.h"
 
 // Items by key; keys grow like record addresses do.
@@ -201,7 +202,7 @@ protected:
         interpreter_state().runContext = nullptr;
         set_interpreter_host(nullptr);
         set_program_vocab_context(nullptr);
-        TerminalSetKeyWait(nullptr);
+        TerminalSetKeySource(nullptr);
         standard_nouns_reset();
         run_noun_watch_style = 0;
         run_break_request = 0;

@@ -347,12 +347,14 @@ int raise_counter() {
 TEST_F(InterpRunTest, InterruptCounter) {
     auto& keys = g_keys;
     auto& waits = g_waits;
-    TerminalSetKeyWait([] {
-        ++g_waits;
-        int key = g_keys.empty() ? 24 : g_keys.front();
-        if (!g_keys.empty()) g_keys.erase(g_keys.begin());
-        return key;
-    });
+    static const TerminalKeySource source{[] {
+                                              ++g_waits;
+                                              int key = g_keys.empty() ? 24 : g_keys.front();
+                                              if (!g_keys.empty()) g_keys.erase(g_keys.begin());
+                                              return key;
+                                          },
+                                          nullptr};
+    TerminalSetKeySource(&source);
     struct Case {
         const char* name;
         int counter; // what the second statement sets the counter to
