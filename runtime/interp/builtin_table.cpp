@@ -16,11 +16,14 @@
 #include "runtime/device/device_verbs.h"
 #include "runtime/device/output_device.h"
 #include "runtime/dosfiles/sequential_files.h"
+#include "runtime/input/field_editors.h"
+#include "runtime/input/io_verbs.h"
 #include "runtime/net/server_verbs.h"
 #include "runtime/print/print_verbs.h"
 #include "runtime/system/system_verbs.h"
 #include "runtime/system/window_verbs.h"
 #include "runtime/terminal/terminal_colour_verbs.h"
+#include "runtime/terminal/terminal_keys.h"
 #include "runtime/terminal/terminal_verbs.h"
 #include "runtime/verbs/colour_picture.h"
 #include "runtime/verbs/convert_text.h"
@@ -48,8 +51,8 @@ const BuiltinHandler* const BUILTIN_NOT_BUILT = &kNotBuilt;
 // Argument labels are message numbers; 762 is the plain separator of words whose argument has no
 // label of its own. The name in parentheses is the handler that a row without one is waiting for.
 const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
-    // row   0:   0 INPUT NUMBER (verb_input_default_number)
-    {NOT_BUILT, 1, {762}, {5}},
+    // row   0:   0 INPUT NUMBER
+    {builtin_handler<&verb_input_default_number>, 1, {762}, {5}},
     // row   1:   1 CLOSE INPUT FILE
     {builtin_handler<&verb_close_input_file>, 0, {}, {}},
     // row   2:   2 CLOSE OUTPUT FILE
@@ -108,10 +111,10 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&file_verb<43>>, 1, {34}, {3}},
     // row  29:  44 DELETE PRIOR
     {builtin_handler<&file_verb<44>>, 1, {34}, {3}},
-    // row  30:  46 DISPLAY (display_value)
-    {NOT_BUILT, 1, {762}, {4}},
-    // row  31:  47 DISPLAY FORMATTED (display_value_formatted)
-    {NOT_BUILT, 2, {762, 762}, {4, 4}},
+    // row  30:  46 DISPLAY
+    {builtin_handler<&display_value>, 1, {762}, {4}},
+    // row  31:  47 DISPLAY FORMATTED
+    {builtin_handler<&display_value_formatted>, 2, {762, 762}, {4, 4}},
     // row  32:  48 DIVIDE
     {builtin_handler<&verb_divide>, 2, {762, 762}, {4, 4}},
     // row  33:  49 CLEAR SCREEN
@@ -178,14 +181,14 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {builtin_handler<&value_compare_by_operator>, 3, {762, 762, 762}, {4, 7, 4}},
     // row  64:  83 IF RECORD
     {builtin_handler<&file_search_by_operator>, 3, {762, 762, 762}, {4, 7, 3}},
-    // row  65:  84 INPUT TEXT (verb_input_text)
-    {NOT_BUILT, 1, {762}, {5}},
-    // row  66:  85 INPUT CHARACTERS (verb_input_count)
-    {NOT_BUILT, 2, {762, 762}, {4, 5}},
-    // row  67:  86 INPUT NUMBER FIELD (verb_input_number)
-    {NOT_BUILT, 3, {762, 762, 762}, {4, 5, 5}},
-    // row  68:  87 INPUT FIELD (verb_input_field)
-    {NOT_BUILT, 3, {762, 762, 762}, {4, 5, 5}},
+    // row  65:  84 INPUT TEXT
+    {builtin_handler<&verb_input_text>, 1, {762}, {5}},
+    // row  66:  85 INPUT CHARACTERS
+    {builtin_handler<&verb_input_count>, 2, {762, 762}, {4, 5}},
+    // row  67:  86 INPUT NUMBER FIELD
+    {builtin_handler<&verb_input_number>, 3, {762, 762, 762}, {4, 5, 5}},
+    // row  68:  87 INPUT FIELD
+    {builtin_handler<&verb_input_field>, 3, {762, 762, 762}, {4, 5, 5}},
     // row  69:  90 JOIN TEXTS
     {builtin_handler<&verb_join_texts>, 2, {762, 762}, {4, 4}},
     // row  70:  91 LABEL
@@ -290,8 +293,8 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
     {nullptr, 0, {}, {}},
     // row 120: 148 LIST EXTERNAL REFERENCES
     {nullptr, 0, {}, {}},
-    // row 121: 149 WAIT FOR KEY (verb_terminal_wait_key)
-    {NOT_BUILT, 1, {762}, {5}},
+    // row 121: 149 WAIT FOR KEY
+    {builtin_handler<&verb_terminal_wait_key>, 1, {762}, {5}},
     // row 122: 150 OPEN PRINT FILE
     {builtin_handler<&verb_open_print_file>, 1, {762}, {4}},
     // row 123: 151 OPEN DEVICE
@@ -554,8 +557,8 @@ const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT] = {
      3,
      {762, 762, 762},
      {4, 4, 5}},
-    // row 226: 273 INPUT NUMBER FORMATTED (verb_input_number_format)
-    {NOT_BUILT, 2, {762, 762}, {4, 5}},
+    // row 226: 273 INPUT NUMBER FORMATTED
+    {builtin_handler<&verb_input_number_format>, 2, {762, 762}, {4, 5}},
     // row 227: 274 CREATE EXTERNAL FILE
     {nullptr, 0, {}, {}},
     // row 228: 275 CLOSE FILE
