@@ -93,10 +93,12 @@ public:
     // The field's cells.
     std::string Shown() const {
         if (overflow_) return overflowText_;
-        std::string integer = (negative_ ? "-" : "") + digits_;
-        std::string text(static_cast<size_t>(last_ + 1) - std::min(integer.size(), static_cast<size_t>(last_ + 1)),
-                         ' ');
-        text += integer;
+        std::string text;
+        if (last_ >= 0) {
+            const std::string integer = (negative_ ? "-" : "") + digits_;
+            text.assign(static_cast<size_t>(last_ + 1) - integer.size(), ' ');
+            text += integer;
+        }
         if (decimals_ > 0) text += runtime_config.decimal_char + fraction_;
         return text;
     }
