@@ -368,8 +368,10 @@ int input_text_field(ValueCell* format, ValueCell* value, ValueCell* key, int fl
             result = field.Key(code);
         }
         if (result == FieldKey::Ends) {
-            const bool refused = ((flags & TEXT_FIELD_ENTER_ONLY) && code != KEY_ENTER) ||
-                                 ((flags & TEXT_FIELD_NOT_EMPTY) && field.Empty());
+            // -1: no key can come any more (the program is closing), so the field ends whatever it holds.
+            const bool closing = code < 0;
+            const bool refused = !closing && (((flags & TEXT_FIELD_ENTER_ONLY) && code != KEY_ENTER) ||
+                                              ((flags & TEXT_FIELD_NOT_EMPTY) && field.Empty()));
             if (!refused) {
                 field.DropTrailingBlank();
                 const std::string text = field.Stored();
@@ -379,6 +381,7 @@ int input_text_field(ValueCell* format, ValueCell* value, ValueCell* key, int fl
                 value_as_number(value, CONVERT_ALLOW_INT);
                 if (value->type != VALUE_TEXT) break;
                 value_copy(start.get(), value);
+                if (closing) break;
             }
             result = FieldKey::Refused;
         }

@@ -113,6 +113,12 @@ TEST_F(NumberFieldTest, CaretFollowsTheEditPosition) {
     // F1 ended the field: its code's bytes are in the key cell.
     EXPECT_EQ(bytes_of(key), "\x1f\x3b");
     EXPECT_EQ(shown(value), "5.2");
+
+    // A wait that can give no key any more ends the field.
+    Type({'7', -1});
+    EXPECT_EQ(run_guarded([&] { return input_number_field(format, value, key); }), 4);
+    EXPECT_EQ(shown(value), "7");
+    EXPECT_EQ(bytes_of(key), "");
 }
 
 // The field draws on the screen even while the output device is the printer, and the device comes back.

@@ -211,6 +211,9 @@ TEST_F(TextFieldTest, EndingKeys) {
         {4, {KEY_CANCEL}, "\x03", "", 0},
         {4 | TEXT_FIELD_ENTER_ONLY, {'a', KEY_F2, KEY_UP, KEY_ENTER}, "\x18", "a", 2},
         {4 | TEXT_FIELD_NOT_EMPTY, {KEY_ENTER, KEY_F2, 'a', KEY_F2}, "\x1f\x3c", "a", 2},
+        // No key can come any more: the field ends at once.
+        {4 | TEXT_FIELD_ENTER_ONLY | TEXT_FIELD_NOT_EMPTY, {-1}, "", "", 0},
+        {7 | TEXT_FIELD_ENTER_ONLY, {'-', -1}, "", "5", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -218,10 +221,11 @@ TEST_F(TextFieldTest, EndingKeys) {
         beeps_ = BeepCounter();
         Cell format, value(""), key;
         value_set_int(format, 10);
+        if ((c.flags & 15) == 7) value_set_int(value, 5);
         Type(c.keys);
         run_guarded([&] { return input_text_field(format, value, key, c.flags); });
         EXPECT_EQ(bytes_of(key), c.key);
-        EXPECT_EQ(bytes_of(value), c.value);
+        EXPECT_EQ(shown(value), c.value);
         EXPECT_EQ(beeps_.beeps, c.beeps);
         EXPECT_TRUE(ScriptedKeys::keys().empty());
         TerminalDestroy();
