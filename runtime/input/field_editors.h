@@ -12,24 +12,24 @@
 struct ValueCell;
 
 // Text field modes (flags & 15); any other value works as TEXT_FIELD_PLAIN.
-constexpr int TEXT_FIELD_NAME = 1;          // words with single blanks; '"' only first
-constexpr int TEXT_FIELD_CONTROL_TEXT = 2;  // any printable; '_' starts a control character
-constexpr int TEXT_FIELD_NAME_OR_QUOTED = 3; // a name, or a quoted text when '"' comes first
-constexpr int TEXT_FIELD_PLAIN = 4;         // any printable but '_'
-constexpr int TEXT_FIELD_IDENTIFIER = 5;    // letters, digits, '_'
-constexpr int TEXT_FIELD_RAW = 6;           // any printable, '_' included
+constexpr int TEXT_FIELD_NAME = 1;             // words with single blanks; '"' only first
+constexpr int TEXT_FIELD_CONTROL_TEXT = 2;     // any printable; '_' starts a control character
+constexpr int TEXT_FIELD_NAME_OR_QUOTED = 3;   // a name, or a quoted text when '"' comes first
+constexpr int TEXT_FIELD_PLAIN = 4;            // any printable but '_'
+constexpr int TEXT_FIELD_IDENTIFIER = 5;       // letters, digits, '_'
+constexpr int TEXT_FIELD_RAW = 6;              // any printable, '_' included
 constexpr int TEXT_FIELD_NUMBER_OR_QUOTED = 7; // a number, or a quoted text when '"' comes first
-constexpr int TEXT_FIELD_FILE_NAME = 8;     // letters, digits and _ . / \ :
+constexpr int TEXT_FIELD_FILE_NAME = 8;        // letters, digits and _ . / \ :
 constexpr int TEXT_FIELD_MODE_MASK = 15;
 
 // Text field options (the flags' higher bits).
-constexpr int TEXT_FIELD_DEVICE_KEYS = 0x10;   // on an empty field the device keys choose the output device
-constexpr int TEXT_FIELD_UPPER_CASE = 0x20;    // modes 1 and 3: letters upper-cased with "Lower To Upper Case"
-constexpr int TEXT_FIELD_MULTI_ROW = 0x40;     // the field's growth moves the lines below it
-constexpr int TEXT_FIELD_TEXT_ONLY = 0x80;     // the text alone is shown at the start, not the padded width
-constexpr int TEXT_FIELD_ENTER_ONLY = 0x100;   // only Enter ends the input
+constexpr int TEXT_FIELD_DEVICE_KEYS = 0x10; // on an empty field the device keys choose the output device
+constexpr int TEXT_FIELD_UPPER_CASE = 0x20;  // modes 1 and 3: letters upper-cased with "Lower To Upper Case"
+constexpr int TEXT_FIELD_MULTI_ROW = 0x40;   // the field's growth moves the lines below it
+constexpr int TEXT_FIELD_TEXT_ONLY = 0x80;   // the text alone is shown at the start, not the padded width
+constexpr int TEXT_FIELD_ENTER_ONLY = 0x100; // only Enter ends the input
 constexpr int TEXT_FIELD_SHOWN_ALREADY = 0x200; // the starting text is on the screen already (with 0x40)
-constexpr int TEXT_FIELD_NOT_EMPTY = 0x400;    // an empty field cannot be ended
+constexpr int TEXT_FIELD_NOT_EMPTY = 0x400;     // an empty field cannot be ended
 
 // The widest field either editor edits; wider formats are narrowed to it.
 constexpr int FIELD_WIDTH_LIMIT = 512;

@@ -40,7 +40,8 @@ public:
                 integer.erase(0, 1);
             }
             digits_ = integer.empty() ? "0" : integer;
-            if (decimals_ > 0) fraction_ = formatted.substr(formatted.size() - static_cast<size_t>(decimals_));
+            if (decimals_ > 0)
+                fraction_ = formatted.substr(formatted.size() - static_cast<size_t>(decimals_));
             // A number that needs an integer part the field does not have does not fit it.
             if (last_ < 0 && (negative_ || digits_ != "0")) overflow_ = true;
         }
@@ -123,7 +124,8 @@ private:
     bool Typed(int key) {
         if (key >= '0' && key <= '9') return Digit(static_cast<char>(key));
         if (key == '-' || key == '+') return Sign(key == '-');
-        if (key != static_cast<BYTE>(runtime_config.decimal_char) || decimals_ == 0 || edit_ == point_) return false;
+        if (key != static_cast<BYTE>(runtime_config.decimal_char) || decimals_ == 0 || edit_ == point_)
+            return false;
         edit_ = point_;
         return true;
     }

@@ -42,15 +42,15 @@ BYTE oem_upper(BYTE c) {
 
 class TextField {
 public:
-    TextField(int given, int flags)
-        : given_(given), flags_(flags), mode_(flags & TEXT_FIELD_MODE_MASK) {
+    TextField(int given, int flags) : given_(given), flags_(flags), mode_(flags & TEXT_FIELD_MODE_MASK) {
         if (mode_ < TEXT_FIELD_NAME || mode_ > TEXT_FIELD_FILE_NAME) mode_ = TEXT_FIELD_PLAIN;
     }
 
     void Load(const std::string& text) {
         text_.clear();
         // Identifiers, raw texts and file names hold control characters as they are.
-        const bool pairs = mode_ != TEXT_FIELD_IDENTIFIER && mode_ != TEXT_FIELD_RAW && mode_ != TEXT_FIELD_FILE_NAME;
+        const bool pairs =
+            mode_ != TEXT_FIELD_IDENTIFIER && mode_ != TEXT_FIELD_RAW && mode_ != TEXT_FIELD_FILE_NAME;
         for (char c : text) {
             const auto b = static_cast<BYTE>(c);
             text_.push_back({b, pairs && b < 32});
@@ -93,13 +93,15 @@ public:
     // The cell where the edit position is shown.
     int CursorCell() const {
         int cell = 0;
-        for (int i = 0; i < edit_; i++) cell += text_[static_cast<size_t>(i)].control ? 2 : 1;
+        for (int i = 0; i < edit_; i++)
+            cell += text_[static_cast<size_t>(i)].control ? 2 : 1;
         return cell;
     }
     // The text to store: control characters as themselves.
     std::string Stored() const {
         std::string bytes;
-        for (const FieldChar& c : text_) bytes += static_cast<char>(c.ch);
+        for (const FieldChar& c : text_)
+            bytes += static_cast<char>(c.ch);
         return bytes;
     }
     bool Empty() const { return text_.empty(); }
@@ -114,7 +116,9 @@ public:
     }
 
 private:
-    bool CanQuote() const { return mode_ == TEXT_FIELD_NAME_OR_QUOTED || mode_ == TEXT_FIELD_NUMBER_OR_QUOTED; }
+    bool CanQuote() const {
+        return mode_ == TEXT_FIELD_NAME_OR_QUOTED || mode_ == TEXT_FIELD_NUMBER_OR_QUOTED;
+    }
     // The rules the characters follow: a quoted text is a text with control characters.
     int Rules() const {
         if (quoted_) return TEXT_FIELD_CONTROL_TEXT;
@@ -157,7 +161,8 @@ bool TextField::Accepts(BYTE c, const FieldText& after, int at) const {
         if (c == QUOTE) return at == 0;
         if (c != ' ') return true;
         const auto blank = [&](int i) {
-            return i >= 0 && i < static_cast<int>(after.size()) && after[static_cast<size_t>(i)] == FieldChar{' ', false};
+            return i >= 0 && i < static_cast<int>(after.size()) &&
+                   after[static_cast<size_t>(i)] == FieldChar{' ', false};
         };
         return at > 0 && !blank(at - 1) && !blank(at + 1);
     }
@@ -203,7 +208,8 @@ void TextField::TidyBlanks() {
     if (!NameRules()) return;
     const FieldChar blank{' ', false};
     for (int i = 0; i < Size();) {
-        const bool drop = text_[static_cast<size_t>(i)] == blank && (i == 0 || text_[static_cast<size_t>(i - 1)] == blank);
+        const bool drop =
+            text_[static_cast<size_t>(i)] == blank && (i == 0 || text_[static_cast<size_t>(i - 1)] == blank);
         if (!drop) {
             i++;
             continue;
@@ -338,7 +344,8 @@ int input_text_field(ValueCell* format, ValueCell* value, ValueCell* key, int fl
     TextField field(given, flags);
     field.Load(startText);
     const bool multiRow = (flags & TEXT_FIELD_MULTI_ROW) != 0;
-    const int onScreen = !multiRow || (flags & TEXT_FIELD_SHOWN_ALREADY) ? static_cast<int>(field.Shown(false).size()) : 0;
+    const int onScreen =
+        !multiRow || (flags & TEXT_FIELD_SHOWN_ALREADY) ? static_cast<int>(field.Shown(false).size()) : 0;
     TextFieldScreen shown((flags & TEXT_FIELD_TEXT_ONLY) ? 0 : given, multiRow, onScreen);
 
     bool first = true;

@@ -9,7 +9,7 @@
 struct ValueCell;
 
 // Editing keys of the field editors and the keys the terminal's verbs compare against.
-constexpr int KEY_CANCEL = 3;    // Esc
+constexpr int KEY_CANCEL = 3; // Esc
 constexpr int KEY_HOME = 5;
 constexpr int KEY_END = 6;
 constexpr int KEY_LEFT = 8;

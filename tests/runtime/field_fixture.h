@@ -51,7 +51,9 @@ struct ScriptedKeys {
 
 class BeepCounter : public MessageBoxService {
 public:
-    int Show(const std::string&, const std::string&, UINT style) override { return box_default_result(style); }
+    int Show(const std::string&, const std::string&, UINT style) override {
+        return box_default_result(style);
+    }
     void Beep(int forced, UINT) override { (forced ? forcedBeeps : beeps)++; }
     int beeps = 0;
     int forcedBeeps = 0;
@@ -82,7 +84,8 @@ protected:
     // A printable text as keys.
     static std::vector<int> Keys(const std::string& text) {
         std::vector<int> keys;
-        for (char c : text) keys.push_back(static_cast<BYTE>(c));
+        for (char c : text)
+            keys.push_back(static_cast<BYTE>(c));
         return keys;
     }
     // The view's row without the blanks at its end.
