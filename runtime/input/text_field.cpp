@@ -105,10 +105,8 @@ public:
         return bytes;
     }
     bool Empty() const { return text_.empty(); }
-    bool Quoted() const { return quoted_; }
     bool NumberMode() const { return mode_ == TEXT_FIELD_NUMBER_OR_QUOTED && !quoted_; }
     int Count() const { return static_cast<int>(text_.size()) + (quoted_ ? 1 : 0); }
-    int Given() const { return given_; }
     // Modes 1 and 3 keep no blank at the end.
     void DropTrailingBlank() {
         if (NameRules() && !text_.empty() && text_.back() == FieldChar{' ', false}) text_.pop_back();
