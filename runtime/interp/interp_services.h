@@ -59,6 +59,8 @@ public:
     virtual void SelectScreenOutput();
     // Sets the main window title for a run (the running title or the development title).
     virtual void SetRunTitle() {}
+    // Builds the program menu bar from program_menu_state()'s table (a menu form asks for it).
+    virtual void BuildUserMenuBar() {}
     // The status line (texts in the OEM code page).
     virtual void SetStatusText(const std::string& oemText) { (void)oemText; }
     virtual std::string GetStatusText() { return std::string(); }

@@ -30,7 +30,11 @@ void PumpAppMessages() {
             app->m_nIdleCount = 0;
             continue;
         }
-        if (app->m_bIdle != 1) return;
+        if (app->m_bIdle != 1) {
+            if (!app->SplashWaits()) return;
+            ::WaitMessage();
+            continue;
+        }
         app->m_bIdle = app->OnIdle(app->m_nIdleCount) ? 1 : 0;
         ++app->m_nIdleCount;
     }
@@ -38,6 +42,19 @@ void PumpAppMessages() {
 
 void ShellInterpreterHost::PumpAppMessages() {
     ::PumpAppMessages();
+}
+
+void ShellInterpreterHost::BuildUserMenuBar() {
+    if (CK5App* app = K5App()) app->BuildUserMenuBar();
+}
+
+void ShellInterpreterHost::SetStatusText(const std::string& oemText) {
+    if (CK5App* app = K5App()) app->SetStatusText(oemText);
+}
+
+std::string ShellInterpreterHost::GetStatusText() {
+    CK5App* app = K5App();
+    return app ? app->GetStatusText() : std::string();
 }
 
 InterpreterHost& shell_interpreter_host() {

@@ -10,6 +10,7 @@
 // which their framework base classes carry. Every member starts with the value a fresh program has.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "platform/framework/cstring.h"
 #include "platform/framework/winapp.h"
 #include "platform/window/window.h"
+#include "runtime/interp/program_menu.h"
 
 class CMainFrame;
 class CMenu;
@@ -40,30 +42,29 @@ constexpr UINT IDD_SPLASH = 158;
 
 // The colours of the START window: eight entries, 0 black and 7 white, 1 to 6 from the registry.
 constexpr int START_WINDOW_COLOURS = 8;
-// The program menu slots of a run's menu bar.
-constexpr int PROGRAM_MENU_SLOTS = 40;
+// The commands the application handles itself.
+constexpr UINT ID_APP_EXIT_COMMAND = 57665;
+constexpr UINT ID_TOGGLE_ALTER_BAR = 32814;
+constexpr UINT ID_OPTIONS_COMMAND = 32792;
+// The status text of the development environment.
+constexpr const char* IDLE_STATUS_TEXT = "For Help, press F1";
 
-// The splash window and what it shows (its mode, picture, place and how long it stays).
+// The splash's modes: the built-in picture, or a program's picture file.
+constexpr int SPLASH_BUILT_IN = 0;
+constexpr int SPLASH_PICTURE_FILE = 1;
+
+// The splash window and what it shows (its mode, picture, place and how long it stays). A menu form sets
+// the mode, the picture file, the rectangle and the seconds of an application splash.
 struct SplashState {
-    CDialog* window = nullptr; // the window while it is up
-    int mode = 0;              // 0 the built-in picture
+    CDialog* window = nullptr; // the window while it is made
+    int mode = SPLASH_BUILT_IN;
     std::string pictureFile;
+    // Left, top, left + width, top + height in the main window's client area; a left or top of -1 is at the
+    // edge, 0 centred.
     RECT rect{};
-    DWORD displayTime = 0; // milliseconds; 0 stays until a run ends or a program-menu command
+    DWORD displaySeconds = 0; // of an application splash
+    DWORD displayTime = 0;    // milliseconds; 0 stays until a run ends or a program-menu command
     DWORD startTick = 0;
-};
-
-// The program menu table that the interpreter fills from a menu form and the shell builds into a menu
-// bar: eight parallel arrays, one entry per menu item.
-struct ProgramMenuTable {
-    CDWordArray menuIndex;
-    CDWordArray position;
-    CStringArray name;
-    CStringArray text;
-    CDWordArray enabled;
-    CDWordArray checked;
-    CDWordArray endsRun;
-    CDWordArray submenuLevel;
 };
 
 class CK5App : public CWinApp {
@@ -82,6 +83,9 @@ public:
     void SetMainTitle(const std::string& oemText);
     void RemoveAllMenus();
     void BuildMainMenu();
+    // Makes the splash window (template 158, no parent) in the mode of m_splash; it stays hidden when its
+    // picture cannot be had.
+    void ShowSplash();
     void CloseSplash();
     void CloseModelessWindow();
     // The help of a running program (F1 from the main frame).
@@ -92,6 +96,36 @@ public:
     std::string GetStatusText() const;
     // The splash's closing rule: up, and with a display time.
     bool SplashWaits() const;
+    // The splash's display time is over.
+    bool SplashTimeIsUp() const;
+
+    // The status line (pane 0), written with an immediate update and a pump; read back.
+    void SetStatusText(const std::string& oemText);
+    std::string GetStatusText();
+    // Opens the clipboard with the main frame as its owner; nonzero on success.
+    BOOL OpenClipboard();
+    // The bars around a run: the status bar shown, the toolbars hidden, and both put back as they were.
+    void HideFrameBars();
+    void RestoreFrameBars();
+    // The terminal window: made on first use, shown maximised for the editors and for runs, hidden again.
+    void CreateDosWindow();
+    void ShowDosWindow();
+    void HideDosWindow();
+    void ShowDosWindowForRun();
+    void HideDosWindowAfterRun();
+
+    // Runs a verb or form as a program (mode 1 ends the program afterwards); the same in the terminal
+    // window, always ending the program (mode 2).
+    BOOL RunVerb(const std::string& oemName);
+    BOOL RunConsoleProgram(const std::string& oemName);
+    // The program menu bar from program_menu_state()'s table.
+    void BuildUserMenuBar();
+    void OnUserMenuCommand(UINT command);
+    BOOL OnUserMenuCommandDone();
+
+    // Makes the terminal window, hidden, as a child of the main frame with its screen ready; nullptr on
+    // failure. The terminal's own code puts its maker here.
+    std::function<CWnd*(CWnd* mainFrame)> m_makeDosWindow;
 
     // ---- windows and objects owned by the application ----
     CWnd* m_pListWnd = nullptr; // the modeless vocab list
@@ -140,25 +174,19 @@ public:
     int m_nListMaximum = 0; // 50000 after the start-up
 
     // ---- shell state ----
+    // The run state shared with the forms (program menu table, run-continues, chosen entry, running title)
+    // lives in program_menu_state().
     int m_bStatusBarWasVisible = 0;
     int m_bToolBarWasVisible = 0;
-    CMenu* m_pMenuBar = nullptr;
-    int m_bRunContinues = 0;
     int m_bProgramRunning = 0; // a verb runs: the main window refuses to close
     BYTE m_bGraphicalDesign = 0;
     int m_nStartMode = START_MODE_DEVELOPMENT;
     BYTE m_bHosted = 0;
     BYTE m_bSplashActive = 0;
-    BYTE m_bFirstMenuForm = 0;
     BYTE m_bMessageNumbers = 0;
     CString m_strDevelopmentTitle = "Ostrel 5";
-    CString m_strRunningTitle;
     CString m_strRunningStatus;
-    ProgramMenuTable m_programMenu;
     HMENU m_programMenuSlots[PROGRAM_MENU_SLOTS] = {};
-    CDWordArray m_endingCommands;
-    int m_nChosenEntry = -1;
-    int m_bChosenEntryEnds = 0;
     CString m_strRunItem;
     COLORREF m_formBackground = static_cast<COLORREF>(-1);
     CString m_strCurrentForm; // the form last chosen in the Alter toolbar
@@ -207,6 +235,18 @@ public:
     int m_nExitCode = 0;
     // The dialogs' colours ("Initialization" / "Dialog Box Color").
     COLORREF m_dialogBackground = 0;
+
+protected:
+    void OnAppExit();
+    void OnToggleAlterBar();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The development environment after a run: its menus, bars, title and status text.
+    void RestoreDevelopment();
+    // The main frame's menu bar, or nullptr.
+    HMENU MenuBar() const;
+    void RedrawMenuBar();
 };
 
 // The application object (nullptr before it is constructed).

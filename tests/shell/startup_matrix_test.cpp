@@ -25,7 +25,7 @@ struct StartCase {
     std::function<void(const Scene&)> scene; // changes the standard scene
     std::string arguments;                   // "$WORK" stands for the working folder
     std::vector<std::string> boxes;
-    int exitCode;       // -1: the program started (it is then ended with code 0)
+    int exitCode;       // -1: the program started (it is then ended with code 0); 30: it ran its item and ended
     int processId;      // the registry's "Process ID" afterwards, -1 when there is none
     int networkLocking; // and "Network Locking"
     int startMode;
@@ -56,6 +56,8 @@ std::function<void(const Scene&)> registry(int processId, int locking) {
 }
 
 const std::string exitText22 = "#51172", exitText21 = "#51171";
+// A run of an item the (empty) vocab does not hold.
+const std::string noItem = "#51101";
 const std::string messageError = "Ostrel aborted.  Message error";
 const std::string notFound = "Message file\r\n\nFile OLMSG.VDF not found.\r\nOstrel will now abort and gracefully crash.";
 const std::string generic = "Generic Error (startup return message)";
@@ -118,9 +120,9 @@ const std::vector<StartCase>& start_cases() {
          0, 0, "", ""},
         {"station -1 counts as above 255", registry(-1, 0), "", {STATION_CORRECTED_TEXT}, -1, 0, 0, 0, "", ""},
         {"hosted, mode 2", hosted(""),
-         "CONSOLE \"Host title\" $WORK 2", {}, -1, -1, -1, 2, "CONSOLE", "Host title"},
+         "CONSOLE \"Host title\" $WORK 2", {noItem}, 30, -1, -1, 2, "CONSOLE", "Host title"},
         {"hosted, mode 1", hosted(""),
-         "VERB TITLE $WORK 1", {}, -1, -1, -1, 1, "VERB", ""},
+         "VERB TITLE $WORK 1", {noItem}, 30, -1, -1, 1, "VERB", ""},
         {"hosted, mode 3 with EDIT is development", hosted("OSTRUN = MAIN\r\n"),
          "EDIT TITLE $WORK 3", {}, -1, -1, -1, 0, "", ""},
         {"hosted ignores the start keys", hosted("OSTRUN = MAIN\r\n"),
@@ -133,14 +135,14 @@ const std::vector<StartCase>& start_cases() {
              fs::remove(s.work / "OLVOCAB.VDF");
          },
          "VERB TITLE", {}, -1, -1, -1, 0, "", ""},
-        {"OSTRUN", settings("OSTRUN = MAIN\r\n"), "", {}, -1, -1, -1, 1, "MAIN", ""},
-        {"OSTRUN K4 with its header", settings("OSTRUN K4 = CONS\r\nOSTRUN K4 HEADER = Console run\r\n"), "", {},
-         -1, -1, -1, 2, "CONS", "Console run"},
+        {"OSTRUN", settings("OSTRUN = MAIN\r\n"), "", {noItem}, 30, -1, -1, 1, "MAIN", ""},
+        {"OSTRUN K4 with its header", settings("OSTRUN K4 = CONS\r\nOSTRUN K4 HEADER = Console run\r\n"), "", {noItem},
+         30, -1, -1, 2, "CONS", "Console run"},
         {"OSTRUN wins over OSTRUN K4", settings("OSTRUN K4 = CONS\r\nOSTRUN K4 HEADER = Head\r\nOSTRUN = MAIN\r\n"),
-         "", {}, -1, -1, -1, 1, "MAIN", "Head"},
+         "", {noItem}, 30, -1, -1, 1, "MAIN", "Head"},
         {"EDIT keeps development mode", settings("OSTRUN = MAIN\r\n"), "EDIT", {}, -1, -1, -1, 0, "", ""},
         {"edit in lower case too", settings("OSTRUN = MAIN\r\n"), "edit", {}, -1, -1, -1, 0, "", ""},
-        {"another first argument reads the keys", settings("OSTRUN = MAIN\r\n"), "EDITOR", {}, -1, -1, -1, 1,
+        {"another first argument reads the keys", settings("OSTRUN = MAIN\r\n"), "EDITOR", {noItem}, 30, -1, -1, 1,
          "MAIN", ""},
     };
     return cases;
@@ -159,13 +161,16 @@ TEST_P(StartupMatrixTest, EndsAsItsCaseSays) {
     if (const size_t at = arguments.find("$WORK"); at != std::string::npos) arguments.replace(at, 5, work_.string());
     const int code = Start(arguments);
     EXPECT_EQ(code, c.exitCode);
-    if (code == -1) {
+    if (code == -1 || code == EXIT_RUN_ENDED) {
         EXPECT_EQ(app_->m_nStartMode, c.startMode);
         EXPECT_EQ(std::string(app_->m_strProgramToRun), c.program);
-        EXPECT_EQ(std::string(app_->m_strRunningTitle), c.title);
+        EXPECT_EQ(program_menu_state().runningTitle, c.title);
         EXPECT_NE(LogText().find(message_text(51182)), std::string::npos);
-        EXPECT_EQ(Exit(0), 0);
-        EXPECT_EQ(LogTail(), message_text(51151));
+        if (code == -1) {
+            EXPECT_EQ(Exit(0), 0);
+        }
+        // The end of a run is a normal end; the exit code 0 asked for afterwards is an end by the program.
+        EXPECT_EQ(LogTail(), message_text(code == -1 ? 51151 : 51180));
         if (!fs::is_symlink(work_ / "ostrel.des")) {
             EXPECT_TRUE(fs::exists(work_ / "ostrel.des"));
         }

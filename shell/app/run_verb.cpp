@@ -1,0 +1,75 @@
+// Running a verb or form as a program from the shell: the main window made ready for the run, the item handed
+// to the interpreter, and what follows when it returns (the development environment back, the program ended,
+// or a program menu bar left up whose commands come back here).
+#include "runtime/interp/verb_interpreter.h"
+#include "shell/app/k5_app.h"
+#include "shell/app/startup.h"
+
+void CK5App::RestoreDevelopment() {
+    RemoveAllMenus();
+    BuildMainMenu();
+    RestoreFrameBars();
+    SetMainTitle(static_cast<LPCSTR>(m_strDevelopmentTitle));
+    SetStatusText(IDLE_STATUS_TEXT);
+    m_bProgramRunning = 0;
+}
+
+BOOL CK5App::RunVerb(const std::string& oemName) {
+    ProgramMenuState& run = program_menu_state();
+    m_bSplashActive = 1;
+    run.firstMenuForm = 1;
+    RemoveAllMenus();
+    RedrawMenuBar();
+    HideFrameBars();
+    SetStatusText("");
+    m_bProgramRunning = 1;
+    m_strRunItem = oemName.c_str();
+    ClearListViewBindings();
+
+    CVerbInterpreter().RunItemByName(oemName);
+
+    // A program menu bar is up: the program lives on through its commands.
+    if (run.runContinues) return TRUE;
+    RemoveAllMenus();
+    if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_RUN_ENDED);
+    RestoreDevelopment();
+    return TRUE;
+}
+
+BOOL CK5App::RunConsoleProgram(const std::string& oemName) {
+    ShowDosWindowForRun();
+    CVerbInterpreter().RunItemByName(oemName);
+    CStartup().ExitProgram(EXIT_RUN_ENDED);
+}
+
+void CK5App::OnUserMenuCommand(UINT command) {
+    ProgramMenuState& run = program_menu_state();
+    run.chosenEntry = static_cast<int>(command - PROGRAM_MENU_COMMAND_BASE);
+    run.chosenEntryEnds = 0;
+    for (UINT ending : run.endingCommands)
+        if (ending == command) run.chosenEntryEnds = 1;
+    OnUserMenuCommandDone();
+}
+
+BOOL CK5App::OnUserMenuCommandDone() {
+    ProgramMenuState& run = program_menu_state();
+    const std::string item = static_cast<LPCSTR>(m_strRunItem);
+    if (!run.chosenEntryEnds) {
+        // The menu form, reached again, runs the chosen entry's verb and builds the same bar again.
+        RemoveAllMenus();
+        RedrawMenuBar();
+        SetMainTitle(run.runningTitle);
+        ClearListViewBindings();
+        CVerbInterpreter().RunItemByName(item);
+        return TRUE;
+    }
+    CloseSplash();
+    RemoveAllMenus();
+    if (run.runTerminationVerb) run.runTerminationVerb(item);
+    if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_RUN_ENDED);
+    RestoreDevelopment();
+    run.runContinues = 0;
+    m_bFormEditorOpen = 0;
+    run.chosenEntry = -1;
+    return TRUE;
+}
