@@ -25,15 +25,20 @@ constexpr BYTE PROOF_QUALITY = 2;
 const char* const kItemsKey = "Alter Items";
 const char* const kFormsKey = "Graphed Forms";
 
+// Selects the entry equal to `name` (without regard to case): an entry that only begins with it is another name.
+void select_entry(CComboBox& box, const std::string& name) {
+    box.SetCurSel(box.FindStringExact(-1, name.c_str()));
+}
+
 // Fills `box` from a stored list: each text before a ";" in turn (text after the last ";" is not an entry), then
 // selects the first entry. Returns the text of the selected entry ("" when the list is empty).
 std::string load_list(CComboBox& box, std::string value) {
     for (size_t end; (end = value.find(';')) != std::string::npos; value.erase(0, end + 1))
         box.AddString(value.substr(0, end).c_str());
     if (box.GetCount() == 0) return "";
+    box.SetCurSel(0);
     CString first;
     box.GetLBText(0, first);
-    box.SelectString(0, first);
     return std::string(first);
 }
 
@@ -53,9 +58,10 @@ std::string window_text(const CComboBox& box) {
     return std::string(text);
 }
 
-// Deletes the first entry that begins with `name` (without regard to case) and selects the first entry.
+// Deletes the entry equal to `name` (without regard to case; "AB" never takes "ABC" with it) and selects the
+// first entry.
 void remove_entry(CComboBox& box, const std::string& name) {
-    int index = box.FindString(-1, name.c_str());
+    int index = box.FindStringExact(-1, name.c_str());
     if (index != CB_ERR) box.DeleteString(static_cast<UINT>(index));
     box.SetCurSel(box.GetCount() > 0 ? 0 : -1);
 }
@@ -127,7 +133,7 @@ void CAlterToolBar::AddRecentItem(const std::string& name) {
         drop_oldest(m_recentItems);
         m_recentItems.InsertString(0, name.c_str());
     }
-    m_recentItems.SelectString(-1, name.c_str());
+    select_entry(m_recentItems, name);
 }
 
 std::string CAlterToolBar::GetCurrentItem() {

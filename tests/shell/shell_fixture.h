@@ -44,7 +44,9 @@ struct ShownBoxes : MessageBoxService {
     static inline ShownBoxes* current = nullptr;
 };
 
-class ShellTest : public ::testing::Test {
+// `App` is the application object of the test: CK5App, or a class that watches some of its work.
+template <class App = CK5App>
+class ShellTestOf : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_settings_ = app_settings;
@@ -112,7 +114,9 @@ protected:
     KeepCurrentDirectory cwd_;
     bool in_dir_ = (std::filesystem::current_path(dir_.path()), true);
     DialogDesktop desk_;
-    CK5App app_;
+    App app_;
     ShownBoxes boxes_;
     AppSettings saved_settings_;
 };
+
+using ShellTest = ShellTestOf<>;
