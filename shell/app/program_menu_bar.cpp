@@ -42,7 +42,9 @@ void CK5App::BuildUserMenuBar() {
             HMENU popup = ::CreatePopupMenu();
             m_programMenuSlots[row.slot] = popup;
             ::AppendMenu(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), row.text.c_str());
-            if (!row.enabled) ::EnableMenuItem(bar, row.slot, MF_BYPOSITION | MF_GRAYED);
+            // The popup just appended is the one greyed, wherever its slot puts it.
+            if (!row.enabled)
+                ::EnableMenuItem(bar, static_cast<UINT>(::GetMenuItemCount(bar) - 1), MF_BYPOSITION | MF_GRAYED);
             continue;
         }
         if (row.kind == PROGRAM_MENU_SUBMENU && row.submenuSlot >= PROGRAM_MENU_SLOTS) {
