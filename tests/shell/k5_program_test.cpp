@@ -1,5 +1,6 @@
 // The real k5 program, started headless in a working folder of its own and driven by a script: it opens the
-// development environment with its title, toolbars and status bar, takes a picture of it and ends with status 0.
+// development environment with its title, toolbars and status bar, takes a picture of it and ends with status 0;
+// and, with a verb named in "OSTRUN", it runs that verb at start and ends.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <string>
 
 #include "platform/base/process.h"
+#include "shell/app/startup.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/tools/vocab_text_fixture.h"
 
 namespace {
 
@@ -88,4 +91,40 @@ TEST(K5Program, OpensTheDevelopmentEnvironmentHeadless) {
     // The start-up made the settings file and wrote its entry into the log of the working folder.
     EXPECT_TRUE(std::filesystem::exists(work / "ostrel.des"));
     EXPECT_NE(read_file(work / "ostrel.log").find("Ostrel started."), std::string::npos);
+}
+
+namespace {
+
+// A working folder whose settings file names a verb in "OSTRUN": the verb counts a noun up to 3 and stores a
+// text, with the nouns written back to the vocab.
+class K5RunModeTest : public VocabTextTest {};
+
+} // namespace
+
+TEST_F(K5RunModeTest, OstrunRunsItsVerbAtStartAndEndsWithCode30) {
+    const std::string text = VerbBlock(
+        "STARTUP", Line({"COPY", "0", "COUNTER"}) + Line({"LABEL", "TOP"}) + Line({"ADD", "COUNTER", "1"}) +
+                       Line({"COPY", "SUM", "COUNTER"}) + Line({"IF", "COUNTER", "\"<", "3"}) + "DO\r\n" +
+                       Line({"GO TO", "TOP"}) + "ELSE\r\n" + Line({"COPY", "\"ran", "STATE"}) + "ENDIF\r\n");
+    ASSERT_FALSE(Import(text)) << result_;
+    CloseVocab(vocab());
+    set_vocab_handle(nullptr);
+
+    TempDir work;
+    prepare_program(work);
+    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
+    work.write("ostrel.des", "OSTRUN = STARTUP\r\nWRITE NOUNS = YES\r\n");
+    std::string errors;
+    // No step of the script is needed: the program runs its verb before its loop starts, and ends.
+    EXPECT_EQ(run_k5(work, "# nothing to do\n", &errors), 0) << errors;
+
+    // The run's end is a normal end: exit code 30, which the process reports as 0.
+    const std::string log = read_file(work / "ostrel.log");
+    EXPECT_NE(log.find("Ostrel started."), std::string::npos) << log;
+    EXPECT_NE(log.find(CMessageFile().ExitCodeText(EXIT_RUN_ENDED)), std::string::npos) << log;
+    CVocab reopened;
+    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
+    set_vocab_handle(reopened.m_handle);
+    EXPECT_EQ(Noun("COUNTER"), "3");
+    EXPECT_EQ(Noun("STATE"), "ran");
 }
