@@ -164,7 +164,12 @@ void CK5App::OnAppExit() {
     }
     CMainFrame* frame = MainFrame();
     if (!frame) return;
-    if (!program_menu_state().runContinues) frame->SaveBarState(BAR_STATE_SECTION);
+    // The shutdown would free what a running verb still uses (a command served by the pump inside a run).
+    if (CMainFrame::VerbRunning()) {
+        CMessageFile().ShowWarning(0, CLOSE_DURING_RUN_TEXT);
+        return;
+    }
+    // The close saves the bars' state, unless a program's menu bar is up.
     frame->OnClose();
 }
 

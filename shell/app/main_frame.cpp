@@ -160,8 +160,10 @@ void CMainFrame::OnSysCommand(UINT command, LPARAM lParam) {
 }
 
 bool CMainFrame::VerbRunning() {
+    // A program that waits under its menu bar has no verb on the stack: it may be closed.
     CK5App* app = K5App();
-    return (app && app->m_bProgramRunning) || !interpreter_state().frames.empty();
+    const bool running = app && app->m_bProgramRunning && !program_menu_state().runContinues;
+    return running || !interpreter_state().frames.empty();
 }
 
 LRESULT CMainFrame::OnCloseMessage(WPARAM, LPARAM) {
@@ -197,7 +199,8 @@ void CMainFrame::ShowWithPlacement(int show) {
 void CMainFrame::OnClose() {
     SaveWindowPlacement();
     if (m_wndAlterBar.m_hWnd) m_wndAlterBar.SaveRecentLists();
-    SaveBarState(BAR_STATE_SECTION);
+    // Under a program's menu bar the bars are hidden for the run: their state is not the user's.
+    if (!program_menu_state().runContinues) SaveBarState(BAR_STATE_SECTION);
     // Nothing more is written under the program's key once the shutdown starts.
     if (CWinApp* app = AfxGetApp()) app->SetRegistryKey(nullptr);
     ShutDown();

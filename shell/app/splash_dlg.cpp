@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/messages/message_file.h"
+#include "core/util/plain_box.h"
 #include "platform/base/clock.h"
 #include "platform/devices/sound.h"
 #include "platform/framework/cfile.h"
@@ -163,7 +164,7 @@ void CSplashDlg::OnPaint() {
         return;
     }
     if (!m_picture) {
-        MessageBox(SPLASH_NO_PICTURE_TEXT);
+        plain_message_box(SPLASH_NO_PICTURE_TEXT);
         return;
     }
     auto* block = static_cast<const BYTE*>(GlobalLock(m_picture));
@@ -171,7 +172,7 @@ void CSplashDlg::OnPaint() {
     read_packed(block, GlobalSize(m_picture), &packed);
     if (packed.colourCount == 0) {
         GlobalUnlock(m_picture);
-        MessageBox(SPLASH_NO_PALETTE_TEXT);
+        plain_message_box(SPLASH_NO_PALETTE_TEXT);
         return;
     }
     std::vector<BYTE> logical(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
@@ -184,7 +185,7 @@ void CSplashDlg::OnPaint() {
     CPalette made;
     if (!made.CreatePalette(palette)) {
         GlobalUnlock(m_picture);
-        MessageBox(SPLASH_LOW_MEMORY_TEXT);
+        plain_message_box(SPLASH_LOW_MEMORY_TEXT);
         return;
     }
     HPALETTE previous = ::SelectPalette(dc.m_hDC, made, FALSE);

@@ -254,3 +254,25 @@ TEST_F(RunVerbTest, AnEndingEntryEndsTheProgramInRunMode) {
     EXPECT_EQ(trace(), std::vector<std::string>{"end MENU"});
     EXPECT_FALSE(IsWindow(hwnd));
 }
+
+TEST_F(RunVerbTest, ExitIsRefusedInsideARunAndTakenUnderAProgramMenuBar) {
+    ASSERT_TRUE(OpenMessages());
+    CMainFrame* frame = MakeDevelopmentFrame();
+    ASSERT_NE(frame, nullptr);
+    HWND hwnd = frame->m_hWnd;
+    // Inside the run the Exit command (served by the pump, as from a window of the program) is refused; the run
+    // then leaves a program menu bar up.
+    g_step = [&](const std::string&) {
+        SendMessage(hwnd, WM_COMMAND, ID_APP_EXIT_COMMAND, 0);
+        EXPECT_TRUE(IsWindow(hwnd));
+        ProgramMenuState& run = program_menu_state();
+        run.rows = {{"&File", 0, -1, PROGRAM_MENU_POPUP, 0, 1, 0, 0}};
+        interpreter_host().BuildUserMenuBar();
+        run.runContinues = 1;
+    };
+    EXPECT_TRUE(app_.RunVerb("MENU"));
+    EXPECT_EQ(box_texts(), std::vector<std::string>{CLOSE_DURING_RUN_TEXT});
+    // Waiting under its menu bar, the program has no verb on the stack: Exit closes it.
+    SendMessage(hwnd, WM_COMMAND, ID_APP_EXIT_COMMAND, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+}
