@@ -27,6 +27,33 @@ public:
     virtual bool SearchItem(const std::string& name, DWORD* key, DWORD* kindWord) = 0;
 };
 
+// One row of the program menu table that a menu form fills.
+struct ProgramMenuRow {
+    std::string text; // ANSI
+    DWORD slot = 0;
+    LONG position = 0;
+    DWORD kind = 0; // PROGRAM_MENU_POPUP ... PROGRAM_MENU_SUBMENU
+    DWORD submenuSlot = 0;
+    DWORD enabled = 0;
+    DWORD checked = 0;
+    DWORD command = 0;
+};
+constexpr DWORD PROGRAM_MENU_POPUP = 0;
+constexpr DWORD PROGRAM_MENU_ITEM = 1;
+constexpr DWORD PROGRAM_MENU_SEPARATOR = 2;
+constexpr DWORD PROGRAM_MENU_SUBMENU = 3;
+// The first command of the program menu entries: the command of element k is this plus k.
+constexpr DWORD PROGRAM_MENU_FIRST_COMMAND = 1000;
+
+// The splash window a run's first menu form shows: a picture file (ANSI), its place, how long it stays
+// (seconds, 0 until closed) and a second text.
+struct MenuFormSplash {
+    std::string pictureFile;
+    RECT rect{};
+    DWORD seconds = 0;
+    std::string secondText;
+};
+
 class InterpreterHost {
 public:
     virtual ~InterpreterHost() = default;
@@ -49,6 +76,22 @@ public:
         (void)interpreter, (void)form;
     }
 
+    // Menu forms: the shell keeps the program menu table and builds the bar from it.
+    // The element index of the program menu entry the user chose, -1 when none; and its clearing.
+    virtual int ChosenMenuEntry() { return -1; }
+    virtual void ClearChosenMenuEntry() {}
+    // Empties the program menu table and the list of ending commands and fills them anew (rows in the
+    // order the bar is built); the running title is in the OEM code page.
+    virtual void SetProgramMenu(const std::vector<ProgramMenuRow>& rows, const std::vector<DWORD>& endingCommands,
+                                const std::string& runningTitle) {
+        (void)rows, (void)endingCommands, (void)runningTitle;
+    }
+    virtual void BuildUserMenuBar() {}
+    virtual void SetRunContinues() {}
+    // The first-menu-form flag of the run, which this call clears.
+    virtual bool TakeFirstMenuForm() { return false; }
+    virtual void ShowMenuFormSplash(const MenuFormSplash& splash) { (void)splash; }
+
     // Steps of a reset and of a run by name that other parts carry out. The output device's own steps
     // are the defaults: close the print file; close the communications device and select the screen;
     // select the screen.
@@ -59,8 +102,6 @@ public:
     virtual void SelectScreenOutput();
     // Sets the main window title for a run (the running title or the development title).
     virtual void SetRunTitle() {}
-    // Builds the program menu bar from program_menu_state()'s table (a menu form asks for it).
-    virtual void BuildUserMenuBar() {}
     // The status line (texts in the OEM code page).
     virtual void SetStatusText(const std::string& oemText) { (void)oemText; }
     virtual std::string GetStatusText() { return std::string(); }

@@ -44,8 +44,48 @@ void ShellInterpreterHost::PumpAppMessages() {
     ::PumpAppMessages();
 }
 
+int ShellInterpreterHost::ChosenMenuEntry() {
+    CK5App* app = K5App();
+    return app ? app->m_nChosenEntry : -1;
+}
+
+void ShellInterpreterHost::ClearChosenMenuEntry() {
+    if (CK5App* app = K5App()) app->m_nChosenEntry = -1;
+}
+
+void ShellInterpreterHost::SetProgramMenu(const std::vector<ProgramMenuRow>& rows,
+                                          const std::vector<DWORD>& endingCommands, const std::string& runningTitle) {
+    CK5App* app = K5App();
+    if (!app) return;
+    app->m_programMenu = rows;
+    app->m_endingCommands = endingCommands;
+    app->m_strRunningTitle = runningTitle.c_str();
+}
+
 void ShellInterpreterHost::BuildUserMenuBar() {
     if (CK5App* app = K5App()) app->BuildUserMenuBar();
+}
+
+void ShellInterpreterHost::SetRunContinues() {
+    if (CK5App* app = K5App()) app->m_bRunContinues = 1;
+}
+
+bool ShellInterpreterHost::TakeFirstMenuForm() {
+    CK5App* app = K5App();
+    if (!app || !app->m_bFirstMenuForm) return false;
+    app->m_bFirstMenuForm = 0;
+    return true;
+}
+
+void ShellInterpreterHost::ShowMenuFormSplash(const MenuFormSplash& splash) {
+    CK5App* app = K5App();
+    if (!app) return;
+    app->m_splash.mode = SPLASH_PICTURE_FILE;
+    app->m_splash.pictureFile = splash.pictureFile;
+    app->m_splash.rect = splash.rect;
+    app->m_splash.displaySeconds = splash.seconds;
+    app->m_splash.secondText = splash.secondText;
+    app->ShowSplash();
 }
 
 void ShellInterpreterHost::SetStatusText(const std::string& oemText) {

@@ -18,9 +18,17 @@ void PumpAppMessages();
 class ShellInterpreterHost : public DebuggerHost {
 public:
     void PumpAppMessages() override;
-    void BuildUserMenuBar() override;
     void SetStatusText(const std::string& oemText) override;
     std::string GetStatusText() override;
+    // Menu forms, onto the application's program menu table, flags and splash.
+    int ChosenMenuEntry() override;
+    void ClearChosenMenuEntry() override;
+    void SetProgramMenu(const std::vector<ProgramMenuRow>& rows, const std::vector<DWORD>& endingCommands,
+                        const std::string& runningTitle) override;
+    void BuildUserMenuBar() override;
+    void SetRunContinues() override;
+    bool TakeFirstMenuForm() override;
+    void ShowMenuFormSplash(const MenuFormSplash& splash) override;
 };
 
 // The shell's host, put in force by install_shell_interpreter_host.

@@ -50,12 +50,10 @@ CK5App* K5App() { return dynamic_cast<CK5App*>(AfxGetApp()); }
 BEGIN_MESSAGE_MAP(CK5App, CWinApp)
 ON_COMMAND(ID_APP_EXIT_COMMAND, OnAppExit)
 ON_COMMAND(ID_TOGGLE_ALTER_BAR, OnToggleAlterBar)
-ON_COMMAND_RANGE(PROGRAM_MENU_FIRST_COMMAND, PROGRAM_MENU_LAST_COMMAND, OnUserMenuCommand)
+ON_COMMAND_RANGE(PROGRAM_MENU_LOWEST_COMMAND, PROGRAM_MENU_HIGHEST_COMMAND, OnUserMenuCommand)
 END_MESSAGE_MAP()
 
 CK5App::CK5App() : CWinApp(nullptr) {
-    // A fresh program has no run behind it.
-    program_menu_state() = ProgramMenuState{};
     m_odbcRows.Add(0);
     m_strExecutablePath = executable_path().c_str();
 }

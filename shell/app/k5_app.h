@@ -13,13 +13,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/framework/cdialog.h"
 #include "platform/framework/collections.h"
 #include "platform/framework/cstring.h"
 #include "platform/framework/winapp.h"
 #include "platform/window/window.h"
-#include "runtime/interp/program_menu.h"
+#include "runtime/interp/interp_services.h"
 
 class CMainFrame;
 class CMenu;
@@ -46,6 +47,12 @@ constexpr int START_WINDOW_COLOURS = 8;
 constexpr UINT ID_APP_EXIT_COMMAND = 57665;
 constexpr UINT ID_TOGGLE_ALTER_BAR = 32814;
 constexpr UINT ID_OPTIONS_COMMAND = 32792;
+// The program menu bar's menus (popups and submenus together), its commands, and the message of a chosen entry
+// whose element has no event verb.
+constexpr DWORD PROGRAM_MENU_SLOTS = 40;
+constexpr UINT PROGRAM_MENU_LOWEST_COMMAND = 1001;
+constexpr UINT PROGRAM_MENU_HIGHEST_COMMAND = 1500;
+constexpr long MESSAGE_MENU_ENTRY_WITHOUT_VERB = 51104;
 // The status text of the development environment.
 constexpr const char* IDLE_STATUS_TEXT = "For Help, press F1";
 
@@ -63,6 +70,7 @@ struct SplashState {
     // edge, 0 centred.
     RECT rect{};
     DWORD displaySeconds = 0; // of an application splash
+    std::string secondText;   // the menu form's second text, which the splash does not show
     DWORD displayTime = 0;    // milliseconds; 0 stays until a run ends or a program-menu command
     DWORD startTick = 0;
 };
@@ -118,7 +126,7 @@ public:
     // window, always ending the program (mode 2).
     BOOL RunVerb(const std::string& oemName);
     BOOL RunConsoleProgram(const std::string& oemName);
-    // The program menu bar from program_menu_state()'s table.
+    // The program menu bar from m_programMenu.
     void BuildUserMenuBar();
     void OnUserMenuCommand(UINT command);
     BOOL OnUserMenuCommandDone();
@@ -126,6 +134,8 @@ public:
     // Makes the terminal window, hidden, as a child of the main frame with its screen ready; nullptr on
     // failure. The terminal's own code puts its maker here.
     std::function<CWnd*(CWnd* mainFrame)> m_makeDosWindow;
+    // Runs the termination verb of the named menu form (the forms put it here); empty runs nothing.
+    std::function<void(const std::string& formName)> m_runTerminationVerb;
 
     // ---- windows and objects owned by the application ----
     CWnd* m_pListWnd = nullptr; // the modeless vocab list
@@ -174,18 +184,24 @@ public:
     int m_nListMaximum = 0; // 50000 after the start-up
 
     // ---- shell state ----
-    // The run state shared with the forms (program menu table, run-continues, chosen entry, running title)
-    // lives in program_menu_state().
     int m_bStatusBarWasVisible = 0;
     int m_bToolBarWasVisible = 0;
     int m_bProgramRunning = 0; // a verb runs: the main window refuses to close
+    int m_bRunContinues = 0;   // the run left a program menu bar or the terminal window up
+    BYTE m_bFirstMenuForm = 0; // the run's first menu form is still to come (it shows the splash)
     BYTE m_bGraphicalDesign = 0;
     int m_nStartMode = START_MODE_DEVELOPMENT;
     BYTE m_bHosted = 0;
     BYTE m_bSplashActive = 0;
     BYTE m_bMessageNumbers = 0;
     CString m_strDevelopmentTitle = "Ostrel 5";
+    CString m_strRunningTitle; // the title under a program menu bar (OEM)
     CString m_strRunningStatus;
+    // The program menu table (rows in the order the bar is built) and the commands of its ending entries.
+    std::vector<ProgramMenuRow> m_programMenu;
+    std::vector<DWORD> m_endingCommands;
+    int m_nChosenEntry = -1; // command minus 1000 of the entry being handled; -1 none
+    int m_bChosenEntryEnds = 0;
     HMENU m_programMenuSlots[PROGRAM_MENU_SLOTS] = {};
     CString m_strRunItem;
     COLORREF m_formBackground = static_cast<COLORREF>(-1);

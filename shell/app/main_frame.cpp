@@ -162,7 +162,7 @@ void CMainFrame::OnSysCommand(UINT command, LPARAM lParam) {
 bool CMainFrame::VerbRunning() {
     // A program that waits under its menu bar has no verb on the stack: it may be closed.
     CK5App* app = K5App();
-    const bool running = app && app->m_bProgramRunning && !program_menu_state().runContinues;
+    const bool running = app && app->m_bProgramRunning && !app->m_bRunContinues;
     return running || !interpreter_state().frames.empty();
 }
 
@@ -200,7 +200,8 @@ void CMainFrame::OnClose() {
     SaveWindowPlacement();
     if (m_wndAlterBar.m_hWnd) m_wndAlterBar.SaveRecentLists();
     // Under a program's menu bar the bars are hidden for the run: their state is not the user's.
-    if (!program_menu_state().runContinues) SaveBarState(BAR_STATE_SECTION);
+    CK5App* app = K5App();
+    if (!(app && app->m_bRunContinues)) SaveBarState(BAR_STATE_SECTION);
     // Nothing more is written under the program's key once the shutdown starts.
     if (CWinApp* app = AfxGetApp()) app->SetRegistryKey(nullptr);
     ShutDown();

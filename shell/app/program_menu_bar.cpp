@@ -29,10 +29,9 @@ void report_skipped(const ProgramMenuRow& row, DWORD slot) {
 void CK5App::BuildUserMenuBar() {
     HMENU bar = MenuBar();
     if (!bar) return;
-    ProgramMenuState& run = program_menu_state();
     for (HMENU& slot : m_programMenuSlots)
         slot = nullptr;
-    for (const ProgramMenuRow& row : run.rows) {
+    for (const ProgramMenuRow& row : m_programMenu) {
         if (row.kind > PROGRAM_MENU_SUBMENU) continue;
         if (row.slot >= PROGRAM_MENU_SLOTS) {
             report_skipped(row, row.slot);
@@ -84,5 +83,5 @@ void CK5App::BuildUserMenuBar() {
         }
     }
     ::DrawMenuBar(m_pMainWnd->m_hWnd);
-    SetMainTitle(run.runningTitle);
+    SetMainTitle(static_cast<LPCSTR>(m_strRunningTitle));
 }

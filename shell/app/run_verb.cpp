@@ -15,9 +15,8 @@ void CK5App::RestoreDevelopment() {
 }
 
 BOOL CK5App::RunVerb(const std::string& oemName) {
-    ProgramMenuState& run = program_menu_state();
     m_bSplashActive = 1;
-    run.firstMenuForm = 1;
+    m_bFirstMenuForm = 1;
     RemoveAllMenus();
     RedrawMenuBar();
     HideFrameBars();
@@ -29,7 +28,7 @@ BOOL CK5App::RunVerb(const std::string& oemName) {
     CVerbInterpreter().RunItemByName(oemName);
 
     // A program menu bar is up: the program lives on through its commands.
-    if (run.runContinues) return TRUE;
+    if (m_bRunContinues) return TRUE;
     RemoveAllMenus();
     if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_RUN_ENDED);
     RestoreDevelopment();
@@ -43,33 +42,31 @@ BOOL CK5App::RunConsoleProgram(const std::string& oemName) {
 }
 
 void CK5App::OnUserMenuCommand(UINT command) {
-    ProgramMenuState& run = program_menu_state();
-    run.chosenEntry = static_cast<int>(command - PROGRAM_MENU_COMMAND_BASE);
-    run.chosenEntryEnds = 0;
-    for (UINT ending : run.endingCommands)
-        if (ending == command) run.chosenEntryEnds = 1;
+    m_nChosenEntry = static_cast<int>(command - PROGRAM_MENU_FIRST_COMMAND);
+    m_bChosenEntryEnds = 0;
+    for (DWORD ending : m_endingCommands)
+        if (ending == command) m_bChosenEntryEnds = 1;
     OnUserMenuCommandDone();
 }
 
 BOOL CK5App::OnUserMenuCommandDone() {
-    ProgramMenuState& run = program_menu_state();
     const std::string item = static_cast<LPCSTR>(m_strRunItem);
-    if (!run.chosenEntryEnds) {
+    if (!m_bChosenEntryEnds) {
         // The menu form, reached again, runs the chosen entry's verb and builds the same bar again.
         RemoveAllMenus();
         RedrawMenuBar();
-        SetMainTitle(run.runningTitle);
+        SetMainTitle(static_cast<LPCSTR>(m_strRunningTitle));
         ClearListViewBindings();
         CVerbInterpreter().RunItemByName(item);
         return TRUE;
     }
     CloseSplash();
     RemoveAllMenus();
-    if (run.runTerminationVerb) run.runTerminationVerb(item);
+    if (m_runTerminationVerb) m_runTerminationVerb(item);
     if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_RUN_ENDED);
     RestoreDevelopment();
-    run.runContinues = 0;
+    m_bRunContinues = 0;
     m_bFormEditorOpen = 0;
-    run.chosenEntry = -1;
+    m_nChosenEntry = -1;
     return TRUE;
 }

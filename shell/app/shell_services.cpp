@@ -72,7 +72,7 @@ void CK5App::ShowDosWindowForRun() {
     RemoveAllMenus();
     RedrawMenuBar();
     HideFrameBars();
-    program_menu_state().runContinues = 1;
+    m_bRunContinues = 1;
 }
 
 void CK5App::HideDosWindowAfterRun() {

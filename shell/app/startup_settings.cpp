@@ -174,7 +174,7 @@ void CStartup::ReadStartMode() {
         if (mode == "2") {
             app->m_nStartMode = START_MODE_CONSOLE;
             app->m_strProgramToRun = GetCommandLineToken(1).c_str();
-            program_menu_state().runningTitle = GetCommandLineToken(2);
+            app->m_strRunningTitle = GetCommandLineToken(2).c_str();
         } else if (mode == "1") {
             app->m_nStartMode = START_MODE_RUN;
             app->m_strProgramToRun = GetCommandLineToken(1).c_str();
@@ -194,7 +194,7 @@ void CStartup::ReadStartMode() {
         app->m_strProgramToRun = console.c_str();
     }
     const std::string header = settings.Get("OSTRUN K4 HEADER", "");
-    if (!header.empty()) program_menu_state().runningTitle = header;
+    if (!header.empty()) app->m_strRunningTitle = header.c_str();
     const std::string run = settings.Get("OSTRUN", "");
     if (!run.empty()) {
         app->m_nStartMode = START_MODE_RUN;

@@ -36,7 +36,6 @@ protected:
     }
     void TearDown() override {
         g_step = nullptr;
-        program_menu_state() = ProgramMenuState{};
         set_program_vocab_context(nullptr);
         ShellTest::TearDown();
     }
@@ -154,7 +153,7 @@ TEST_F(RunVerbTest, RunModeEndsWithCode30AfterItsRun) {
         g_step = [&](const std::string& name) {
             seen.push_back(Inside() + (terminal.m_hWnd && terminal.IsWindowVisible() ? ", terminal" : ""));
             // A menu form leaves its menu bar up: mode 2 ends all the same.
-            if (name == "MENU") program_menu_state().runContinues = 1;
+            if (name == "MENU") interpreter_host().SetRunContinues();
         };
         const int code = run_guarded([&] {
             if (c.startMode == START_MODE_CONSOLE)
@@ -175,7 +174,7 @@ TEST_F(RunVerbTest, RunModeEndsWithCode30AfterItsRun) {
         EXPECT_EQ(app_.m_pDosWindow != nullptr, c.startMode == START_MODE_CONSOLE);
         app_.m_pDosWindow = nullptr;
         app_.m_bDosCreated = 0;
-        program_menu_state() = ProgramMenuState{};
+        app_.m_bRunContinues = 0;
     }
 }
 
@@ -187,18 +186,14 @@ TEST_F(RunVerbTest, AProgramMenuBarIsBuiltFromItsTableAndChosenThroughTheMenus) 
     // shell build the bar, which keeps the program alive after the run.
     std::vector<std::string> done;
     g_step = [&](const std::string&) {
-        ProgramMenuState& run = program_menu_state();
-        if (run.chosenEntry != -1) done.push_back("entry " + std::to_string(run.chosenEntry));
-        if (run.rows.empty()) {
-            run.rows = order_menu();
-            run.endingCommands = {1004};
-            run.runningTitle = "Orders";
-        }
-        interpreter_host().BuildUserMenuBar();
-        run.runContinues = 1;
-        run.chosenEntry = -1;
+        InterpreterHost& host = interpreter_host();
+        if (host.ChosenMenuEntry() != -1) done.push_back("entry " + std::to_string(host.ChosenMenuEntry()));
+        host.SetProgramMenu(order_menu(), {1004}, "Orders");
+        host.BuildUserMenuBar();
+        host.SetRunContinues();
+        host.ClearChosenMenuEntry();
     };
-    program_menu_state().runTerminationVerb = [](const std::string& form) { trace().push_back("end " + form); };
+    app_.m_runTerminationVerb = [](const std::string& form) { trace().push_back("end " + form); };
 
     EXPECT_TRUE(app_.RunVerb("MENU"));
     EXPECT_EQ(ui_menu_tree(GetMenu(hwnd)), kOrderMenuDump);
@@ -224,8 +219,8 @@ TEST_F(RunVerbTest, AProgramMenuBarIsBuiltFromItsTableAndChosenThroughTheMenus) 
     EXPECT_EQ(done.size(), 2u);
     EXPECT_EQ(Inside(), "menus 8, toolbars 11, status bar 1 \"For Help, press F1\", running 0");
     EXPECT_EQ(Title(), "Ostrel 5");
-    EXPECT_EQ(program_menu_state().runContinues, 0);
-    EXPECT_EQ(program_menu_state().chosenEntry, -1);
+    EXPECT_EQ(app_.m_bRunContinues, 0);
+    EXPECT_EQ(app_.m_nChosenEntry, -1);
 }
 
 TEST_F(RunVerbTest, AnEndingEntryEndsTheProgramInRunMode) {
@@ -235,13 +230,14 @@ TEST_F(RunVerbTest, AnEndingEntryEndsTheProgramInRunMode) {
     HWND hwnd = frame->m_hWnd;
     app_.m_nStartMode = START_MODE_RUN;
     g_step = [&](const std::string&) {
-        ProgramMenuState& run = program_menu_state();
-        run.rows = {{"&File", 0, -1, PROGRAM_MENU_POPUP, 0, 1, 0, 0}, {"E&xit", 0, 0, PROGRAM_MENU_ITEM, 0, 1, 0, 1001}};
-        run.endingCommands = {1001};
-        interpreter_host().BuildUserMenuBar();
-        run.runContinues = 1;
+        InterpreterHost& host = interpreter_host();
+        host.SetProgramMenu({{"&File", 0, -1, PROGRAM_MENU_POPUP, 0, 1, 0, 0},
+                             {"E&xit", 0, 0, PROGRAM_MENU_ITEM, 0, 1, 0, 1001}},
+                            {1001}, "Orders");
+        host.BuildUserMenuBar();
+        host.SetRunContinues();
     };
-    program_menu_state().runTerminationVerb = [](const std::string& form) { trace().push_back("end " + form); };
+    app_.m_runTerminationVerb = [](const std::string& form) { trace().push_back("end " + form); };
     // The run leaves its bar up: the program waits for its commands.
     EXPECT_TRUE(app_.RunVerb("MENU"));
     ASSERT_TRUE(IsWindow(hwnd));
@@ -265,10 +261,10 @@ TEST_F(RunVerbTest, ExitIsRefusedInsideARunAndTakenUnderAProgramMenuBar) {
     g_step = [&](const std::string&) {
         SendMessage(hwnd, WM_COMMAND, ID_APP_EXIT_COMMAND, 0);
         EXPECT_TRUE(IsWindow(hwnd));
-        ProgramMenuState& run = program_menu_state();
-        run.rows = {{"&File", 0, -1, PROGRAM_MENU_POPUP, 0, 1, 0, 0}};
-        interpreter_host().BuildUserMenuBar();
-        run.runContinues = 1;
+        InterpreterHost& host = interpreter_host();
+        host.SetProgramMenu({{"&File", 0, -1, PROGRAM_MENU_POPUP, 0, 1, 0, 0}}, {}, "Orders");
+        host.BuildUserMenuBar();
+        host.SetRunContinues();
     };
     EXPECT_TRUE(app_.RunVerb("MENU"));
     EXPECT_EQ(box_texts(), std::vector<std::string>{CLOSE_DURING_RUN_TEXT});

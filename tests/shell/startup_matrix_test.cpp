@@ -164,7 +164,7 @@ TEST_P(StartupMatrixTest, EndsAsItsCaseSays) {
     if (code == -1 || code == EXIT_RUN_ENDED) {
         EXPECT_EQ(app_->m_nStartMode, c.startMode);
         EXPECT_EQ(std::string(app_->m_strProgramToRun), c.program);
-        EXPECT_EQ(program_menu_state().runningTitle, c.title);
+        EXPECT_EQ(std::string(app_->m_strRunningTitle), c.title);
         EXPECT_NE(LogText().find(message_text(51182)), std::string::npos);
         if (code == -1) {
             EXPECT_EQ(Exit(0), 0);
