@@ -42,6 +42,8 @@ const std::vector<StepShape>& shapes() {
         {"expect-text", 1, 1, k_target, true},
         {"dump", 1, 1, {}, false},
         {"screenshot", 1, 1, k_target, false},
+        {"terminal-text", 1, 1, {}, false},
+        {"wait-input", 0, 0, {}, false},
         {"quit", 0, 1, {}, false},
     };
     return all;

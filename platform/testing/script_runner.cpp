@@ -34,6 +34,7 @@ struct Runner {
 };
 
 Runner* g_runner = nullptr;
+ScriptTerminal g_terminal;
 
 // Ends the program with `status`: every window goes first (with what it holds), then the process.
 [[noreturn]] void end_program(int status) {
@@ -240,6 +241,16 @@ void run_step(const ScriptStep& s) {
         if (!write_text(s.words[0], ui_window_tree())) fail(s, "cannot write " + s.words[0]);
         return done();
     }
+    if (n == "terminal-text") {
+        if (!g_terminal.screen_text) return wait_or_fail(s, "the program has no terminal screen");
+        if (!write_text(s.words[0], g_terminal.screen_text())) fail(s, "cannot write " + s.words[0]);
+        return done();
+    }
+    if (n == "wait-input") {
+        if (!g_terminal.asks_for_input || !g_terminal.asks_for_input())
+            return wait_or_fail(s, "the terminal does not ask for input");
+        return done();
+    }
     if (n == "screenshot") {
         HWND h = nullptr;
         if (!s.named.empty() && !(h = find_target(s))) return wait_or_fail(s, "no window matches the target");
@@ -301,5 +312,7 @@ bool script_runner_start_from_environment() {
     script_runner_start(std::move(script));
     return true;
 }
+
+void script_runner_set_terminal(const ScriptTerminal& terminal) { g_terminal = terminal; }
 
 bool script_runner_active() { return g_runner && g_runner->next < g_runner->script.steps.size(); }

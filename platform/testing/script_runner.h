@@ -20,6 +20,9 @@
 //   expect-text TARGET "TEXT"                         the target's text is TEXT
 //   dump FILE                                         the window tree, one window a line ("-": standard output)
 //   screenshot FILE [TARGET]                          a PNG of the desktop (or of the target)
+//   terminal-text FILE                                the terminal's screen as UTF-8 text, one line a row
+//   wait-input                                        waits until the terminal asks for input (a wait for a key
+//                                                     finds none queued)
 //   quit [STATUS]                                     ends the program's message loop with STATUS (0)
 // A TARGET is any of class=NAME, text="TEXT" (a "&" before a mnemonic may be left out), id=N and in="TITLE" (the
 // caption of its top-level window); the first visible match in z-order counts. An action whose target is not
@@ -30,11 +33,20 @@
 // "FILE:LINE: ..." and status 1. After the last step (without `quit`) the program goes on with the real clock.
 #pragma once
 
+#include <string>
+
 #include "platform/testing/script.h"
 
 // Starts the runner when OSTREL_SCRIPT is set (once the display is open); returns false when it is not set.
 bool script_runner_start_from_environment();
 // Starts the runner on a script already read.
 void script_runner_start(Script script);
+// What the terminal steps ask of the program; its terminal window puts them in place. Until then those steps
+// wait for a terminal (and fail when none comes in time).
+struct ScriptTerminal {
+    std::string (*screen_text)() = nullptr; // the screen as UTF-8 text, one line a row
+    bool (*asks_for_input)() = nullptr;     // a wait for a key finds none queued
+};
+void script_runner_set_terminal(const ScriptTerminal& terminal);
 // True while a script runs.
 bool script_runner_active();
