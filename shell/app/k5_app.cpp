@@ -14,6 +14,7 @@
 #include "platform/devices/help.h"
 #include "platform/framework/message_map.h"
 #include "platform/window/menu.h"
+#include "runtime/terminal/dos_window.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/splash_dlg.h"
 #include "shell/app/startup.h"
@@ -56,6 +57,7 @@ END_MESSAGE_MAP()
 CK5App::CK5App() : CWinApp(nullptr) {
     m_odbcRows.Add(0);
     m_strExecutablePath = executable_path().c_str();
+    m_makeDosWindow = make_dos_window;
 }
 
 CK5App::~CK5App() {

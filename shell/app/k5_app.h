@@ -132,7 +132,7 @@ public:
     BOOL OnUserMenuCommandDone();
 
     // Makes the terminal window, hidden, as a child of the main frame with its screen ready; nullptr on
-    // failure. The terminal's own code puts its maker here.
+    // failure: the terminal window's make_dos_window (runtime/terminal/dos_window.h).
     std::function<CWnd*(CWnd* mainFrame)> m_makeDosWindow;
     // Runs the termination verb of the named menu form (the forms put it here); empty runs nothing.
     std::function<void(const std::string& formName)> m_runTerminationVerb;

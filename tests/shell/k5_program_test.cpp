@@ -128,3 +128,61 @@ TEST_F(K5RunModeTest, OstrunRunsItsVerbAtStartAndEndsWithCode30) {
     EXPECT_EQ(Noun("COUNTER"), "3");
     EXPECT_EQ(Noun("STATE"), "ran");
 }
+
+namespace {
+
+// The rows of a terminal screen text without the blanks that fill them out.
+std::vector<std::string> screen_rows(const std::string& text) {
+    std::vector<std::string> rows;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string row = text.substr(start, end - start);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+// A verb that writes, asks for a name and reads a key runs in the terminal window; the script answers as a
+// user would, once the terminal asks, and the screen reads as it should at each question.
+TEST_F(K5RunModeTest, AVerbWritesAsksAndReadsInTheTerminalWindow) {
+    const std::string text = VerbBlock(
+        "GREET", Line({"DISPLAY", "\"What is your name?"}) + Line({"INPUT TEXT", "NAME"}) +
+                     Line({"COPY", "3", "CURSOR ROW"}) + Line({"COPY", "1", "CURSOR COLUMN"}) +
+                     Line({"POSITION CURSOR"}) + Line({"DISPLAY", "\"Hello, "}) + Line({"DISPLAY", "NAME"}) +
+                     Line({"WAIT FOR KEY", "KEY"}));
+    ASSERT_FALSE(Import(text)) << result_;
+    CloseVocab(vocab());
+    set_vocab_handle(nullptr);
+
+    TempDir work;
+    prepare_program(work);
+    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
+    // "OSTRUN K4" runs the verb as a console program, in the terminal window.
+    work.write("ostrel.des", "OSTRUN K4 = GREET\r\nWRITE NOUNS = YES\r\n");
+    std::string errors;
+    const std::string script = "wait-input\n"
+                               "terminal-text " + (work / "asked.txt") + "\n"
+                               "type \"Ann\"\n"
+                               "key Enter\n"
+                               "wait-input\n"
+                               "terminal-text " + (work / "answered.txt") + "\n"
+                               "screenshot " + (work / "terminal.png") + "\n"
+                               "key Enter\n";
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+
+    std::vector<std::string> asked = screen_rows(read_file(work / "asked.txt"));
+    ASSERT_EQ(asked.size(), 25u);
+    EXPECT_EQ(asked[0], "What is your name?");
+    std::vector<std::string> answered = screen_rows(read_file(work / "answered.txt"));
+    ASSERT_EQ(answered.size(), 25u);
+    EXPECT_EQ(answered[0], "What is your name?Ann");
+    EXPECT_EQ(answered[2], "Hello, Ann");
+    for (size_t r = 3; r < answered.size(); r++) EXPECT_EQ(answered[r], "") << "row " << r;
+    CVocab reopened;
+    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
+    set_vocab_handle(reopened.m_handle);
+    EXPECT_EQ(Noun("NAME"), "Ann");
+}
