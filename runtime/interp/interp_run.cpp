@@ -412,7 +412,7 @@ int CVerbInterpreter::Run(VocabContext* context) {
                     stop = RUN_UNRESOLVED;
                     break;
                 }
-                interpreter_host().RunForm(*this, static_cast<FormDefinition*>(s.frames.back().code));
+                RunForm(static_cast<FormDefinition*>(s.frames.back().code));
                 ReturnFromCall(context);
                 int last = s.lastRunResult;
                 if (last == RUN_DONE || last == RUN_FORM_CLOSED) break;

@@ -54,6 +54,17 @@ struct MenuFormSplash {
     std::string secondText;
 };
 
+// The forms' side of running a normal form: the form's dialog, made and run modally.
+class FormDialogRunner {
+public:
+    virtual ~FormDialogRunner() = default;
+    // The modal result (-1 when the dialog could not be made); *endCode is the dialog's end code.
+    virtual INT_PTR RunFormDialog(FormDefinition* form, int* endCode) = 0;
+};
+// The runner in force, nullptr while no forms are installed (a form then does not open).
+FormDialogRunner* form_dialog_runner();
+void set_form_dialog_runner(FormDialogRunner* runner);
+
 class InterpreterHost {
 public:
     virtual ~InterpreterHost() = default;
@@ -70,11 +81,6 @@ public:
     // Called after a statement while a noun is watched, and when a verb stack was asked for.
     virtual void ShowWatchedNoun() {}
     virtual void ShowVerbStack() {}
-
-    // Runs a form (a dialog or a menu form) with its frame current.
-    virtual void RunForm(CVerbInterpreter& interpreter, FormDefinition* form) {
-        (void)interpreter, (void)form;
-    }
 
     // Menu forms: the shell keeps the program menu table and builds the bar from it.
     // The element index of the program menu entry the user chose, -1 when none; and its clearing.

@@ -97,11 +97,21 @@ int CVerbInterpreter::RunEventVerb(FormDefinition* form, DWORD verbKey) {
     // never marked resolved, so nothing of the last call stays in it).
     if (!s.eventStub) s.eventStub = code_item_new_single(kEventCall, verbKey);
     s.eventStub->instructions[0] = VerbInstruction{kEventCall, verbKey};
+    const size_t base = s.frames.size();
     CallFrame& frame = s.frames.back();
+    void* formCode = frame.code;
     frame.code = s.eventStub;
     frame.index = 0;
     s.currentCode = s.eventStub;
     int result = Run(s.runContext);
+    // A stop leaves the verbs it stopped in on the stack: they are left here, so the verb that ran the
+    // form finds its own frames as it left them.
+    while (s.frames.size() > base)
+        ReturnFromCall(nullptr);
+    if (s.frames.size() == base) {
+        s.frames.back().code = formCode;
+        s.currentCode = nullptr;
+    }
     s.currentForm = previous;
     return result;
 }

@@ -87,8 +87,19 @@ public:
     void InitFrameStack(CodeItem* code);
     void Reset();
     int Run(VocabContext* context);
-    // Runs an event verb of `form` in the current frame (the form's frame).
+    // Runs an event verb of `form` in the current frame (the form's frame). Whatever ends it (a return,
+    // a close-form or end-run statement, a stop), the frames it called are left again, so the form's
+    // frame is current afterwards.
     int RunEventVerb(FormDefinition* form, DWORD verbKey);
+    // Runs a form with its frame current: a menu form builds the program menu bar (or runs the chosen
+    // entry's verb); any other form's dialog runs modally, then its termination verb unless the form
+    // ended the run. The last run result is what the statement goes on with: the result that closed the
+    // form, else the termination verb's.
+    int RunForm(FormDefinition* form);
+    void BuildMenuForm(FormDefinition* form);
+    // Runs the termination verb of the menu form of that name (OEM) as a run of its own; false when the
+    // name is no form.
+    bool RunMenuFormTerminationVerb(const std::string& name);
 
     // The loop's steps.
     bool AtEndOfCode() const;

@@ -74,7 +74,7 @@ private:
     DWORD next_ = 0x400;
 };
 
-class TestHost : public InterpreterHost {
+class TestHost : public InterpreterHost, public FormDialogRunner {
 public:
     void PumpAppMessages() override { ++pumps; }
     bool ShowStopDialog(int code, const std::string& detail) override {
@@ -83,11 +83,15 @@ public:
     }
     void ShowWatchedNoun() override { ++watched; }
     void ShowVerbStack() override { ++verbStacks; }
-    // A form's dialog runs its initialization verb as an event.
-    void RunForm(CVerbInterpreter& interpreter, FormDefinition* form) override {
+    // A form's dialog runs its initialization verb as an event; a nonzero result closes it.
+    INT_PTR RunFormDialog(FormDefinition* form, int* endCode) override {
         ++formsRun;
-        if (form->initEvent.verb)
-            eventResults.push_back(interpreter.RunEventVerb(form, form->initEvent.verb));
+        *endCode = 0;
+        if (form->initEvent.verb) {
+            eventResults.push_back(CVerbInterpreter().RunEventVerb(form, form->initEvent.verb));
+            *endCode = eventResults.back();
+        }
+        return 1;
     }
     void CloseOutputFile() override { log.push_back("close output"); }
     void OpenScreenDevice() override { log.push_back("open screen"); }
@@ -187,6 +191,7 @@ protected:
 
     void SetUp() override {
         set_interpreter_host(&host);
+        set_form_dialog_runner(&host);
         set_program_vocab_context(&vocab);
         trace().clear();
         standard_nouns_reset();
@@ -201,6 +206,7 @@ protected:
         CVerbInterpreter().Reset();
         interpreter_state().runContext = nullptr;
         set_interpreter_host(nullptr);
+        set_form_dialog_runner(nullptr);
         set_program_vocab_context(nullptr);
         TerminalSetKeySource(nullptr);
         standard_nouns_reset();

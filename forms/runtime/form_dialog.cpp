@@ -1,0 +1,397 @@
+// The form dialog's life: set-up of the elements once the controls exist, painting, the first paint's start
+// scripts and focus, colours of coloured texts, help and the debugger's stop request.
+#include "forms/runtime/form_dialog.h"
+
+#include <algorithm>
+
+#include "core/messages/message_file.h"
+#include "core/util/convert.h"
+#include "core/util/helper.h"
+#include "core/vocab/form_properties.h"
+#include "core/vocab/vocab.h"
+#include "forms/runtime/form_grid_source.h"
+#include "forms/runtime/form_pictures.h"
+#include "forms/runtime/form_run_state.h"
+#include "forms/runtime/form_template.h"
+#include "forms/runtime/form_values.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/date_time.h"
+#include "platform/controls/list_view.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/framework/message_map.h"
+#include "runtime/interp/verb_interpreter.h"
+
+namespace {
+
+constexpr DWORD kPictureWindowStyle = 0x50B00000;
+constexpr size_t kMaxTabStops = 32;
+constexpr size_t kMaxFaceLength = 31;
+
+DWORD prop(const ElementRecord& e, DWORD number) {
+    return GetElementIntProperty(&e, number);
+}
+
+COLORREF colour_or_none(const std::string& text) {
+    return is_unset_colour(text) ? CLR_NONE : static_cast<COLORREF>(CConvert().TextToColor(text));
+}
+
+// Up to 32 runs of decimal digits of a text, zeros dropped.
+std::vector<int> tab_positions(const std::string& text) {
+    std::vector<int> stops;
+    size_t i = 0;
+    while (i < text.size() && stops.size() < kMaxTabStops) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        long value = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            value = std::min(value * 10 + (text[i] - '0'), 0x7FFFFFFL);
+            ++i;
+        }
+        if (value != 0) stops.push_back(int(value));
+    }
+    return stops;
+}
+
+// Italic, underline and strike-out of a font style number.
+void apply_font_style(LOGFONT* font, DWORD style) {
+    font->lfItalic = style == 2 || style == 12 || style == 22 || style == 32;
+    font->lfUnderline = style == 11 || style == 12 || style == 31 || style == 32;
+    font->lfStrikeOut = style == 21 || style == 22 || style == 31 || style == 32;
+}
+
+void set_face(LOGFONT* font, const std::string& face) {
+    const size_t n = std::min(face.size(), kMaxFaceLength);
+    std::copy_n(face.data(), n, font->lfFaceName);
+    font->lfFaceName[n] = '\0';
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CFormDialog, CDialog)
+BEGIN_MESSAGE_MAP(CFormDialog, CDialog)
+    ON_WM_PAINT()
+    ON_WM_CTLCOLOR()
+    ON_WM_HELPINFO()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONDBLCLK()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CFormDialog::CFormDialog() = default;
+
+CFormDialog::~CFormDialog() {
+    if (m_gridSource && print_grid_source() == m_gridSource.get()) set_print_grid_source(m_previousGridSource);
+}
+
+FormDefinition* CFormDialog::Form() const {
+    return m_owner ? m_owner->m_form : nullptr;
+}
+
+BOOL CFormDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    FormDefinition* form = Form();
+    if (!form) return FALSE;
+    m_toolTips.Create(this);
+    FormRunState& run = form_run_state();
+    run.pendingFocus = 0;
+    SetUpPaintedPictures();
+    SetUpPictureWindows();
+    SetUpGrid();
+    SetUpColouredTexts();
+    for (DWORD i = 0; i < form->elementCount; ++i)
+        SetUpElement(form->elements[i]);
+    if (form->initEvent.verb != 0) {
+        run.formStarting = 1;
+        CVerbInterpreter().RunEventVerb(form, form->initEvent.verb);
+        run.formStarting = 0;
+    }
+    return FALSE;
+}
+
+void CFormDialog::SetUpPaintedPictures() {
+    const FormDefinition* form = Form();
+    for (INT_PTR i = 0; i < m_paintedPictureIds.GetSize(); ++i) {
+        const int index = FindElementIndex(form, m_paintedPictureIds[i] - ELEMENT_ID_BASE);
+        if (index < 0) continue;
+        const ElementRecord& e = form->elements[index];
+        CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
+        MapDialogRect(&r);
+        const UINT record[PICTURE_RECORD_WORDS] = {UINT(r.left), UINT(r.top), UINT(r.Width()), UINT(r.Height()),
+                                                  prop(e, 28), prop(e, 19), 1, 0};
+        for (UINT word : record)
+            m_pictureRecords.Add(word);
+        m_pictureFiles.Add(element_text(&e, 9).c_str());
+    }
+}
+
+void CFormDialog::SetUpPictureWindows() {
+    const FormDefinition* form = Form();
+    for (INT_PTR i = 0; i < m_windowedPictureIds.GetSize(); ++i) {
+        const int index = FindElementIndex(form, m_windowedPictureIds[i] - ELEMENT_ID_BASE);
+        if (index < 0) continue;
+        const ElementRecord& e = form->elements[index];
+        CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
+        MapDialogRect(&r);
+        m_pictureWindows.push_back(
+            create_picture_window(m_hWnd, r, m_windowedPictureIds[i], kPictureWindowStyle, element_text(&e, 9)));
+    }
+}
+
+void CFormDialog::SetUpGrid() {
+    const FormDefinition* form = Form();
+    for (INT_PTR i = 0; i < m_gridIds.GetSize(); ++i) {
+        const int index = FindElementIndex(form, m_gridIds[i] - ELEMENT_ID_BASE);
+        if (index < 0) continue;
+        const ElementRecord& e = form->elements[index];
+        const std::string face = CVocab::GetElementStringProperty(&e, 20);
+        if (!face.empty()) MakeElementFont(face, int(prop(e, 21)), int(prop(e, 22)), int(prop(e, 23)));
+        // The print engine prints the running form's grid.
+        m_gridSource = std::make_unique<FormGridSource>(this, e);
+        m_previousGridSource = print_grid_source();
+        set_print_grid_source(m_gridSource.get());
+        break; // one grid per form
+    }
+}
+
+void CFormDialog::SetUpColouredTexts() {
+    const FormDefinition* form = Form();
+    for (INT_PTR i = 0; i < m_colouredTextIds.GetSize(); ++i) {
+        const int index = FindElementIndex(form, m_colouredTextIds[i] - ELEMENT_ID_BASE);
+        const ElementRecord* e = index < 0 ? nullptr : &form->elements[index];
+        const std::string background = e ? CVocab::GetElementStringProperty(e, 53) : std::string();
+        const int brush = int(std::min<INT_PTR>(i, FORM_BRUSH_COUNT - 1));
+        if (!is_unset_colour(background)) {
+            const COLORREF colour = COLORREF(CConvert().TextToColor(background));
+            m_colourPairs.Add(colour);
+            m_brushes[brush].DeleteObject();
+            m_brushes[brush].CreateSolidBrush(colour);
+        } else {
+            m_colourPairs.Add(UINT(-1));
+        }
+        const std::string text = e ? CVocab::GetElementStringProperty(e, 54) : std::string();
+        m_colourPairs.Add(is_blank_text(text) ? UINT(-1) : UINT(CConvert().TextToColor(text)));
+    }
+}
+
+void CFormDialog::AddToolTip(const ElementRecord& element, HWND control) {
+    const std::string tip = element_text(&element, 55);
+    if (is_blank_text(tip) || !control) return;
+    m_toolTips.AddTool(CWnd::FromHandle(control), tip.c_str());
+}
+
+void CFormDialog::SetUpElement(const ElementRecord& e) {
+    HWND control = ::GetDlgItem(m_hWnd, int(e.number + ELEMENT_ID_BASE));
+    switch (e.kind) {
+    case ELEMENT_PUSHBUTTON: {
+        std::string picture = CVocab::GetElementStringProperty(&e, 9);
+        picture.erase(0, std::min(picture.find_first_not_of(' '), picture.size()));
+        if (!picture.empty() && control) {
+            HBITMAP bitmap = load_button_bitmap(picture);
+            if (bitmap) ::SendMessage(control, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+        }
+        AddToolTip(e, control);
+        break;
+    }
+    case ELEMENT_RADIO_BUTTON:
+    case ELEMENT_CHECK_BOX:
+    case ELEMENT_COMBO_BOX:
+        AddToolTip(e, control);
+        break;
+    case ELEMENT_EDIT_FIELD:
+        if (prop(e, 34) != 5) ::SendMessage(control, EM_LIMITTEXT, prop(e, 17), 0);
+        AddToolTip(e, control);
+        break;
+    case ELEMENT_MULTI_LINE_EDIT:
+        ::SendMessage(control, EM_LIMITTEXT, prop(e, 17), 0);
+        break;
+    case ELEMENT_LIST_BOX: {
+        std::vector<int> stops = tab_positions(CVocab::GetElementStringProperty(&e, 11));
+        if (!stops.empty())
+            ::SendMessage(control, LB_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
+        if (prop(e, 28) == 2 && prop(e, 30) != 0)
+            ::SendMessage(control, LB_SETCOLUMNWIDTH, CConvert().DialogUnitsToPixelsX(this, int(prop(e, 30))), 0);
+        AddToolTip(e, control);
+        break;
+    }
+    case ELEMENT_SUPER_TEXT: {
+        LOGFONT font{};
+        const DWORD size = prop(e, 21) > 200 ? 20 : prop(e, 21);
+        font.lfHeight = LONG(double(size) * 1.8);
+        font.lfWeight = LONG(prop(e, 22) > 1000 ? 700 : prop(e, 22));
+        apply_font_style(&font, prop(e, 23) > 32 ? 1 : prop(e, 23));
+        font.lfCharSet = ANSI_CHARSET;
+        font.lfQuality = PROOF_QUALITY;
+        set_face(&font, element_text(&e, 20));
+        auto made = std::make_unique<CFont>();
+        made->CreateFontIndirect(&font);
+        ::SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(HFONT(*made)), TRUE);
+        m_fonts.push_back(std::move(made));
+        ::SetWindowText(control, element_text(&e, 8).c_str());
+        ::ValidateRect(control, nullptr);
+        break;
+    }
+    case ELEMENT_DATE_TIME_PICKER: {
+        const std::string format = element_text(&e, 36);
+        if (!is_blank_text(format)) ::SendMessage(control, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(format.c_str()));
+        break;
+    }
+    case ELEMENT_MONTH_CALENDAR:
+        ::SendMessage(control, MCM_SETMAXSELCOUNT, 1, 0);
+        break;
+    case ELEMENT_RICH_EDIT: {
+        ::SendMessage(control, EM_EXLIMITTEXT, 0, prop(e, 17));
+        if (prop(e, 34) == 3) ::SendMessage(control, EM_SETREADONLY, TRUE, 0);
+        const std::string background = CVocab::GetElementStringProperty(&e, 52);
+        if (!is_unset_colour(background)) ::SendMessage(control, EM_SETBKGNDCOLOR, 0, colour_or_none(background));
+        AddToolTip(e, control);
+        break;
+    }
+    case ELEMENT_LIST_VIEW: {
+        ::SendMessage(control, LVM_SETBKCOLOR, 0, colour_or_none(CVocab::GetElementStringProperty(&e, 52)));
+        ::SendMessage(control, LVM_SETTEXTBKCOLOR, 0, colour_or_none(CVocab::GetElementStringProperty(&e, 53)));
+        ::SendMessage(control, LVM_SETTEXTCOLOR, 0, colour_or_none(CVocab::GetElementStringProperty(&e, 54)));
+        if (prop(e, 28) <= 1) {
+            const int columns = std::max(1, int(prop(e, 41)));
+            const int width = CConvert().DialogUnitsToPixelsX(this, int(prop(e, 30)));
+            for (int c = 1; c <= columns; ++c) {
+                std::string title = "Col " + CConvert().IntToText(c);
+                LVCOLUMN column{};
+                column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+                column.fmt = LVCFMT_LEFT;
+                column.cx = width;
+                column.pszText = title.data();
+                ::SendMessage(control, LVM_INSERTCOLUMN, WPARAM(c - 1), reinterpret_cast<LPARAM>(&column));
+            }
+        }
+        AddToolTip(e, control);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CFormDialog::MakeElementFont(const std::string& name, int size, int weight, int style) {
+    LOGFONT font{};
+    if (size < 0 || size > 200) size = 0;
+    if (weight < 0 || weight > 1000) weight = 0;
+    if (style < 0 || style > 32) style = 0;
+    HDC screen = ::GetDC(nullptr);
+    font.lfHeight = -MulDiv(size, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ::ReleaseDC(nullptr, screen);
+    font.lfWeight = weight;
+    apply_font_style(&font, DWORD(style));
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfQuality = PROOF_QUALITY;
+    set_face(&font, name);
+    m_gridFont = std::make_unique<CFont>();
+    m_gridFont->CreateFontIndirect(&font);
+}
+
+BOOL CFormDialog::PreTranslateMessage(MSG* msg) {
+    if (m_toolTips.GetSafeHwnd()) m_toolTips.RelayEvent(msg);
+    return CDialog::PreTranslateMessage(msg);
+}
+
+void CFormDialog::OnPaint() {
+    CPaintDC dc(this);
+    if (!Form()) return;
+    if (m_formColour != static_cast<COLORREF>(-1)) {
+        CRect client;
+        GetClientRect(&client);
+        client.InflateRect(1, 1);
+        CBrush brush(m_formColour);
+        CBrush* old = dc.SelectObject(&brush);
+        dc.Rectangle(&client);
+        dc.SelectObject(old);
+        dc.SelectStockObject(WHITE_BRUSH);
+    }
+    if (m_firstPaint == 1) {
+        m_firstPaint = 0;
+        StartForm();
+    }
+    PaintPictures(dc);
+}
+
+void CFormDialog::PaintPictures(CDC& dc) {
+    for (INT_PTR i = 0; i < m_paintedPictureIds.GetSize(); ++i) {
+        if ((i + 1) * PICTURE_RECORD_WORDS > m_pictureRecords.GetSize()) break;
+        PaintedPicture picture;
+        for (int w = 0; w < PICTURE_RECORD_WORDS; ++w)
+            picture.words[w] = m_pictureRecords[i * PICTURE_RECORD_WORDS + w];
+        picture.file = std::string(LPCSTR(m_pictureFiles[i]));
+        if (!paint_picture(dc.GetSafeHdc(), picture)) break;
+    }
+}
+
+void CFormDialog::StartForm() {
+    FormDefinition* form = Form();
+    FormRunState& run = form_run_state();
+    for (DWORD i = 0; i < form->elementCount && m_endCode == 0; ++i) {
+        if (form->elements[i].kind != ELEMENT_SCRIPT) continue;
+        run.formStarting = 1;
+        RunScriptElement(i, SCRIPT_AT_START);
+        run.formStarting = 0;
+    }
+    if (!IsWindow(m_hWnd) || m_endCode != 0) return;
+    if (run.pendingFocus == 0 && form->elementCount > 0) {
+        DWORD lowest = 0;
+        for (DWORD i = 0; i < form->elementCount; ++i) {
+            const DWORD t = prop(form->elements[i], 6);
+            if (t != 0 && (lowest == 0 || t < lowest)) {
+                lowest = t;
+                run.pendingFocus = form->elements[i].number + ELEMENT_ID_BASE;
+            }
+        }
+    }
+    if (run.pendingFocus == 0) {
+        ::SetFocus(m_hWnd);
+        return;
+    }
+    HWND control = ::GetDlgItem(m_hWnd, int(run.pendingFocus));
+    const LONG kind = GetElementType(form, run.pendingFocus - ELEMENT_ID_BASE);
+    run.pendingFocus = 0;
+    if (kind == ELEMENT_PICTURE || kind == ELEMENT_GRID || !control) return;
+    ::SetFocus(control);
+    if (kind == ELEMENT_EDIT_FIELD || kind == ELEMENT_RICH_EDIT) ::SendMessage(control, EM_SETSEL, 0, 65535);
+    if (kind == ELEMENT_EDIT_FIELD) ::SendMessage(control, EM_SCROLLCARET, 0, 0);
+}
+
+HBRUSH CFormDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
+    if (!wnd || !Form()) return brush;
+    const UINT id = UINT(::GetDlgCtrlID(wnd->GetSafeHwnd()));
+    for (INT_PTR i = 0; i < m_colouredTextIds.GetSize(); ++i) {
+        if (m_colouredTextIds[i] != id || 2 * i + 1 >= m_colourPairs.GetSize()) continue;
+        const UINT background = m_colourPairs[2 * i], text = m_colourPairs[2 * i + 1];
+        if (text != UINT(-1)) dc->SetTextColor(text);
+        if (background == UINT(-1)) return brush;
+        dc->SetBkColor(background);
+        return HBRUSH(m_brushes[std::min<INT_PTR>(i, FORM_BRUSH_COUNT - 1)]);
+    }
+    return brush;
+}
+
+BOOL CFormDialog::OnHelpInfo(HELPINFO* info) {
+    FormRunState& run = form_run_state();
+    if (Form() && info && info->iContextType == HELPINFO_WINDOW && run.showHelp)
+        run.showHelp(GetFormIntProperty(Form(), 14));
+    return TRUE;
+}
+
+void CFormDialog::OnRButtonDblClk(UINT flags, CPoint point) {
+    FormRunState& run = form_run_state();
+    if (Form() && run.stopEnabled && run.stopEnabled()) run_break_request = 1;
+    CDialog::OnRButtonDblClk(flags, point);
+}
+
+void CFormDialog::OnDestroy() {
+    for (HWND window : m_pictureWindows)
+        if (::IsWindow(window)) ::DestroyWindow(window);
+    m_pictureWindows.clear();
+    if (m_gridSource && print_grid_source() == m_gridSource.get()) set_print_grid_source(m_previousGridSource);
+    CDialog::OnDestroy();
+}

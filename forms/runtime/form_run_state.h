@@ -1,0 +1,35 @@
+// The process-wide state of running forms, in one place: which form dialog runs, whether forms are built
+// for the editor, and the flags the form code shares with the element verbs (the focus asked for while a
+// form starts, the masked-edit flag). The shell reaches the application's help and debugger switches
+// through the two hooks it sets at start-up.
+//
+// `currentForm` points at the dialog of the innermost running form from just before its modal run until
+// its CForm is deleted, and is restored to the outer form's dialog (or nullptr) afterwards.
+#pragma once
+
+#include <functional>
+
+#include "platform/base/types.h"
+
+class CFormDialog;
+
+struct FormRunState {
+    CFormDialog* currentForm = nullptr;
+    // 1 while forms are built for the graphical editor (every control visible and disabled).
+    BYTE formEditorMode = 0;
+    // 1 while a form's initialisation verb or start scripts run: the focus verbs store the element to
+    // focus in pendingFocus (a control id, 0 when none) instead of focusing it.
+    BYTE formStarting = 0;
+    UINT pendingFocus = 0;
+    // 0 after an edit field got the focus, 1 after one lost it.
+    BYTE maskedEditLeft = 0;
+    // Asks the application's help for a form's help context (set by the shell; HTML help only).
+    std::function<void(DWORD context)> showHelp;
+    // Whether the debugger's "Enable Stop" switch is on (set by the shell).
+    std::function<bool()> stopEnabled;
+};
+
+FormRunState& form_run_state();
+
+// Puts the forms in place for the interpreter: normal forms then run as modal dialogs.
+void install_form_runtime();

@@ -1,0 +1,193 @@
+// Running forms: a normal form's dialog through the forms' runner, menu forms into the program menu
+// table, event verbs in the form's frame and a menu form's termination verb by name.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/messages/message_box.h"
+#include "core/messages/message_file.h"
+#include "core/vocab/form_properties.h"
+#include "core/vocab/vocab.h"
+#include "core/vocab/vocab_item.h"
+#include "platform/base/codepage.h"
+#include "platform/devices/sound.h"
+#include "runtime/interp/verb_interpreter.h"
+
+namespace {
+
+FormDialogRunner* g_form_runner = nullptr;
+
+constexpr DWORD kMenuFormStyle = 9;
+constexpr DWORD kMenuKind = 12, kMenuItemKind = 13, kSeparatorKind = 14, kSubmenuKind = 19;
+constexpr long MESSAGE_MENU_ENTRY_HAS_NO_VERB = 51104;
+constexpr char kTemplateRefused[] = "The form could not be created.  Error in the form template";
+// The starter of a menu form's termination verb: a statement calling a verb, no arguments passed on.
+constexpr DWORD kTerminationCall = INSTRUCTION_STATEMENT | KindVerb;
+
+// A text property with a single blank taken as empty.
+std::string text_or_empty(const FormDefinition* form, DWORD number) {
+    std::string text = GetFormStringProperty(form, number);
+    return text == " " ? std::string() : text;
+}
+
+// A menu element's slot or position: 0 counts as 1, then one less.
+LONG menu_place(const ElementRecord& element, DWORD number) {
+    DWORD value = GetElementIntProperty(&element, number);
+    return LONG(value == 0 ? 1 : value) - 1;
+}
+
+void show_menu_form_splash(const FormDefinition* form) {
+    MenuFormSplash splash;
+    splash.pictureFile = oem_to_ansi(text_or_empty(form, 9));
+    if (splash.pictureFile.empty()) return;
+    auto place = [&](DWORD number) {
+        const DWORD v = GetFormIntProperty(form, number);
+        return v == 65535 ? -1 : v > 2000 ? 0 : LONG(v);
+    };
+    auto extent = [&](DWORD number) {
+        const DWORD v = GetFormIntProperty(form, number);
+        return v > 2000 ? 100 : LONG(v);
+    };
+    const LONG x = place(0), y = place(1);
+    splash.rect = RECT{x, y, x + extent(2), y + extent(3)};
+    const DWORD seconds = GetFormIntProperty(form, 39);
+    splash.seconds = seconds > 3600 ? 0 : seconds;
+    splash.secondText = oem_to_ansi(text_or_empty(form, 38));
+    interpreter_host().ShowMenuFormSplash(splash);
+}
+
+} // namespace
+
+FormDialogRunner* form_dialog_runner() {
+    return g_form_runner;
+}
+void set_form_dialog_runner(FormDialogRunner* runner) {
+    g_form_runner = runner;
+}
+
+int CVerbInterpreter::RunForm(FormDefinition* form) {
+    InterpreterState& s = interpreter_state();
+    if (GetFormIntProperty(form, 28) == kMenuFormStyle) {
+        BuildMenuForm(form);
+        if (interpreter_host().TakeFirstMenuForm()) show_menu_form_splash(form);
+        return 0;
+    }
+    FormDialogRunner* runner = form_dialog_runner();
+    if (!runner) return 0;
+    int endCode = 0;
+    const INT_PTR modal = runner->RunFormDialog(form, &endCode);
+    if (modal == -1) {
+        message_box_service().Show(std::string(), kTemplateRefused, BOX_ICON_ERROR | BOX_OK);
+        s.lastRunResult = RUN_DONE;
+        return 0;
+    }
+    // What the statement that ran the form goes on with: the verb that closed the form, else the
+    // termination verb.
+    int result = endCode;
+    if (endCode != RUN_ENDED && form->terminationEvent.verb != 0) {
+        const int termination = RunEventVerb(form, form->terminationEvent.verb);
+        if (result == RUN_DONE) result = termination;
+    }
+    s.lastRunResult = result;
+    return 0;
+}
+
+void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
+    InterpreterHost& host = interpreter_host();
+    const int chosen = host.ChosenMenuEntry();
+    if (chosen >= 0) {
+        const ElementRecord* element =
+            DWORD(chosen) < form->elementCount ? &form->elements[chosen] : nullptr;
+        if (element && element->eventCount > 0)
+            RunEventVerb(form, element->events[0].verb);
+        else
+            CMessageFile().ShowWarning(MESSAGE_MENU_ENTRY_HAS_NO_VERB);
+        host.BuildUserMenuBar();
+        host.ClearChosenMenuEntry();
+        return;
+    }
+
+    const std::string sound = text_or_empty(form, 38);
+    if (!sound.empty()) PlaySoundA(oem_to_ansi(sound).c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+
+    struct Entry {
+        ProgramMenuRow row;
+        DWORD element;
+    };
+    std::vector<Entry> entries;
+    std::vector<DWORD> ending;
+    for (DWORD k = 0; k < form->elementCount; ++k) {
+        const ElementRecord& e = form->elements[k];
+        ProgramMenuRow row;
+        row.slot = DWORD(menu_place(e, 0));
+        row.position = menu_place(e, 1);
+        switch (e.kind) {
+        case kMenuKind:
+            row.kind = PROGRAM_MENU_POPUP;
+            row.position = -1;
+            row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, 8));
+            row.submenuSlot = !entries.empty() && entries.back().row.submenuSlot ? entries.back().row.submenuSlot : 1;
+            row.enabled = GetElementIntProperty(&e, 15);
+            break;
+        case kMenuItemKind:
+            row.kind = PROGRAM_MENU_ITEM;
+            row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, 8));
+            row.command = PROGRAM_MENU_FIRST_COMMAND + k;
+            row.enabled = GetElementIntProperty(&e, 15);
+            row.checked = GetElementIntProperty(&e, 29);
+            if (GetElementIntProperty(&e, 31) == 1) ending.push_back(row.command);
+            break;
+        case kSeparatorKind:
+            row.kind = PROGRAM_MENU_SEPARATOR;
+            row.text = "separator";
+            break;
+        case kSubmenuKind:
+            row.kind = PROGRAM_MENU_SUBMENU;
+            row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, 8));
+            row.submenuSlot = GetElementIntProperty(&e, 50) - 1;
+            row.enabled = GetElementIntProperty(&e, 15);
+            row.checked = GetElementIntProperty(&e, 29);
+            break;
+        default:
+            // Other kinds have no place on a menu bar.
+            continue;
+        }
+        entries.push_back({row, k});
+    }
+    // By menu, then by position (a menu's own row first), then in element order.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.row.slot != b.row.slot) return a.row.slot < b.row.slot;
+        return a.row.position < b.row.position;
+    });
+    std::vector<ProgramMenuRow> rows;
+    for (const Entry& e : entries)
+        rows.push_back(e.row);
+    host.SetProgramMenu(rows, ending, GetFormStringProperty(form, 8));
+    host.BuildUserMenuBar();
+    host.SetRunContinues();
+    if (form->initEvent.verb != 0) RunEventVerb(form, form->initEvent.verb);
+}
+
+bool CVerbInterpreter::RunMenuFormTerminationVerb(const std::string& name) {
+    VocabContext* context = program_vocab_context();
+    DWORD key = 0, kindWord = 0;
+    if (!context || !context->SearchItem(name, &key, &kindWord)) return false;
+    if ((kindWord & ITEM_KIND_MASK) != ITEM_USER_FORM) return false;
+    std::vector<BYTE> record;
+    if (!context->ReadItemRecord(key, &record)) return true;
+    VocabItem* unpacked = nullptr;
+    if (vocab_record_unpack(record.data(), record.size(), &unpacked) != VOCAB_RECORD_OK) return true;
+    ScopedVocabItem item(unpacked);
+    const FormDefinition& form = item->form;
+    if (GetFormIntProperty(&form, 28) != kMenuFormStyle || form.terminationEvent.verb == 0) return true;
+    InterpreterHost& host = interpreter_host();
+    host.CloseOutputFile();
+    host.OpenScreenDevice();
+    CodeItemPtr starter(code_item_new_single(kTerminationCall, form.terminationEvent.verb));
+    InitFrameStack(starter.get());
+    Run(context);
+    Reset();
+    host.CloseOutputFile();
+    host.OpenScreenDevice();
+    return true;
+}
