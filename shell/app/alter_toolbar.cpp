@@ -20,7 +20,6 @@ constexpr int kFormsBoxPlace = 7;
 constexpr int kBoxWidth = 170;
 constexpr int kDropDownHeight = 350;
 constexpr int kBoxTextLimit = 31;
-constexpr BYTE PROOF_QUALITY = 2;
 
 const char* const kItemsKey = "Alter Items";
 const char* const kFormsKey = "Graphed Forms";

@@ -1,6 +1,7 @@
 // Entry point of k5: the application object and the framework's start. The exit helper unwinds to here with the
 // program's exit code, which becomes the process status (0 for the normal ends 0 and 30).
 #include "forms/dialogs/verb_dialogs.h"
+#include "forms/runtime/form_run_state.h"
 #include "platform/base/exit_seam.h"
 #include "runtime/debugger/runtime_error_report.h"
 #include "platform/display/display.h"
@@ -18,6 +19,14 @@ static CK5App theApp;
 
 int main(int argc, char** argv) {
     install_verb_dialogs();
+    install_form_runtime();
+    // A form's help request asks the application's HTML help for the form's help context.
+    form_run_state().showHelp = [](DWORD context) {
+        CK5App* app = K5App();
+        if (!app || app->m_nHelpKind != HELP_KIND_HTML) return;
+        app->m_nHelpContext = context;
+        app->OnHelp();
+    };
     install_shell_interpreter_host();
     install_debugger();
     int code = run_guarded([&] { return AfxWinMain(argc, argv); });
