@@ -233,7 +233,7 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
         ::ValidateRect(control, nullptr);
         break;
     }
-    case ELEMENT_DATE_TIME_PICKER: {
+    case ELEMENT_DATE_TIME: {
         const std::string format = element_text(&e, 36);
         if (!is_blank_text(format)) ::SendMessage(control, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(format.c_str()));
         break;

@@ -120,7 +120,7 @@ int CFormDialog::NotifyEvent(DWORD index, UINT code) {
         case NM_CLICK: return EVENT_CLICK;
         default: return kNoEvent;
         }
-    case ELEMENT_DATE_TIME_PICKER:
+    case ELEMENT_DATE_TIME:
         return code == NM_KILLFOCUS ? EVENT_FOCUS_LOST : code == NM_SETFOCUS ? EVENT_FOCUS_GOT : kNoEvent;
     default:
         return kNoEvent;

@@ -147,7 +147,7 @@ ItemClass item_class(const ElementRecord& e, bool editorMode) {
     }
     case ELEMENT_GRID: return {kAtomStatic, nullptr, WS_BORDER, "Grid"};
     case ELEMENT_PROGRESS_BAR: return {0, "msctls_progress32", 0, ""};
-    case ELEMENT_DATE_TIME_PICKER: {
+    case ELEMENT_DATE_TIME: {
         DWORD style = style28 == 1 ? 0 : style28 == 2 ? 9 : style28 == 3 ? 1 : 4;
         return {0, "SysDateTimePick32", style, ""};
     }

@@ -6,34 +6,11 @@
 #include <string>
 
 #include "core/vocab/vocab_item.h"
+#include "forms/creator/element_defaults.h"
 
-// The element kinds of a form.
-enum ElementKind : DWORD {
-    ELEMENT_PUSHBUTTON = 0,
-    ELEMENT_RADIO_BUTTON = 1,
-    ELEMENT_CHECK_BOX = 2,
-    ELEMENT_TEXT_FIELD = 3,
-    ELEMENT_EDIT_FIELD = 4,
-    ELEMENT_MULTI_LINE_EDIT = 5,
-    ELEMENT_LIST_BOX = 6,
-    ELEMENT_COMBO_BOX = 7,
-    ELEMENT_FRAME_BOX = 8,
-    ELEMENT_RECTANGLE = 9,
-    ELEMENT_PICTURE = 10,
-    ELEMENT_SUPER_TEXT = 11,
-    ELEMENT_MENU = 12,
-    ELEMENT_MENU_ITEM = 13,
-    ELEMENT_MENU_SEPARATOR = 14,
-    ELEMENT_TAB_CONTROL = 15,
-    ELEMENT_SCRIPT = 16,
-    ELEMENT_GRID = 17,
-    ELEMENT_PROGRESS_BAR = 18,
-    ELEMENT_SUBMENU_ITEM = 19,
-    ELEMENT_DATE_TIME_PICKER = 20,
-    ELEMENT_MONTH_CALENDAR = 21,
-    ELEMENT_RICH_EDIT = 22,
-    ELEMENT_LIST_VIEW = 23,
-};
+// The element kinds without a default set of their own (the others are in element_defaults.h).
+constexpr DWORD ELEMENT_MULTI_LINE_EDIT = 5;
+constexpr DWORD ELEMENT_RECTANGLE = 9;
 
 // Control ids of elements: the element number plus this.
 constexpr UINT ELEMENT_ID_BASE = 4096;

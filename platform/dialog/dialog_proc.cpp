@@ -48,7 +48,9 @@ void set_default_look(HWND button, bool on) {
     if (!is_push_button_code(code)) return;
     bool is_default = (code & DLGC_DEFPUSHBUTTON) != 0;
     if (is_default == on) return;
-    SendMessage(button, BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    // Only the button's type changes: its other style bits (BS_NOTIFY among them) stay.
+    const DWORD kept = LOWORD(GetWindowLong(button, GWL_STYLE)) & ~BS_TYPEMASK;
+    SendMessage(button, BM_SETSTYLE, kept | (on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), TRUE);
 }
 
 // A push button that gains the focus takes the default look from the dialog's default button; when it loses

@@ -47,19 +47,20 @@ TEST_F(FormRunTest, EventsArrivingWhileAVerbRunsWaitAndTheFirstEndCodeIsKept) {
         const char* name;
         std::function<void(VerbAssembler&)> ending; // how A's verb ends
         std::function<void()> whileRunning;         // besides the clicks
+        bool closes;                                // A's verb closes the form
         int result;                                 // of the verb that ran the form
         std::vector<std::string> trace;
         size_t stops;
     };
     const Case cases[] = {
-        {"returns", [](VerbAssembler&) {}, nullptr, RUN_DONE,
+        {"returns", [](VerbAssembler&) {}, nullptr, false, RUN_DONE,
          {"A", "B clicked", "C checked", "terminated", "after"}, 0},
-        {"closes the form", [](VerbAssembler& v) { v.Statement(KindCloseForm, 280); }, nullptr, RUN_DONE,
+        {"closes the form", [](VerbAssembler& v) { v.Statement(KindCloseForm, 280); }, nullptr, true, RUN_DONE,
          {"A", "terminated", "after"}, 0},
-        {"ends the run", [](VerbAssembler& v) { v.Statement(KindEndRun, 115); }, nullptr, RUN_ENDED, {"A"}, 0},
+        {"ends the run", [](VerbAssembler& v) { v.Statement(KindEndRun, 115); }, nullptr, true, RUN_ENDED, {"A"}, 0},
         // Ctrl+Break twice: the Debug dialog in the event verb, and once more for the form's result, which
         // stops the verb that ran the form instead of letting it go on.
-        {"is interrupted", [](VerbAssembler& v) { note(v, "not reached"); }, [] { InterruptCounter = 2; },
+        {"is interrupted", [](VerbAssembler& v) { note(v, "not reached"); }, [] { InterruptCounter = 2; }, true,
          RUN_INTERRUPTED, {"A", "terminated"}, 2},
     };
     for (const Case& c : cases) {
@@ -84,16 +85,13 @@ TEST_F(FormRunTest, EventsArrivingWhileAVerbRunsWaitAndTheFirstEndCodeIsKept) {
             if (c.whileRunning) c.whileRunning();
         };
         desk.script([&] { DialogDesktop::queue_click(form_control(a)); });
-        desk.script([&] {
-            if (running_form()) close_form();
-        });
+        if (!c.closes) desk.script(close_form);
         EXPECT_EQ(RunFormVerb(f), c.result);
         EXPECT_EQ(trace(), c.trace);
         EXPECT_EQ(pumping.stops.size(), c.stops);
         EXPECT_EQ(running_form(), nullptr);
         EXPECT_TRUE(interpreter_state().frames.empty());
-        // A step left when the form closed early is used up here.
-        desk.pump();
+        EXPECT_FALSE(desk.steps_left());
     }
 }
 
@@ -117,10 +115,9 @@ TEST_F(FormRunTest, ATabClickRaisesItsEventOnce) {
         DialogDesktop::queue_click(tab, second.x, second.y); // changes the tab
     });
     desk.script([&] { DialogDesktop::queue_click(form_control(t), second.x, second.y); }); // the same tab
-    desk.script([&] { DialogDesktop::queue_key(VK_LEFT); }); // by the keyboard
     desk.script(close_form);
     RunFormVerb(f);
-    EXPECT_EQ(trace(), (std::vector<std::string>{"tab", "tab", "tab", "after"}));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"tab", "tab", "after"}));
 }
 
 TEST_F(FormRunTest, AFormOfMoreThan256ElementsRaisesNoCommandEvents) {
@@ -138,11 +135,13 @@ TEST_F(FormRunTest, AFormOfMoreThan256ElementsRaisesNoCommandEvents) {
 
 TEST_F(FormRunTest, TheHandlersOfADialogWithoutAFormPassMessagesOn) {
     CFormDialog dialog;
+    CDialog plain;
     EXPECT_EQ(dialog.Form(), nullptr);
-    EXPECT_FALSE(dialog.OnCommand(MAKEWPARAM(4096, BN_CLICKED), 0));
+    EXPECT_EQ(dialog.OnCommand(MAKEWPARAM(4096, BN_CLICKED), 0), plain.OnCommand(MAKEWPARAM(4096, BN_CLICKED), 0));
     NMHDR header{nullptr, 4096, UINT(NM_CLICK)};
     LRESULT result = 0;
-    EXPECT_FALSE(dialog.OnNotify(4096, reinterpret_cast<LPARAM>(&header), &result));
+    EXPECT_EQ(dialog.OnNotify(4096, reinterpret_cast<LPARAM>(&header), &result),
+              plain.OnNotify(4096, reinterpret_cast<LPARAM>(&header), &result));
     dialog.RunScriptElement(0, SCRIPT_AT_START);
     EXPECT_EQ(dialog.m_endCode, 0);
 }

@@ -122,8 +122,7 @@ TEST_F(FormTemplateTest, AnItemIsWrittenFieldByFieldAfterTheFont) {
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         'F', 0, 0, 0,                   // caption (alignment 1)
         10, 0,                          // point size
-        'A', 0, 'R', 0, 'I', 0, 'A', 0, 'L', 0, 0, 0,
-        0, 0,                           // to the item's boundary (44)
+        'A', 0, 'R', 0, 'I', 0, 'A', 0, 'L', 0, 0, 0, // ends on the item's boundary (40)
         0x01, 0x40, 0x00, 0x50,         // BS_DEFPUSHBUTTON | BS_NOTIFY, visible child
         0, 0, 0, 0,
         1, 0, 2, 0, 3, 0, 4, 0,
@@ -131,9 +130,11 @@ TEST_F(FormTemplateTest, AnItemIsWrittenFieldByFieldAfterTheFont) {
         0xFF, 0xFF, 0x80, 0x00,         // the button atom
         'O', 0, 'K', 0, 0, 0,
         0, 0,                           // no creation data
+        0, 0,                           // to the next boundary
     };
     ASSERT_EQ(built.TemplateSize(), expected.size());
-    EXPECT_EQ(std::vector<BYTE>(built.m_templateBuffer, built.m_templateBuffer + expected.size()), expected);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(built.m_templateBuffer[i], expected[i]) << "at " << i;
 }
 
 TEST_F(FormTemplateTest, FontSizeAndNameAreMended) {
