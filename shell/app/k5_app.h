@@ -98,18 +98,15 @@ public:
     void CloseModelessWindow();
     // The help of a running program (F1 from the main frame).
     void OnHelp();
-    // The status line (pane 0 of the status bar), in the OEM code page. Setting it pumps messages once, so
-    // the text shows even while a verb runs.
-    void SetStatusText(const std::string& oemText);
-    std::string GetStatusText() const;
     // The splash's closing rule: up, and with a display time.
     bool SplashWaits() const;
     // The splash's display time is over.
     bool SplashTimeIsUp() const;
 
-    // The status line (pane 0), written with an immediate update and a pump; read back.
+    // The status line (pane 0 of the status bar), in the OEM code page. Setting it pumps messages once, so
+    // the text shows even while a verb runs.
     void SetStatusText(const std::string& oemText);
-    std::string GetStatusText();
+    std::string GetStatusText() const;
     // Opens the clipboard with the main frame as its owner; nonzero on success.
     BOOL OpenClipboard();
     // The bars around a run: the status bar shown, the toolbars hidden, and both put back as they were.

@@ -12,7 +12,7 @@ void CK5App::SetStatusText(const std::string& oemText) {
     ::PumpAppMessages();
 }
 
-std::string CK5App::GetStatusText() {
+std::string CK5App::GetStatusText() const {
     CMainFrame* frame = MainFrame();
     if (!frame || !frame->m_wndStatusBar.m_hWnd) return std::string();
     return ansi_to_oem(static_cast<LPCSTR>(frame->m_wndStatusBar.GetPaneText(0)));

@@ -57,15 +57,14 @@ void ShellSystemHost::ChangeMenuEntries(DWORD slot, LONG position, int property,
                                         DWORD flag) {
     CK5App* app = K5App();
     if (!app || position == kPopupPosition) return;
-    ProgramMenuTable& table = app->m_programMenu;
-    for (INT_PTR i = 0; i < table.menuIndex.GetSize(); ++i) {
-        if (table.menuIndex[i] != slot || static_cast<LONG>(table.position[i]) != position) continue;
-        if (property == MENU_PROPERTY_TEXT && i < table.text.GetSize())
-            table.text[i] = ansiText.c_str();
-        else if (property == MENU_PROPERTY_ENABLED && i < table.enabled.GetSize())
-            table.enabled[i] = flag;
-        else if (property == MENU_PROPERTY_CHECKED && i < table.checked.GetSize())
-            table.checked[i] = flag;
+    for (ProgramMenuRow& row : app->m_programMenu) {
+        if (row.slot != slot || row.position != position) continue;
+        if (property == MENU_PROPERTY_TEXT)
+            row.text = ansiText;
+        else if (property == MENU_PROPERTY_ENABLED)
+            row.enabled = flag;
+        else if (property == MENU_PROPERTY_CHECKED)
+            row.checked = flag;
     }
 }
 

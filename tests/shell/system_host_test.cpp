@@ -64,31 +64,33 @@ TEST_F(SystemHostTest, HelpContextShowsWhileAProgramRunsElseWaits) {
 }
 
 TEST_F(SystemHostTest, MenuEntriesChangeItemsButNotPopups) {
-    ProgramMenuTable& table = app_.m_programMenu;
+    std::vector<ProgramMenuRow>& table = app_.m_programMenu;
     const struct {
         DWORD slot;
         LONG position;
         const char* text;
     } rows[] = {{0, -1, "Datei"}, {0, 0, "Neu"}, {0, 1, "Ende"}, {1, -1, "Hilfe"}, {1, 0, "Info"}};
     for (const auto& row : rows) {
-        table.menuIndex.Add(row.slot);
-        table.position.Add(static_cast<DWORD>(row.position));
-        table.text.Add(row.text);
-        table.enabled.Add(1);
-        table.checked.Add(0);
+        ProgramMenuRow entry;
+        entry.slot = row.slot;
+        entry.position = row.position;
+        entry.text = row.text;
+        entry.enabled = 1;
+        entry.checked = 0;
+        table.push_back(entry);
     }
     verb_set_menu_entry(number(1), number(2), number(8), text("Schlie\xe1" "en"));
     verb_set_menu_entry(number(2), number(1), number(15), number(0));
     verb_set_menu_entry(number(2), number(1), number(29), number(3));
     verb_set_menu_entry(number(1), number(0), number(8), text("popup")); // position -1: the popup stays
     verb_set_menu_entry(number(3), number(1), number(8), text("no such menu"));
-    EXPECT_STREQ(static_cast<LPCSTR>(table.text[0]), "Datei");
-    EXPECT_STREQ(static_cast<LPCSTR>(table.text[1]), "Neu");
-    EXPECT_STREQ(static_cast<LPCSTR>(table.text[2]), "Schlie\xdf" "en");
-    EXPECT_EQ(table.enabled[4], 0u);
-    EXPECT_EQ(table.checked[4], 1u);
-    EXPECT_EQ(table.enabled[3], 1u);
-    EXPECT_EQ(table.checked[3], 0u);
+    EXPECT_EQ(table[0].text, "Datei");
+    EXPECT_EQ(table[1].text, "Neu");
+    EXPECT_EQ(table[2].text, "Schlie\xdf" "en");
+    EXPECT_EQ(table[4].enabled, 0u);
+    EXPECT_EQ(table[4].checked, 1u);
+    EXPECT_EQ(table[3].enabled, 1u);
+    EXPECT_EQ(table[3].checked, 0u);
 }
 
 TEST_F(SystemHostTest, SettingsOfTheApplication) {
