@@ -8,6 +8,7 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_internal.h"
 #include "forms/creator/item_creator.h"
+#include "runtime/interp/interp_services.h"
 #include "tests/tools/vocab_text_fixture.h"
 
 namespace {
@@ -370,6 +371,12 @@ TEST_F(VocabTextFormTest, AFormTextImportedTwiceAddsNothingTheSecondTime) {
                          "The element OK in the form F already exists and therefore will not be created.",
                          "The element AMOUNT in the form F already exists and therefore will not be created.",
                      }));
+    // The status line tells which element is being made.
+    struct StatusLine : InterpreterHost {
+        void SetStatusText(const std::string& oemText) override { texts.push_back(oemText); }
+        std::vector<std::string> texts;
+    } status;
+    set_interpreter_host(&status);
     boxes_.boxes.clear();
     EXPECT_FALSE(Import(ElementBlock("Check box", "NEW", "F") +
                         "eventverb=Check box checked\r\nparent form=F\r\n"
@@ -381,6 +388,8 @@ TEST_F(VocabTextFormTest, AFormTextImportedTwiceAddsNothingTheSecondTime) {
         shown.push_back(box.text);
     EXPECT_EQ(shown, (std::vector<std::string>{"Creating element NEW - F",
                                                "Creating event Check box checked of element NEW of form F"}));
+    set_interpreter_host(nullptr);
+    EXPECT_EQ(status.texts, std::vector<std::string>{"Creating element NEW-F"});
 }
 
 TEST_F(VocabTextFormTest, EventVerbBlocksCompileAndBindTheirVerbs) {

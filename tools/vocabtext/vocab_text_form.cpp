@@ -13,6 +13,7 @@
 #include "forms/creator/element_defaults.h"
 #include "forms/creator/item_creator.h"
 #include "platform/base/codepage.h"
+#include "runtime/interp/interp_services.h"
 #include "tools/vocabtext/vocab_text.h"
 #include "tools/vocabtext/vocab_text_internal.h"
 
@@ -318,6 +319,7 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
                    " already exists and therefore will not be created.";
         return IMPORT_EXISTS;
     }
+    interpreter_host().SetStatusText("Creating element " + name + "-" + form);
     if (m_stepThrough) Box("Creating element " + shownName + " - " + shownForm, BOX_OK);
     DWORD address = 0;
     {
