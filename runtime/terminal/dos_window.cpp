@@ -35,6 +35,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONDBLCLK()
 ON_WM_HELPINFO()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {
@@ -108,6 +109,7 @@ CWnd* make_dos_window(CWnd* mainFrame) {
 
 void CDOSWindow::OnSize(UINT type, int cx, int cy) {
     CMDIChildWnd::OnSize(type, cx, cy);
+    Settle();
     MakeFont(cx, cy);
     MeasureCells();
     FitView(cx, cy);
@@ -191,6 +193,7 @@ void CDOSWindow::Scroll(int bar, UINT code, int* position, int visible, int tota
         if (visible < total) p = total - visible;
         break;
     case SB_ENDSCROLL:
+        Settle();
         SetScrollPos(bar, p, TRUE);
         Invalidate(TRUE);
         break;

@@ -101,6 +101,7 @@ protected:
     void OnRButtonDown(UINT flags, CPoint point);
     void OnRButtonDblClk(UINT flags, CPoint point);
     BOOL OnHelpInfo(HELPINFO* info);
+    void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -110,6 +111,11 @@ private:
     void MakeCaret();
     // The new scroll position for a scroll-bar code; `position` unchanged when the code moves nothing.
     void Scroll(int bar, UINT code, int* position, int visible, int total);
+    // Scrolled cells are moved on the screen in one go: the pixels move (or the rectangle is repainted) when
+    // the view must be right: before a paint, before a wait for a key, when text falls outside the scrolled
+    // rectangle, and on a timer while output goes on.
+    void Settle();
+    RECT CellPixels(const RECT& cells) const;
 
     COLORREF paintColour = 0;
     COLORREF paintBackground = 0;
@@ -134,6 +140,12 @@ private:
     int swallowChar = 0;
     int modifiers = 0;
     int keyCount = 0;
+    // Scrolling not yet shown: the cell rectangle, the rows it moved up (down when negative), and the cells
+    // drawn into it meanwhile (in their places after the move), which the paint draws from the screen.
+    RECT pendingRect{};
+    int pendingRows = 0;
+    RECT pendingDrawn{};
+    bool pendingAnyDrawn = false;
     int startForeground = 0;
     int startBackground = 7;
 };

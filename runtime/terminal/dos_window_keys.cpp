@@ -168,6 +168,8 @@ int CDOSWindow::WaitKey() {
         // A quit taken by the pump is posted again: no key can come any more.
         MSG quit;
         if (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return -1;
+        // What was written shows before the program waits.
+        window->Settle();
         g_waiting = true;
         BOOL open = ::WaitMessage();
         g_waiting = false;

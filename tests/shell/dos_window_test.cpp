@@ -326,13 +326,16 @@ void ExpectDrawnAsTheScreen(CDOSWindow* window) {
 }
 
 TEST_F(DosWindowTest, DrawsTheScreensCellsInTheirColoursAndWindows) {
-    SetWindowSetting("Window Rows", 60);
+    // Fewer rows than the view holds: every row shows.
+    SetWindowSetting("Window Rows", 40);
     SetWindowSetting("Start Foreground Color", 9); // outside the palette: taken as white
     CDOSWindow* window = OpenTerminal();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->PaintColour(), TerminalPalette[7]);
     std::string text = "Plain text on the start colours\r\n\x1b[31;44mred on blue\x1b[32;40m green on black\r\n";
     for (int i = 0; i < 70; i++) text += "line " + std::to_string(i) + "\r\n";
+    // Written near the top while the scrolled rows are not shown yet, then more rows scroll.
+    text += "\x1b[4;1H\x1b[33;41mwritten near the top\x1b[40;1H\x1b[32;40mlast\r\n\r\n";
     TerminalWrite(static_cast<int>(text.size()), reinterpret_cast<const BYTE*>(text.data()));
     int row = 0, column = 0;
     TerminalGetCursor(&row, &column);
@@ -344,12 +347,19 @@ TEST_F(DosWindowTest, DrawsTheScreensCellsInTheirColoursAndWindows) {
     std::string inside = "Inside the window\r\n\x1b[36mcyan";
     TerminalWrite(static_cast<int>(inside.size()), reinterpret_cast<const BYTE*>(inside.data()));
     desk_.pump();
-    // The screen scrolled to the bottom: the view shows its last rows.
+    // The writing scrolled the screen; what the view shows is right by the time the program waits for a key.
+    ui_when_idle([window] {
+        SCOPED_TRACE("as the program waits for a key");
+        ExpectDrawnAsTheScreen(window);
+        ui_press_key('A');
+    });
+    EXPECT_EQ(TerminalWaitKey(), 'a');
+    // Moving the view (it has nowhere to go) repaints it from the screen's cells.
     window->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     window->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
     desk_.pump();
     {
-        SCOPED_TRACE("drawn as written, view at the bottom");
+        SCOPED_TRACE("repainted after the view's scroll ended");
         ExpectDrawnAsTheScreen(window);
     }
     ui_screenshot((::testing::TempDir() + "terminal_window.png").c_str(), window->GetSafeHwnd());
@@ -359,7 +369,7 @@ TEST_F(DosWindowTest, DrawsTheScreensCellsInTheirColoursAndWindows) {
     window->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0), 0);
     window->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
     desk_.pump();
-    SCOPED_TRACE("window closed, view a page up, repainted");
+    SCOPED_TRACE("window closed, repainted");
     ExpectDrawnAsTheScreen(window);
 }
 
