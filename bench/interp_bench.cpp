@@ -24,6 +24,7 @@
 #include "core/vocab/noun_record.h"
 #include "core/vocab/vocab.h"
 #include "runtime/interp/verb_interpreter.h"
+#include "bench/bench_vocab.h"
 #include "tests/runtime/verb_assembler.h"
 #include "tools/vocabtext/vocab_text.h"
 
@@ -31,28 +32,6 @@ namespace {
 
 constexpr long kRounds = 10'000'000;
 constexpr DWORD STD_ADD = 14, STD_COPY = 35, STD_IF = 82, STD_SUM = 129;
-
-class BenchVocab : public VocabContext {
-public:
-    DWORD Add(const std::vector<BYTE>& record) {
-        DWORD key = next_;
-        next_ += 0x100;
-        records_[key] = record;
-        return key;
-    }
-    bool ReadItemRecord(DWORD key, std::vector<BYTE>* record) override {
-        auto it = records_.find(key);
-        if (it == records_.end()) return false;
-        *record = it->second;
-        return true;
-    }
-    bool RewriteItemRecord(DWORD, const BYTE*, size_t) override { return false; }
-    bool SearchItem(const std::string&, DWORD*, DWORD*) override { return false; }
-
-private:
-    std::map<DWORD, std::vector<BYTE>> records_;
-    DWORD next_ = 0x400;
-};
 
 struct Loop {
     BenchVocab vocab;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_vocab.h"
 #include "platform/framework/mdi_frame.h"
 #include "platform/testing/driver.h"
 #include "runtime/interp/verb_interpreter.h"
@@ -26,28 +27,6 @@ namespace {
 // OSTREL_BENCH_LINES may ask for fewer lines (a quick look); the figure is for 100,000.
 const long kLines = std::getenv("OSTREL_BENCH_LINES") ? std::atol(std::getenv("OSTREL_BENCH_LINES")) : 100'000;
 constexpr DWORD STD_ADD = 14, STD_COPY = 35, STD_DISPLAY = 46, STD_IF = 82, STD_SUM = 129;
-
-class BenchVocab : public VocabContext {
-public:
-    DWORD Add(const std::vector<BYTE>& record) {
-        DWORD key = next_;
-        next_ += 0x100;
-        records_[key] = record;
-        return key;
-    }
-    bool ReadItemRecord(DWORD key, std::vector<BYTE>* record) override {
-        auto it = records_.find(key);
-        if (it == records_.end()) return false;
-        *record = it->second;
-        return true;
-    }
-    bool RewriteItemRecord(DWORD, const BYTE*, size_t) override { return false; }
-    bool SearchItem(const std::string&, DWORD*, DWORD*) override { return false; }
-
-private:
-    std::map<DWORD, std::vector<BYTE>> records_;
-    DWORD next_ = 0x400;
-};
 
 // N = 0; top: ADD N 1; COPY SUM N; DISPLAY N; DISPLAY TEXT; IF lines > N DO GO TO top ELSE ENDIF.
 DWORD build_verb(BenchVocab* vocab) {

@@ -95,25 +95,36 @@ TEST(K5Program, OpensTheDevelopmentEnvironmentHeadless) {
 
 namespace {
 
-// A working folder whose settings file names a verb in "OSTRUN": the verb counts a noun up to 3 and stores a
-// text, with the nouns written back to the vocab.
-class K5RunModeTest : public VocabTextTest {};
+// A working folder with the program, a vocab imported from vocab text and a settings file that names a verb to run.
+class K5RunModeTest : public VocabTextTest {
+protected:
+    void PrepareRun(const std::string& vocabText, const TempDir& work, const std::string& settings) {
+        ASSERT_FALSE(Import(vocabText)) << result_;
+        CloseVocab(vocab());
+        set_vocab_handle(nullptr);
+        prepare_program(work);
+        std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
+                                   std::filesystem::copy_options::overwrite_existing);
+        work.write("ostrel.des", settings);
+    }
+    // The vocab as the run left it, for Noun().
+    void ReopenVocab(const TempDir& work) {
+        CVocab reopened;
+        ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
+        set_vocab_handle(reopened.m_handle);
+    }
+};
 
 } // namespace
 
+// The verb counts a noun up to 3 and stores a text, with the nouns written back to the vocab.
 TEST_F(K5RunModeTest, OstrunRunsItsVerbAtStartAndEndsWithCode30) {
     const std::string text = VerbBlock(
         "STARTUP", Line({"COPY", "0", "COUNTER"}) + Line({"LABEL", "TOP"}) + Line({"ADD", "COUNTER", "1"}) +
                        Line({"COPY", "SUM", "COUNTER"}) + Line({"IF", "COUNTER", "\"<", "3"}) + "DO\r\n" +
                        Line({"GO TO", "TOP"}) + "ELSE\r\n" + Line({"COPY", "\"ran", "STATE"}) + "ENDIF\r\n");
-    ASSERT_FALSE(Import(text)) << result_;
-    CloseVocab(vocab());
-    set_vocab_handle(nullptr);
-
     TempDir work;
-    prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
-    work.write("ostrel.des", "OSTRUN = STARTUP\r\nWRITE NOUNS = YES\r\n");
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN = STARTUP\r\nWRITE NOUNS = YES\r\n"));
     std::string errors;
     // No step of the script is needed: the program runs its verb before its loop starts, and ends.
     EXPECT_EQ(run_k5(work, "# nothing to do\n", &errors), 0) << errors;
@@ -122,9 +133,7 @@ TEST_F(K5RunModeTest, OstrunRunsItsVerbAtStartAndEndsWithCode30) {
     const std::string log = read_file(work / "ostrel.log");
     EXPECT_NE(log.find("Ostrel started."), std::string::npos) << log;
     EXPECT_NE(log.find(CMessageFile().ExitCodeText(EXIT_RUN_ENDED)), std::string::npos) << log;
-    CVocab reopened;
-    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
-    set_vocab_handle(reopened.m_handle);
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("COUNTER"), "3");
     EXPECT_EQ(Noun("STATE"), "ran");
 }
@@ -153,15 +162,9 @@ TEST_F(K5RunModeTest, AVerbWritesAsksAndReadsInTheTerminalWindow) {
                      Line({"COPY", "3", "CURSOR ROW"}) + Line({"COPY", "1", "CURSOR COLUMN"}) +
                      Line({"POSITION CURSOR"}) + Line({"DISPLAY", "\"Hello, "}) + Line({"DISPLAY", "NAME"}) +
                      Line({"WAIT FOR KEY", "KEY"}));
-    ASSERT_FALSE(Import(text)) << result_;
-    CloseVocab(vocab());
-    set_vocab_handle(nullptr);
-
     TempDir work;
-    prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
     // "OSTRUN K4" runs the verb as a console program, in the terminal window.
-    work.write("ostrel.des", "OSTRUN K4 = GREET\r\nWRITE NOUNS = YES\r\n");
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN K4 = GREET\r\nWRITE NOUNS = YES\r\n"));
     std::string errors;
     const std::string script = "wait-input\n"
                                "terminal-text " + (work / "asked.txt") + "\n"
@@ -181,8 +184,6 @@ TEST_F(K5RunModeTest, AVerbWritesAsksAndReadsInTheTerminalWindow) {
     EXPECT_EQ(answered[0], "What is your name?Ann");
     EXPECT_EQ(answered[2], "Hello, Ann");
     for (size_t r = 3; r < answered.size(); r++) EXPECT_EQ(answered[r], "") << "row " << r;
-    CVocab reopened;
-    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
-    set_vocab_handle(reopened.m_handle);
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("NAME"), "Ann");
 }
