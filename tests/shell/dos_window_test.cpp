@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/util/utilities.h"
+#include "platform/devices/help.h"
 #include "platform/gdi/gdi.h"
 #include "platform/testing/driver.h"
 #include "runtime/terminal/dos_window.h"
@@ -283,6 +284,47 @@ TEST_F(DosWindowTest, SizesInWholeCellsAndScrollsItsView) {
         window->SendMessage(WM_VSCROLL, MAKEWPARAM(s.code, 0), 0);
         EXPECT_EQ(window->FirstRow(), s.first);
     }
+}
+
+// F1 queues its code for the run and asks the terminal's help topic; a left click warns when the setting says
+// so; a right double-click asks for the verb stack when the debugger's stop is enabled.
+TEST_F(DosWindowTest, HelpAndMouse) {
+    CDOSWindow* window = OpenTerminal();
+    ASSERT_NE(window, nullptr);
+    help_requests_clear();
+    ui_press_key(VK_F1);
+    EXPECT_EQ(QueuedKeys(), std::vector<int>{0x3B1F});
+    std::vector<HelpRequest> asked = help_requests();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked[0].html);
+    EXPECT_EQ(asked[0].file, "ostmenu.chm");
+    EXPECT_EQ(asked[0].command, HH_HELP_CONTEXT);
+    EXPECT_EQ(asked[0].context, 1006u);
+
+    struct Case {
+        const char* name;
+        int setting; // "Left button click error", -1 unset
+        size_t boxes;
+    };
+    const Case cases[] = {{"unset: on", -1, 1}, {"on", 1, 1}, {"off", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setting >= 0) SetWindowSetting("Left button click error", c.setting);
+        beeping_.boxes.clear();
+        ui_click(window->GetSafeHwnd(), 20, 20);
+        ASSERT_EQ(beeping_.boxes.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(beeping_.boxes[0].text, CMessageFile().LoadText(51110));
+        }
+    }
+
+    run_break_request = 0;
+    window->SendMessage(WM_RBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(run_break_request, 0);
+    CUtilities().SetRegistryInt("Debugger", "Enable Stop", 1);
+    window->SendMessage(WM_RBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(run_break_request, 1);
+    run_break_request = 0;
 }
 
 // Every shown cell's background pixel (its top-left corner, which no glyph covers) has the palette colour of
