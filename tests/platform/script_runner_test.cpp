@@ -225,6 +225,14 @@ TEST(ScriptRunner, AFailedExpectationOrAWrongLineEndsTheProgramNamingTheLine) {
         << errors;
     EXPECT_EQ(run_script(dir, "timeout 0\nclick text=Nowhere\n", &errors), 1);
     EXPECT_NE(errors.find("script.txt:2: click: no window matches the target"), std::string::npos) << errors;
+    // The gallery has no terminal: the terminal's steps wait for one in vain.
+    EXPECT_EQ(run_script(dir, "timeout 0\nwait-input\n", &errors), 1);
+    EXPECT_NE(errors.find("script.txt:2: wait-input: the terminal does not ask for input"), std::string::npos)
+        << errors;
+    EXPECT_EQ(run_script(dir, "timeout 0\nterminal-text " + (dir / "screen.txt") + "\n", &errors), 1);
+    EXPECT_NE(errors.find("script.txt:2: terminal-text: the program has no terminal screen"), std::string::npos)
+        << errors;
+    EXPECT_EQ(run_script(dir, "wait-input now\n", &errors), 2);
     EXPECT_EQ(run_script(dir, "idle\n\nfly\n", &errors), 2);
     EXPECT_NE(errors.find("script.txt:3: unknown step \"fly\""), std::string::npos) << errors;
 }
