@@ -1,14 +1,16 @@
 // SystemHost: what the system, sound, program, window, clipboard and help built-ins need of the
 // application object, which lives in the shell above the runtime: a few of its settings, its main
-// window, the running form's window, the status line, the title, the help and the program menu
-// table. The shell puts its host in place at start-up; until then the default one stands in, with
-// the settings of a fresh start and no windows, status line or help, so that every built-in still
-// returns without effect on the desktop.
+// window, the running form's window, the title, the help and the program menu table (the status line
+// they reach through the interpreter's host). The shell puts its host in place at start-up; until
+// then the default one stands in, with the settings of a fresh start and no windows, menu table or
+// help, so that every built-in still returns without effect on the desktop.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/base/types.h"
+#include "runtime/interp/interp_services.h"
 
 class CWnd;
 
@@ -23,11 +25,6 @@ struct ApplicationFacts {
     int beepWithSound = 1; // "Beep With Sound"
 };
 
-// The columns of a program menu entry that a running verb may change.
-constexpr int MENU_PROPERTY_TEXT = 8;
-constexpr int MENU_PROPERTY_ENABLED = 15;
-constexpr int MENU_PROPERTY_CHECKED = 29;
-
 class SystemHost {
 public:
     virtual ~SystemHost() = default;
@@ -38,17 +35,11 @@ public:
     virtual void SetMainTitle(const std::string& oemText) { (void)oemText; }
     // The application help file's name (OEM, as the settings file holds it).
     virtual void SetHelpFileName(const std::string& name) { (void)name; }
-    // The status line (OEM); the shell pumps messages once after writing it.
-    virtual void SetStatusText(const std::string& oemText) { (void)oemText; }
     // The application help at `context`, shown while a program runs (otherwise the context waits for
     // the next help request).
     virtual void ShowHelpContext(DWORD context) { (void)context; }
-    // Changes a column of every program menu entry (not a popup) in `slot` at `position`: the text
-    // (ANSI) for MENU_PROPERTY_TEXT, else the flag (0 or 1) of the enabled or checked column.
-    virtual void ChangeMenuEntries(DWORD slot, LONG position, int property, const std::string& ansiText,
-                                   DWORD flag) {
-        (void)slot, (void)position, (void)property, (void)ansiText, (void)flag;
-    }
+    // The program menu table, which the next menu bar is built from; nullptr when there is none.
+    virtual std::vector<ProgramMenuRow>* ProgramMenu() { return nullptr; }
     // Runs one of the development environment's commands (the validation tools) as its menu would.
     virtual void RunCommand(UINT command) { (void)command; }
 

@@ -142,13 +142,22 @@ int verb_set_menu_entry(ValueCell* menuCell, ValueCell* entryCell, ValueCell* pr
     const int menu = convert.ValueToInt(menuCell);
     const int entry = convert.ValueToInt(entryCell);
     const int property = convert.ValueToInt(propertyCell);
-    if (menu < 1) return 0;
-    if (property == MENU_PROPERTY_TEXT) {
-        system_host().ChangeMenuEntries(static_cast<DWORD>(menu - 1), entry - 1, property,
-                                        oem_to_ansi(convert.ValueToText(value)), 0);
-    } else if (property == MENU_PROPERTY_ENABLED || property == MENU_PROPERTY_CHECKED) {
-        system_host().ChangeMenuEntries(static_cast<DWORD>(menu - 1), entry - 1, property, std::string(),
-                                        convert.ValueToInt(value) != 0 ? 1 : 0);
+    std::vector<ProgramMenuRow>* table = system_host().ProgramMenu();
+    if (menu < 1 || !table) return 0;
+    if (property != MENU_PROPERTY_TEXT && property != MENU_PROPERTY_ENABLED && property != MENU_PROPERTY_CHECKED)
+        return 0;
+    // The change shows when the bar is next built.
+    const std::string ansiText = property == MENU_PROPERTY_TEXT ? oem_to_ansi(convert.ValueToText(value)) : "";
+    const DWORD flag = property != MENU_PROPERTY_TEXT && convert.ValueToInt(value) != 0 ? 1 : 0;
+    for (ProgramMenuRow& row : *table) {
+        if (row.kind == PROGRAM_MENU_POPUP || row.slot != static_cast<DWORD>(menu - 1) || row.position != entry - 1)
+            continue;
+        if (property == MENU_PROPERTY_TEXT)
+            row.text = ansiText;
+        else if (property == MENU_PROPERTY_ENABLED)
+            row.enabled = flag;
+        else
+            row.checked = flag;
     }
     return 0;
 }

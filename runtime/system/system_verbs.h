@@ -18,6 +18,10 @@ constexpr int MESSAGE_BOX_STYLE_LAST = 581;
 constexpr int PUMP_INTERVAL_LAST = 1000;
 // The longest pause a verb may ask for (one hour); a negative one is none.
 constexpr int SLEEP_LONGEST_MS = 60 * 60 * 1000;
+// The columns of a program menu entry that a running verb may change.
+constexpr int MENU_PROPERTY_TEXT = 8;
+constexpr int MENU_PROPERTY_ENABLED = 15;
+constexpr int MENU_PROPERTY_CHECKED = 29;
 // The length of the date-and-time text.
 constexpr size_t DATE_TIME_TEXT_LENGTH = 20;
 

@@ -56,7 +56,8 @@ std::string KvkNotEnabledText(int, int) {
 }
 
 int verb_set_status_text(ValueCell* text) {
-    system_host().SetStatusText(CConvert().ValueToText(text));
+    // Writing the status line serves messages once; they are served once more after it.
+    interpreter_host().SetStatusText(CConvert().ValueToText(text));
     interpreter_host().PumpAppMessages();
     return 0;
 }

@@ -1,17 +1,7 @@
 #include "shell/app/system_host.h"
 
 #include "core/util/helper.h"
-#include "platform/base/codepage.h"
-#include "shell/app/app_pump.h"
 #include "shell/app/k5_app.h"
-#include "shell/app/main_frame.h"
-
-namespace {
-
-// Program menu entries at position -1 are the popups of the bar, which a verb does not change.
-constexpr LONG kPopupPosition = -1;
-
-} // namespace
 
 ApplicationFacts ShellSystemHost::Facts() {
     ApplicationFacts facts;
@@ -39,13 +29,6 @@ void ShellSystemHost::SetHelpFileName(const std::string& name) {
     if (CK5App* app = K5App()) app->m_strHelpFileName = CHelper().StripExtension(name).c_str();
 }
 
-void ShellSystemHost::SetStatusText(const std::string& oemText) {
-    CK5App* app = K5App();
-    CMainFrame* frame = app ? app->MainFrame() : nullptr;
-    if (frame && frame->m_wndStatusBar.m_hWnd) frame->m_wndStatusBar.SetPaneText(0, oem_to_ansi(oemText).c_str());
-    PumpAppMessages();
-}
-
 void ShellSystemHost::ShowHelpContext(DWORD context) {
     CK5App* app = K5App();
     if (!app) return;
@@ -53,19 +36,9 @@ void ShellSystemHost::ShowHelpContext(DWORD context) {
     app->OnHelp();
 }
 
-void ShellSystemHost::ChangeMenuEntries(DWORD slot, LONG position, int property, const std::string& ansiText,
-                                        DWORD flag) {
+std::vector<ProgramMenuRow>* ShellSystemHost::ProgramMenu() {
     CK5App* app = K5App();
-    if (!app || position == kPopupPosition) return;
-    for (ProgramMenuRow& row : app->m_programMenu) {
-        if (row.slot != slot || row.position != position) continue;
-        if (property == MENU_PROPERTY_TEXT)
-            row.text = ansiText;
-        else if (property == MENU_PROPERTY_ENABLED)
-            row.enabled = flag;
-        else if (property == MENU_PROPERTY_CHECKED)
-            row.checked = flag;
-    }
+    return app ? &app->m_programMenu : nullptr;
 }
 
 void ShellSystemHost::RunCommand(UINT command) {

@@ -1,5 +1,5 @@
 // The application object behind the system and window built-ins' host (runtime/system/system_host.h):
-// its settings, windows, status line, title, help and program menu table.
+// its settings, windows, title, help and program menu table.
 #pragma once
 
 #include "runtime/system/system_host.h"
@@ -9,10 +9,8 @@ public:
     ApplicationFacts Facts() override;
     void SetMainTitle(const std::string& oemText) override;
     void SetHelpFileName(const std::string& name) override;
-    void SetStatusText(const std::string& oemText) override;
     void ShowHelpContext(DWORD context) override;
-    void ChangeMenuEntries(DWORD slot, LONG position, int property, const std::string& ansiText,
-                           DWORD flag) override;
+    std::vector<ProgramMenuRow>* ProgramMenu() override;
     void RunCommand(UINT command) override;
     HWND MainWindow() override;
     CWnd* CurrentFormWindow() override;

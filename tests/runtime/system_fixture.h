@@ -27,27 +27,26 @@ public:
     ApplicationFacts Facts() override { return facts; }
     void SetMainTitle(const std::string& oemText) override { calls.push_back("title " + oemText); }
     void SetHelpFileName(const std::string& name) override { calls.push_back("help file " + name); }
-    void SetStatusText(const std::string& oemText) override { calls.push_back("status " + oemText); }
     void ShowHelpContext(DWORD context) override { calls.push_back("help " + std::to_string(context)); }
-    void ChangeMenuEntries(DWORD slot, LONG position, int property, const std::string& ansiText,
-                           DWORD flag) override {
-        calls.push_back("menu " + std::to_string(slot) + " " + std::to_string(position) + " " +
-                        std::to_string(property) + " '" + ansiText + "' " + std::to_string(flag));
-    }
+    std::vector<ProgramMenuRow>* ProgramMenu() override { return &menu; }
     void RunCommand(UINT command) override { calls.push_back("command " + std::to_string(command)); }
     HWND MainWindow() override { return mainWindow; }
     CWnd* CurrentFormWindow() override { return formWindow; }
 
     ApplicationFacts facts;
     std::vector<std::string> calls;
+    std::vector<ProgramMenuRow> menu;
     HWND mainWindow = nullptr;
     CWnd* formWindow = nullptr;
 };
 
+// The interpreter's host: pumps counted, status texts kept.
 class PumpCounter : public InterpreterHost {
 public:
     void PumpAppMessages() override { ++pumps; }
+    void SetStatusText(const std::string& oemText) override { statusTexts.push_back(oemText); }
     int pumps = 0;
+    std::vector<std::string> statusTexts;
 };
 
 // The message service's boxes and the plain ones, in order ("title|text" and "|text").

@@ -103,14 +103,28 @@ TEST_F(SystemVerbsTest, CursorKinds) {
 }
 
 TEST_F(SystemVerbsTest, MenuEntriesChangeTheirTextEnabledOrCheckedColumn) {
-    verb_set_menu_entry(number(2), number(3), number(8), text("Neu \x81"));
-    verb_set_menu_entry(number(1), number(1), number(15), number(7));
-    verb_set_menu_entry(number(1), number(0), number(29), number(0));
+    auto row = [](const char* text, DWORD slot, LONG position, DWORD kind) {
+        ProgramMenuRow r;
+        r.text = text, r.slot = slot, r.position = position, r.kind = kind, r.enabled = 1;
+        return r;
+    };
+    host_.menu = {row("Datei", 0, -1, PROGRAM_MENU_POPUP),  row("Neu", 0, 0, PROGRAM_MENU_ITEM),
+                  row("Ende", 0, 1, PROGRAM_MENU_ITEM),     row("Mehr", 0, 2, PROGRAM_MENU_SUBMENU),
+                  row("Hilfe", 1, -1, PROGRAM_MENU_POPUP),  row("Info", 1, 0, PROGRAM_MENU_ITEM),
+                  row("Info 2", 1, 0, PROGRAM_MENU_ITEM)};
+    verb_set_menu_entry(number(1), number(2), number(8), text("Schlie\xe1" "en"));
+    verb_set_menu_entry(number(1), number(3), number(29), number(5));
+    verb_set_menu_entry(number(2), number(1), number(15), number(0)); // both rows at that place
+    verb_set_menu_entry(number(1), number(0), number(8), text("popup")); // the popup stays
     verb_set_menu_entry(number(0), number(1), number(8), text("no menu 0"));
-    verb_set_menu_entry(number(-4), number(1), number(15), number(1));
-    verb_set_menu_entry(number(1), number(1), number(9), number(1)); // no such column
-    EXPECT_EQ(host_.calls, (std::vector<std::string>{"menu 1 2 8 'Neu \xFC' 0", "menu 0 0 15 '' 1",
-                                                     "menu 0 -1 29 '' 0"}));
+    verb_set_menu_entry(number(-4), number(1), number(15), number(0));
+    verb_set_menu_entry(number(3), number(1), number(8), text("no such menu"));
+    verb_set_menu_entry(number(1), number(1), number(9), text("no such column"));
+    std::vector<std::string> texts;
+    for (const ProgramMenuRow& r : host_.menu)
+        texts.push_back(r.text + " " + std::to_string(r.enabled) + std::to_string(r.checked));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Datei 10", "Neu 10", "Schlie\xdf" "en 10", "Mehr 11", "Hilfe 10",
+                                               "Info 00", "Info 2 00"}));
 }
 
 // The platform's own boxes, owned by the active window, as the shell shows them.

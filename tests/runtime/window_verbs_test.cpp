@@ -291,9 +291,9 @@ TEST_F(WindowVerbsTest, OtherOperations) {
     verb_show_help_context(number(815));
     verb_set_status_text(text("Bereit \x84"));
     EXPECT_EQ(host_.calls, (std::vector<std::string>{"command 32819", "command 32820", "command 32821",
-                                                     "command 32822", "help 4711", "help 815",
-                                                     "status Bereit \x84"}));
-    EXPECT_EQ(pump_.pumps, 1); // the status text is served once more after the host's own pump
+                                                     "command 32822", "help 4711", "help 815"}));
+    EXPECT_EQ(pump_.statusTexts, std::vector<std::string>{"Bereit \x84"});
+    EXPECT_EQ(pump_.pumps, 1); // served once more after the status line's own pump
     EXPECT_TRUE(boxes_.shown.empty());
 }
 

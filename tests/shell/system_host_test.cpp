@@ -7,6 +7,7 @@
 #include "runtime/system/system_helper.h"
 #include "runtime/system/system_verbs.h"
 #include "runtime/system/window_verbs.h"
+#include "shell/app/app_pump.h"
 #include "tests/runtime/cell_pool.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -17,6 +18,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         set_system_host(&shell_system_host());
+        install_shell_interpreter_host();
         help_requests_clear();
         sound_events_clear();
     }
@@ -63,34 +65,16 @@ TEST_F(SystemHostTest, HelpContextShowsWhileAProgramRunsElseWaits) {
     EXPECT_EQ(app_.m_nHelpContext, 0u);
 }
 
-TEST_F(SystemHostTest, MenuEntriesChangeItemsButNotPopups) {
-    std::vector<ProgramMenuRow>& table = app_.m_programMenu;
-    const struct {
-        DWORD slot;
-        LONG position;
-        const char* text;
-    } rows[] = {{0, -1, "Datei"}, {0, 0, "Neu"}, {0, 1, "Ende"}, {1, -1, "Hilfe"}, {1, 0, "Info"}};
-    for (const auto& row : rows) {
-        ProgramMenuRow entry;
-        entry.slot = row.slot;
-        entry.position = row.position;
-        entry.text = row.text;
-        entry.enabled = 1;
-        entry.checked = 0;
-        table.push_back(entry);
-    }
-    verb_set_menu_entry(number(1), number(2), number(8), text("Schlie\xe1" "en"));
-    verb_set_menu_entry(number(2), number(1), number(15), number(0));
-    verb_set_menu_entry(number(2), number(1), number(29), number(3));
-    verb_set_menu_entry(number(1), number(0), number(8), text("popup")); // position -1: the popup stays
-    verb_set_menu_entry(number(3), number(1), number(8), text("no such menu"));
-    EXPECT_EQ(table[0].text, "Datei");
-    EXPECT_EQ(table[1].text, "Neu");
-    EXPECT_EQ(table[2].text, "Schlie\xdf" "en");
-    EXPECT_EQ(table[4].enabled, 0u);
-    EXPECT_EQ(table[4].checked, 1u);
-    EXPECT_EQ(table[3].enabled, 1u);
-    EXPECT_EQ(table[3].checked, 0u);
+TEST_F(SystemHostTest, MenuEntriesChangeTheApplicationsTable) {
+    ProgramMenuRow popup, item;
+    popup.text = "Datei", popup.kind = PROGRAM_MENU_POPUP, popup.position = -1;
+    item.text = "Neu", item.kind = PROGRAM_MENU_ITEM, item.enabled = 1;
+    app_.m_programMenu = {popup, item};
+    verb_set_menu_entry(number(1), number(1), number(8), text("Schlie\xe1" "en"));
+    verb_set_menu_entry(number(1), number(1), number(15), number(0));
+    EXPECT_EQ(app_.m_programMenu[0].text, "Datei");
+    EXPECT_EQ(app_.m_programMenu[1].text, "Schlie\xdf" "en");
+    EXPECT_EQ(app_.m_programMenu[1].enabled, 0u);
 }
 
 TEST_F(SystemHostTest, SettingsOfTheApplication) {
