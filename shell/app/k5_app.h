@@ -46,6 +46,8 @@ constexpr int START_WINDOW_COLOURS = 8;
 // The commands the application handles itself.
 constexpr UINT ID_APP_EXIT_COMMAND = 57665;
 constexpr UINT ID_TOGGLE_ALTER_BAR = 32814;
+constexpr UINT ID_EDIT_NOUN_VALUES = 32774;
+constexpr UINT ID_DEBUGGER_SETTINGS = 32815;
 constexpr UINT ID_OPTIONS_COMMAND = 32792;
 // The program menu bar's menus (popups and submenus together), its commands, and the message of a chosen entry
 // whose element has no event verb.
@@ -252,6 +254,9 @@ public:
 protected:
     void OnAppExit();
     void OnToggleAlterBar();
+    // The debugger's commands: the noun values on their own, and the debugger settings.
+    void OnEditNounValues();
+    void OnDebugger();
     DECLARE_MESSAGE_MAP()
 
 private:
