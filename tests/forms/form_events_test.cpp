@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/config/runtime_config.h"
 #include "platform/controls/tab_control.h"
 #include "tests/forms/form_run_fixture.h"
 
@@ -144,4 +145,39 @@ TEST_F(FormRunTest, TheHandlersOfADialogWithoutAFormPassMessagesOn) {
               plain.OnNotify(4096, reinterpret_cast<LPARAM>(&header), &result));
     dialog.RunScriptElement(0, SCRIPT_AT_START);
     EXPECT_EQ(dialog.m_endCode, 0);
+}
+
+// Typing 12a.345 into a field with mask 10.2 keeps 12.34 (the letter and the third decimal are refused);
+// leaving the field shows the number right-aligned in ten characters.
+TEST_F(FormRunTest, AMaskedFieldIsFilteredWhileTypingAndFormattedWhenLeft) {
+    const char savedDecimal = runtime_config.decimal_char;
+    runtime_config.decimal_char = '.';
+    app_settings.us_number_format = 1;
+    FormItem f;
+    f.Set(2, 200).Set(3, 100);
+    DWORD field = f.Add(ELEMENT_EDIT_FIELD, 5, 5, 80, 12);
+    f.Prop(field, 34, 5).Text(field, 36, "10.2").Prop(field, 6, 1);
+    f.Bind(field, EVENT_FOCUS_LOST, Noting("left"));
+    DWORD other = f.Add(ELEMENT_PUSHBUTTON, 5, 30, 50, 14);
+    f.Prop(other, 6, 2);
+    std::string typed, shown;
+    auto text = [&] {
+        char buf[64] = {};
+        GetWindowText(form_control(field), buf, sizeof buf);
+        return std::string(buf);
+    };
+    desk.script([&] { DialogDesktop::queue_text("12a.345"); });
+    desk.script([&] {
+        typed = text();
+        DialogDesktop::queue_key(VK_TAB);
+    });
+    desk.script([&] {
+        shown = text();
+        close_form();
+    });
+    RunFormVerb(f);
+    runtime_config.decimal_char = savedDecimal;
+    EXPECT_EQ(typed, "12.34");
+    EXPECT_EQ(shown, "     12.34");
+    EXPECT_EQ(trace(), (std::vector<std::string>{"left", "after"}));
 }
