@@ -212,3 +212,27 @@ TEST_F(FormRunTest, AFormWithEveryElementKindRunsAndIsPictured) {
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     EXPECT_TRUE(boxes.boxes.empty());
 }
+
+TEST_F(FormRunTest, ARunningGridIsHandedToThePrintEngine) {
+    FormItem f;
+    f.Set(2, 200).Set(3, 100);
+    DWORD grid = f.Add(ELEMENT_GRID, 5, 5, 150, 80);
+    f.Prop(grid, 40, 3).Prop(grid, 41, 2).Prop(grid, 30, 40).Prop(grid, 42, 10);
+    bool running = false;
+    int rows = 0, columns = 0, width = 0, expectedWidth = -1;
+    desk.script([&] {
+        RECT r{0, 0, 40, 10};
+        MapDialogRect(running_form(), &r);
+        expectedWidth = r.right;
+        PrintGridSource* source = print_grid_source();
+        running = source && source->FormRunning();
+        if (source) rows = source->Rows(), columns = source->Columns(), width = source->ColumnWidth(1);
+        DialogDesktop::queue_key(VK_ESCAPE);
+    });
+    RunFormVerb(f);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(rows, 4); // the heading row and three
+    EXPECT_EQ(columns, 3);
+    EXPECT_EQ(width, expectedWidth); // 40 dialog units
+    EXPECT_EQ(print_grid_source(), nullptr);
+}

@@ -8,82 +8,21 @@
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_values.h"
 #include "platform/controls/controls.h"
+#include "platform/resources/dialog_template.h"
 #include "tests/forms/form_fixture.h"
 
 namespace {
 
-// The template's bytes as the dialog manager reads them.
-struct Reader {
-    const BYTE* p;
-    size_t at = 0;
-    WORD word() {
-        WORD w = WORD(p[at] | p[at + 1] << 8);
-        at += 2;
-        return w;
-    }
-    DWORD dword() {
-        DWORD lo = word();
-        return lo | DWORD(word()) << 16;
-    }
-    std::string widened() {
-        std::string s;
-        for (WORD w = word(); w != 0; w = word())
-            s += char(w);
-        return s;
-    }
-    void align(size_t n) { at = (at + n - 1) / n * n; }
-};
-
-struct Item {
-    DWORD style;
-    WORD id;
-    WORD atom;         // 0 for a class name
-    std::string name;  // the class name
-    std::string title;
-    short x, y, cx, cy;
-};
-
-struct Parsed {
-    DWORD style;
-    WORD count;
-    std::string caption;
-    WORD pointSize = 0;
-    std::string face;
-    std::vector<Item> items;
-};
-
-Parsed parse(const CForm& built) {
-    Reader r{built.m_templateBuffer};
-    Parsed t;
-    t.style = r.dword();
-    EXPECT_EQ(r.dword(), 0u);
-    t.count = r.word();
-    r.at += 8 + 4; // place, size, menu, class
-    t.caption = r.widened();
-    if (t.style & DS_SETFONT) {
-        t.pointSize = r.word();
-        t.face = r.widened();
-    }
-    for (WORD i = 0; i < t.count; ++i) {
-        r.align(4);
-        Item item{};
-        item.style = r.dword();
-        r.dword();
-        item.x = short(r.word()), item.y = short(r.word()), item.cx = short(r.word()), item.cy = short(r.word());
-        item.id = r.word();
-        if (r.p[r.at] == 0xFF && r.p[r.at + 1] == 0xFF) {
-            r.word();
-            item.atom = r.word();
-        } else {
-            item.name = r.widened();
-        }
-        item.title = r.widened();
-        EXPECT_EQ(r.word(), 0u); // creation data
-        t.items.push_back(item);
-    }
-    r.align(4);
-    EXPECT_EQ(r.at, built.TemplateSize());
+// The template as the dialog manager reads it.
+DialogTemplate parse(const CForm& built) {
+    DialogTemplate t;
+    EXPECT_EQ(dialog_template_parse(built.m_templateBuffer, built.TemplateSize(), &t), DLGT_OK);
     return t;
+}
+
+// A widened text back as its bytes.
+std::string narrow(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
 }
 
 class FormTemplateTest : public ::testing::Test {
@@ -150,10 +89,10 @@ TEST_F(FormTemplateTest, FontSizeAndNameAreMended) {
         SCOPED_TRACE(std::to_string(c.size) + " '" + c.name + "'");
         FormItem f;
         f.Set(21, c.size).SetText(20, c.name);
-        Parsed t = parse(CForm(f.form()));
+        DialogTemplate t = parse(CForm(f.form()));
         EXPECT_EQ((t.style & DS_SETFONT) != 0, c.point != 0);
-        EXPECT_EQ(t.pointSize, c.point);
-        EXPECT_EQ(t.face, c.face);
+        EXPECT_EQ(t.point_size, c.point);
+        EXPECT_EQ(narrow(t.face), c.face);
     }
 }
 
@@ -162,9 +101,9 @@ TEST_F(FormTemplateTest, ItemsFollowTheTabOrder) {
     const DWORD orders[] = {3, 0, 1, 0, 300};
     for (DWORD t : orders)
         f.Prop(f.Add(ELEMENT_CHECK_BOX), 6, t);
-    Parsed t = parse(CForm(f.form()));
+    DialogTemplate t = parse(CForm(f.form()));
     std::vector<WORD> ids;
-    for (const Item& i : t.items)
+    for (const DialogItemTemplate& i : t.items)
         ids.push_back(i.id);
     EXPECT_EQ(ids, (std::vector<WORD>{4097, 4099, 4100, 4098, 4096}));
     // 300 counts as no order, but its stored value still makes a tab stop.
@@ -181,8 +120,8 @@ TEST_F(FormTemplateTest, ScriptsPicturesAndGridsAreLeftToTheDialogAtRunTime) {
     f.Add(ELEMENT_MENU_ITEM); // no place in a dialog
     {
         CForm built(f.form());
-        Parsed t = parse(built);
-        EXPECT_EQ(t.count, 1);
+        DialogTemplate t = parse(built);
+        EXPECT_EQ(t.items.size(), 1u);
         EXPECT_EQ(built.m_dialog->m_paintedPictureIds.GetSize(), 0);
         EXPECT_EQ(built.m_dialog->m_windowedPictureCount, 1);
         EXPECT_EQ(built.m_dialog->m_gridCount, 1);
@@ -190,13 +129,13 @@ TEST_F(FormTemplateTest, ScriptsPicturesAndGridsAreLeftToTheDialogAtRunTime) {
     editor(true);
     CForm built(f.form());
     EXPECT_EQ(built.m_dialog, nullptr);
-    Parsed t = parse(built);
-    ASSERT_EQ(t.count, 3);
-    const Item& p = t.items[0];
-    EXPECT_EQ(p.atom, 0x82);
-    EXPECT_EQ(p.title, "Picture window");
+    DialogTemplate t = parse(built);
+    ASSERT_EQ(t.items.size(), 3u);
+    const DialogItemTemplate& p = t.items[0];
+    EXPECT_EQ(p.window_class.ordinal, DLG_ATOM_STATIC);
+    EXPECT_EQ(narrow(p.title.name), "Picture window");
     EXPECT_EQ(p.style, 0x50800000u | WS_DISABLED); // no WS_CHILD of its own: its style holds it
-    EXPECT_EQ(t.items[2].title, "Grid");
+    EXPECT_EQ(narrow(t.items[2].title.name), "Grid");
 }
 
 TEST_F(FormTemplateTest, ElementStylesFollowTheirProperties) {
@@ -233,8 +172,8 @@ TEST_F(FormTemplateTest, ElementStylesFollowTheirProperties) {
         DWORD e = f.Add(c.kind);
         for (auto [number, value] : c.properties)
             f.Prop(e, number, value);
-        Parsed t = parse(CForm(f.form()));
-        ASSERT_EQ(t.count, 1);
+        DialogTemplate t = parse(CForm(f.form()));
+        ASSERT_EQ(t.items.size(), 1u);
         EXPECT_EQ(t.items[0].style, c.style) << std::hex << t.items[0].style;
     }
 }
@@ -261,9 +200,9 @@ TEST_F(FormTemplateTest, OemTextsBecomeAnsiBeforeWidening) {
     FormItem f;
     f.SetText(8, "\x81");                    // u with diaeresis in the OEM code page
     f.Text(f.Add(ELEMENT_TEXT_FIELD), 8, "\x84"); // a with diaeresis
-    Parsed t = parse(CForm(f.form()));
-    EXPECT_EQ(t.caption, "\xFC");
-    EXPECT_EQ(t.items[0].title, "\xE4");
+    DialogTemplate t = parse(CForm(f.form()));
+    EXPECT_EQ(t.caption, u"\u00FC");
+    EXPECT_EQ(t.items[0].title.name, u"\u00E4");
 }
 
 TEST_F(FormTemplateTest, BackgroundColourIsTheFormsOwn) {

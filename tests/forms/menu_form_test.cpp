@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/forms/form_fixture.h"
-#include "tests/runtime/interp_fixture.h"
+#include "tests/forms/form_run_fixture.h"
 
 namespace {
 
@@ -36,29 +35,17 @@ public:
     std::vector<MenuFormSplash> splashes;
 };
 
-class MenuFormTest : public InterpTest {
+class MenuFormTest : public FormRunTest {
 protected:
     void SetUp() override {
-        InterpTest::SetUp();
+        FormRunTest::SetUp();
         set_interpreter_host(&menus);
-    }
-    DWORD Noting(const char* text) {
-        VerbAssembler v("V");
-        note(v, text);
-        return vocab.Add(v.Record());
     }
     DWORD AddElement(FormItem& f, DWORD kind, const char* text, DWORD menu, DWORD position) {
         DWORD e = f.Add(kind);
         if (text) f.Text(e, 8, text);
         f.Prop(e, 0, menu).Prop(e, 1, position).Prop(e, 15, 1);
         return e;
-    }
-    int RunForm(FormItem& f) {
-        DWORD kf = vocab.Add(f.Record());
-        VerbAssembler a("A");
-        a.Statement(KindForm, kf);
-        note(a, "after");
-        return RunVerb(vocab.Add(a.Record()));
     }
     MenuHost menus;
 };
@@ -80,7 +67,7 @@ TEST_F(MenuFormTest, EntriesAreOrderedByMenuThenPositionThenElement) {
     DWORD sub = AddElement(f, KIND_SUBMENU, "More", 2, 2);
     f.Prop(sub, 50, 3);
     f.form()->initEvent.verb = Noting("init");
-    EXPECT_EQ(RunForm(f), RUN_DONE);
+    EXPECT_EQ(RunFormVerb(f), RUN_DONE);
 
     struct Row {
         std::string text;
@@ -139,7 +126,7 @@ TEST_F(MenuFormTest, TheFirstMenuFormOfARunShowsItsSplash) {
         FormItem f("MENU");
         f.Set(28, 9).SetText(9, c.picture).Set(0, c.x).Set(1, 20).Set(2, c.width).Set(3, 40).Set(39, c.seconds)
             .SetText(38, " ");
-        RunForm(f);
+        RunFormVerb(f);
         EXPECT_FALSE(menus.firstMenuForm);
         ASSERT_EQ(menus.splashes.size(), c.shown ? 1u : 0u);
         if (!c.shown) continue;
@@ -164,7 +151,7 @@ TEST_F(MenuFormTest, AChosenEntryRunsItsVerbOrWarnsAndTheBarComesBack) {
     DWORD bare = AddElement(f, KIND_ITEM, "Bare", 1, 2);
     f.form()->initEvent.verb = Noting("init");
     menus.chosen = int(open);
-    RunForm(f);
+    RunFormVerb(f);
     EXPECT_EQ(trace(), (std::vector<std::string>{"open chosen", "after"}));
     EXPECT_EQ(menus.menuLog, (std::vector<std::string>{"build bar"}));
     EXPECT_EQ(menus.chosen, -1);
@@ -172,7 +159,7 @@ TEST_F(MenuFormTest, AChosenEntryRunsItsVerbOrWarnsAndTheBarComesBack) {
 
     trace().clear();
     menus.chosen = int(bare);
-    RunForm(f);
+    RunFormVerb(f);
     EXPECT_EQ(trace(), (std::vector<std::string>{"after"}));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(menus.chosen, -1);
