@@ -83,6 +83,9 @@ END_MESSAGE_MAP()
 CFormDialog::CFormDialog() = default;
 
 CFormDialog::~CFormDialog() {
+    // The controls that showed them went with the window.
+    for (HBITMAP bitmap : m_bitmaps)
+        ::DeleteObject(bitmap);
     if (m_gridSource && print_grid_source() == m_gridSource.get()) set_print_grid_source(m_previousGridSource);
 }
 
@@ -135,8 +138,10 @@ void CFormDialog::SetUpPictureWindows() {
         const ElementRecord& e = form->elements[index];
         CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
         MapDialogRect(&r);
-        m_pictureWindows.push_back(
-            create_picture_window(m_hWnd, r, m_windowedPictureIds[i], kPictureWindowStyle, element_text(&e, 9)));
+        HBITMAP bitmap = nullptr;
+        m_pictureWindows.push_back(create_picture_window(m_hWnd, r, m_windowedPictureIds[i], kPictureWindowStyle,
+                                                         element_text(&e, 9), &bitmap));
+        if (bitmap) m_bitmaps.push_back(bitmap);
     }
 }
 
@@ -190,7 +195,10 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
         picture.erase(0, std::min(picture.find_first_not_of(' '), picture.size()));
         if (!picture.empty() && control) {
             HBITMAP bitmap = load_button_bitmap(picture);
-            if (bitmap) ::SendMessage(control, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+            if (bitmap) {
+                ::SendMessage(control, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+                m_bitmaps.push_back(bitmap);
+            }
         }
         AddToolTip(e, control);
         break;
@@ -392,6 +400,6 @@ void CFormDialog::OnDestroy() {
     for (HWND window : m_pictureWindows)
         if (::IsWindow(window)) ::DestroyWindow(window);
     m_pictureWindows.clear();
-    if (m_gridSource && print_grid_source() == m_gridSource.get()) set_print_grid_source(m_previousGridSource);
     CDialog::OnDestroy();
+    if (m_gridSource && print_grid_source() == m_gridSource.get()) set_print_grid_source(m_previousGridSource);
 }

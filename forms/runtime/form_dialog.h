@@ -68,6 +68,8 @@ public:
     COLORREF m_formColour = static_cast<COLORREF>(-1);
     // Windows standing in for the picture windows, in list order.
     std::vector<HWND> m_pictureWindows;
+    // Bitmaps given to pushbuttons and picture windows; they live as long as the dialog.
+    std::vector<HBITMAP> m_bitmaps;
 
 protected:
     void OnPaint();

@@ -103,15 +103,17 @@ bool paint_picture(HDC dc, const PaintedPicture& p) {
     return false;
 }
 
-HWND create_picture_window(HWND parent, const RECT& rect, UINT id, DWORD style, const std::string& file) {
+HWND create_picture_window(HWND parent, const RECT& rect, UINT id, DWORD style, const std::string& file,
+                           HBITMAP* bitmap) {
+    *bitmap = nullptr;
     // The picture shows at its own size inside the bordered window.
     const DWORD staticStyle = (style & ~(WS_HSCROLL | WS_VSCROLL)) | SS_BITMAP;
     HWND window = CreateWindowEx(0, "Static", "", staticStyle, rect.left, rect.top, rect.right - rect.left,
                                  rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr,
                                  nullptr);
     if (!window || file.empty() || !CHelper().FileExists(file)) return window;
-    HANDLE bitmap = LoadImage(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
-    if (bitmap) SendMessage(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    *bitmap = static_cast<HBITMAP>(LoadImage(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    if (*bitmap) SendMessage(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(*bitmap));
     return window;
 }
 

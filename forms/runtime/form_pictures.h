@@ -22,8 +22,10 @@ struct PaintedPicture {
 // (a style the form does not know, or a file that cannot be read as a bitmap).
 bool paint_picture(HDC dc, const PaintedPicture& picture);
 
-// A child window of `parent` showing the picture file (read when it is made) in the given rectangle.
-HWND create_picture_window(HWND parent, const RECT& rect, UINT id, DWORD style, const std::string& file);
+// A child window of `parent` showing the picture file (read when it is made) in the given rectangle; *bitmap
+// receives the picture shown (nullptr when none), which the caller frees after the window.
+HWND create_picture_window(HWND parent, const RECT& rect, UINT id, DWORD style, const std::string& file,
+                           HBITMAP* bitmap);
 
 // The bitmap of a pushbutton whose picture property is a BMP file name (OEM); nullptr when there is none.
 HBITMAP load_button_bitmap(const std::string& oemFileName);

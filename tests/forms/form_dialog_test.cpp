@@ -60,6 +60,9 @@ TEST_F(FormRunTest, ElementsAreSetUpOnceTheirControlsExist) {
     f.Prop(big, 21, 250).Prop(big, 23, 31).Text(big, 8, "Big");
     DWORD plain = f.Add(ELEMENT_SUPER_TEXT, 5, 75, 50, 30);
     f.Prop(plain, 21, 10).Prop(plain, 23, 33);
+    DWORD pictured = f.Add(ELEMENT_PUSHBUTTON, 5, 110, 40, 20);
+    f.Text(pictured, 9, "  " + kBitmap);
+    HANDLE image = nullptr;
     LRESULT maskedLimit = 0, limit = 0, columns = 0, bareColumns = 0;
     LOGFONT bigFont{}, plainFont{};
     std::string title;
@@ -79,6 +82,7 @@ TEST_F(FormRunTest, ElementsAreSetUpOnceTheirControlsExist) {
         GetObject(reinterpret_cast<HFONT>(SendMessage(form_control(plain), WM_GETFONT, 0, 0)), sizeof plainFont,
                   &plainFont);
         tools = int(SendMessage(form_run_state().currentForm->m_toolTips.GetSafeHwnd(), TTM_GETTOOLCOUNT, 0, 0));
+        image = reinterpret_cast<HANDLE>(SendMessage(form_control(pictured), BM_GETIMAGE, IMAGE_BITMAP, 0));
         DialogDesktop::queue_key(VK_ESCAPE);
     });
     RunFormVerb(f);
@@ -91,6 +95,7 @@ TEST_F(FormRunTest, ElementsAreSetUpOnceTheirControlsExist) {
     EXPECT_TRUE(bigFont.lfUnderline && bigFont.lfStrikeOut && !bigFont.lfItalic);
     EXPECT_TRUE(!plainFont.lfUnderline && !plainFont.lfStrikeOut && !plainFont.lfItalic);
     EXPECT_EQ(tools, 1); // a blank tip registers nothing
+    EXPECT_NE(image, nullptr);
 }
 
 TEST_F(FormRunTest, TheFirstPaintFocusesTheLowestTabOrder) {
