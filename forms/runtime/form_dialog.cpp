@@ -19,6 +19,7 @@
 #include "platform/controls/list_view.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/framework/message_map.h"
+#include "runtime/debugger/debugger_state.h"
 #include "runtime/interp/verb_interpreter.h"
 
 namespace {
@@ -391,8 +392,8 @@ BOOL CFormDialog::OnHelpInfo(HELPINFO* info) {
 }
 
 void CFormDialog::OnRButtonDblClk(UINT flags, CPoint point) {
-    FormRunState& run = form_run_state();
-    if (Form() && run.stopEnabled && run.stopEnabled()) run_break_request = 1;
+    // With the debugger's stop switch on, the interpreter shows the verb stack before its next statement.
+    if (Form() && debugger_state().enableStop == 1) run_break_request = 1;
     CDialog::OnRButtonDblClk(flags, point);
 }
 

@@ -1,7 +1,7 @@
 // The process-wide state of running forms, in one place: which form dialog runs, whether forms are built
 // for the editor, and the flags the form code shares with the element verbs (the focus asked for while a
-// form starts, the masked-edit flag). The shell reaches the application's help and debugger switches
-// through the two hooks it sets at start-up.
+// form starts, the masked-edit flag). The shell reaches the application's help through the hook it sets
+// at start-up.
 //
 // `currentForm` points at the dialog of the innermost running form from just before its modal run until
 // its CForm is deleted, and is restored to the outer form's dialog (or nullptr) afterwards.
@@ -25,8 +25,6 @@ struct FormRunState {
     BYTE maskedEditLeft = 0;
     // Asks the application's help for a form's help context (set by the shell; HTML help only).
     std::function<void(DWORD context)> showHelp;
-    // Whether the debugger's "Enable Stop" switch is on (set by the shell).
-    std::function<bool()> stopEnabled;
 };
 
 FormRunState& form_run_state();

@@ -5,6 +5,7 @@
 #include "platform/controls/list_view.h"
 #include "platform/controls/tooltips.h"
 #include "platform/testing/driver.h"
+#include "runtime/debugger/debugger_state.h"
 #include "tests/forms/form_run_fixture.h"
 #include "tests/platform/temp_dir.h"
 
@@ -240,4 +241,24 @@ TEST_F(FormRunTest, ARunningGridIsHandedToThePrintEngine) {
     EXPECT_EQ(columns, 3);
     EXPECT_EQ(width, expectedWidth); // 40 dialog units
     EXPECT_EQ(print_grid_source(), nullptr);
+}
+
+TEST_F(FormRunTest, ARightDoubleClickAsksForTheVerbStackOnlyWithTheStopSwitchOn) {
+    for (BYTE enabled : {0, 1}) {
+        SCOPED_TRACE(int(enabled));
+        debugger_state().enableStop = enabled;
+        run_break_request = 0;
+        FormItem f;
+        f.Set(2, 100).Set(3, 50);
+        BYTE asked = 0;
+        desk.script([&] {
+            SendMessage(running_form(), WM_RBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+            asked = run_break_request;
+            run_break_request = 0;
+            DialogDesktop::queue_key(VK_ESCAPE);
+        });
+        RunFormVerb(f);
+        EXPECT_EQ(asked, enabled);
+    }
+    debugger_state().enableStop = 0;
 }

@@ -1,6 +1,6 @@
 // The real k5 program, started headless in a working folder of its own and driven by a script: it opens the
 // development environment with its title, toolbars and status bar, takes a picture of it and ends with status 0;
-// and, with a verb named in "OSTRUN", it runs that verb at start and ends.
+// and, with a verb or form named in "OSTRUN", it runs that item at start and ends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,4 +134,42 @@ TEST_F(K5RunModeTest, AVerbWritesAsksAndReadsInTheTerminalWindow) {
     for (size_t r = 3; r < answered.size(); r++) EXPECT_EQ(answered[r], "") << "row " << r;
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("NAME"), "Ann");
+}
+
+// A form imported from vocab text and named in "OSTRUN": the real k5 runs it as a modal dialog; typing into its
+// masked field is filtered, leaving the field formats it, and its button's event verb stores a noun and closes
+// the form, whose termination verb runs before the program ends.
+TEST_F(K5RunModeTest, AFormImportedFromTextRunsWithTypedInput) {
+    const std::string text =
+        "form=ENTRY\r\nnumber of objects=0\r\nWidth=200\r\nHeight=80\r\nText=Entry\r\n\r\n"
+        "element=Edit field\r\nelement name=AMOUNT\r\nparent form=ENTRY\r\nHorizontal position=10\r\n"
+        "Vertical position=10\r\nWidth=80\r\nHeight=12\r\nText input style=5\r\nFormat string=10.2\r\n"
+        "Tab stop=1\r\n\r\n"
+        "element=Pushbutton\r\nelement name=DONE\r\nparent form=ENTRY\r\nHorizontal position=10\r\n"
+        "Vertical position=40\r\nWidth=50\r\nHeight=14\r\nText=Done\r\nTab stop=2\r\n\r\n"
+        "eventverb=Button clicked\r\nparent form=ENTRY\r\nparent element=DONE\r\n" +
+        Line({"COPY", "\"clicked", "STATE"}) + "CLOSE FORM\r\n\r\n"
+        "eventverb=Termination\r\nparent form=ENTRY\r\n" + Line({"COPY", "\"closed", "CLOSING"}) + "\r\n";
+    ASSERT_FALSE(Import(text)) << result_;
+    CloseVocab(vocab());
+    set_vocab_handle(nullptr);
+
+    TempDir work;
+    prepare_program(work);
+    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
+    work.write("ostrel.des", "OSTRUN = ENTRY\r\nWRITE NOUNS = YES\r\n");
+    std::string errors;
+    const std::string script = "expect-window text=\"Entry\"\n"
+                               "type \"12a.345\"\n"
+                               "expect-text id=4096 \"12.34\" in=\"Entry\"\n"
+                               "key Tab\n"
+                               "expect-text id=4096 \"     12.34\" in=\"Entry\"\n"
+                               "screenshot " + (work / "form.png") + "\n"
+                               "click id=4097 in=\"Entry\"\n";
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    CVocab reopened;
+    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
+    set_vocab_handle(reopened.m_handle);
+    EXPECT_EQ(Noun("STATE"), "clicked");
+    EXPECT_EQ(Noun("CLOSING"), "closed");
 }
