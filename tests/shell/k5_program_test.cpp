@@ -173,3 +173,49 @@ TEST_F(K5RunModeTest, AFormImportedFromTextRunsWithTypedInput) {
     EXPECT_EQ(Noun("STATE"), "clicked");
     EXPECT_EQ(Noun("CLOSING"), "closed");
 }
+
+// The input fields in the terminal window: a text field edited with Backspace and ended with Enter, a number
+// field ended with Tab, the number shown formatted; the keys come through the window's key translation.
+TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
+    const std::string text = VerbBlock(
+        "STARTUP", Line({"DISPLAY", "\"Name: "}) + Line({"INPUT FIELD", "10", "NAME", "KEY"}) +
+                       Line({"DISPLAY", "\"\x1b[2;1HAge: "}) + Line({"INPUT NUMBER FIELD", "3", "AGE", "KEY"}) +
+                       Line({"DISPLAY", "\"\x1b[3;1HHello, "}) + Line({"DISPLAY", "NAME"}) +
+                       Line({"DISPLAY FORMATTED", "AGE", "5.1"}) + Line({"DISPLAY", "\"\x1b[4;1HPress a key"}) +
+                       Line({"WAIT FOR KEY", "KEY"}) + Line({"COPY", "KEY", "LAST"}));
+    ASSERT_FALSE(Import(text)) << result_;
+    CloseVocab(vocab());
+    set_vocab_handle(nullptr);
+
+    TempDir work;
+    prepare_program(work);
+    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
+    work.write("ostrel.des", "OSTRUN K4 = STARTUP\r\nWRITE NOUNS = YES\r\n");
+    const std::string screen = work / "screen.txt";
+    const std::string script = "wait-input\n"
+                               "type \"Anne\"\n"
+                               "key Backspace\n"
+                               "key Enter\n"
+                               "wait-input\n"
+                               "type \"42\"\n"
+                               "key Tab\n"
+                               "wait-input\n"
+                               "terminal-text " + screen + "\n"
+                               "type \"x\"\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+
+    const std::vector<std::string> rows = screen_rows(read_file(screen));
+    ASSERT_EQ(rows.size(), 25u) << errors;
+    EXPECT_EQ(rows[0], "Name: Ann");
+    EXPECT_EQ(rows[1], "Age:  42");
+    EXPECT_EQ(rows[2], "Hello, Ann 42.0");
+    EXPECT_EQ(rows[3], "Press a key");
+    for (size_t r = 4; r < rows.size(); r++) EXPECT_EQ(rows[r], "") << "row " << r;
+    CVocab reopened;
+    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
+    set_vocab_handle(reopened.m_handle);
+    EXPECT_EQ(Noun("NAME"), "Ann");
+    EXPECT_EQ(Noun("AGE"), "42");
+    EXPECT_EQ(Noun("LAST"), "x");
+}
