@@ -150,14 +150,8 @@ TEST_F(K5RunModeTest, AFormImportedFromTextRunsWithTypedInput) {
         "eventverb=Button clicked\r\nparent form=ENTRY\r\nparent element=DONE\r\n" +
         Line({"COPY", "\"clicked", "STATE"}) + "CLOSE FORM\r\n\r\n"
         "eventverb=Termination\r\nparent form=ENTRY\r\n" + Line({"COPY", "\"closed", "CLOSING"}) + "\r\n";
-    ASSERT_FALSE(Import(text)) << result_;
-    CloseVocab(vocab());
-    set_vocab_handle(nullptr);
-
     TempDir work;
-    prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
-    work.write("ostrel.des", "OSTRUN = ENTRY\r\nWRITE NOUNS = YES\r\n");
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN = ENTRY\r\nWRITE NOUNS = YES\r\n"));
     std::string errors;
     const std::string script = "expect-window text=\"Entry\"\n"
                                "type \"12a.345\"\n"
@@ -167,9 +161,7 @@ TEST_F(K5RunModeTest, AFormImportedFromTextRunsWithTypedInput) {
                                "screenshot " + (work / "form.png") + "\n"
                                "click id=4097 in=\"Entry\"\n";
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
-    CVocab reopened;
-    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
-    set_vocab_handle(reopened.m_handle);
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("STATE"), "clicked");
     EXPECT_EQ(Noun("CLOSING"), "closed");
 }
@@ -183,14 +175,8 @@ TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
                        Line({"DISPLAY", "\"\x1b[3;1HHello, "}) + Line({"DISPLAY", "NAME"}) +
                        Line({"DISPLAY FORMATTED", "AGE", "5.1"}) + Line({"DISPLAY", "\"\x1b[4;1HPress a key"}) +
                        Line({"WAIT FOR KEY", "KEY"}) + Line({"COPY", "KEY", "LAST"}));
-    ASSERT_FALSE(Import(text)) << result_;
-    CloseVocab(vocab());
-    set_vocab_handle(nullptr);
-
     TempDir work;
-    prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
-    work.write("ostrel.des", "OSTRUN K4 = STARTUP\r\nWRITE NOUNS = YES\r\n");
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN K4 = STARTUP\r\nWRITE NOUNS = YES\r\n"));
     const std::string screen = work / "screen.txt";
     const std::string script = "wait-input\n"
                                "type \"Anne\"\n"
@@ -212,9 +198,7 @@ TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
     EXPECT_EQ(rows[2], "Hello, Ann 42.0");
     EXPECT_EQ(rows[3], "Press a key");
     for (size_t r = 4; r < rows.size(); r++) EXPECT_EQ(rows[r], "") << "row " << r;
-    CVocab reopened;
-    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
-    set_vocab_handle(reopened.m_handle);
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("NAME"), "Ann");
     EXPECT_EQ(Noun("AGE"), "42");
     EXPECT_EQ(Noun("LAST"), "x");
