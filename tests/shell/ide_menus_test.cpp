@@ -86,7 +86,7 @@ TEST_F(IdeMenusTest, TheAlterBarCommandFlipsTheBarAndItsCheckMark) {
     }
 }
 
-TEST_F(IdeMenusTest, TheStatusTextIsShownInAnsiAndReadBackInOem) {
+TEST_F(IdeMenusTest, StatusTextAndTitleAreShownInAnsiAndTheClipboardIsTheFrames) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
     // "Größe 5½" in the OEM code page of the vocab.
@@ -101,6 +101,10 @@ TEST_F(IdeMenusTest, TheStatusTextIsShownInAnsiAndReadBackInOem) {
     char title[32] = {};
     GetWindowText(frame->m_hWnd, title, sizeof title);
     EXPECT_STREQ(title, "Men\xFC");
+    // The clipboard opens with the main frame as its owner.
+    ASSERT_TRUE(app_.OpenClipboard());
+    EXPECT_EQ(GetOpenClipboardWindow(), frame->m_hWnd);
+    CloseClipboard();
 }
 
 TEST_F(IdeMenusTest, BarsHiddenForARunComeBackAsToolbarOneWas) {
