@@ -16,6 +16,7 @@
 #include "platform/window/menu.h"
 #include "runtime/terminal/dos_window.h"
 #include "shell/app/main_frame.h"
+#include "shell/options/options_dlg.h"
 #include "shell/app/splash_dlg.h"
 #include "shell/app/startup.h"
 
@@ -53,6 +54,7 @@ ON_COMMAND(ID_APP_EXIT_COMMAND, OnAppExit)
 ON_COMMAND(ID_TOGGLE_ALTER_BAR, OnToggleAlterBar)
 ON_COMMAND(ID_EDIT_NOUN_VALUES, OnEditNounValues)
 ON_COMMAND(ID_DEBUGGER_SETTINGS, OnDebugger)
+ON_COMMAND(ID_OPTIONS_COMMAND, OnOptions)
 ON_COMMAND_RANGE(PROGRAM_MENU_LOWEST_COMMAND, PROGRAM_MENU_HIGHEST_COMMAND, OnUserMenuCommand)
 END_MESSAGE_MAP()
 
@@ -181,6 +183,10 @@ void CK5App::OnToggleAlterBar() {
     const bool show = !frame->m_wndAlterBar.IsWindowVisible();
     frame->ShowControlBar(&frame->m_wndAlterBar, show, FALSE);
     if (HMENU bar = MenuBar()) ::CheckMenuItem(bar, ID_TOGGLE_ALTER_BAR, MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CK5App::OnOptions() {
+    RunOptionsSheet();
 }
 
 void CK5App::ClearListViewBindings() {

@@ -133,8 +133,6 @@ public:
     // Makes the terminal window, hidden, as a child of the main frame with its screen ready; nullptr on
     // failure: the terminal window's make_dos_window (runtime/terminal/dos_window.h).
     std::function<CWnd*(CWnd* mainFrame)> m_makeDosWindow;
-    // Runs the termination verb of the named menu form (the forms put it here); empty runs nothing.
-    std::function<void(const std::string& formName)> m_runTerminationVerb;
 
     // ---- windows and objects owned by the application ----
     CWnd* m_pListWnd = nullptr; // the modeless vocab list
@@ -257,6 +255,7 @@ protected:
     // The debugger's commands: the noun values on their own, and the debugger settings.
     void OnEditNounValues();
     void OnDebugger();
+    void OnOptions();
     DECLARE_MESSAGE_MAP()
 
 private:

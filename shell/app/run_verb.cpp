@@ -62,7 +62,7 @@ BOOL CK5App::OnUserMenuCommandDone() {
     }
     CloseSplash();
     RemoveAllMenus();
-    if (m_runTerminationVerb) m_runTerminationVerb(item);
+    CVerbInterpreter().RunMenuFormTerminationVerb(item);
     if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_RUN_ENDED);
     RestoreDevelopment();
     m_bRunContinues = 0;

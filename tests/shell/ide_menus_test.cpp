@@ -199,3 +199,20 @@ TEST_F(IdeMenusTest, TheSplashClosesFromItsTimerOnTheVirtualClock) {
     // The wait was asleep: a few idle calls for each of the timer's eight or nine wake-ups, not a busy loop.
     EXPECT_LE(app_.counts.size(), 40u);
 }
+
+TEST_F(IdeMenusTest, TheOptionsCommandOpensTheOptionsSheet) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    app_.RemoveAllMenus();
+    app_.BuildMainMenu();
+    bool shown = false;
+    // While the sheet's modal loop waits, the user looks at it and cancels it.
+    desk_.script([&] {
+        HWND sheet = ui_find_window(nullptr, "Options");
+        shown = sheet && IsWindowVisible(sheet);
+        ui_press_key(VK_ESCAPE);
+    });
+    ASSERT_TRUE(ui_choose_menu_command(frame->m_hWnd, ID_OPTIONS_COMMAND));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ui_find_window(nullptr, "Options"), nullptr);
+}
