@@ -203,3 +203,20 @@ TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
     EXPECT_EQ(Noun("AGE"), "42");
     EXPECT_EQ(Noun("LAST"), "x");
 }
+
+TEST_F(K5RunModeTest, AMenuFormInOstrunLivesThroughItsMenuBarUntilItsEndingEntry) {
+    const std::string text = read_file(std::string(OSTREL_SOURCE_DIR) + "/tests/tools/fixtures/menu_form.txt");
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN = MAINMENU\r\nWRITE NOUNS = YES\r\n"));
+    std::string errors;
+    // The form's menu bar is up with its caption as the title; Open runs its event verb; Quit (element 4, so
+    // command 1004, wherever its submenu setting puts it) ends the program.
+    const std::string script = "expect-window text=\"Main menu\"\n"
+                               "menu \"&File|&Open\"\n"
+                               "menu id=1004\n";
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    const std::string log = read_file(work / "ostrel.log");
+    EXPECT_NE(log.find(CMessageFile().ExitCodeText(EXIT_RUN_ENDED)), std::string::npos) << log;
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
+    EXPECT_EQ(Noun("STATE"), "opened");
+}
