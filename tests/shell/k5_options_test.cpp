@@ -45,7 +45,7 @@ TEST(K5Options, EveryPageOpensFromTheOptionsCommandAndWritesItsChange) {
         {"general", 7, "click id=366\n", "\"Error Beep\"=dword:00000000", "user.reg"},
     };
     TempDir work;
-    prepare_k5(work);
+    prepare_program(work);
     work.write("ostrel.des", "");
     // Station 5: the server page's host fields have nothing to warn about.
     work.mkdir("registry");
@@ -61,7 +61,7 @@ TEST(K5Options, EveryPageOpensFromTheOptionsCommandAndWritesItsChange) {
     }
     script += "quit 0\n";
     std::string errors;
-    ASSERT_EQ(run_k5_script(work, script, &errors), 0) << errors;
+    ASSERT_EQ(run_k5(work, script, &errors), 0) << errors;
     for (const PageRun& p : pages) {
         SCOPED_TRACE(p.name);
         EXPECT_TRUE(std::filesystem::exists(work / ("page_" + std::to_string(p.tab) + ".png")));

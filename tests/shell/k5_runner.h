@@ -23,7 +23,7 @@ inline std::string k5_path() {
 
 // The layout ./run makes: the program with the message and standards files in its folder (bin/, the program
 // linked there), and the working folder with the vocab.
-inline std::string prepare_k5(const TempDir& work) {
+inline std::string prepare_program(const TempDir& work) {
     work.mkdir("bin");
     std::string exe = work / "bin/k5";
     std::error_code ec;
@@ -36,7 +36,7 @@ inline std::string prepare_k5(const TempDir& work) {
 }
 
 // Runs k5 in `work` on the headless display with `script`; its standard error goes to `errors`. The status.
-inline int run_k5_script(const TempDir& work, const std::string& script, std::string* errors) {
+inline int run_k5(const TempDir& work, const std::string& script, std::string* errors) {
     work.write("script.txt", script);
     ScopedEnv script_env("OSTREL_SCRIPT", work / "script.txt");
     ScopedEnv display("OSTREL_DISPLAY", "headless");
