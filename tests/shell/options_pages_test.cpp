@@ -507,3 +507,35 @@ TEST_F(OptionsPagesTest, ComingBackToATabShowsWhatItsOkSaved) {
               [](COptionsDlg& sheet) { EXPECT_FALSE(sheet.m_pPage->IsWindowVisible()); }, ChooseTab(4), ChooseTab(3),
               shows(IDC_GRAPHED_BOTTOM, "30")});
 }
+
+// The dialogs behind the pages' buttons: a directory taken from a file chosen in the open dialog, and a colour
+// mixed in the colour dialog.
+TEST_F(OptionsPagesTest, BrowsingTakesTheChosenFilesFolderAndTheColourDialogSetsAnEntry) {
+    dir_.mkdir("data");
+    dir_.write("data/people.vdf", "");
+    const std::string file = dir_ / "data/people.vdf";
+    std::string shown;
+    RunSheet({ChooseTab(4), click(IDC_FILES_INTERNAL_BROWSE),
+              [&](COptionsDlg&) {
+                  EXPECT_EQ(item_text(edt1), "*.vdf");
+                  type_into(edt1, file, true);
+              },
+              [&](COptionsDlg& sheet) {
+                  char text[512] = {};
+                  ::GetWindowText(page_item(sheet, IDC_FILES_INTERNAL_DIR), text, sizeof text);
+                  shown = text;
+              }});
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown.back() == '\\' || shown.back() == '/') << shown;
+    EXPECT_NE(shown.find("data"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("people"), std::string::npos) << shown;
+
+    ClearSettings();
+    const SettingsSnapshot before = Snapshot();
+    answers_.boxes.clear();
+    RunSheet({ChooseTab(7), choose(IDC_GENERAL_COLOUR_ENTRY, 1), click(IDC_GENERAL_CHOOSE_COLOUR),
+              [](COptionsDlg&) { type_into(COLOR_RED, "200"); }, [](COptionsDlg&) { type_into(COLOR_GREEN, "100"); },
+              [](COptionsDlg&) { type_into(COLOR_BLUE, "50"); }, [](COptionsDlg&) { click_item(IDOK); },
+              click(IDOK)});
+    EXPECT_EQ(Changes(before), std::vector<std::string>{"HKCU\\START Window\\Red Color=" + dword(RGB(200, 100, 50))});
+}
