@@ -77,6 +77,13 @@ protected:
         std::copy(std::begin(palette), std::end(palette), app_.m_startColours);
         app_.m_nStartForeground = 0, app_.m_nStartBackground = 7;
         app_.m_nStartHighForeground = 7, app_.m_nStartHighBackground = 1;
+        // The graphical editor's settings and the editing settings as a fresh start reads them.
+        app_.m_nGridSize = 6;
+        app_.m_nLeftMargin = app_.m_nTopMargin = app_.m_nRightMargin = app_.m_nBottomMargin = 12;
+        app_.m_bSnapPosition = app_.m_bSnapSize = app_.m_bShowGrid = app_.m_bPromptBeforeSave = 1;
+        app_.m_nTrackerHandleSize = 5;
+        app_.m_nWrapMode = 1, app_.m_bErrorBeep = 1, app_.m_bBeepWithSound = 1, app_.m_bUSNumbers = 1;
+        app_.m_strHelpFileName = "OSTAPPL";
         frame_ = MakeFrame(SW_SHOWNORMAL);
         // The layer's own boxes (the framework's data-exchange refusals) are recorded with the program's.
         set_message_box_responder([this](const MessageBoxInfo& box) {
