@@ -172,6 +172,8 @@ TEST(CDialog, ModalEndsAndFailuresAndAHiddenModelessDialog) {
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.name, "start");
     EXPECT_TRUE(main->IsWindowEnabled());
+    // The owner is the active window again, so its menus and keys work at once.
+    EXPECT_EQ(GetActiveWindow(), main->m_hWnd);
 
     // A dialog that ends itself while it starts never enters its loop.
     struct EndsAtOnce : CDialog {
