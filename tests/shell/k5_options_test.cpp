@@ -51,7 +51,8 @@ TEST(K5Options, EveryPageOpensFromTheOptionsCommandAndWritesItsChange) {
     work.mkdir("registry");
     work.write("registry/user.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
                                     "\"Process ID\"=dword:00000005\r\n\r\n");
-    std::string script;
+    // The splash window goes after its four seconds.
+    std::string script = "advance 4000\n";
     for (const PageRun& p : pages) {
         script += open_page(p.tab) + p.steps;
         // The files page's notice is answered before its OK is clicked; the box comes up on the click.
