@@ -68,6 +68,13 @@ class OptionsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        // A message file of the test's own: the pages read many texts, and tests running side by side would
+        // otherwise wait for each other's locks on the build's one file.
+        CMessageFile().Close();
+        std::filesystem::create_directories(dir_ / "messages");
+        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLMSG.VDF", dir_ / "messages/OLMSG.VDF");
+        app_settings.message_dir = dir_ / "messages";
+        ASSERT_EQ(CMessageFile().Open(), 1);
         set_message_box_service(&answers_);
         ShownBoxes::current = &answers_;
         app_.m_strSettingsPath = settings_path().c_str();
