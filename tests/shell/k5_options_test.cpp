@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/shell/k5_runner.h"
+#include "tests/shell/k5_process.h"
 
 namespace {
 
