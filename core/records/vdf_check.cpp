@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_lock_wait.h"
 #include "platform/base/clock.h"
 #include "platform/base/lowfile.h"
 
@@ -365,13 +366,12 @@ int vdf_check_file(const char* path, VdfCheckReport* report) {
         return 16;
     }
     // Hold the header lock while walking, so that no other station changes the file meanwhile.
-    const DWORD start = GetTickCount();
+    VdfLockWait wait(VDF_LOCK_WAIT_LIMIT_MS);
     while (_lseek(fd, 0, SEEK_SET) != 0 || _locking(fd, _LK_NBLCK, LONG(U)) != 0) {
-        if (DWORD(GetTickCount() - start) >= VDF_LOCK_WAIT_LIMIT_MS) {
+        if (!wait.Pause()) {
             _close(fd);
             return 3;
         }
-        Sleep(1);
     }
     std::vector<BYTE> unit(U);
     int status = 16;

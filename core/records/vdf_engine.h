@@ -25,7 +25,8 @@
 //   back and searches again. A get that keeps no lock only asks whether another holds it. Locks
 //   held are listed in `heldLocks` (ascending) and end with update, delete, unlock, close or a
 //   fatal error.
-// - Every wait is bounded and paced by the replaceable clock (platform/base/clock.h).
+// - Every wait is bounded and paced by the replaceable clock (platform/base/clock.h), and lasts at least a
+//   quarter second of real time however fast that clock runs (vdf_lock_wait.h).
 // - A get-next or get-previous goes on from the leaf and slot the last get of the block stood on
 //   only while every header read since was word for word the one that get read and the leaf
 //   still holds the same entry in that slot; any write of the block to a page forgets the cursor.

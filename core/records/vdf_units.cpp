@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_lock_wait.h"
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"
 #include "platform/base/file_view.h"
@@ -17,7 +18,6 @@ namespace {
 
 // The highest byte position the platform's files reach.
 constexpr uint64_t kMaxFilePosition = 0x7FFFFFFF;
-constexpr DWORD kLongestPause = 16;
 // The size of a page of the system's memory (on the machines the program runs on).
 constexpr DWORD kMemoryPage = 4096;
 
@@ -161,12 +161,9 @@ int CVdfEngine::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, Lo
     if (_locking(block->fd, _LK_NBLCK, LONG(length)) == 0) return 0;
     if (mode == LOCK_TRY) return VDF_LOCKED;
     // Wait for the other station, pausing a little longer each time, but never without end.
-    const DWORD start = GetTickCount();
-    DWORD pause = 1;
+    VdfLockWait wait(VDF_LOCK_WAIT_LIMIT_MS);
     for (;;) {
-        if (DWORD(GetTickCount() - start) >= VDF_LOCK_WAIT_LIMIT_MS) return VDF_LOCKED;
-        Sleep(pause);
-        if (pause < kLongestPause) pause *= 2;
+        if (!wait.Pause()) return VDF_LOCKED;
         if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_READ);
         if (_locking(block->fd, _LK_NBLCK, LONG(length)) == 0) return 0;
     }
@@ -260,14 +257,11 @@ int CVdfEngine::LockHeader(VdfFileBlock* block) {
     const BYTE station = BYTE(vdf_state().station);
     BYTE owner = ReadOwnerByte(block);
     if (owner != 0 && owner != station) {
-        const DWORD start = GetTickCount();
-        DWORD pause = 1;
+        VdfLockWait wait(VDF_OWNER_WAIT_LIMIT_MS);
         while (owner != 0 && owner != station) {
             // A station that stopped while it held the lock leaves its number behind; that is
             // not waited out for ever.
-            if (DWORD(GetTickCount() - start) >= VDF_OWNER_WAIT_LIMIT_MS) Fail(block, VDF_FATAL_HEADER_LOCK);
-            Sleep(pause);
-            if (pause < kLongestPause) pause *= 2;
+            if (!wait.Pause()) Fail(block, VDF_FATAL_HEADER_LOCK);
             owner = ReadOwnerByte(block);
         }
     }

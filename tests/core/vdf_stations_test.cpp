@@ -126,6 +126,43 @@ TEST(VdfStations, LocksEndWithTheirProcess) {
     EXPECT_EQ(mine.insert(record(2, "two")), 0);
 }
 
+// A virtual clock that tells the other process once a wait's whole limit has passed on it.
+class TellingClock : public VirtualClock {
+public:
+    explicit TellingClock(int out) : out_(out) {}
+    void sleep_ms(DWORD ms) override {
+        VirtualClock::sleep_ms(ms);
+        if (!told_ && tick_count() >= VDF_LOCK_WAIT_LIMIT_MS) ChildProcess::send_to(out_, 'W');
+        told_ = told_ || tick_count() >= VDF_LOCK_WAIT_LIMIT_MS;
+    }
+
+private:
+    int out_;
+    bool told_ = false;
+};
+
+// A program whose clock is virtual (as in the tests) runs a wait's limit out in a few quick tries; the other
+// station's hold is real, so the wait still lasts long enough for a lock held a moment to be let go.
+TEST(VdfStations, AWaitOnAVirtualClockOutlastsAShortHold) {
+    TempDir dir;
+    create_file(dir, "t.vdf", kTyped);
+    const std::string path = dir / "t.vdf";
+    Handle mine;
+    ASSERT_EQ(mine.open(path), 0);
+    ASSERT_EQ(mine.run(VDF_OP_LOCK_HEADER), 0);
+    ChildProcess child([&](int, int out) {
+        TellingClock clock(out);
+        ScopedClock scoped(clock);
+        Handle h;
+        if (h.open(path) != 0) return 10;
+        return h.insert(record(1, "one")) == 0 ? 0 : 11;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.receive(), 'W'); // the child's clock has run the whole limit out
+    ASSERT_EQ(mine.run(VDF_OP_UNLOCK_HEADER), 0);
+    EXPECT_EQ(child.wait(), 0);
+}
+
 } // namespace
 
 // One change the other station makes between two steps of a walk, and what the next step finds.
