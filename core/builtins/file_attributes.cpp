@@ -19,10 +19,6 @@
 
 namespace {
 
-void set_text(ValueCell* cell, const std::string& text) {
-    value_set_text(cell, text.data(), static_cast<DWORD>(text.size()));
-}
-
 void set_number(ValueCell* cell, long long value) {
     if (value >= INT_MIN && value <= INT_MAX)
         value_set_int(cell, static_cast<LONG>(value));
@@ -35,7 +31,7 @@ long long header_word(const std::string& path, DWORD word) {
     FileHandle handle;
     std::memset(&handle, 0, sizeof handle);
     value_init(&handle.keyCell);
-    set_text(&handle.keyCell, path);
+    value_set_text(&handle.keyCell, path);
     long long result;
     const int status = vdf_execute(&handle, &handle.keyCell, VDF_OP_OPEN_UNCHECKED, 0, nullptr, nullptr);
     if (status != VDF_OK) {
@@ -109,7 +105,7 @@ int verb_get_file_attributes(ValueCell* selector, ValueCell* name, ValueCell* re
     case FILE_ATTRIBUTE_UNIT_SIZE: set_number(result, header_word(file, VDF_H_UNIT_SIZE)); break;
     case FILE_ATTRIBUTE_SHORT_NAME:
     case FILE_ATTRIBUTE_SQL_TABLE:
-    case FILE_ATTRIBUTE_SQL_DSN_FILE: set_text(result, item_name_attribute(file, which)); break;
+    case FILE_ATTRIBUTE_SQL_DSN_FILE: value_set_text(result, item_name_attribute(file, which)); break;
     case FILE_ATTRIBUTE_KEYED_RECORD_COUNT:
     case FILE_ATTRIBUTE_KEYED_KEY_COUNT:
     case FILE_ATTRIBUTE_KEYED_PAGE_SIZE: set_number(result, btrieve_file_statistic(file, which)); break;
@@ -121,12 +117,12 @@ int verb_get_file_attributes(ValueCell* selector, ValueCell* name, ValueCell* re
             localtime_r(&when, &local);
             char text[32];
             std::strftime(text, sizeof text, "%Y %m %d %H %M %S", &local);
-            set_text(result, text);
+            value_set_text(result, text);
         } else {
             set_number(result, 0);
         }
         break;
-    default: set_text(result, std::string()); break;
+    default: value_set_text(result, std::string()); break;
     }
     return 0;
 }
@@ -163,7 +159,7 @@ int verb_set_file_attributes(ValueCell* selector, ValueCell* itemName, ValueCell
         FreeVocabItem(item);
         return 0;
     } else {
-        set_text(which == FILE_ATTRIBUTE_SQL_TABLE ? file.sqlTableName : file.sqlDsnFileName, text);
+        value_set_text(which == FILE_ATTRIBUTE_SQL_TABLE ? file.sqlTableName : file.sqlDsnFileName, text);
     }
     DWORD length = 0;
     BYTE* record = PackVocabItem(item, &length);

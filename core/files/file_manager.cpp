@@ -57,10 +57,6 @@ bool path_stays_in_folder(const std::string& path) {
     return true;
 }
 
-void set_text(ValueCell* cell, const std::string& text) {
-    value_set_text(cell, text.data(), static_cast<DWORD>(text.size()));
-}
-
 void forget_pending(FileHandle* handle) {
     for (FileHandle*& pending : file_layer_state().pendingLockFile)
         if (pending == handle) pending = nullptr;
@@ -80,7 +76,7 @@ int open_on_first_use(FileHandle* handle, DWORD code, BYTE system, BYTE variant)
         fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_file_path : runtime_config.internal_file_path;
     const std::string name = short_name_of(handle);
     if (!file_short_name_is_plain(name) || !path_stays_in_folder(folder)) return set_status(FILE_STATUS_INTERNAL_ERROR);
-    set_text(&handle->keyCell, folder + name + (system == FILE_MANAGER_BTRIEVE ? ".BTR" : ".VDF"));
+    value_set_text(&handle->keyCell, folder + name + (system == FILE_MANAGER_BTRIEVE ? ".BTR" : ".VDF"));
 
     const bool create = code == VDF_OP_CREATE;
     if (system == FILE_MANAGER_BTRIEVE) {

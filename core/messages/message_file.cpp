@@ -122,7 +122,7 @@ std::string CMessageFile::LoadText(LONG number) {
 
 int CMessageFile::LoadIntoValue(LONG number, ValueCell* cell) {
     const std::string text = GetText(number);
-    value_set_text(cell, text.data(), DWORD(text.size()));
+    value_set_text(cell, text);
     return 1;
 }
 

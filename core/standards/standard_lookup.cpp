@@ -49,10 +49,6 @@ int get_equal(ValueCell* key, DWORD index, std::string* name, std::string* short
     return VDF_OK;
 }
 
-void set_text(ValueCell* cell, const std::string& text) {
-    value_set_text(cell, text.data(), DWORD(text.size()));
-}
-
 // Runs a lookup with the number form set to BCD, so that number keys are stored numbers.
 struct BcdForm {
     BYTE saved = runtime_config.math_float;
@@ -131,8 +127,8 @@ int CStandardLookup::ReadStandard(LONG number, ValueCell* name, ValueCell* secon
         found.erase(0, found.empty() ? 0 : 1);
         shortForm.erase(0, shortForm.empty() ? 0 : 1);
     }
-    set_text(name, found);
-    if (second) set_text(second, shortForm);
+    value_set_text(name, found);
+    if (second) value_set_text(second, shortForm);
     return 1;
 }
 
@@ -191,6 +187,6 @@ bool standard_find_by_name(ValueCell* name, LONG* number, LONG* kind) {
     const bool found = lookup.SearchByName(text);
     *number = lookup.m_number;
     *kind = lookup.m_kind;
-    set_text(name, lookup.m_name);
+    value_set_text(name, lookup.m_name);
     return found;
 }

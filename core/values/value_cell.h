@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/base/types.h"
 
@@ -80,6 +81,9 @@ void value_set_empty_text(ValueCell* cell);
 void value_set_bytes(ValueCell* cell, BYTE type, const void* bytes, DWORD length);
 // The same for a text.
 void value_set_text(ValueCell* cell, const void* bytes, DWORD length);
+inline void value_set_text(ValueCell* cell, const std::string& text) {
+    value_set_text(cell, text.data(), static_cast<DWORD>(text.size()));
+}
 void value_fit_buffer(ValueCell* cell);
 void value_set_capacity(ValueCell* cell, DWORD size);
 // Target takes the source's type, length and bytes, and ORs in its flags. Also the copy verb: returns 0.

@@ -21,11 +21,6 @@
 
 namespace {
 
-// A text as stored in a cell (OEM).
-void store_oem_text(ValueCell* cell, const std::string& text) {
-    value_set_text(cell, text.data(), static_cast<DWORD>(text.size()));
-}
-
 constexpr long kMessageUnknownItem = 52006;
 constexpr const char* kHelpFileKey = "HELP FILE NAME";
 constexpr const char* kHelpFileDefault = "OSTAPPL";
@@ -111,7 +106,7 @@ int verb_system_info(ValueCell* itemCell, ValueCell* result) {
         convert.SetIntValue(result, app_settings.us_number_format ? 1 : 0);
         break;
     default:
-        store_oem_text(result, CMessageFile().GetText(kMessageUnknownItem));
+        value_set_text(result, CMessageFile().GetText(kMessageUnknownItem));
         break;
     }
     return 0;
@@ -199,7 +194,7 @@ std::string date_time_text(const struct tm& local) {
 int verb_date_time(ValueCell* result) {
     struct tm local {};
     current_local_time(&local);
-    store_oem_text(result, date_time_text(local));
+    value_set_text(result, date_time_text(local));
     return 0;
 }
 

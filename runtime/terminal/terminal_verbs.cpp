@@ -15,17 +15,13 @@ LONG number_argument(ValueCell* cell) {
     return value_to_long(number.get());
 }
 
-void set_text(ValueCell* cell, const std::string& text) {
-    value_set_text(cell, text.data(), static_cast<DWORD>(text.size()));
-}
-
 int copy_region(ValueCell* top, ValueCell* left, ValueCell* bottom, ValueCell* right, ValueCell* result,
                 BOOL colours) {
     int t = number_argument(top), l = number_argument(left), b = number_argument(bottom), r = number_argument(right);
     TerminalWindowRectangle(&t, &l, &b, &r);
     std::string text;
     CaptureRegionText(t, l, b, r, &text, colours, FALSE, FALSE, TRUE);
-    set_text(result, text);
+    value_set_text(result, text);
     return 0;
 }
 
@@ -156,7 +152,7 @@ int verb_terminal_lower_window(ValueCell* n) {
 int verb_terminal_capture_window(ValueCell* result) {
     std::string text;
     TerminalCaptureWindowText(&text);
-    set_text(result, text);
+    value_set_text(result, text);
     return 0;
 }
 
