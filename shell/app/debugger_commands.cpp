@@ -1,6 +1,7 @@
-// The development environment's debugger commands: each opens its dialog modally, and nothing follows.
+// The development environment's debugger and server commands: each opens its dialog modally, and nothing follows.
 #include "runtime/debugger/debugger_dialog.h"
 #include "runtime/debugger/edit_noun_dialog.h"
+#include "runtime/net/server_window.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 
@@ -11,5 +12,10 @@ void CK5App::OnEditNounValues() {
 
 void CK5App::OnDebugger() {
     CDebuggerDlg dialog(MainFrame());
+    dialog.DoModal();
+}
+
+void CK5App::OnServerWindow() {
+    CServerWindowDlg dialog(MainFrame());
     dialog.DoModal();
 }

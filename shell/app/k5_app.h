@@ -100,6 +100,56 @@ public:
     void CloseModelessWindow();
     // The help of a running program (F1 from the main frame).
     void OnHelp();
+
+    // The development menu bar's commands (ide_commands.h); the START window and the runtime call them too.
+    void OnRun();
+    void OnRunForm();
+    void OnEditForm();
+    void OnGraphicalFormEditor();
+    void OnAlterItem();
+    void OnGoToStart();
+    void OnListItems();
+    void OnListVerbs();
+    void OnListForms();
+    void OnListElements();
+    void OnListStandards();
+    void OnListReferences();
+    void OnRecap();
+    void OnTrace();
+    void OnForget();
+    void OnRenameItem();
+    void OnExchange();
+    void OnSelectiveSave();
+    void OnMerge();
+    void OnRemoveNames();
+    void OnTest();
+    void OnViewLog();
+    void OnViewDescriptionFile();
+    void OnFileViewer();
+    void OnViewUnpackedItem();
+    void OnExportVocab();
+    void OnImportVocab();
+    void OnVocabValidation();
+    void OnFileValidation();
+    void OnBatchValidation();
+    void OnFormValidation();
+    void OnCreateFile();
+    void OnCreateMockFile();
+    void OnCreateExternalMockFile();
+    void OnVocabBackup();
+    void OnVocabRestore();
+    void OnFileToText();
+    void OnRecoveryCopy();
+    void OnOdbcViewer();
+    void OnVdfViewer();
+    void OnServerWindow();
+    void OnHelpReference();
+    void OnHelpMenus();
+    void OnHelpVariables();
+    void OnHelpTutorial();
+    void OnHelpIndexCommand();
+    void OnContextHelpCommand();
+    void OnAppAbout();
     // The splash's closing rule: up, and with a display time.
     bool SplashWaits() const;
     // The splash's display time is over.
@@ -259,6 +309,17 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The guards and the closing step of the command handlers: information 51109 while the text-mode editor
+    // runs (true: refused), and the editor's status text put back.
+    bool RefusedWhileEditing();
+    void RestoreEditorStatus();
+    // A command by its row in the command table: its guards, its dialog (or the note that this version has
+    // none) and its closing step.
+    void OpenCommand(UINT id);
+    // The Alter toolbar's current form when the vocab holds it as a user form, else "" after a warning.
+    std::string CurrentUserForm();
+    void ShowHelpFile(const std::string& file);
+
     // The development environment after a run: its menus, bars, title and status text.
     void RestoreDevelopment();
     // The main frame's menu bar, or nullptr.

@@ -1,0 +1,183 @@
+// The handlers of the development menu bar. Each applies the guards of its row in the command table
+// (ide_command_table.cpp), opens what the row names with the row's preset, and afterwards puts the editor's status
+// text back when the row says so. A row whose class is not part of this version ends in a message saying so.
+#include "shell/app/ide_commands.h"
+
+#include "core/messages/message_file.h"
+#include "core/vocab/vocab_item.h"
+#include "platform/base/codepage.h"
+#include "platform/devices/help.h"
+#include "platform/framework/winapp.h"
+#include "runtime/interp/interp_services.h"
+#include "shell/app/k5_app.h"
+#include "shell/app/main_frame.h"
+
+namespace {
+
+// The kind of a vocab item by its name (ANSI), 0 when the vocab has no such item.
+DWORD vocab_item_kind(const std::string& ansiName) {
+    VocabContext* context = program_vocab_context();
+    DWORD key = 0, kindWord = 0;
+    if (ansiName.empty() || !context || !context->SearchItem(ansi_to_oem(ansiName), &key, &kindWord)) return 0;
+    return item_kind(kindWord);
+}
+
+} // namespace
+
+bool CK5App::RefusedWhileEditing() {
+    if (!m_bEditorActive) return false;
+    CMessageFile().ShowInformation(MESSAGE_EDITOR_USES_TERMINAL);
+    return true;
+}
+
+void CK5App::RestoreEditorStatus() {
+    if (m_bEditorActive) SetStatusText(static_cast<LPCSTR>(m_strEditorStatus));
+}
+
+void CK5App::OpenCommand(UINT id) {
+    const IdeCommand* command = find_ide_command(id);
+    if (!command) return;
+    if ((command->flags & COMMAND_EDITOR_GUARD) && RefusedWhileEditing()) return;
+    if (command->flags & COMMAND_NOT_BUILT) CMessageFile().ShowInformation(0, NOT_AVAILABLE_TEXT);
+    if (command->flags & COMMAND_RESTORE_STATUS) RestoreEditorStatus();
+}
+
+// ---- run commands and editors ----
+
+void CK5App::OnRun() {
+    if (RefusedWhileEditing() || m_bFormEditorOpen) return;
+    m_strRunRequest.Empty();
+    m_bRunContinues = 0;
+    OpenCommand(ID_RUN);
+}
+
+// The current form of the Alter toolbar when it is a user form; otherwise the name leaves the form combo after a
+// warning, and "" comes back.
+std::string CK5App::CurrentUserForm() {
+    CMainFrame* frame = MainFrame();
+    if (!frame) return std::string();
+    const std::string name = frame->m_wndAlterBar.GetCurrentForm();
+    const DWORD kind = vocab_item_kind(name);
+    if (kind == ITEM_USER_FORM) return name;
+    CMessageFile().ShowWarning(kind == 0 ? MESSAGE_ITEM_NOT_IN_VOCAB : MESSAGE_NOT_A_USER_FORM);
+    frame->m_wndAlterBar.RemoveForm(name);
+    return std::string();
+}
+
+void CK5App::OnRunForm() {
+    if (m_bGraphEditorOpen) {
+        CMessageFile().ShowInformation(0, CLOSE_GRAPHICAL_EDITOR_TEXT);
+        return;
+    }
+    if (RefusedWhileEditing()) return;
+    if (m_bFormEditorOpen) {
+        CMessageFile().ShowInformation(0, CLOSE_FORM_EDITOR_TEXT);
+        return;
+    }
+    const std::string name = CurrentUserForm();
+    if (name.empty()) return;
+    MainFrame()->m_wndAlterBar.AddRecentForm(name);
+    m_bRunContinues = 0;
+    RunVerb(ansi_to_oem(name));
+}
+
+void CK5App::OnEditForm() {
+    if (m_bFormEditorOpen) {
+        CMessageFile().ShowInformation(MESSAGE_ALREADY_OPEN);
+        return;
+    }
+    OpenCommand(ID_EDIT_FORM);
+}
+
+void CK5App::OnGraphicalFormEditor() {
+    if (m_bGraphEditorOpen) {
+        CMessageFile().ShowInformation(MESSAGE_ALREADY_OPEN);
+        return;
+    }
+    if (RefusedWhileEditing()) return;
+    const std::string name = CurrentUserForm();
+    if (name.empty()) return;
+    MainFrame()->m_wndAlterBar.AddRecentForm(name);
+    OpenCommand(ID_GRAPHICAL_FORM_EDITOR);
+}
+
+void CK5App::OnAlterItem() { OpenCommand(ID_ALTER_ITEM); }
+void CK5App::OnGoToStart() { OpenCommand(ID_GO_TO_START); }
+
+// ---- lists ----
+
+void CK5App::OnListItems() { OpenCommand(ID_LIST_ITEMS); }
+void CK5App::OnListVerbs() { OpenCommand(ID_LIST_VERBS); }
+void CK5App::OnListForms() { OpenCommand(ID_LIST_FORMS); }
+void CK5App::OnListElements() { OpenCommand(ID_LIST_ELEMENTS); }
+void CK5App::OnListStandards() { OpenCommand(ID_LIST_STANDARDS); }
+void CK5App::OnListReferences() { OpenCommand(ID_LIST_REFERENCES); }
+
+// ---- vocab utilities ----
+
+void CK5App::OnRecap() {
+    if (m_bRecapOpen) {
+        CMessageFile().ShowInformation(MESSAGE_ALREADY_OPEN);
+        return;
+    }
+    OpenCommand(ID_RECAP);
+}
+
+void CK5App::OnTrace() { OpenCommand(ID_TRACE); }
+void CK5App::OnForget() { OpenCommand(ID_FORGET); }
+void CK5App::OnRenameItem() { OpenCommand(ID_RENAME_ITEM); }
+void CK5App::OnExchange() { OpenCommand(ID_EXCHANGE); }
+void CK5App::OnSelectiveSave() { OpenCommand(ID_SELECTIVE_SAVE); }
+void CK5App::OnMerge() { OpenCommand(ID_MERGE); }
+void CK5App::OnRemoveNames() { OpenCommand(ID_REMOVE_NAMES); }
+void CK5App::OnTest() { OpenCommand(ID_TEST_COMMAND); }
+void CK5App::OnViewLog() { OpenCommand(ID_VIEW_LOG); }
+void CK5App::OnViewDescriptionFile() { OpenCommand(ID_VIEW_DESCRIPTION_FILE); }
+void CK5App::OnFileViewer() { OpenCommand(ID_FILE_VIEWER); }
+void CK5App::OnViewUnpackedItem() { OpenCommand(ID_VIEW_UNPACKED_ITEM); }
+void CK5App::OnExportVocab() { OpenCommand(ID_EXPORT_VOCAB); }
+void CK5App::OnImportVocab() { OpenCommand(ID_IMPORT_VOCAB); }
+
+// ---- file maintenance ----
+
+void CK5App::OnVocabValidation() { OpenCommand(ID_VOCAB_VALIDATION); }
+void CK5App::OnFileValidation() { OpenCommand(ID_FILE_VALIDATION); }
+void CK5App::OnBatchValidation() { OpenCommand(ID_BATCH_VALIDATION); }
+void CK5App::OnFormValidation() { OpenCommand(ID_FORM_VALIDATION); }
+void CK5App::OnCreateFile() { OpenCommand(ID_CREATE_FILE); }
+void CK5App::OnCreateMockFile() { OpenCommand(ID_CREATE_MOCK_FILE); }
+void CK5App::OnCreateExternalMockFile() { OpenCommand(ID_CREATE_EXTERNAL_MOCK_FILE); }
+void CK5App::OnVocabBackup() { OpenCommand(ID_VOCAB_BACKUP); }
+void CK5App::OnVocabRestore() { OpenCommand(ID_VOCAB_RESTORE); }
+void CK5App::OnFileToText() { OpenCommand(ID_FILE_TO_TEXT); }
+void CK5App::OnRecoveryCopy() { OpenCommand(ID_RECOVERY_COPY); }
+void CK5App::OnOdbcViewer() { OpenCommand(ID_ODBC_VIEWER); }
+
+void CK5App::OnVdfViewer() {
+    CloseModelessWindow();
+    OpenCommand(ID_VDF_VIEWER);
+}
+
+// ---- help and About ----
+
+void CK5App::ShowHelpFile(const std::string& file) {
+    ::HtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0);
+    RestoreEditorStatus();
+}
+
+void CK5App::OnHelpReference() { ShowHelpFile(reference_help_file(m_nLanguage)); }
+void CK5App::OnHelpMenus() { ShowHelpFile("ostmenu.chm"); }
+void CK5App::OnHelpVariables() { ShowHelpFile("ostvar.chm"); }
+void CK5App::OnHelpTutorial() { ShowHelpFile("osttut.chm"); }
+
+void CK5App::OnHelpIndexCommand() {
+    AfxMessageBox("Help Index");
+    WinHelp(0, HELP_INDEX);
+}
+
+void CK5App::OnContextHelpCommand() {
+    AfxMessageBox("Context Help");
+    if (CMainFrame* frame = MainFrame()) frame->OnContextHelp();
+}
+
+void CK5App::OnAppAbout() { OpenCommand(ID_APP_ABOUT_COMMAND); }

@@ -1,0 +1,136 @@
+// The development menu bar's command handlers: what each refuses (the editor, an open editor window, an open
+// recap), what it opens, the commands whose dialogs this version does not have, the help files asked for, and a
+// form name the vocab does not hold.
+#include "platform/devices/help.h"
+#include "shell/app/alter_toolbar.h"
+#include "shell/app/ide_commands.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using IdeCommandsTest = ShellTest;
+
+std::string message(long number) { return CMessageFile().LoadText(number); }
+
+// The state a command meets: the flags of the application object it reads.
+struct CommandState {
+    BYTE editorActive = 0;
+    BYTE formEditorOpen = 0;
+    BYTE graphEditorOpen = 0;
+    BYTE recapOpen = 0;
+};
+
+TEST_F(IdeCommandsTest, GuardsRefuseWithTheirMessageAndOtherwiseTheCommandActs) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        const char* what;
+        UINT command;
+        CommandState state;
+        std::vector<std::string> boxes;
+    };
+    const std::string editor = message(MESSAGE_EDITOR_USES_TERMINAL);
+    const std::string open = message(MESSAGE_ALREADY_OPEN);
+    const Case cases[] = {
+        {"run while editing", ID_RUN, {1, 0, 0, 0}, {editor}},
+        {"run beside the form editor", ID_RUN, {0, 1, 0, 0}, {}},
+        {"run", ID_RUN, {}, {NOT_AVAILABLE_TEXT}},
+        {"run form beside the graphical editor, also while editing", ID_RUN_FORM, {1, 0, 1, 0},
+         {CLOSE_GRAPHICAL_EDITOR_TEXT}},
+        {"run form while editing", ID_RUN_FORM, {1, 1, 0, 0}, {editor}},
+        {"run form beside the form editor", ID_RUN_FORM, {0, 1, 0, 0}, {CLOSE_FORM_EDITOR_TEXT}},
+        {"form editor open again, also while editing", ID_EDIT_FORM, {1, 1, 0, 0}, {open}},
+        {"form editor while editing", ID_EDIT_FORM, {1, 0, 0, 0}, {editor}},
+        {"graphical editor open again", ID_GRAPHICAL_FORM_EDITOR, {1, 0, 1, 0}, {open}},
+        {"graphical editor while editing", ID_GRAPHICAL_FORM_EDITOR, {1, 0, 0, 0}, {editor}},
+        {"alter while editing", ID_ALTER_ITEM, {1, 0, 0, 0}, {editor}},
+        {"START while editing", ID_GO_TO_START, {1, 0, 0, 0}, {editor}},
+        {"exit while editing", ID_APP_EXIT_COMMAND, {1, 0, 0, 0}, {message(MESSAGE_CLOSE_EDITOR_FIRST)}},
+        {"recap open again", ID_RECAP, {0, 0, 0, 1}, {open}},
+        {"recap", ID_RECAP, {}, {NOT_AVAILABLE_TEXT}},
+        {"trace has no editor guard", ID_TRACE, {1, 0, 0, 0}, {NOT_AVAILABLE_TEXT}},
+        {"a list while editing", ID_LIST_ITEMS, {1, 0, 0, 0}, {NOT_AVAILABLE_TEXT}},
+        {"the unit viewer", ID_VDF_VIEWER, {}, {NOT_AVAILABLE_TEXT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes_.boxes.clear();
+        app_.m_bEditorActive = c.state.editorActive;
+        app_.m_bFormEditorOpen = c.state.formEditorOpen;
+        app_.m_bGraphEditorOpen = c.state.graphEditorOpen;
+        app_.m_bRecapOpen = c.state.recapOpen;
+        app_.m_bRunContinues = 1;
+        frame->SendMessage(WM_COMMAND, c.command, 0);
+        EXPECT_EQ(box_texts(), c.boxes);
+        // Run clears the run-continues flag once its guards let it through.
+        if (c.command == ID_RUN) {
+            EXPECT_EQ(app_.m_bRunContinues, c.boxes.empty() || c.boxes[0] == editor ? 1 : 0);
+        }
+    }
+    app_.m_bEditorActive = 0;
+}
+
+TEST_F(IdeCommandsTest, EveryCommandWithoutItsDialogInThisVersionSaysSoOnce) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    for (const IdeCommand& command : ide_commands()) {
+        // The graphical editor looks its form up first (a later test).
+        if (!(command.flags & COMMAND_NOT_BUILT) || command.id == ID_GRAPHICAL_FORM_EDITOR) continue;
+        SCOPED_TRACE(command.id);
+        boxes_.boxes.clear();
+        frame->SendMessage(WM_COMMAND, command.id, 0);
+        EXPECT_EQ(box_texts(), std::vector<std::string>{NOT_AVAILABLE_TEXT});
+    }
+}
+
+TEST_F(IdeCommandsTest, ListsPutTheEditorsStatusTextBackAfterwards) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    app_.m_bEditorActive = 1;
+    app_.m_strEditorStatus = "EDITING VERB ONE";
+    app_.SetStatusText("something else");
+    frame->SendMessage(WM_COMMAND, ID_LIST_VERBS, 0);
+    EXPECT_EQ(app_.GetStatusText(), "EDITING VERB ONE");
+    app_.m_bEditorActive = 0;
+}
+
+TEST_F(IdeCommandsTest, HelpCommandsOpenTheirFilesByName) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        UINT command;
+        int language;
+        const char* file;
+    };
+    const Case cases[] = {{ID_HELP_REFERENCE, 0, "ostref.chm"}, {ID_HELP_REFERENCE, 1, "ostrefd.chm"},
+                          {ID_HELP_REFERENCE, 8, "ostrefd.chm"}, {ID_HELP_REFERENCE, 2, "ostref.chm"},
+                          {ID_HELP_MENUS, 0, "ostmenu.chm"},    {ID_HELP_VARIABLES, 0, "ostvar.chm"},
+                          {ID_HELP_TUTORIAL, 0, "osttut.chm"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        app_.m_nLanguage = c.language;
+        help_requests_clear();
+        frame->SendMessage(WM_COMMAND, c.command, 0);
+        const auto requests = help_requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_TRUE(requests[0].html);
+        EXPECT_EQ(requests[0].file, c.file);
+        EXPECT_EQ(requests[0].command, HH_DISPLAY_TOPIC);
+    }
+}
+
+TEST_F(IdeCommandsTest, AFormTheVocabDoesNotHoldLeavesTheFormsCombo) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    for (UINT command : {ID_RUN_FORM, ID_GRAPHICAL_FORM_EDITOR}) {
+        SCOPED_TRACE(command);
+        boxes_.boxes.clear();
+        frame->m_wndAlterBar.AddRecentForm("GONE");
+        ASSERT_EQ(frame->m_wndAlterBar.GetCurrentForm(), "GONE");
+        frame->SendMessage(WM_COMMAND, command, 0);
+        EXPECT_EQ(box_texts(), std::vector<std::string>{message(MESSAGE_ITEM_NOT_IN_VOCAB)});
+        EXPECT_NE(frame->m_wndAlterBar.GetCurrentForm(), "GONE");
+    }
+}
+
+} // namespace
