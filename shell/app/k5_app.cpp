@@ -8,6 +8,8 @@
 
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
+#include "core/vocab/form_properties.h"
+#include "forms/runtime/form_dialog.h"
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
@@ -22,6 +24,9 @@
 #include "shell/app/startup.h"
 
 namespace {
+
+// The form property that holds a form's help id.
+constexpr DWORD FORM_HELP_ID_PROPERTY = 14;
 
 // The dialogs' background when the registry names none: light grey.
 constexpr COLORREF DEFAULT_DIALOG_COLOUR = 12632256;
@@ -248,11 +253,23 @@ void CK5App::ClearListViewBindings() {
     m_listViewItem.RemoveAll();
 }
 
-// The application's help while a program runs, at the pending help context.
+// The help context of the application's help: a help built-in's pending context, used once, else the help id of
+// the running form window's form; 0 for none.
+DWORD CK5App::ApplicationHelpContext() {
+    if (m_nHelpContext != 0) {
+        const DWORD context = m_nHelpContext;
+        m_nHelpContext = 0;
+        return context;
+    }
+    const auto* form = dynamic_cast<CFormDialog*>(m_pCurrentForm);
+    return form && form->Form() ? GetFormIntProperty(form->Form(), FORM_HELP_ID_PROPERTY) : 0;
+}
+
+// The application's help while a program runs.
 void CK5App::OnHelp() {
-    if (!m_bProgramRunning || m_nHelpContext == 0) return;
-    const DWORD context = m_nHelpContext;
-    m_nHelpContext = 0;
+    if (!m_bProgramRunning) return;
+    const DWORD context = ApplicationHelpContext();
+    if (context == 0) return;
     const std::string name = static_cast<LPCSTR>(m_strHelpFileName);
     if (m_nHelpKind == HELP_KIND_WINHELP) {
         const std::string file = name + ".HLP";

@@ -319,6 +319,7 @@ private:
     // The Alter toolbar's current form when the vocab holds it as a user form, else "" after a warning.
     std::string CurrentUserForm();
     void ShowHelpFile(const std::string& file);
+    DWORD ApplicationHelpContext();
 
     // The development environment after a run: its menus, bars, title and status text.
     void RestoreDevelopment();

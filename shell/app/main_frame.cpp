@@ -31,6 +31,7 @@ const UINT kIndicators[] = {ID_SEPARATOR, 59137, 59138, 59139};
 constexpr UINT kHelpCommand = 57670;          // F1
 constexpr UINT kHelpFinderCommand = 57667;    // the help file's contents
 constexpr UINT kDefaultHelpCommand = 57671;
+constexpr UINT kHelpUsingCommand = 57668;     // help on using help
 constexpr UINT kSysMenuCloseCommand = 0xF060; // SC_CLOSE
 constexpr UINT WPF_RESTORETOMAXIMIZED = 2;
 
@@ -92,6 +93,7 @@ ON_WM_SYSCOMMAND()
 ON_COMMAND(kHelpFinderCommand, OnHelpFinder)
 ON_COMMAND(kDefaultHelpCommand, OnHelpFinder)
 ON_COMMAND(kHelpCommand, OnHelp)
+ON_COMMAND(kHelpUsingCommand, OnHelpUsing)
 ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
 END_MESSAGE_MAP()
 

@@ -133,4 +133,15 @@ TEST_F(IdeCommandsTest, AFormTheVocabDoesNotHoldLeavesTheFormsCombo) {
     }
 }
 
+TEST_F(IdeCommandsTest, HelpOnUsingHelpAsksTheFrameworksHelp) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    help_requests_clear();
+    frame->SendMessage(WM_COMMAND, ID_HELP_USING_COMMAND, 0);
+    const auto requests = help_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].html);
+    EXPECT_EQ(requests[0].command, HELP_HELPONHELP);
+}
+
 } // namespace
