@@ -2,6 +2,7 @@
 // recap), what it opens, the commands whose dialogs this version does not have, the help files asked for, and a
 // form name the vocab does not hold.
 #include "platform/devices/help.h"
+#include "platform/testing/driver.h"
 #include "shell/app/alter_toolbar.h"
 #include "shell/app/ide_commands.h"
 #include "tests/shell/shell_fixture.h"
@@ -142,6 +143,41 @@ TEST_F(IdeCommandsTest, HelpOnUsingHelpAsksTheFrameworksHelp) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].html);
     EXPECT_EQ(requests[0].command, HELP_HELPONHELP);
+}
+
+TEST_F(IdeCommandsTest, HelpIndexAndContextHelpSayWhatTheyDoFirst) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        UINT command;
+        const char* text;
+        size_t helpRequests;
+    };
+    for (const Case& c : {Case{ID_HELP_INDEX_COMMAND, "Help Index", 1}, Case{ID_CONTEXT_HELP_COMMAND, "Context Help", 0}}) {
+        SCOPED_TRACE(c.text);
+        help_requests_clear();
+        std::string shown;
+        ui_when_idle([&] {
+            HWND box = ui_find_window(nullptr, app_.m_pszAppName);
+            if (!box) return;
+            shown = ui_window_tree(box);
+            PostMessage(box, WM_COMMAND, IDOK, 0);
+        });
+        // Context help mode follows the box; Esc ends it.
+        bool inHelpMode = false;
+        if (c.command == ID_CONTEXT_HELP_COMMAND) {
+            ui_when_idle([&] {
+                inHelpMode = frame->InHelpMode();
+                DialogDesktop::queue_key(VK_ESCAPE);
+            });
+        }
+        app_.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
+        EXPECT_NE(shown.find(c.text), std::string::npos) << shown;
+        EXPECT_EQ(ui_idle_steps_left(), 0u);
+        EXPECT_EQ(help_requests().size(), c.helpRequests);
+        EXPECT_EQ(inHelpMode, c.command == ID_CONTEXT_HELP_COMMAND);
+        EXPECT_FALSE(frame->InHelpMode());
+    }
 }
 
 } // namespace
