@@ -72,7 +72,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_HELP_INDEX_COMMAND, "", 0, NO_PRESET, 0},
         {ID_HELP_FINDER_COMMAND, "", 0, NO_PRESET, 0},
         {ID_CONTEXT_HELP_COMMAND, "", 0, NO_PRESET, 0},
-        {ID_APP_ABOUT_COMMAND, "CAboutDlg", 100, NO_PRESET, NOT_BUILT},
+        {ID_APP_ABOUT_COMMAND, "CAboutDlg", 100, NO_PRESET, 0},
     };
     return commands;
 }

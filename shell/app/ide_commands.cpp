@@ -8,6 +8,7 @@
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"
 #include "platform/framework/winapp.h"
+#include "shell/app/about_dlg.h"
 #include "runtime/interp/interp_services.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
@@ -180,4 +181,7 @@ void CK5App::OnContextHelpCommand() {
     if (CMainFrame* frame = MainFrame()) frame->OnContextHelp();
 }
 
-void CK5App::OnAppAbout() { OpenCommand(ID_APP_ABOUT_COMMAND); }
+void CK5App::OnAppAbout() {
+    CAboutDlg dialog(MainFrame());
+    dialog.DoModal();
+}

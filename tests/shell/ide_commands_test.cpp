@@ -3,6 +3,7 @@
 // form name the vocab does not hold.
 #include "platform/devices/help.h"
 #include "platform/testing/driver.h"
+#include "shell/app/about_dlg.h"
 #include "shell/app/alter_toolbar.h"
 #include "shell/app/ide_commands.h"
 #include "tests/shell/shell_fixture.h"
@@ -178,6 +179,25 @@ TEST_F(IdeCommandsTest, HelpIndexAndContextHelpSayWhatTheyDoFirst) {
         EXPECT_EQ(inHelpMode, c.command == ID_CONTEXT_HELP_COMMAND);
         EXPECT_FALSE(frame->InHelpMode());
     }
+}
+
+TEST_F(IdeCommandsTest, AboutShowsTheLongVersionText) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    app_.BuildMainMenu();
+    app_.m_strLongVersion = "Version 5.21 (test build)";
+    std::string version;
+    ui_when_idle([&] {
+        HWND about = ui_find_window(nullptr, "About Ostrel 5");
+        if (!about) return;
+        char text[128] = {};
+        GetDlgItemText(about, IDC_ABOUT_VERSION, text, sizeof text);
+        version = text;
+        PostMessage(about, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(ui_choose_menu_command(frame->m_hWnd, ID_APP_ABOUT_COMMAND));
+    EXPECT_EQ(version, "Version 5.21 (test build)");
+    EXPECT_EQ(ui_idle_steps_left(), 0u);
 }
 
 } // namespace
