@@ -1,8 +1,9 @@
-// The debugger's two commands of the development menus open their dialogs: the noun values on their own and the
-// debugger settings.
+// The debugger's two commands of the development menus open their dialogs, the noun values on their own and the
+// debugger settings, and the server command opens the server window.
 #include "platform/testing/driver.h"
 #include "runtime/debugger/debugger_dialog.h"
 #include "runtime/debugger/edit_noun_dialog.h"
+#include "shell/app/ide_commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -15,13 +16,16 @@ TEST_F(DebuggerCommandsTest, TheMenuCommandsOpenTheDebuggerDialogs) {
     app_.BuildMainMenu();
     struct Case {
         UINT command;
-        LONG caption;
+        std::string caption;
     };
-    for (const Case& c : {Case{ID_EDIT_NOUN_VALUES, 55726}, Case{ID_DEBUGGER_SETTINGS, 55738}}) {
+    const Case cases[] = {{ID_EDIT_NOUN_VALUES, CMessageFile().LoadText(55726)},
+                          {ID_DEBUGGER_SETTINGS, CMessageFile().LoadText(55738)},
+                          {ID_SERVER_WINDOW, "Vastorn"}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         bool seen = false;
         ui_when_idle([&] {
-            HWND dialog = ui_find_window(nullptr, CMessageFile().LoadText(c.caption).c_str());
+            HWND dialog = ui_find_window(nullptr, c.caption.c_str());
             seen = dialog != nullptr;
             if (dialog) PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
         });
