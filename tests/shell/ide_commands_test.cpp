@@ -6,6 +6,7 @@
 #include "shell/app/about_dlg.h"
 #include "shell/app/alter_toolbar.h"
 #include "shell/app/ide_commands.h"
+#include "tests/runtime/interp_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -121,18 +122,29 @@ TEST_F(IdeCommandsTest, HelpCommandsOpenTheirFilesByName) {
     }
 }
 
-TEST_F(IdeCommandsTest, AFormTheVocabDoesNotHoldLeavesTheFormsCombo) {
+TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
+    MemoryVocab vocab;
+    vocab.Add(VerbAssembler("PLAIN").Record());
+    set_program_vocab_context(&vocab);
+    struct Case {
+        const char* name;
+        long warning;
+    };
     for (UINT command : {ID_RUN_FORM, ID_GRAPHICAL_FORM_EDITOR}) {
-        SCOPED_TRACE(command);
-        boxes_.boxes.clear();
-        frame->m_wndAlterBar.AddRecentForm("GONE");
-        ASSERT_EQ(frame->m_wndAlterBar.GetCurrentForm(), "GONE");
-        frame->SendMessage(WM_COMMAND, command, 0);
-        EXPECT_EQ(box_texts(), std::vector<std::string>{message(MESSAGE_ITEM_NOT_IN_VOCAB)});
-        EXPECT_NE(frame->m_wndAlterBar.GetCurrentForm(), "GONE");
+        for (const Case& c : {Case{"GONE", MESSAGE_ITEM_NOT_IN_VOCAB}, Case{"PLAIN", MESSAGE_NOT_A_USER_FORM}}) {
+            SCOPED_TRACE(std::to_string(command) + " " + c.name);
+            boxes_.boxes.clear();
+            frame->m_wndAlterBar.AddRecentForm(c.name);
+            ASSERT_EQ(frame->m_wndAlterBar.GetCurrentForm(), c.name);
+            frame->SendMessage(WM_COMMAND, command, 0);
+            EXPECT_EQ(box_texts(), std::vector<std::string>{message(c.warning)});
+            EXPECT_NE(frame->m_wndAlterBar.GetCurrentForm(), c.name);
+            EXPECT_EQ(app_.m_bProgramRunning, 0);
+        }
     }
+    set_program_vocab_context(nullptr);
 }
 
 TEST_F(IdeCommandsTest, HelpOnUsingHelpAsksTheFrameworksHelp) {
