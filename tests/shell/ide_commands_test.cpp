@@ -1,6 +1,9 @@
 // The development menu bar's command handlers: what each refuses (the editor, an open editor window, an open
 // recap), what it opens, the commands whose dialogs this version does not have, the help files asked for, and a
 // form name the vocab does not hold.
+#include "core/vocab/vocab.h"
+#include "forms/runtime/form_dialog.h"
+#include "forms/runtime/form_template.h"
 #include "platform/devices/help.h"
 #include "platform/testing/driver.h"
 #include "shell/app/about_dlg.h"
@@ -8,6 +11,7 @@
 #include "shell/app/ide_commands.h"
 #include "tests/runtime/interp_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/vocab/vocab_test_util.h"
 
 namespace {
 
@@ -210,6 +214,48 @@ TEST_F(IdeCommandsTest, AboutShowsTheLongVersionText) {
     ASSERT_TRUE(ui_choose_menu_command(frame->m_hWnd, ID_APP_ABOUT_COMMAND));
     EXPECT_EQ(version, "Version 5.21 (test build)");
     EXPECT_EQ(ui_idle_steps_left(), 0u);
+}
+
+TEST_F(IdeCommandsTest, ApplicationHelpTakesAPendingContextOnceElseTheRunningFormsHelpId) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    Item item(NewVocabItem(ITEM_USER_FORM));
+    ASSERT_EQ(CVocab::SetFormIntProperty(&item->form, 14, 4321), 1);
+    CForm form(&item->form);
+    ASSERT_NE(form.m_dialog, nullptr);
+    app_.m_strHelpFileName = "OSTAPPL";
+    app_.m_nHelpKind = HELP_KIND_HTML;
+    struct Case {
+        const char* what;
+        int running;
+        bool formWindow;
+        DWORD pending;
+        std::vector<ULONG_PTR> contexts;
+    };
+    const Case cases[] = {
+        {"development mode", 0, true, 9, {}},
+        {"no context and no form", 1, false, 0, {}},
+        {"the form's help id", 1, true, 0, {4321}},
+        {"a pending context, then the form's", 1, true, 9, {9, 4321}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app_.m_bProgramRunning = c.running;
+        app_.m_pCurrentForm = c.formWindow ? form.m_dialog.get() : nullptr;
+        app_.m_nHelpContext = c.pending;
+        help_requests_clear();
+        for (size_t i = 0; i < std::max<size_t>(c.contexts.size(), 1); ++i)
+            frame->SendMessage(WM_COMMAND, ID_HELP_COMMAND, 0);
+        std::vector<ULONG_PTR> contexts;
+        for (const HelpRequest& request : help_requests()) {
+            EXPECT_EQ(request.file, "OSTAPPL.CHM");
+            EXPECT_EQ(request.command, HH_HELP_CONTEXT);
+            contexts.push_back(request.context);
+        }
+        EXPECT_EQ(contexts, c.contexts);
+    }
+    app_.m_pCurrentForm = nullptr;
+    app_.m_bProgramRunning = 0;
 }
 
 } // namespace
