@@ -107,9 +107,26 @@ void CK5App::OnGoToStart() { OpenCommand(ID_GO_TO_START); }
 
 // ---- lists ----
 
-void CK5App::OnListItems() { OpenCommand(ID_LIST_ITEMS); }
-void CK5App::OnListVerbs() { OpenCommand(ID_LIST_VERBS); }
-void CK5App::OnListForms() { OpenCommand(ID_LIST_FORMS); }
+// The modeless list, or with a type the START window asked for a modal list of that type, once.
+void CK5App::OnListItems() {
+    if (m_nRequestedListType == -1) {
+        OpenCommand(ID_LIST_ITEMS);
+        return;
+    }
+    m_bListModal = 1;
+    OpenCommand(ID_LIST_ITEMS);
+    m_nRequestedListType = -1;
+}
+
+void CK5App::OnListVerbs() {
+    m_bListModal = 1;
+    OpenCommand(ID_LIST_VERBS);
+}
+
+void CK5App::OnListForms() {
+    m_bListModal = 1;
+    OpenCommand(ID_LIST_FORMS);
+}
 void CK5App::OnListElements() { OpenCommand(ID_LIST_ELEMENTS); }
 void CK5App::OnListStandards() { OpenCommand(ID_LIST_STANDARDS); }
 void CK5App::OnListReferences() { OpenCommand(ID_LIST_REFERENCES); }

@@ -202,6 +202,7 @@ public:
     BYTE m_bRecapOpen = 0;
     BYTE m_bModalRecap = 0; // the next recap runs modally
     BYTE m_bListModal = 0;  // the vocab list runs modally with a preset type
+    int m_nRequestedListType = -1; // the START window's list type for the next List Items; -1 the modeless list
     BYTE m_bInternalPath = 1; // the list-references and create-file dialogs start on the internal file path
     CString m_strRunRequest; // the item the run dialog chose
     CWnd* m_pCurrentForm = nullptr; // the running form window

@@ -90,6 +90,18 @@ TEST_F(IdeCommandsTest, EveryCommandWithoutItsDialogInThisVersionSaysSoOnce) {
     }
 }
 
+TEST_F(IdeCommandsTest, AListTypeTheStartWindowAskedForIsUsedOnce) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    app_.m_nRequestedListType = 2;
+    frame->SendMessage(WM_COMMAND, ID_LIST_ITEMS, 0);
+    EXPECT_EQ(app_.m_bListModal, 1);
+    EXPECT_EQ(app_.m_nRequestedListType, -1);
+    app_.m_bListModal = 0;
+    frame->SendMessage(WM_COMMAND, ID_LIST_ITEMS, 0);
+    EXPECT_EQ(app_.m_bListModal, 0);
+}
+
 TEST_F(IdeCommandsTest, ListsPutTheEditorsStatusTextBackAfterwards) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
