@@ -50,6 +50,7 @@ void CK5App::OnRun() {
     m_strRunRequest.Empty();
     m_bRunContinues = 0;
     OpenCommand(ID_RUN);
+    if (!m_strRunRequest.IsEmpty()) RunVerb(static_cast<LPCSTR>(m_strRunRequest));
 }
 
 // The current form of the Alter toolbar when it is a user form; otherwise the name leaves the form combo after a

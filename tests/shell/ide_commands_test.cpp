@@ -102,6 +102,16 @@ TEST_F(IdeCommandsTest, AListTypeTheStartWindowAskedForIsUsedOnce) {
     EXPECT_EQ(app_.m_bListModal, 0);
 }
 
+TEST_F(IdeCommandsTest, TheUnitViewerClosesTheModelessListFirst) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    app_.m_pListWnd = new CDialog;
+    app_.m_bListOpen = 1;
+    frame->SendMessage(WM_COMMAND, ID_VDF_VIEWER, 0);
+    EXPECT_EQ(app_.m_bListOpen, 0);
+    EXPECT_EQ(app_.m_pListWnd, nullptr);
+}
+
 TEST_F(IdeCommandsTest, ListsPutTheEditorsStatusTextBackAfterwards) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
