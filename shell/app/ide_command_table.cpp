@@ -1,8 +1,6 @@
 // The development menu bar's command table.
 #include "shell/app/ide_commands.h"
 
-#include "shell/app/k5_app.h"
-
 namespace {
 
 constexpr unsigned EDITOR = COMMAND_EDITOR_GUARD;

@@ -21,6 +21,7 @@
 #include "platform/framework/winapp.h"
 #include "platform/window/window.h"
 #include "runtime/interp/interp_services.h"
+#include "shell/app/ide_commands.h"
 
 class CMainFrame;
 class CMenu;
@@ -43,12 +44,6 @@ constexpr UINT IDD_SPLASH = 158;
 
 // The colours of the START window: eight entries, 0 black and 7 white, 1 to 6 from the registry.
 constexpr int START_WINDOW_COLOURS = 8;
-// The commands the application handles itself.
-constexpr UINT ID_APP_EXIT_COMMAND = 57665;
-constexpr UINT ID_TOGGLE_ALTER_BAR = 32814;
-constexpr UINT ID_EDIT_NOUN_VALUES = 32774;
-constexpr UINT ID_DEBUGGER_SETTINGS = 32815;
-constexpr UINT ID_OPTIONS_COMMAND = 32792;
 // The program menu bar's menus (popups and submenus together), its commands, and the message of a chosen entry
 // whose element has no event verb.
 constexpr DWORD PROGRAM_MENU_SLOTS = 40;
