@@ -1,6 +1,7 @@
 // The handlers of the development menu bar. Each applies the guards of its row in the command table
-// (ide_command_table.cpp), opens what the row names with the row's preset, and afterwards puts the editor's status
-// text back when the row says so. A row whose class is not part of this version ends in a message saying so.
+// (ide_command_table.cpp), opens what the row names with the row's preset, and afterwards puts the editor's
+// status text back when the row says so. A row whose class is not part of this version ends in a message
+// saying so.
 #include "shell/app/ide_commands.h"
 
 #include "core/messages/message_file.h"
@@ -8,8 +9,8 @@
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"
 #include "platform/framework/winapp.h"
-#include "shell/app/about_dlg.h"
 #include "runtime/interp/interp_services.h"
+#include "shell/app/about_dlg.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 
@@ -19,7 +20,8 @@ namespace {
 DWORD vocab_item_kind(const std::string& ansiName) {
     VocabContext* context = program_vocab_context();
     DWORD key = 0, kindWord = 0;
-    if (ansiName.empty() || !context || !context->SearchItem(ansi_to_oem(ansiName), &key, &kindWord)) return 0;
+    if (ansiName.empty() || !context || !context->SearchItem(ansi_to_oem(ansiName), &key, &kindWord))
+        return 0;
     return item_kind(kindWord);
 }
 
@@ -53,8 +55,8 @@ void CK5App::OnRun() {
     if (!m_strRunRequest.IsEmpty()) RunVerb(static_cast<LPCSTR>(m_strRunRequest));
 }
 
-// The current form of the Alter toolbar when it is a user form; otherwise the name leaves the form combo after a
-// warning, and "" comes back.
+// The current form of the Alter toolbar when it is a user form; otherwise the name leaves the form combo
+// after a warning, and "" comes back.
 std::string CK5App::CurrentUserForm() {
     CMainFrame* frame = MainFrame();
     if (!frame) return std::string();
@@ -103,8 +105,12 @@ void CK5App::OnGraphicalFormEditor() {
     OpenCommand(ID_GRAPHICAL_FORM_EDITOR);
 }
 
-void CK5App::OnAlterItem() { OpenCommand(ID_ALTER_ITEM); }
-void CK5App::OnGoToStart() { OpenCommand(ID_GO_TO_START); }
+void CK5App::OnAlterItem() {
+    OpenCommand(ID_ALTER_ITEM);
+}
+void CK5App::OnGoToStart() {
+    OpenCommand(ID_GO_TO_START);
+}
 
 // ---- lists ----
 
@@ -128,9 +134,15 @@ void CK5App::OnListForms() {
     m_bListModal = 1;
     OpenCommand(ID_LIST_FORMS);
 }
-void CK5App::OnListElements() { OpenCommand(ID_LIST_ELEMENTS); }
-void CK5App::OnListStandards() { OpenCommand(ID_LIST_STANDARDS); }
-void CK5App::OnListReferences() { OpenCommand(ID_LIST_REFERENCES); }
+void CK5App::OnListElements() {
+    OpenCommand(ID_LIST_ELEMENTS);
+}
+void CK5App::OnListStandards() {
+    OpenCommand(ID_LIST_STANDARDS);
+}
+void CK5App::OnListReferences() {
+    OpenCommand(ID_LIST_REFERENCES);
+}
 
 // ---- vocab utilities ----
 
@@ -142,35 +154,87 @@ void CK5App::OnRecap() {
     OpenCommand(ID_RECAP);
 }
 
-void CK5App::OnTrace() { OpenCommand(ID_TRACE); }
-void CK5App::OnForget() { OpenCommand(ID_FORGET); }
-void CK5App::OnRenameItem() { OpenCommand(ID_RENAME_ITEM); }
-void CK5App::OnExchange() { OpenCommand(ID_EXCHANGE); }
-void CK5App::OnSelectiveSave() { OpenCommand(ID_SELECTIVE_SAVE); }
-void CK5App::OnMerge() { OpenCommand(ID_MERGE); }
-void CK5App::OnRemoveNames() { OpenCommand(ID_REMOVE_NAMES); }
-void CK5App::OnTest() { OpenCommand(ID_TEST_COMMAND); }
-void CK5App::OnViewLog() { OpenCommand(ID_VIEW_LOG); }
-void CK5App::OnViewDescriptionFile() { OpenCommand(ID_VIEW_DESCRIPTION_FILE); }
-void CK5App::OnFileViewer() { OpenCommand(ID_FILE_VIEWER); }
-void CK5App::OnViewUnpackedItem() { OpenCommand(ID_VIEW_UNPACKED_ITEM); }
-void CK5App::OnExportVocab() { OpenCommand(ID_EXPORT_VOCAB); }
-void CK5App::OnImportVocab() { OpenCommand(ID_IMPORT_VOCAB); }
+void CK5App::OnTrace() {
+    OpenCommand(ID_TRACE);
+}
+void CK5App::OnForget() {
+    OpenCommand(ID_FORGET);
+}
+void CK5App::OnRenameItem() {
+    OpenCommand(ID_RENAME_ITEM);
+}
+void CK5App::OnExchange() {
+    OpenCommand(ID_EXCHANGE);
+}
+void CK5App::OnSelectiveSave() {
+    OpenCommand(ID_SELECTIVE_SAVE);
+}
+void CK5App::OnMerge() {
+    OpenCommand(ID_MERGE);
+}
+void CK5App::OnRemoveNames() {
+    OpenCommand(ID_REMOVE_NAMES);
+}
+void CK5App::OnTest() {
+    OpenCommand(ID_TEST_COMMAND);
+}
+void CK5App::OnViewLog() {
+    OpenCommand(ID_VIEW_LOG);
+}
+void CK5App::OnViewDescriptionFile() {
+    OpenCommand(ID_VIEW_DESCRIPTION_FILE);
+}
+void CK5App::OnFileViewer() {
+    OpenCommand(ID_FILE_VIEWER);
+}
+void CK5App::OnViewUnpackedItem() {
+    OpenCommand(ID_VIEW_UNPACKED_ITEM);
+}
+void CK5App::OnExportVocab() {
+    OpenCommand(ID_EXPORT_VOCAB);
+}
+void CK5App::OnImportVocab() {
+    OpenCommand(ID_IMPORT_VOCAB);
+}
 
 // ---- file maintenance ----
 
-void CK5App::OnVocabValidation() { OpenCommand(ID_VOCAB_VALIDATION); }
-void CK5App::OnFileValidation() { OpenCommand(ID_FILE_VALIDATION); }
-void CK5App::OnBatchValidation() { OpenCommand(ID_BATCH_VALIDATION); }
-void CK5App::OnFormValidation() { OpenCommand(ID_FORM_VALIDATION); }
-void CK5App::OnCreateFile() { OpenCommand(ID_CREATE_FILE); }
-void CK5App::OnCreateMockFile() { OpenCommand(ID_CREATE_MOCK_FILE); }
-void CK5App::OnCreateExternalMockFile() { OpenCommand(ID_CREATE_EXTERNAL_MOCK_FILE); }
-void CK5App::OnVocabBackup() { OpenCommand(ID_VOCAB_BACKUP); }
-void CK5App::OnVocabRestore() { OpenCommand(ID_VOCAB_RESTORE); }
-void CK5App::OnFileToText() { OpenCommand(ID_FILE_TO_TEXT); }
-void CK5App::OnRecoveryCopy() { OpenCommand(ID_RECOVERY_COPY); }
-void CK5App::OnOdbcViewer() { OpenCommand(ID_ODBC_VIEWER); }
+void CK5App::OnVocabValidation() {
+    OpenCommand(ID_VOCAB_VALIDATION);
+}
+void CK5App::OnFileValidation() {
+    OpenCommand(ID_FILE_VALIDATION);
+}
+void CK5App::OnBatchValidation() {
+    OpenCommand(ID_BATCH_VALIDATION);
+}
+void CK5App::OnFormValidation() {
+    OpenCommand(ID_FORM_VALIDATION);
+}
+void CK5App::OnCreateFile() {
+    OpenCommand(ID_CREATE_FILE);
+}
+void CK5App::OnCreateMockFile() {
+    OpenCommand(ID_CREATE_MOCK_FILE);
+}
+void CK5App::OnCreateExternalMockFile() {
+    OpenCommand(ID_CREATE_EXTERNAL_MOCK_FILE);
+}
+void CK5App::OnVocabBackup() {
+    OpenCommand(ID_VOCAB_BACKUP);
+}
+void CK5App::OnVocabRestore() {
+    OpenCommand(ID_VOCAB_RESTORE);
+}
+void CK5App::OnFileToText() {
+    OpenCommand(ID_FILE_TO_TEXT);
+}
+void CK5App::OnRecoveryCopy() {
+    OpenCommand(ID_RECOVERY_COPY);
+}
+void CK5App::OnOdbcViewer() {
+    OpenCommand(ID_ODBC_VIEWER);
+}
 
 void CK5App::OnVdfViewer() {
     CloseModelessWindow();
@@ -184,10 +248,18 @@ void CK5App::ShowHelpFile(const std::string& file) {
     RestoreEditorStatus();
 }
 
-void CK5App::OnHelpReference() { ShowHelpFile(reference_help_file(m_nLanguage)); }
-void CK5App::OnHelpMenus() { ShowHelpFile("ostmenu.chm"); }
-void CK5App::OnHelpVariables() { ShowHelpFile("ostvar.chm"); }
-void CK5App::OnHelpTutorial() { ShowHelpFile("osttut.chm"); }
+void CK5App::OnHelpReference() {
+    ShowHelpFile(reference_help_file(m_nLanguage));
+}
+void CK5App::OnHelpMenus() {
+    ShowHelpFile("ostmenu.chm");
+}
+void CK5App::OnHelpVariables() {
+    ShowHelpFile("ostvar.chm");
+}
+void CK5App::OnHelpTutorial() {
+    ShowHelpFile("osttut.chm");
+}
 
 void CK5App::OnHelpIndexCommand() {
     AfxMessageBox("Help Index");

@@ -78,7 +78,8 @@ constexpr long MESSAGE_ITEM_NOT_IN_VOCAB = 55201;
 constexpr long MESSAGE_NOT_A_USER_FORM = 55202;
 constexpr long MESSAGE_MENU_FORM_NOT_GRAPHED = 55203;
 constexpr long MESSAGE_GRAPHED_STATUS = 55204;
-constexpr const char* CLOSE_GRAPHICAL_EDITOR_TEXT = "Before running a form you must first close the graphical editor";
+constexpr const char* CLOSE_GRAPHICAL_EDITOR_TEXT =
+    "Before running a form you must first close the graphical editor";
 constexpr const char* CLOSE_FORM_EDITOR_TEXT = "Before running a form you must first close the form editor";
 constexpr const char* NOT_AVAILABLE_TEXT = "This command is not available in this version of Ostrel 5.";
 
@@ -87,9 +88,10 @@ constexpr int LIST_TYPE_FORMS = 0;
 constexpr int LIST_TYPE_VERBS = 1;
 
 // A row's flags.
-constexpr unsigned COMMAND_EDITOR_GUARD = 1;   // refused with information 51109 while the text-mode editor runs
-constexpr unsigned COMMAND_RESTORE_STATUS = 2; // afterwards the editor's status text goes back to the status line
-constexpr unsigned COMMAND_NOT_BUILT = 4;      // its class is not part of this version
+constexpr unsigned COMMAND_EDITOR_GUARD = 1; // refused with information 51109 while the text-mode editor runs
+constexpr unsigned COMMAND_RESTORE_STATUS =
+    2;                                    // afterwards the editor's status text goes back to the status line
+constexpr unsigned COMMAND_NOT_BUILT = 4; // its class is not part of this version
 // The row's mode when its dialog takes none.
 constexpr int NO_PRESET = -1;
 

@@ -1,6 +1,6 @@
 // The development menu bar's command handlers: what each refuses (the editor, an open editor window, an open
-// recap), what it opens, the commands whose dialogs this version does not have, the help files asked for, and a
-// form name the vocab does not hold.
+// recap), what it opens, the commands whose dialogs this version does not have, the help files asked for, and
+// a form name the vocab does not hold.
 #include "core/vocab/vocab.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_template.h"
@@ -17,7 +17,9 @@ namespace {
 
 using IdeCommandsTest = ShellTest;
 
-std::string message(long number) { return CMessageFile().LoadText(number); }
+std::string message(long number) {
+    return CMessageFile().LoadText(number);
+}
 
 // The state a command meets: the flags of the application object it reads.
 struct CommandState {
@@ -42,7 +44,9 @@ TEST_F(IdeCommandsTest, GuardsRefuseWithTheirMessageAndOtherwiseTheCommandActs) 
         {"run while editing", ID_RUN, {1, 0, 0, 0}, {editor}},
         {"run beside the form editor", ID_RUN, {0, 1, 0, 0}, {}},
         {"run", ID_RUN, {}, {NOT_AVAILABLE_TEXT}},
-        {"run form beside the graphical editor, also while editing", ID_RUN_FORM, {1, 0, 1, 0},
+        {"run form beside the graphical editor, also while editing",
+         ID_RUN_FORM,
+         {1, 0, 1, 0},
          {CLOSE_GRAPHICAL_EDITOR_TEXT}},
         {"run form while editing", ID_RUN_FORM, {1, 1, 0, 0}, {editor}},
         {"run form beside the form editor", ID_RUN_FORM, {0, 1, 0, 0}, {CLOSE_FORM_EDITOR_TEXT}},
@@ -131,9 +135,9 @@ TEST_F(IdeCommandsTest, HelpCommandsOpenTheirFilesByName) {
         int language;
         const char* file;
     };
-    const Case cases[] = {{ID_HELP_REFERENCE, 0, "ostref.chm"}, {ID_HELP_REFERENCE, 1, "ostrefd.chm"},
+    const Case cases[] = {{ID_HELP_REFERENCE, 0, "ostref.chm"},  {ID_HELP_REFERENCE, 1, "ostrefd.chm"},
                           {ID_HELP_REFERENCE, 8, "ostrefd.chm"}, {ID_HELP_REFERENCE, 2, "ostref.chm"},
-                          {ID_HELP_MENUS, 0, "ostmenu.chm"},    {ID_HELP_VARIABLES, 0, "ostvar.chm"},
+                          {ID_HELP_MENUS, 0, "ostmenu.chm"},     {ID_HELP_VARIABLES, 0, "ostvar.chm"},
                           {ID_HELP_TUTORIAL, 0, "osttut.chm"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -159,7 +163,8 @@ TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
         long warning;
     };
     for (UINT command : {ID_RUN_FORM, ID_GRAPHICAL_FORM_EDITOR}) {
-        for (const Case& c : {Case{"GONE", MESSAGE_ITEM_NOT_IN_VOCAB}, Case{"PLAIN", MESSAGE_NOT_A_USER_FORM}}) {
+        for (const Case& c :
+             {Case{"GONE", MESSAGE_ITEM_NOT_IN_VOCAB}, Case{"PLAIN", MESSAGE_NOT_A_USER_FORM}}) {
             SCOPED_TRACE(std::to_string(command) + " " + c.name);
             boxes_.boxes.clear();
             frame->m_wndAlterBar.AddRecentForm(c.name);
@@ -192,7 +197,8 @@ TEST_F(IdeCommandsTest, HelpIndexAndContextHelpSayWhatTheyDoFirst) {
         const char* text;
         size_t helpRequests;
     };
-    for (const Case& c : {Case{ID_HELP_INDEX_COMMAND, "Help Index", 1}, Case{ID_CONTEXT_HELP_COMMAND, "Context Help", 0}}) {
+    for (const Case& c :
+         {Case{ID_HELP_INDEX_COMMAND, "Help Index", 1}, Case{ID_CONTEXT_HELP_COMMAND, "Context Help", 0}}) {
         SCOPED_TRACE(c.text);
         help_requests_clear();
         std::string shown;
