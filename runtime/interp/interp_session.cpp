@@ -68,16 +68,22 @@ void CVerbInterpreter::RunItemByName(const std::string& name) {
         return;
     }
     // Only an item that takes no objects runs by name.
-    std::vector<BYTE> record;
-    size_t at = kind == KindVerb ? kVerbObjectCountOffset : kFormObjectCountOffset;
-    DWORD objects = 0;
-    if (context->ReadItemRecord(key, &record) && record.size() >= at + 4)
-        objects = read_word32(record.data() + at);
-    if (objects != 0) {
+    if (ItemObjectCount(context, key, kind) != 0) {
         show_warning(kind == KindForm ? MESSAGE_FORM_TAKES_OBJECTS : MESSAGE_VERB_TAKES_OBJECTS);
         return;
     }
+    RunItem(context, key, kindWord);
+}
 
+DWORD CVerbInterpreter::ItemObjectCount(VocabContext* context, DWORD key, DWORD kind) {
+    std::vector<BYTE> record;
+    size_t at = kind == KindVerb ? kVerbObjectCountOffset : kFormObjectCountOffset;
+    if (context->ReadItemRecord(key, &record) && record.size() >= at + 4) return read_word32(record.data() + at);
+    return 0;
+}
+
+void CVerbInterpreter::RunItem(VocabContext* context, DWORD key, DWORD kindWord) {
+    InterpreterHost& host = interpreter_host();
     host.CloseOutputFile();
     host.OpenScreenDevice();
     CodeItemPtr starter(code_item_new_single(kindWord | INSTRUCTION_STATEMENT, key));

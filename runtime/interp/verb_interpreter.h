@@ -84,6 +84,11 @@ public:
 
     // Running.
     void RunItemByName(const std::string& name);
+    // The number of objects a verb or form (`kind`) takes; 0 when its record cannot be read.
+    DWORD ItemObjectCount(VocabContext* context, DWORD key, DWORD kind);
+    // Runs the item as a program of its own: a one-instruction starter calling it (its kind word, its key),
+    // between a closed output file and the screen device opened afresh.
+    void RunItem(VocabContext* context, DWORD key, DWORD kindWord);
     void InitFrameStack(CodeItem* code);
     void Reset();
     int Run(VocabContext* context);

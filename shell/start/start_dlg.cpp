@@ -1,0 +1,390 @@
+// The START window: its set-up, its seven lines and their scrolling, and what Return does in each mode.
+#include "shell/start/start_dlg.h"
+
+#include <string>
+
+#include "core/messages/message_file.h"
+#include "core/standards/standard_lookup.h"
+#include "core/util/helper.h"
+#include "core/vocab/vocab.h"
+#include "forms/creator/item_creator.h"
+#include "platform/base/codepage.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/devices/help.h"
+#include "platform/framework/control_wrappers.h"
+#include "platform/framework/message_map.h"
+#include "runtime/interp/verb_interpreter.h"
+#include "runtime/terminal/terminal.h"
+#include "shell/app/k5_app.h"
+
+namespace {
+
+// The commands a standard word carries out: the same handlers as the menu's, with their guards.
+constexpr UINT kListItemsCommand = 32768;
+constexpr UINT kListStandardsCommand = 32782;
+constexpr UINT kListReferencesCommand = 32783;
+constexpr UINT kTraceCommand = 32784;
+constexpr UINT kForgetCommand = 32785;
+constexpr UINT kRecapCommand = 32790;
+constexpr UINT kRenameCommand = 32791;
+constexpr UINT kMergeCommand = 32795;
+constexpr UINT kExchangeCommand = 32797;
+constexpr UINT kSelectiveSaveCommand = 32798;
+constexpr UINT kRemoveNamesCommand = 32799;
+constexpr UINT kCreateMockFileCommand = 32804;
+constexpr UINT kCreateExternalMockFileCommand = 32805;
+
+void send_command(UINT command) {
+    if (CWnd* frame = AfxGetMainWnd()) frame->SendMessage(WM_COMMAND, command, 0);
+}
+
+// The text-mode editor of user verbs and files (which also makes new ones) is not part of this version: the
+// one-shot modes say so through the message service, naming the standard word that asked for the mode.
+void report_editor_missing(LONG standard) {
+    CMessageFile messages;
+    const std::string name = CStandardLookup().GetStandardName(standard, K5App() ? K5App()->m_nLanguage : 0);
+    const std::string number = std::to_string(standard);
+    messages.ShowWarning(MESSAGE_BUILTIN_NOT_AVAILABLE, messages.LoadText(MESSAGE_BUILTIN_NOT_AVAILABLE) +
+                                                            (name.empty() ? number : name + " (" + number + ")"));
+}
+
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The form editor and the graphical editor, closed around an action and reopened afterwards when they were open.
+struct EditorsClosed {
+    EditorsClosed() {
+        CK5App* app = K5App();
+        if (!app) return;
+        formWasOpen = app->m_bFormEditorOpen && app->m_pFormEditor;
+        graphWasOpen = app->m_bGraphEditorOpen && app->m_pGraphEditor;
+        if (formWasOpen) app->m_pFormEditor->OnCancel();
+        if (graphWasOpen) app->m_pGraphEditor->OnCancel();
+    }
+    void Reopen() const {
+        CK5App* app = K5App();
+        if (!app) return;
+        if (formWasOpen && app->m_pFormEditor) app->m_pFormEditor->ShowWindow(SW_SHOW);
+        if (graphWasOpen && app->m_pGraphEditor) app->m_pGraphEditor->ShowWindow(SW_SHOW);
+    }
+    bool formWasOpen = false;
+    bool graphWasOpen = false;
+};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CStartDlg, CDialog)
+ON_BN_CLICKED(IDC_START_RETURN, OnReturn)
+ON_WM_PAINT()
+ON_WM_CLOSE()
+ON_WM_SHOWWINDOW()
+ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+CStartDlg::CStartDlg() {
+    m_lineTexts.SetSize(START_LINES);
+    m_lineModes.SetSize(START_LINES);
+    Create(IDD_START, nullptr);
+}
+
+CStartDlg::~CStartDlg() {
+    if (CK5App* app = K5App()) app->m_bStartCreated = 0;
+}
+
+BOOL CStartDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // Centred over the main frame's client area, size unchanged.
+    if (CWnd* frame = AfxGetMainWnd()) {
+        CRect client, window;
+        frame->GetClientRect(&client);
+        GetWindowRect(&window);
+        SetWindowPos(nullptr, (client.Width() - window.Width()) / 2, (client.Height() - window.Height()) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    }
+    CK5App* app = K5App();
+    m_bPictureLabels = !app || app->m_nLanguage == 0;
+    if (!m_bPictureLabels)
+        for (int mode = 0; mode < 4; ++mode)
+            m_modeLabels[mode] = CMessageFile().LoadText(START_MODE_LABEL_MESSAGES[mode]).c_str();
+
+    m_lineTexts.RemoveAll();
+    m_lineModes.RemoveAll();
+    m_lineTexts.SetSize(START_LINES);
+    m_lineModes.SetSize(START_LINES);
+    SetWindowText(CMessageFile().LoadText(START_CAPTION_MESSAGE).c_str());
+    if (CWnd* cancel = GetDlgItem(IDCANCEL)) {
+        CBitmap picture;
+        if (picture.LoadBitmap(IDB_START_CANCEL))
+            cancel->SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.Detach()));
+    }
+    if (CWnd* ok = GetDlgItem(IDOK)) {
+        ok->ShowWindow(SW_HIDE);
+        ok->SetWindowText("OK");
+    }
+    PlaceControls();
+
+    m_nCurrentLine = 1;
+    m_nWindowMode = START_MODE_LOOKUP;
+    m_strOwnStatus = CMessageFile().GetText(START_STATUS_MESSAGE).c_str();
+    SetLineMode(START_MODE_LOOKUP, "");
+    return FALSE;
+}
+
+void CStartDlg::PlaceControls() {
+    for (int i = 0; i < START_LINES; ++i) {
+        const int y = 15 + 40 * i;
+        CWnd* text = GetDlgItem(START_LINE_TEXT_LABELS[i]);
+        CWnd* picture = GetDlgItem(START_LINE_PICTURE_LABELS[i]);
+        if (m_bPictureLabels) {
+            if (text) text->ShowWindow(SW_HIDE);
+            if (picture) {
+                picture->MoveWindow(20, y, 50, 50);
+                picture->ShowWindow(SW_SHOW);
+            }
+        } else {
+            if (text) {
+                text->MoveWindow(20, y, 270, 20);
+                text->SetWindowText("");
+                text->ShowWindow(SW_SHOW);
+            }
+            if (picture) picture->ShowWindow(SW_HIDE);
+        }
+        if (CWnd* input = GetDlgItem(START_LINE_INPUTS[i])) {
+            input->SendMessage(EM_SETEVENTMASK, 0, ENM_CHANGE);
+            input->SendMessage(EM_EXLIMITTEXT, 0, START_LINE_LIMIT);
+            input->MoveWindow(300, y, 250, 20);
+        }
+    }
+}
+
+void CStartDlg::SetLineMode(int mode, const std::string& text) {
+    const int index = m_nCurrentLine - 1;
+    if (m_bPictureLabels) {
+        if (CWnd* picture = GetDlgItem(START_LINE_PICTURE_LABELS[index])) {
+            CBitmap label;
+            if (label.LoadBitmap(START_MODE_LABEL_BITMAPS[mode - 1])) {
+                HGDIOBJ old = reinterpret_cast<HGDIOBJ>(picture->SendMessage(
+                    STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(label.Detach())));
+                if (old) DeleteObject(old);
+            }
+        }
+    } else if (CWnd* label = GetDlgItem(START_LINE_TEXT_LABELS[index])) {
+        label->SetWindowText(m_modeLabels[mode - 1]);
+    }
+    if (CWnd* input = GetDlgItem(START_LINE_INPUTS[index])) {
+        input->SetWindowText(text.c_str());
+        input->SetFocus();
+    }
+}
+
+void CStartDlg::PutLine(int mode, const std::string& oemText) {
+    const std::string text = oem_to_ansi(oemText);
+    if (CWnd* input = GetDlgItem(START_LINE_INPUTS[m_nCurrentLine - 1])) input->SetWindowText(text.c_str());
+    m_lineTexts.SetAt(m_nCurrentLine - 1, text.c_str());
+    m_lineModes.SetAt(m_nCurrentLine - 1, static_cast<DWORD>(mode));
+    if (++m_nCurrentLine > START_LINES) {
+        m_lineTexts.RemoveAt(0);
+        m_lineModes.RemoveAt(0);
+        m_lineTexts.SetSize(START_LINES);
+        m_lineModes.SetSize(START_LINES);
+        for (int line = 1; line < START_LINES; ++line) {
+            m_nCurrentLine = line;
+            SetLineMode(static_cast<int>(m_lineModes[line - 1]), static_cast<LPCSTR>(m_lineTexts[line - 1]));
+        }
+        m_nCurrentLine = START_LINES;
+    }
+    SetLineMode(START_MODE_LOOKUP, "");
+}
+
+template <typename Action> void CStartDlg::Hidden(Action action) {
+    ShowWindow(SW_HIDE);
+    action();
+    ShowWindow(SW_SHOW);
+}
+
+void CStartDlg::OnOK() {
+    OnReturn();
+}
+
+void CStartDlg::OnReturn() {
+    CString typed;
+    if (CWnd* input = GetDlgItem(START_LINE_INPUTS[m_nCurrentLine - 1])) input->GetWindowText(typed);
+    std::string name = trimmed(static_cast<LPCSTR>(typed));
+    name = ansi_to_oem(name);
+    if (name.empty()) {
+        SetLineMode(START_MODE_LOOKUP, "");
+        m_nWindowMode = START_MODE_LOOKUP;
+        return;
+    }
+    const int mode = m_nWindowMode;
+    m_nWindowMode = START_MODE_LOOKUP;
+    switch (mode) {
+    case START_MODE_LOOKUP:
+        LookUpAndAct(name);
+        return;
+    case START_MODE_EDIT: {
+        EditorsClosed editors;
+        report_editor_missing(START_EDIT_STANDARD);
+        PutLine(START_MODE_EDIT, name);
+        editors.Reopen();
+        BringWindowToTop();
+        return;
+    }
+    case START_MODE_NEW_FILE:
+        if (CheckFileNameFree(vocab_handle(), name))
+            Hidden([] { report_editor_missing(START_NEW_FILE_STANDARD); });
+        PutLine(START_MODE_NEW_FILE, name);
+        return;
+    case START_MODE_NEW_VERB:
+        if (CheckVerbNameFree(vocab_handle(), name))
+            Hidden([] { report_editor_missing(START_NEW_VERB_STANDARD); });
+        PutLine(START_MODE_NEW_VERB, name);
+        return;
+    }
+}
+
+void CStartDlg::LookUpAndAct(const std::string& oemName) {
+    VocabContext* context = program_vocab_context();
+    DWORD key = 0, kindWord = 0;
+    if (context && context->SearchItem(oemName, &key, &kindWord)) {
+        const DWORD kind = kindWord & INSTRUCTION_KIND_MASK;
+        if (kind != KindVerb && kind != KindForm) {
+            CMessageFile().ShowWarning(MESSAGE_NOT_RUNNABLE);
+            return;
+        }
+        if (CVerbInterpreter().ItemObjectCount(context, key, kind) != 0) {
+            CMessageFile().ShowWarning(kind == KindForm ? MESSAGE_FORM_TAKES_OBJECTS : MESSAGE_VERB_TAKES_OBJECTS);
+            return;
+        }
+        RunItem(oemName, key, kindWord);
+        return;
+    }
+    CStandardLookup standard;
+    if (!standard.SearchByName(oemName)) {
+        CMessageFile().ShowWarning(START_UNKNOWN_NAME_MESSAGE);
+        PutLine(START_MODE_LOOKUP, oemName);
+        return;
+    }
+    ActOnStandard(standard.m_number, standard.m_name);
+}
+
+void CStartDlg::RunItem(const std::string& oemName, DWORD key, DWORD kindWord) {
+    CK5App* app = K5App();
+    ShowWindow(SW_HIDE);
+    EditorsClosed editors;
+    PutLine(START_MODE_LOOKUP, oemName);
+    if (app) {
+        app->ShowDosWindowForRun();
+        app->SetMainTitle(static_cast<LPCSTR>(app->m_strDevelopmentTitle));
+        app->SetStatusText("");
+    }
+    if ((kindWord & INSTRUCTION_KIND_MASK) == KindVerb && TerminalIsCreated()) TerminalClearScreen();
+    if (app) app->ClearListViewBindings();
+    CVerbInterpreter().RunItem(program_vocab_context(), key, kindWord);
+    if (app) app->HideDosWindowAfterRun();
+    ShowWindow(SW_SHOW);
+    editors.Reopen();
+    BringWindowToTop();
+}
+
+void CStartDlg::ActOnStandard(LONG number, const std::string& oemName) {
+    switch (number) {
+    case START_NEW_VERB_STANDARD:
+    case START_NEW_FILE_STANDARD:
+    case START_EDIT_STANDARD: {
+        const int mode = number == START_NEW_VERB_STANDARD   ? START_MODE_NEW_VERB
+                         : number == START_NEW_FILE_STANDARD ? START_MODE_NEW_FILE
+                                                             : START_MODE_EDIT;
+        SetLineMode(mode, "");
+        m_nWindowMode = mode;
+        return;
+    }
+    default:
+        break;
+    }
+    CK5App* app = K5App();
+    Hidden([&] {
+        switch (number) {
+        case 134: send_command(kForgetCommand); break;
+        case 135: send_command(kRenameCommand); break;
+        case 136:
+        case 137: send_command(kExchangeCommand); break;
+        case 138:
+        case 139:
+        case 140:
+        case 142: send_command(kListItemsCommand); break;
+        case 141: send_command(kListReferencesCommand); break;
+        case 143: send_command(kTraceCommand); break;
+        case 144: break;
+        case 145:
+            if (app) app->m_bModalRecap = 1;
+            send_command(kRecapCommand);
+            break;
+        case 146:
+        case 155: CMessageFile().ShowWarning(START_NOT_HERE_MESSAGE); break;
+        case 147: send_command(kListStandardsCommand); break;
+        case 148:
+        case 274: {
+            const BYTE internal = app ? app->m_bInternalPath : 1;
+            if (app) app->m_bInternalPath = 0;
+            send_command(number == 148 ? kListReferencesCommand : kCreateExternalMockFileCommand);
+            if (app) app->m_bInternalPath = internal;
+            break;
+        }
+        case 153: send_command(kSelectiveSaveCommand); break;
+        case 213: send_command(kRemoveNamesCommand); break;
+        case 215: send_command(kCreateMockFileCommand); break;
+        case 220: send_command(kMergeCommand); break;
+        default: CMessageFile().ShowWarning(START_NO_ACTION_MESSAGE); break;
+        }
+    });
+    PutLine(START_MODE_LOOKUP, oemName);
+}
+
+BOOL CStartDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == EN_CHANGE)
+        for (UINT id : START_LINE_INPUTS)
+            if (LOWORD(wParam) == id) {
+                CHelper().UpperCaseRichEdit(this, static_cast<int>(id));
+                return TRUE;
+            }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CStartDlg::OnShowWindow(BOOL show, UINT status) {
+    CDialog::OnShowWindow(show, status);
+    if (show)
+        if (CWnd* input = GetDlgItem(START_LINE_INPUTS[m_nCurrentLine - 1])) input->SetFocus();
+    if (CK5App* app = K5App()) {
+        m_strSavedStatus = app->GetStatusText().c_str();
+        app->SetStatusText(static_cast<LPCSTR>(m_strOwnStatus));
+    }
+}
+
+void CStartDlg::OnCancel() {
+    if (CK5App* app = K5App()) app->SetStatusText(static_cast<LPCSTR>(m_strSavedStatus));
+    ShowWindow(SW_HIDE);
+}
+
+void CStartDlg::OnClose() {
+    OnCancel();
+}
+
+void CStartDlg::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    client.bottom -= START_BUTTON_STRIP;
+    CGdiObject* oldBrush = dc.SelectStockObject(WHITE_BRUSH);
+    dc.Rectangle(&client);
+    if (oldBrush) dc.SelectObject(oldBrush);
+}
+
+BOOL CStartDlg::OnHelpInfo(HELPINFO* info) {
+    HtmlHelpA(nullptr, START_HELP_FILE, HH_HELP_CONTEXT, START_HELP_CONTEXT);
+    return CDialog::OnHelpInfo(info);
+}
