@@ -1,0 +1,200 @@
+// The START window on a small vocab: a verb typed and confirmed runs, unknown names and verbs that take objects
+// are refused with their warnings, the standard words switch the one-shot modes, the seventh line scrolls the
+// history up, an empty line resets the mode, and each line takes at most 31 characters.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/standards/standard_lookup.h"
+#include "core/vocab/vocab.h"
+#include "forms/creator/item_creator.h"
+#include "shell/app/app_pump.h"
+#include "shell/start/start_dlg.h"
+#include "tests/runtime/interp_fixture.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_ran;
+int record_run(ValueCell* text) {
+    g_ran.push_back(cell_text(text));
+    return 0;
+}
+
+class StartDlgTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        app_settings.program_dir = OSTREL_DATA_DIR;
+        ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
+        ASSERT_EQ(vocab_create_empty(dir_ / "olvocab.vdf"), 1);
+        CVocab vocab;
+        ASSERT_TRUE(vocab.Open(dir_ / "olvocab.vdf", 0));
+        set_vocab_handle(vocab.m_handle);
+        set_program_vocab_context(&vocab_);
+        install_shell_interpreter_host();
+        VerbAssembler plain("PLAIN");
+        note(plain, "PLAIN");
+        vocab_.Add(plain.Record());
+        VerbAssembler takes("TAKES", 1);
+        note(takes, "TAKES");
+        vocab_.Add(takes.Record());
+        g_ran.clear();
+        MakeFrame();
+    }
+    void TearDown() override {
+        start_.reset();
+        set_program_vocab_context(nullptr);
+        if (vocab_handle()) CloseVocab(vocab_handle());
+        set_vocab_handle(nullptr);
+        CStandardLookup::CloseStandardsFile();
+        ShellTest::TearDown();
+    }
+
+    CStartDlg& Start() {
+        if (!start_) {
+            start_ = std::make_unique<CStartDlg>();
+            start_->ShowWindow(SW_SHOW);
+            desk_.pump();
+        }
+        return *start_;
+    }
+    CWnd* Line(int line) { return Start().GetDlgItem(START_LINE_INPUTS[line - 1]); }
+    std::string LineText(int line) {
+        CString text;
+        Line(line)->GetWindowText(text);
+        return static_cast<LPCSTR>(text);
+    }
+    std::string LabelText(int line) {
+        CString text;
+        Start().GetDlgItem(START_LINE_TEXT_LABELS[line - 1])->GetWindowText(text);
+        return static_cast<LPCSTR>(text);
+    }
+    // Types into the current line as the user would and confirms it with Return.
+    void Enter(const std::string& text) {
+        CStartDlg& start = Start();
+        Line(start.m_nCurrentLine)->SetFocus();
+        desk_.type(text, start.m_hWnd);
+        desk_.key(VK_RETURN, false, start.m_hWnd);
+    }
+    std::string Label(int mode) { return CMessageFile().LoadText(START_MODE_LABEL_MESSAGES[mode - 1]); }
+    std::string Standard(LONG number) { return CStandardLookup().GetStandardName(number, 0); }
+
+    MemoryVocab vocab_;
+    ScopedBuiltinHandler note_{ROW_NOTE, builtin_handler<&record_run>};
+    std::unique_ptr<CStartDlg> start_;
+};
+
+TEST_F(StartDlgTest, AVerbTypedAndConfirmedRunsAndStaysInTheHistory) {
+    Enter("PLAIN");
+    EXPECT_EQ(g_ran, std::vector<std::string>{"PLAIN"});
+    EXPECT_EQ(LineText(1), "PLAIN");
+    EXPECT_EQ(Start().m_nCurrentLine, 2);
+    EXPECT_EQ(LineText(2), "");
+    EXPECT_TRUE(Start().IsWindowVisible());
+    EXPECT_TRUE(box_texts().empty());
+}
+
+TEST_F(StartDlgTest, RefusedNamesGiveTheirWarnings) {
+    struct Case {
+        const char* typed;
+        LONG warning;
+        int lineAfter; // the current line afterwards
+        const char* kept; // what line 1 shows
+    };
+    const Case cases[] = {
+        {"TAKES", MESSAGE_VERB_TAKES_OBJECTS, 1, "TAKES"}, // the typed line stays, nothing runs
+        {"NO SUCH NAME", START_UNKNOWN_NAME_MESSAGE, 2, "NO SUCH NAME"}, // kept in the history
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        start_.reset();
+        boxes_.boxes.clear();
+        Enter(c.typed);
+        EXPECT_TRUE(g_ran.empty());
+        EXPECT_EQ(box_texts(), std::vector<std::string>{CMessageFile().LoadText(c.warning)});
+        EXPECT_EQ(Start().m_nCurrentLine, c.lineAfter);
+        EXPECT_EQ(LineText(1), c.kept);
+    }
+}
+
+TEST_F(StartDlgTest, TheNewVerbWordSwitchesTheNextLineOnly) {
+    app_.m_nLanguage = 1; // text labels
+    Enter("A");
+    Enter("B");
+    ASSERT_EQ(Start().m_nCurrentLine, 3);
+    Enter(Standard(START_NEW_VERB_STANDARD));
+    EXPECT_EQ(Start().m_nCurrentLine, 3);
+    EXPECT_EQ(LineText(3), "");
+    EXPECT_EQ(LabelText(3), Label(START_MODE_NEW_VERB));
+    EXPECT_EQ(Start().m_nWindowMode, START_MODE_NEW_VERB);
+    boxes_.boxes.clear();
+    Enter("FRESH");
+    EXPECT_EQ(LineText(3), "FRESH");
+    EXPECT_EQ(LabelText(3), Label(START_MODE_NEW_VERB));
+    EXPECT_EQ(Start().m_nCurrentLine, 4);
+    EXPECT_EQ(LabelText(4), Label(START_MODE_LOOKUP));
+    EXPECT_EQ(Start().m_nWindowMode, START_MODE_LOOKUP);
+}
+
+TEST_F(StartDlgTest, OneShotModesKeepTheNameWithTheirLabel) {
+    app_.m_nLanguage = 1;
+    ASSERT_NE(CItemCreator().CreateUserVerb(vocab_handle(), "TAKEN"), 0u);
+    struct Case {
+        LONG standard;
+        int mode;
+        const char* name;
+    };
+    const Case cases[] = {
+        {START_NEW_VERB_STANDARD, START_MODE_NEW_VERB, "TAKEN"}, // name in use: the creator's own warning
+        {START_NEW_FILE_STANDARD, START_MODE_NEW_FILE, "NEWFILE"},
+        {START_EDIT_STANDARD, START_MODE_EDIT, "PLAIN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.standard);
+        start_.reset();
+        boxes_.boxes.clear();
+        Enter(Standard(c.standard));
+        ASSERT_EQ(Start().m_nWindowMode, c.mode);
+        Enter(c.name);
+        EXPECT_EQ(LineText(1), c.name);
+        EXPECT_EQ(LabelText(1), Label(c.mode));
+        EXPECT_EQ(Start().m_nCurrentLine, 2);
+        EXPECT_EQ(Start().m_nWindowMode, START_MODE_LOOKUP);
+        EXPECT_EQ(boxes_.boxes.size(), 1u); // the creator's refusal or the editor's absence
+    }
+}
+
+TEST_F(StartDlgTest, AnEmptyLineResetsTheMode) {
+    app_.m_nLanguage = 1;
+    Enter(Standard(START_NEW_FILE_STANDARD));
+    ASSERT_EQ(Start().m_nWindowMode, START_MODE_NEW_FILE);
+    Enter("   ");
+    EXPECT_EQ(Start().m_nWindowMode, START_MODE_LOOKUP);
+    EXPECT_EQ(Start().m_nCurrentLine, 1);
+    EXPECT_EQ(LabelText(1), Label(START_MODE_LOOKUP));
+}
+
+TEST_F(StartDlgTest, TheSeventhLineScrollsTheHistoryUp) {
+    app_.m_nLanguage = 1;
+    for (int i = 1; i <= 6; ++i)
+        Enter("PLAIN");
+    Enter(Standard(START_NEW_FILE_STANDARD)); // line 7 switches to mode 3
+    Enter("SEVENTH");
+    const char* expected[] = {"PLAIN", "PLAIN", "PLAIN", "PLAIN", "PLAIN", "SEVENTH", ""};
+    for (int line = 1; line <= START_LINES; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(LineText(line), expected[line - 1]);
+    }
+    EXPECT_EQ(LabelText(6), Label(START_MODE_NEW_FILE));
+    EXPECT_EQ(LabelText(7), Label(START_MODE_LOOKUP));
+    EXPECT_EQ(Start().m_nCurrentLine, START_LINES);
+}
+
+TEST_F(StartDlgTest, ALineTakesAtMost31Characters) {
+    Line(1)->SetFocus();
+    desk_.type(std::string(40, 'X'), Start().m_hWnd);
+    EXPECT_EQ(LineText(1), std::string(31, 'X'));
+}
+
+} // namespace
