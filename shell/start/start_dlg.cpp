@@ -357,16 +357,21 @@ BOOL CStartDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CStartDlg::OnShowWindow(BOOL show, UINT status) {
     CDialog::OnShowWindow(show, status);
-    if (show)
-        if (CWnd* input = GetDlgItem(START_LINE_INPUTS[m_nCurrentLine - 1])) input->SetFocus();
-    if (CK5App* app = K5App()) {
+    CK5App* app = K5App();
+    if (!show) {
+        // The status line goes back to what it said before the window came up, so the window's own prompt
+        // does not outlive it.
+        if (app) app->SetStatusText(static_cast<LPCSTR>(m_strSavedStatus));
+        return;
+    }
+    if (CWnd* input = GetDlgItem(START_LINE_INPUTS[m_nCurrentLine - 1])) input->SetFocus();
+    if (app) {
         m_strSavedStatus = app->GetStatusText().c_str();
         app->SetStatusText(static_cast<LPCSTR>(m_strOwnStatus));
     }
 }
 
 void CStartDlg::OnCancel() {
-    if (CK5App* app = K5App()) app->SetStatusText(static_cast<LPCSTR>(m_strSavedStatus));
     ShowWindow(SW_HIDE);
 }
 
@@ -387,4 +392,13 @@ void CStartDlg::OnPaint() {
 BOOL CStartDlg::OnHelpInfo(HELPINFO* info) {
     HtmlHelpA(nullptr, START_HELP_FILE, HH_HELP_CONTEXT, START_HELP_CONTEXT);
     return CDialog::OnHelpInfo(info);
+}
+
+void open_start_window(CK5App& app) {
+    if (!app.m_bStartCreated || !app.m_pStartWnd) {
+        app.m_pStartWnd = new CStartDlg;
+        app.m_bStartCreated = 1;
+    }
+    app.m_pStartWnd->ShowWindow(SW_SHOW);
+    app.m_pStartWnd->BringWindowToTop();
 }

@@ -191,6 +191,43 @@ TEST_F(StartDlgTest, TheSeventhLineScrollsTheHistoryUp) {
     EXPECT_EQ(Start().m_nCurrentLine, START_LINES);
 }
 
+TEST_F(StartDlgTest, TheLanguageChoosesPicturesOrTextsAsLabels) {
+    for (int language : {0, 2}) {
+        SCOPED_TRACE(language);
+        start_.reset();
+        app_.m_nLanguage = language;
+        CStartDlg& start = Start();
+        EXPECT_EQ(start.m_bPictureLabels, language == 0);
+        for (int line = 1; line <= START_LINES; ++line) {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(start.GetDlgItem(START_LINE_PICTURE_LABELS[line - 1])->IsWindowVisible(), language == 0);
+            EXPECT_EQ(start.GetDlgItem(START_LINE_TEXT_LABELS[line - 1])->IsWindowVisible(), language != 0);
+        }
+        CWnd* picture = start.GetDlgItem(START_LINE_PICTURE_LABELS[0]);
+        EXPECT_EQ(picture->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0) != 0, language == 0);
+        EXPECT_EQ(LabelText(1), language == 0 ? "" : Label(START_MODE_LOOKUP));
+    }
+}
+
+TEST_F(StartDlgTest, TheStartCommandShowsTheWindowAndCancelHidesIt) {
+    app_.SetStatusText("BEFORE");
+    open_start_window(app_);
+    desk_.pump();
+    ASSERT_TRUE(app_.m_bStartCreated);
+    auto* start = dynamic_cast<CStartDlg*>(app_.m_pStartWnd);
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->IsWindowVisible());
+    EXPECT_EQ(app_.GetStatusText(), std::string(static_cast<LPCSTR>(start->m_strOwnStatus)));
+    start->OnCancel();
+    EXPECT_FALSE(start->IsWindowVisible());
+    EXPECT_EQ(app_.GetStatusText(), "BEFORE");
+    open_start_window(app_); // the same window again
+    EXPECT_EQ(app_.m_pStartWnd, start);
+    delete app_.m_pStartWnd;
+    app_.m_pStartWnd = nullptr;
+    EXPECT_FALSE(app_.m_bStartCreated);
+}
+
 TEST_F(StartDlgTest, ALineTakesAtMost31Characters) {
     Line(1)->SetFocus();
     desk_.type(std::string(40, 'X'), Start().m_hWnd);
