@@ -89,6 +89,8 @@ public:
     // Runs the item as a program of its own: a one-instruction starter calling it (its kind word, its key),
     // between a closed output file and the screen device opened afresh.
     void RunItem(VocabContext* context, DWORD key, DWORD kindWord);
+    // The text that names a standard word this version lacks: the message and the word's name and number.
+    std::string NotBuiltText(DWORD standard) const;
     void InitFrameStack(CodeItem* code);
     void Reset();
     int Run(VocabContext* context);
@@ -159,5 +161,4 @@ private:
     // What follows every statement that did not return: the watched noun and the verb stack.
     void AfterStatement();
     int Stop(int code, bool* carryOn);
-    std::string NotBuiltText(DWORD standard) const;
 };

@@ -41,18 +41,8 @@ void send_command(UINT command) {
 // The text-mode editor of user verbs and files (which also makes new ones) is not part of this version: the
 // one-shot modes say so through the message service, naming the standard word that asked for the mode.
 void report_editor_missing(LONG standard) {
-    CMessageFile messages;
-    const std::string name = CStandardLookup().GetStandardName(standard, K5App() ? K5App()->m_nLanguage : 0);
-    const std::string number = std::to_string(standard);
-    messages.ShowWarning(MESSAGE_BUILTIN_NOT_AVAILABLE, messages.LoadText(MESSAGE_BUILTIN_NOT_AVAILABLE) +
-                                                            (name.empty() ? number : name + " (" + number + ")"));
-}
-
-std::string trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    CMessageFile().ShowWarning(MESSAGE_BUILTIN_NOT_AVAILABLE,
+                               CVerbInterpreter().NotBuiltText(static_cast<DWORD>(standard)));
 }
 
 // The form editor and the graphical editor, closed around an action and reopened afterwards when they were open.
@@ -213,8 +203,9 @@ void CStartDlg::OnOK() {
 void CStartDlg::OnReturn() {
     CString typed;
     if (CWnd* input = GetDlgItem(START_LINE_INPUTS[m_nCurrentLine - 1])) input->GetWindowText(typed);
-    std::string name = trimmed(static_cast<LPCSTR>(typed));
-    name = ansi_to_oem(name);
+    typed.TrimLeft();
+    typed.TrimRight();
+    const std::string name = ansi_to_oem(static_cast<LPCSTR>(typed));
     if (name.empty()) {
         SetLineMode(START_MODE_LOOKUP, "");
         m_nWindowMode = START_MODE_LOOKUP;
