@@ -16,8 +16,10 @@
 namespace {
 
 std::vector<std::string> g_ran;
+std::function<void()> g_inside_run;
 int record_run(ValueCell* text) {
     g_ran.push_back(cell_text(text));
+    if (g_inside_run) g_inside_run();
     return 0;
 }
 
@@ -43,6 +45,7 @@ protected:
         MakeFrame();
     }
     void TearDown() override {
+        g_inside_run = nullptr;
         start_.reset();
         set_program_vocab_context(nullptr);
         if (vocab_handle()) CloseVocab(vocab_handle());
@@ -86,13 +89,28 @@ protected:
 };
 
 TEST_F(StartDlgTest, AVerbTypedAndConfirmedRunsAndStaysInTheHistory) {
+    bool visibleDuringRun = true;
+    g_inside_run = [&] { visibleDuringRun = Start().IsWindowVisible(); };
     Enter("PLAIN");
+    EXPECT_FALSE(visibleDuringRun);
     EXPECT_EQ(g_ran, std::vector<std::string>{"PLAIN"});
     EXPECT_EQ(LineText(1), "PLAIN");
     EXPECT_EQ(Start().m_nCurrentLine, 2);
     EXPECT_EQ(LineText(2), "");
     EXPECT_TRUE(Start().IsWindowVisible());
     EXPECT_TRUE(box_texts().empty());
+}
+
+TEST_F(StartDlgTest, LowerCaseTypingFollowsTheUpperCaseSetting) {
+    for (bool upper : {true, false}) {
+        SCOPED_TRACE(upper);
+        start_.reset();
+        g_ran.clear();
+        app_settings.lower_to_upper = upper;
+        Enter("plain");
+        EXPECT_EQ(LineText(1), upper ? "PLAIN" : "plain");
+        EXPECT_EQ(g_ran.size(), upper ? 1u : 0u); // names are looked up as typed
+    }
 }
 
 TEST_F(StartDlgTest, RefusedNamesGiveTheirWarnings) {
@@ -115,6 +133,31 @@ TEST_F(StartDlgTest, RefusedNamesGiveTheirWarnings) {
         EXPECT_EQ(box_texts(), std::vector<std::string>{CMessageFile().LoadText(c.warning)});
         EXPECT_EQ(Start().m_nCurrentLine, c.lineAfter);
         EXPECT_EQ(LineText(1), c.kept);
+    }
+}
+
+TEST_F(StartDlgTest, StandardWordsWithoutAToolGiveTheirWarnings) {
+    struct Case {
+        LONG standard;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {144, {}},
+        {146, {CMessageFile().LoadText(START_NOT_HERE_MESSAGE)}},
+        {155, {CMessageFile().LoadText(START_NOT_HERE_MESSAGE)}},
+        {14, {CMessageFile().LoadText(START_NO_ACTION_MESSAGE)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.standard);
+        start_.reset();
+        boxes_.boxes.clear();
+        const std::string name = Standard(c.standard);
+        ASSERT_FALSE(name.empty());
+        Enter(name);
+        EXPECT_EQ(box_texts(), c.boxes);
+        EXPECT_EQ(LineText(1), name); // kept as the standards file spells it
+        EXPECT_EQ(Start().m_nCurrentLine, 2);
+        EXPECT_TRUE(Start().IsWindowVisible());
     }
 }
 
