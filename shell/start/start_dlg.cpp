@@ -82,6 +82,8 @@ CStartDlg::CStartDlg() {
 }
 
 CStartDlg::~CStartDlg() {
+    // The window goes before the pictures its controls show.
+    if (m_hWnd) DestroyWindow();
     if (CK5App* app = K5App()) app->m_bStartCreated = 0;
 }
 
@@ -97,8 +99,10 @@ BOOL CStartDlg::OnInitDialog() {
     }
     CK5App* app = K5App();
     m_bPictureLabels = !app || app->m_nLanguage == 0;
-    if (!m_bPictureLabels)
-        for (int mode = 0; mode < 4; ++mode)
+    for (int mode = 0; mode < 4; ++mode)
+        if (m_bPictureLabels)
+            m_labelPictures[mode].LoadBitmap(START_MODE_LABEL_BITMAPS[mode]);
+        else
             m_modeLabels[mode] = CMessageFile().LoadText(START_MODE_LABEL_MESSAGES[mode]).c_str();
 
     m_lineTexts.RemoveAll();
@@ -106,11 +110,8 @@ BOOL CStartDlg::OnInitDialog() {
     m_lineTexts.SetSize(START_LINES);
     m_lineModes.SetSize(START_LINES);
     SetWindowText(CMessageFile().LoadText(START_CAPTION_MESSAGE).c_str());
-    if (CWnd* cancel = GetDlgItem(IDCANCEL)) {
-        CBitmap picture;
-        if (picture.LoadBitmap(IDB_START_CANCEL))
-            cancel->SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.Detach()));
-    }
+    if (CWnd* cancel = GetDlgItem(IDCANCEL); cancel && m_cancelPicture.LoadBitmap(IDB_START_CANCEL))
+        cancel->SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_cancelPicture.m_hObject));
     if (CWnd* ok = GetDlgItem(IDOK)) {
         ok->ShowWindow(SW_HIDE);
         ok->SetWindowText("OK");
@@ -154,14 +155,9 @@ void CStartDlg::PlaceControls() {
 void CStartDlg::SetLineMode(int mode, const std::string& text) {
     const int index = m_nCurrentLine - 1;
     if (m_bPictureLabels) {
-        if (CWnd* picture = GetDlgItem(START_LINE_PICTURE_LABELS[index])) {
-            CBitmap label;
-            if (label.LoadBitmap(START_MODE_LABEL_BITMAPS[mode - 1])) {
-                HGDIOBJ old = reinterpret_cast<HGDIOBJ>(picture->SendMessage(
-                    STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(label.Detach())));
-                if (old) DeleteObject(old);
-            }
-        }
+        if (CWnd* picture = GetDlgItem(START_LINE_PICTURE_LABELS[index]))
+            picture->SendMessage(STM_SETIMAGE, IMAGE_BITMAP,
+                                 reinterpret_cast<LPARAM>(m_labelPictures[mode - 1].m_hObject));
     } else if (CWnd* label = GetDlgItem(START_LINE_TEXT_LABELS[index])) {
         label->SetWindowText(m_modeLabels[mode - 1]);
     }

@@ -12,6 +12,7 @@
 
 #include "platform/framework/cdialog.h"
 #include "platform/framework/collections.h"
+#include "platform/framework/gdi_wrappers.h"
 
 constexpr UINT IDD_START = 273;
 constexpr int START_LINES = 7;
@@ -80,6 +81,9 @@ public:
     CString m_modeLabels[4];
     CString m_strOwnStatus;
     CString m_strSavedStatus;
+    // The pictures the controls show: the window owns them, the controls only point at them.
+    CBitmap m_cancelPicture;
+    CBitmap m_labelPictures[4];
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
