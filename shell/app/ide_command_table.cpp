@@ -17,7 +17,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_EDIT_FORM, "CFormEditorDlg", 0, NO_PRESET, EDITOR | NOT_BUILT},
         {ID_GRAPHICAL_FORM_EDITOR, "CGraphEditorDlg", 0, NO_PRESET, EDITOR | NOT_BUILT},
         {ID_ALTER_ITEM, "CItemEditor", 0, NO_PRESET, EDITOR | NOT_BUILT},
-        {ID_GO_TO_START, "CStartDlg", 0, NO_PRESET, EDITOR | NOT_BUILT},
+        {ID_GO_TO_START, "CStartDlg", 273, NO_PRESET, EDITOR},
         {ID_APP_EXIT_COMMAND, "", 0, NO_PRESET, 0},
         // Lists.
         {ID_LIST_ITEMS, "CVocabListDlg", 101, NO_PRESET, RESTORE | NOT_BUILT},

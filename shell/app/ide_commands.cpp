@@ -13,6 +13,7 @@
 #include "shell/app/about_dlg.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
+#include "shell/start/start_dlg.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ DWORD vocab_item_kind(const std::string& ansiName) {
 }
 
 } // namespace
+
+void report_not_available() {
+    CMessageFile().ShowInformation(0, NOT_AVAILABLE_TEXT);
+}
 
 bool CK5App::RefusedWhileEditing() {
     if (!m_bEditorActive) return false;
@@ -41,7 +46,7 @@ void CK5App::OpenCommand(UINT id) {
     const IdeCommand* command = find_ide_command(id);
     if (!command) return;
     if ((command->flags & COMMAND_EDITOR_GUARD) && RefusedWhileEditing()) return;
-    if (command->flags & COMMAND_NOT_BUILT) CMessageFile().ShowInformation(0, NOT_AVAILABLE_TEXT);
+    if (command->flags & COMMAND_NOT_BUILT) report_not_available();
     if (command->flags & COMMAND_RESTORE_STATUS) RestoreEditorStatus();
 }
 
@@ -109,7 +114,8 @@ void CK5App::OnAlterItem() {
     OpenCommand(ID_ALTER_ITEM);
 }
 void CK5App::OnGoToStart() {
-    OpenCommand(ID_GO_TO_START);
+    if (RefusedWhileEditing()) return;
+    open_start_window(*this);
 }
 
 // ---- lists ----

@@ -86,6 +86,9 @@ constexpr const char* NOT_AVAILABLE_TEXT = "This command is not available in thi
 // Vocab list types of the list dialog.
 constexpr int LIST_TYPE_FORMS = 0;
 constexpr int LIST_TYPE_VERBS = 1;
+constexpr int LIST_TYPE_FILES = 2;
+constexpr int LIST_TYPE_NOUNS = 3;
+constexpr int LIST_TYPE_UNDEFINED = 4;
 
 // A row's flags.
 constexpr unsigned COMMAND_EDITOR_GUARD = 1; // refused with information 51109 while the text-mode editor runs
@@ -107,5 +110,7 @@ struct IdeCommand {
 const std::vector<IdeCommand>& ide_commands();
 // The row of a command, or nullptr.
 const IdeCommand* find_ide_command(UINT id);
+// Says, through the message service, that what was asked for is not available in this version.
+void report_not_available();
 // The help file of the reference command for a language (1 and 8 have their own).
 std::string reference_help_file(int language);

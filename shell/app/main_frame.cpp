@@ -235,6 +235,9 @@ void CMainFrame::ShutDown() {
 
     if (!app) return;
     app->CloseModelessWindow();
+    // The START window's destructor clears its made flag.
+    delete app->m_pStartWnd;
+    app->m_pStartWnd = nullptr;
     for (auto [editor, open] : {std::pair{&app->m_pGraphEditor, &app->m_bGraphEditorOpen},
                                 std::pair{&app->m_pFormEditor, &app->m_bFormEditorOpen}}) {
         if (*open && *editor) (*editor)->OnCancel();

@@ -13,36 +13,24 @@
 #include "platform/devices/help.h"
 #include "platform/framework/control_wrappers.h"
 #include "platform/framework/message_map.h"
+#include "runtime/device/output_device.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/terminal.h"
+#include "shell/app/ide_commands.h"
 #include "shell/app/k5_app.h"
 
 namespace {
 
-// The commands a standard word carries out: the same handlers as the menu's, with their guards.
-constexpr UINT kListItemsCommand = 32768;
-constexpr UINT kListStandardsCommand = 32782;
-constexpr UINT kListReferencesCommand = 32783;
-constexpr UINT kTraceCommand = 32784;
-constexpr UINT kForgetCommand = 32785;
-constexpr UINT kRecapCommand = 32790;
-constexpr UINT kRenameCommand = 32791;
-constexpr UINT kMergeCommand = 32795;
-constexpr UINT kExchangeCommand = 32797;
-constexpr UINT kSelectiveSaveCommand = 32798;
-constexpr UINT kRemoveNamesCommand = 32799;
-constexpr UINT kCreateMockFileCommand = 32804;
-constexpr UINT kCreateExternalMockFileCommand = 32805;
-
-void send_command(UINT command) {
-    if (CWnd* frame = AfxGetMainWnd()) frame->SendMessage(WM_COMMAND, command, 0);
+// The text-mode editor of user verbs and files (which also makes new ones) is not part of this version.
+void report_editor_missing() {
+    report_not_available();
 }
 
-// The text-mode editor of user verbs and files (which also makes new ones) is not part of this version: the
-// one-shot modes say so through the message service, naming the standard word that asked for the mode.
-void report_editor_missing(LONG standard) {
-    CMessageFile().ShowWarning(MESSAGE_BUILTIN_NOT_AVAILABLE,
-                               CVerbInterpreter().NotBuiltText(static_cast<DWORD>(standard)));
+// Before and after a run: no output file, and the communications device closed.
+void reset_output() {
+    COutputDevice device;
+    device.OpenOutputFile("");
+    device.Open("", 1);
 }
 
 // The form editor and the graphical editor, closed around an action and reopened afterwards when they were open.
@@ -215,7 +203,7 @@ void CStartDlg::OnReturn() {
         return;
     case START_MODE_EDIT: {
         EditorsClosed editors;
-        report_editor_missing(START_EDIT_STANDARD);
+        report_editor_missing();
         PutLine(START_MODE_EDIT, name);
         editors.Reopen();
         BringWindowToTop();
@@ -223,12 +211,12 @@ void CStartDlg::OnReturn() {
     }
     case START_MODE_NEW_FILE:
         if (CheckFileNameFree(vocab_handle(), name))
-            Hidden([] { report_editor_missing(START_NEW_FILE_STANDARD); });
+            Hidden([] { report_editor_missing(); });
         PutLine(START_MODE_NEW_FILE, name);
         return;
     case START_MODE_NEW_VERB:
         if (CheckVerbNameFree(vocab_handle(), name))
-            Hidden([] { report_editor_missing(START_NEW_VERB_STANDARD); });
+            Hidden([] { report_editor_missing(); });
         PutLine(START_MODE_NEW_VERB, name);
         return;
     }
@@ -270,8 +258,10 @@ void CStartDlg::RunItem(const std::string& oemName, DWORD key, DWORD kindWord) {
         app->SetStatusText("");
     }
     if ((kindWord & INSTRUCTION_KIND_MASK) == KindVerb && TerminalIsCreated()) TerminalClearScreen();
+    reset_output();
     if (app) app->ClearListViewBindings();
     CVerbInterpreter().RunItem(program_vocab_context(), key, kindWord);
+    reset_output();
     if (app) app->HideDosWindowAfterRun();
     ShowWindow(SW_SHOW);
     editors.Reopen();
@@ -293,43 +283,55 @@ void CStartDlg::ActOnStandard(LONG number, const std::string& oemName) {
     default:
         break;
     }
-    CK5App* app = K5App();
-    Hidden([&] {
-        switch (number) {
-        case 134: send_command(kForgetCommand); break;
-        case 135: send_command(kRenameCommand); break;
-        case 136:
-        case 137: send_command(kExchangeCommand); break;
-        case 138:
-        case 139:
-        case 140:
-        case 142: send_command(kListItemsCommand); break;
-        case 141: send_command(kListReferencesCommand); break;
-        case 143: send_command(kTraceCommand); break;
-        case 144: break;
-        case 145:
-            if (app) app->m_bModalRecap = 1;
-            send_command(kRecapCommand);
-            break;
-        case 146:
-        case 155: CMessageFile().ShowWarning(START_NOT_HERE_MESSAGE); break;
-        case 147: send_command(kListStandardsCommand); break;
-        case 148:
-        case 274: {
-            const BYTE internal = app ? app->m_bInternalPath : 1;
-            if (app) app->m_bInternalPath = 0;
-            send_command(number == 148 ? kListReferencesCommand : kCreateExternalMockFileCommand);
-            if (app) app->m_bInternalPath = internal;
-            break;
-        }
-        case 153: send_command(kSelectiveSaveCommand); break;
-        case 213: send_command(kRemoveNamesCommand); break;
-        case 215: send_command(kCreateMockFileCommand); break;
-        case 220: send_command(kMergeCommand); break;
-        default: CMessageFile().ShowWarning(START_NO_ACTION_MESSAGE); break;
-        }
-    });
+    Hidden([&] { CarryOutStandard(number); });
     PutLine(START_MODE_LOOKUP, oemName);
+}
+
+// The standard words' tools are the menu's own handlers, with their guards.
+void CStartDlg::CarryOutStandard(LONG number) {
+    CK5App* app = K5App();
+    if (!app) {
+        CMessageFile().ShowWarning(START_NO_ACTION_MESSAGE);
+        return;
+    }
+    auto modalList = [app](int type) {
+        app->m_nRequestedListType = type;
+        app->OnListItems();
+    };
+    // The list-references and create-file dialogs start on the external path.
+    auto externalPath = [app](void (CK5App::*handler)()) {
+        const BYTE internal = app->m_bInternalPath;
+        app->m_bInternalPath = 0;
+        (app->*handler)();
+        app->m_bInternalPath = internal;
+    };
+    switch (number) {
+    case 134: app->OnForget(); break;
+    case 135: app->OnRenameItem(); break;
+    case 136:
+    case 137: app->OnExchange(); break;
+    case 138: modalList(LIST_TYPE_VERBS); break;
+    case 139: modalList(LIST_TYPE_FILES); break;
+    case 140: modalList(LIST_TYPE_NOUNS); break;
+    case 141: app->OnListReferences(); break;
+    case 142: modalList(LIST_TYPE_UNDEFINED); break;
+    case 143: app->OnTrace(); break;
+    case 144: break;
+    case 145:
+        app->m_bModalRecap = 1;
+        app->OnRecap();
+        break;
+    case 146:
+    case 155: CMessageFile().ShowWarning(START_NOT_HERE_MESSAGE); break;
+    case 147: app->OnListStandards(); break;
+    case 148: externalPath(&CK5App::OnListReferences); break;
+    case 153: app->OnSelectiveSave(); break;
+    case 213: app->OnRemoveNames(); break;
+    case 215: app->OnCreateMockFile(); break;
+    case 220: app->OnMerge(); break;
+    case 274: externalPath(&CK5App::OnCreateExternalMockFile); break;
+    default: CMessageFile().ShowWarning(START_NO_ACTION_MESSAGE); break;
+    }
 }
 
 BOOL CStartDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

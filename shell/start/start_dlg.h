@@ -98,6 +98,7 @@ private:
     void LookUpAndAct(const std::string& oemName);
     void RunItem(const std::string& oemName, DWORD key, DWORD kindWord);
     void ActOnStandard(LONG number, const std::string& oemName);
+    void CarryOutStandard(LONG number);
     // Hides the window around an action that shows its own windows, then shows it again.
     template <typename Action> void Hidden(Action action);
 };

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/app/ide_commands.h"
 #include "shell/app/startup.h"
+#include "shell/start/start_dlg.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/shell/k5_process.h"
 #include "tests/tools/vocab_text_fixture.h"
@@ -219,4 +221,34 @@ TEST_F(K5RunModeTest, AMenuFormInOstrunLivesThroughItsMenuBarUntilItsEndingEntry
     EXPECT_NE(log.find(CMessageFile().ExitCodeText(EXIT_RUN_ENDED)), std::string::npos) << log;
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("STATE"), "opened");
+}
+
+// In the development environment, the START window runs a verb typed into it in the terminal window, then comes
+// back with the name kept on its first line and the second line waiting.
+TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
+    const std::string text =
+        VerbBlock("GREET", Line({"DISPLAY", "\"Hello from START"}) + Line({"WAIT FOR KEY", "KEY"}) +
+                               Line({"COPY", "\"done", "STATE"}));
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "WRITE NOUNS = YES\r\n"));
+    std::string errors;
+    const std::string screen = work / "screen.txt";
+    // The splash window goes after its four seconds; then the Go to START command opens the window.
+    const std::string script = "advance 4000\n"
+                               "menu id=" + std::to_string(ID_GO_TO_START) + "\n"
+                               "expect-window id=" + std::to_string(START_LINE_INPUTS[0]) + "\n"
+                               "type \"GREET\"\n"
+                               "key Enter\n"
+                               "wait-input\n"
+                               "terminal-text " + screen + "\n"
+                               "key Enter\n"
+                               "expect-text id=" + std::to_string(START_LINE_INPUTS[0]) + " \"GREET\"\n"
+                               "expect-window id=" + std::to_string(START_LINE_INPUTS[1]) + "\n"
+                               "quit 0\n";
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    const std::vector<std::string> rows = screen_rows(read_file(screen));
+    ASSERT_FALSE(rows.empty()) << errors;
+    EXPECT_EQ(rows[0], "Hello from START");
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
+    EXPECT_EQ(Noun("STATE"), "done");
 }

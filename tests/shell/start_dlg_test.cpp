@@ -9,6 +9,7 @@
 #include "core/vocab/vocab.h"
 #include "forms/creator/item_creator.h"
 #include "shell/app/app_pump.h"
+#include "shell/app/ide_commands.h"
 #include "shell/start/start_dlg.h"
 #include "tests/runtime/interp_fixture.h"
 #include "tests/shell/shell_fixture.h"
@@ -159,6 +160,63 @@ TEST_F(StartDlgTest, StandardWordsWithoutAToolGiveTheirWarnings) {
         EXPECT_EQ(Start().m_nCurrentLine, 2);
         EXPECT_TRUE(Start().IsWindowVisible());
     }
+}
+
+TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
+    struct Case {
+        LONG standard;
+        int listType;      // the list type the list command saw, -1 for none
+        BYTE modalRecap;   // the recap was asked to run modally
+        BYTE internalPath; // the internal-path flag during the call
+    };
+    const Case cases[] = {
+        {134, -1, 0, 1}, {135, -1, 0, 1}, {136, -1, 0, 1}, {137, -1, 0, 1}, {138, 1, 0, 1}, {139, 2, 0, 1},
+        {140, 3, 0, 1},  {141, -1, 0, 1}, {142, 4, 0, 1},  {143, -1, 0, 1}, {145, -1, 1, 1}, {147, -1, 0, 1},
+        {148, -1, 0, 0}, {153, -1, 0, 1}, {213, -1, 0, 1}, {215, -1, 0, 1}, {220, -1, 0, 1}, {274, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.standard);
+        start_.reset();
+        boxes_.boxes.clear();
+        app_.m_bModalRecap = 0;
+        app_.m_bListModal = 0;
+        // What the handler met, read while its "not available" box is up.
+        int listType = -2;
+        BYTE internalPath = 2, modalRecap = 2;
+        bool startVisible = true;
+        boxes_.on_box = [&](const ShownBoxes::Box&) {
+            listType = app_.m_bListModal ? app_.m_nRequestedListType : -1;
+            internalPath = app_.m_bInternalPath;
+            modalRecap = app_.m_bModalRecap;
+            startVisible = Start().IsWindowVisible();
+        };
+        const std::string name = Standard(c.standard);
+        ASSERT_FALSE(name.empty());
+        Enter(name);
+        boxes_.on_box = nullptr;
+        EXPECT_EQ(box_texts(), std::vector<std::string>{NOT_AVAILABLE_TEXT});
+        EXPECT_EQ(listType, c.listType);
+        EXPECT_EQ(modalRecap, c.modalRecap);
+        EXPECT_EQ(internalPath, c.internalPath);
+        EXPECT_FALSE(startVisible);
+        EXPECT_EQ(app_.m_bInternalPath, 1);
+        EXPECT_EQ(app_.m_nRequestedListType, -1);
+        EXPECT_EQ(LineText(1), name);
+        EXPECT_TRUE(Start().IsWindowVisible());
+    }
+}
+
+TEST_F(StartDlgTest, TheMenusStartCommandOpensTheWindowUnlessTheEditorRuns) {
+    app_.m_bEditorActive = 1;
+    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_GO_TO_START, 0);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{CMessageFile().LoadText(MESSAGE_EDITOR_USES_TERMINAL)});
+    EXPECT_EQ(app_.m_pStartWnd, nullptr);
+    app_.m_bEditorActive = 0;
+    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_GO_TO_START, 0);
+    ASSERT_NE(app_.m_pStartWnd, nullptr);
+    EXPECT_TRUE(app_.m_pStartWnd->IsWindowVisible());
+    delete app_.m_pStartWnd;
+    app_.m_pStartWnd = nullptr;
 }
 
 TEST_F(StartDlgTest, TheNewVerbWordSwitchesTheNextLineOnly) {
