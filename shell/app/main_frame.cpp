@@ -225,9 +225,7 @@ void CMainFrame::ShutDown() {
     CVerbInterpreter().Reset();
     if (TerminalIsCreated()) {
         close_all_files();
-        COutputDevice device;
-        device.Open("", 1);
-        device.OpenOutputFile("");
+        device_close_all();
     }
     if (CMessageFile::IsOpen()) messages.Close();
     // The record buffer, the file paths (with their start values) and the file-status texts.

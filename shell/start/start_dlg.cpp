@@ -26,13 +26,6 @@ void report_editor_missing() {
     report_not_available();
 }
 
-// Before and after a run: no output file, and the communications device closed.
-void reset_output() {
-    COutputDevice device;
-    device.OpenOutputFile("");
-    device.Open("", 1);
-}
-
 // The form editor and the graphical editor, closed around an action and reopened afterwards when they were open.
 struct EditorsClosed {
     EditorsClosed() {
@@ -258,10 +251,10 @@ void CStartDlg::RunItem(const std::string& oemName, DWORD key, DWORD kindWord) {
         app->SetStatusText("");
     }
     if ((kindWord & INSTRUCTION_KIND_MASK) == KindVerb && TerminalIsCreated()) TerminalClearScreen();
-    reset_output();
+    device_close_all();
     if (app) app->ClearListViewBindings();
     CVerbInterpreter().RunItem(program_vocab_context(), key, kindWord);
-    reset_output();
+    device_close_all();
     if (app) app->HideDosWindowAfterRun();
     ShowWindow(SW_SHOW);
     editors.Reopen();
