@@ -79,6 +79,8 @@ public:
     DWORD FindMatchingElse(DWORD i);
     DWORD FindMatchingEndif(DWORD i);
     DWORD FindMatchingDo(DWORD i);
+    // The distance from word `i` forward to `word` at the same depth of tests.
+    DWORD FindMatchingForward(DWORD i, const char* word);
     // True when the word may be the name of a standard word: no leading double quote, no leading
     // number, 1 to 32 characters.
     bool IsPlainName(const std::string& word);

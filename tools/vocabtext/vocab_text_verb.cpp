@@ -168,7 +168,7 @@ DWORD CVocabText::FindLabel(const std::string& name, DWORD start) {
     return 0;
 }
 
-DWORD CVocabText::FindMatchingElse(DWORD i) {
+DWORD CVocabText::FindMatchingForward(DWORD i, const char* word) {
     LONG distance = 0;
     DWORD depth = 0;
     for (DWORD j = i + 1; j < m_words.size(); ++j, ++distance) {
@@ -177,7 +177,7 @@ DWORD CVocabText::FindMatchingElse(DWORD i) {
             --distance;
         } else if (StandardKind(m_words[j]) == KindTest) {
             ++depth;
-        } else if (m_words[j] == kElse) {
+        } else if (m_words[j] == word) {
             if (depth == 0) return DWORD(distance);
             --depth;
         }
@@ -185,21 +185,12 @@ DWORD CVocabText::FindMatchingElse(DWORD i) {
     return VOCAB_TEXT_NOT_FOUND;
 }
 
+DWORD CVocabText::FindMatchingElse(DWORD i) {
+    return FindMatchingForward(i, kElse);
+}
+
 DWORD CVocabText::FindMatchingEndif(DWORD i) {
-    LONG distance = 0;
-    DWORD depth = 0;
-    for (DWORD j = i + 1; j < m_words.size(); ++j, ++distance) {
-        if (IsTakenWord(j)) continue;
-        if (IsMarkerWord(j)) {
-            --distance;
-        } else if (StandardKind(m_words[j]) == KindTest) {
-            ++depth;
-        } else if (m_words[j] == kEndIf) {
-            if (depth == 0) return DWORD(distance);
-            --depth;
-        }
-    }
-    return VOCAB_TEXT_NOT_FOUND;
+    return FindMatchingForward(i, kEndIf);
 }
 
 DWORD CVocabText::FindMatchingDo(DWORD i) {
