@@ -8,6 +8,10 @@
 
 // The element property that holds an element's name.
 constexpr DWORD PROPERTY_NAME = 7;
+// The form property that holds a form's help id, and the one that holds its style, 9 for a menu form.
+constexpr DWORD FORM_HELP_ID_PROPERTY = 14;
+constexpr DWORD FORM_STYLE_PROPERTY = 28;
+constexpr DWORD FORM_STYLE_MENU = 9;
 
 // 1 for the properties whose values are texts: 7-9, 11, 12, 20, 36, 38, 43, 44, 47-49, 51-60, 62,
 // 63, 65 and 67-72.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_item.h"
 #include "forms/creator/element_defaults.h"
 
@@ -14,8 +15,6 @@ constexpr DWORD ELEMENT_RECTANGLE = 9;
 
 // Control ids of elements: the element number plus this.
 constexpr UINT ELEMENT_ID_BASE = 4096;
-// The form style that makes a menu form.
-constexpr DWORD FORM_STYLE_MENU = 9;
 
 // The stored 32-bit word of a numeric property; false (and *word 0) when the element or form lacks it.
 bool element_property_word(const ElementRecord* element, DWORD number, DWORD* word);

@@ -17,7 +17,6 @@ namespace {
 
 FormDialogRunner* g_form_runner = nullptr;
 
-constexpr DWORD kMenuFormStyle = 9;
 constexpr DWORD kMenuKind = 12, kMenuItemKind = 13, kSeparatorKind = 14, kSubmenuKind = 19;
 constexpr long MESSAGE_MENU_ENTRY_HAS_NO_VERB = 51104;
 constexpr char kTemplateRefused[] = "The form could not be created.  Error in the form template";
@@ -67,7 +66,7 @@ void set_form_dialog_runner(FormDialogRunner* runner) {
 
 int CVerbInterpreter::RunForm(FormDefinition* form) {
     InterpreterState& s = interpreter_state();
-    if (GetFormIntProperty(form, 28) == kMenuFormStyle) {
+    if (GetFormIntProperty(form, FORM_STYLE_PROPERTY) == FORM_STYLE_MENU) {
         BuildMenuForm(form);
         if (interpreter_host().TakeFirstMenuForm()) show_menu_form_splash(form);
         return 0;
@@ -179,7 +178,7 @@ bool CVerbInterpreter::RunMenuFormTerminationVerb(const std::string& name) {
     if (vocab_record_unpack(record.data(), record.size(), &unpacked) != VOCAB_RECORD_OK) return true;
     ScopedVocabItem item(unpacked);
     const FormDefinition& form = item->form;
-    if (GetFormIntProperty(&form, 28) != kMenuFormStyle || form.terminationEvent.verb == 0) return true;
+    if (GetFormIntProperty(&form, FORM_STYLE_PROPERTY) != FORM_STYLE_MENU || form.terminationEvent.verb == 0) return true;
     InterpreterHost& host = interpreter_host();
     host.CloseOutputFile();
     host.OpenScreenDevice();

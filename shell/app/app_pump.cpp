@@ -1,5 +1,6 @@
 #include "shell/app/app_pump.h"
 
+#include "forms/runtime/form_run_state.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/terminal_interrupt.h"
 #include "shell/app/k5_app.h"
@@ -104,4 +105,7 @@ InterpreterHost& shell_interpreter_host() {
 
 void install_shell_interpreter_host() {
     set_interpreter_host(&shell_interpreter_host());
+    form_run_state().showHelp = [](DWORD context) {
+        if (CK5App* app = K5App()) app->OnFormHelp(context);
+    };
 }

@@ -31,6 +31,7 @@ public:
     void ShowMenuFormSplash(const MenuFormSplash& splash) override;
 };
 
-// The shell's host, put in force by install_shell_interpreter_host.
+// The shell's host, put in force by install_shell_interpreter_host, which also sends a running form's help
+// requests to the application's help.
 InterpreterHost& shell_interpreter_host();
 void install_shell_interpreter_host();

@@ -5,6 +5,7 @@
 #include "shell/app/ide_commands.h"
 
 #include "core/messages/message_file.h"
+#include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_item.h"
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"
@@ -17,13 +18,24 @@
 
 namespace {
 
-// The kind of a vocab item by its name (ANSI), 0 when the vocab has no such item.
-DWORD vocab_item_kind(const std::string& ansiName) {
+// The kind of a vocab item by its name (ANSI), 0 when the vocab has no such item; its key in `*key`.
+DWORD vocab_item_kind(const std::string& ansiName, DWORD* key) {
     VocabContext* context = program_vocab_context();
-    DWORD key = 0, kindWord = 0;
-    if (ansiName.empty() || !context || !context->SearchItem(ansi_to_oem(ansiName), &key, &kindWord))
-        return 0;
+    DWORD kindWord = 0;
+    if (ansiName.empty() || !context || !context->SearchItem(ansi_to_oem(ansiName), key, &kindWord)) return 0;
     return item_kind(kindWord);
+}
+
+// Whether the user form under `key` is a menu form (false when its record cannot be read).
+bool is_menu_form(DWORD key) {
+    VocabContext* context = program_vocab_context();
+    std::vector<BYTE> record;
+    VocabItem* unpacked = nullptr;
+    if (!context || !context->ReadItemRecord(key, &record) ||
+        vocab_record_unpack(record.data(), record.size(), &unpacked) != VOCAB_RECORD_OK)
+        return false;
+    ScopedVocabItem item(unpacked);
+    return GetFormIntProperty(&item->form, FORM_STYLE_PROPERTY) == FORM_STYLE_MENU;
 }
 
 } // namespace
@@ -60,13 +72,13 @@ void CK5App::OnRun() {
     if (!m_strRunRequest.IsEmpty()) RunVerb(static_cast<LPCSTR>(m_strRunRequest));
 }
 
-// The current form of the Alter toolbar when it is a user form; otherwise the name leaves the form combo
-// after a warning, and "" comes back.
-std::string CK5App::CurrentUserForm() {
+// The current form of the Alter toolbar when it is a user form, with its key; otherwise the name leaves the
+// form combo after a warning, and "" comes back.
+std::string CK5App::CurrentUserForm(DWORD* key) {
     CMainFrame* frame = MainFrame();
     if (!frame) return std::string();
     const std::string name = frame->m_wndAlterBar.GetCurrentForm();
-    const DWORD kind = vocab_item_kind(name);
+    const DWORD kind = vocab_item_kind(name, key);
     if (kind == ITEM_USER_FORM) return name;
     CMessageFile().ShowWarning(kind == 0 ? MESSAGE_ITEM_NOT_IN_VOCAB : MESSAGE_NOT_A_USER_FORM);
     frame->m_wndAlterBar.RemoveForm(name);
@@ -83,7 +95,8 @@ void CK5App::OnRunForm() {
         CMessageFile().ShowInformation(0, CLOSE_FORM_EDITOR_TEXT);
         return;
     }
-    const std::string name = CurrentUserForm();
+    DWORD key = 0;
+    const std::string name = CurrentUserForm(&key);
     if (name.empty()) return;
     MainFrame()->m_wndAlterBar.AddRecentForm(name);
     m_bRunContinues = 0;
@@ -104,9 +117,15 @@ void CK5App::OnGraphicalFormEditor() {
         return;
     }
     if (RefusedWhileEditing()) return;
-    const std::string name = CurrentUserForm();
+    DWORD key = 0;
+    const std::string name = CurrentUserForm(&key);
     if (name.empty()) return;
     MainFrame()->m_wndAlterBar.AddRecentForm(name);
+    // A menu form has no dialog to draw: the editor's window is not made and the open flag stays 0.
+    if (is_menu_form(key)) {
+        CMessageFile().ShowWarning(MESSAGE_MENU_FORM_NOT_GRAPHED);
+        return;
+    }
     OpenCommand(ID_GRAPHICAL_FORM_EDITOR);
 }
 
@@ -123,6 +142,7 @@ void CK5App::OnGoToStart() {
 // The modeless list, or with a type the START window asked for a modal list of that type, once.
 void CK5App::OnListItems() {
     if (m_nRequestedListType == -1) {
+        if (!m_bListOpen) m_bListModal = 0;
         OpenCommand(ID_LIST_ITEMS);
         return;
     }
@@ -158,6 +178,8 @@ void CK5App::OnRecap() {
         return;
     }
     OpenCommand(ID_RECAP);
+    // The modal recap clears the START window's request when it closes; none opened here.
+    m_bModalRecap = 0;
 }
 
 void CK5App::OnTrace() {

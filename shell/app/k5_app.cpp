@@ -10,6 +10,7 @@
 #include "core/util/utilities.h"
 #include "core/vocab/form_properties.h"
 #include "forms/runtime/form_dialog.h"
+#include "forms/runtime/form_run_state.h"
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
@@ -24,9 +25,6 @@
 #include "shell/app/startup.h"
 
 namespace {
-
-// The form property that holds a form's help id.
-constexpr DWORD FORM_HELP_ID_PROPERTY = 14;
 
 // The dialogs' background when the registry names none: light grey.
 constexpr COLORREF DEFAULT_DIALOG_COLOUR = 12632256;
@@ -254,22 +252,28 @@ void CK5App::ClearListViewBindings() {
 }
 
 // The help context of the application's help: a help built-in's pending context, used once, else the help id of
-// the running form window's form; 0 for none.
-DWORD CK5App::ApplicationHelpContext() {
+// the running form's form; false with neither.
+bool CK5App::ApplicationHelpContext(DWORD* context) {
     if (m_nHelpContext != 0) {
-        const DWORD context = m_nHelpContext;
+        *context = m_nHelpContext;
         m_nHelpContext = 0;
-        return context;
+        return true;
     }
-    const auto* form = dynamic_cast<CFormDialog*>(m_pCurrentForm);
-    return form && form->Form() ? GetFormIntProperty(form->Form(), FORM_HELP_ID_PROPERTY) : 0;
+    const CFormDialog* form = CurrentFormWindow();
+    if (!form || !form->Form()) return false;
+    *context = GetFormIntProperty(form->Form(), FORM_HELP_ID_PROPERTY);
+    return true;
+}
+
+CFormDialog* CK5App::CurrentFormWindow() const {
+    return form_run_state().currentForm;
 }
 
 // The application's help while a program runs.
 void CK5App::OnHelp() {
     if (!m_bProgramRunning) return;
-    const DWORD context = ApplicationHelpContext();
-    if (context == 0) return;
+    DWORD context = 0;
+    if (!ApplicationHelpContext(&context)) return;
     const std::string name = static_cast<LPCSTR>(m_strHelpFileName);
     if (m_nHelpKind == HELP_KIND_WINHELP) {
         const std::string file = name + ".HLP";
@@ -280,4 +284,12 @@ void CK5App::OnHelp() {
     } else if (m_nHelpKind == HELP_KIND_HTML) {
         ::HtmlHelp(nullptr, (name + ".CHM").c_str(), HH_HELP_CONTEXT, context);
     }
+}
+
+// A running form's help request: with HTML help the form's help id becomes the pending context and the
+// application's help shows it.
+void CK5App::OnFormHelp(DWORD context) {
+    if (m_nHelpKind != HELP_KIND_HTML) return;
+    m_nHelpContext = context;
+    OnHelp();
 }

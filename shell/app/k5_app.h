@@ -23,6 +23,7 @@
 #include "runtime/interp/interp_services.h"
 #include "shell/app/ide_commands.h"
 
+class CFormDialog;
 class CMainFrame;
 class CMenu;
 
@@ -93,8 +94,12 @@ public:
     void ShowSplash();
     void CloseSplash();
     void CloseModelessWindow();
-    // The help of a running program (F1 from the main frame).
+    // The help of a running program (F1 from the main frame, the help built-ins), and a running form's help
+    // request with its help id.
     void OnHelp();
+    void OnFormHelp(DWORD context);
+    // The window of the innermost running form, or nullptr.
+    CFormDialog* CurrentFormWindow() const;
 
     // The development menu bar's commands (ide_commands.h); the START window and the runtime call them too.
     void OnRun();
@@ -200,7 +205,6 @@ public:
     int m_nRequestedListType = -1; // the START window's list type for the next List Items; -1 the modeless list
     BYTE m_bInternalPath = 1; // the list-references and create-file dialogs start on the internal file path
     CString m_strRunRequest; // the item the run dialog chose
-    CWnd* m_pCurrentForm = nullptr; // the running form window
     BYTE m_bVerbStackRequest = 0;
     BYTE m_bTest = 0;        // "DISPLAY DEBUG": adds the Test command
     std::unique_ptr<CDialog> m_pVdfViewer; // the unit viewer, made when first used
@@ -312,10 +316,11 @@ private:
     // A command by its row in the command table: its guards, its dialog (or the note that this version has
     // none) and its closing step.
     void OpenCommand(UINT id);
-    // The Alter toolbar's current form when the vocab holds it as a user form, else "" after a warning.
-    std::string CurrentUserForm();
+    // The Alter toolbar's current form and its key when the vocab holds it as a user form, else "" after a
+    // warning.
+    std::string CurrentUserForm(DWORD* key);
     void ShowHelpFile(const std::string& file);
-    DWORD ApplicationHelpContext();
+    bool ApplicationHelpContext(DWORD* context);
 
     // The development environment after a run: its menus, bars, title and status text.
     void RestoreDevelopment();

@@ -45,7 +45,6 @@ const std::vector<MenuPopup>& development_menus() {
 }
 // The popup that gets the Test command when the test flag is set.
 constexpr LONG TEST_POPUP = 53030;
-constexpr UINT ID_TEST = 32786;
 
 } // namespace
 
@@ -79,7 +78,7 @@ void CK5App::BuildMainMenu() {
         }
         if (popup.title == TEST_POPUP && m_bTest) {
             ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-            ::AppendMenu(menu, MF_STRING, ID_TEST, "Test");
+            ::AppendMenu(menu, MF_STRING, ID_TEST_COMMAND, "Test");
         }
         ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), messages.LoadText(popup.title).c_str());
     }

@@ -1,6 +1,7 @@
 #include "shell/app/system_host.h"
 
 #include "core/util/helper.h"
+#include "forms/runtime/form_dialog.h"
 #include "shell/app/k5_app.h"
 
 ApplicationFacts ShellSystemHost::Facts() {
@@ -52,7 +53,7 @@ HWND ShellSystemHost::MainWindow() {
 
 CWnd* ShellSystemHost::CurrentFormWindow() {
     const CK5App* app = K5App();
-    return app ? app->m_pCurrentForm : nullptr;
+    return app ? app->CurrentFormWindow() : nullptr;
 }
 
 SystemHost& shell_system_host() {

@@ -20,13 +20,6 @@ static CK5App theApp;
 int main(int argc, char** argv) {
     install_verb_dialogs();
     install_form_runtime();
-    // A form's help request asks the application's HTML help for the form's help context.
-    form_run_state().showHelp = [](DWORD context) {
-        CK5App* app = K5App();
-        if (!app || app->m_nHelpKind != HELP_KIND_HTML) return;
-        app->m_nHelpContext = context;
-        app->OnHelp();
-    };
     install_shell_interpreter_host();
     install_debugger();
     int code = run_guarded([&] { return AfxWinMain(argc, argv); });

@@ -3,12 +3,15 @@
 // a form name the vocab does not hold.
 #include "core/vocab/vocab.h"
 #include "forms/runtime/form_dialog.h"
-#include "forms/runtime/form_template.h"
+#include "forms/runtime/form_run_state.h"
 #include "platform/devices/help.h"
 #include "platform/testing/driver.h"
 #include "shell/app/about_dlg.h"
 #include "shell/app/alter_toolbar.h"
+#include "shell/app/app_pump.h"
 #include "shell/app/ide_commands.h"
+#include "shell/app/system_host.h"
+#include "tests/forms/form_fixture.h"
 #include "tests/runtime/interp_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/vocab/vocab_test_util.h"
@@ -94,16 +97,20 @@ TEST_F(IdeCommandsTest, EveryCommandWithoutItsDialogInThisVersionSaysSoOnce) {
     }
 }
 
-TEST_F(IdeCommandsTest, AListTypeTheStartWindowAskedForIsUsedOnce) {
+TEST_F(IdeCommandsTest, TheStartWindowsListTypeAndModalRecapAreUsedOnce) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
     app_.m_nRequestedListType = 2;
     frame->SendMessage(WM_COMMAND, ID_LIST_ITEMS, 0);
     EXPECT_EQ(app_.m_bListModal, 1);
     EXPECT_EQ(app_.m_nRequestedListType, -1);
-    app_.m_bListModal = 0;
+    // The menu's List Items asks for the modeless list again.
     frame->SendMessage(WM_COMMAND, ID_LIST_ITEMS, 0);
     EXPECT_EQ(app_.m_bListModal, 0);
+    // The modal recap the START window asked for is over when the command returns.
+    app_.m_bModalRecap = 1;
+    frame->SendMessage(WM_COMMAND, ID_RECAP, 0);
+    EXPECT_EQ(app_.m_bModalRecap, 0);
 }
 
 TEST_F(IdeCommandsTest, TheUnitViewerClosesTheModelessListFirst) {
@@ -178,6 +185,33 @@ TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
     set_program_vocab_context(nullptr);
 }
 
+TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    MemoryVocab vocab;
+    FormItem menu("MAINMENU"), plain("CUSTOMER");
+    menu.Set(FORM_STYLE_PROPERTY, FORM_STYLE_MENU);
+    vocab.Add(menu.Record());
+    vocab.Add(plain.Record());
+    set_program_vocab_context(&vocab);
+    struct Case {
+        const char* name;
+        std::vector<std::string> boxes;
+    };
+    for (const Case& c : {Case{"MAINMENU", {message(MESSAGE_MENU_FORM_NOT_GRAPHED)}},
+                          Case{"CUSTOMER", {NOT_AVAILABLE_TEXT}}}) {
+        SCOPED_TRACE(c.name);
+        boxes_.boxes.clear();
+        frame->m_wndAlterBar.AddRecentForm(c.name);
+        frame->SendMessage(WM_COMMAND, ID_GRAPHICAL_FORM_EDITOR, 0);
+        EXPECT_EQ(box_texts(), c.boxes);
+        // The form stays the current one, and the command can be given again.
+        EXPECT_EQ(frame->m_wndAlterBar.GetCurrentForm(), c.name);
+        EXPECT_EQ(app_.m_bGraphEditorOpen, 0);
+    }
+    set_program_vocab_context(nullptr);
+}
+
 TEST_F(IdeCommandsTest, HelpOnUsingHelpAsksTheFrameworksHelp) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
@@ -244,46 +278,111 @@ TEST_F(IdeCommandsTest, AboutShowsTheLongVersionText) {
     EXPECT_EQ(ui_idle_steps_left(), 0u);
 }
 
+// F1 in a running form (through the form's help request) and the frame's help command, as the program has them:
+// the form runs modally through the forms' runner and the shell's help hook.
 TEST_F(IdeCommandsTest, ApplicationHelpTakesAPendingContextOnceElseTheRunningFormsHelpId) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    Item item(NewVocabItem(ITEM_USER_FORM));
-    ASSERT_EQ(CVocab::SetFormIntProperty(&item->form, 14, 4321), 1);
-    CForm form(&item->form);
-    ASSERT_NE(form.m_dialog, nullptr);
+    install_form_runtime();
+    install_shell_interpreter_host();
+    FormItem form;
+    form.Set(2, 100).Set(3, 50).Set(FORM_HELP_ID_PROPERTY, 4321);
     app_.m_strHelpFileName = "OSTAPPL";
-    app_.m_nHelpKind = HELP_KIND_HTML;
+    enum Ask { F1_IN_FORM, FRAME_COMMAND };
     struct Case {
         const char* what;
         int running;
-        bool formWindow;
+        int kind;
+        DWORD helpId;
         DWORD pending;
-        std::vector<ULONG_PTR> contexts;
+        std::vector<Ask> asks;
+        std::vector<std::string> shown; // file and context of each help request
     };
     const Case cases[] = {
-        {"development mode", 0, true, 9, {}},
-        {"no context and no form", 1, false, 0, {}},
-        {"the form's help id", 1, true, 0, {4321}},
-        {"a pending context, then the form's", 1, true, 9, {9, 4321}},
+        {"development mode", 0, HELP_KIND_HTML, 4321, 9, {F1_IN_FORM, FRAME_COMMAND}, {}},
+        {"F1 in the form", 1, HELP_KIND_HTML, 4321, 0, {F1_IN_FORM}, {"OSTAPPL.CHM 4321"}},
+        {"the frame's help command", 1, HELP_KIND_HTML, 4321, 0, {FRAME_COMMAND}, {"OSTAPPL.CHM 4321"}},
+        {"a pending context, then the form's",
+         1,
+         HELP_KIND_HTML,
+         4321,
+         9,
+         {FRAME_COMMAND, FRAME_COMMAND},
+         {"OSTAPPL.CHM 9", "OSTAPPL.CHM 4321"}},
+        {"a form without a help id", 1, HELP_KIND_HTML, 0, 0, {FRAME_COMMAND}, {"OSTAPPL.CHM 0"}},
+        {"the form asks HTML help only", 1, HELP_KIND_WINHELP, 4321, 0, {F1_IN_FORM}, {}},
+        {"the other help kind", 1, HELP_KIND_WINHELP, 4321, 0, {FRAME_COMMAND}, {"OSTAPPL.HLP 4321"}},
     };
+    // Each case asks while the form's modal loop waits, and is checked at its next wait.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        app_.m_bProgramRunning = c.running;
-        app_.m_pCurrentForm = c.formWindow ? form.m_dialog.get() : nullptr;
-        app_.m_nHelpContext = c.pending;
-        help_requests_clear();
-        for (size_t i = 0; i < std::max<size_t>(c.contexts.size(), 1); ++i)
-            frame->SendMessage(WM_COMMAND, ID_HELP_COMMAND, 0);
-        std::vector<ULONG_PTR> contexts;
-        for (const HelpRequest& request : help_requests()) {
-            EXPECT_EQ(request.file, "OSTAPPL.CHM");
-            EXPECT_EQ(request.command, HH_HELP_CONTEXT);
-            contexts.push_back(request.context);
-        }
-        EXPECT_EQ(contexts, c.contexts);
+        ui_when_idle([&] {
+            ASSERT_NE(form_run_state().currentForm, nullptr);
+            // The form-window built-ins reach the same window.
+            EXPECT_EQ(shell_system_host().CurrentFormWindow(), form_run_state().currentForm);
+            app_.m_bProgramRunning = c.running;
+            app_.m_nHelpKind = c.kind;
+            app_.m_nHelpContext = c.pending;
+            CVocab::SetFormIntProperty(form.form(), FORM_HELP_ID_PROPERTY, c.helpId);
+            help_requests_clear();
+            for (Ask ask : c.asks) {
+                if (ask == F1_IN_FORM)
+                    DialogDesktop::queue_key(VK_F1);
+                else
+                    frame->SendMessage(WM_COMMAND, ID_HELP_COMMAND, 0);
+            }
+        });
+        ui_when_idle([&] {
+            SCOPED_TRACE(c.what);
+            std::vector<std::string> shown;
+            for (const HelpRequest& request : help_requests()) {
+                EXPECT_EQ(request.command, request.html ? HH_HELP_CONTEXT : HELP_CONTEXT);
+                shown.push_back(request.file + " " + std::to_string(request.context));
+            }
+            EXPECT_EQ(shown, c.shown);
+        });
     }
-    app_.m_pCurrentForm = nullptr;
+    ui_when_idle([&] { DialogDesktop::queue_key(VK_ESCAPE); });
+    int endCode = 0;
+    form_dialog_runner()->RunFormDialog(form.form(), &endCode);
+    EXPECT_EQ(ui_idle_steps_left(), 0u);
+    EXPECT_EQ(form_run_state().currentForm, nullptr);
+    // With no form running and nothing pending nothing is shown.
+    help_requests_clear();
+    app_.m_nHelpKind = HELP_KIND_HTML;
+    app_.m_nHelpContext = 0;
+    frame->SendMessage(WM_COMMAND, ID_HELP_COMMAND, 0);
+    EXPECT_TRUE(help_requests().empty());
     app_.m_bProgramRunning = 0;
+    form_run_state().showHelp = nullptr;
 }
 
+TEST_F(IdeCommandsTest, ToolbarButtonsSendTheirCommands) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        CToolBar* bar;
+        UINT command;
+        std::vector<std::string> boxes;
+        size_t helpRequests;
+    };
+    const Case cases[] = {
+        {&frame->m_wndToolBar, ID_RUN, {NOT_AVAILABLE_TEXT}, 0},
+        {&frame->m_wndToolBar, ID_LIST_REFERENCES, {NOT_AVAILABLE_TEXT}, 0},
+        {&frame->m_wndToolBar, ID_HELP_REFERENCE, {}, 1},
+        {&frame->m_wndAlterBar, ID_TRACE, {NOT_AVAILABLE_TEXT}, 0},
+        {&frame->m_wndAlterBar, ID_RUN_FORM, {message(MESSAGE_ITEM_NOT_IN_VOCAB)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        boxes_.boxes.clear();
+        help_requests_clear();
+        const int index = c.bar->CommandToIndex(c.command);
+        ASSERT_GE(index, 0);
+        CRect r;
+        c.bar->GetItemRect(index, &r);
+        ui_click(c.bar->m_hWnd, r.CenterPoint().x, r.CenterPoint().y);
+        EXPECT_EQ(box_texts(), c.boxes);
+        EXPECT_EQ(help_requests().size(), c.helpRequests);
+    }
+}
 } // namespace
