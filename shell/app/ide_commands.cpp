@@ -100,7 +100,7 @@ void CK5App::OnRunForm() {
     if (name.empty()) return;
     MainFrame()->m_wndAlterBar.AddRecentForm(name);
     m_bRunContinues = 0;
-    RunVerb(ansi_to_oem(name));
+    RunVerb(name);
 }
 
 void CK5App::OnEditForm() {

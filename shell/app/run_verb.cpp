@@ -14,7 +14,7 @@ void CK5App::RestoreDevelopment() {
     m_bProgramRunning = 0;
 }
 
-BOOL CK5App::RunVerb(const std::string& oemName) {
+BOOL CK5App::RunVerb(const std::string& name) {
     m_bSplashActive = 1;
     m_bFirstMenuForm = 1;
     RemoveAllMenus();
@@ -22,10 +22,10 @@ BOOL CK5App::RunVerb(const std::string& oemName) {
     HideFrameBars();
     SetStatusText("");
     m_bProgramRunning = 1;
-    m_strRunItem = oemName.c_str();
+    m_strRunItem = name.c_str();
     ClearListViewBindings();
 
-    CVerbInterpreter().RunItemByName(oemName);
+    CVerbInterpreter().RunItemByName(name);
 
     // A program menu bar is up: the program lives on through its commands.
     if (m_bRunContinues) return TRUE;
@@ -35,9 +35,9 @@ BOOL CK5App::RunVerb(const std::string& oemName) {
     return TRUE;
 }
 
-BOOL CK5App::RunConsoleProgram(const std::string& oemName) {
+BOOL CK5App::RunConsoleProgram(const std::string& name) {
     ShowDosWindowForRun();
-    CVerbInterpreter().RunItemByName(oemName);
+    CVerbInterpreter().RunItemByName(name);
     CStartup().ExitProgram(EXIT_RUN_ENDED);
 }
 

@@ -4,6 +4,7 @@
 #include "core/vocab/vocab.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
+#include "platform/base/codepage.h"
 #include "platform/devices/help.h"
 #include "platform/testing/driver.h"
 #include "shell/app/about_dlg.h"
@@ -183,6 +184,49 @@ TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
         }
     }
     set_program_vocab_context(nullptr);
+}
+
+// Run Form runs the Alter toolbar's current form (its name in the window code page, the vocab's in OEM) as a
+// program, puts it at the top of the forms combo, and brings the development environment back afterwards.
+TEST_F(IdeCommandsTest, RunFormRunsTheCurrentFormAsAProgram) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    install_form_runtime();
+    install_shell_interpreter_host();
+    MemoryVocab vocab;
+    set_program_vocab_context(&vocab);
+    for (const char* oemName : {"ENTRY", "KUNDE\x9A"}) {
+        const std::string name = oem_to_ansi(oemName);
+        SCOPED_TRACE(name);
+        frame->m_wndAlterBar.m_recentForms.ResetContent();
+        FormItem form(oemName);
+        form.Set(2, 100).Set(3, 50).SetText(8, "Entry");
+        vocab.Add(form.Record());
+        frame->m_wndAlterBar.AddRecentForm(name);
+        frame->m_wndAlterBar.AddRecentForm("OTHER");
+        frame->m_wndAlterBar.m_recentForms.SelectString(-1, name.c_str());
+        boxes_.boxes.clear();
+        app_.m_bRunContinues = 1;
+        std::string shown;
+        ui_when_idle([&] {
+            if (CFormDialog* running = form_run_state().currentForm) {
+                shown = ui_window_tree(running->m_hWnd);
+                EXPECT_EQ(app_.m_bProgramRunning, 1);
+            }
+            DialogDesktop::queue_key(VK_ESCAPE);
+        });
+        frame->SendMessage(WM_COMMAND, ID_RUN_FORM, 0);
+        EXPECT_EQ(box_texts(), std::vector<std::string>{});
+        EXPECT_NE(shown.find("\"Entry\""), std::string::npos) << shown;
+        EXPECT_EQ(ui_idle_steps_left(), 0u);
+        EXPECT_EQ(frame->m_wndAlterBar.GetCurrentForm(), name);
+        EXPECT_EQ(frame->m_wndAlterBar.m_recentForms.GetCount(), 2);
+        EXPECT_EQ(app_.m_bRunContinues, 0);
+        EXPECT_EQ(app_.m_bProgramRunning, 0);
+        EXPECT_EQ(app_.GetStatusText(), IDLE_STATUS_TEXT);
+    }
+    set_program_vocab_context(nullptr);
+    form_run_state().showHelp = nullptr;
 }
 
 TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
