@@ -178,7 +178,8 @@ bool CVerbInterpreter::RunMenuFormTerminationVerb(const std::string& name) {
     if (vocab_record_unpack(record.data(), record.size(), &unpacked) != VOCAB_RECORD_OK) return true;
     ScopedVocabItem item(unpacked);
     const FormDefinition& form = item->form;
-    if (GetFormIntProperty(&form, FORM_STYLE_PROPERTY) != FORM_STYLE_MENU || form.terminationEvent.verb == 0) return true;
+    if (GetFormIntProperty(&form, FORM_STYLE_PROPERTY) != FORM_STYLE_MENU || form.terminationEvent.verb == 0)
+        return true;
     InterpreterHost& host = interpreter_host();
     host.CloseOutputFile();
     host.OpenScreenDevice();

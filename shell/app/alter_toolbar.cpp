@@ -13,8 +13,9 @@ namespace {
 // Fourteen places: Trace, Alter, Recap, the recent-items box, List verbs, separator, Graphical form editor, the
 // recent-forms box, List forms, separator, Run selected form, separator, Edit a form, separator. A box stands on
 // a separator.
-const UINT kButtons[] = {32784, 32796, 32790, ID_SEPARATOR, 32827, ID_SEPARATOR, 32793,
-                         ID_SEPARATOR, 32828, ID_SEPARATOR, 32794, ID_SEPARATOR, 32779, ID_SEPARATOR};
+const UINT kButtons[] = {ID_TRACE,      ID_ALTER_ITEM, ID_RECAP,     ID_SEPARATOR, ID_LIST_VERBS,
+                         ID_SEPARATOR,  ID_GRAPHICAL_FORM_EDITOR,     ID_SEPARATOR, ID_LIST_FORMS,
+                         ID_SEPARATOR,  ID_RUN_FORM,   ID_SEPARATOR, ID_EDIT_FORM, ID_SEPARATOR};
 constexpr int kItemsBoxPlace = 3;
 constexpr int kFormsBoxPlace = 7;
 constexpr int kBoxWidth = 170;

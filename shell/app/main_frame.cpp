@@ -23,15 +23,13 @@ namespace {
 
 // Toolbar 1: Run, Go to START, List items, the three lists (elements, references, standards), language
 // reference help.
-const UINT kMainToolbarButtons[] = {32769, ID_SEPARATOR, 32775, ID_SEPARATOR, 32768,
-                                    32781, 32783,        32782, ID_SEPARATOR, 32771};
+const UINT kMainToolbarButtons[] = {ID_RUN,        ID_SEPARATOR,     ID_GO_TO_START,     ID_SEPARATOR,
+                                    ID_LIST_ITEMS, ID_LIST_ELEMENTS, ID_LIST_REFERENCES, ID_LIST_STANDARDS,
+                                    ID_SEPARATOR,  ID_HELP_REFERENCE};
 // The status bar: the message pane and the Caps Lock, Num Lock and Scroll Lock indicators.
 const UINT kIndicators[] = {ID_SEPARATOR, 59137, 59138, 59139};
 
-constexpr UINT kHelpCommand = 57670;          // F1
 constexpr UINT kHelpFinderCommand = 57667;    // the help file's contents
-constexpr UINT kDefaultHelpCommand = 57671;
-constexpr UINT kHelpUsingCommand = 57668;     // help on using help
 constexpr UINT kSysMenuCloseCommand = 0xF060; // SC_CLOSE
 constexpr UINT WPF_RESTORETOMAXIMIZED = 2;
 
@@ -91,9 +89,9 @@ ON_WM_PAINT()
 ON_MESSAGE(WM_CLOSE, OnCloseMessage)
 ON_WM_SYSCOMMAND()
 ON_COMMAND(kHelpFinderCommand, OnHelpFinder)
-ON_COMMAND(kDefaultHelpCommand, OnHelpFinder)
-ON_COMMAND(kHelpCommand, OnHelp)
-ON_COMMAND(kHelpUsingCommand, OnHelpUsing)
+ON_COMMAND(ID_HELP_FINDER_COMMAND, OnHelpFinder)
+ON_COMMAND(ID_HELP_COMMAND, OnHelp)
+ON_COMMAND(ID_HELP_USING_COMMAND, OnHelpUsing)
 ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
 END_MESSAGE_MAP()
 
@@ -135,7 +133,7 @@ void CMainFrame::OnPaint() {
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (wParam == kHelpCommand) {
+    if (wParam == ID_HELP_COMMAND) {
         if (CK5App* app = K5App()) app->OnHelp();
         return FALSE;
     }

@@ -1,6 +1,8 @@
 // The development menu bar's command handlers: what each refuses (the editor, an open editor window, an open
 // recap), what it opens, the commands whose dialogs this version does not have, the help files asked for, and
 // a form name the vocab does not hold.
+#include <set>
+
 #include "core/vocab/vocab.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
@@ -95,6 +97,47 @@ TEST_F(IdeCommandsTest, EveryCommandWithoutItsDialogInThisVersionSaysSoOnce) {
         boxes_.boxes.clear();
         frame->SendMessage(WM_COMMAND, command.id, 0);
         EXPECT_EQ(box_texts(), std::vector<std::string>{NOT_AVAILABLE_TEXT});
+    }
+}
+
+// Beside the model tests: every command the development menus and the toolbars send has its row in the command
+// table and reaches the application's handler; only the bars' own commands and help on help are the frame's.
+TEST_F(IdeCommandsTest, EveryCommandOfTheMenusAndToolbarsHasItsRowAndItsHandler) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    app_.m_bTest = 1;
+    app_.RemoveAllMenus();
+    app_.BuildMainMenu();
+    std::set<UINT> sent;
+    HMENU bar = ::GetMenu(frame->m_hWnd);
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+        HMENU popup = ::GetSubMenu(bar, i);
+        for (int j = 0; j < ::GetMenuItemCount(popup); ++j)
+            if (const UINT id = ::GetMenuItemID(popup, j); id != 0) sent.insert(id);
+    }
+    CToolBar* toolbars[] = {&frame->m_wndToolBar, &frame->m_wndAlterBar};
+    for (CToolBar* toolbar : toolbars) {
+        const int count = static_cast<int>(toolbar->SendMessage(TB_BUTTONCOUNT));
+        ASSERT_GT(count, 0);
+        for (int i = 0; i < count; ++i)
+            if (!(toolbar->GetButtonStyle(i) & TBBS_SEPARATOR)) sent.insert(toolbar->GetItemID(i));
+    }
+    const std::set<UINT> framesOwn = {IDW_MAIN_TOOLBAR, IDW_STATUS_BAR, ID_HELP_USING_COMMAND};
+    for (UINT id : sent) {
+        SCOPED_TRACE(id);
+        AFX_CMDHANDLERINFO handler{};
+        ASSERT_TRUE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, &handler));
+        if (framesOwn.count(id)) {
+            EXPECT_EQ(handler.pTarget, frame);
+        } else {
+            EXPECT_EQ(handler.pTarget, &app_);
+            EXPECT_NE(find_ide_command(id), nullptr);
+        }
+    }
+    for (const IdeCommand& command : ide_commands()) {
+        SCOPED_TRACE(command.id);
+        AFX_CMDHANDLERINFO handler{};
+        EXPECT_TRUE(app_.OnCmdMsg(command.id, CN_COMMAND, nullptr, &handler));
     }
 }
 
