@@ -1,6 +1,7 @@
 // Running a verb or form as a program from the shell: the main window made ready for the run, the item handed
 // to the interpreter, and what follows when it returns (the development environment back, the program ended,
 // or a program menu bar left up whose commands come back here).
+#include "platform/base/codepage.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/startup.h"
@@ -62,7 +63,8 @@ BOOL CK5App::OnUserMenuCommandDone() {
     }
     CloseSplash();
     RemoveAllMenus();
-    CVerbInterpreter().RunMenuFormTerminationVerb(item);
+    // The run found the form by this name made OEM; the termination verb's search takes the vocab's code page.
+    CVerbInterpreter().RunMenuFormTerminationVerb(ansi_to_oem(item));
     if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_RUN_ENDED);
     RestoreDevelopment();
     m_bRunContinues = 0;

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/base/exit_seam.h"
 #include "platform/testing/driver.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/startup.h"
+#include "tests/forms/form_fixture.h"
 #include "tests/runtime/interp_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -245,6 +247,35 @@ TEST_F(RunVerbTest, AnEndingEntryEndsTheProgramInRunMode) {
     });
     EXPECT_EQ(code, EXIT_RUN_ENDED);
     EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// The ending entry runs the menu form's termination verb, finding the form by the run's name as the settings gave
+// it (the window code page) in the vocab (OEM), as the run itself found it.
+TEST_F(RunVerbTest, AnEndingEntryRunsTheMenuFormsTerminationVerb) {
+    CMainFrame* frame = MakeDevelopmentFrame();
+    ASSERT_NE(frame, nullptr);
+    VerbAssembler closing("CLOSING");
+    note(closing, "closing");
+    const DWORD closingKey = vocab_.Add(closing.Record());
+    for (const char* oemName : {"ORDERS", "M\x9aLLER"}) {
+        const std::string name = oem_to_ansi(oemName);
+        SCOPED_TRACE(name);
+        FormItem form(oemName);
+        form.Set(FORM_STYLE_PROPERTY, FORM_STYLE_MENU);
+        form.form()->terminationEvent.verb = closingKey;
+        vocab_.Add(form.Record());
+        std::vector<std::string> notes;
+        g_step = [&](const std::string& text) { notes.push_back(text); };
+        // The state a menu form's run leaves behind.
+        app_.m_strRunItem = name.c_str();
+        app_.m_endingCommands = {1001};
+        app_.m_bRunContinues = 1;
+        app_.m_bProgramRunning = 1;
+        app_.OnUserMenuCommand(1001);
+        EXPECT_EQ(notes, std::vector<std::string>{"closing"});
+        EXPECT_EQ(app_.m_bRunContinues, 0);
+        EXPECT_EQ(app_.m_bProgramRunning, 0);
+    }
 }
 
 TEST_F(RunVerbTest, ExitIsRefusedInsideARunAndTakenUnderAProgramMenuBar) {
