@@ -346,7 +346,9 @@ void CStartDlg::OnShowWindow(BOOL show, UINT status) {
         if (app) app->SetStatusText(static_cast<LPCSTR>(m_strSavedStatus));
         return;
     }
-    if (CWnd* input = GetDlgItem(START_LINE_INPUTS[m_nCurrentLine - 1])) input->SetFocus();
+    // Through the dialog, so that the window's activation, which follows, gives the focus to the current line
+    // and not to the control that had it when the window was hidden.
+    GotoDlgCtrl(GetDlgItem(START_LINE_INPUTS[m_nCurrentLine - 1]));
     if (app) {
         m_strSavedStatus = app->GetStatusText().c_str();
         app->SetStatusText(static_cast<LPCSTR>(m_strOwnStatus));

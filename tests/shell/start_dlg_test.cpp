@@ -77,7 +77,6 @@ protected:
     // Types into the current line as the user would and confirms it with Return.
     void Enter(const std::string& text) {
         CStartDlg& start = Start();
-        Line(start.m_nCurrentLine)->SetFocus();
         desk_.type(text, start.m_hWnd);
         desk_.key(VK_RETURN, false, start.m_hWnd);
     }
@@ -99,6 +98,7 @@ TEST_F(StartDlgTest, AVerbTypedAndConfirmedRunsAndStaysInTheHistory) {
     EXPECT_EQ(Start().m_nCurrentLine, 2);
     EXPECT_EQ(LineText(2), "");
     EXPECT_TRUE(Start().IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), Line(2)->m_hWnd); // the next name is typed on the next line
     EXPECT_TRUE(box_texts().empty());
 }
 
@@ -310,23 +310,38 @@ TEST_F(StartDlgTest, TheLanguageChoosesPicturesOrTextsAsLabels) {
     }
 }
 
-TEST_F(StartDlgTest, TheStartCommandShowsTheWindowAndCancelHidesIt) {
-    app_.SetStatusText("BEFORE");
-    open_start_window(app_);
-    desk_.pump();
-    ASSERT_TRUE(app_.m_bStartCreated);
-    auto* start = dynamic_cast<CStartDlg*>(app_.m_pStartWnd);
-    ASSERT_NE(start, nullptr);
-    EXPECT_TRUE(start->IsWindowVisible());
-    EXPECT_EQ(app_.GetStatusText(), std::string(static_cast<LPCSTR>(start->m_strOwnStatus)));
-    start->OnCancel();
-    EXPECT_FALSE(start->IsWindowVisible());
-    EXPECT_EQ(app_.GetStatusText(), "BEFORE");
-    open_start_window(app_); // the same window again
-    EXPECT_EQ(app_.m_pStartWnd, start);
-    delete app_.m_pStartWnd;
-    app_.m_pStartWnd = nullptr;
-    EXPECT_FALSE(app_.m_bStartCreated);
+TEST_F(StartDlgTest, TheStartCommandShowsTheWindowAndCancelOrCloseHidesIt) {
+    struct Case {
+        const char* how;
+        std::function<void(CStartDlg&)> close;
+    };
+    const Case cases[] = {
+        {"Cancel button", [&](CStartDlg& start) { desk_.click(start.GetDlgItem(IDCANCEL)->m_hWnd, start.m_hWnd); }},
+        {"close box", [&](CStartDlg& start) { start.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        app_.SetStatusText("BEFORE");
+        open_start_window(app_);
+        desk_.pump();
+        ASSERT_TRUE(app_.m_bStartCreated);
+        auto* start = dynamic_cast<CStartDlg*>(app_.m_pStartWnd);
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(start->IsWindowVisible());
+        EXPECT_EQ(app_.GetStatusText(), std::string(static_cast<LPCSTR>(start->m_strOwnStatus)));
+        start->GetDlgItem(START_LINE_INPUTS[2])->SetFocus(); // a click on another line before the window goes
+        c.close(*start);
+        desk_.pump();
+        EXPECT_FALSE(start->IsWindowVisible());
+        EXPECT_EQ(app_.GetStatusText(), "BEFORE");
+        open_start_window(app_); // the same window again, the current line taking the typing
+        desk_.pump();
+        EXPECT_EQ(app_.m_pStartWnd, start);
+        EXPECT_EQ(::GetFocus(), start->GetDlgItem(START_LINE_INPUTS[start->m_nCurrentLine - 1])->m_hWnd);
+        delete app_.m_pStartWnd;
+        app_.m_pStartWnd = nullptr;
+        EXPECT_FALSE(app_.m_bStartCreated);
+    }
 }
 
 TEST_F(StartDlgTest, ALineTakesAtMost31Characters) {
