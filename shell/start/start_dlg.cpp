@@ -374,7 +374,8 @@ void CStartDlg::OnPaint() {
 }
 
 BOOL CStartDlg::OnHelpInfo(HELPINFO* info) {
-    HtmlHelpA(nullptr, START_HELP_FILE, HH_HELP_CONTEXT, START_HELP_CONTEXT);
+    if (info && info->iContextType == HELPINFO_WINDOW)
+        HtmlHelpA(nullptr, START_HELP_FILE, HH_HELP_CONTEXT, START_HELP_CONTEXT);
     return CDialog::OnHelpInfo(info);
 }
 

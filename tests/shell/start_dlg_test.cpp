@@ -8,6 +8,7 @@
 #include "core/standards/standard_lookup.h"
 #include "core/vocab/vocab.h"
 #include "forms/creator/item_creator.h"
+#include "platform/devices/help.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/ide_commands.h"
 #include "shell/start/start_dlg.h"
@@ -42,6 +43,8 @@ protected:
         VerbAssembler takes("TAKES", 1);
         note(takes, "TAKES");
         vocab_.Add(takes.Record());
+        vocab_.Add(FormRecord(1, 0)); // FORM, taking one object
+        vocab_.Add(VerbAssembler::TextNoun("GREETING", "hello"));
         g_ran.clear();
         MakeFrame();
     }
@@ -123,6 +126,8 @@ TEST_F(StartDlgTest, RefusedNamesGiveTheirWarnings) {
     };
     const Case cases[] = {
         {"TAKES", MESSAGE_VERB_TAKES_OBJECTS, 1, "TAKES"}, // the typed line stays, nothing runs
+        {"FORM", MESSAGE_FORM_TAKES_OBJECTS, 1, "FORM"},
+        {"GREETING", MESSAGE_NOT_RUNNABLE, 1, "GREETING"}, // a noun
         {"NO SUCH NAME", START_UNKNOWN_NAME_MESSAGE, 2, "NO SUCH NAME"}, // kept in the history
     };
     for (const Case& c : cases) {
@@ -342,6 +347,27 @@ TEST_F(StartDlgTest, TheStartCommandShowsTheWindowAndCancelOrCloseHidesIt) {
         app_.m_pStartWnd = nullptr;
         EXPECT_FALSE(app_.m_bStartCreated);
     }
+}
+
+// F1 in the window opens the menu help at the window's topic; a help request for a menu item (F1 in the system
+// menu) does not.
+TEST_F(StartDlgTest, F1InTheWindowOpensItsHelpTopic) {
+    CStartDlg& start = Start();
+    help_requests_clear();
+    desk_.key(VK_F1, false, start.m_hWnd);
+    const std::vector<HelpRequest> asked = help_requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].html);
+    EXPECT_EQ(asked[0].file, "ostmenu.chm");
+    EXPECT_EQ(asked[0].command, HH_HELP_CONTEXT);
+    EXPECT_EQ(asked[0].context, START_HELP_CONTEXT);
+
+    help_requests_clear();
+    HELPINFO menuItem{};
+    menuItem.cbSize = sizeof menuItem;
+    menuItem.iContextType = HELPINFO_MENUITEM;
+    start.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&menuItem));
+    EXPECT_TRUE(help_requests().empty());
 }
 
 TEST_F(StartDlgTest, ALineTakesAtMost31Characters) {
