@@ -223,8 +223,9 @@ TEST_F(K5RunModeTest, AMenuFormInOstrunLivesThroughItsMenuBarUntilItsEndingEntry
     EXPECT_EQ(Noun("STATE"), "opened");
 }
 
-// In the development environment, the START window runs a verb typed into it in the terminal window, then comes
-// back with the name kept on its first line and the second line waiting.
+// In the development environment, the START window keeps an unknown name after its warning, takes a name for a
+// new file on the line after the file word, runs a verb typed into it in the terminal window, then comes back
+// with the name kept and the next line taking the typing.
 TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
     const std::string text =
         VerbBlock("GREET", Line({"DISPLAY", "\"Hello from START"}) + Line({"WAIT FOR KEY", "KEY"}) +
@@ -234,16 +235,31 @@ TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
     std::string errors;
     const std::string screen = work / "screen.txt";
     // The splash window goes after its four seconds; then the Go to START command opens the window.
+    auto line = [](int n) { return "id=" + std::to_string(START_LINE_INPUTS[n - 1]); };
     const std::string script = "advance 4000\n"
                                "menu id=" + std::to_string(ID_GO_TO_START) + "\n"
-                               "expect-window id=" + std::to_string(START_LINE_INPUTS[0]) + "\n"
+                               "expect-window " + line(1) + "\n"
+                               "type \"NOSUCH\"\n"
+                               "key Enter\n"
+                               "answer OK\n" // the name is unknown
+                               "expect-text " + line(1) + " \"NOSUCH\"\n"
+                               "type \"NEWF\"\n"
+                               "key Enter\n"
+                               "type \"NEWONE\"\n"
+                               "key Enter\n"
+                               "answer OK\n" // the editor is not part of this version
+                               "expect-text " + line(2) + " \"NEWONE\"\n"
                                "type \"GREET\"\n"
                                "key Enter\n"
                                "wait-input\n"
                                "terminal-text " + screen + "\n"
                                "key Enter\n"
-                               "expect-text id=" + std::to_string(START_LINE_INPUTS[0]) + " \"GREET\"\n"
-                               "expect-window id=" + std::to_string(START_LINE_INPUTS[1]) + "\n"
+                               "expect-text " + line(3) + " \"GREET\"\n"
+                               "type \"LSTV\"\n"
+                               "key Enter\n"
+                               "answer OK\n" // the vocab list is not part of this version
+                               "expect-text " + line(4) + " \"LIST VERBS\"\n"
+                               "expect-window " + line(5) + "\n"
                                "quit 0\n";
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
     const std::vector<std::string> rows = screen_rows(read_file(screen));
