@@ -92,10 +92,31 @@ protected:
 };
 
 TEST_F(StartDlgTest, AVerbTypedAndConfirmedRunsAndStaysInTheHistory) {
+    // What the run found: the window hidden, the name already in the history, the status line empty, the
+    // development title and no development menus.
     bool visibleDuringRun = true;
-    g_inside_run = [&] { visibleDuringRun = Start().IsWindowVisible(); };
+    std::string lineDuringRun, statusDuringRun = "unset", titleDuringRun;
+    int menusDuringRun = -1;
+    app_.SetMainTitle("ANOTHER TITLE");
+    app_.BuildMainMenu();
+    ASSERT_GT(AfxGetMainWnd()->GetMenu()->GetMenuItemCount(), 0);
+    g_inside_run = [&] {
+        visibleDuringRun = Start().IsWindowVisible();
+        lineDuringRun = LineText(1);
+        statusDuringRun = app_.GetStatusText();
+        CString title;
+        AfxGetMainWnd()->GetWindowText(title);
+        titleDuringRun = static_cast<LPCSTR>(title);
+        CMenu* bar = AfxGetMainWnd()->GetMenu();
+        menusDuringRun = bar ? bar->GetMenuItemCount() : 0;
+    };
     Enter("PLAIN");
     EXPECT_FALSE(visibleDuringRun);
+    EXPECT_EQ(lineDuringRun, "PLAIN");
+    EXPECT_EQ(statusDuringRun, "");
+    EXPECT_EQ(titleDuringRun, static_cast<LPCSTR>(app_.m_strDevelopmentTitle));
+    EXPECT_EQ(menusDuringRun, 0);
+    EXPECT_GT(AfxGetMainWnd()->GetMenu()->GetMenuItemCount(), 0); // the development menus came back
     EXPECT_EQ(g_ran, std::vector<std::string>{"PLAIN"});
     EXPECT_EQ(LineText(1), "PLAIN");
     EXPECT_EQ(Start().m_nCurrentLine, 2);
