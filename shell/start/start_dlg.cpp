@@ -26,7 +26,8 @@ void report_editor_missing() {
     report_not_available();
 }
 
-// The form editor and the graphical editor, closed around an action and reopened afterwards when they were open.
+// The form editor and the graphical editor, closed (by their own cancel) around an action and opened again
+// afterwards, through the menu's commands, when they were open.
 struct EditorsClosed {
     EditorsClosed() {
         CK5App* app = K5App();
@@ -39,8 +40,8 @@ struct EditorsClosed {
     void Reopen() const {
         CK5App* app = K5App();
         if (!app) return;
-        if (formWasOpen && app->m_pFormEditor) app->m_pFormEditor->ShowWindow(SW_SHOW);
-        if (graphWasOpen && app->m_pGraphEditor) app->m_pGraphEditor->ShowWindow(SW_SHOW);
+        if (formWasOpen) app->OnEditForm();
+        if (graphWasOpen) app->OnGraphicalFormEditor();
     }
     bool formWasOpen = false;
     bool graphWasOpen = false;
