@@ -381,6 +381,37 @@ TEST_F(StartDlgTest, TheLanguageChoosesPicturesOrTextsAsLabels) {
     }
 }
 
+// The window sits in the middle of the main frame's client area; its lines and picture labels stand in rows
+// 40 pixels apart; it is white but for the strip of its buttons.
+TEST_F(StartDlgTest, TheWindowIsCentredLaidOutInRowsAndWhiteAboveItsButtons) {
+    CStartDlg& start = Start();
+    CRect frameClient, window, client;
+    AfxGetMainWnd()->GetClientRect(&frameClient);
+    start.GetWindowRect(&window);
+    EXPECT_EQ(window.left, (frameClient.Width() - window.Width()) / 2);
+    EXPECT_EQ(window.top, (frameClient.Height() - window.Height()) / 2);
+    auto placed = [&](UINT id) {
+        CRect r;
+        start.GetDlgItem(id)->GetWindowRect(&r);
+        start.ScreenToClient(&r);
+        return r;
+    };
+    for (int line = 1; line <= START_LINES; ++line) {
+        SCOPED_TRACE(line);
+        const int y = 15 + 40 * (line - 1);
+        EXPECT_EQ(placed(START_LINE_INPUTS[line - 1]), CRect(300, y, 550, y + 20));
+        EXPECT_EQ(placed(START_LINE_PICTURE_LABELS[line - 1]), CRect(20, y, 70, y + 50));
+    }
+    start.GetClientRect(&client);
+    ASSERT_GT(client.bottom, 255 + 20 + START_BUTTON_STRIP); // the seventh line lies above the strip
+    start.UpdateWindow();
+    HDC dc = ::GetDC(start.m_hWnd);
+    EXPECT_EQ(::GetPixel(dc, 150, 100), RGB(255, 255, 255));
+    EXPECT_EQ(::GetPixel(dc, 150, client.bottom - START_BUTTON_STRIP - 2), RGB(255, 255, 255));
+    EXPECT_EQ(::GetPixel(dc, 150, client.bottom - START_BUTTON_STRIP + 5), ::GetSysColor(COLOR_3DFACE));
+    ::ReleaseDC(start.m_hWnd, dc);
+}
+
 TEST_F(StartDlgTest, TheStartCommandShowsTheWindowAndCancelOrCloseHidesIt) {
     struct Case {
         const char* how;
