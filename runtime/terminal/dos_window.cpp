@@ -80,7 +80,10 @@ CDOSWindow::CDOSWindow() {
     g_window = this;
     TerminalSetKeySource(&kWindowKeys);
     script_runner_set_terminal({&terminal_screen_text, &TerminalWaitingForKey});
-    Create(nullptr, "", kTerminalStyle, rectDefault);
+    // The window's background shows beside the cells when the window is wider or taller than the screen.
+    Create(AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                               reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1))),
+           "", kTerminalStyle, rectDefault);
 }
 
 CDOSWindow::~CDOSWindow() {

@@ -367,6 +367,24 @@ void ExpectDrawnAsTheScreen(CDOSWindow* window) {
     ::ReleaseDC(window->GetSafeHwnd(), dc);
 }
 
+// Beside the last column the window shows its background, not what was on the screen there before.
+TEST_F(DosWindowTest, TheRoomBesideTheCellsIsErasedToTheWindowColour) {
+    SetWindowSetting("Window Columns", 40);
+    CDOSWindow* window = OpenTerminal();
+    ASSERT_NE(window, nullptr);
+    CRect client;
+    window->GetClientRect(&client);
+    const int beside = 40 * window->CellWidth() + 5;
+    ASSERT_LT(beside, client.right);
+    HDC dc = ::GetDC(window->GetSafeHwnd());
+    HBRUSH black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
+    ::FillRect(dc, &client, black); // what another window left there
+    window->InvalidateRect(nullptr, TRUE);
+    window->UpdateWindow();
+    EXPECT_EQ(::GetPixel(dc, beside, 5), ::GetSysColor(COLOR_WINDOW));
+    ::ReleaseDC(window->GetSafeHwnd(), dc);
+}
+
 TEST_F(DosWindowTest, DrawsTheScreensCellsInTheirColoursAndWindows) {
     // Fewer rows than the view holds: every row shows.
     SetWindowSetting("Window Rows", 40);
