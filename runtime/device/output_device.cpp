@@ -43,12 +43,6 @@ void device_write_text(const char* text) {
     if (text) device_write_bytes(static_cast<int>(std::strlen(text)), reinterpret_cast<const BYTE*>(text));
 }
 
-void device_close_all() {
-    COutputDevice device;
-    device.OpenOutputFile("");
-    device.Open("", 1);
-}
-
 void device_get_position(int* line, int* column) {
     const OutputDeviceState& s = output_device_state();
     if (line) *line = s.printLine;

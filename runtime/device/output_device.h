@@ -114,8 +114,6 @@ void device_write_bytes(int length, const BYTE* bytes);
 void device_write_text(const char* text);
 void device_get_position(int* line, int* column);
 void device_get_page_size(int* lines, int* columns);
-// Closes the print file and the communications device, as before and after a run and at shutdown.
-void device_close_all();
 
 // The terminal's printer pass-through: the text after ESC [ 5 i goes to the printer until ESC [ 4 i.
 void device_printer_pass_through(int length, const BYTE* bytes);

@@ -223,7 +223,9 @@ void CMainFrame::ShutDown() {
     CVerbInterpreter().Reset();
     if (TerminalIsCreated()) {
         close_all_files();
-        device_close_all();
+        COutputDevice device;
+        device.Open("", 1);
+        device.OpenOutputFile("");
     }
     if (CMessageFile::IsOpen()) messages.Close();
     // The record buffer, the file paths (with their start values) and the file-status texts.

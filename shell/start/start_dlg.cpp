@@ -13,7 +13,6 @@
 #include "platform/devices/help.h"
 #include "platform/framework/control_wrappers.h"
 #include "platform/framework/message_map.h"
-#include "runtime/device/output_device.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/terminal.h"
 #include "shell/app/ide_commands.h"
@@ -252,10 +251,9 @@ void CStartDlg::RunItem(const std::string& oemName, DWORD key, DWORD kindWord) {
         app->SetStatusText("");
     }
     if ((kindWord & INSTRUCTION_KIND_MASK) == KindVerb && TerminalIsCreated()) TerminalClearScreen();
-    device_close_all();
     if (app) app->ClearListViewBindings();
+    // The run closes the print file and opens the screen device before and after the item.
     CVerbInterpreter().RunItem(program_vocab_context(), key, kindWord);
-    device_close_all();
     if (app) app->HideDosWindowAfterRun();
     ShowWindow(SW_SHOW);
     editors.Reopen();
