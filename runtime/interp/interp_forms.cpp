@@ -172,11 +172,8 @@ bool CVerbInterpreter::RunMenuFormTerminationVerb(const std::string& name) {
     DWORD key = 0, kindWord = 0;
     if (!context || !context->SearchItem(name, &key, &kindWord)) return false;
     if ((kindWord & ITEM_KIND_MASK) != ITEM_USER_FORM) return false;
-    std::vector<BYTE> record;
-    if (!context->ReadItemRecord(key, &record)) return true;
-    VocabItem* unpacked = nullptr;
-    if (vocab_record_unpack(record.data(), record.size(), &unpacked) != VOCAB_RECORD_OK) return true;
-    ScopedVocabItem item(unpacked);
+    ScopedVocabItem item = context->ReadItem(key);
+    if (!item) return true;
     const FormDefinition& form = item->form;
     if (GetFormIntProperty(&form, FORM_STYLE_PROPERTY) != FORM_STYLE_MENU || form.terminationEvent.verb == 0)
         return true;

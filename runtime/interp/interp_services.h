@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/vocab/vocab_item.h"
 #include "platform/base/types.h"
 
 struct FormDefinition;
@@ -25,6 +26,16 @@ public:
     virtual bool RewriteItemRecord(DWORD key, const BYTE* record, size_t length) = 0;
     // Finds an item by its name (OEM code page): its key and kind word.
     virtual bool SearchItem(const std::string& name, DWORD* key, DWORD* kindWord) = 0;
+
+    // The item under `key`, unpacked; empty when its record cannot be read or unpacked.
+    ScopedVocabItem ReadItem(DWORD key) {
+        std::vector<BYTE> record;
+        VocabItem* item = nullptr;
+        if (!ReadItemRecord(key, &record) ||
+            vocab_record_unpack(record.data(), record.size(), &item) != VOCAB_RECORD_OK)
+            return ScopedVocabItem();
+        return ScopedVocabItem(item);
+    }
 };
 
 // One row of the program menu table that a menu form fills.

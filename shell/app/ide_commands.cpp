@@ -29,13 +29,8 @@ DWORD vocab_item_kind(const std::string& ansiName, DWORD* key) {
 // Whether the user form under `key` is a menu form (false when its record cannot be read).
 bool is_menu_form(DWORD key) {
     VocabContext* context = program_vocab_context();
-    std::vector<BYTE> record;
-    VocabItem* unpacked = nullptr;
-    if (!context || !context->ReadItemRecord(key, &record) ||
-        vocab_record_unpack(record.data(), record.size(), &unpacked) != VOCAB_RECORD_OK)
-        return false;
-    ScopedVocabItem item(unpacked);
-    return GetFormIntProperty(&item->form, FORM_STYLE_PROPERTY) == FORM_STYLE_MENU;
+    ScopedVocabItem item = context ? context->ReadItem(key) : ScopedVocabItem();
+    return item && GetFormIntProperty(&item->form, FORM_STYLE_PROPERTY) == FORM_STYLE_MENU;
 }
 
 } // namespace
