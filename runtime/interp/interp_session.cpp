@@ -61,25 +61,23 @@ void CVerbInterpreter::RunItemByName(const std::string& name) {
         CMessageFile().ShowError(MESSAGE_NO_SUCH_ITEM);
         return;
     }
-    DWORD kind = kindWord & INSTRUCTION_KIND_MASK;
-    if (kind != KindVerb && kind != KindForm) {
-        host.SelectScreenOutput();
-        show_warning(MESSAGE_NOT_RUNNABLE);
-        return;
-    }
-    // Only an item that takes no objects runs by name.
-    if (ItemObjectCount(context, key, kind) != 0) {
-        show_warning(kind == KindForm ? MESSAGE_FORM_TAKES_OBJECTS : MESSAGE_VERB_TAKES_OBJECTS);
-        return;
-    }
-    RunItem(context, key, kindWord);
+    if (RunsAsProgram(context, key, kindWord)) RunItem(context, key, kindWord);
 }
 
-DWORD CVerbInterpreter::ItemObjectCount(VocabContext* context, DWORD key, DWORD kind) {
+bool CVerbInterpreter::RunsAsProgram(VocabContext* context, DWORD key, DWORD kindWord) {
+    const DWORD kind = kindWord & INSTRUCTION_KIND_MASK;
+    if (kind != KindVerb && kind != KindForm) {
+        show_warning(MESSAGE_NOT_RUNNABLE);
+        return false;
+    }
+    // Only an item that takes no objects runs on its own.
     std::vector<BYTE> record;
-    size_t at = kind == KindVerb ? kVerbObjectCountOffset : kFormObjectCountOffset;
-    if (context->ReadItemRecord(key, &record) && record.size() >= at + 4) return read_word32(record.data() + at);
-    return 0;
+    const size_t at = kind == KindVerb ? kVerbObjectCountOffset : kFormObjectCountOffset;
+    if (context->ReadItemRecord(key, &record) && record.size() >= at + 4 && read_word32(record.data() + at) != 0) {
+        show_warning(kind == KindForm ? MESSAGE_FORM_TAKES_OBJECTS : MESSAGE_VERB_TAKES_OBJECTS);
+        return false;
+    }
+    return true;
 }
 
 void CVerbInterpreter::RunItem(VocabContext* context, DWORD key, DWORD kindWord) {

@@ -84,8 +84,9 @@ public:
 
     // Running.
     void RunItemByName(const std::string& name);
-    // The number of objects a verb or form (`kind`) takes; 0 when its record cannot be read.
-    DWORD ItemObjectCount(VocabContext* context, DWORD key, DWORD kind);
+    // Whether the item found under `key` with `kindWord` runs as a program: a verb or form that takes no
+    // objects (an unreadable record counts as none). Otherwise warning 409, 406 (verb) or 51102 (form).
+    bool RunsAsProgram(VocabContext* context, DWORD key, DWORD kindWord);
     // Runs the item as a program of its own: a one-instruction starter calling it (its kind word, its key),
     // between a closed output file and the screen device opened afresh.
     void RunItem(VocabContext* context, DWORD key, DWORD kindWord);

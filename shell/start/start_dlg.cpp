@@ -20,11 +20,6 @@
 
 namespace {
 
-// The text-mode editor of user verbs and files (which also makes new ones) is not part of this version.
-void report_editor_missing() {
-    report_not_available();
-}
-
 // The form editor and the graphical editor, closed (by their own cancel) around an action and opened again
 // afterwards, through the menu's commands, when they were open.
 struct EditorsClosed {
@@ -194,9 +189,10 @@ void CStartDlg::OnReturn() {
     case START_MODE_LOOKUP:
         LookUpAndAct(name);
         return;
+    // The text-mode editor of user verbs and files, which also makes new ones, is not part of this version.
     case START_MODE_EDIT: {
         EditorsClosed editors;
-        report_editor_missing();
+        report_not_available();
         PutLine(START_MODE_EDIT, name);
         editors.Reopen();
         BringWindowToTop();
@@ -204,12 +200,12 @@ void CStartDlg::OnReturn() {
     }
     case START_MODE_NEW_FILE:
         if (CheckFileNameFree(vocab_handle(), name))
-            Hidden([] { report_editor_missing(); });
+            Hidden(report_not_available);
         PutLine(START_MODE_NEW_FILE, name);
         return;
     case START_MODE_NEW_VERB:
         if (CheckVerbNameFree(vocab_handle(), name))
-            Hidden([] { report_editor_missing(); });
+            Hidden(report_not_available);
         PutLine(START_MODE_NEW_VERB, name);
         return;
     }
@@ -219,16 +215,7 @@ void CStartDlg::LookUpAndAct(const std::string& oemName) {
     VocabContext* context = program_vocab_context();
     DWORD key = 0, kindWord = 0;
     if (context && context->SearchItem(oemName, &key, &kindWord)) {
-        const DWORD kind = kindWord & INSTRUCTION_KIND_MASK;
-        if (kind != KindVerb && kind != KindForm) {
-            CMessageFile().ShowWarning(MESSAGE_NOT_RUNNABLE);
-            return;
-        }
-        if (CVerbInterpreter().ItemObjectCount(context, key, kind) != 0) {
-            CMessageFile().ShowWarning(kind == KindForm ? MESSAGE_FORM_TAKES_OBJECTS : MESSAGE_VERB_TAKES_OBJECTS);
-            return;
-        }
-        RunItem(oemName, key, kindWord);
+        if (CVerbInterpreter().RunsAsProgram(context, key, kindWord)) RunItem(oemName, key, kindWord);
         return;
     }
     CStandardLookup standard;
