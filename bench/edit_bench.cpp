@@ -1,6 +1,6 @@
 // Typing into a multi-line edit control: one character at a time into the middle of a 30,000-character text
-// (wrapped paragraphs), beside the same typing into a short text as the anchor. Each character is laid out and
-// notified as a user's keystroke would be, and then painted or not.
+// (wrapped paragraphs), beside the same typing into a short text as the anchor. Each character is laid out
+// and notified as a user's keystroke would be, and then painted or not.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,7 +11,8 @@
 namespace {
 
 std::string sample_text(size_t size) {
-    static const char* words[] = {"record ", "field ", "the ", "number ", "of ", "vocab ", "text ", "window "};
+    static const char* words[] = {"record ", "field ", "the ",  "number ",
+                                  "of ",     "vocab ", "text ", "window "};
     std::string text;
     for (size_t i = 0; text.size() < size; ++i) {
         text += words[(i * 7 + i / 5) % 8];
@@ -27,11 +28,11 @@ void BM_TypeIntoEdit(benchmark::State& state) {
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "TypingHost";
     RegisterClass(&wc);
-    HWND parent = CreateWindowEx(0, "TypingHost", "Typing", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND parent = CreateWindowEx(0, "TypingHost", "Typing", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                 nullptr, nullptr, nullptr);
     HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "",
-                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 400, 300,
-                               parent, nullptr, nullptr, nullptr);
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10,
+                               400, 300, parent, nullptr, nullptr, nullptr);
     SendMessage(edit, EM_SETLIMITTEXT, 0, 0);
     std::string text = sample_text(static_cast<size_t>(state.range(0)));
     SetWindowText(edit, text.c_str());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_vocab.h"
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
@@ -24,7 +25,6 @@
 #include "core/vocab/noun_record.h"
 #include "core/vocab/vocab.h"
 #include "runtime/interp/verb_interpreter.h"
-#include "bench/bench_vocab.h"
 #include "tests/runtime/verb_assembler.h"
 #include "tools/vocabtext/vocab_text.h"
 
@@ -158,8 +158,8 @@ void BM_CountingLoopFromText(benchmark::State& state) {
     set_message_box_service(&boxes);
     const std::string vocabPath = std::string(folder) + "/olvocab.vdf";
     CVocab vocab;
-    if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile() || vocab_create_empty(vocabPath) != 1 ||
-        !vocab.Open(vocabPath, 0)) {
+    if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile() ||
+        vocab_create_empty(vocabPath) != 1 || !vocab.Open(vocabPath, 0)) {
         state.SkipWithError("the data files or the vocab cannot be opened");
     } else {
         set_vocab_handle(vocab.m_handle);

@@ -1,7 +1,8 @@
 // Start-up of the real k5: the whole process from its start to its first idle moment and out again, headless,
 // through the script runner with an immediate quit, in a working folder with the message, standards and vocab
 // files that ./run gives it. The anchors beside it, measured in the same run: a process that does nothing
-// (/bin/true) and the platform gallery, a program of the same layer without the start-up, quitting the same way.
+// (/bin/true) and the platform gallery, a program of the same layer without the start-up, quitting the same
+// way.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,18 +26,19 @@ std::string build_dir() {
     return path.substr(0, path.find_last_of('/'));
 }
 
-// What ./run prepares: the message and standards files beside the program, and a working folder with the vocab;
-// here also a registry of its own and the script that quits at once.
+// What ./run prepares: the message and standards files beside the program, and a working folder with the
+// vocab; here also a registry of its own and the script that quits at once.
 struct WorkingFolder {
     std::filesystem::path dir;
     WorkingFolder() {
         const auto overwrite = std::filesystem::copy_options::overwrite_existing;
         for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
-            std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name, build_dir() + "/shell/" + name,
-                                       overwrite);
+            std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name,
+                                       build_dir() + "/shell/" + name, overwrite);
         dir = std::filesystem::temp_directory_path() / ("k5-startup-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
-        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", dir / "OLVOCAB.VDF", overwrite);
+        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", dir / "OLVOCAB.VDF",
+                                   overwrite);
         std::ofstream(dir / "quit.txt") << "quit 0\n";
         setenv("OSTREL_SCRIPT", (dir / "quit.txt").c_str(), 1);
         setenv("OSTREL_DISPLAY", "headless", 1);
@@ -89,8 +91,13 @@ void BM_EmptyProcess(benchmark::State& state) {
 } // namespace
 
 // Each run is one whole process; fifteen of them give the median.
-#define PROCESS_BENCHMARK(fn)                                                                                    \
-    BENCHMARK(fn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)
+#define PROCESS_BENCHMARK(fn)                                                                                \
+    BENCHMARK(fn)                                                                                            \
+        ->UseManualTime()                                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->Iterations(1)                                                                                      \
+        ->Repetitions(15)                                                                                    \
+        ->ReportAggregatesOnly(true)
 PROCESS_BENCHMARK(BM_K5StartAndQuit);
 PROCESS_BENCHMARK(BM_GalleryStartAndQuit);
 PROCESS_BENCHMARK(BM_EmptyProcess);

@@ -22,8 +22,9 @@ std::string wide_hive(int keys) {
     std::string text = "REGEDIT4\r\n";
     for (int i = 0; i < keys; ++i) {
         const std::string n = std::to_string(i);
-        text += "\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Section " + n + "]\r\n\"Name\"=\"value " + n +
-                "\"\r\n\"Number\"=dword:" + std::string(8 - std::min<size_t>(8, n.size()), '0') + n + "\r\n";
+        text += "\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Section " + n + "]\r\n\"Name\"=\"value " +
+                n + "\"\r\n\"Number\"=dword:" + std::string(8 - std::min<size_t>(8, n.size()), '0') + n +
+                "\r\n";
     }
     return text;
 }
@@ -92,7 +93,11 @@ void BM_ReadWideHive(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReadWideHive)->RangeMultiplier(4)->Range(1250, 80000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadWideHive)
+    ->RangeMultiplier(4)
+    ->Range(1250, 80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_ReadDeepHive(benchmark::State& state) {
     const std::string text = deep_hive(static_cast<int>(state.range(0)));
@@ -102,7 +107,11 @@ void BM_ReadDeepHive(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReadDeepHive)->RangeMultiplier(4)->Range(3125, 200000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadDeepHive)
+    ->RangeMultiplier(4)
+    ->Range(3125, 200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_SetValueInLargeHive(benchmark::State& state) {
     folder();

@@ -1,8 +1,8 @@
-// The terminal: a verb writes 100,000 lines with the display verb, each a counter and a text, and the run ends
-// once the last line is drawn. Three forms in one run: the terminal window under an MDI frame on the headless
-// desktop with the application's own message pump (what k5 does), the screen engine drawing into the headless
-// view (the engine alone), and the same verb writing to no screen at all (the interpreter and the display verb
-// alone). Reports lines per second.
+// The terminal: a verb writes 100,000 lines with the display verb, each a counter and a text, and the run
+// ends once the last line is drawn. Three forms in one run: the terminal window under an MDI frame on the
+// headless desktop with the application's own message pump (what k5 does), the screen engine drawing into the
+// headless view (the engine alone), and the same verb writing to no screen at all (the interpreter and the
+// display verb alone). Reports lines per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,7 +25,8 @@
 namespace {
 
 // OSTREL_BENCH_LINES may ask for fewer lines (a quick look); the figure is for 100,000.
-const long kLines = std::getenv("OSTREL_BENCH_LINES") ? std::atol(std::getenv("OSTREL_BENCH_LINES")) : 100'000;
+const long kLines =
+    std::getenv("OSTREL_BENCH_LINES") ? std::atol(std::getenv("OSTREL_BENCH_LINES")) : 100'000;
 constexpr DWORD STD_ADD = 14, STD_COPY = 35, STD_DISPLAY = 46, STD_IF = 82, STD_SUM = 129;
 
 // N = 0; top: ADD N 1; COPY SUM N; DISPLAY N; DISPLAY TEXT; IF lines > N DO GO TO top ELSE ENDIF.
@@ -52,8 +53,8 @@ void run_verb(benchmark::State& state, BenchVocab& vocab, DWORD key) {
 }
 
 void report(benchmark::State& state) {
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(kLines) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["lines/s"] = benchmark::Counter(
+        static_cast<double>(kLines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The last line written is on the screen.
@@ -105,7 +106,8 @@ void BM_HeadlessView(benchmark::State& state) {
 void BM_NoScreen(benchmark::State& state) {
     BenchVocab vocab;
     DWORD key = build_verb(&vocab);
-    for (auto _ : state) run_verb(state, vocab, key);
+    for (auto _ : state)
+        run_verb(state, vocab, key);
     report(state);
 }
 

@@ -47,7 +47,8 @@ std::string name_of(int id) {
 
 std::vector<int> key_order(int n, bool random) {
     std::vector<int> ids(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) ids[size_t(i)] = i;
+    for (int i = 0; i < n; ++i)
+        ids[size_t(i)] = i;
     if (random) std::shuffle(ids.begin(), ids.end(), std::mt19937(42));
     return ids;
 }
@@ -60,7 +61,8 @@ public:
         cpuStart_ = std::clock();
     }
     void done(int operations) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         const double cpuSeconds = double(std::clock() - cpuStart_) / CLOCKS_PER_SEC;
         state_.counters[name_ + "/s"] = operations / seconds;
         state_.counters[name_ + " cpu/s"] = operations / cpuSeconds;
@@ -95,13 +97,15 @@ struct VdfFile {
         value_set_empty_text(&key);
         const std::string des = path + ".des";
         FILE* f = std::fopen(des.c_str(), "w");
-        std::fprintf(f, "page=%u\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=30\nsegment=n\n", unitSize);
+        std::fprintf(f, "page=%u\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=30\nsegment=n\n",
+                     unitSize);
         std::fclose(f);
         std::vector<BYTE> header(20 + unitSize);
         DWORD size = DWORD(header.size());
         setText(des);
         if (engine.Execute(nullptr, &key, VDF_OP_DESCRIPTION, 0, header.data(), &size, 0) != 0 ||
-            (setText(path), engine.Execute(nullptr, &key, VDF_OP_CREATE, 0, header.data(), nullptr, 0)) != 0 ||
+            (setText(path), engine.Execute(nullptr, &key, VDF_OP_CREATE, 0, header.data(), nullptr, 0)) !=
+                0 ||
             (setText(path), engine.Execute(&handle, &key, VDF_OP_OPEN, 0, nullptr, nullptr, 0)) != 0)
             std::abort();
     }
@@ -155,7 +159,8 @@ void BM_RecordEngine(benchmark::State& state) {
         const std::vector<int> ids = key_order(n, random);
         {
             Phase p(state, "insert", true);
-            for (int id : ids) f.insert(id);
+            for (int id : ids)
+                f.insert(id);
             p.done(n);
         }
         std::vector<BYTE> data(256);
@@ -192,7 +197,8 @@ void BM_RecordEngine(benchmark::State& state) {
         }
         {
             Phase p(state, "reinsert", true);
-            for (int i = 0; i < n; i += 2) f.insert(ids[size_t(i)]);
+            for (int i = 0; i < n; i += 2)
+                f.insert(ids[size_t(i)]);
             p.done(n / 2);
         }
         state.counters["MB"] = double(std::filesystem::file_size(path)) / 1e6;
@@ -249,7 +255,8 @@ void BM_Sqlite(benchmark::State& state) {
             SqliteFile f(path, pageSize);
             {
                 Phase p(state, "insert", false);
-                for (int id : ids) f.insert(id);
+                for (int id : ids)
+                    f.insert(id);
                 p.done(n);
             }
             {
@@ -264,8 +271,9 @@ void BM_Sqlite(benchmark::State& state) {
                 p.done(n);
             }
             // Both scans as one statement each, as SQLite is used at its best.
-            for (const auto& [name, sql] : {std::pair{"scan", "SELECT id, name, rest FROM records ORDER BY name"},
-                                            std::pair{"scan back", "SELECT id, name, rest FROM records ORDER BY name DESC"}}) {
+            for (const auto& [name, sql] :
+                 {std::pair{"scan", "SELECT id, name, rest FROM records ORDER BY name"},
+                  std::pair{"scan back", "SELECT id, name, rest FROM records ORDER BY name DESC"}}) {
                 Phase p(state, name, false);
                 sqlite3_stmt* scan = nullptr;
                 sqlite3_prepare_v2(f.db, sql, -1, &scan, nullptr);
@@ -283,8 +291,9 @@ void BM_Sqlite(benchmark::State& state) {
                 // step, each asking for the row after the name the step before found.
                 Phase p(state, "scan by steps", false);
                 sqlite3_stmt* step = nullptr;
-                sqlite3_prepare_v2(f.db, "SELECT id, name, rest FROM records WHERE name > ? ORDER BY name LIMIT 1", -1,
-                                   &step, nullptr);
+                sqlite3_prepare_v2(f.db,
+                                   "SELECT id, name, rest FROM records WHERE name > ? ORDER BY name LIMIT 1",
+                                   -1, &step, nullptr);
                 std::string last;
                 int seen = 0;
                 for (;;) {
@@ -310,7 +319,8 @@ void BM_Sqlite(benchmark::State& state) {
             }
             {
                 Phase p(state, "reinsert", false);
-                for (int i = 0; i < n; i += 2) f.insert(ids[size_t(i)]);
+                for (int i = 0; i < n; i += 2)
+                    f.insert(ids[size_t(i)]);
                 p.done(n / 2);
             }
         }
@@ -322,13 +332,15 @@ void BM_Sqlite(benchmark::State& state) {
 void engine_runs(benchmark::internal::Benchmark* b) {
     for (int locking : {0, 1})
         for (int order : {0, 1})
-            for (int size : {256, 1024, 4096}) b->Args({size, order, locking});
+            for (int size : {256, 1024, 4096})
+                b->Args({size, order, locking});
     b->ArgNames({"unit", "random", "netlock"})->Iterations(1)->Unit(benchmark::kSecond);
 }
 
 void sqlite_runs(benchmark::internal::Benchmark* b) {
     for (int order : {0, 1})
-        for (int size : {256, 1024, 4096}) b->Args({size, order});
+        for (int size : {256, 1024, 4096})
+            b->Args({size, order});
     b->ArgNames({"unit", "random"})->Iterations(1)->Unit(benchmark::kSecond);
 }
 

@@ -100,16 +100,28 @@ int verb_get_file_attributes(ValueCell* selector, ValueCell* name, ValueCell* re
     const std::string file = convert.ValueToText(name);
     struct stat st;
     switch (which) {
-    case FILE_ATTRIBUTE_RECORD_COUNT: set_number(result, header_word(file, VDF_H_RECORD_COUNT)); break;
-    case FILE_ATTRIBUTE_INDEX_COUNT: set_number(result, header_word(file, VDF_H_INDEX_COUNT)); break;
-    case FILE_ATTRIBUTE_UNIT_SIZE: set_number(result, header_word(file, VDF_H_UNIT_SIZE)); break;
+    case FILE_ATTRIBUTE_RECORD_COUNT:
+        set_number(result, header_word(file, VDF_H_RECORD_COUNT));
+        break;
+    case FILE_ATTRIBUTE_INDEX_COUNT:
+        set_number(result, header_word(file, VDF_H_INDEX_COUNT));
+        break;
+    case FILE_ATTRIBUTE_UNIT_SIZE:
+        set_number(result, header_word(file, VDF_H_UNIT_SIZE));
+        break;
     case FILE_ATTRIBUTE_SHORT_NAME:
     case FILE_ATTRIBUTE_SQL_TABLE:
-    case FILE_ATTRIBUTE_SQL_DSN_FILE: value_set_text(result, item_name_attribute(file, which)); break;
+    case FILE_ATTRIBUTE_SQL_DSN_FILE:
+        value_set_text(result, item_name_attribute(file, which));
+        break;
     case FILE_ATTRIBUTE_KEYED_RECORD_COUNT:
     case FILE_ATTRIBUTE_KEYED_KEY_COUNT:
-    case FILE_ATTRIBUTE_KEYED_PAGE_SIZE: set_number(result, btrieve_file_statistic(file, which)); break;
-    case FILE_ATTRIBUTE_SIZE: set_number(result, stat_of(file, &st) ? static_cast<long long>(st.st_size) : 0); break;
+    case FILE_ATTRIBUTE_KEYED_PAGE_SIZE:
+        set_number(result, btrieve_file_statistic(file, which));
+        break;
+    case FILE_ATTRIBUTE_SIZE:
+        set_number(result, stat_of(file, &st) ? static_cast<long long>(st.st_size) : 0);
+        break;
     case FILE_ATTRIBUTE_TIME:
         if (stat_of(file, &st)) {
             struct tm local;
@@ -122,7 +134,9 @@ int verb_get_file_attributes(ValueCell* selector, ValueCell* name, ValueCell* re
             set_number(result, 0);
         }
         break;
-    default: value_set_text(result, std::string()); break;
+    default:
+        value_set_text(result, std::string());
+        break;
     }
     return 0;
 }
@@ -141,10 +155,17 @@ int verb_set_file_attributes(ValueCell* selector, ValueCell* itemName, ValueCell
     }
     const char* failure = nullptr;
     switch (which) {
-    case FILE_ATTRIBUTE_SHORT_NAME: failure = "Error in renaming file shortname"; break;
-    case FILE_ATTRIBUTE_SQL_TABLE: failure = "Error in renaming file SQL table name"; break;
-    case FILE_ATTRIBUTE_SQL_DSN_FILE: failure = "Error in renaming file SQL DSN file name"; break;
-    default: return 0;
+    case FILE_ATTRIBUTE_SHORT_NAME:
+        failure = "Error in renaming file shortname";
+        break;
+    case FILE_ATTRIBUTE_SQL_TABLE:
+        failure = "Error in renaming file SQL table name";
+        break;
+    case FILE_ATTRIBUTE_SQL_DSN_FILE:
+        failure = "Error in renaming file SQL DSN file name";
+        break;
+    default:
+        return 0;
     }
     VocabItem* item = read_item(address);
     if (!item) {
@@ -154,7 +175,8 @@ int verb_set_file_attributes(ValueCell* selector, ValueCell* itemName, ValueCell
     FileItemPart& file = item->file;
     if (which == FILE_ATTRIBUTE_SHORT_NAME) {
         std::memset(file.shortName, 0, sizeof file.shortName);
-        std::memcpy(file.shortName, text.data(), text.size() < FILE_SHORT_NAME_SIZE ? text.size() : FILE_SHORT_NAME_SIZE);
+        std::memcpy(file.shortName, text.data(),
+                    text.size() < FILE_SHORT_NAME_SIZE ? text.size() : FILE_SHORT_NAME_SIZE);
     } else if (file.handle.fileMode < FILE_MODE_ODBC) {
         FreeVocabItem(item);
         return 0;

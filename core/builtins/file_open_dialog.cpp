@@ -23,8 +23,8 @@ std::string dialog_filter(const std::string& extension, const std::string& descr
 
 } // namespace
 
-int verb_file_open_dialog(ValueCell* extension, ValueCell* description, ValueCell* initialDir, ValueCell* title,
-                          ValueCell* resultPath, ValueCell* resultName) {
+int verb_file_open_dialog(ValueCell* extension, ValueCell* description, ValueCell* initialDir,
+                          ValueCell* title, ValueCell* resultPath, ValueCell* resultName) {
     CConvert convert;
     // The window works in ANSI; the vocab's texts are OEM.
     const std::string ext = oem_to_ansi(convert.ValueToText(extension));

@@ -4,7 +4,7 @@
 
 #include "core/values/value_cell.h"
 
-// (extension, description, initial folder, title, result path, result name): the two results get the full path
-// and the file name chosen, in the OEM code page, or empty texts when the user cancels.
-int verb_file_open_dialog(ValueCell* extension, ValueCell* description, ValueCell* initialDir, ValueCell* title,
-                          ValueCell* resultPath, ValueCell* resultName);
+// (extension, description, initial folder, title, result path, result name): the two results get the full
+// path and the file name chosen, in the OEM code page, or empty texts when the user cancels.
+int verb_file_open_dialog(ValueCell* extension, ValueCell* description, ValueCell* initialDir,
+                          ValueCell* title, ValueCell* resultPath, ValueCell* resultName);

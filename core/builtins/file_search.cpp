@@ -46,7 +46,8 @@ int file_search_by_operator(ValueCell* key, ValueCell* op, FileHandle* file) {
     ScopedCell saved;
     value_copy(&file->keyCell, saved.get());
     const int status = file_manager_operation(
-        file, key, FileRequest{static_cast<DWORD>(operation), FILE_SWITCH_KEY, FILE_POSITION_ON_KEY, kSearchVariant});
+        file, key,
+        FileRequest{static_cast<DWORD>(operation), FILE_SWITCH_KEY, FILE_POSITION_ON_KEY, kSearchVariant});
     value_copy(saved.get(), &file->keyCell);
     return file_search_result(op, status);
 }

@@ -6,11 +6,16 @@ using Positioned = int (*)(FileHandle*, ValueCell*, const FileRequest&);
 
 Positioned mover_of(BYTE move) {
     switch (move) {
-    case FILE_MOVE_FROM_FIRST: return file_operation_from_first;
-    case FILE_MOVE_FROM_LAST: return file_operation_from_last;
-    case FILE_MOVE_FORWARD: return file_operation_forward;
-    case FILE_MOVE_BACKWARD: return file_operation_backward;
-    default: return file_operation;
+    case FILE_MOVE_FROM_FIRST:
+        return file_operation_from_first;
+    case FILE_MOVE_FROM_LAST:
+        return file_operation_from_last;
+    case FILE_MOVE_FORWARD:
+        return file_operation_forward;
+    case FILE_MOVE_BACKWARD:
+        return file_operation_backward;
+    default:
+        return file_operation;
     }
 }
 
@@ -29,7 +34,8 @@ int file_verb_run(const FileVerbRow* row, ValueCell* key, FileHandle* file) {
     const FileRequest& request = row->request;
     switch (row->move) {
     case FILE_MOVE_GET_DELETE:
-        if (file_operation(file, keyCell, with_op(request, VDF_OP_GET_EQUAL, FILE_SWITCH_KEY)) == FILE_STATUS_OK)
+        if (file_operation(file, keyCell, with_op(request, VDF_OP_GET_EQUAL, FILE_SWITCH_KEY)) ==
+            FILE_STATUS_OK)
             file_operation(file, keyCell, with_op(request, VDF_OP_DELETE, request.switches));
         return 0;
     case FILE_MOVE_CLEAR:
@@ -38,10 +44,13 @@ int file_verb_run(const FileVerbRow* row, ValueCell* key, FileHandle* file) {
             file_operation(file, nullptr, with_op(request, VDF_OP_CLOSE, 0)) == FILE_STATUS_OK)
             file_operation(file, nullptr, with_op(request, VDF_OP_CREATE, 0));
         return 0;
-    default: break;
+    default:
+        break;
     }
     mover_of(row->move)(file, keyCell, request);
     if (!row->stops) return 0;
-    return file_layer_state().status == FILE_STATUS_NOT_FOUND && (file->fileMode & FILE_MODE_LOCKING_MASK) != 0 ? 1
-                                                                                                               : 0;
+    return file_layer_state().status == FILE_STATUS_NOT_FOUND &&
+                   (file->fileMode & FILE_MODE_LOCKING_MASK) != 0
+               ? 1
+               : 0;
 }

@@ -153,17 +153,14 @@ int file_verb_run(const FileVerbRow* row, ValueCell* key, FileHandle* file);
 // The handler of the file verb of standard number N, with the operands its row takes: a key noun
 // and the file, the file alone, or none.
 template <int N>
-    requires(file_verb_arguments(N) == 2)
-int file_verb(ValueCell* key, FileHandle* file) {
+requires(file_verb_arguments(N) == 2) int file_verb(ValueCell* key, FileHandle* file) {
     return file_verb_run(&FileVerbTable[file_verb_index(N)], key, file);
 }
 template <int N>
-    requires(file_verb_arguments(N) == 1)
-int file_verb(FileHandle* file) {
+requires(file_verb_arguments(N) == 1) int file_verb(FileHandle* file) {
     return file_verb_run(&FileVerbTable[file_verb_index(N)], nullptr, file);
 }
 template <int N>
-    requires(file_verb_arguments(N) == 0)
-int file_verb() {
+requires(file_verb_arguments(N) == 0) int file_verb() {
     return file_verb_run(&FileVerbTable[file_verb_index(N)], nullptr, nullptr);
 }

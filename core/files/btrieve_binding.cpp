@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/files/file_layer.h"
-#include "core/records/vdf_engine.h"
 #include "core/messages/message_file.h"
+#include "core/records/vdf_engine.h"
 #include "core/util/plain_box.h"
 #include "platform/btrieve/btrieve.h"
 
@@ -43,9 +43,20 @@ const WORD BtrieveOperationMap[BTRIEVE_OPERATION_MAP_SIZE] = {
     BTR_OP_STAT,                 // 13 stat
     BTR_OP_UNLOCK,               // 14 unlock
     BTR_OP_UPDATE,               // 15 update
-    N, N, N, N, N, N, N, N, N,   // 16 to 24
-    BTR_OP_GET_POSITION,         // 25 position
-    N, N, N, N,                  // 26 to 29
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,                   // 16 to 24
+    BTR_OP_GET_POSITION, // 25 position
+    N,
+    N,
+    N,
+    N, // 26 to 29
 };
 
 WORD btrieve_operation_of(DWORD code) {
@@ -93,9 +104,11 @@ long btrieve_file_statistic(const std::string& name, int selector) {
     // The name goes in the key buffer with its terminating zero; the interface reads at most 255 bytes.
     std::vector<BYTE> nameKey(name.begin(), name.end());
     nameKey.push_back(0);
-    const BYTE nameSize = static_cast<BYTE>(nameKey.size() < FILE_KEY_BUFFER_SIZE ? nameKey.size() : FILE_KEY_BUFFER_SIZE);
+    const BYTE nameSize =
+        static_cast<BYTE>(nameKey.size() < FILE_KEY_BUFFER_SIZE ? nameKey.size() : FILE_KEY_BUFFER_SIZE);
     WORD length = 0;
-    int status = btrieve_call(BTR_OP_OPEN, block.data(), nullptr, &length, nameKey.data(), nameSize, kStatOpenMode);
+    int status =
+        btrieve_call(BTR_OP_OPEN, block.data(), nullptr, &length, nameKey.data(), nameSize, kStatOpenMode);
     if (status != BTR_OK) {
         if (status == 20) CMessageFile().ShowError(52111);
         return status;
@@ -107,13 +120,22 @@ long btrieve_file_statistic(const std::string& name, int selector) {
     long result = status;
     if (status == BTR_OK) {
         switch (selector) {
-        case 101: result = static_cast<long>(get32(data.data() + 6)); break;
-        case 102: result = data[4]; break;
-        case 103: result = data[2] | (data[3] << 8); break;
-        default: result = 0; break;
+        case 101:
+            result = static_cast<long>(get32(data.data() + 6));
+            break;
+        case 102:
+            result = data[4];
+            break;
+        case 103:
+            result = data[2] | (data[3] << 8);
+            break;
+        default:
+            result = 0;
+            break;
         }
     }
     length = 0;
-    const int closed = btrieve_call(BTR_OP_CLOSE, block.data(), nullptr, &length, key.data(), kStatKeySize, 0);
+    const int closed =
+        btrieve_call(BTR_OP_CLOSE, block.data(), nullptr, &length, key.data(), kStatKeySize, 0);
     return closed != BTR_OK ? closed : result;
 }

@@ -28,8 +28,10 @@ namespace {
 // the record it reaches into it, so it is given room for the longest key there is, zero beyond
 // the cell's value, and its real size goes with the call.
 BYTE prepare_key_buffer(ValueCell* cell) {
-    if (cell->capacity < FILE_KEY_BUFFER_SIZE || !cell->buffer) value_set_capacity(cell, FILE_KEY_BUFFER_SIZE);
-    if (cell->length < cell->capacity) std::memset(cell->buffer + cell->length, 0, cell->capacity - cell->length);
+    if (cell->capacity < FILE_KEY_BUFFER_SIZE || !cell->buffer)
+        value_set_capacity(cell, FILE_KEY_BUFFER_SIZE);
+    if (cell->length < cell->capacity)
+        std::memset(cell->buffer + cell->length, 0, cell->capacity - cell->length);
     return static_cast<BYTE>(cell->capacity < FILE_KEY_BUFFER_SIZE ? cell->capacity : FILE_KEY_BUFFER_SIZE);
 }
 
@@ -50,8 +52,9 @@ int execute_btrieve(FileHandle* handle, DWORD op, int* raw) {
     // Only 16 bits of the length pass; a longer buffer is offered as 65535 bytes, not as its
     // length cut to 16 bits.
     WORD length = static_cast<WORD>(s.recordLength > 0xFFFF ? 0xFFFF : s.recordLength);
-    *raw = btrieve_call(static_cast<WORD>(operation + BtrieveLockBias(op)), block, runtime_config.record_buffer,
-                        &length, key, keyLength, static_cast<CHAR>(s.keyNumber));
+    *raw =
+        btrieve_call(static_cast<WORD>(operation + BtrieveLockBias(op)), block, runtime_config.record_buffer,
+                     &length, key, keyLength, static_cast<CHAR>(s.keyNumber));
     s.recordLength = length;
     return btrieve_file_status(*raw);
 }
@@ -65,11 +68,14 @@ bool record_buffer_fits(FileHandle* handle, DWORD code) {
         const VdfFileBlock* block = handle ? static_cast<const VdfFileBlock*>(handle->engineBlock) : nullptr;
         return block && size >= VDF_PREFIX_SIZE + block->header.unitSize();
     }
-    case VDF_OP_CREATE: return size >= VDF_PREFIX_SIZE + 4;
+    case VDF_OP_CREATE:
+        return size >= VDF_PREFIX_SIZE + 4;
     case VDF_OP_UNLOCK:
     case VDF_OP_POSITION:
-    case VDF_OP_RECORD_COUNT: return size >= 4;
-    default: return true;
+    case VDF_OP_RECORD_COUNT:
+        return size >= 4;
+    default:
+        return true;
     }
 }
 

@@ -174,19 +174,26 @@ void file_status_text();
 inline void file_report_status_c(FileHandle* handle, ValueCell* keyCell, BYTE variant) {
     file_report_status(handle, keyCell, variant);
 }
-inline void file_status_text_c() { file_status_text(); }
-inline int file_execute_c(FileHandle* handle, DWORD op, BYTE variant) { return file_execute(handle, op, variant); }
+inline void file_status_text_c() {
+    file_status_text();
+}
+inline int file_execute_c(FileHandle* handle, DWORD op, BYTE variant) {
+    return file_execute(handle, op, variant);
+}
 inline int file_unlock_all_records_c(FileHandle* handle, BYTE variant) {
     return file_unlock_all_records(handle, variant);
 }
-inline int class_unlock_all_records_c(BYTE variant) { return class_unlock_all_records(variant); }
+inline int class_unlock_all_records_c(BYTE variant) {
+    return class_unlock_all_records(variant);
+}
 inline int file_unlock_held_record_c(FileHandle* handle, DWORD position, BYTE variant) {
     return file_unlock_held_record(handle, position, variant);
 }
 inline int file_unlock_buffer_record_c(FileHandle* handle, BYTE variant) {
     return file_unlock_buffer_record(handle, variant);
 }
-inline void key_list_insert_c(FileHandle* handle, ValueCell* key, DWORD indexNumber, DWORD address, DWORD position) {
+inline void key_list_insert_c(FileHandle* handle, ValueCell* key, DWORD indexNumber, DWORD address,
+                              DWORD position) {
     key_list_insert(handle, key, indexNumber, address, position);
 }
 inline int key_list_find_by_number_c(FileHandle* handle, DWORD address, DWORD* position) {
@@ -195,7 +202,9 @@ inline int key_list_find_by_number_c(FileHandle* handle, DWORD address, DWORD* p
 inline int key_list_search_c(FileHandle* handle, ValueCell* key, DWORD indexNumber, DWORD* position) {
     return key_list_search(handle, key, indexNumber, position);
 }
-inline void key_list_remove_c(FileHandle* handle, DWORD position) { key_list_remove(handle, position); }
+inline void key_list_remove_c(FileHandle* handle, DWORD position) {
+    key_list_remove(handle, position);
+}
 // Built-in verb: closes every user file. Returns 0.
 inline int close_all_files_c() {
     close_all_files();

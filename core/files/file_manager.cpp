@@ -37,7 +37,8 @@ std::string short_name_of(const FileHandle* handle) {
     if (!cell.buffer) return std::string();
     const DWORD room = std::min<DWORD>(cell.length ? cell.length : cell.capacity, kShortNameMax);
     DWORD n = 0;
-    while (n < room && cell.buffer[n] != 0) ++n;
+    while (n < room && cell.buffer[n] != 0)
+        ++n;
     return std::string(cell.buffer, n);
 }
 
@@ -50,7 +51,8 @@ bool path_stays_in_folder(const std::string& path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = start;
-        while (end < path.size() && !is_separator(path[end])) ++end;
+        while (end < path.size() && !is_separator(path[end]))
+            ++end;
         if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
         start = end + 1;
     }
@@ -72,19 +74,22 @@ void leave_open_list(FileHandle* handle) {
 int open_on_first_use(FileHandle* handle, DWORD code, BYTE system, BYTE variant) {
     FileLayerState& s = file_layer_state();
     const int fileClass = variant & FILE_VARIANT_EXTERNAL;
-    const std::string& folder =
-        fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_file_path : runtime_config.internal_file_path;
+    const std::string& folder = fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_file_path
+                                                                 : runtime_config.internal_file_path;
     const std::string name = short_name_of(handle);
-    if (!file_short_name_is_plain(name) || !path_stays_in_folder(folder)) return set_status(FILE_STATUS_INTERNAL_ERROR);
+    if (!file_short_name_is_plain(name) || !path_stays_in_folder(folder))
+        return set_status(FILE_STATUS_INTERNAL_ERROR);
     value_set_text(&handle->keyCell, folder + name + (system == FILE_MANAGER_BTRIEVE ? ".BTR" : ".VDF"));
 
     const bool create = code == VDF_OP_CREATE;
     if (system == FILE_MANAGER_BTRIEVE) {
         if (create) {
-            s.recordLength = runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
+            s.recordLength =
+                runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
             s.keyNumber = 0;
         } else {
-            if (runtime_config.record_buffer && runtime_config.record_size > 0) runtime_config.record_buffer[0] = 0;
+            if (runtime_config.record_buffer && runtime_config.record_size > 0)
+                runtime_config.record_buffer[0] = 0;
             s.recordLength = 0;
             s.keyNumber = handle->openMode;
             handle->engineBlock = mem_alloc(FILE_POSITION_BLOCK_SIZE);
@@ -179,8 +184,8 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
 
         DWORD lockBits = lock_bits_of_variant(variant);
         const BYTE locking = handle->fileMode & FILE_MODE_LOCKING_MASK;
-        const BYTE classLocking =
-            fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_record_locking : runtime_config.internal_record_locking;
+        const BYTE classLocking = fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_record_locking
+                                                                   : runtime_config.internal_record_locking;
         if (!lockBits) {
             // Automatic locking: a get of a file that asks for it keeps the record it reads, and
             // every other call of the class (any file) lets the pending locks go first.
@@ -194,12 +199,15 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
         op |= lockBits;
 
         s.keyNumber = file_key_number(handle);
-        if ((request.switches & FILE_SWITCH_KEY) && set_status(file_prepare_key(handle, keyCell, system)) != FILE_STATUS_OK)
+        if ((request.switches & FILE_SWITCH_KEY) &&
+            set_status(file_prepare_key(handle, keyCell, system)) != FILE_STATUS_OK)
             return finish(handle, keyCell, variant);
         if (request.switches & FILE_SWITCH_RECORD) {
-            if (set_status(file_build_record(handle, system)) != FILE_STATUS_OK) return finish(handle, keyCell, variant);
+            if (set_status(file_build_record(handle, system)) != FILE_STATUS_OK)
+                return finish(handle, keyCell, variant);
         } else {
-            s.recordLength = runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
+            s.recordLength =
+                runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
         }
     }
 
@@ -226,7 +234,8 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
     case VDF_OP_UNLOCK:
         release_pending(fileClass, variant);
         return finish(handle, keyCell, variant);
-    default: break;
+    default:
+        break;
     }
     if (code == VDF_OP_CLOSE && handle) file_unlock_all_records(handle, variant);
 
@@ -234,9 +243,11 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
         // The file is open by now (it may have been opened just above).
         set_status(FILE_STATUS_OK);
     } else {
-        const DWORD executed = code == VDF_OP_RECORD_COUNT && system == FILE_MANAGER_BTRIEVE ? VDF_OP_STAT : op;
+        const DWORD executed =
+            code == VDF_OP_RECORD_COUNT && system == FILE_MANAGER_BTRIEVE ? VDF_OP_STAT : op;
         const int status = file_execute(handle, executed, variant);
-        if (code == VDF_OP_CLOSE && handle && (handle->fileFlags & FILE_FLAGS_SYSTEM_MASK) == FILE_SYSTEM_NONE)
+        if (code == VDF_OP_CLOSE && handle &&
+            (handle->fileFlags & FILE_FLAGS_SYSTEM_MASK) == FILE_SYSTEM_NONE)
             leave_open_list(handle); // the engine has let the file go, whatever the status
         if (status != FILE_STATUS_OK || !handle) return finish(handle, keyCell, variant);
     }
@@ -279,7 +290,8 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
     const bool keep = (lockBits & (VDF_LOCK_WAIT_KEEP | VDF_LOCK_KEEP)) != 0;
     if (system == FILE_MANAGER_BTRIEVE && lockBits) {
         s.recordLength = runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
-        if (file_execute(handle, VDF_OP_POSITION, variant) != FILE_STATUS_OK) return finish(handle, keyCell, variant);
+        if (file_execute(handle, VDF_OP_POSITION, variant) != FILE_STATUS_OK)
+            return finish(handle, keyCell, variant);
         const DWORD position = record_word(0);
         DWORD at = 0;
         if (keep) {
@@ -295,7 +307,8 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
         }
     } else if (system == FILE_MANAGER_VDF && keep) {
         if (locking != 0) s.pendingLockFile[fileClass] = handle;
-        if (file_execute(handle, VDF_OP_POSITION, variant) != FILE_STATUS_OK) return finish(handle, keyCell, variant);
+        if (file_execute(handle, VDF_OP_POSITION, variant) != FILE_STATUS_OK)
+            return finish(handle, keyCell, variant);
         DWORD at = 0;
         if (!key_list_search(handle, &handle->keyCell, s.keyNumber, &at))
             key_list_insert(handle, &handle->keyCell, s.keyNumber, record_word(0), at);

@@ -8,7 +8,8 @@ namespace {
 constexpr DWORD kNowhere = 0xFFFFFFFF;
 
 // The get that moves one step, by where the file stands.
-constexpr DWORD kForward[5] = {kNowhere, VDF_OP_GET_FIRST, VDF_OP_GET_GREATER_OR_EQUAL, VDF_OP_GET_GREATER, kNowhere};
+constexpr DWORD kForward[5] = {kNowhere, VDF_OP_GET_FIRST, VDF_OP_GET_GREATER_OR_EQUAL, VDF_OP_GET_GREATER,
+                               kNowhere};
 constexpr DWORD kBackward[5] = {kNowhere, kNowhere, VDF_OP_GET_LESS, VDF_OP_GET_EQUAL, VDF_OP_GET_LAST};
 
 // The request's get `get` alone, with the key switch as asked and nothing else.

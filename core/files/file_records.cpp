@@ -77,7 +77,8 @@ int file_build_record(FileHandle* handle, BYTE system) {
         if (static_cast<uint64_t>(at) + header + length > capacity) return FILE_STATUS_REFERENCE_TOO_LONG;
         out[at] = number ? FILE_TAG_NUMBER : (type == VALUE_BINARY ? FILE_TAG_BINARY : FILE_TAG_TEXT);
         if (header == kLongHeader) {
-            for (int b = 0; b < 4; ++b) out[at + 1 + b] = static_cast<BYTE>(length >> (8 * (3 - b)));
+            for (int b = 0; b < 4; ++b)
+                out[at + 1 + b] = static_cast<BYTE>(length >> (8 * (3 - b)));
         } else {
             out[at + 1] = static_cast<BYTE>(length >> 8);
             out[at + 2] = static_cast<BYTE>(length);
@@ -110,10 +111,10 @@ void file_take_record_apart(FileHandle* handle, DWORD length) {
             at = length;
             continue;
         }
-        DWORD size = header == kLongHeader ? (static_cast<DWORD>(in[at + 1]) << 24) |
-                                                 (static_cast<DWORD>(in[at + 2]) << 16) |
-                                                 (static_cast<DWORD>(in[at + 3]) << 8) | in[at + 4]
-                                           : (static_cast<DWORD>(in[at + 1]) << 8) | in[at + 2];
+        DWORD size = header == kLongHeader
+                         ? (static_cast<DWORD>(in[at + 1]) << 24) | (static_cast<DWORD>(in[at + 2]) << 16) |
+                               (static_cast<DWORD>(in[at + 3]) << 8) | in[at + 4]
+                         : (static_cast<DWORD>(in[at + 1]) << 8) | in[at + 2];
         const DWORD start = at + header;
         // A field that claims more bytes than the record holds (a damaged record, or one of
         // another layout) is cut at the record's end.
@@ -139,7 +140,8 @@ void file_key_to_text(FileHandle* handle, BYTE system) {
     // The interface writes the key beyond the cell's old length; the whole buffer is its room.
     const DWORD room = system == FILE_MANAGER_BTRIEVE ? cell->capacity : cell->length;
     DWORD n = 0;
-    while (cell->buffer && n < room && cell->buffer[n] != 0) ++n;
+    while (cell->buffer && n < room && cell->buffer[n] != 0)
+        ++n;
     cell->length = n;
     value_fit_buffer(cell);
 }

@@ -19,7 +19,8 @@ void comparable_copy(ValueCell* key, ValueCell* copy) {
     value_copy(key, copy);
     if (copy->type == VALUE_TEXT) {
         DWORD n = 0;
-        while (n < copy->length && copy->buffer[n] != 0) ++n;
+        while (n < copy->length && copy->buffer[n] != 0)
+            ++n;
         copy->length = n;
         value_fit_buffer(copy);
     }
@@ -30,8 +31,7 @@ int compare_entry(FileHandle* handle, DWORD i, ValueCell* key, DWORD indexNumber
     return value_compare(&handle->heldKeys[i], key);
 }
 
-template <typename T>
-T* resize_array(T* array, DWORD oldCount, DWORD newCount) {
+template <typename T> T* resize_array(T* array, DWORD oldCount, DWORD newCount) {
     if (newCount == 0) {
         mem_free(array);
         return nullptr;
@@ -82,8 +82,10 @@ void key_list_insert(FileHandle* handle, ValueCell* key, DWORD indexNumber, DWOR
     handle->heldKeyNumbers = resize_array(handle->heldKeyNumbers, n, n + 1);
     handle->heldKeys = resize_array(handle->heldKeys, n, n + 1);
     const DWORD after = n - position;
-    std::memmove(handle->heldAddresses + position + 1, handle->heldAddresses + position, after * sizeof(DWORD));
-    std::memmove(handle->heldKeyNumbers + position + 1, handle->heldKeyNumbers + position, after * sizeof(DWORD));
+    std::memmove(handle->heldAddresses + position + 1, handle->heldAddresses + position,
+                 after * sizeof(DWORD));
+    std::memmove(handle->heldKeyNumbers + position + 1, handle->heldKeyNumbers + position,
+                 after * sizeof(DWORD));
     std::memmove(static_cast<void*>(handle->heldKeys + position + 1), handle->heldKeys + position,
                  after * sizeof(ValueCell));
     handle->heldAddresses[position] = address;
@@ -97,8 +99,10 @@ void key_list_remove(FileHandle* handle, DWORD position) {
     if (position >= n) return;
     value_free_buffer(&handle->heldKeys[position]);
     const DWORD after = n - position - 1;
-    std::memmove(handle->heldAddresses + position, handle->heldAddresses + position + 1, after * sizeof(DWORD));
-    std::memmove(handle->heldKeyNumbers + position, handle->heldKeyNumbers + position + 1, after * sizeof(DWORD));
+    std::memmove(handle->heldAddresses + position, handle->heldAddresses + position + 1,
+                 after * sizeof(DWORD));
+    std::memmove(handle->heldKeyNumbers + position, handle->heldKeyNumbers + position + 1,
+                 after * sizeof(DWORD));
     std::memmove(static_cast<void*>(handle->heldKeys + position), handle->heldKeys + position + 1,
                  after * sizeof(ValueCell));
     handle->heldAddresses = resize_array(handle->heldAddresses, n, n - 1);
@@ -171,7 +175,8 @@ void file_close_every_open() {
         FileHandle* handle = s.openFiles.back();
         const BYTE system = handle->fileFlags & FILE_FLAGS_SYSTEM_MASK;
         const BYTE variant = system != internal ? FILE_VARIANT_EXTERNAL : 0;
-        file_manager_operation(handle, &handle->keyCell, FileRequest{VDF_OP_CLOSE, 0, FILE_POSITION_NOWHERE, variant});
+        file_manager_operation(handle, &handle->keyCell,
+                               FileRequest{VDF_OP_CLOSE, 0, FILE_POSITION_NOWHERE, variant});
         // A file whose close failed has been reported; it is let go, not tried again.
         if (!s.openFiles.empty() && s.openFiles.back() == handle) {
             s.openFiles.pop_back();
@@ -192,10 +197,12 @@ void close_all_files() {
     for (int c = FILE_CLASS_INTERNAL; c <= FILE_CLASS_EXTERNAL; ++c) {
         if (!used[c]) continue;
         const BYTE classBit = c == FILE_CLASS_EXTERNAL ? FILE_VARIANT_EXTERNAL : 0;
-        file_manager_operation(nullptr, nullptr, FileRequest{VDF_OP_UNLOCK, 0, FILE_POSITION_NOWHERE, classBit});
+        file_manager_operation(nullptr, nullptr,
+                               FileRequest{VDF_OP_UNLOCK, 0, FILE_POSITION_NOWHERE, classBit});
         if (file_class_system(c) != FILE_MANAGER_VASTORN) {
             const BYTE variant = c == FILE_CLASS_EXTERNAL ? FILE_VARIANT_EXTERNAL : FILE_VARIANT_STATUS_ONLY;
-            file_manager_operation(nullptr, nullptr, FileRequest{FILE_OP_UNLOCK_CLASS, 0, FILE_POSITION_NOWHERE, variant});
+            file_manager_operation(nullptr, nullptr,
+                                   FileRequest{FILE_OP_UNLOCK_CLASS, 0, FILE_POSITION_NOWHERE, variant});
         }
     }
     file_close_every_open();

@@ -34,7 +34,7 @@ private:
     VdfCheckReport* r_;
     const VdfHeader& h_;
     std::vector<BYTE> reached_; // one bit per page number, as the bitmaps hold them
-    std::vector<BYTE> image_; // the whole file, when it is small enough to be read at once
+    std::vector<BYTE> image_;   // the whole file, when it is small enough to be read at once
 };
 
 // One finding, formatted, added to `list`.
@@ -130,7 +130,8 @@ void Walker::walkIndex(DWORD index) {
             const DWORD next = vdf_get32(&page[VDF_P_NEXT]);
             const DWORD count = vdf_get32(&page[VDF_P_COUNT]);
             if (vdf_get32(&page[VDF_P_LEVEL]) != DWORD(L))
-                problem("index %u page %u: level %u, expected %d", index, n, vdf_get32(&page[VDF_P_LEVEL]), L);
+                problem("index %u page %u: level %u, expected %d", index, n, vdf_get32(&page[VDF_P_LEVEL]),
+                        L);
             if (count == 0 && depth == 1 && n == root && next == 0) {
                 leftover("index %u: its root holds no entry", index);
                 return;
@@ -177,32 +178,40 @@ void Walker::walkIndex(DWORD index) {
                 // A search for a key at or above the parent key comes here or, by the forward
                 // links, to a page after: no key of the pages before may lie there.
                 if (L < depth - 1) {
-                    if (i > 0 && vdf_compare_keys(namedKeys[j].data(), level[i - 1].last.data(), K, typed) <= 0) {
-                        problem("index %u page %u: parent key not above the keys of page %u", index, l.page, level[i - 1].page);
+                    if (i > 0 &&
+                        vdf_compare_keys(namedKeys[j].data(), level[i - 1].last.data(), K, typed) <= 0) {
+                        problem("index %u page %u: parent key not above the keys of page %u", index, l.page,
+                                level[i - 1].page);
                     } else if (vdf_compare_keys(namedKeys[j].data(), l.first.data(), K, typed) != 0) {
-                        leftover("index %u page %u: parent key is not its first key (an operation cut short)", index, l.page);
+                        leftover("index %u page %u: parent key is not its first key (an operation cut short)",
+                                 index, l.page);
                     }
                 }
                 ++j;
             } else if (i == 0) {
-                problem("index %u page %u: the first page of level %d is not named by its parent", index, l.page, L);
+                problem("index %u page %u: the first page of level %d is not named by its parent", index,
+                        l.page, L);
             } else {
-                leftover("index %u page %u: linked after page %u, not yet named by its parent (a split cut short)", index,
-                         l.page, level[i - 1].page);
+                leftover(
+                    "index %u page %u: linked after page %u, not yet named by its parent (a split cut short)",
+                    index, l.page, level[i - 1].page);
             }
             // Each back link names the page before, or, while the page before is one that a
             // split or a removal cut short left unnamed, the page before that.
             const DWORD expected = i == 0 ? 0 : level[i - 1].page;
             if (l.prev != expected) {
-                if (i > 0 && l.prev != 0 && l.prev == level[i - 1].prev && !namedHere.count(level[i - 1].page)) {
-                    leftover("index %u page %u: its back link still names page %u (a split cut short)", index, l.page, l.prev);
+                if (i > 0 && l.prev != 0 && l.prev == level[i - 1].prev &&
+                    !namedHere.count(level[i - 1].page)) {
+                    leftover("index %u page %u: its back link still names page %u (a split cut short)", index,
+                             l.page, l.prev);
                 } else {
                     problem("index %u page %u: previous link %u", index, l.page, l.prev);
                 }
             }
         }
         if (j < named.size())
-            problem("index %u: page %u is named by its parent but not linked in level %d", index, named[j], L);
+            problem("index %u: page %u is named by its parent but not linked in level %d", index, named[j],
+                    L);
         named.swap(children);
         namedKeys.swap(childKeys);
     }
@@ -217,7 +226,8 @@ void Walker::walkRecords() {
     // Every record that some index names, with the indexes that name it.
     std::map<DWORD, std::vector<DWORD>> holders;
     for (DWORD i = 0; i < h_.indexCount(); ++i)
-        for (const VdfCheckEntry& e : r_->leaves[i]) holders[e.address].push_back(i);
+        for (const VdfCheckEntry& e : r_->leaves[i])
+            holders[e.address].push_back(i);
     for (const auto& [address, indexes] : holders) {
         std::vector<BYTE> record;
         DWORD page = address, before = 0, total = 0, expected = 0;
@@ -230,7 +240,8 @@ void Walker::walkRecords() {
             r_->roles[page] = {VdfPageRole::DATA, 0, 0, address};
             ++r_->dataPages;
             if (vdf_get32(&unit[VDF_P_PREV]) != before) {
-                problem("record %u: page %u has previous link %u", address, page, vdf_get32(&unit[VDF_P_PREV]));
+                problem("record %u: page %u has previous link %u", address, page,
+                        vdf_get32(&unit[VDF_P_PREV]));
                 sound = false;
                 break;
             }
@@ -238,7 +249,8 @@ void Walker::walkRecords() {
             if (page == address) {
                 total = remaining;
             } else if (remaining != expected) {
-                problem("record %u: page %u has remaining %u, expected %u", address, page, remaining, expected);
+                problem("record %u: page %u has remaining %u, expected %u", address, page, remaining,
+                        expected);
                 sound = false;
                 break;
             }
@@ -263,14 +275,16 @@ void Walker::walkRecords() {
             page = next;
         }
         if (!sound) continue;
-        if (record.size() != total) problem("record %u: length %u, chain holds %zu", address, total, record.size());
+        if (record.size() != total)
+            problem("record %u: length %u, chain holds %zu", address, total, record.size());
         r_->records[address] = std::move(record);
         if (indexes.size() < h_.indexCount()) {
             for (DWORD i = 0, k = 0; i < h_.indexCount(); ++i) {
                 if (k < indexes.size() && indexes[k] == i) {
                     ++k;
                 } else {
-                    leftover("record %u: index %u does not hold it (an insert or delete cut short)", address, i);
+                    leftover("record %u: index %u does not hold it (an insert or delete cut short)", address,
+                             i);
                 }
             }
         }
@@ -286,7 +300,8 @@ void Walker::walkRecords() {
             if (!seen.insert(e.address).second) problem("index %u: record %u entered twice", i, e.address);
             std::vector<BYTE> key;
             engine.BuildKey(&shape, it->second.data(), DWORD(it->second.size()), i, &key, false);
-            if (vdf_compare_keys(key.data(), e.key.data(), K, h_.typed()) != 0) problem("index %u: key of record %u differs", i, e.address);
+            if (vdf_compare_keys(key.data(), e.key.data(), K, h_.typed()) != 0)
+                problem("index %u: key of record %u differs", i, e.address);
         }
     }
     if (h_.at(VDF_H_RECORD_COUNT) != holders.size())
@@ -306,14 +321,18 @@ void Walker::compareBitmaps() {
         for (DWORD b = 0; b < U; ++b) {
             used += __builtin_popcount(bitmap[b]);
             const BYTE mine = reached_[g * U + b];
-            if (mine & ~bitmap[b]) problem("group %u byte %u: bitmap %02X, reached %02X", g, b, bitmap[b], mine);
+            if (mine & ~bitmap[b])
+                problem("group %u byte %u: bitmap %02X, reached %02X", g, b, bitmap[b], mine);
             leaked += __builtin_popcount(bitmap[b] & ~mine);
-            const bool beforeHint = g < h_.at(VDF_H_HINT_GROUP) || (g == h_.at(VDF_H_HINT_GROUP) && b < h_.at(VDF_H_HINT_BYTE));
-            if (beforeHint && bitmap[b] != 0xFF) problem("group %u byte %u: free page before the allocation hint", g, b);
+            const bool beforeHint =
+                g < h_.at(VDF_H_HINT_GROUP) || (g == h_.at(VDF_H_HINT_GROUP) && b < h_.at(VDF_H_HINT_BYTE));
+            if (beforeHint && bitmap[b] != 0xFF)
+                problem("group %u byte %u: free page before the allocation hint", g, b);
         }
     }
     if (leaked) leftover("%u pages marked used that nothing names (leaked)", leaked);
-    if (used != h_.at(VDF_H_PAGES_IN_USE)) leftover("pages in use %u, bitmaps hold %u", h_.at(VDF_H_PAGES_IN_USE), used);
+    if (used != h_.at(VDF_H_PAGES_IN_USE))
+        leftover("pages in use %u, bitmaps hold %u", h_.at(VDF_H_PAGES_IN_USE), used);
     if (r_->indexPageNumbers != h_.at(VDF_H_INDEX_UNITS))
         leftover("index units %u, indexes hold %u", h_.at(VDF_H_INDEX_UNITS), r_->indexPageNumbers);
 }
@@ -323,11 +342,13 @@ void Walker::run() {
     const LONG length = _filelength(fd_);
     if (length > 0 && length <= kWholeFileLimit) {
         image_.resize(size_t(length));
-        if (_lseek(fd_, 0, SEEK_SET) != 0 || _read(fd_, image_.data(), unsigned(length)) != int(length)) image_.clear();
+        if (_lseek(fd_, 0, SEEK_SET) != 0 || _read(fd_, image_.data(), unsigned(length)) != int(length))
+            image_.clear();
     }
     reached_.assign(size_t(h_.at(VDF_H_BITMAP_COUNT)) * h_.unitSize(), 0);
     r_->leaves.assign(h_.indexCount(), {});
-    for (DWORD i = 0; i < h_.indexCount(); ++i) walkIndex(i);
+    for (DWORD i = 0; i < h_.indexCount(); ++i)
+        walkIndex(i);
     walkRecords();
     compareBitmaps();
 }
@@ -345,7 +366,8 @@ void check_header_zeros(const VdfHeader& h, const std::vector<BYTE>& unit, VdfCh
             break;
         }
     if (h.ownerStation() != 0) {
-        std::snprintf(text, sizeof text, "header: owner station %u is set, but no station holds the header lock",
+        std::snprintf(text, sizeof text,
+                      "header: owner station %u is set, but no station holds the header lock",
                       h.ownerStation());
         report->problems.push_back(text);
     }

@@ -9,9 +9,12 @@
 namespace {
 
 enum Keyword { KW_KEY, KW_PAGE, KW_POSITION, KW_LENGTH, KW_TYPE, KW_SEGMENT, KW_NOUNS, KW_COUNT };
-const char* const kKeywords[KW_COUNT] = {"key=", "page=", "position=", "length=", "type=", "segment=", "nouns="};
+const char* const kKeywords[KW_COUNT] = {
+    "key=", "page=", "position=", "length=", "type=", "segment=", "nouns="};
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool starts_with_nocase(const char* text, size_t length, const char* word) {
     size_t n = std::strlen(word);
@@ -160,12 +163,14 @@ bool VdfDescriptionReader::statement(int keyword, const char* value, size_t leng
         // A key of no bytes at all (every length 0 or not a number) is no key the engine can make.
         if (keyLength_ == 0) return refuse();
         const uint64_t entry = (entryLength_ + 3) & ~uint64_t(3);
-        if (entry > indexPageSize_ || (indexPageSize_ - VDF_INDEX_PAGE_HEADER) / entry < VDF_MIN_ENTRIES_PER_PAGE)
+        if (entry > indexPageSize_ ||
+            (indexPageSize_ - VDF_INDEX_PAGE_HEADER) / entry < VDF_MIN_ENTRIES_PER_PAGE)
             return refuse();
         const DWORD d = descriptorOffset(keysCompleted_);
         setHeaderWord(d + 4 * VDF_D_ENTRY_LENGTH, DWORD(entry));
         setHeaderWord(d + 4 * VDF_D_KEY_LENGTH, DWORD(keyLength_));
-        setHeaderWord(d + 4 * VDF_D_ENTRIES_PER_PAGE, DWORD((indexPageSize_ - VDF_INDEX_PAGE_HEADER) / entry));
+        setHeaderWord(d + 4 * VDF_D_ENTRIES_PER_PAGE,
+                      DWORD((indexPageSize_ - VDF_INDEX_PAGE_HEADER) / entry));
         if (keyLength_ > maxKeyLength_) {
             maxKeyLength_ = DWORD(keyLength_);
             setHeaderWord(4 * VDF_H_MAX_KEY_LENGTH, maxKeyLength_);

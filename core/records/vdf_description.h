@@ -45,15 +45,15 @@ private:
     bool typed_ = true;
     DWORD unitSize_ = 0;
     DWORD indexPageSize_ = 0;
-    DWORD keyCount_ = 0;      // 0 = not given
+    DWORD keyCount_ = 0; // 0 = not given
     DWORD keysToComplete_ = 0;
     DWORD keysCompleted_ = 0;
     uint64_t bytesUsed_ = 0;
-    int mode_ = 0;            // 0 undecided, 1 byte positions, 2 field positions
-    int phase_ = 1;           // 0 start of a key, 1 expecting "position=", 2 after "length=", 3 after "position="
-    DWORD segments_ = 0;      // segments of all keys so far
-    DWORD keySegments_ = 0;   // segments of the key being built
-    DWORD position_ = 0;      // 0-based position of the segment being built
+    int mode_ = 0;       // 0 undecided, 1 byte positions, 2 field positions
+    int phase_ = 1;      // 0 start of a key, 1 expecting "position=", 2 after "length=", 3 after "position="
+    DWORD segments_ = 0; // segments of all keys so far
+    DWORD keySegments_ = 0; // segments of the key being built
+    DWORD position_ = 0;    // 0-based position of the segment being built
     uint64_t entryLength_ = 0;
     uint64_t keyLength_ = 0;
     uint64_t keySpan_ = 0;

@@ -97,13 +97,13 @@ enum VdfStatus : int {
 
 // Exit codes of the fatal errors.
 enum VdfFatal : int {
-    VDF_FATAL_BITMAP = 13,      // a page to free is free, or one to mark is in use
-    VDF_FATAL_LINK = 14,        // a broken link in a chain or an index level
-    VDF_FATAL_READ = 15,        // seek or read failure, a unit beyond the end of the file
-    VDF_FATAL_WRITE = 16,       // seek or write failure while writing
-    VDF_FATAL_KEY_MISSING = 17, // a key that must be in an index is not found
-    VDF_FATAL_SHORT_RECORD = 18,// a stored record shorter than the key span
-    VDF_FATAL_HEADER_LOCK = 24, // header-lock violation under network locking
+    VDF_FATAL_BITMAP = 13,       // a page to free is free, or one to mark is in use
+    VDF_FATAL_LINK = 14,         // a broken link in a chain or an index level
+    VDF_FATAL_READ = 15,         // seek or read failure, a unit beyond the end of the file
+    VDF_FATAL_WRITE = 16,        // seek or write failure while writing
+    VDF_FATAL_KEY_MISSING = 17,  // a key that must be in an index is not found
+    VDF_FATAL_SHORT_RECORD = 18, // a stored record shorter than the key span
+    VDF_FATAL_HEADER_LOCK = 24,  // header-lock violation under network locking
 };
 
 // What a fatal error's code means, in words.
@@ -163,7 +163,7 @@ struct VdfCursor {
     DWORD leaf = 0;
     DWORD slot = 0;
     DWORD address = 0;
-    std::vector<BYTE> key;       // the entry's key, keyLength bytes
+    std::vector<BYTE> key;         // the entry's key, keyLength bytes
     uint64_t headerGeneration = 0; // the block's header generation when it was set
 };
 
@@ -278,8 +278,8 @@ public:
     // Index.
     // The record address that a search of `index` for `key` in `mode` finds (0 when none), the key
     // of its entry and the leaf spot of it.
-    DWORD IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, std::vector<BYTE>* entryKey = nullptr,
-                      VdfLeafSpot* spot = nullptr);
+    DWORD IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
+                      std::vector<BYTE>* entryKey = nullptr, VdfLeafSpot* spot = nullptr);
     // The same search from where the last get stood, or kCannotContinue when that cannot be used.
     static constexpr DWORD kCannotContinue = 0xFFFFFFFF;
     DWORD ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, const VdfCursor& cursor,
@@ -356,10 +356,10 @@ private:
     // Moves from `page` (in `buffer`, at `level`) along its level while `key` lies at or beyond
     // the first key of the next page, searching each page; returns the page it stops at, with the
     // search's position and result.
-    DWORD MoveRight(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer, const BYTE* key, int level,
-                    DWORD* pos, int* r);
-    int InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, std::vector<BYTE>* buffer, const BYTE* key,
-                       DWORD address, Promoted* promoted, int level);
+    DWORD MoveRight(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer, const BYTE* key,
+                    int level, DWORD* pos, int* r);
+    int InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, std::vector<BYTE>* buffer,
+                       const BYTE* key, DWORD address, Promoted* promoted, int level);
     int SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer, DWORD position,
                     DWORD pointer, const BYTE* key, Promoted* promoted);
     void UnlinkIndexPage(VdfFileBlock* block, DWORD index, DWORD page, int level);

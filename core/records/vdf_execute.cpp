@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/records/vdf_handle.h"
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_handle.h"
 #include "core/values/value_cell.h"
 
 namespace {
@@ -41,7 +41,8 @@ void CVdfEngine::PrepareKey(ValueCell* cell, DWORD K, bool typed) {
     std::vector<BYTE> key(length, 0);
     if (typed) {
         key[0] = cell->type == VALUE_TEXT ? VDF_TAG_TEXT : VDF_TAG_NUMBER;
-        if (!value.empty()) std::memcpy(key.data() + 1, value.data(), std::min<size_t>(value.size(), length - 1));
+        if (!value.empty())
+            std::memcpy(key.data() + 1, value.data(), std::min<size_t>(value.size(), length - 1));
     } else if (!value.empty()) {
         std::memcpy(key.data(), value.data(), std::min<size_t>(value.size(), length));
     }
@@ -64,7 +65,8 @@ void CVdfEngine::RestoreKey(ValueCell* cell, bool typed) {
         }
     }
     size_t end = start;
-    while (end < key.size() && key[end] != 0) ++end;
+    while (end < key.size() && key[end] != 0)
+        ++end;
     cell->type = VALUE_TEXT;
     put_cell_bytes(cell, key.data() + start, DWORD(end - start));
 }
@@ -117,7 +119,8 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
             if (CloseBlock(e.block) != VDF_OK) return VDF_INVALID;
         }
         return VDF_OK;
-    default: break;
+    default:
+        break;
     }
 
     VdfFileBlock* block = open_block(handle);
@@ -144,7 +147,8 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
         if (isGet) {
             std::vector<BYTE> found;
             status = Get(block, op, keyNumber, key, bytes, length, &found);
-            if (status == VDF_OK || status == VDF_TOO_LONG) put_cell_bytes(keyCell, found.data(), DWORD(found.size()));
+            if (status == VDF_OK || status == VDF_TOO_LONG)
+                put_cell_bytes(keyCell, found.data(), DWORD(found.size()));
         } else if (code == VDF_OP_DELETE) {
             status = Delete(block, keyNumber, key);
         } else {
@@ -175,8 +179,11 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
         if (!bytes) return VDF_INVALID;
         vdf_put32(bytes, block->currentRecord);
         return VDF_OK;
-    case VDF_OP_LOCK_HEADER: return LockHeader(block);
-    case VDF_OP_UNLOCK_HEADER: UnlockHeader(block); return VDF_OK;
+    case VDF_OP_LOCK_HEADER:
+        return LockHeader(block);
+    case VDF_OP_UNLOCK_HEADER:
+        UnlockHeader(block);
+        return VDF_OK;
     case VDF_OP_RECORD_COUNT:
         if (!bytes) return VDF_INVALID;
         if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
@@ -184,7 +191,8 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
         vdf_put32(bytes, block->header.at(VDF_H_RECORD_COUNT));
         UnlockHeader(block);
         return VDF_OK;
-    default: return VDF_INVALID;
+    default:
+        return VDF_INVALID;
     }
 }
 

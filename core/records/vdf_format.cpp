@@ -9,7 +9,8 @@ void vdf_header_from_bytes(VdfHeader* header, const BYTE* bytes, DWORD unitSize)
         std::memcpy(header->words.data(), bytes, size_t(unitSize / 4) * 4);
         return;
     }
-    for (DWORD i = 0; i < unitSize / 4; ++i) header->words[i] = vdf_get32(bytes + 4 * i);
+    for (DWORD i = 0; i < unitSize / 4; ++i)
+        header->words[i] = vdf_get32(bytes + 4 * i);
 }
 
 void vdf_header_to_bytes(const VdfHeader& header, BYTE* bytes) {
@@ -17,7 +18,8 @@ void vdf_header_to_bytes(const VdfHeader& header, BYTE* bytes) {
         std::memcpy(bytes, header.words.data(), header.words.size() * 4);
         return;
     }
-    for (size_t i = 0; i < header.words.size(); ++i) vdf_put32(bytes + 4 * i, header.words[i]);
+    for (size_t i = 0; i < header.words.size(); ++i)
+        vdf_put32(bytes + 4 * i, header.words[i]);
 }
 
 namespace {
@@ -69,7 +71,8 @@ VdfHeaderFault vdf_header_check(const VdfHeader& h, uint64_t fileLength) {
     if (U < VDF_MIN_UNIT_SIZE || U % 4 != 0 || U > VDF_MAX_UNIT_SIZE || h.words.size() != U / 4)
         return VDF_HEADER_UNIT_SIZE;
     if (fileLength < U) return VDF_HEADER_FILE_TOO_SHORT;
-    if (h.dataBytes() != U - VDF_DATA_PAGE_HEADER || h.pagesPerBitmap() != U * 8) return VDF_HEADER_DERIVED_SIZES;
+    if (h.dataBytes() != U - VDF_DATA_PAGE_HEADER || h.pagesPerBitmap() != U * 8)
+        return VDF_HEADER_DERIVED_SIZES;
     const uint64_t used = uint64_t(VDF_HEADER_FIXED_SIZE) + uint64_t(VDF_DESCRIPTOR_SIZE) * h.indexCount() +
                           uint64_t(VDF_SEGMENT_SIZE) * h.segmentCount();
     if (h.indexCount() == 0 || h.segmentCount() == 0 || used > U) return VDF_HEADER_COUNTS;
@@ -87,15 +90,24 @@ VdfHeaderFault vdf_header_check(const VdfHeader& h, uint64_t fileLength) {
 
 const char* vdf_header_fault_text(VdfHeaderFault fault) {
     switch (fault) {
-    case VDF_HEADER_OK: return "sound";
-    case VDF_HEADER_UNIT_SIZE: return "unit size out of range or not a multiple of 4";
-    case VDF_HEADER_FILE_TOO_SHORT: return "file shorter than its header unit";
-    case VDF_HEADER_DERIVED_SIZES: return "data bytes per page or pages per bitmap do not match the unit size";
-    case VDF_HEADER_COUNTS: return "index and segment counts do not fit the header unit";
-    case VDF_HEADER_DESCRIPTOR: return "inconsistent index descriptor";
-    case VDF_HEADER_SEGMENT: return "inconsistent key segment";
-    case VDF_HEADER_BITMAPS: return "bitmap groups or page counters do not fit the file";
-    case VDF_HEADER_ROOT: return "root page or depth out of range";
+    case VDF_HEADER_OK:
+        return "sound";
+    case VDF_HEADER_UNIT_SIZE:
+        return "unit size out of range or not a multiple of 4";
+    case VDF_HEADER_FILE_TOO_SHORT:
+        return "file shorter than its header unit";
+    case VDF_HEADER_DERIVED_SIZES:
+        return "data bytes per page or pages per bitmap do not match the unit size";
+    case VDF_HEADER_COUNTS:
+        return "index and segment counts do not fit the header unit";
+    case VDF_HEADER_DESCRIPTOR:
+        return "inconsistent index descriptor";
+    case VDF_HEADER_SEGMENT:
+        return "inconsistent key segment";
+    case VDF_HEADER_BITMAPS:
+        return "bitmap groups or page counters do not fit the file";
+    case VDF_HEADER_ROOT:
+        return "root page or depth out of range";
     }
     return "unknown";
 }

@@ -142,8 +142,9 @@ struct KeySegment {
     DWORD length;
 };
 inline IndexDescriptor vdf_index_descriptor(const VdfHeader& h, DWORD index) {
-    return {h.desc(index, VDF_D_ROOT_PAGE),     h.desc(index, VDF_D_ENTRIES_PER_PAGE), h.desc(index, VDF_D_ENTRY_LENGTH),
-            h.desc(index, VDF_D_KEY_LENGTH),    h.desc(index, VDF_D_DEPTH),            h.desc(index, VDF_D_SEGMENT_COUNT),
+    return {h.desc(index, VDF_D_ROOT_PAGE),    h.desc(index, VDF_D_ENTRIES_PER_PAGE),
+            h.desc(index, VDF_D_ENTRY_LENGTH), h.desc(index, VDF_D_KEY_LENGTH),
+            h.desc(index, VDF_D_DEPTH),        h.desc(index, VDF_D_SEGMENT_COUNT),
             h.desc(index, VDF_D_FIRST_SEGMENT)};
 }
 inline KeySegment vdf_key_segment(const VdfHeader& h, DWORD segment) {
@@ -158,14 +159,14 @@ void vdf_header_to_bytes(const VdfHeader& header, BYTE* bytes);
 // Why a header was refused (0 = sound).
 enum VdfHeaderFault {
     VDF_HEADER_OK = 0,
-    VDF_HEADER_UNIT_SIZE,         // below 92, not a multiple of 4, or beyond the largest supported
-    VDF_HEADER_FILE_TOO_SHORT,    // the file does not hold the whole header unit
-    VDF_HEADER_DERIVED_SIZES,     // data bytes per page or pages per bitmap do not follow from the unit size
-    VDF_HEADER_COUNTS,            // no index, or descriptors and segments do not fit in unit 0
-    VDF_HEADER_DESCRIPTOR,        // an index descriptor is inconsistent
-    VDF_HEADER_SEGMENT,           // a key segment is inconsistent
-    VDF_HEADER_BITMAPS,           // the bitmap groups, hint or page counters do not fit the file
-    VDF_HEADER_ROOT,              // a root page or depth is out of range
+    VDF_HEADER_UNIT_SIZE,      // below 92, not a multiple of 4, or beyond the largest supported
+    VDF_HEADER_FILE_TOO_SHORT, // the file does not hold the whole header unit
+    VDF_HEADER_DERIVED_SIZES,  // data bytes per page or pages per bitmap do not follow from the unit size
+    VDF_HEADER_COUNTS,         // no index, or descriptors and segments do not fit in unit 0
+    VDF_HEADER_DESCRIPTOR,     // an index descriptor is inconsistent
+    VDF_HEADER_SEGMENT,        // a key segment is inconsistent
+    VDF_HEADER_BITMAPS,        // the bitmap groups, hint or page counters do not fit the file
+    VDF_HEADER_ROOT,           // a root page or depth is out of range
 };
 
 // Checks a header image against itself and against the length of its file: everything the
@@ -174,11 +175,21 @@ VdfHeaderFault vdf_header_check(const VdfHeader& header, uint64_t fileLength);
 const char* vdf_header_fault_text(VdfHeaderFault fault);
 
 // Placement of page numbers and bitmap groups (B = pages per bitmap).
-inline uint64_t vdf_unit_of_page(DWORD page, DWORD B) { return uint64_t((page - 1) / B) + page + 1; }
-inline uint64_t vdf_unit_of_bitmap(DWORD group, DWORD B) { return uint64_t(group) * (uint64_t(B) + 1) + 1; }
-inline DWORD vdf_group_of_page(DWORD page, DWORD B) { return (page - 1) / B; }
-inline DWORD vdf_byte_of_page(DWORD page, DWORD B) { return ((page - 1) % B) / 8; }
-inline DWORD vdf_bit_of_page(DWORD page) { return (page - 1) % 8; }
+inline uint64_t vdf_unit_of_page(DWORD page, DWORD B) {
+    return uint64_t((page - 1) / B) + page + 1;
+}
+inline uint64_t vdf_unit_of_bitmap(DWORD group, DWORD B) {
+    return uint64_t(group) * (uint64_t(B) + 1) + 1;
+}
+inline DWORD vdf_group_of_page(DWORD page, DWORD B) {
+    return (page - 1) / B;
+}
+inline DWORD vdf_byte_of_page(DWORD page, DWORD B) {
+    return ((page - 1) % B) / 8;
+}
+inline DWORD vdf_bit_of_page(DWORD page) {
+    return (page - 1) % 8;
+}
 
 // True when the `units` page numbers from `page` are page numbers of the bitmap groups in use.
 inline bool vdf_pages_in_groups(const VdfHeader& h, DWORD page, DWORD units) {
@@ -191,4 +202,6 @@ inline bool vdf_pages_in_groups(const VdfHeader& h, DWORD page, DWORD units) {
 int vdf_unit_kind(uint64_t unit, DWORD B, DWORD* pageOrGroup);
 
 // Entry length of a key length: 4 + key length rounded up to a multiple of 4.
-inline DWORD vdf_entry_length(DWORD keyLength) { return (4 + keyLength + 3) & ~DWORD(3); }
+inline DWORD vdf_entry_length(DWORD keyLength) {
+    return (4 + keyLength + 3) & ~DWORD(3);
+}

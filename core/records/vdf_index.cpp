@@ -44,26 +44,40 @@ IndexShape shape_of(const VdfHeader& h, DWORD index) {
     return {h.indexPageSize(), h.indexPageUnits(), d.entryLength, d.keyLength, d.entriesPerPage, h.typed()};
 }
 
-BYTE* entry(BYTE* page, const IndexShape& s, DWORD i) { return page + VDF_INDEX_PAGE_HEADER + i * s.E; }
-const BYTE* key_of(const BYTE* page, const IndexShape& s, DWORD i) { return page + VDF_INDEX_PAGE_HEADER + i * s.E + 4; }
-DWORD count_of(const BYTE* page) { return vdf_get32(page + VDF_P_COUNT); }
-DWORD next_of(const BYTE* page) { return vdf_get32(page + VDF_P_NEXT); }
-DWORD prev_of(const BYTE* page) { return vdf_get32(page + VDF_P_PREV); }
-DWORD pointer_of(BYTE* page, const IndexShape& s, DWORD i) { return vdf_get32(entry(page, s, i)); }
+BYTE* entry(BYTE* page, const IndexShape& s, DWORD i) {
+    return page + VDF_INDEX_PAGE_HEADER + i * s.E;
+}
+const BYTE* key_of(const BYTE* page, const IndexShape& s, DWORD i) {
+    return page + VDF_INDEX_PAGE_HEADER + i * s.E + 4;
+}
+DWORD count_of(const BYTE* page) {
+    return vdf_get32(page + VDF_P_COUNT);
+}
+DWORD next_of(const BYTE* page) {
+    return vdf_get32(page + VDF_P_NEXT);
+}
+DWORD prev_of(const BYTE* page) {
+    return vdf_get32(page + VDF_P_PREV);
+}
+DWORD pointer_of(BYTE* page, const IndexShape& s, DWORD i) {
+    return vdf_get32(entry(page, s, i));
+}
 
 } // namespace
 
-void CVdfEngine::ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer, int expectedLevel) {
+void CVdfEngine::ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer,
+                               int expectedLevel) {
     const IndexShape s = shape_of(block->header, index);
     ReadWholeIndexPage(block, page, buffer);
     std::memset(buffer + s.P, 0, s.E);
     // A page of the wrong level or with more entries than fit is not part of this tree.
-    if (count_of(buffer) > s.M || (expectedLevel >= 0 && vdf_get32(buffer + VDF_P_LEVEL) != DWORD(expectedLevel)))
+    if (count_of(buffer) > s.M ||
+        (expectedLevel >= 0 && vdf_get32(buffer + VDF_P_LEVEL) != DWORD(expectedLevel)))
         Fail(block, VDF_FATAL_LINK);
 }
 
-DWORD CVdfEngine::MoveRight(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer, const BYTE* key,
-                            int level, DWORD* pos, int* r) {
+DWORD CVdfEngine::MoveRight(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer,
+                            const BYTE* key, int level, DWORD* pos, int* r) {
     const IndexShape s = shape_of(block->header, index);
     std::vector<BYTE> right;
     for (DWORD steps = 0;; ++steps) {
@@ -73,11 +87,15 @@ DWORD CVdfEngine::MoveRight(VdfFileBlock* block, DWORD index, DWORD page, std::v
         if (count == 0 || *pos + 1 != count || *r <= 0 || next == 0) return page;
         right.resize(s.P + s.E);
         ReadIndexPage(block, index, next, right.data(), level);
-        if (count_of(right.data()) == 0 || vdf_compare_keys(key_of(right.data(), s, 0), key, s.K, s.typed) > 0) return page;
+        if (count_of(right.data()) == 0 ||
+            vdf_compare_keys(key_of(right.data(), s, 0), key, s.K, s.typed) > 0)
+            return page;
         // The page after was split off this one and its parent does not name it yet.
-        if (vdf_compare_keys(key_of(right.data(), s, 0), key_of(buffer->data(), s, count - 1), s.K, s.typed) <= 0 ||
+        if (vdf_compare_keys(key_of(right.data(), s, 0), key_of(buffer->data(), s, count - 1), s.K,
+                             s.typed) <= 0 ||
             steps > block->header.at(VDF_H_PAGES_IN_USE))
-            Damage(block, VDF_FATAL_LINK, "index %u page %u: its first key is not above the last key of page %u", index, next, page);
+            Damage(block, VDF_FATAL_LINK,
+                   "index %u page %u: its first key is not above the last key of page %u", index, next, page);
         buffer->swap(right);
         page = next;
     }
@@ -92,8 +110,8 @@ bool search_mode(int mode) {
 
 } // namespace
 
-DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, std::vector<BYTE>* entryKey,
-                              VdfLeafSpot* spot) {
+DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
+                              std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
     DWORD page = h.desc(index, VDF_D_ROOT_PAGE);
@@ -106,7 +124,8 @@ DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key,
         ReadIndexPage(block, index, page, buf.data(), level);
         page = MoveRight(block, index, page, &buf, key, level, &pos, &r);
         if (level == 0) break;
-        if (count_of(buf.data()) == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: an interior page without entries", index, page);
+        if (count_of(buf.data()) == 0)
+            Damage(block, VDF_FATAL_LINK, "index %u page %u: an interior page without entries", index, page);
         page = pointer_of(buf.data(), s, pos);
         --level;
     }
@@ -114,11 +133,12 @@ DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key,
     return PickEntry(block, index, key, mode, &buf, page, pos, r, entryKey, spot);
 }
 
-DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, const VdfCursor& cursor,
-                                 std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
+DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
+                                 const VdfCursor& cursor, std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
     const VdfHeader& h = block->header;
     if (!cursor.valid || cursor.index != index || !search_mode(mode) || index >= h.indexCount() ||
-        cursor.headerGeneration != block->headerGeneration || !vdf_pages_in_groups(h, cursor.leaf, h.indexPageUnits()))
+        cursor.headerGeneration != block->headerGeneration ||
+        !vdf_pages_in_groups(h, cursor.leaf, h.indexPageUnits()))
         return kCannotContinue;
     const IndexShape s = shape_of(h, index);
     if (cursor.key.size() != s.K || std::memcmp(cursor.key.data(), key, s.K) != 0) return kCannotContinue;
@@ -134,17 +154,28 @@ DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* k
     return PickEntry(block, index, key, mode, &buf, cursor.leaf, cursor.slot, 0, entryKey, spot);
 }
 
-DWORD CVdfEngine::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, int mode, std::vector<BYTE>* page,
-                            DWORD pageNumber, DWORD pos, int r, std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
+DWORD CVdfEngine::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
+                            std::vector<BYTE>* page, DWORD pageNumber, DWORD pos, int r,
+                            std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
     const IndexShape s = shape_of(block->header, index);
     std::vector<BYTE>& buf = *page;
     enum { NONE, HERE, NEXT, PREVIOUS } pick = NONE;
     switch (mode) {
-    case VDF_SEARCH_EQUAL: pick = r == 0 ? HERE : NONE; break;
-    case VDF_SEARCH_GREATER: pick = r < 0 ? HERE : NEXT; break;
-    case VDF_SEARCH_GREATER_OR_EQUAL: pick = r <= 0 ? HERE : NEXT; break;
-    case VDF_SEARCH_LESS: pick = r > 0 ? HERE : PREVIOUS; break;
-    case VDF_SEARCH_LESS_OR_EQUAL: pick = r < 0 ? PREVIOUS : HERE; break;
+    case VDF_SEARCH_EQUAL:
+        pick = r == 0 ? HERE : NONE;
+        break;
+    case VDF_SEARCH_GREATER:
+        pick = r < 0 ? HERE : NEXT;
+        break;
+    case VDF_SEARCH_GREATER_OR_EQUAL:
+        pick = r <= 0 ? HERE : NEXT;
+        break;
+    case VDF_SEARCH_LESS:
+        pick = r > 0 ? HERE : PREVIOUS;
+        break;
+    case VDF_SEARCH_LESS_OR_EQUAL:
+        pick = r < 0 ? PREVIOUS : HERE;
+        break;
     }
     if (pick == NONE) return 0;
     if (pick == NEXT) {
@@ -157,11 +188,16 @@ DWORD CVdfEngine::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, i
             ReadIndexPage(block, index, next, after.data(), 0);
             // The back link may still name the page this one was split from.
             const DWORD back = prev_of(after.data());
-            if ((back != pageNumber && (back == 0 || back != prev_of(buf.data()))) || count_of(after.data()) == 0)
-                Damage(block, VDF_FATAL_LINK, "index %u page %u: the next page %u does not link back", index, pageNumber, next);
+            if ((back != pageNumber && (back == 0 || back != prev_of(buf.data()))) ||
+                count_of(after.data()) == 0)
+                Damage(block, VDF_FATAL_LINK, "index %u page %u: the next page %u does not link back", index,
+                       pageNumber, next);
             // The next leaf goes on where this one ends.
-            if (vdf_compare_keys(entry(after.data(), s, 0) + 4, entry(buf.data(), s, pos) + 4, s.K, s.typed) <= 0)
-                Damage(block, VDF_FATAL_LINK, "index %u page %u: its first key is not above the last key of page %u", index, next, pageNumber);
+            if (vdf_compare_keys(entry(after.data(), s, 0) + 4, entry(buf.data(), s, pos) + 4, s.K,
+                                 s.typed) <= 0)
+                Damage(block, VDF_FATAL_LINK,
+                       "index %u page %u: its first key is not above the last key of page %u", index, next,
+                       pageNumber);
             buf.swap(after);
             pageNumber = next;
             pos = 0;
@@ -180,14 +216,19 @@ DWORD CVdfEngine::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, i
                 const DWORD between = next_of(before.data());
                 if (between != 0) ReadIndexPage(block, index, between, before.data(), 0);
                 if (between == 0 || prev_of(before.data()) != prev || next_of(before.data()) != pageNumber)
-                    Damage(block, VDF_FATAL_LINK, "index %u page %u: the previous page %u does not link on", index, pageNumber, prev);
+                    Damage(block, VDF_FATAL_LINK, "index %u page %u: the previous page %u does not link on",
+                           index, pageNumber, prev);
                 prev = between;
             }
             if (count_of(before.data()) == 0)
-                Damage(block, VDF_FATAL_LINK, "index %u page %u: the previous page %u has no entries", index, pageNumber, prev);
+                Damage(block, VDF_FATAL_LINK, "index %u page %u: the previous page %u has no entries", index,
+                       pageNumber, prev);
             const DWORD last = count_of(before.data()) - 1;
-            if (vdf_compare_keys(entry(before.data(), s, last) + 4, entry(buf.data(), s, 0) + 4, s.K, s.typed) >= 0)
-                Damage(block, VDF_FATAL_LINK, "index %u page %u: its last key is not below the first key of page %u", index, prev, pageNumber);
+            if (vdf_compare_keys(entry(before.data(), s, last) + 4, entry(buf.data(), s, 0) + 4, s.K,
+                                 s.typed) >= 0)
+                Damage(block, VDF_FATAL_LINK,
+                       "index %u page %u: its last key is not below the first key of page %u", index, prev,
+                       pageNumber);
             buf.swap(before);
             pageNumber = prev;
             pos = last;
@@ -197,19 +238,19 @@ DWORD CVdfEngine::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, i
     // else is a damaged index, which a walk by repeated searches would otherwise go round for ever.
     const BYTE* found = entry(buf.data(), s, pos) + 4;
     const int c = vdf_compare_keys(found, key, s.K, s.typed);
-    const bool sound = mode == VDF_SEARCH_EQUAL ? c == 0
-                       : mode == VDF_SEARCH_GREATER ? c > 0
+    const bool sound = mode == VDF_SEARCH_EQUAL              ? c == 0
+                       : mode == VDF_SEARCH_GREATER          ? c > 0
                        : mode == VDF_SEARCH_GREATER_OR_EQUAL ? c >= 0
-                       : mode == VDF_SEARCH_LESS ? c < 0
-                                                 : c <= 0;
+                       : mode == VDF_SEARCH_LESS             ? c < 0
+                                                             : c <= 0;
     if (!sound) Damage(block, VDF_FATAL_LINK, "index %u page %u: keys out of order", index, pageNumber);
     if (entryKey) entryKey->assign(found, found + s.K);
     if (spot) *spot = {pageNumber, pos};
     return pointer_of(buf.data(), s, pos);
 }
 
-int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer, DWORD position,
-                            DWORD pointer, const BYTE* key, Promoted* promoted) {
+int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer,
+                            DWORD position, DWORD pointer, const BYTE* key, Promoted* promoted) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
     BYTE* buf = buffer->data();
@@ -260,8 +301,8 @@ int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::v
     return kSplit;
 }
 
-int CVdfEngine::InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, std::vector<BYTE>* buffer, const BYTE* key,
-                               DWORD address, Promoted* promoted, int level) {
+int CVdfEngine::InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, std::vector<BYTE>* buffer,
+                               const BYTE* key, DWORD address, Promoted* promoted, int level) {
     const IndexShape s = shape_of(block->header, index);
     DWORD pos = 0;
     int r;
@@ -269,9 +310,11 @@ int CVdfEngine::InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, st
     const DWORD count = count_of(buffer->data());
     if (level == 0) {
         if (r == 0) return kPresent;
-        return SplitInsert(block, index, *page, buffer, (r > 0 && count > 0) ? pos + 1 : pos, address, key, promoted);
+        return SplitInsert(block, index, *page, buffer, (r > 0 && count > 0) ? pos + 1 : pos, address, key,
+                           promoted);
     }
-    if (count == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: an interior page without entries", index, *page);
+    if (count == 0)
+        Damage(block, VDF_FATAL_LINK, "index %u page %u: an interior page without entries", index, *page);
     DWORD at = pos + 1;
     if (r < 0) {
         // The new key is the lowest of the subtree now: the entry leading to it says so first.
@@ -283,7 +326,8 @@ int CVdfEngine::InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, st
     std::vector<BYTE> childBuffer(s.P + s.E);
     ReadIndexPage(block, index, child, childBuffer.data(), level - 1);
     Promoted fromChild;
-    const int childResult = InsertIntoPage(block, index, &child, &childBuffer, key, address, &fromChild, level - 1);
+    const int childResult =
+        InsertIntoPage(block, index, &child, &childBuffer, key, address, &fromChild, level - 1);
     if (childResult != kSplit) return childResult;
     return SplitInsert(block, index, *page, buffer, at, fromChild.page, fromChild.key.data(), promoted);
 }
@@ -374,7 +418,8 @@ int CVdfEngine::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key) {
         step.page = MoveRight(block, index, page, &step.buf, key, level, &step.pos, &r);
         step.named = named && step.page == page;
         if (level == 0 && r != 0) return -1;
-        if (count_of(step.buf.data()) == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: a page without entries", index, step.page);
+        if (count_of(step.buf.data()) == 0)
+            Damage(block, VDF_FATAL_LINK, "index %u page %u: a page without entries", index, step.page);
         page = pointer_of(step.buf.data(), s, step.pos);
         named = true;
         path.push_back(std::move(step));
@@ -395,7 +440,8 @@ int CVdfEngine::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key) {
                 emptied.push_back(i);
                 effect = EMPTIED;
             } else {
-                std::memmove(entry(buf, s, step.pos), entry(buf, s, step.pos + 1), (count - step.pos - 1) * s.E);
+                std::memmove(entry(buf, s, step.pos), entry(buf, s, step.pos + 1),
+                             (count - step.pos - 1) * s.E);
                 std::memset(entry(buf, s, count - 1), 0, s.E);
                 vdf_put32(buf + VDF_P_COUNT, count - 1);
                 changed.push_back(i);
@@ -411,7 +457,8 @@ int CVdfEngine::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key) {
     }
     // The pages go out from the top down: a key above changes before the page below it does,
     // and a page leaves its level only when nothing above names it any more.
-    for (size_t i = changed.size(); i-- > 0;) WriteIndexPage(block, path[changed[i]].page, path[changed[i]].buf.data());
+    for (size_t i = changed.size(); i-- > 0;)
+        WriteIndexPage(block, path[changed[i]].page, path[changed[i]].buf.data());
     if (!emptied.empty() && emptied.back() == 0 && path[0].named) {
         // The root itself: the page after it (a split of the root not finished) takes its place,
         // or the index is empty.
@@ -430,7 +477,8 @@ int CVdfEngine::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key) {
         if (r == 0 || d <= 1) break;
         ReadIndexPage(block, index, r, buffer.data(), int(d) - 1);
         if (count_of(buffer.data()) >= 2 || next_of(buffer.data()) != 0) break;
-        if (count_of(buffer.data()) == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: a root without entries", index, r);
+        if (count_of(buffer.data()) == 0)
+            Damage(block, VDF_FATAL_LINK, "index %u page %u: a root without entries", index, r);
         FreePages(block, r, s.U);
         h.desc(index, VDF_D_ROOT_PAGE) = pointer_of(buffer.data(), s, 0);
         h.desc(index, VDF_D_DEPTH) = d - 1;
@@ -448,12 +496,14 @@ bool CVdfEngine::IndexHolds(VdfFileBlock* block, DWORD index, DWORD address) {
     // Down the first entries to the first leaf, then along the leaves.
     for (int level = int(h.desc(index, VDF_D_DEPTH)) - 1; level > 0; --level) {
         ReadIndexPage(block, index, page, buf.data(), level);
-        if (count_of(buf.data()) == 0) Damage(block, VDF_FATAL_LINK, "index %u page %u: an interior page without entries", index, page);
+        if (count_of(buf.data()) == 0)
+            Damage(block, VDF_FATAL_LINK, "index %u page %u: an interior page without entries", index, page);
         page = pointer_of(buf.data(), s, 0);
     }
     std::set<DWORD> reached;
     for (; page != 0; page = next_of(buf.data())) {
-        if (!reached.insert(page).second) Damage(block, VDF_FATAL_LINK, "index %u page %u: reached twice along its level", index, page);
+        if (!reached.insert(page).second)
+            Damage(block, VDF_FATAL_LINK, "index %u page %u: reached twice along its level", index, page);
         ReadIndexPage(block, index, page, buf.data(), 0);
         for (DWORD i = 0; i < count_of(buf.data()); ++i)
             if (pointer_of(buf.data(), s, i) == address) return true;

@@ -23,11 +23,13 @@ Decimal decimal_of(const BYTE* x) {
         raw[2 * i + 1] = x[1 + i] & 0x0F;
     }
     int lead = 0;
-    while (lead < 14 && raw[lead] == 0) ++lead;
+    while (lead < 14 && raw[lead] == 0)
+        ++lead;
     if (lead == 14) return d; // zero, whatever its sign and exponent
     d.sign = (x[0] & 0x80) ? -1 : 1;
     d.exponent = int(x[0] & 0x7F) - lead;
-    for (int i = 0; i < 14; ++i) d.digits[i] = i + lead < 14 ? raw[i + lead] : 0;
+    for (int i = 0; i < 14; ++i)
+        d.digits[i] = i + lead < 14 ? raw[i + lead] : 0;
     return d;
 }
 
@@ -86,7 +88,8 @@ void CVdfEngine::BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD r
         const DWORD take = noCut ? fieldLength : std::min(fieldLength, h.segmentWord(first, VDF_S_LENGTH));
         if (1 + take > key->size()) key->resize(1 + take, 0);
         (*key)[0] = byte_at(at);
-        for (DWORD i = 0; i < take; ++i) (*key)[1 + i] = byte_at(at + 3 + i);
+        for (DWORD i = 0; i < take; ++i)
+            (*key)[1 + i] = byte_at(at + 3 + i);
         return;
     }
 
@@ -99,7 +102,8 @@ void CVdfEngine::BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD r
     for (DWORD s = first; s < first + count; ++s) {
         const DWORD position = h.segmentWord(s, VDF_S_POSITION);
         const DWORD length = h.segmentWord(s, VDF_S_LENGTH);
-        for (DWORD i = 0; i < length && out < K; ++i) (*key)[out++] = byte_at(uint64_t(position) + i);
+        for (DWORD i = 0; i < length && out < K; ++i)
+            (*key)[out++] = byte_at(uint64_t(position) + i);
     }
 }
 

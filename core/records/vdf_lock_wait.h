@@ -21,7 +21,8 @@ public:
     // Pauses before the next try; false once the wait has run out (nothing is paused then).
     bool Pause() {
         const bool clockRanOut = DWORD(GetTickCount() - start_) >= limitMs_;
-        const bool realRanOut = std::chrono::steady_clock::now() - realStart_ >= std::chrono::milliseconds(kLeastRealWaitMs);
+        const bool realRanOut =
+            std::chrono::steady_clock::now() - realStart_ >= std::chrono::milliseconds(kLeastRealWaitMs);
         if (clockRanOut && realRanOut) return false;
         if (clockRanOut)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

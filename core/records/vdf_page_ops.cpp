@@ -17,8 +17,8 @@ bool units_exist(const VdfFileBlock* block, uint64_t unit, DWORD units) {
 
 } // namespace
 
-int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kind, void* buffer, BYTE** newBuffer,
-                              DWORD* value, BYTE networkLocking) {
+int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kind, void* buffer,
+                              BYTE** newBuffer, DWORD* value, BYTE networkLocking) {
     networkLocking_ = networkLocking;
     if (!block) return VDF_INVALID;
     VdfHeader& h = block->header;
@@ -34,7 +34,8 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
         uint64_t unit = 0;
         DWORD units = 1;
         switch (kind) {
-        case VDF_KIND_HEADER: break;
+        case VDF_KIND_HEADER:
+            break;
         case VDF_KIND_BITMAP:
             if (page >= h.at(VDF_H_BITMAP_COUNT)) return VDF_INVALID;
             unit = vdf_unit_of_bitmap(page, B);
@@ -45,7 +46,8 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
             if (!vdf_pages_in_groups(h, page, units)) return VDF_INVALID;
             unit = vdf_unit_of_page(page, B);
             break;
-        default: return VDF_INVALID;
+        default:
+            return VDF_INVALID;
         }
         // A tool asking for a unit the file does not hold gets a refusal, not a fatal error.
         if (!write && !units_exist(block, unit, units)) return VDF_INVALID;
@@ -56,7 +58,8 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
                 VdfHeader fresh;
                 vdf_header_from_bytes(&fresh, bytes, U);
                 const LONG length = _filelength(block->fd);
-                if (length < 0 || fresh.unitSize() != U || vdf_header_check(fresh, uint64_t(length)) != VDF_HEADER_OK)
+                if (length < 0 || fresh.unitSize() != U ||
+                    vdf_header_check(fresh, uint64_t(length)) != VDF_HEADER_OK)
                     return VDF_INVALID;
                 h = std::move(fresh);
                 WriteHeader(block);
@@ -78,7 +81,8 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
         return VDF_OK;
     }
     case VDF_PAGE_READ_CHAIN: {
-        if (!newBuffer || !value || !vdf_pages_in_groups(h, page, 1) || !units_exist(block, vdf_unit_of_page(page, B), 1))
+        if (!newBuffer || !value || !vdf_pages_in_groups(h, page, 1) ||
+            !units_exist(block, vdf_unit_of_page(page, B), 1))
             return VDF_INVALID;
         std::vector<BYTE> record;
         ReadWholeRecord(block, page, &record);
@@ -125,11 +129,13 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
     case VDF_PAGE_MARK_USED:
     case VDF_PAGE_WRITE_HEADER:
         break;
-    default: return VDF_INVALID;
+    default:
+        return VDF_INVALID;
     }
 
     // The operations below change the file's structure and run under the header lock.
-    if ((op == VDF_PAGE_SET_LOWER_FLAGS && !value) || (op == VDF_PAGE_DELETE_KEY && (!bytes || page >= h.indexCount())) ||
+    if ((op == VDF_PAGE_SET_LOWER_FLAGS && !value) ||
+        (op == VDF_PAGE_DELETE_KEY && (!bytes || page >= h.indexCount())) ||
         ((op == VDF_PAGE_FREE || op == VDF_PAGE_MARK_USED) && (page == 0 || kind == 0 || kind > 8)) ||
         (op == VDF_PAGE_FREE_CHAIN && page == 0))
         return VDF_INVALID;
@@ -139,15 +145,24 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
     case VDF_PAGE_SET_LOWER_FLAGS: {
         // Under network locking the owner byte stays this station's until the lock is released.
         const DWORD owner = networkLocking_ ? h.ownerStation() : 0;
-        h.at(VDF_H_FLAGS) = (h.applicationByte() << VDF_FLAG_APP_SHIFT) | (*value & 0xFFFF) |
-                            (owner << VDF_FLAG_OWNER_SHIFT);
+        h.at(VDF_H_FLAGS) =
+            (h.applicationByte() << VDF_FLAG_APP_SHIFT) | (*value & 0xFFFF) | (owner << VDF_FLAG_OWNER_SHIFT);
         break;
     }
-    case VDF_PAGE_DELETE_KEY: IndexDelete(block, page, bytes); break;
-    case VDF_PAGE_FREE: FreePages(block, page, kind); break;
-    case VDF_PAGE_FREE_CHAIN: FreeChain(block, page); break;
-    case VDF_PAGE_MARK_USED: MarkPagesUsed(block, page, kind); break;
-    default: break;
+    case VDF_PAGE_DELETE_KEY:
+        IndexDelete(block, page, bytes);
+        break;
+    case VDF_PAGE_FREE:
+        FreePages(block, page, kind);
+        break;
+    case VDF_PAGE_FREE_CHAIN:
+        FreeChain(block, page);
+        break;
+    case VDF_PAGE_MARK_USED:
+        MarkPagesUsed(block, page, kind);
+        break;
+    default:
+        break;
     }
     FinishChange(block);
     UnlockHeader(block);

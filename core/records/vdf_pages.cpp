@@ -54,7 +54,8 @@ DWORD CVdfEngine::AllocatePages(VdfFileBlock* block, DWORD n, bool cleared) {
         byte = 0;
         bit = 0;
     }
-    for (DWORD k = 0; k < n; ++k) bitmap[byte] |= BYTE(1u << (bit + k));
+    for (DWORD k = 0; k < n; ++k)
+        bitmap[byte] |= BYTE(1u << (bit + k));
     WriteBitmap(block, group, bitmap.data());
     if (n == 1) {
         h.at(VDF_H_HINT_GROUP) = group;
@@ -64,7 +65,8 @@ DWORD CVdfEngine::AllocatePages(VdfFileBlock* block, DWORD n, bool cleared) {
     const DWORD first = group * B + byte * 8 + DWORD(bit) + 1;
     if (cleared) {
         std::vector<BYTE> zeros(U);
-        for (DWORD k = n; k-- > 0;) WriteDataPage(block, first + k, zeros.data());
+        for (DWORD k = n; k-- > 0;)
+            WriteDataPage(block, first + k, zeros.data());
     }
     // The pages of a new group lie beyond the groups that the header in the file names: it is
     // written now, before anything can name them.
@@ -74,16 +76,19 @@ DWORD CVdfEngine::AllocatePages(VdfFileBlock* block, DWORD n, bool cleared) {
 
 // Checks that `n` page numbers from `page` lie in one bitmap byte of a group in use and that
 // each bit is `used`; returns the group's bitmap.
-static std::vector<BYTE> bitmap_of_run(CVdfEngine* engine, VdfFileBlock* block, DWORD page, DWORD n, bool used) {
+static std::vector<BYTE> bitmap_of_run(CVdfEngine* engine, VdfFileBlock* block, DWORD page, DWORD n,
+                                       bool used) {
     const VdfHeader& h = block->header;
     const DWORD B = h.pagesPerBitmap();
-    if (page == 0 || n == 0 || vdf_bit_of_page(page) + n > 8 || vdf_group_of_page(page, B) >= h.at(VDF_H_BITMAP_COUNT))
+    if (page == 0 || n == 0 || vdf_bit_of_page(page) + n > 8 ||
+        vdf_group_of_page(page, B) >= h.at(VDF_H_BITMAP_COUNT))
         engine->Fail(block, VDF_FATAL_BITMAP);
     std::vector<BYTE> bitmap(h.unitSize());
     engine->ReadBitmap(block, vdf_group_of_page(page, B), bitmap.data());
     const BYTE bits = bitmap[vdf_byte_of_page(page, B)];
     for (DWORD k = 0; k < n; ++k)
-        if (((bits >> (vdf_bit_of_page(page) + k)) & 1) != (used ? 1 : 0)) engine->Fail(block, VDF_FATAL_BITMAP);
+        if (((bits >> (vdf_bit_of_page(page) + k)) & 1) != (used ? 1 : 0))
+            engine->Fail(block, VDF_FATAL_BITMAP);
     return bitmap;
 }
 
@@ -123,7 +128,8 @@ void CVdfEngine::ApplyFrees(VdfFileBlock* block) {
         ReadBitmap(block, group, bitmap.data());
         for (; i < frees.size() && vdf_group_of_page(frees[i].page, B) == group; ++i)
             for (DWORD k = 0; k < frees[i].count; ++k)
-                bitmap[vdf_byte_of_page(frees[i].page, B)] &= BYTE(~(1u << (vdf_bit_of_page(frees[i].page) + k)));
+                bitmap[vdf_byte_of_page(frees[i].page, B)] &=
+                    BYTE(~(1u << (vdf_bit_of_page(frees[i].page) + k)));
         WriteBitmap(block, group, bitmap.data());
     }
 }
@@ -136,7 +142,8 @@ void CVdfEngine::FinishChange(VdfFileBlock* block) {
 void CVdfEngine::MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n) {
     std::vector<BYTE> bitmap = bitmap_of_run(this, block, page, n, false);
     const DWORD B = block->header.pagesPerBitmap();
-    for (DWORD k = 0; k < n; ++k) bitmap[vdf_byte_of_page(page, B)] |= BYTE(1u << (vdf_bit_of_page(page) + k));
+    for (DWORD k = 0; k < n; ++k)
+        bitmap[vdf_byte_of_page(page, B)] |= BYTE(1u << (vdf_bit_of_page(page) + k));
     WriteBitmap(block, vdf_group_of_page(page, B), bitmap.data());
     block->header.at(VDF_H_PAGES_IN_USE) += n;
     hint_back(block->header, page);
@@ -206,7 +213,8 @@ void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, 
     const DWORD pieces = length <= D ? 1 : (length - 1) / D + 1;
     std::vector<DWORD> pages{first};
     // Every page after the first is written whole below, before the first page names it.
-    for (DWORD i = 1; i < pieces; ++i) pages.push_back(AllocatePages(block, 1, false));
+    for (DWORD i = 1; i < pieces; ++i)
+        pages.push_back(AllocatePages(block, 1, false));
     for (DWORD i = pieces; i-- > 0;) {
         std::fill(unit.begin(), unit.end(), 0);
         vdf_put32(&unit[VDF_P_NEXT], i + 1 < pieces ? pages[i + 1] : 0);
@@ -216,7 +224,8 @@ void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, 
         if (piece) std::memcpy(&unit[VDF_DATA_PAGE_HEADER], data + size_t(i) * D, piece);
         WriteDataPage(block, pages[i], unit.data());
     }
-    for (size_t i = 1; i < old.size(); ++i) FreePages(block, old[i], 1);
+    for (size_t i = 1; i < old.size(); ++i)
+        FreePages(block, old[i], 1);
 }
 
 void CVdfEngine::FreeChain(VdfFileBlock* block, DWORD first) {

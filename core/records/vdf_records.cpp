@@ -34,7 +34,8 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     if (read_prefix(fd, first, 4)) U = vdf_get32(first);
     // A unit size that cannot be right, or a file that does not hold its header unit, is refused
     // before anything else is read.
-    if (U < VDF_MIN_UNIT_SIZE || U % 4 != 0 || U > VDF_MAX_UNIT_SIZE || fileLength < 0 || DWORD(fileLength) < U) {
+    if (U < VDF_MIN_UNIT_SIZE || U % 4 != 0 || U > VDF_MAX_UNIT_SIZE || fileLength < 0 ||
+        DWORD(fileLength) < U) {
         _close(fd);
         *status = VDF_INVALID;
         return nullptr;
@@ -95,7 +96,8 @@ int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
     VdfHeader h;
     vdf_header_from_bytes(&h, unit, U);
     // A new file starts empty: no bitmaps, no pages, no records, every index empty.
-    for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w) h.at(w) = 0;
+    for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w)
+        h.at(w) = 0;
     if (h.indexCount() <= (U - VDF_HEADER_FIXED_SIZE) / VDF_DESCRIPTOR_SIZE) {
         for (DWORD i = 0; i < h.indexCount(); ++i) {
             h.desc(i, VDF_D_ROOT_PAGE) = 0;
@@ -166,7 +168,8 @@ bool CVdfEngine::CurrentRecordStands(VdfFileBlock* block) {
     if (vdf_get32(&unit[VDF_P_PREV]) != 0) return false;
     if (block->currentKeyRecord == address && !block->currentKey.empty() &&
         block->currentKeyIndex < block->header.indexCount())
-        return IndexSearch(block, block->currentKeyIndex, block->currentKey.data(), VDF_SEARCH_EQUAL) == address;
+        return IndexSearch(block, block->currentKeyIndex, block->currentKey.data(), VDF_SEARCH_EQUAL) ==
+               address;
     return true;
 }
 
@@ -179,8 +182,8 @@ static void remember_current(VdfFileBlock* block, DWORD address, DWORD index, co
 
 // ---- the operations ----
 
-int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* key, BYTE* data, DWORD* length,
-                    std::vector<BYTE>* foundKey) {
+int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* key, BYTE* data,
+                    DWORD* length, std::vector<BYTE>* foundKey) {
     if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
     const DWORD code = op & VDF_OP_CODE_MASK;
     const DWORD K = block->header.desc(keyNumber, VDF_D_KEY_LENGTH);
@@ -200,7 +203,8 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     const bool noWait = (op & (VDF_LOCK_KEEP | VDF_NO_WAIT)) != 0;
     // The caller's buffer holds *length bytes; a key-span read never reads past it.
     DWORD limit = *length;
-    if ((op & VDF_READ_KEY_SPAN) && block->header.keySpan() != 0) limit = std::min(limit, block->header.keySpan());
+    if ((op & VDF_READ_KEY_SPAN) && block->header.keySpan() != 0)
+        limit = std::min(limit, block->header.keySpan());
 
     DWORD address = 0;
     bool tookLock = false;
@@ -212,7 +216,8 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
         // A get by the key the last get found (the next or the previous record) goes on from
         // where that one stood, when nothing has changed there.
         address = ContinueSearch(block, keyNumber, search.data(), mode, block->cursor, &entryKey, &spot);
-        if (address == kCannotContinue) address = IndexSearch(block, keyNumber, search.data(), mode, &entryKey, &spot);
+        if (address == kCannotContinue)
+            address = IndexSearch(block, keyNumber, search.data(), mode, &entryKey, &spot);
         if (address == 0) {
             block->cursor.valid = false;
             UnlockHeader(block);
@@ -261,7 +266,8 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     std::vector<BYTE> own;
     BuildKey(block, keyBytes, keyBytesLength, keyNumber, &own, false);
     if (vdf_compare_keys(own.data(), entryKey.data(), K, typed) != 0)
-        Damage(block, VDF_FATAL_LINK, "index %u: the entry of record %u does not hold the record's key", keyNumber, address);
+        Damage(block, VDF_FATAL_LINK, "index %u: the entry of record %u does not hold the record's key",
+               keyNumber, address);
     if (foundKey) BuildKey(block, keyBytes, keyBytesLength, keyNumber, foundKey, true);
     VdfCursor& cursor = block->cursor;
     cursor.valid = true;
@@ -342,7 +348,8 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
     for (DWORD i = 0; i < count; ++i) {
         BuildKey(block, stored.data(), DWORD(stored.size()), i, &oldKeys[i], false);
         BuildKey(block, record, length, i, &newKeys[i], false);
-        differs[i] = vdf_compare_keys(oldKeys[i].data(), newKeys[i].data(), h.desc(i, VDF_D_KEY_LENGTH), h.typed()) != 0;
+        differs[i] = vdf_compare_keys(oldKeys[i].data(), newKeys[i].data(), h.desc(i, VDF_D_KEY_LENGTH),
+                                      h.typed()) != 0;
         if (differs[i] && IndexSearch(block, i, newKeys[i].data(), VDF_SEARCH_EQUAL) != 0) {
             UnlockHeader(block);
             return VDF_DUPLICATE;
@@ -356,7 +363,8 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
         if (differs[i]) RemoveRecordKey(block, i, oldKeys[i].data(), address);
     if (block->currentKeyRecord == address && block->currentKeyIndex < count) {
         const DWORD K = h.desc(block->currentKeyIndex, VDF_D_KEY_LENGTH);
-        block->currentKey.assign(newKeys[block->currentKeyIndex].begin(), newKeys[block->currentKeyIndex].begin() + K);
+        block->currentKey.assign(newKeys[block->currentKeyIndex].begin(),
+                                 newKeys[block->currentKeyIndex].begin() + K);
     }
     FinishChange(block);
     UnlockHeader(block);

@@ -28,10 +28,18 @@ VdfEngineState& vdf_state() {
     return state;
 }
 
-void vdf_set_station(DWORD station) { vdf_state().station = station & 0xFF; }
-DWORD vdf_station() { return vdf_state().station; }
-void vdf_set_network_locking(BYTE on) { vdf_state().networkLocking = on ? 1 : 0; }
-BYTE vdf_network_locking() { return vdf_state().networkLocking; }
+void vdf_set_station(DWORD station) {
+    vdf_state().station = station & 0xFF;
+}
+DWORD vdf_station() {
+    return vdf_state().station;
+}
+void vdf_set_network_locking(BYTE on) {
+    vdf_state().networkLocking = on ? 1 : 0;
+}
+BYTE vdf_network_locking() {
+    return vdf_state().networkLocking;
+}
 
 // ---- units ----
 
@@ -62,7 +70,8 @@ void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, 
     // several times a read call, and such a page is seldom looked at often.
     const bool throughView = block->view && U < kMemoryPage;
     if (throughView ? !file_view_read(block->view, offset, buffer, size)
-                    : _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset) || _read(block->fd, buffer, size) != int(size))
+                    : _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset) ||
+                          _read(block->fd, buffer, size) != int(size))
         Fail(block, VDF_FATAL_READ);
     vdf_state().io.unitsRead += 1;
 }
@@ -74,7 +83,8 @@ void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, con
     if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_WRITE);
     // Always one write call, never a copy into the view: a process killed during the call has
     // written all of a unit or nothing of it (within one page of the system's memory).
-    if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset) || _write(block->fd, buffer, unsigned(size)) != int(size))
+    if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset) ||
+        _write(block->fd, buffer, unsigned(size)) != int(size))
         Fail(block, VDF_FATAL_WRITE);
     if (offset + size > block->knownLength) block->knownLength = offset + size;
     // A page written may be the one a get of this block stood on.
@@ -180,7 +190,8 @@ bool CVdfEngine::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
     if (!vdf_pages_in_groups(block->header, address, 1)) Fail(block, VDF_FATAL_READ);
     const DWORD U = block->header.unitSize();
     const uint64_t offset = vdf_unit_of_page(address, block->header.pagesPerBitmap()) * U;
-    if (offset > kMaxFilePosition || _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_READ);
+    if (offset > kMaxFilePosition || _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset))
+        Fail(block, VDF_FATAL_READ);
     const int held = _locked_elsewhere(block->fd, LONG(U));
     if (held < 0) Fail(block, VDF_FATAL_READ);
     return held != 0;
@@ -352,7 +363,8 @@ void CVdfEngine::EndWith(VdfFileBlock* block, int code) {
     if (!block->failing) {
         // Under network locking the owner mark is this station's when it holds the header lock,
         // or when the failure came while it was taking it.
-        if (networkLocking_ && block->headerLockCount == 0 && block->unitZeroLocked) block->headerLockCount = 1;
+        if (networkLocking_ && block->headerLockCount == 0 && block->unitZeroLocked)
+            block->headerLockCount = 1;
         ReleaseEverything(block);
     }
     exit_unwind(code);
@@ -360,13 +372,21 @@ void CVdfEngine::EndWith(VdfFileBlock* block, int code) {
 
 const char* vdf_fatal_text(int code) {
     switch (code) {
-    case VDF_FATAL_BITMAP: return "a page to free is free, or a page to take is in use";
-    case VDF_FATAL_LINK: return "a broken link or keys out of order";
-    case VDF_FATAL_READ: return "a unit cannot be read or lies beyond the end of the file";
-    case VDF_FATAL_WRITE: return "a unit cannot be written";
-    case VDF_FATAL_KEY_MISSING: return "a key that must be in an index is missing";
-    case VDF_FATAL_SHORT_RECORD: return "a stored record is shorter than the key span";
-    case VDF_FATAL_HEADER_LOCK: return "the header lock was broken";
-    default: return "an unknown fault";
+    case VDF_FATAL_BITMAP:
+        return "a page to free is free, or a page to take is in use";
+    case VDF_FATAL_LINK:
+        return "a broken link or keys out of order";
+    case VDF_FATAL_READ:
+        return "a unit cannot be read or lies beyond the end of the file";
+    case VDF_FATAL_WRITE:
+        return "a unit cannot be written";
+    case VDF_FATAL_KEY_MISSING:
+        return "a key that must be in an index is missing";
+    case VDF_FATAL_SHORT_RECORD:
+        return "a stored record is shorter than the key span";
+    case VDF_FATAL_HEADER_LOCK:
+        return "the header lock was broken";
+    default:
+        return "an unknown fault";
     }
 }

@@ -135,7 +135,8 @@ int CStandardLookup::ReadStandard(LONG number, ValueCell* name, ValueCell* secon
 std::string CStandardLookup::GetStandardName(LONG number, int language) {
     ScopedCell cell;
     std::string name;
-    if (ReadStandard(number, cell.get(), nullptr, language)) name.assign(cell.get()->buffer, cell.get()->length);
+    if (ReadStandard(number, cell.get(), nullptr, language))
+        name.assign(cell.get()->buffer, cell.get()->length);
     return name;
 }
 

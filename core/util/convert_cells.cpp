@@ -64,7 +64,8 @@ std::string CConvert::ValueToText(ValueCell* cell) {
 int CConvert::ValueToInt(ValueCell* cell) {
     lastType = cell->type;
     if (cell->type == VALUE_BINARY) return 0;
-    const ConvertedCell number(cell, value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));
+    const ConvertedCell number(
+        cell, value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));
     return value_to_long(number.get());
 }
 

@@ -19,7 +19,15 @@ int to_units(CWnd* window, int pixels, bool across) {
 
 } // namespace
 
-int CConvert::PixelsToDialogUnitsX(CWnd* window, int pixels) { return to_units(window, pixels, true); }
-int CConvert::PixelsToDialogUnitsY(CWnd* window, int pixels) { return to_units(window, pixels, false); }
-int CConvert::DialogUnitsToPixelsX(CWnd* window, int units) { return mapped(window, units, true); }
-int CConvert::DialogUnitsToPixelsY(CWnd* window, int units) { return mapped(window, units, false); }
+int CConvert::PixelsToDialogUnitsX(CWnd* window, int pixels) {
+    return to_units(window, pixels, true);
+}
+int CConvert::PixelsToDialogUnitsY(CWnd* window, int pixels) {
+    return to_units(window, pixels, false);
+}
+int CConvert::DialogUnitsToPixelsX(CWnd* window, int units) {
+    return mapped(window, units, true);
+}
+int CConvert::DialogUnitsToPixelsY(CWnd* window, int units) {
+    return mapped(window, units, false);
+}

@@ -6,7 +6,9 @@ namespace {
 ExitProgramHandler g_handler = nullptr;
 } // namespace
 
-void set_exit_program_handler(ExitProgramHandler handler) { g_handler = handler; }
+void set_exit_program_handler(ExitProgramHandler handler) {
+    g_handler = handler;
+}
 
 void ExitProgramWithCode(int code) {
     if (g_handler) g_handler(code);

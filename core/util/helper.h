@@ -1,7 +1,7 @@
 // CHelper: the small text, path and window helpers of the dialogs and the print engine: number texts with
-// decimal and thousands separators, double quotes, paths and file names, a bitmap blit, window placements kept
-// in the registry, upper-casing of fields while the user types, and the question that lets the user stop a long
-// loop. Built on the stack.
+// decimal and thousands separators, double quotes, paths and file names, a bitmap blit, window placements
+// kept in the registry, upper-casing of fields while the user types, and the question that lets the user stop
+// a long loop. Built on the stack.
 #pragma once
 
 #include <string>
@@ -36,16 +36,17 @@ public:
     std::string ReplaceChar(const std::string& text, char from, char to);
 
     // Windows.
-    // Copies the top-left `width` x `height` of bitmap resource `bitmap_id` to (x, y) of the window's client area.
+    // Copies the top-left `width` x `height` of bitmap resource `bitmap_id` to (x, y) of the window's client
+    // area.
     void DrawBitmap(CWnd* window, int x, int y, int width, int height, int bitmap_id);
-    // The window's placement as the text "flags,show,minx,miny,maxx,maxy,left,top,right,bottom" in the registry
-    // section "Initialization" under `value_name`; flags 2 when it is maximised. Restoring ignores an empty or
-    // malformed text.
+    // The window's placement as the text "flags,show,minx,miny,maxx,maxy,left,top,right,bottom" in the
+    // registry section "Initialization" under `value_name`; flags 2 when it is maximised. Restoring ignores
+    // an empty or malformed text.
     void SaveWindowPlacement(CWnd* window, const std::string& value_name);
     void RestoreWindowPlacement(CWnd* window, const std::string& value_name);
-    // For a field's change notification: with "Lower To Upper Case" on, the text in upper case (ANSI letters),
-    // set again only when that changes it, with the selection put back. An edit's text that opens a double quote
-    // is left alone.
+    // For a field's change notification: with "Lower To Upper Case" on, the text in upper case (ANSI
+    // letters), set again only when that changes it, with the selection put back. An edit's text that opens a
+    // double quote is left alone.
     void UpperCaseEdit(CWnd* dialog, int control_id);
     void UpperCaseRichEdit(CWnd* dialog, int control_id);
     void UpperCaseComboBox(CWnd* dialog, int control_id);

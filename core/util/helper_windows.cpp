@@ -1,11 +1,11 @@
-// CHelper's window helpers: the bitmap blit, window placements in the registry, upper-casing of fields while the
-// user types, and the question that stops a long loop.
+// CHelper's window helpers: the bitmap blit, window placements in the registry, upper-casing of fields while
+// the user types, and the question that stops a long loop.
 #include <cstdio>
 
 #include "core/util/helper.h"
 #include "core/util/utilities.h"
-#include "platform/framework/framework.h"
 #include "platform/dialog/message_box.h"
+#include "platform/framework/framework.h"
 
 namespace {
 
@@ -63,9 +63,10 @@ void CHelper::RestoreWindowPlacement(CWnd* window, const std::string& value_name
     if (!window || text.empty()) return;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
-    int n = std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &wp.flags, &wp.showCmd, &wp.ptMinPosition.x,
-                        &wp.ptMinPosition.y, &wp.ptMaxPosition.x, &wp.ptMaxPosition.y, &wp.rcNormalPosition.left,
-                        &wp.rcNormalPosition.top, &wp.rcNormalPosition.right, &wp.rcNormalPosition.bottom);
+    int n = std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &wp.flags, &wp.showCmd,
+                        &wp.ptMinPosition.x, &wp.ptMinPosition.y, &wp.ptMaxPosition.x, &wp.ptMaxPosition.y,
+                        &wp.rcNormalPosition.left, &wp.rcNormalPosition.top, &wp.rcNormalPosition.right,
+                        &wp.rcNormalPosition.bottom);
     if (n == 10) window->SetWindowPlacement(&wp);
 }
 

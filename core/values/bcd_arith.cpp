@@ -127,12 +127,24 @@ void bcd_pack(BYTE* result, BYTE sign, int power, uint64_t m) {
     // At most 20 digits: divided by a constant power of ten each, which needs no division.
     uint64_t q = 0;
     switch (d - BCD_DIGITS) {
-    case 1: q = m / 10ULL; break;
-    case 2: q = m / 100ULL; break;
-    case 3: q = m / 1000ULL; break;
-    case 4: q = m / 10000ULL; break;
-    case 5: q = m / 100000ULL; break;
-    default: q = m / 1000000ULL; break;
+    case 1:
+        q = m / 10ULL;
+        break;
+    case 2:
+        q = m / 100ULL;
+        break;
+    case 3:
+        q = m / 1000ULL;
+        break;
+    case 4:
+        q = m / 10000ULL;
+        break;
+    case 5:
+        q = m / 100000ULL;
+        break;
+    default:
+        q = m / 1000000ULL;
+        break;
     }
     const uint64_t unit = kBcdPow10.p[d - BCD_DIGITS];
     bcd_write_rounded<uint64_t>(result, sign, power, d, q, m - q * unit, unit);

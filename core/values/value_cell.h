@@ -104,7 +104,6 @@ void value_to_bcd_bytes(const ValueCell* cell, BYTE* out);
 LONG value_split_decimals1(ValueCell* cell, LONG* whole);
 LONG value_split_decimals2(ValueCell* cell, LONG* whole);
 
-
 // Conversions. A returned cell other than the argument belongs to the caller.
 void value_normalize_number(ValueCell* cell, int allow_int);
 // What value_normalize_number(cell, 1) makes of a cell in the BCD number form, foreseen without

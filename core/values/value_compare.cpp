@@ -31,7 +31,8 @@ int value_compare(ValueCell* a, ValueCell* b) {
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (a->type == VALUE_BCD && b->type == VALUE_BCD)
-        return bcd_compare(reinterpret_cast<const BYTE*>(a->buffer), reinterpret_cast<const BYTE*>(b->buffer));
+        return bcd_compare(reinterpret_cast<const BYTE*>(a->buffer),
+                           reinterpret_cast<const BYTE*>(b->buffer));
     double x = value_to_double(a), y = value_to_double(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }

@@ -74,7 +74,8 @@ bool vocab_item_at(FileHandle* handle, DWORD address) {
     ScopedCell key;
     vocab_name_key(key.get(), header + 4, ITEM_NAME_SIZE);
     DWORD found = 0;
-    const int status = vocab_execute(handle, key.get(), VDF_OP_FIND_ADDRESS, VOCAB_INDEX_NAME, nullptr, &found);
+    const int status =
+        vocab_execute(handle, key.get(), VDF_OP_FIND_ADDRESS, VOCAB_INDEX_NAME, nullptr, &found);
     return status == VDF_OK && found == address;
 }
 
@@ -168,7 +169,8 @@ int UpdateItemRecord(FileHandle* handle, DWORD address, const BYTE* record, DWOR
 
 int DeleteItemByKey(FileHandle* handle, ValueCell* nameKey) {
     ScopedCell key;
-    vocab_name_key(key.get(), reinterpret_cast<const BYTE*>(nameKey->buffer), nameKey->buffer ? nameKey->length : 0);
+    vocab_name_key(key.get(), reinterpret_cast<const BYTE*>(nameKey->buffer),
+                   nameKey->buffer ? nameKey->length : 0);
     const int status = vocab_execute(handle, key.get(), VDF_OP_DELETE, VOCAB_INDEX_NAME, nullptr, nullptr);
     if (status != VDF_OK) {
         CMessageFile().ShowError(51011);

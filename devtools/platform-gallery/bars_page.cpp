@@ -21,12 +21,13 @@ constexpr UINT ID_REFERENCE = 32771, ID_RECAP = 32790, ID_FORM_EDITOR = 32793, I
 constexpr UINT ID_ALTER = 32796, ID_TOGGLE_SECOND_BAR = 32814, ID_LIST_VERBS = 32827, ID_LIST_FORMS = 32828;
 constexpr UINT ID_EXIT = 57665;
 
-const UINT k_main_buttons[] = {ID_RUN, ID_SEPARATOR, ID_GO_TO_START, ID_SEPARATOR, ID_LIST_ITEMS, ID_LIST_ELEMENTS,
-                               ID_LIST_RECORDS, ID_LIST_STANDARDS, ID_SEPARATOR, ID_REFERENCE};
+const UINT k_main_buttons[] = {ID_RUN,        ID_SEPARATOR,     ID_GO_TO_START,  ID_SEPARATOR,
+                               ID_LIST_ITEMS, ID_LIST_ELEMENTS, ID_LIST_RECORDS, ID_LIST_STANDARDS,
+                               ID_SEPARATOR,  ID_REFERENCE};
 // The two separators at 3 and 7 become the combo boxes.
-const UINT k_second_buttons[] = {ID_TRACE,     ID_ALTER,     ID_RECAP,     ID_SEPARATOR, ID_LIST_VERBS,
+const UINT k_second_buttons[] = {ID_TRACE,     ID_ALTER,       ID_RECAP,     ID_SEPARATOR,  ID_LIST_VERBS,
                                  ID_SEPARATOR, ID_FORM_EDITOR, ID_SEPARATOR, ID_LIST_FORMS, ID_SEPARATOR,
-                                 ID_RUN_FORM,  ID_SEPARATOR, ID_EDIT_FORM, ID_SEPARATOR};
+                                 ID_RUN_FORM,  ID_SEPARATOR,   ID_EDIT_FORM, ID_SEPARATOR};
 const UINT k_indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 class SecondBar : public CToolBar {
@@ -55,7 +56,8 @@ private:
         CRect r;
         GetItemRect(index, &r);
         r.bottom = r.top + 350;
-        if (!box.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT, r, this, id)) return FALSE;
+        if (!box.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT, r, this, id))
+            return FALSE;
         box.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
         box.LimitText(31);
         for (const char* entry : entries)

@@ -142,7 +142,8 @@ std::string choose_page(HWND page) {
     const RECT& r = psd.rtMargin;
     char text[160];
     std::snprintf(text, sizeof text, "Page: %g x %g mm, margins %g, %g, %g, %g mm", psd.ptPaperSize.x / 100.0,
-                  psd.ptPaperSize.y / 100.0, r.left / 100.0, r.top / 100.0, r.right / 100.0, r.bottom / 100.0);
+                  psd.ptPaperSize.y / 100.0, r.left / 100.0, r.top / 100.0, r.right / 100.0,
+                  r.bottom / 100.0);
     return text;
 }
 
@@ -150,14 +151,29 @@ INT_PTR page_proc(HWND page, UINT msg, WPARAM wp, LPARAM) {
     if (msg != WM_COMMAND || HIWORD(wp) != BN_CLICKED) return FALSE;
     std::string result;
     switch (LOWORD(wp)) {
-    case ID_OPEN: result = choose_file(page, false); break;
-    case ID_SAVE: result = choose_file(page, true); break;
-    case ID_COLOUR: result = choose_colour(page); break;
-    case ID_FONT: result = choose_font(page); break;
-    case ID_PRINT: result = choose_printer(page); break;
-    case ID_PAGE: result = choose_page(page); break;
-    case IDCANCEL: DestroyWindow(page); return TRUE;
-    default: return FALSE;
+    case ID_OPEN:
+        result = choose_file(page, false);
+        break;
+    case ID_SAVE:
+        result = choose_file(page, true);
+        break;
+    case ID_COLOUR:
+        result = choose_colour(page);
+        break;
+    case ID_FONT:
+        result = choose_font(page);
+        break;
+    case ID_PRINT:
+        result = choose_printer(page);
+        break;
+    case ID_PAGE:
+        result = choose_page(page);
+        break;
+    case IDCANCEL:
+        DestroyWindow(page);
+        return TRUE;
+    default:
+        return FALSE;
     }
     SetDlgItemText(page, ID_RESULT, result.c_str());
     return TRUE;
@@ -170,7 +186,8 @@ int run_commdlg_page(const char* screenshot) {
     g_state.font.lfHeight = -16;
     g_state.font.lfWeight = FW_NORMAL;
     std::vector<BYTE> tmpl = page_template();
-    HWND page = CreateDialogIndirect(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(tmpl.data()), nullptr, page_proc);
+    HWND page =
+        CreateDialogIndirect(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(tmpl.data()), nullptr, page_proc);
     if (!page) {
         std::fprintf(stderr, "platform-gallery: the common-dialogs page could not be created\n");
         return 1;

@@ -47,8 +47,11 @@ void fill_list(HWND list) {
         col.fmt = c == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT;
         SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
     }
-    const char* rows[][3] = {{"CUSTOMER", "File", "2048"}, {"ENTER.ORDER", "Verb", "312"},
-                             {"ORDER.FORM", "Form", "1204"}, {"TOTAL", "Noun", "8"}, {"PRINT.LIST", "Verb", "96"}};
+    const char* rows[][3] = {{"CUSTOMER", "File", "2048"},
+                             {"ENTER.ORDER", "Verb", "312"},
+                             {"ORDER.FORM", "Form", "1204"},
+                             {"TOTAL", "Noun", "8"},
+                             {"PRINT.LIST", "Verb", "96"}};
     for (int i = 0; i < 5; ++i) {
         LVITEM item{};
         item.mask = LVIF_TEXT;

@@ -3,13 +3,16 @@
 // is built in memory, field by field, the way a program assembles a dialog template at run time. The frame
 // page shows an MDI frame with its menu bar, a popup menu and two document windows. The common page shows one
 // of each common control; the common-dialogs page opens the open, save, colour and font dialogs. The pictures
-// page shows a picture of every format the loader reads, a rectangle tracker and the preview of a printed page.
-// The bars page shows a framework frame with two tool bars (combo boxes on the second) and a status bar.
+// page shows a picture of every format the loader reads, a rectangle tracker and the preview of a printed
+// page. The bars page shows a framework frame with two tool bars (combo boxes on the second) and a status
+// bar.
 //
-//   platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars]                     shows a page until closed
-//   platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars] --screenshot FILE   renders it headless
+//   platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars]                     shows a page
+//   until closed platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars] --screenshot FILE
+//   renders it headless
 //
-// With OSTREL_SCRIPT=FILE it runs the steps of the script (platform/testing/script_runner.h) once the page is up.
+// With OSTREL_SCRIPT=FILE it runs the steps of the script (platform/testing/script_runner.h) once the page is
+// up.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -233,8 +236,9 @@ int main(int argc, char** argv) {
                     std::strcmp(argv[i + 1], "pictures") == 0 || std::strcmp(argv[i + 1], "bars") == 0)) {
             page = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars] "
-                                 "[--screenshot FILE.png]\n");
+            std::fprintf(stderr,
+                         "usage: platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars] "
+                         "[--screenshot FILE.png]\n");
             return 2;
         }
     }
@@ -263,8 +267,8 @@ int main(int argc, char** argv) {
     } else {
         std::vector<BYTE> tmpl = memory_template();
         dialogs.push_back(CreateDialog(nullptr, MAKEINTRESOURCE(IDD_GALLERY), nullptr, gallery_proc));
-        dialogs.push_back(
-            CreateDialogIndirect(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(tmpl.data()), nullptr, gallery_proc));
+        dialogs.push_back(CreateDialogIndirect(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(tmpl.data()),
+                                               nullptr, gallery_proc));
     }
     for (HWND d : dialogs)
         if (!d) {

@@ -85,15 +85,17 @@ HBITMAP print_preview(IPicture* picture) {
         SetMapMode(dc, MM_LOMETRIC);
         SetBkMode(dc, TRANSPARENT);
         HFONT title = CreateFont(-100, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-        HFONT body = CreateFont(-43, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman");
+        HFONT body =
+            CreateFont(-43, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman");
         HGDIOBJ old_font = SelectObject(dc, title);
         label(dc, 200, -200, "Printed page");
         SelectObject(dc, body);
         RECT block{200, -400, 1800, -900};
-        DrawText(dc,
-                 "Drawn in tenths of a millimetre with the y axis upward: a frame, a filled ellipse, a picture "
-                 "stretched to 80 by 40 millimetres and this block of wrapped words.",
-                 -1, &block, DT_WORDBREAK | DT_NOPREFIX);
+        DrawText(
+            dc,
+            "Drawn in tenths of a millimetre with the y axis upward: a frame, a filled ellipse, a picture "
+            "stretched to 80 by 40 millimetres and this block of wrapped words.",
+            -1, &block, DT_WORDBREAK | DT_NOPREFIX);
         HBRUSH blue = CreateSolidBrush(RGB(40, 90, 200));
         HGDIOBJ old_brush = SelectObject(dc, blue);
         Ellipse(dc, 1100, -1000, 1800, -1500);
@@ -232,9 +234,9 @@ int run_picture_page(const char* folder, const char* screenshot) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = "GalleryPictures";
     RegisterClass(&wc);
-    g_page.window = CreateWindow("GalleryPictures", "Pictures, tracker and printing",
-                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 20, 720, 520, nullptr, nullptr, nullptr,
-                                 nullptr);
+    g_page.window =
+        CreateWindow("GalleryPictures", "Pictures, tracker and printing", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                     40, 20, 720, 520, nullptr, nullptr, nullptr, nullptr);
     if (!g_page.window) {
         std::fprintf(stderr, "platform-gallery: the pictures window could not be created\n");
         release_all();

@@ -15,7 +15,9 @@ bool vdftool_may_write(const char* path, bool force) {
 bool vdftool_size_fits(const char* path) {
     struct stat st;
     if (stat(map_path(path).c_str(), &st) != 0 || st.st_size <= 0x7FFFFFFF) return true;
-    std::fprintf(stderr, "vdftool: %s is too large for a record file (%lld bytes; a record file holds at most 2 GiB)\n",
-                 path, static_cast<long long>(st.st_size));
+    std::fprintf(
+        stderr,
+        "vdftool: %s is too large for a record file (%lld bytes; a record file holds at most 2 GiB)\n", path,
+        static_cast<long long>(st.st_size));
     return false;
 }

@@ -63,7 +63,7 @@ int vdftool_header(const char* vdfPath) {
     VdfHeader h;
     LONG length = 0;
     if (!read_raw_header(vdfPath, &h, &length)) return 1;
-    static const char* const names[] = {"unitSize",  "flags",       "dataBytesPerPage", "pagesPerBitmap",
+    static const char* const names[] = {"unitSize",    "flags",       "dataBytesPerPage", "pagesPerBitmap",
                                         "bitmapCount", "hintGroup",   "hintByte",         "pagesInUse",
                                         "indexUnits",  "recordCount", "indexCount",       "segmentCount",
                                         "keySpan",     "maxKeyLength"};
@@ -146,13 +146,13 @@ int vdftool_units(const char* vdfPath) {
             _lseek(fd, LONG(vdf_unit_of_bitmap(group, B) * U), SEEK_SET);
             if (_read(fd, bitmap.data(), U) != int(U)) std::fill(bitmap.begin(), bitmap.end(), 0);
         }
-        const bool used = group < h.at(VDF_H_BITMAP_COUNT) &&
-                          ((bitmap[vdf_byte_of_page(n, B)] >> vdf_bit_of_page(n)) & 1);
+        const bool used =
+            group < h.at(VDF_H_BITMAP_COUNT) && ((bitmap[vdf_byte_of_page(n, B)] >> vdf_bit_of_page(n)) & 1);
         auto role = report.roles.find(n);
         if (role != report.roles.end() && role->second.kind == VdfPageRole::INDEX) {
             const DWORD span = h.indexPageUnits();
-            std::printf("unit %llu: page %u: index %u level %u%s\n", (unsigned long long)unit, n, role->second.index,
-                        role->second.level, span > 1 ? " (4 units)" : "");
+            std::printf("unit %llu: page %u: index %u level %u%s\n", (unsigned long long)unit, n,
+                        role->second.index, role->second.level, span > 1 ? " (4 units)" : "");
             unit += span;
             continue;
         }
@@ -160,7 +160,8 @@ int vdftool_units(const char* vdfPath) {
             std::printf("unit %llu: page %u: record %u%s\n", (unsigned long long)unit, n, role->second.record,
                         role->second.record == n ? " (first page)" : "");
         } else {
-            std::printf("unit %llu: page %u: %s\n", (unsigned long long)unit, n, used ? "in use, not reached" : "free");
+            std::printf("unit %llu: page %u: %s\n", (unsigned long long)unit, n,
+                        used ? "in use, not reached" : "free");
         }
         ++unit;
     }
@@ -172,13 +173,16 @@ int vdftool_check(const char* vdfPath) {
     if (!vdftool_size_fits(vdfPath)) return 1;
     VdfCheckReport report;
     const int status = vdf_check_file(vdfPath, &report);
-    for (const std::string& p : report.problems) std::printf("%s\n", p.c_str());
-    for (const std::string& l : report.leftovers) std::printf("left over: %s\n", l.c_str());
+    for (const std::string& p : report.problems)
+        std::printf("%s\n", p.c_str());
+    for (const std::string& l : report.leftovers)
+        std::printf("left over: %s\n", l.c_str());
     if (status != 0) {
         std::fprintf(stderr, "vdftool: %s cannot be walked (status %d)\n", vdfPath, status);
         return 1;
     }
-    std::printf("%zu records, %u index page numbers, %u data pages, %zu problems, %zu left over by operations cut short\n",
+    std::printf("%zu records, %u index page numbers, %u data pages, %zu problems, %zu left over by "
+                "operations cut short\n",
                 report.records.size(), report.indexPageNumbers, report.dataPages, report.problems.size(),
                 report.leftovers.size());
     return report.problems.empty() ? 0 : 1;

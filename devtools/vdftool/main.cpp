@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     if (command == "header" && n == 1) return vdftool_header(arg(0));
     if (command == "units" && n == 1) return vdftool_units(arg(0));
     if (command == "check" && n == 1) return vdftool_check(arg(0));
-    if (command == "insert" && (n == 2 || n == 3)) return vdftool_insert(arg(0), arg(1), n == 3 ? arg(2) : nullptr);
+    if (command == "insert" && (n == 2 || n == 3))
+        return vdftool_insert(arg(0), arg(1), n == 3 ? arg(2) : nullptr);
     if (command == "list" && (n == 1 || n == 2)) return vdftool_list(arg(0), n == 2 ? arg(1) : "0");
     if (command == "get" && n == 3) return vdftool_get(arg(0), arg(1), arg(2));
     if (command == "build-messages" && n == 2) return vdftool_build_messages(arg(0), arg(1));

@@ -23,10 +23,18 @@ std::string escape(const BYTE* bytes, size_t length) {
     for (size_t i = 0; i < length; ++i) {
         const BYTE c = bytes[i];
         switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         default:
             if (c < 32 || c >= 127) {
                 char hex[5];
@@ -56,10 +64,18 @@ bool unescape(const std::string& text, std::vector<BYTE>* out) {
         }
         if (++i == text.size()) return false;
         switch (text[i]) {
-        case 't': out->push_back('\t'); break;
-        case 'n': out->push_back('\n'); break;
-        case 'r': out->push_back('\r'); break;
-        case '\\': out->push_back('\\'); break;
+        case 't':
+            out->push_back('\t');
+            break;
+        case 'n':
+            out->push_back('\n');
+            break;
+        case 'r':
+            out->push_back('\r');
+            break;
+        case '\\':
+            out->push_back('\\');
+            break;
         case 'x': {
             if (i + 2 >= text.size()) return false;
             const int high = hex_value(text[i + 1]), low = hex_value(text[i + 2]);
@@ -68,7 +84,8 @@ bool unescape(const std::string& text, std::vector<BYTE>* out) {
             i += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     return true;
@@ -126,7 +143,9 @@ std::string canonical_number(const std::string& text) {
 
 // True when a number text keeps its value exactly in the stored form (14 digits, and an
 // exponent inside its range).
-bool stores_exactly(const std::string& text) { return number_text(text_to_bcd(text.c_str())) == canonical_number(text); }
+bool stores_exactly(const std::string& text) {
+    return number_text(text_to_bcd(text.c_str())) == canonical_number(text);
+}
 
 std::string record_text(const VdfHeader& h, const BYTE* r, size_t length) {
     if (!h.typed()) return escape(r, length);
@@ -195,7 +214,8 @@ int get_record(Open& f, DWORD op, DWORD index, std::vector<BYTE>* key, std::vect
         record->resize(f.engine.ChainLength(f.block, f.block->currentRecord));
         length = DWORD(record->size());
         found.resize(std::max<size_t>(found.size(), K));
-        status = f.engine.Get(f.block, VDF_OP_GET_EQUAL, index, found.data(), record->data(), &length, &found);
+        status =
+            f.engine.Get(f.block, VDF_OP_GET_EQUAL, index, found.data(), record->data(), &length, &found);
     }
     if (status != VDF_OK) return status;
     record->resize(length);
@@ -214,12 +234,14 @@ bool readable_part(Open& f, DWORD first, std::vector<BYTE>* record) {
     DWORD page = first, before = 0, expected = 0;
     for (;;) {
         if (std::find(reached.begin(), reached.end(), page) != reached.end() ||
-            f.engine.PageOperation(f.block, VDF_PAGE_READ, page, VDF_KIND_DATA, unit.data(), nullptr, nullptr, 0) != 0)
+            f.engine.PageOperation(f.block, VDF_PAGE_READ, page, VDF_KIND_DATA, unit.data(), nullptr, nullptr,
+                                   0) != 0)
             return false;
         reached.push_back(page);
         const DWORD remaining = vdf_get32(&unit[VDF_P_REMAINING]);
         if (vdf_get32(&unit[VDF_P_PREV]) != before || (page != first && remaining != expected)) return false;
-        record->insert(record->end(), &unit[VDF_DATA_PAGE_HEADER], &unit[VDF_DATA_PAGE_HEADER] + std::min(remaining, D));
+        record->insert(record->end(), &unit[VDF_DATA_PAGE_HEADER],
+                       &unit[VDF_DATA_PAGE_HEADER] + std::min(remaining, D));
         const DWORD next = vdf_get32(&unit[VDF_P_NEXT]);
         if (remaining <= D) return next == 0;
         if (next == 0) return false;
@@ -242,8 +264,8 @@ void report_damage(Open& f, int code, DWORD recordBefore) {
     }
     const std::string& found = vdf_state().lastDamage;
     std::fflush(stdout);
-    std::fprintf(stderr, "vdftool: damage found: %s (%s, code %d)\n", found.empty() ? vdf_fatal_text(code) : found.c_str(),
-                 vdf_fatal_text(code), code);
+    std::fprintf(stderr, "vdftool: damage found: %s (%s, code %d)\n",
+                 found.empty() ? vdf_fatal_text(code) : found.c_str(), vdf_fatal_text(code), code);
 }
 
 } // namespace
@@ -286,7 +308,8 @@ int vdftool_get(const char* vdfPath, const char* indexText, const char* keyText)
         const BYTE* number = text_to_bcd(text.c_str());
         key.insert(key.end(), number, number + 8);
     } else {
-        if (h.typed() && text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+        if (h.typed() && text.size() >= 2 && text.front() == '"' && text.back() == '"')
+            text = text.substr(1, text.size() - 2);
         std::vector<BYTE> bytes;
         if (!unescape(text, &bytes)) {
             std::fprintf(stderr, "vdftool: bad escape in the key\n");
@@ -307,7 +330,8 @@ int vdftool_get(const char* vdfPath, const char* indexText, const char* keyText)
         return 1;
     }
     if (status != VDF_OK) {
-        std::fprintf(stderr, "vdftool: %s (status %d)\n", status == VDF_NOT_FOUND ? "not found" : "read failed", status);
+        std::fprintf(stderr, "vdftool: %s (status %d)\n",
+                     status == VDF_NOT_FOUND ? "not found" : "read failed", status);
         return 1;
     }
     std::printf("%s\n", record_text(h, record.data(), record.size()).c_str());
@@ -337,7 +361,8 @@ int vdftool_insert(const char* vdfPath, const char* format, const char* textPath
     long number = 0;
     for (int c = 0; c != EOF;) {
         line.clear();
-        while ((c = std::fgetc(in)) != EOF && c != '\n') line += char(c);
+        while ((c = std::fgetc(in)) != EOF && c != '\n')
+            line += char(c);
         if (c == EOF && line.empty()) break;
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -347,13 +372,16 @@ int vdftool_insert(const char* vdfPath, const char* format, const char* textPath
         bool bad = false, inexact = false;
         for (size_t field = 0; !bad; ++field) {
             const size_t tab = line.find('\t', start);
-            const std::string text = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+            const std::string text =
+                line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
             const char kind = field < std::strlen(format) ? format[field] : 'T';
             std::vector<BYTE> bytes;
             if (kind == 'N') {
                 bad = !is_number_text(text);
                 if (!bad && !stores_exactly(text)) {
-                    std::fprintf(stderr, "vdftool: line %ld: the number %s cannot be stored exactly (more than 14 digits or out of range)\n",
+                    std::fprintf(stderr,
+                                 "vdftool: line %ld: the number %s cannot be stored exactly (more than 14 "
+                                 "digits or out of range)\n",
                                  number, text.c_str());
                     bad = true;
                     inexact = true;
@@ -371,7 +399,8 @@ int vdftool_insert(const char* vdfPath, const char* format, const char* textPath
                     bytes.push_back(BYTE(high * 16 + low));
                 }
                 const size_t n = bytes.size();
-                record.insert(record.end(), {VDF_TAG_BINARY, BYTE(n >> 24), BYTE(n >> 16), BYTE(n >> 8), BYTE(n)});
+                record.insert(record.end(),
+                              {VDF_TAG_BINARY, BYTE(n >> 24), BYTE(n >> 16), BYTE(n >> 8), BYTE(n)});
             } else {
                 bad = !unescape(text, &bytes) || bytes.size() > 0xFFFF;
                 record.insert(record.end(), {VDF_TAG_TEXT, BYTE(bytes.size() >> 8), BYTE(bytes.size())});
@@ -381,7 +410,8 @@ int vdftool_insert(const char* vdfPath, const char* format, const char* textPath
             start = tab + 1;
         }
         if (bad) {
-            if (!inexact) std::fprintf(stderr, "vdftool: line %ld: a field does not match its kind\n", number);
+            if (!inexact)
+                std::fprintf(stderr, "vdftool: line %ld: a field does not match its kind\n", number);
             ++failures;
             continue;
         }

@@ -1,5 +1,5 @@
-#include "core/values/scoped_cell.h"
 #include "forms/creator/item_creator.h"
+#include "core/values/scoped_cell.h"
 
 #include <cstring>
 #include <vector>

@@ -35,7 +35,8 @@ std::vector<BYTE> picture_template() {
         DWORD style;
     } buttons[] = {{IDOK, "OK", 86, BS_DEFPUSHBUTTON}, {IDCANCEL, "Cancel", 142, BS_PUSHBUTTON}};
     for (const auto& b : buttons)
-        t.items.push_back(dialog_item_template(DLG_ATOM_BUTTON, b.id, b.text, b.x, 130, 50, 14, WS_TABSTOP | b.style));
+        t.items.push_back(
+            dialog_item_template(DLG_ATOM_BUTTON, b.id, b.text, b.x, 130, 50, 14, WS_TABSTOP | b.style));
     std::vector<BYTE> bytes;
     dialog_template_write(t, &bytes);
     return bytes;
@@ -46,10 +47,12 @@ std::vector<BYTE> picture_template() {
 bool init(HWND hwnd, PictureState* s) {
     const CPictureBoxDlg& d = *s->dlg;
     if (GetFileAttributesA(d.m_fileName.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        MessageBox(hwnd, (d.m_fileName + " does not exist").c_str(), d.m_caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(hwnd, (d.m_fileName + " does not exist").c_str(), d.m_caption.c_str(),
+                   MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    s->picture = static_cast<HBITMAP>(LoadImage(nullptr, d.m_fileName.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    s->picture =
+        static_cast<HBITMAP>(LoadImage(nullptr, d.m_fileName.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     if (!s->picture) {
         MessageBox(hwnd, (d.m_fileName + " cannot be shown: it is not a picture this program reads").c_str(),
                    d.m_caption.c_str(), MB_OK | MB_ICONEXCLAMATION);

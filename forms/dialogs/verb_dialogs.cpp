@@ -3,7 +3,8 @@
 #include "forms/dialogs/picture_box_dialog.h"
 #include "platform/commdlg/commdlg.h"
 
-bool CommonVerbDialogs::ChooseColour(COLORREF* colour, bool fullOpen, COLORREF customColours[CUSTOM_COLOUR_COUNT]) {
+bool CommonVerbDialogs::ChooseColour(COLORREF* colour, bool fullOpen,
+                                     COLORREF customColours[CUSTOM_COLOUR_COUNT]) {
     CHOOSECOLORA cc{};
     cc.lStructSize = sizeof cc;
     cc.hwndOwner = GetActiveWindow();

@@ -9,7 +9,8 @@ public:
     // The colour dialog with the caller's custom colours, starting on *colour; without the custom-colour part
     // (which then cannot be opened) unless fullOpen.
     bool ChooseColour(COLORREF* colour, bool fullOpen, COLORREF customColours[CUSTOM_COLOUR_COUNT]) override;
-    void ShowPicture(const std::string& file, int mode, int height, int width, const std::string& caption) override;
+    void ShowPicture(const std::string& file, int mode, int height, int width,
+                     const std::string& caption) override;
 };
 
 // Puts the dialogs in place for the verbs (once; later calls change nothing).

@@ -72,13 +72,13 @@ void set_face(LOGFONT* font, const std::string& face) {
 
 IMPLEMENT_DYNAMIC(CFormDialog, CDialog)
 BEGIN_MESSAGE_MAP(CFormDialog, CDialog)
-    ON_WM_PAINT()
-    ON_WM_CTLCOLOR()
-    ON_WM_HELPINFO()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_RBUTTONDOWN()
-    ON_WM_RBUTTONDBLCLK()
-    ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_CTLCOLOR()
+ON_WM_HELPINFO()
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONDBLCLK()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CFormDialog::CFormDialog() = default;
@@ -87,7 +87,8 @@ CFormDialog::~CFormDialog() {
     // The controls that showed them went with the window.
     for (HBITMAP bitmap : m_bitmaps)
         ::DeleteObject(bitmap);
-    if (m_gridSource && print_grid_source() == m_gridSource.get()) set_print_grid_source(m_previousGridSource);
+    if (m_gridSource && print_grid_source() == m_gridSource.get())
+        set_print_grid_source(m_previousGridSource);
 }
 
 FormDefinition* CFormDialog::Form() const {
@@ -123,8 +124,8 @@ void CFormDialog::SetUpPaintedPictures() {
         const ElementRecord& e = form->elements[index];
         CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
         MapDialogRect(&r);
-        const UINT record[PICTURE_RECORD_WORDS] = {UINT(r.left), UINT(r.top), UINT(r.Width()), UINT(r.Height()),
-                                                  prop(e, 28), prop(e, 19), 1, 0};
+        const UINT record[PICTURE_RECORD_WORDS] = {
+            UINT(r.left), UINT(r.top), UINT(r.Width()), UINT(r.Height()), prop(e, 28), prop(e, 19), 1, 0};
         for (UINT word : record)
             m_pictureRecords.Add(word);
         m_pictureFiles.Add(element_text(&e, 9).c_str());
@@ -140,8 +141,8 @@ void CFormDialog::SetUpPictureWindows() {
         CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
         MapDialogRect(&r);
         HBITMAP bitmap = nullptr;
-        m_pictureWindows.push_back(create_picture_window(m_hWnd, r, m_windowedPictureIds[i], kPictureWindowStyle,
-                                                         element_text(&e, 9), &bitmap));
+        m_pictureWindows.push_back(create_picture_window(m_hWnd, r, m_windowedPictureIds[i],
+                                                         kPictureWindowStyle, element_text(&e, 9), &bitmap));
         if (bitmap) m_bitmaps.push_back(bitmap);
     }
 }
@@ -221,7 +222,8 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
         if (!stops.empty())
             ::SendMessage(control, LB_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
         if (prop(e, 28) == 2 && prop(e, 30) != 0)
-            ::SendMessage(control, LB_SETCOLUMNWIDTH, CConvert().DialogUnitsToPixelsX(this, int(prop(e, 30))), 0);
+            ::SendMessage(control, LB_SETCOLUMNWIDTH, CConvert().DialogUnitsToPixelsX(this, int(prop(e, 30))),
+                          0);
         AddToolTip(e, control);
         break;
     }
@@ -244,7 +246,8 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
     }
     case ELEMENT_DATE_TIME: {
         const std::string format = element_text(&e, 36);
-        if (!is_blank_text(format)) ::SendMessage(control, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(format.c_str()));
+        if (!is_blank_text(format))
+            ::SendMessage(control, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(format.c_str()));
         break;
     }
     case ELEMENT_MONTH_CALENDAR:
@@ -254,13 +257,15 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
         ::SendMessage(control, EM_EXLIMITTEXT, 0, prop(e, 17));
         if (prop(e, 34) == 3) ::SendMessage(control, EM_SETREADONLY, TRUE, 0);
         const std::string background = CVocab::GetElementStringProperty(&e, 52);
-        if (!is_unset_colour(background)) ::SendMessage(control, EM_SETBKGNDCOLOR, 0, colour_or_none(background));
+        if (!is_unset_colour(background))
+            ::SendMessage(control, EM_SETBKGNDCOLOR, 0, colour_or_none(background));
         AddToolTip(e, control);
         break;
     }
     case ELEMENT_LIST_VIEW: {
         ::SendMessage(control, LVM_SETBKCOLOR, 0, colour_or_none(CVocab::GetElementStringProperty(&e, 52)));
-        ::SendMessage(control, LVM_SETTEXTBKCOLOR, 0, colour_or_none(CVocab::GetElementStringProperty(&e, 53)));
+        ::SendMessage(control, LVM_SETTEXTBKCOLOR, 0,
+                      colour_or_none(CVocab::GetElementStringProperty(&e, 53)));
         ::SendMessage(control, LVM_SETTEXTCOLOR, 0, colour_or_none(CVocab::GetElementStringProperty(&e, 54)));
         if (prop(e, 28) <= 1) {
             const int columns = std::max(1, int(prop(e, 41)));
@@ -402,5 +407,6 @@ void CFormDialog::OnDestroy() {
         if (::IsWindow(window)) ::DestroyWindow(window);
     m_pictureWindows.clear();
     CDialog::OnDestroy();
-    if (m_gridSource && print_grid_source() == m_gridSource.get()) set_print_grid_source(m_previousGridSource);
+    if (m_gridSource && print_grid_source() == m_gridSource.get())
+        set_print_grid_source(m_previousGridSource);
 }

@@ -37,7 +37,6 @@ enum FormEvent : int {
     EVENT_TAB_CHANGED = 18,
 };
 
-
 int button_event(WORD code, int clicked) {
     if (code == BN_SETFOCUS) return EVENT_FOCUS_GOT;
     if (code == BN_KILLFOCUS) return EVENT_FOCUS_LOST;
@@ -76,20 +75,31 @@ int CFormDialog::CommandEvent(DWORD index, WORD code, HWND control) {
         return code == EN_SETFOCUS ? EVENT_FOCUS_GOT : code == EN_KILLFOCUS ? EVENT_FOCUS_LOST : kNoEvent;
     case ELEMENT_LIST_BOX:
         switch (code) {
-        case LBN_SELCHANGE: return EVENT_LIST_SELECTION;
-        case LBN_DBLCLK: return EVENT_LIST_DOUBLE_CLICK;
-        case LBN_SETFOCUS: return EVENT_FOCUS_GOT;
-        case LBN_KILLFOCUS: return EVENT_FOCUS_LOST;
-        default: return kNoEvent;
+        case LBN_SELCHANGE:
+            return EVENT_LIST_SELECTION;
+        case LBN_DBLCLK:
+            return EVENT_LIST_DOUBLE_CLICK;
+        case LBN_SETFOCUS:
+            return EVENT_FOCUS_GOT;
+        case LBN_KILLFOCUS:
+            return EVENT_FOCUS_LOST;
+        default:
+            return kNoEvent;
         }
     case ELEMENT_COMBO_BOX:
         switch (code) {
-        case CBN_SELCHANGE: return EVENT_COMBO_SELECTION;
-        case CBN_SETFOCUS: return EVENT_FOCUS_GOT;
-        case CBN_KILLFOCUS: return EVENT_FOCUS_LOST;
-        case CBN_DROPDOWN: return EVENT_DROP_DOWN;
-        case CBN_CLOSEUP: return EVENT_COMBO_CLOSED;
-        default: return kNoEvent;
+        case CBN_SELCHANGE:
+            return EVENT_COMBO_SELECTION;
+        case CBN_SETFOCUS:
+            return EVENT_FOCUS_GOT;
+        case CBN_KILLFOCUS:
+            return EVENT_FOCUS_LOST;
+        case CBN_DROPDOWN:
+            return EVENT_DROP_DOWN;
+        case CBN_CLOSEUP:
+            return EVENT_COMBO_CLOSED;
+        default:
+            return kNoEvent;
         }
     default:
         return kNoEvent;
@@ -114,11 +124,16 @@ int CFormDialog::NotifyEvent(DWORD index, UINT code) {
     case ELEMENT_GRID:
     case ELEMENT_LIST_VIEW:
         switch (code) {
-        case NM_KILLFOCUS: return EVENT_FOCUS_LOST;
-        case NM_SETFOCUS: return EVENT_FOCUS_GOT;
-        case NM_DBLCLK: return EVENT_DOUBLE_CLICK;
-        case NM_CLICK: return EVENT_CLICK;
-        default: return kNoEvent;
+        case NM_KILLFOCUS:
+            return EVENT_FOCUS_LOST;
+        case NM_SETFOCUS:
+            return EVENT_FOCUS_GOT;
+        case NM_DBLCLK:
+            return EVENT_DOUBLE_CLICK;
+        case NM_CLICK:
+            return EVENT_CLICK;
+        default:
+            return kNoEvent;
         }
     case ELEMENT_DATE_TIME:
         return code == NM_KILLFOCUS ? EVENT_FOCUS_LOST : code == NM_SETFOCUS ? EVENT_FOCUS_GOT : kNoEvent;

@@ -8,8 +8,7 @@ FormGridSource::FormGridSource(CFormDialog* dialog, const ElementRecord& grid)
     : m_dialog(dialog), m_rows(int(GetElementIntProperty(&grid, 40))),
       m_columns(int(GetElementIntProperty(&grid, 41))),
       m_rowHeight(CConvert().DialogUnitsToPixelsY(dialog, int(GetElementIntProperty(&grid, 42)))),
-      m_columnWidth(CConvert().DialogUnitsToPixelsX(dialog, int(GetElementIntProperty(&grid, 30)))) {
-}
+      m_columnWidth(CConvert().DialogUnitsToPixelsX(dialog, int(GetElementIntProperty(&grid, 30)))) {}
 
 bool FormGridSource::FormRunning() {
     return m_dialog && ::IsWindow(m_dialog->GetSafeHwnd());

@@ -31,8 +31,8 @@ bool file_missing(const std::string& file) {
 void draw_bitmap(HDC dc, HBITMAP bitmap, const RECT& to, int sourceWidth, int sourceHeight) {
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, memory, 0, 0, sourceWidth, sourceHeight,
-               SRCCOPY);
+    StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, memory, 0, 0, sourceWidth,
+               sourceHeight, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
 }
@@ -67,7 +67,8 @@ bool paint_picture(HDC dc, const PaintedPicture& p) {
                   LONG(p.words[PICTURE_TOP] + p.words[PICTURE_HEIGHT])};
     if (style == 1 || style == 2) {
         if (file_missing(p.file)) return true;
-        HBITMAP bitmap = static_cast<HBITMAP>(LoadImage(nullptr, p.file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+        HBITMAP bitmap =
+            static_cast<HBITMAP>(LoadImage(nullptr, p.file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
         if (!bitmap) {
             report("Unable to open the bitmap file.  Are you sure it exists?  Cannot continue with picture.");
             return true;
@@ -92,8 +93,10 @@ bool paint_picture(HDC dc, const PaintedPicture& p) {
         picture->get_Width(&width);
         picture->get_Height(&height);
         if (visible) {
-            const LONG cx = style == 3 ? MulDiv(width, GetDeviceCaps(dc, LOGPIXELSX), 2540) : to.right - to.left;
-            const LONG cy = style == 3 ? MulDiv(height, GetDeviceCaps(dc, LOGPIXELSY), 2540) : to.bottom - to.top;
+            const LONG cx =
+                style == 3 ? MulDiv(width, GetDeviceCaps(dc, LOGPIXELSX), 2540) : to.right - to.left;
+            const LONG cy =
+                style == 3 ? MulDiv(height, GetDeviceCaps(dc, LOGPIXELSY), 2540) : to.bottom - to.top;
             picture->Render(dc, to.left, to.top, cx, cy, 0, height, width, -height, nullptr);
         }
         picture->Release();
@@ -109,8 +112,8 @@ HWND create_picture_window(HWND parent, const RECT& rect, UINT id, DWORD style, 
     // The picture shows at its own size inside the bordered window.
     const DWORD staticStyle = (style & ~(WS_HSCROLL | WS_VSCROLL)) | SS_BITMAP;
     HWND window = CreateWindowEx(0, "Static", "", staticStyle, rect.left, rect.top, rect.right - rect.left,
-                                 rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr,
-                                 nullptr);
+                                 rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)),
+                                 nullptr, nullptr);
     if (!window || file.empty() || !CHelper().FileExists(file)) return window;
     *bitmap = static_cast<HBITMAP>(LoadImage(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     if (*bitmap) SendMessage(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(*bitmap));

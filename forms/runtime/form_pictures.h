@@ -10,8 +10,15 @@
 // Words of a painted picture's record: left, top, width, height (pixels of the client area), style,
 // visible, source (1 the file, 0 the form's shared picture) and a word kept at 0.
 constexpr int PICTURE_RECORD_WORDS = 8;
-enum PictureRecordWord { PICTURE_LEFT, PICTURE_TOP, PICTURE_WIDTH, PICTURE_HEIGHT, PICTURE_STYLE, PICTURE_VISIBLE,
-                         PICTURE_SOURCE };
+enum PictureRecordWord {
+    PICTURE_LEFT,
+    PICTURE_TOP,
+    PICTURE_WIDTH,
+    PICTURE_HEIGHT,
+    PICTURE_STYLE,
+    PICTURE_VISIBLE,
+    PICTURE_SOURCE
+};
 
 struct PaintedPicture {
     UINT words[PICTURE_RECORD_WORDS] = {};

@@ -17,7 +17,8 @@ namespace {
 
 constexpr size_t kGrowthUnit = 128;
 constexpr WORD kClassAtomMark = 0xFFFF;
-constexpr WORD kAtomButton = 0x80, kAtomEdit = 0x81, kAtomStatic = 0x82, kAtomListBox = 0x83, kAtomComboBox = 0x85;
+constexpr WORD kAtomButton = 0x80, kAtomEdit = 0x81, kAtomStatic = 0x82, kAtomListBox = 0x83,
+               kAtomComboBox = 0x85;
 constexpr DWORD kPictureEditorStyle = 0x50800000;
 constexpr DWORD kMultiLine = 0x1004; // ES_MULTILINE | ES_WANTRETURN
 
@@ -36,10 +37,14 @@ DWORD prop(const ElementRecord& e, DWORD number) {
 
 DWORD text_alignment_bits(DWORD selector) {
     switch (selector) {
-    case 1: return SS_RIGHT;
-    case 2: return SS_CENTER;
-    case 3: return SS_LEFT;
-    default: return SS_LEFTNOWORDWRAP;
+    case 1:
+        return SS_RIGHT;
+    case 2:
+        return SS_CENTER;
+    case 3:
+        return SS_LEFT;
+    default:
+        return SS_LEFTNOWORDWRAP;
     }
 }
 
@@ -51,21 +56,44 @@ DWORD single_line_edit_bits(const ElementRecord& e) {
     DWORD style = prop(e, 28) == 1 ? kMultiLine : 0;
     if (prop(e, 16)) style |= WS_BORDER;
     switch (prop(e, 34)) {
-    case 1: case 5: style |= ES_LOWERCASE; break;
-    case 2: style |= ES_UPPERCASE; break;
-    case 3: style |= ES_READONLY; break;
-    case 4: style |= ES_NUMBER; break;
-    case 9: style |= ES_PASSWORD; break;
-    default: break;
+    case 1:
+    case 5:
+        style |= ES_LOWERCASE;
+        break;
+    case 2:
+        style |= ES_UPPERCASE;
+        break;
+    case 3:
+        style |= ES_READONLY;
+        break;
+    case 4:
+        style |= ES_NUMBER;
+        break;
+    case 9:
+        style |= ES_PASSWORD;
+        break;
+    default:
+        break;
     }
     style |= edit_alignment_bits(prop(e, 32));
     switch (prop(e, 13)) {
-    case 1: style |= ES_AUTOVSCROLL; break;
-    case 2: style |= WS_HSCROLL; break;
-    case 3: style |= WS_VSCROLL; break;
-    case 4: style |= WS_HSCROLL | WS_VSCROLL; break;
-    case 9: break;
-    default: style |= ES_AUTOHSCROLL; break;
+    case 1:
+        style |= ES_AUTOVSCROLL;
+        break;
+    case 2:
+        style |= WS_HSCROLL;
+        break;
+    case 3:
+        style |= WS_VSCROLL;
+        break;
+    case 4:
+        style |= WS_HSCROLL | WS_VSCROLL;
+        break;
+    case 9:
+        break;
+    default:
+        style |= ES_AUTOHSCROLL;
+        break;
     }
     return style;
 }
@@ -74,31 +102,54 @@ DWORD multi_line_edit_bits(const ElementRecord& e) {
     DWORD style = kMultiLine;
     if (prop(e, 16)) style |= WS_BORDER;
     switch (prop(e, 34)) {
-    case 1: style |= ES_LOWERCASE; break;
-    case 2: style |= ES_UPPERCASE; break;
-    case 3: style |= ES_READONLY; break;
-    default: break;
+    case 1:
+        style |= ES_LOWERCASE;
+        break;
+    case 2:
+        style |= ES_UPPERCASE;
+        break;
+    case 3:
+        style |= ES_READONLY;
+        break;
+    default:
+        break;
     }
     style |= edit_alignment_bits(prop(e, 32));
     switch (prop(e, 13)) {
-    case 1: style |= ES_AUTOHSCROLL; break;
-    case 2: style |= WS_VSCROLL; break;
-    case 3: style |= WS_HSCROLL; break;
-    default: style |= ES_AUTOVSCROLL; break;
+    case 1:
+        style |= ES_AUTOHSCROLL;
+        break;
+    case 2:
+        style |= WS_VSCROLL;
+        break;
+    case 3:
+        style |= WS_HSCROLL;
+        break;
+    default:
+        style |= ES_AUTOVSCROLL;
+        break;
     }
     return style;
 }
 
 DWORD month_calendar_bits(DWORD selector) {
     switch (selector) {
-    case 1: return 0x10;
-    case 2: return 8;
-    case 3: return 0x18;
-    case 10: return 4;
-    case 11: return 0x14;
-    case 12: return 0xC;
-    case 13: return 0x1C;
-    default: return 0;
+    case 1:
+        return 0x10;
+    case 2:
+        return 8;
+    case 3:
+        return 0x18;
+    case 10:
+        return 4;
+    case 11:
+        return 0x14;
+    case 12:
+        return 0xC;
+    case 13:
+        return 0x1C;
+    default:
+        return 0;
     }
 }
 
@@ -110,21 +161,26 @@ ItemClass item_class(const ElementRecord& e, bool editorMode) {
         DWORD style = BS_NOTIFY;
         if (prop(e, 27) == 1) style |= BS_DEFPUSHBUTTON;
         std::string picture = CVocab::GetElementStringProperty(&e, 9);
-        picture.erase(0, picture.find_first_not_of(' ') == std::string::npos ? picture.size()
-                                                                             : picture.find_first_not_of(' '));
+        picture.erase(0, picture.find_first_not_of(' ') == std::string::npos
+                             ? picture.size()
+                             : picture.find_first_not_of(' '));
         if (!editorMode && !picture.empty()) style |= BS_BITMAP;
         return {kAtomButton, nullptr, style, ""};
     }
-    case ELEMENT_RADIO_BUTTON: return {kAtomButton, nullptr, BS_NOTIFY | BS_AUTORADIOBUTTON, ""};
-    case ELEMENT_CHECK_BOX: return {kAtomButton, nullptr, BS_NOTIFY | BS_AUTOCHECKBOX, ""};
+    case ELEMENT_RADIO_BUTTON:
+        return {kAtomButton, nullptr, BS_NOTIFY | BS_AUTORADIOBUTTON, ""};
+    case ELEMENT_CHECK_BOX:
+        return {kAtomButton, nullptr, BS_NOTIFY | BS_AUTOCHECKBOX, ""};
     case ELEMENT_TEXT_FIELD:
     case ELEMENT_SUPER_TEXT: {
         DWORD style = SS_NOPREFIX | text_alignment_bits(prop(e, 32));
         if (prop(e, 16) == 1) style |= WS_BORDER;
         return {kAtomStatic, nullptr, style, ""};
     }
-    case ELEMENT_EDIT_FIELD: return {kAtomEdit, nullptr, single_line_edit_bits(e), ""};
-    case ELEMENT_MULTI_LINE_EDIT: return {kAtomEdit, nullptr, multi_line_edit_bits(e), ""};
+    case ELEMENT_EDIT_FIELD:
+        return {kAtomEdit, nullptr, single_line_edit_bits(e), ""};
+    case ELEMENT_MULTI_LINE_EDIT:
+        return {kAtomEdit, nullptr, multi_line_edit_bits(e), ""};
     case ELEMENT_LIST_BOX: {
         DWORD style = 0xA000C3;
         if (style28 == 1) style |= LBS_MULTIPLESEL;
@@ -136,29 +192,37 @@ ItemClass item_class(const ElementRecord& e, bool editorMode) {
         style |= style28 == 1 ? CBS_DROPDOWNLIST : style28 == 2 ? CBS_SIMPLE : CBS_DROPDOWN;
         return {kAtomComboBox, nullptr, style, ""};
     }
-    case ELEMENT_FRAME_BOX: return {kAtomButton, nullptr, BS_GROUPBOX, ""};
-    case ELEMENT_RECTANGLE: return {kAtomStatic, nullptr, SS_BLACKRECT, ""};
-    case ELEMENT_PICTURE: return {kAtomStatic, nullptr, kPictureEditorStyle, "Picture window"};
+    case ELEMENT_FRAME_BOX:
+        return {kAtomButton, nullptr, BS_GROUPBOX, ""};
+    case ELEMENT_RECTANGLE:
+        return {kAtomStatic, nullptr, SS_BLACKRECT, ""};
+    case ELEMENT_PICTURE:
+        return {kAtomStatic, nullptr, kPictureEditorStyle, "Picture window"};
     case ELEMENT_TAB_CONTROL: {
         DWORD style = 0x8000;
         if (style28 == 1 || style28 == 3) style |= 0x400;
         if (style28 == 2 || style28 == 3) style |= 0x200;
         return {0, "SysTabControl32", style, ""};
     }
-    case ELEMENT_GRID: return {kAtomStatic, nullptr, WS_BORDER, "Grid"};
-    case ELEMENT_PROGRESS_BAR: return {0, "msctls_progress32", 0, ""};
+    case ELEMENT_GRID:
+        return {kAtomStatic, nullptr, WS_BORDER, "Grid"};
+    case ELEMENT_PROGRESS_BAR:
+        return {0, "msctls_progress32", 0, ""};
     case ELEMENT_DATE_TIME: {
         DWORD style = style28 == 1 ? 0 : style28 == 2 ? 9 : style28 == 3 ? 1 : 4;
         return {0, "SysDateTimePick32", style, ""};
     }
-    case ELEMENT_MONTH_CALENDAR: return {0, "SysMonthCal32", 2 | month_calendar_bits(style28), ""};
+    case ELEMENT_MONTH_CALENDAR:
+        return {0, "SysMonthCal32", 2 | month_calendar_bits(style28), ""};
     case ELEMENT_RICH_EDIT: {
         DWORD style = style28 == 1 ? kMultiLine : 0;
         if (prop(e, 16)) style |= WS_BORDER;
         style |= edit_alignment_bits(prop(e, 32));
         const DWORD bars = prop(e, 13);
-        if (bars == 1) style |= ES_AUTOVSCROLL;
-        else if (bars != 9) style |= ES_AUTOHSCROLL;
+        if (bars == 1)
+            style |= ES_AUTOVSCROLL;
+        else if (bars != 9)
+            style |= ES_AUTOHSCROLL;
         return {0, "RICHEDIT", style, ""};
     }
     case ELEMENT_LIST_VIEW: {
@@ -166,7 +230,8 @@ ItemClass item_class(const ElementRecord& e, bool editorMode) {
         if (style28 == 1) style |= 0x4000;
         return {0, "SysListView32", style, ""};
     }
-    default: return {0, nullptr, 0, ""};
+    default:
+        return {0, nullptr, 0, ""};
     }
 }
 
@@ -188,13 +253,20 @@ IMPLEMENT_DYNCREATE(CForm, CWnd)
 
 DWORD form_window_style(DWORD selector, bool editorMode) {
     switch (selector) {
-    case 1: return editorMode ? 0x80040000 : 0x80000000;
-    case 2: return editorMode ? 0x808C0000 : 0x80880000;
-    case 3: return editorMode ? 0x80C40000 : 0x80C00000;
-    case 4: return editorMode ? 0x80CC0000 : 0x80C80000;
-    case 5: return 0x80CC0000;
-    case 20: return editorMode ? 0x80CC0080 : 0x80C80088;
-    default: return editorMode ? 0x80CC0080 : 0x80C80080;
+    case 1:
+        return editorMode ? 0x80040000 : 0x80000000;
+    case 2:
+        return editorMode ? 0x808C0000 : 0x80880000;
+    case 3:
+        return editorMode ? 0x80C40000 : 0x80C00000;
+    case 4:
+        return editorMode ? 0x80CC0000 : 0x80C80000;
+    case 5:
+        return 0x80CC0000;
+    case 20:
+        return editorMode ? 0x80CC0080 : 0x80C80088;
+    default:
+        return editorMode ? 0x80CC0080 : 0x80C80080;
     }
 }
 
@@ -318,10 +390,12 @@ void CForm::WriteElement(const ElementRecord& element, bool editorMode) {
     const ItemClass cls = item_class(element, editorMode);
     DWORD style = cls.style;
     DWORD word = 0;
-    if (editorMode || (element_property_word(&element, 15, &word) && (word & 0xFFFF) == 0)) style |= WS_DISABLED;
+    if (editorMode || (element_property_word(&element, 15, &word) && (word & 0xFFFF) == 0))
+        style |= WS_DISABLED;
     if (element_property_word(&element, 5, &word) && (word & 0xFFFF) != 0) style |= WS_GROUP;
     if (element_property_word(&element, 6, &word) && word != 0) style |= WS_TABSTOP;
-    if (editorMode || (element_property_word(&element, 19, &word) && (word & 0xFFFF) != 0)) style |= WS_VISIBLE;
+    if (editorMode || (element_property_word(&element, 19, &word) && (word & 0xFFFF) != 0))
+        style |= WS_VISIBLE;
     if (element.kind != ELEMENT_PICTURE) style |= WS_CHILD;
 
     AppendDword(style);

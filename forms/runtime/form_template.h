@@ -1,7 +1,7 @@
 // CForm: turns a form definition into a dialog template in memory. In run mode it also makes the form's
-// dialog (CFormDialog), hands it the lists of elements the dialog draws or creates itself (pictures, the grid,
-// coloured texts) and initialises it with the template for a modal run; in editor mode the template is for the
-// graphical editor's window and every element but scripts gets a control.
+// dialog (CFormDialog), hands it the lists of elements the dialog draws or creates itself (pictures, the
+// grid, coloured texts) and initialises it with the template for a modal run; in editor mode the template is
+// for the graphical editor's window and every element but scripts gets a control.
 //
 // The template lives in m_templateBuffer as long as the CForm; the write position never passes the capacity,
 // and bytes skipped for alignment are zero. The dialog (run mode only) belongs to the CForm.

@@ -20,9 +20,13 @@ DWORD SystemClock::tick_count() {
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-time_t SystemClock::now() { return std::time(nullptr); }
+time_t SystemClock::now() {
+    return std::time(nullptr);
+}
 
-void SystemClock::sleep_ms(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SystemClock::sleep_ms(DWORD ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 namespace {
 
@@ -59,13 +63,21 @@ int VirtualClock::wait_ready(int fd, short events, DWORD ms) {
     return n;
 }
 
-Clock& current_clock() { return *g_clock; }
+Clock& current_clock() {
+    return *g_clock;
+}
 
-void set_clock(Clock* clock) { g_clock = clock ? clock : &g_system_clock; }
+void set_clock(Clock* clock) {
+    g_clock = clock ? clock : &g_system_clock;
+}
 
-DWORD GetTickCount() { return g_clock->tick_count(); }
+DWORD GetTickCount() {
+    return g_clock->tick_count();
+}
 
-void Sleep(DWORD ms) { g_clock->sleep_ms(ms); }
+void Sleep(DWORD ms) {
+    g_clock->sleep_ms(ms);
+}
 
 void current_local_time(struct tm* out) {
     time_t t = g_clock->now();

@@ -24,8 +24,8 @@ constexpr uint16_t k_oem_high[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0, // F8
 };
 
-// Code points of the bytes 0x80-0x9F of code page 1252 (0xA0-0xFF are U+00A0-U+00FF). The undefined bytes 0x81,
-// 0x8D, 0x8F, 0x90 and 0x9D stand for the C1 controls of the same number.
+// Code points of the bytes 0x80-0x9F of code page 1252 (0xA0-0xFF are U+00A0-U+00FF). The undefined bytes
+// 0x81, 0x8D, 0x8F, 0x90 and 0x9D stand for the C1 controls of the same number.
 constexpr uint16_t k_ansi_80_9f[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88
@@ -38,37 +38,53 @@ struct BestFit {
     BYTE byte;
 };
 
-// Look-alikes in code page 1252 for characters of code page 437 that it lacks (box drawing is handled by rule).
+// Look-alikes in code page 1252 for characters of code page 437 that it lacks (box drawing is handled by
+// rule).
 constexpr BestFit k_fit_ansi[] = {
-    {0x20A7, 'P'}, {0x2310, 0xAC}, {0x03B1, 'a'}, {0x0393, 'G'}, {0x03C0, 'p'}, {0x03A3, 'S'}, {0x03C3, 's'},
-    {0x03C4, 't'}, {0x03A6, 'F'}, {0x0398, 'T'}, {0x03A9, 'O'}, {0x03B4, 'd'}, {0x221E, '8'}, {0x03C6, 'f'},
-    {0x03B5, 'e'}, {0x2229, 'n'}, {0x2261, '='}, {0x2265, '>'}, {0x2264, '<'}, {0x2248, '~'}, {0x2219, 0xB7},
-    {0x221A, 'v'}, {0x207F, 'n'},
+    {0x20A7, 'P'}, {0x2310, 0xAC}, {0x03B1, 'a'},  {0x0393, 'G'}, {0x03C0, 'p'}, {0x03A3, 'S'},
+    {0x03C3, 's'}, {0x03C4, 't'},  {0x03A6, 'F'},  {0x0398, 'T'}, {0x03A9, 'O'}, {0x03B4, 'd'},
+    {0x221E, '8'}, {0x03C6, 'f'},  {0x03B5, 'e'},  {0x2229, 'n'}, {0x2261, '='}, {0x2265, '>'},
+    {0x2264, '<'}, {0x2248, '~'},  {0x2219, 0xB7}, {0x221A, 'v'}, {0x207F, 'n'},
 };
 
-// Look-alikes in code page 437 for characters of code page 1252 that it lacks. The section and pilcrow signs take
-// the bytes whose glyphs show them.
+// Look-alikes in code page 437 for characters of code page 1252 that it lacks. The section and pilcrow signs
+// take the bytes whose glyphs show them.
 constexpr BestFit k_fit_oem[] = {
-    {0x201A, ','}, {0x201E, '"'}, {0x2026, '.'}, {0x2020, '+'}, {0x2021, '+'}, {0x02C6, '^'}, {0x2030, '%'},
-    {0x0160, 'S'}, {0x2039, '<'}, {0x0152, 'O'}, {0x017D, 'Z'}, {0x2018, '\''}, {0x2019, '\''}, {0x201C, '"'},
-    {0x201D, '"'}, {0x2022, 0xF9}, {0x2013, '-'}, {0x2014, '-'}, {0x02DC, '~'}, {0x2122, 'T'}, {0x0161, 's'},
-    {0x203A, '>'}, {0x0153, 'o'}, {0x017E, 'z'}, {0x0178, 'Y'}, {0x00A6, '|'}, {0x00A7, 0x15}, {0x00A8, '"'},
-    {0x00A9, 'c'}, {0x00AD, '-'}, {0x00AE, 'R'}, {0x00AF, '-'}, {0x00B3, '3'}, {0x00B4, '\''}, {0x00B6, 0x14},
-    {0x00B8, ','}, {0x00B9, '1'}, {0x00C0, 'A'}, {0x00C1, 'A'}, {0x00C2, 'A'}, {0x00C3, 'A'}, {0x00C8, 'E'},
-    {0x00CA, 'E'}, {0x00CB, 'E'}, {0x00CC, 'I'}, {0x00CD, 'I'}, {0x00CE, 'I'}, {0x00CF, 'I'}, {0x00D0, 'D'},
-    {0x00D2, 'O'}, {0x00D3, 'O'}, {0x00D4, 'O'}, {0x00D5, 'O'}, {0x00D7, 'x'}, {0x00D8, 'O'}, {0x00D9, 'U'},
-    {0x00DA, 'U'}, {0x00DB, 'U'}, {0x00DD, 'Y'}, {0x00E3, 'a'}, {0x00F0, 'd'}, {0x00F5, 'o'}, {0x00F8, 'o'},
-    {0x00FD, 'y'},
+    {0x201A, ','},  {0x201E, '"'}, {0x2026, '.'},  {0x2020, '+'},  {0x2021, '+'},  {0x02C6, '^'},
+    {0x2030, '%'},  {0x0160, 'S'}, {0x2039, '<'},  {0x0152, 'O'},  {0x017D, 'Z'},  {0x2018, '\''},
+    {0x2019, '\''}, {0x201C, '"'}, {0x201D, '"'},  {0x2022, 0xF9}, {0x2013, '-'},  {0x2014, '-'},
+    {0x02DC, '~'},  {0x2122, 'T'}, {0x0161, 's'},  {0x203A, '>'},  {0x0153, 'o'},  {0x017E, 'z'},
+    {0x0178, 'Y'},  {0x00A6, '|'}, {0x00A7, 0x15}, {0x00A8, '"'},  {0x00A9, 'c'},  {0x00AD, '-'},
+    {0x00AE, 'R'},  {0x00AF, '-'}, {0x00B3, '3'},  {0x00B4, '\''}, {0x00B6, 0x14}, {0x00B8, ','},
+    {0x00B9, '1'},  {0x00C0, 'A'}, {0x00C1, 'A'},  {0x00C2, 'A'},  {0x00C3, 'A'},  {0x00C8, 'E'},
+    {0x00CA, 'E'},  {0x00CB, 'E'}, {0x00CC, 'I'},  {0x00CD, 'I'},  {0x00CE, 'I'},  {0x00CF, 'I'},
+    {0x00D0, 'D'},  {0x00D2, 'O'}, {0x00D3, 'O'},  {0x00D4, 'O'},  {0x00D5, 'O'},  {0x00D7, 'x'},
+    {0x00D8, 'O'},  {0x00D9, 'U'}, {0x00DA, 'U'},  {0x00DB, 'U'},  {0x00DD, 'Y'},  {0x00E3, 'a'},
+    {0x00F0, 'd'},  {0x00F5, 'o'}, {0x00F8, 'o'},  {0x00FD, 'y'},
 };
 
 // Box drawing without its own byte: lines become '-', '=' or '|', every corner, tee and cross '+'.
 BYTE box_drawing_fit(uint32_t cp) {
     switch (cp) {
-    case 0x2500: case 0x2501: case 0x2504: case 0x2505: case 0x2508: case 0x2509: case 0x254C: case 0x254D:
+    case 0x2500:
+    case 0x2501:
+    case 0x2504:
+    case 0x2505:
+    case 0x2508:
+    case 0x2509:
+    case 0x254C:
+    case 0x254D:
         return '-';
     case 0x2550:
         return '=';
-    case 0x2502: case 0x2503: case 0x2506: case 0x2507: case 0x250A: case 0x250B: case 0x254E: case 0x254F:
+    case 0x2502:
+    case 0x2503:
+    case 0x2506:
+    case 0x2507:
+    case 0x250A:
+    case 0x250B:
+    case 0x254E:
+    case 0x254F:
     case 0x2551:
         return '|';
     default:
@@ -76,8 +92,7 @@ BYTE box_drawing_fit(uint32_t cp) {
     }
 }
 
-template <size_t N>
-BYTE find_fit(const BestFit (&table)[N], uint32_t cp) {
+template <size_t N> BYTE find_fit(const BestFit (&table)[N], uint32_t cp) {
     for (const BestFit& f : table)
         if (f.cp == cp) return f.byte;
     return 0;
@@ -120,8 +135,8 @@ void append_utf8(std::string& out, uint32_t cp) {
     }
 }
 
-// Decodes one UTF-8 sequence at `s[i]`; returns its length, or 0 when it is malformed (overlong forms, surrogates
-// and code points above U+10FFFF included).
+// Decodes one UTF-8 sequence at `s[i]`; returns its length, or 0 when it is malformed (overlong forms,
+// surrogates and code points above U+10FFFF included).
 size_t decode_utf8(std::string_view s, size_t i, uint32_t* cp) {
     BYTE lead = static_cast<BYTE>(s[i]);
     if (lead < 0x80) {
@@ -154,7 +169,8 @@ size_t decode_utf8(std::string_view s, size_t i, uint32_t* cp) {
 std::string page_to_utf8(std::string_view text, uint32_t (*page)(BYTE)) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) append_utf8(out, page(static_cast<BYTE>(c)));
+    for (char c : text)
+        append_utf8(out, page(static_cast<BYTE>(c)));
     return out;
 }
 
@@ -177,9 +193,13 @@ std::string utf8_to_page(std::string_view text, BYTE (*page)(uint32_t)) {
 
 } // namespace
 
-uint32_t oem_to_unicode(BYTE c) { return c < 0x80 ? c : k_oem_high[c - 0x80]; }
+uint32_t oem_to_unicode(BYTE c) {
+    return c < 0x80 ? c : k_oem_high[c - 0x80];
+}
 
-uint32_t ansi_to_unicode(BYTE c) { return (c < 0x80 || c >= 0xA0) ? c : k_ansi_80_9f[c - 0x80]; }
+uint32_t ansi_to_unicode(BYTE c) {
+    return (c < 0x80 || c >= 0xA0) ? c : k_ansi_80_9f[c - 0x80];
+}
 
 BYTE unicode_to_oem(uint32_t cp) {
     if (BYTE b = reverse_lookup(cp, oem_to_unicode); b != 0 || cp == 0) return b;
@@ -194,18 +214,24 @@ BYTE unicode_to_ansi(uint32_t cp) {
     return '?';
 }
 
-BYTE ansi_to_oem_char(BYTE c) { return tables().ansi_to_oem[c]; }
-BYTE oem_to_ansi_char(BYTE c) { return tables().oem_to_ansi[c]; }
+BYTE ansi_to_oem_char(BYTE c) {
+    return tables().ansi_to_oem[c];
+}
+BYTE oem_to_ansi_char(BYTE c) {
+    return tables().oem_to_ansi[c];
+}
 
 BOOL CharToOemBuffA(LPCSTR src, LPSTR dst, DWORD len) {
     if (!src || !dst) return FALSE;
-    for (DWORD i = 0; i < len; ++i) dst[i] = static_cast<char>(ansi_to_oem_char(static_cast<BYTE>(src[i])));
+    for (DWORD i = 0; i < len; ++i)
+        dst[i] = static_cast<char>(ansi_to_oem_char(static_cast<BYTE>(src[i])));
     return TRUE;
 }
 
 BOOL OemToCharBuffA(LPCSTR src, LPSTR dst, DWORD len) {
     if (!src || !dst) return FALSE;
-    for (DWORD i = 0; i < len; ++i) dst[i] = static_cast<char>(oem_to_ansi_char(static_cast<BYTE>(src[i])));
+    for (DWORD i = 0; i < len; ++i)
+        dst[i] = static_cast<char>(oem_to_ansi_char(static_cast<BYTE>(src[i])));
     return TRUE;
 }
 
@@ -224,7 +250,8 @@ std::string ansi_to_oem(std::string_view ansi) {
 BOOL CharToOemA(LPCSTR src, LPSTR dst) {
     if (!src || !dst) return FALSE;
     size_t i = 0;
-    for (; src[i]; ++i) dst[i] = static_cast<char>(ansi_to_oem_char(static_cast<BYTE>(src[i])));
+    for (; src[i]; ++i)
+        dst[i] = static_cast<char>(ansi_to_oem_char(static_cast<BYTE>(src[i])));
     dst[i] = '\0';
     return TRUE;
 }
@@ -232,25 +259,39 @@ BOOL CharToOemA(LPCSTR src, LPSTR dst) {
 BOOL OemToCharA(LPCSTR src, LPSTR dst) {
     if (!src || !dst) return FALSE;
     size_t i = 0;
-    for (; src[i]; ++i) dst[i] = static_cast<char>(oem_to_ansi_char(static_cast<BYTE>(src[i])));
+    for (; src[i]; ++i)
+        dst[i] = static_cast<char>(oem_to_ansi_char(static_cast<BYTE>(src[i])));
     dst[i] = '\0';
     return TRUE;
 }
 
-std::string ansi_to_utf8(std::string_view ansi) { return page_to_utf8(ansi, ansi_to_unicode); }
-std::string oem_to_utf8(std::string_view oem) { return page_to_utf8(oem, oem_to_unicode); }
-std::string utf8_to_ansi(std::string_view utf8) { return utf8_to_page(utf8, unicode_to_ansi); }
-std::string utf8_to_oem(std::string_view utf8) { return utf8_to_page(utf8, unicode_to_oem); }
+std::string ansi_to_utf8(std::string_view ansi) {
+    return page_to_utf8(ansi, ansi_to_unicode);
+}
+std::string oem_to_utf8(std::string_view oem) {
+    return page_to_utf8(oem, oem_to_unicode);
+}
+std::string utf8_to_ansi(std::string_view utf8) {
+    return utf8_to_page(utf8, unicode_to_ansi);
+}
+std::string utf8_to_oem(std::string_view utf8) {
+    return utf8_to_page(utf8, unicode_to_oem);
+}
 
 BYTE ansi_upper_char(BYTE c) {
     if (c >= 'a' && c <= 'z') return static_cast<BYTE>(c - 0x20);
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<BYTE>(c - 0x20);
     switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9E:
+        return 0x8E;
+    case 0xFF:
+        return 0x9F;
+    default:
+        return c;
     }
 }
 
@@ -258,10 +299,15 @@ BYTE ansi_lower_char(BYTE c) {
     if (c >= 'A' && c <= 'Z') return static_cast<BYTE>(c + 0x20);
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<BYTE>(c + 0x20);
     switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8E:
+        return 0x9E;
+    case 0x9F:
+        return 0xFF;
+    default:
+        return c;
     }
 }

@@ -1,8 +1,9 @@
 // Code pages: OEM (code page 437) and ANSI (code page 1252) bytes, and UTF-8.
 //
-// Texts of the vocab, record files and messages are OEM bytes; windows hold ANSI bytes; only the display and file
-// names use UTF-8. A conversion between the two byte pages goes through Unicode: a character that the target page
-// has becomes its byte there; one that it lacks becomes a best-fit look-alike (box drawing becomes '+', '-', '|',
+// Texts of the vocab, record files and messages are OEM bytes; windows hold ANSI bytes; only the display and
+// file names use UTF-8. A conversion between the two byte pages goes through Unicode: a character that the
+// target page has becomes its byte there; one that it lacks becomes a best-fit look-alike (box drawing
+// becomes '+', '-', '|',
 // '=', accented capitals their plain letters, ...) or '?' when there is none.
 #pragma once
 
@@ -13,8 +14,8 @@
 #include "platform/base/types.h"
 
 // The character a byte stands for, as a Unicode code point. Bytes 0x00-0x7F are ASCII in both pages (control
-// characters included); the five bytes that code page 1252 leaves undefined stand for the C1 controls of the same
-// number.
+// characters included); the five bytes that code page 1252 leaves undefined stand for the C1 controls of the
+// same number.
 uint32_t oem_to_unicode(BYTE c);
 uint32_t ansi_to_unicode(BYTE c);
 
@@ -37,13 +38,14 @@ BOOL OemToCharA(LPCSTR src, LPSTR dst);
 std::string oem_to_ansi(std::string_view oem);
 std::string ansi_to_oem(std::string_view ansi);
 
-// Whole texts to and from UTF-8. From UTF-8, a character the page cannot hold becomes its best fit or '?', and a
-// malformed byte sequence becomes one '?' per byte.
+// Whole texts to and from UTF-8. From UTF-8, a character the page cannot hold becomes its best fit or '?',
+// and a malformed byte sequence becomes one '?' per byte.
 std::string ansi_to_utf8(std::string_view ansi);
 std::string utf8_to_ansi(std::string_view utf8);
 std::string oem_to_utf8(std::string_view oem);
 std::string utf8_to_oem(std::string_view utf8);
 
-// Upper and lower case of an ANSI letter (a-z and the accented letters of code page 1252); other bytes unchanged.
+// Upper and lower case of an ANSI letter (a-z and the accented letters of code page 1252); other bytes
+// unchanged.
 BYTE ansi_upper_char(BYTE c);
 BYTE ansi_lower_char(BYTE c);

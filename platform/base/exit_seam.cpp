@@ -36,8 +36,16 @@ int run_guarded(const std::function<int()>& body) {
     return result;
 }
 
-int last_exit_code() { return g_last_code; }
-void reset_last_exit_code() { g_last_code = -1; }
-bool exit_seam_active() { return g_depth > 0; }
+int last_exit_code() {
+    return g_last_code;
+}
+void reset_last_exit_code() {
+    g_last_code = -1;
+}
+bool exit_seam_active() {
+    return g_depth > 0;
+}
 
-int exit_status_of(int code) { return (code == 0 || code == 30) ? 0 : code; }
+int exit_status_of(int code) {
+    return (code == 0 || code == 30) ? 0 : code;
+}

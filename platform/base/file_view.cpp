@@ -48,7 +48,8 @@ void on_bus_error(int signal, siginfo_t* info, void* context) {
     const struct sigaction& before = view_state().previous;
     if ((before.sa_flags & SA_SIGINFO) && before.sa_sigaction) {
         before.sa_sigaction(signal, info, context);
-    } else if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+    } else if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler != SIG_DFL &&
+               before.sa_handler != SIG_IGN) {
         before.sa_handler(signal);
     } else {
         // Returning re-runs the faulting access, which now ends the process as it would have.
@@ -76,8 +77,10 @@ bool local_file_system(int fd) {
     case BTRFS_SUPER_MAGIC:
     case TMPFS_MAGIC:
     case F2FS_SUPER_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC: return true;
-    default: return false;
+    case OVERLAYFS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -148,4 +151,6 @@ bool file_view_write(FileView* view, uint64_t offset, const void* in, size_t siz
     return true;
 }
 
-void file_view_set_allowed(bool allowed) { view_state().allowed = allowed; }
+void file_view_set_allowed(bool allowed) {
+    view_state().allowed = allowed;
+}

@@ -55,7 +55,9 @@ int fail(int err) {
     return -1;
 }
 
-bool is_std_stream(int fd) { return fd >= 0 && fd <= 2; }
+bool is_std_stream(int fd) {
+    return fd >= 0 && fd <= 2;
+}
 
 // Sets or clears one OFD lock without waiting. Returns 0, or the errno value.
 int ofd_lock(int fd, short type, const Range& r) {
@@ -100,10 +102,17 @@ int _open(const char* path, int oflag, int pmode) {
     if (!*path) return fail(ENOENT);
     int flags;
     switch (oflag & 3) {
-    case _O_RDONLY: flags = O_RDONLY; break;
-    case _O_WRONLY: flags = O_WRONLY; break;
-    case _O_RDWR: flags = O_RDWR; break;
-    default: return fail(EINVAL);
+    case _O_RDONLY:
+        flags = O_RDONLY;
+        break;
+    case _O_WRONLY:
+        flags = O_WRONLY;
+        break;
+    case _O_RDWR:
+        flags = O_RDWR;
+        break;
+    default:
+        return fail(EINVAL);
     }
     if (oflag & _O_CREAT) flags |= O_CREAT;
     if (oflag & _O_TRUNC) flags |= O_TRUNC;
@@ -157,14 +166,17 @@ int _read(int fd, void* buffer, unsigned int count) {
     if (!d) {
         if (!is_std_stream(fd)) return -1;
         ssize_t n;
-        do n = read(fd, buffer, count); while (n < 0 && errno == EINTR);
+        do
+            n = read(fd, buffer, count);
+        while (n < 0 && errno == EINTR);
         return static_cast<int>(n);
     }
     if (!d->readable) return fail(EBADF);
     if (!buffer && count) return fail(EINVAL);
     size_t done = 0;
     while (done < count) {
-        ssize_t n = pread(fd, static_cast<char*>(buffer) + done, count - done, d->position + static_cast<off_t>(done));
+        ssize_t n = pread(fd, static_cast<char*>(buffer) + done, count - done,
+                          d->position + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             if (done == 0) return -1;
@@ -185,7 +197,9 @@ int _write(int fd, const void* buffer, unsigned int count) {
     if (!d) {
         if (!is_std_stream(fd)) return -1;
         ssize_t n;
-        do n = write(fd, buffer, count); while (n < 0 && errno == EINTR);
+        do
+            n = write(fd, buffer, count);
+        while (n < 0 && errno == EINTR);
         return static_cast<int>(n);
     }
     if (!d->writable) return fail(EBADF);
@@ -217,15 +231,20 @@ LONG _lseek(int fd, LONG offset, int origin) {
     if (!d) return -1;
     int64_t base;
     switch (origin) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = d->position; break;
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = d->position;
+        break;
     case SEEK_END: {
         struct stat st;
         if (fstat(fd, &st) != 0) return -1;
         base = st.st_size;
         break;
     }
-    default: return fail(EINVAL);
+    default:
+        return fail(EINVAL);
     }
     int64_t target = base + offset;
     if (target < 0 || target > 0x7FFFFFFF) return fail(EINVAL);
@@ -284,8 +303,9 @@ int _locking(int fd, int mode, LONG nbytes) {
         if (nbytes == 0) return 0;
         r = Range{d->position, nbytes};
         if (mode == _LK_UNLCK) {
-            auto it = std::find_if(d->locks.begin(), d->locks.end(),
-                                   [&](const Range& h) { return h.start == r.start && h.length == r.length; });
+            auto it = std::find_if(d->locks.begin(), d->locks.end(), [&](const Range& h) {
+                return h.start == r.start && h.length == r.length;
+            });
             if (it == d->locks.end()) return fail(EACCES);
             if (int err = ofd_lock(fd, F_UNLCK, r)) return fail(err);
             d->locks.erase(it);

@@ -1,15 +1,15 @@
 // Low-level files as the C run time offers them: numbered descriptors, 32-bit positions and byte-range locks.
 //
 // Every call returns -1 and sets errno on failure. Paths are ANSI and go through the path mapping (paths.h).
-// Reads and writes use pread/pwrite at a position kept for each descriptor, so a descriptor's position moves only
-// through its own calls. Files are always binary: _O_TEXT is accepted and treated as _O_BINARY (no CR/LF or
-// Ctrl+Z translation). Descriptors are not inherited by started programs.
+// Reads and writes use pread/pwrite at a position kept for each descriptor, so a descriptor's position moves
+// only through its own calls. Files are always binary: _O_TEXT is accepted and treated as _O_BINARY (no CR/LF
+// or Ctrl+Z translation). Descriptors are not inherited by started programs.
 //
 // Locks are open-file-description locks (F_OFD_SETLK): a lock belongs to the descriptor that took it. Two
-// descriptors exclude each other even in one process, and closing a descriptor (or ending the process) releases
-// exactly that descriptor's locks. As on the original platform, a descriptor cannot lock a range that overlaps
-// one it already holds, and unlocking needs exactly a range it locked before. The locks are advisory: reads and
-// writes are not refused inside another descriptor's range.
+// descriptors exclude each other even in one process, and closing a descriptor (or ending the process)
+// releases exactly that descriptor's locks. As on the original platform, a descriptor cannot lock a range
+// that overlaps one it already holds, and unlocking needs exactly a range it locked before. The locks are
+// advisory: reads and writes are not refused inside another descriptor's range.
 #pragma once
 
 #include "platform/base/types.h"
@@ -50,8 +50,8 @@ int _open(const char* path, int oflag, int pmode = _S_IREAD | _S_IWRITE);
 int _close(int fd);
 // Reads up to `count` bytes at the position and moves it on; 0 at the end of the file.
 int _read(int fd, void* buffer, unsigned int count);
-// Writes `count` bytes at the position (at the end with _O_APPEND) and moves it on. A short write on a full disk
-// returns the count written; nothing written gives -1 with ENOSPC.
+// Writes `count` bytes at the position (at the end with _O_APPEND) and moves it on. A short write on a full
+// disk returns the count written; nothing written gives -1 with ENOSPC.
 int _write(int fd, const void* buffer, unsigned int count);
 // Moves the position (SEEK_SET, SEEK_CUR, SEEK_END); EINVAL for a bad origin or a result below 0 or above
 // 0x7FFFFFFF. Returns the new position.

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 struct DriveTable {
     std::mutex lock;
     bool loaded = false;
@@ -53,9 +52,13 @@ void load_drives(DriveTable& t) {
     }
 }
 
-bool is_sep(char c) { return c == '\\' || c == '/'; }
+bool is_sep(char c) {
+    return c == '\\' || c == '/';
+}
 
-bool has_drive(std::string_view p) { return p.size() >= 2 && p[1] == ':' && drive_index(p[0]) >= 0; }
+bool has_drive(std::string_view p) {
+    return p.size() >= 2 && p[1] == ':' && drive_index(p[0]) >= 0;
+}
 
 std::string join_posix(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
@@ -65,11 +68,13 @@ std::string join_posix(const std::string& dir, const std::string& name) {
 
 std::string fold(std::string_view ansi) {
     std::string out(ansi);
-    for (char& c : out) c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
+    for (char& c : out)
+        c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
     return out;
 }
 
-// The entry of `dir` whose name equals `name_ansi` without regard to case; the byte-wise smallest when several do.
+// The entry of `dir` whose name equals `name_ansi` without regard to case; the byte-wise smallest when
+// several do.
 bool find_case_insensitive(const std::string& dir, std::string_view name_ansi, std::string* found) {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return false;
@@ -88,7 +93,8 @@ bool find_case_insensitive(const std::string& dir, std::string_view name_ansi, s
 // Drops the trailing dots and blanks of a name, except for "." and "..".
 std::string_view trim_name(std::string_view name) {
     if (name == "." || name == "..") return name;
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.remove_suffix(1);
     return name;
 }
 
@@ -157,9 +163,11 @@ std::string map_path(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t i = 0;
     while (i < path.size()) {
-        while (i < path.size() && is_sep(path[i])) ++i;
+        while (i < path.size() && is_sep(path[i]))
+            ++i;
         size_t start = i;
-        while (i < path.size() && !is_sep(path[i])) ++i;
+        while (i < path.size() && !is_sep(path[i]))
+            ++i;
         std::string_view part = trim_name(path.substr(start, i - start));
         if (part.empty() || part == ".") continue;
         if (part == "..") {
@@ -198,7 +206,8 @@ std::string windows_path(std::string_view posix_path) {
     size_t best_len = 0;
     for (const char* d = kOrder; *d; ++d) {
         std::string root = drive_root(*d);
-        while (root.size() > 1 && root.back() == '/') root.pop_back();
+        while (root.size() > 1 && root.back() == '/')
+            root.pop_back();
         bool holds = root == "/" || posix_path == root ||
                      (posix_path.size() > root.size() && posix_path.substr(0, root.size()) == root &&
                       posix_path[root.size()] == '/');
@@ -245,9 +254,8 @@ bool match_plain(std::string_view p, std::string_view n) {
         if (pi < p.size() && p[pi] == '*') {
             star = pi++;
             back = ni;
-        } else if (pi < p.size() &&
-                   (p[pi] == '?' || ansi_upper_char(static_cast<BYTE>(p[pi])) ==
-                                        ansi_upper_char(static_cast<BYTE>(n[ni])))) {
+        } else if (pi < p.size() && (p[pi] == '?' || ansi_upper_char(static_cast<BYTE>(p[pi])) ==
+                                                         ansi_upper_char(static_cast<BYTE>(n[ni])))) {
             ++pi;
             ++ni;
         } else if (star != std::string_view::npos) {
@@ -257,7 +265,8 @@ bool match_plain(std::string_view p, std::string_view n) {
             return false;
         }
     }
-    while (pi < p.size() && p[pi] == '*') ++pi;
+    while (pi < p.size() && p[pi] == '*')
+        ++pi;
     return pi == p.size();
 }
 
@@ -269,27 +278,47 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
     if (name.find('.') != std::string_view::npos) return false;
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
         return match_plain(pattern.substr(0, pattern.size() - 2), name);
-    if (!pattern.empty() && pattern.back() == '.') return match_plain(pattern.substr(0, pattern.size() - 1), name);
+    if (!pattern.empty() && pattern.back() == '.')
+        return match_plain(pattern.substr(0, pattern.size() - 1), name);
     return false;
 }
 
 DWORD error_from_errno(int err) {
     switch (err) {
-    case 0: return ERROR_SUCCESS;
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES: case EPERM: case EROFS: case EISDIR: return ERROR_ACCESS_DENIED;
-    case EEXIST: return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case EXDEV: return ERROR_NOT_SAME_DEVICE;
-    case ENOSPC: case EDQUOT: return ERROR_DISK_FULL;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    case EBUSY: return ERROR_SHARING_VIOLATION;
-    case EIO: return ERROR_WRITE_FAULT;
-    default: return ERROR_GEN_FAILURE;
+    case 0:
+        return ERROR_SUCCESS;
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+        return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY:
+        return ERROR_DIR_NOT_EMPTY;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
+    case ENOSPC:
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EBADF:
+        return ERROR_INVALID_HANDLE;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    case EBUSY:
+        return ERROR_SHARING_VIOLATION;
+    case EIO:
+        return ERROR_WRITE_FAULT;
+    default:
+        return ERROR_GEN_FAILURE;
     }
 }
 
@@ -372,7 +401,8 @@ BOOL MoveFileA(LPCSTR from, LPCSTR to) {
         std::string name;
         path_split(to, nullptr, &name);
         size_t slash = dst.find_last_of('/');
-        dst = (slash == std::string::npos ? std::string() : dst.substr(0, slash + 1)) + ansi_to_utf8(trim_name(name));
+        dst = (slash == std::string::npos ? std::string() : dst.substr(0, slash + 1)) +
+              ansi_to_utf8(trim_name(name));
         if (rename(src.c_str(), dst.c_str()) != 0) return fail_errno(errno, dst);
         return TRUE;
     }

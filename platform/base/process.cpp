@@ -32,9 +32,11 @@ int status_of(int raw) {
 // Starts `program` (already a POSIX path unless `search`) with `argv` converted to UTF-8.
 pid_t spawn(const std::string& program, const char* const argv[], bool search) {
     std::vector<std::string> args;
-    for (size_t i = 0; argv[i]; ++i) args.push_back(ansi_to_utf8(argv[i]));
+    for (size_t i = 0; argv[i]; ++i)
+        args.push_back(ansi_to_utf8(argv[i]));
     std::vector<char*> ptrs;
-    for (std::string& a : args) ptrs.push_back(a.data());
+    for (std::string& a : args)
+        ptrs.push_back(a.data());
     ptrs.push_back(nullptr);
 
     posix_spawnattr_t attr;
@@ -84,7 +86,9 @@ int process_wait(pid_t pid) {
 int process_poll(pid_t pid, int* status) {
     int raw;
     pid_t r;
-    do r = waitpid(pid, &raw, WNOHANG); while (r < 0 && errno == EINTR);
+    do
+        r = waitpid(pid, &raw, WNOHANG);
+    while (r < 0 && errno == EINTR);
     if (r < 0) return -1;
     if (r == 0) return 0;
     if (status) *status = status_of(raw);
@@ -107,7 +111,8 @@ intptr_t _spawnl(int mode, const char* path, const char* arg0, ...) {
     if (arg0) {
         va_list ap;
         va_start(ap, arg0);
-        while (const char* a = va_arg(ap, const char*)) argv.push_back(a);
+        while (const char* a = va_arg(ap, const char*))
+            argv.push_back(a);
         va_end(ap);
         argv.push_back(nullptr);
     }

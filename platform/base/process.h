@@ -1,7 +1,8 @@
 // Starting programs: an argv, never a shell, unless a shell command is asked for by name (run_shell_command).
 //
-// Texts are ANSI and reach the program in UTF-8. A program name with a separator or a drive letter is a path and
-// goes through the path mapping; a bare name is looked up in PATH (process_start) or in the current directory
+// Texts are ANSI and reach the program in UTF-8. A program name with a separator or a drive letter is a path
+// and goes through the path mapping; a bare name is looked up in PATH (process_start) or in the current
+// directory
 // (_spawnv, _spawnl). Exit statuses are 0-255; a program ended by a signal gives 128 + the signal's number.
 #pragma once
 
@@ -9,8 +10,8 @@
 
 #include <cstdint>
 
-// Modes of the spawn calls: wait for the program's end, or return its handle at once. The other modes of the C run
-// time (overlay, detach) are refused with EINVAL.
+// Modes of the spawn calls: wait for the program's end, or return its handle at once. The other modes of the
+// C run time (overlay, detach) are refused with EINVAL.
 constexpr int _P_WAIT = 0;
 constexpr int _P_NOWAIT = 1;
 constexpr int _WAIT_CHILD = 0;
@@ -30,6 +31,6 @@ intptr_t _spawnl(int mode, const char* path, const char* arg0, ...);
 // Waits for a program started with _P_NOWAIT: returns its handle and puts its exit status in `*termstat`.
 intptr_t _cwait(int* termstat, intptr_t handle, int action);
 
-// Runs `command` with /bin/sh -c and returns its exit status (-1 with errno when the shell cannot start). A null
-// command asks whether a shell is there: non-zero when it is.
+// Runs `command` with /bin/sh -c and returns its exit status (-1 with errno when the shell cannot start). A
+// null command asks whether a shell is there: non-zero when it is.
 int run_shell_command(const char* command);

@@ -1,7 +1,7 @@
 // The colour dialog: a click on a basic or custom colour chooses it; opened fully, the spectrum (hue across,
-// saturation up), the luminance bar and the six fields choose any colour, and "Add to Custom Colors" keeps the
-// colour in the caller's custom colours. The swatches, spectrum and bar are drawn by the dialog itself over
-// hidden placeholder controls, which give their places.
+// saturation up), the luminance bar and the six fields choose any colour, and "Add to Custom Colors" keeps
+// the colour in the caller's custom colours. The swatches, spectrum and bar are drawn by the dialog itself
+// over hidden placeholder controls, which give their places.
 #include <algorithm>
 #include <string>
 
@@ -24,8 +24,8 @@ struct ColourState {
     CHOOSECOLORA* cc = nullptr;
     COLORREF colour = 0;
     Hls hls{};
-    int basic = -1;  // the basic colour chosen, or -1
-    int custom = 0;  // the custom colour box with the focus frame; "Add" fills it
+    int basic = -1; // the basic colour chosen, or -1
+    int custom = 0; // the custom colour box with the focus frame; "Add" fills it
     bool full = false;
     bool setting_fields = false; // the fields are being set from the colour: their changes are not input
     Drag drag = Drag::None;
@@ -77,7 +77,8 @@ void paint_spectrum(HDC dc, const RECT& r) {
     auto* px = static_cast<DWORD*>(bits);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            COLORREF c = hls_to_rgb({x * (HLS_MAX - 1) / std::max(1, w - 1), HLS_MAX / 2, HLS_MAX - y * HLS_MAX / std::max(1, h - 1)});
+            COLORREF c = hls_to_rgb({x * (HLS_MAX - 1) / std::max(1, w - 1), HLS_MAX / 2,
+                                     HLS_MAX - y * HLS_MAX / std::max(1, h - 1)});
             px[y * w + x] = static_cast<DWORD>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
         }
     HDC mem = CreateCompatibleDC(dc);
@@ -93,10 +94,12 @@ void paint_full_part(HWND dlg, HDC dc, const ColourState& s) {
     paint_spectrum(dc, spectrum);
     // A cross at the colour's hue and saturation.
     const int cx = spectrum.left + s.hls.hue * (spectrum.right - spectrum.left - 1) / (HLS_MAX - 1);
-    const int cy = spectrum.top + (HLS_MAX - s.hls.saturation) * (spectrum.bottom - spectrum.top - 1) / HLS_MAX;
+    const int cy =
+        spectrum.top + (HLS_MAX - s.hls.saturation) * (spectrum.bottom - spectrum.top - 1) / HLS_MAX;
     fill(dc, RECT{cx - 6, cy - 1, cx + 7, cy + 2}, RGB(0, 0, 0));
     fill(dc, RECT{cx - 1, cy - 6, cx + 2, cy + 7}, RGB(0, 0, 0));
-    // The luminance bar for the colour's hue and saturation, lightest at the top, with a mark at its luminance.
+    // The luminance bar for the colour's hue and saturation, lightest at the top, with a mark at its
+    // luminance.
     RECT bar = dialog_item_place(dlg, COLOR_LUMSCROLL);
     const int bh = bar.bottom - bar.top;
     for (int y = 0; y < bh; ++y)
@@ -120,8 +123,8 @@ void paint(HWND dlg, const ColourState& s) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dlg, &ps);
     for (int i = 0; i < BASIC_COLOUR_ROWS * BASIC_COLOUR_COLUMNS; ++i)
-        paint_swatch(dc, swatch_box(dlg, COLOR_BOX1, BASIC_COLOUR_COLUMNS, BASIC_COLOUR_ROWS, i), kBasicColours[i],
-                     i == s.basic);
+        paint_swatch(dc, swatch_box(dlg, COLOR_BOX1, BASIC_COLOUR_COLUMNS, BASIC_COLOUR_ROWS, i),
+                     kBasicColours[i], i == s.basic);
     for (int i = 0; i < kCustomCount; ++i)
         paint_swatch(dc, swatch_box(dlg, COLOR_CUSTOM1, kCustomColumns, kCustomCount / kCustomColumns, i),
                      s.cc->lpCustColors[i], i == s.custom);
@@ -160,9 +163,10 @@ void choose_hls(HWND dlg, ColourState* s, Hls hls) {
 }
 
 // The controls of the fully open part.
-constexpr int kFullPart[] = {COLOR_SOLID_LEFT, COLOR_HUEACCEL, COLOR_HUE,        COLOR_SATACCEL,  COLOR_SAT,
-                             COLOR_LUMACCEL,   COLOR_LUM,      COLOR_REDACCEL,   COLOR_RED,       COLOR_GREENACCEL,
-                             COLOR_GREEN,      COLOR_BLUEACCEL, COLOR_BLUE,      COLOR_ADD};
+constexpr int kFullPart[] = {COLOR_SOLID_LEFT, COLOR_HUEACCEL,   COLOR_HUE,   COLOR_SATACCEL,
+                             COLOR_SAT,        COLOR_LUMACCEL,   COLOR_LUM,   COLOR_REDACCEL,
+                             COLOR_RED,        COLOR_GREENACCEL, COLOR_GREEN, COLOR_BLUEACCEL,
+                             COLOR_BLUE,       COLOR_ADD};
 constexpr int kBasicWidth = 148; // dialog units; the template's width is the fully open one
 constexpr int kFullWidth = 298;
 
@@ -174,8 +178,10 @@ void set_full(HWND dlg, ColourState* s, bool full) {
     GetClientRect(dlg, &client);
     MapDialogRect(dlg, &width);
     const int frame = (window.right - window.left) - (client.right - client.left);
-    SetWindowPos(dlg, nullptr, 0, 0, width.right + frame, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
-    for (int id : kFullPart) show_dialog_item(dlg, id, full);
+    SetWindowPos(dlg, nullptr, 0, 0, width.right + frame, window.bottom - window.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    for (int id : kFullPart)
+        show_dialog_item(dlg, id, full);
     if (full) EnableWindow(GetDlgItem(dlg, COLOR_MIX), FALSE);
     InvalidateRect(dlg, nullptr, TRUE);
 }
@@ -224,13 +230,15 @@ void track(HWND dlg, ColourState* s, POINT p) {
         RECT r = dialog_item_place(dlg, COLOR_RAINBOW);
         int x = std::clamp(static_cast<int>(p.x - r.left), 0, static_cast<int>(r.right - r.left - 1));
         int y = std::clamp(static_cast<int>(p.y - r.top), 0, static_cast<int>(r.bottom - r.top - 1));
-        choose_hls(dlg, s, {x * (HLS_MAX - 1) / std::max(1, static_cast<int>(r.right - r.left - 1)), s->hls.luminance,
-                            HLS_MAX - y * HLS_MAX / std::max(1, static_cast<int>(r.bottom - r.top - 1))});
+        choose_hls(dlg, s,
+                   {x * (HLS_MAX - 1) / std::max(1, static_cast<int>(r.right - r.left - 1)), s->hls.luminance,
+                    HLS_MAX - y * HLS_MAX / std::max(1, static_cast<int>(r.bottom - r.top - 1))});
     } else if (s->drag == Drag::Luminance) {
         RECT r = dialog_item_place(dlg, COLOR_LUMSCROLL);
         int y = std::clamp(static_cast<int>(p.y - r.top), 0, static_cast<int>(r.bottom - r.top - 1));
-        choose_hls(dlg, s, {s->hls.hue, HLS_MAX - y * HLS_MAX / std::max(1, static_cast<int>(r.bottom - r.top - 1)),
-                            s->hls.saturation});
+        choose_hls(dlg, s,
+                   {s->hls.hue, HLS_MAX - y * HLS_MAX / std::max(1, static_cast<int>(r.bottom - r.top - 1)),
+                    s->hls.saturation});
     }
 }
 
@@ -257,7 +265,8 @@ void on_press(HWND dlg, ColourState* s, POINT p) {
     if (!s->full) return;
     if (inside(dialog_item_place(dlg, COLOR_RAINBOW), p))
         s->drag = Drag::Spectrum;
-    else if (RECT bar = dialog_item_place(dlg, COLOR_LUMSCROLL); inside(RECT{bar.left, bar.top, bar.right + 10, bar.bottom}, p))
+    else if (RECT bar = dialog_item_place(dlg, COLOR_LUMSCROLL);
+             inside(RECT{bar.left, bar.top, bar.right + 10, bar.bottom}, p))
         s->drag = Drag::Luminance;
     else
         return;

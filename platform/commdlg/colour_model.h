@@ -1,6 +1,6 @@
 // The colour dialog's colours: the 48 basic colours it offers, and hue, saturation and luminance on the scale
-// its fields show (hue 0 to 239, saturation and luminance 0 to 240) with the conversions to and from red, green
-// and blue.
+// its fields show (hue 0 to 239, saturation and luminance 0 to 240) with the conversions to and from red,
+// green and blue.
 #pragma once
 
 #include "platform/base/types.h"

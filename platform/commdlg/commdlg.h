@@ -1,7 +1,7 @@
 // The common dialogs: open and save file, colour, font, print and page setup, with the structures, flags,
-// results and error codes of the platform's common-dialog functions. Each is our own modal dialog in the classic
-// look, laid out by a template of the layer's own resource module ("commdlg", templates.cpp), and works on the
-// caller's structure as the documented function does.
+// results and error codes of the platform's common-dialog functions. Each is our own modal dialog in the
+// classic look, laid out by a template of the layer's own resource module ("commdlg", templates.cpp), and
+// works on the caller's structure as the documented function does.
 //
 // Every function returns TRUE when the user confirmed and FALSE when he cancelled or the call failed;
 // CommDlgExtendedError then tells the two apart (0 after a cancel). Hook procedures and the caller's own
@@ -75,12 +75,12 @@ constexpr DWORD OFN_EXPLORER = 0x00080000;
 constexpr DWORD OFN_NODEREFERENCELINKS = 0x00100000;
 constexpr DWORD OFN_LONGNAMES = 0x00200000;
 
-// The file dialogs' structure. Texts are ANSI. lpstrFilter holds pairs of texts, a description and its patterns
-// (separated by ';'), each ending in a NUL, the list ending in a second NUL; nFilterIndex counts from 1.
-// lpstrFile holds the initial file name (a pattern with '*' or '?' sets what the list shows) and receives the
-// full path chosen in the Windows form ("C:\DATA\FILE.VDF"), nFileOffset and nFileExtension point into it.
-// With OFN_ALLOWMULTISELECT several names come back: the folder, then each name, each ending in a NUL and the
-// list in a second NUL (OFN_EXPLORER), or all of them in one text separated by blanks.
+// The file dialogs' structure. Texts are ANSI. lpstrFilter holds pairs of texts, a description and its
+// patterns (separated by ';'), each ending in a NUL, the list ending in a second NUL; nFilterIndex counts
+// from 1. lpstrFile holds the initial file name (a pattern with '*' or '?' sets what the list shows) and
+// receives the full path chosen in the Windows form ("C:\DATA\FILE.VDF"), nFileOffset and nFileExtension
+// point into it. With OFN_ALLOWMULTISELECT several names come back: the folder, then each name, each ending
+// in a NUL and the list in a second NUL (OFN_EXPLORER), or all of them in one text separated by blanks.
 struct OPENFILENAMEA {
     DWORD lStructSize;
     HWND hwndOwner;
@@ -182,8 +182,8 @@ constexpr WORD ITALIC_FONTTYPE = 0x0200;
 constexpr WORD REGULAR_FONTTYPE = 0x0400;
 
 // lpLogFont starts the dialog (with CF_INITTOLOGFONTSTRUCT) and receives the font chosen, with its height for
-// the screen (96 pixels per inch) or, when hDC is given, for that device; iPointSize receives the size in tenths
-// of a point and rgbColors the colour (with CF_EFFECTS, which also offers underline and strike-out).
+// the screen (96 pixels per inch) or, when hDC is given, for that device; iPointSize receives the size in
+// tenths of a point and rgbColors the colour (with CF_EFFECTS, which also offers underline and strike-out).
 struct CHOOSEFONTA {
     DWORD lStructSize;
     HWND hwndOwner;
@@ -248,14 +248,14 @@ constexpr WORD DN_DEFAULTPRN = 0x0001;
 typedef UINT_PTR (*LPPRINTHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef UINT_PTR (*LPSETUPHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 
-// The print dialog's structure. hDevMode and hDevNames, when given, are movable global blocks (a DEVMODE and a
-// DEVNAMES) that choose the printer and its settings the dialog starts with (the default printer otherwise); a
-// DEVMODE counts only the fields its dmFields names, so a partly filled record serves. On return both hold
-// the choice, in blocks the caller then owns and frees (the given ones are reused when they are large
-// enough). With PD_USEDEVMODECOPIESANDCOLLATE the copies and collation are returned in the DEVMODE (nCopies
-// 1, PD_COLLATE clear); otherwise in nCopies and PD_COLLATE, the DEVMODE then asking for one copy. With
-// PD_RETURNDC (or PD_RETURNIC) hDC receives a context of the chosen printer with those settings, which the
-// caller deletes. PD_RETURNDEFAULT fills the blocks (which must be null) for the default printer without
+// The print dialog's structure. hDevMode and hDevNames, when given, are movable global blocks (a DEVMODE and
+// a DEVNAMES) that choose the printer and its settings the dialog starts with (the default printer
+// otherwise); a DEVMODE counts only the fields its dmFields names, so a partly filled record serves. On
+// return both hold the choice, in blocks the caller then owns and frees (the given ones are reused when they
+// are large enough). With PD_USEDEVMODECOPIESANDCOLLATE the copies and collation are returned in the DEVMODE
+// (nCopies 1, PD_COLLATE clear); otherwise in nCopies and PD_COLLATE, the DEVMODE then asking for one copy.
+// With PD_RETURNDC (or PD_RETURNIC) hDC receives a context of the chosen printer with those settings, which
+// the caller deletes. PD_RETURNDEFAULT fills the blocks (which must be null) for the default printer without
 // showing anything; PD_PRINTSETUP shows the printer-setup dialog (printer, paper, source and orientation)
 // instead of the print dialog.
 struct PRINTDLGA {
@@ -309,14 +309,14 @@ typedef UINT_PTR (*LPPAGESETUPHOOK)(HWND, UINT, WPARAM, LPARAM);
 typedef UINT_PTR (*LPPAGEPAINTHOOK)(HWND, UINT, WPARAM, LPARAM);
 
 // The page-setup dialog's structure. Lengths are in hundredths of a millimetre with
-// PSD_INHUNDREDTHSOFMILLIMETERS, in thousandths of an inch with PSD_INTHOUSANDTHSOFINCHES, and otherwise in the
-// unit of the user's locale (its flag is then set on return). hDevMode and hDevNames work as in PRINTDLGA. The
-// paper is the DEVMODE's paper size code; a paper of its own size (DMPAPER_USER, or a code not listed) takes
-// its size from ptPaperSize when that is given, else from the DEVMODE. rtMargin holds the margins to start
-// with (PSD_MARGINS; an inch otherwise) and receives those chosen; rtMinMargin the least the user may choose
-// (PSD_MINMARGINS; the printer's unprintable edges otherwise). ptPaperSize receives the paper as turned.
-// PSD_RETURNDEFAULT fills the blocks (which must be null), the paper size and the printer's least margins for
-// the default printer without showing anything.
+// PSD_INHUNDREDTHSOFMILLIMETERS, in thousandths of an inch with PSD_INTHOUSANDTHSOFINCHES, and otherwise in
+// the unit of the user's locale (its flag is then set on return). hDevMode and hDevNames work as in
+// PRINTDLGA. The paper is the DEVMODE's paper size code; a paper of its own size (DMPAPER_USER, or a code not
+// listed) takes its size from ptPaperSize when that is given, else from the DEVMODE. rtMargin holds the
+// margins to start with (PSD_MARGINS; an inch otherwise) and receives those chosen; rtMinMargin the least the
+// user may choose (PSD_MINMARGINS; the printer's unprintable edges otherwise). ptPaperSize receives the paper
+// as turned. PSD_RETURNDEFAULT fills the blocks (which must be null), the paper size and the printer's least
+// margins for the default printer without showing anything.
 struct PAGESETUPDLGA {
     DWORD lStructSize;
     HWND hwndOwner;

@@ -38,8 +38,8 @@ INT_PTR run_commdlg(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, void* 
     // The template is read from memory that starts on a 4-byte boundary.
     std::vector<DWORD> aligned((bytes.size() + 3) / 4);
     std::copy(bytes.begin(), bytes.end(), reinterpret_cast<BYTE*>(aligned.data()));
-    INT_PTR r = DialogBoxIndirectParam(commdlg_module(), reinterpret_cast<LPCDLGTEMPLATE>(aligned.data()), owner,
-                                       proc, reinterpret_cast<LPARAM>(state));
+    INT_PTR r = DialogBoxIndirectParam(commdlg_module(), reinterpret_cast<LPCDLGTEMPLATE>(aligned.data()),
+                                       owner, proc, reinterpret_cast<LPARAM>(state));
     if (r == -1) set_commdlg_error(CDERR_DIALOGFAILURE);
     return r;
 }

@@ -1,5 +1,5 @@
-// What the common dialogs share: their resource module, the extended error of the last call, the modal run of a
-// template with the dialog's state, and the checks every function makes of its structure first.
+// What the common dialogs share: their resource module, the extended error of the last call, the modal run of
+// a template with the dialog's state, and the checks every function makes of its structure first.
 #pragma once
 
 #include <string>
@@ -31,9 +31,9 @@ template <class T> T* commdlg_keep_state(HWND dlg, LPARAM lp) {
     return reinterpret_cast<T*>(lp);
 }
 
-// The procedure of a common dialog over its state S: WM_INITDIALOG keeps the state and calls Init; OK ends the
-// dialog when Take accepts the fields (Take says why otherwise); Cancel ends it; every other message goes to
-// Handle, which returns TRUE for those it handled.
+// The procedure of a common dialog over its state S: WM_INITDIALOG keeps the state and calls Init; OK ends
+// the dialog when Take accepts the fields (Take says why otherwise); Cancel ends it; every other message goes
+// to Handle, which returns TRUE for those it handled.
 template <class S, void (*Init)(HWND, S*), bool (*Take)(HWND, S*), BOOL (*Handle)(HWND, S*, UINT, WPARAM)>
 INT_PTR commdlg_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) {

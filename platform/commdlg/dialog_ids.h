@@ -32,9 +32,10 @@ struct ControlRange {
     int count;
 };
 constexpr ControlRange kControlRanges[] = {
-    {"psh", kPushButtonBase, 16}, {"chx", kCheckBoxBase, 16}, {"rad", kRadioBase, 16}, {"grp", kGroupBase, 4},
-    {"frm", kFrameBase, 4},       {"rct", kRectBase, 4},      {"ico", kIconBase, 4},   {"stc", kStaticBase, 32},
-    {"lst", kListBase, 16},       {"cmb", kComboBase, 16},    {"edt", kEditBase, 16},  {"scr", kScrollBase, 8},
+    {"psh", kPushButtonBase, 16}, {"chx", kCheckBoxBase, 16}, {"rad", kRadioBase, 16},
+    {"grp", kGroupBase, 4},       {"frm", kFrameBase, 4},     {"rct", kRectBase, 4},
+    {"ico", kIconBase, 4},        {"stc", kStaticBase, 32},   {"lst", kListBase, 16},
+    {"cmb", kComboBase, 16},      {"edt", kEditBase, 16},     {"scr", kScrollBase, 8},
 };
 
 constexpr int psh1 = kPushButtonBase, psh2 = psh1 + 1, psh3 = psh1 + 2, psh4 = psh1 + 3, psh15 = psh1 + 14;

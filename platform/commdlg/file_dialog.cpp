@@ -1,5 +1,6 @@
-// The open and save file dialogs: the name typed or picked, checked by the flags, becomes the full path in the
-// caller's buffer. Typing a folder (or a pattern) and pressing Enter opens that folder (or shows those files).
+// The open and save file dialogs: the name typed or picked, checked by the flags, becomes the full path in
+// the caller's buffer. Typing a folder (or a pattern) and pressing Enter opens that folder (or shows those
+// files).
 #include <strings.h>
 
 #include <cstring>
@@ -43,7 +44,8 @@ std::vector<std::string> typed_names(const std::string& text) {
 }
 
 std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
     size_t start = s.find_first_not_of(' ');
     return start == std::string::npos ? std::string() : s.substr(start);
 }
@@ -63,13 +65,15 @@ bool accept_file(HWND dlg, const FileDialogState& s, const std::string& folder, 
         return false;
     }
     if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !is_folder(folder)) {
-        ask(dlg, s, path + "\nThe path does not exist.\nCheck the path and try again.", MB_OK | MB_ICONEXCLAMATION);
+        ask(dlg, s, path + "\nThe path does not exist.\nCheck the path and try again.",
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     const DWORD attributes = GetFileAttributesA(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if ((flags & OFN_FILEMUSTEXIST) && !exists) {
-        ask(dlg, s, path + "\nFile not found.\nCheck the file name and try again.", MB_OK | MB_ICONEXCLAMATION);
+        ask(dlg, s, path + "\nFile not found.\nCheck the file name and try again.",
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (exists && (flags & OFN_NOREADONLYRETURN) && (attributes & FILE_ATTRIBUTE_READONLY)) {
@@ -77,11 +81,12 @@ bool accept_file(HWND dlg, const FileDialogState& s, const std::string& folder, 
         return false;
     }
     if (s.save && exists && (flags & OFN_OVERWRITEPROMPT) &&
-        ask(dlg, s, path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        ask(dlg, s, path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) !=
+            IDYES)
         return false;
     if (!exists && (flags & OFN_CREATEPROMPT) &&
-        ask(dlg, s, path + "\nThis file does not exist.\nDo you want to create it?", MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
+        ask(dlg, s, path + "\nThis file does not exist.\nDo you want to create it?",
+            MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     return true;
 }
@@ -96,7 +101,8 @@ void finish(HWND dlg, FileDialogState* s, const std::string& folder, const std::
     } else {
         const char sep = (ofn->Flags & OFN_EXPLORER) ? '\0' : ' ';
         result = folder;
-        for (const std::string& n : names) result += sep + n;
+        for (const std::string& n : names)
+            result += sep + n;
         if (sep == '\0') result += '\0';
     }
     if (!ofn->lpstrFile || ofn->nMaxFile < result.size() + 1) {
@@ -111,7 +117,8 @@ void finish(HWND dlg, FileDialogState* s, const std::string& folder, const std::
     std::memcpy(ofn->lpstrFile, result.data(), result.size());
     ofn->lpstrFile[result.size()] = '\0';
     const std::string& first = names[0];
-    ofn->nFileOffset = static_cast<WORD>(names.size() == 1 ? result.size() - first.size() : folder.size() + 1);
+    ofn->nFileOffset =
+        static_cast<WORD>(names.size() == 1 ? result.size() - first.size() : folder.size() + 1);
     size_t dot = first.rfind('.');
     if (names.size() > 1)
         ofn->nFileExtension = 0;
@@ -132,7 +139,8 @@ void finish(HWND dlg, FileDialogState* s, const std::string& folder, const std::
         std::string ext = dot == std::string::npos ? std::string() : first.substr(dot + 1);
         if (strcasecmp(ext.c_str(), ofn->lpstrDefExt) != 0) ofn->Flags |= OFN_EXTENSIONDIFFERENT;
     }
-    if (!s->filters.empty()) ofn->nFilterIndex = static_cast<DWORD>(SendDlgItemMessage(dlg, cmb1, CB_GETCURSEL, 0, 0) + 1);
+    if (!s->filters.empty())
+        ofn->nFilterIndex = static_cast<DWORD>(SendDlgItemMessage(dlg, cmb1, CB_GETCURSEL, 0, 0) + 1);
     if (!(ofn->Flags & OFN_NOCHANGEDIR)) SetCurrentDirectoryA(folder.c_str());
     EndDialog(dlg, IDOK);
 }
@@ -143,7 +151,8 @@ void on_ok(HWND dlg, FileDialogState* s) {
     HWND folders = GetDlgItem(dlg, lst2);
     if (GetFocus() == folders) {
         LRESULT line = SendMessage(folders, LB_GETCURSEL, 0, 0);
-        if (line >= 0 && static_cast<size_t>(line) < s->folder_items.size() && s->folder_items[line] != s->folder) {
+        if (line >= 0 && static_cast<size_t>(line) < s->folder_items.size() &&
+            s->folder_items[line] != s->folder) {
             open_folder(dlg, s, s->folder_items[line]);
             return;
         }
@@ -159,7 +168,8 @@ void on_ok(HWND dlg, FileDialogState* s) {
             // A pattern, perhaps in another folder: show those files there.
             std::string there = dir.empty() ? s->folder : resolve_dialog_path(dir, s->folder);
             if (!is_folder(there)) {
-                ask(dlg, *s, text + "\nThe path does not exist.\nCheck the path and try again.", MB_OK | MB_ICONEXCLAMATION);
+                ask(dlg, *s, text + "\nThe path does not exist.\nCheck the path and try again.",
+                    MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
             s->pattern = name;
@@ -194,7 +204,8 @@ void on_file_selected(HWND dlg) {
     if (names.size() == 1) {
         text = names[0];
     } else {
-        for (const std::string& n : names) text += (text.empty() ? "\"" : " \"") + n + "\"";
+        for (const std::string& n : names)
+            text += (text.empty() ? "\"" : " \"") + n + "\"";
     }
     if (!names.empty()) SetDlgItemText(dlg, edt1, text.c_str());
 }
@@ -231,7 +242,8 @@ void init(HWND dlg, FileDialogState* s) {
     for (const FileFilter& f : s->filters)
         SendDlgItemMessage(dlg, cmb1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
     if (!s->filters.empty()) {
-        DWORD index = ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= s->filters.size() ? ofn->nFilterIndex : 1;
+        DWORD index =
+            ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= s->filters.size() ? ofn->nFilterIndex : 1;
         SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, index - 1, 0);
     }
     SendDlgItemMessage(dlg, edt1, EM_LIMITTEXT, MAX_PATH, 0);
@@ -255,8 +267,12 @@ INT_PTR file_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     const int id = LOWORD(wp);
     const WORD code = HIWORD(wp);
     switch (id) {
-    case IDOK: on_ok(dlg, s); return TRUE;
-    case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
+    case IDOK:
+        on_ok(dlg, s);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dlg, IDCANCEL);
+        return TRUE;
     case lst1:
         if (code == LBN_SELCHANGE) on_file_selected(dlg);
         if (code == LBN_DBLCLK) on_ok(dlg, s);
@@ -270,7 +286,8 @@ INT_PTR file_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     case cmb2:
         if (code == CBN_SELCHANGE) on_drive_chosen(dlg, s);
         return TRUE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -282,7 +299,8 @@ BOOL run_file_dialog(LPOPENFILENAMEA ofn, bool save) {
     s.title = ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Save As" : "Open";
     s.filters = parse_filters(ofn->lpstrFilter);
     // The initial folder: the one in the initial file name, else the one given, else the current one.
-    std::string start = ofn->lpstrFile ? std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile)) : "";
+    std::string start =
+        ofn->lpstrFile ? std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile)) : "";
     std::string dir, name;
     path_split(start, &dir, &name);
     if (!name.empty() && !has_wildcard(name) && !valid_file_name(name)) {
@@ -290,7 +308,8 @@ BOOL run_file_dialog(LPOPENFILENAMEA ofn, bool save) {
         return FALSE;
     }
     s.folder = current_folder();
-    for (const std::string& candidate : {dir, std::string(ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "")}) {
+    for (const std::string& candidate :
+         {dir, std::string(ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "")}) {
         if (candidate.empty()) continue;
         std::string full = resolve_dialog_path(candidate, s.folder);
         if (is_folder(full)) {
@@ -301,7 +320,10 @@ BOOL run_file_dialog(LPOPENFILENAMEA ofn, bool save) {
     if (has_wildcard(name))
         s.pattern = name;
     else if (!s.filters.empty())
-        s.pattern = s.filters[ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= s.filters.size() ? ofn->nFilterIndex - 1 : 0].patterns;
+        s.pattern =
+            s.filters[ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= s.filters.size() ? ofn->nFilterIndex - 1
+                                                                                      : 0]
+                .patterns;
     else
         s.pattern = "*.*";
 

@@ -17,17 +17,17 @@ struct FileDialogState {
     OPENFILENAMEA* ofn = nullptr;
     bool save = false;
     std::string title;
-    std::string folder;                     // the open folder
+    std::string folder; // the open folder
     std::vector<FileFilter> filters;
-    std::string pattern;                    // the patterns the file list shows
-    std::vector<std::string> folder_items;  // the folder of each line of the folder list
+    std::string pattern;                   // the patterns the file list shows
+    std::vector<std::string> folder_items; // the folder of each line of the folder list
 };
 
 // ---- Paths (file_dialog_paths.cpp).
 
 // The full Windows form of `text` typed while `folder` is open: a drive path, a POSIX path (a leading
-// separator, as the path layer takes it) or a path relative to the folder; "." and ".." folded away, never above
-// a root.
+// separator, as the path layer takes it) or a path relative to the folder; "." and ".." folded away, never
+// above a root.
 std::string resolve_dialog_path(std::string_view text, const std::string& folder);
 // The process's current directory in the Windows form.
 std::string current_folder();

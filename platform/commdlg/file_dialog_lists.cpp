@@ -13,7 +13,8 @@ constexpr int kIndent = 2; // blanks per level in the folder list
 
 // The entries of `folder` that are folders (`folders`) or files matching one of `patterns`; hidden entries
 // (names starting with '.') are left out, as are "." and "..".
-std::vector<std::string> entries(const std::string& folder, bool folders, const std::vector<std::string>& patterns) {
+std::vector<std::string> entries(const std::string& folder, bool folders,
+                                 const std::vector<std::string>& patterns) {
     std::vector<std::string> out;
     WIN32_FIND_DATAA fd;
     HANDLE find = FindFirstFileA(folder_join(folder, "*").c_str(), &fd);
@@ -25,7 +26,8 @@ std::vector<std::string> entries(const std::string& folder, bool folders, const 
         if (is_dir != folders) continue;
         if (!folders) {
             bool match = false;
-            for (const std::string& p : patterns) match = match || wildcard_match(p, name);
+            for (const std::string& p : patterns)
+                match = match || wildcard_match(p, name);
             if (!match) continue;
         }
         out.emplace_back(name);
@@ -51,7 +53,8 @@ void fill_folder_list(HWND dlg, FileDialogState* s) {
         i = end + 1;
     }
     const size_t open_line = lines.size() - 1;
-    for (const std::string& sub : entries(s->folder, true, {})) lines.emplace_back(sub, folder_join(s->folder, sub));
+    for (const std::string& sub : entries(s->folder, true, {}))
+        lines.emplace_back(sub, folder_join(s->folder, sub));
     for (size_t k = 0; k < lines.size(); ++k) {
         size_t depth = k <= open_line ? k : open_line + 1;
         std::string text(depth * kIndent, ' ');
@@ -115,7 +118,8 @@ std::vector<std::string> selected_files(HWND dlg) {
     int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         if (SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
-        std::string name(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+        std::string name(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1,
+                         '\0');
         SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name.data()));
         name.resize(std::strlen(name.c_str()));
         out.push_back(name);

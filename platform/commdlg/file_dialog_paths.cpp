@@ -20,9 +20,11 @@ std::string fold_under_root(char drive, std::string_view rest) {
     std::vector<std::string> parts;
     size_t i = 0;
     while (i < rest.size()) {
-        while (i < rest.size() && is_sep(rest[i])) ++i;
+        while (i < rest.size() && is_sep(rest[i]))
+            ++i;
         size_t start = i;
-        while (i < rest.size() && !is_sep(rest[i])) ++i;
+        while (i < rest.size() && !is_sep(rest[i]))
+            ++i;
         std::string_view part = rest.substr(start, i - start);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
@@ -47,7 +49,8 @@ std::string resolve_dialog_path(std::string_view text, const std::string& folder
         std::string_view rest = text.substr(2);
         bool same_drive = !folder.empty() && (folder[0] & ~0x20) == (text[0] & ~0x20);
         if (!rest.empty() && is_sep(rest[0])) return fold_under_root(text[0], rest);
-        if (same_drive) return fold_under_root(text[0], std::string(folder.substr(3)) + "\\" + std::string(rest));
+        if (same_drive)
+            return fold_under_root(text[0], std::string(folder.substr(3)) + "\\" + std::string(rest));
         return fold_under_root(text[0], rest);
     }
     if (!text.empty() && is_sep(text[0])) {
@@ -80,7 +83,8 @@ bool valid_file_name(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || c == '"' || c == '*' || c == '?' || c == '<' || c == '>' || c == '|' || c == ':' || is_sep(c))
+        if (u < 32 || c == '"' || c == '*' || c == '?' || c == '<' || c == '>' || c == '|' || c == ':' ||
+            is_sep(c))
             return false;
     }
     return true;
@@ -97,8 +101,10 @@ std::vector<std::string> split_patterns(std::string_view patterns) {
         size_t end = patterns.find(';', i);
         if (end == std::string_view::npos) end = patterns.size();
         std::string_view p = patterns.substr(i, end - i);
-        while (!p.empty() && p.front() == ' ') p.remove_prefix(1);
-        while (!p.empty() && p.back() == ' ') p.remove_suffix(1);
+        while (!p.empty() && p.front() == ' ')
+            p.remove_prefix(1);
+        while (!p.empty() && p.back() == ' ')
+            p.remove_suffix(1);
         if (!p.empty()) out.emplace_back(p);
         i = end + 1;
     }

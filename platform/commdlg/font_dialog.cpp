@@ -1,7 +1,7 @@
 // The font dialog: a face from the families the layer knows (the program's own face names and the faces
 // installed through fontconfig), a style, a size in points (tenths allowed, "10.5") and, with CF_EFFECTS,
-// strike-out, underline and a colour; a sample shows the choice. OK puts it into the caller's LOGFONT, with the
-// height for the screen (or the printer context given), and the size in tenths of a point.
+// strike-out, underline and a colour; a sample shows the choice. OK puts it into the caller's LOGFONT, with
+// the height for the screen (or the printer context given), and the size in tenths of a point.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,10 +34,10 @@ struct NamedColour {
     COLORREF colour;
 };
 constexpr NamedColour kColours[] = {
-    {"Black", RGB(0, 0, 0)},       {"Maroon", RGB(128, 0, 0)},   {"Green", RGB(0, 128, 0)},
-    {"Olive", RGB(128, 128, 0)},   {"Navy", RGB(0, 0, 128)},     {"Purple", RGB(128, 0, 128)},
-    {"Teal", RGB(0, 128, 128)},    {"Gray", RGB(128, 128, 128)}, {"Silver", RGB(192, 192, 192)},
-    {"Red", RGB(255, 0, 0)},       {"Lime", RGB(0, 255, 0)},     {"Yellow", RGB(255, 255, 0)},
+    {"Black", RGB(0, 0, 0)},       {"Maroon", RGB(128, 0, 0)},    {"Green", RGB(0, 128, 0)},
+    {"Olive", RGB(128, 128, 0)},   {"Navy", RGB(0, 0, 128)},      {"Purple", RGB(128, 0, 128)},
+    {"Teal", RGB(0, 128, 128)},    {"Gray", RGB(128, 128, 128)},  {"Silver", RGB(192, 192, 192)},
+    {"Red", RGB(255, 0, 0)},       {"Lime", RGB(0, 255, 0)},      {"Yellow", RGB(255, 255, 0)},
     {"Blue", RGB(0, 0, 255)},      {"Fuchsia", RGB(255, 0, 255)}, {"Aqua", RGB(0, 255, 255)},
     {"White", RGB(255, 255, 255)},
 };
@@ -66,7 +66,8 @@ int parse_size(const std::string& text) {
     if (t.empty() || t.size() > 6) return -1;
     char* end = nullptr;
     double v = std::strtod(t.c_str(), &end);
-    while (end && *end == ' ') ++end;
+    while (end && *end == ' ')
+        ++end;
     if (!end || *end || v <= 0 || v > 1638) return -1;
     return static_cast<int>(v * 10 + 0.5);
 }
@@ -94,8 +95,10 @@ FontChoice current_choice(HWND dlg, const FontDialogState& s) {
     c.strike = IsDlgButtonChecked(dlg, chx1) == BST_CHECKED;
     c.underline = IsDlgButtonChecked(dlg, chx2) == BST_CHECKED;
     LRESULT at = SendDlgItemMessage(dlg, cmb4, CB_GETCURSEL, 0, 0);
-    c.colour = at >= 0 ? static_cast<COLORREF>(SendDlgItemMessage(dlg, cmb4, CB_GETITEMDATA, static_cast<WPARAM>(at), 0))
-                       : s.cf->rgbColors;
+    c.colour =
+        at >= 0
+            ? static_cast<COLORREF>(SendDlgItemMessage(dlg, cmb4, CB_GETITEMDATA, static_cast<WPARAM>(at), 0))
+            : s.cf->rgbColors;
     return c;
 }
 
@@ -117,7 +120,8 @@ LOGFONT logfont_of(const FontChoice& c, const FontDialogState& s, const LOGFONT&
     for (const FontFamily& f : s.families)
         if (strcasecmp(f.name.c_str(), c.face.c_str()) == 0) fixed = f.fixed_pitch;
     lf.lfCharSet = strcasecmp(c.face.c_str(), "Terminal") == 0 ? OEM_CHARSET : ANSI_CHARSET;
-    lf.lfPitchAndFamily = fixed ? (FIXED_PITCH | FF_MODERN) : (lf.lfPitchAndFamily & 0x03 ? lf.lfPitchAndFamily : DEFAULT_PITCH);
+    lf.lfPitchAndFamily = fixed ? (FIXED_PITCH | FF_MODERN)
+                                : (lf.lfPitchAndFamily & 0x03 ? lf.lfPitchAndFamily : DEFAULT_PITCH);
     return lf;
 }
 
@@ -158,11 +162,14 @@ bool take_choice(HWND dlg, FontDialogState* s) {
             c.face = f.name;
         }
     if (c.face.empty() || ((cf->Flags & CF_FORCEFONTEXIST) && !known_face)) {
-        refuse_field(dlg, cmb1, "There is no font with that name.\nChoose a font from the list of fonts.", "Font");
+        refuse_field(dlg, cmb1, "There is no font with that name.\nChoose a font from the list of fonts.",
+                     "Font");
         return false;
     }
     if (c.style < 0 && (cf->Flags & CF_FORCEFONTEXIST)) {
-        refuse_field(dlg, cmb2, "This font is not available in that style.\nChoose a style from the list of styles.", "Font");
+        refuse_field(dlg, cmb2,
+                     "This font is not available in that style.\nChoose a style from the list of styles.",
+                     "Font");
         return false;
     }
     if (c.tenths < 0) {
@@ -171,7 +178,8 @@ bool take_choice(HWND dlg, FontDialogState* s) {
     }
     if ((cf->Flags & CF_LIMITSIZE) && (c.tenths < cf->nSizeMin * 10 || c.tenths > cf->nSizeMax * 10)) {
         char text[80];
-        std::snprintf(text, sizeof text, "Size must be between %d and %d points.", cf->nSizeMin, cf->nSizeMax);
+        std::snprintf(text, sizeof text, "Size must be between %d and %d points.", cf->nSizeMin,
+                      cf->nSizeMax);
         refuse_field(dlg, cmb3, text, "Font");
         return false;
     }
@@ -181,9 +189,10 @@ bool take_choice(HWND dlg, FontDialogState* s) {
     cf->iPointSize = c.tenths;
     if (cf->Flags & CF_EFFECTS) cf->rgbColors = c.colour;
     const StyleChoice& st = kStyles[c.style];
-    cf->nFontType = static_cast<WORD>(SCREEN_FONTTYPE | ((cf->Flags & CF_PRINTERFONTS) ? PRINTER_FONTTYPE : 0) |
-                                      (st.bold ? BOLD_FONTTYPE : 0) | (st.italic ? ITALIC_FONTTYPE : 0) |
-                                      (!st.bold && !st.italic ? REGULAR_FONTTYPE : 0));
+    cf->nFontType =
+        static_cast<WORD>(SCREEN_FONTTYPE | ((cf->Flags & CF_PRINTERFONTS) ? PRINTER_FONTTYPE : 0) |
+                          (st.bold ? BOLD_FONTTYPE : 0) | (st.italic ? ITALIC_FONTTYPE : 0) |
+                          (!st.bold && !st.italic ? REGULAR_FONTTYPE : 0));
     if ((cf->Flags & CF_USESTYLE) && cf->lpszStyle) std::strcpy(cf->lpszStyle, st.name);
     return true;
 }
@@ -201,8 +210,8 @@ FontChoice starting_choice(const FontDialogState& s) {
         c.strike = lf.lfStrikeOut;
         c.underline = lf.lfUnderline;
         if (lf.lfHeight < 0) {
-            // A character height in pixels stands for the whole point size nearest it (13 pixels at 96 dots per
-            // inch are 10 points), so that a size given in points comes back as it went in.
+            // A character height in pixels stands for the whole point size nearest it (13 pixels at 96 dots
+            // per inch are 10 points), so that a size given in points comes back as it went in.
             c.tenths = MulDiv(-lf.lfHeight, 72, s.dpi) * 10;
         } else if (lf.lfHeight > 0) {
             // A cell height: the size is what remains without the internal leading.
@@ -230,10 +239,12 @@ void init(HWND dlg, FontDialogState* s) {
     const DWORD flags = s->cf->Flags;
     show_dialog_item(dlg, psh3, flags & CF_APPLY);
     show_dialog_item(dlg, pshHelp, flags & CF_SHOWHELP);
-    for (int id : {grp1, chx1, chx2, stc4, cmb4}) show_dialog_item(dlg, id, flags & CF_EFFECTS);
+    for (int id : {grp1, chx1, chx2, stc4, cmb4})
+        show_dialog_item(dlg, id, flags & CF_EFFECTS);
     for (const FontFamily& f : s->families)
         SendDlgItemMessage(dlg, cmb1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.name.c_str()));
-    for (const StyleChoice& st : kStyles) SendDlgItemMessage(dlg, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(st.name));
+    for (const StyleChoice& st : kStyles)
+        SendDlgItemMessage(dlg, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(st.name));
     for (int size : kSizes) {
         std::string t = std::to_string(size);
         SendDlgItemMessage(dlg, cmb3, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
@@ -242,7 +253,8 @@ void init(HWND dlg, FontDialogState* s) {
     bool listed = false;
     for (const NamedColour& nc : kColours) {
         LRESULT at = SendDlgItemMessage(dlg, cmb4, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(nc.name));
-        SendDlgItemMessage(dlg, cmb4, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(nc.colour));
+        SendDlgItemMessage(dlg, cmb4, CB_SETITEMDATA, static_cast<WPARAM>(at),
+                           static_cast<LPARAM>(nc.colour));
         if (nc.colour == (c.colour & 0xFFFFFF)) {
             SendDlgItemMessage(dlg, cmb4, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
             listed = true;
@@ -254,7 +266,8 @@ void init(HWND dlg, FontDialogState* s) {
         SendDlgItemMessage(dlg, cmb4, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
     }
     // The face: the one named when it is listed (in the list's spelling), else as named, else the first.
-    LRESULT face = SendDlgItemMessage(dlg, cmb1, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(c.face.c_str()));
+    LRESULT face = SendDlgItemMessage(dlg, cmb1, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(c.face.c_str()));
     if (face >= 0)
         SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, static_cast<WPARAM>(face), 0);
     else if (!c.face.empty())
@@ -264,7 +277,8 @@ void init(HWND dlg, FontDialogState* s) {
     SendDlgItemMessage(dlg, cmb2, CB_SETCURSEL, static_cast<WPARAM>(c.style), 0);
     if (c.tenths > 0) {
         std::string t = size_text(c.tenths);
-        LRESULT at = SendDlgItemMessage(dlg, cmb3, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(t.c_str()));
+        LRESULT at = SendDlgItemMessage(dlg, cmb3, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(t.c_str()));
         if (at >= 0)
             SendDlgItemMessage(dlg, cmb3, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
         else
@@ -321,5 +335,6 @@ BOOL ChooseFontA(LPCHOOSEFONTA cf) {
     if (s.dpi <= 0) s.dpi = kScreenDpi;
     DialogTemplate tmpl;
     if (!load_commdlg_template(FONTDLGORD, &tmpl)) return FALSE;
-    return run_commdlg(tmpl, cf->hwndOwner, commdlg_proc<FontDialogState, init, take_choice, handle>, &s) == IDOK;
+    return run_commdlg(tmpl, cf->hwndOwner, commdlg_proc<FontDialogState, init, take_choice, handle>, &s) ==
+           IDOK;
 }

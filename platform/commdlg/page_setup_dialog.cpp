@@ -32,21 +32,27 @@ LONG& side(RECT& r, int i) {
 // The lengths of the caller's unit.
 struct Unit {
     bool metric = true; // hundredths of a millimetre; else thousandths of an inch
-    int from_tenths_mm(int tenths) const { return metric ? tenths * 10 : static_cast<int>(std::lround(tenths * 1000.0 / 254)); }
-    int to_tenths_mm(int n) const { return metric ? n / 10 : static_cast<int>(std::lround(n * 254.0 / 1000)); }
+    int from_tenths_mm(int tenths) const {
+        return metric ? tenths * 10 : static_cast<int>(std::lround(tenths * 1000.0 / 254));
+    }
+    int to_tenths_mm(int n) const {
+        return metric ? n / 10 : static_cast<int>(std::lround(n * 254.0 / 1000));
+    }
     // 2050 hundredths as "20.5" (millimetres), 750 thousandths as "0.75" (inches).
     std::string text(int n) const {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.2f", n / (metric ? 100.0 : 1000.0));
         std::string t = buf;
-        while (t.back() == '0') t.pop_back();
+        while (t.back() == '0')
+            t.pop_back();
         if (t.back() == '.') t.pop_back();
         return t;
     }
     // A typed length ("20.5", "20,5"); -1 for anything else.
     int parse(std::string t) const {
         std::replace(t.begin(), t.end(), ',', '.');
-        while (!t.empty() && t.back() == ' ') t.pop_back();
+        while (!t.empty() && t.back() == ' ')
+            t.pop_back();
         if (t.empty() || t.size() > 8 || t[0] == '-' || t[0] == '+') return -1;
         char* end = nullptr;
         double v = std::strtod(t.c_str(), &end);
@@ -70,14 +76,14 @@ struct PageSetupState {
     PAGESETUPDLGA* psd = nullptr;
     PrinterChoice choice;
     Unit unit;
-    RECT margins{};     // in the unit: the ones to start with, then those chosen
-    RECT min_margins{}; // in the unit
+    RECT margins{};       // in the unit: the ones to start with, then those chosen
+    RECT min_margins{};   // in the unit
     std::string shown[4]; // the margin texts as first shown, so that untouched ones keep their exact value
 };
 
 RECT printer_min_margins(const gdi::PrinterEntry& p, const Unit& u) {
-    return RECT{u.from_tenths_mm(p.margin_left), u.from_tenths_mm(p.margin_top), u.from_tenths_mm(p.margin_right),
-                u.from_tenths_mm(p.margin_bottom)};
+    return RECT{u.from_tenths_mm(p.margin_left), u.from_tenths_mm(p.margin_top),
+                u.from_tenths_mm(p.margin_right), u.from_tenths_mm(p.margin_bottom)};
 }
 
 // The paper as it lies, in the unit.
@@ -162,8 +168,10 @@ void init(HWND dlg, PageSetupState* s) {
     char group[48];
     std::snprintf(group, sizeof group, "Margins (%s)", s->unit.name());
     SetDlgItemText(dlg, grp4, group);
-    for (int id : {stc2, cmb2, stc3, cmb3}) EnableWindow(GetDlgItem(dlg, id), !(flags & PSD_DISABLEPAPER));
-    for (int id : {rad1, rad2}) EnableWindow(GetDlgItem(dlg, id), !(flags & PSD_DISABLEORIENTATION));
+    for (int id : {stc2, cmb2, stc3, cmb3})
+        EnableWindow(GetDlgItem(dlg, id), !(flags & PSD_DISABLEPAPER));
+    for (int id : {rad1, rad2})
+        EnableWindow(GetDlgItem(dlg, id), !(flags & PSD_DISABLEORIENTATION));
     for (int id : {stc15, edt4, stc16, edt6, stc17, edt5, stc18, edt7})
         EnableWindow(GetDlgItem(dlg, id), !(flags & PSD_DISABLEMARGINS));
     EnableWindow(GetDlgItem(dlg, psh3), !(flags & PSD_DISABLEPRINTER));
@@ -184,17 +192,20 @@ bool take_choice(HWND dlg, PageSetupState* s) {
             if (t == s->shown[i]) continue;
             side(m, i) = s->unit.parse(t);
             if (side(m, i) < 0) {
-                refuse(dlg, kMarginFields[i], std::string("Enter the ") + kMarginNames[i] + " margin as a number of " +
-                                                  s->unit.name() + ".");
+                refuse(dlg, kMarginFields[i],
+                       std::string("Enter the ") + kMarginNames[i] + " margin as a number of " +
+                           s->unit.name() + ".");
                 return false;
             }
         }
         // A margin the user changed may not come closer to the edge than the printer can print.
         for (int i = 0; i < 4; ++i)
-            if (dialog_item_text(dlg, kMarginFields[i]) != s->shown[i] && side(m, i) < side(s->min_margins, i)) {
-                refuse(dlg, kMarginFields[i], std::string("The ") + kMarginNames[i] + " margin must be at least " +
-                                                  s->unit.text(side(s->min_margins, i)) + " " + s->unit.name() +
-                                                  ": the printer cannot print closer to the edge.");
+            if (dialog_item_text(dlg, kMarginFields[i]) != s->shown[i] &&
+                side(m, i) < side(s->min_margins, i)) {
+                refuse(dlg, kMarginFields[i],
+                       std::string("The ") + kMarginNames[i] + " margin must be at least " +
+                           s->unit.text(side(s->min_margins, i)) + " " + s->unit.name() +
+                           ": the printer cannot print closer to the edge.");
                 return false;
             }
         // Opposite margins must leave some paper; the field named is the one of the pair the user changed.
@@ -227,7 +238,8 @@ BOOL handle(HWND dlg, PageSetupState* s, UINT msg, WPARAM wp) {
         read_paper_group(dlg, &s->choice.mode);
         if (run_printer_setup(dlg, &s->choice, s->psd->Flags & PSD_SHOWHELP)) {
             fill_paper_group(dlg, s->choice.mode);
-            if (!(s->psd->Flags & PSD_MINMARGINS)) s->min_margins = printer_min_margins(s->choice.printer, s->unit);
+            if (!(s->psd->Flags & PSD_MINMARGINS))
+                s->min_margins = printer_min_margins(s->choice.printer, s->unit);
             redraw_sample(dlg);
         }
         return TRUE;
@@ -282,10 +294,13 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA psd) {
     }
     const int inch = s.unit.metric ? 2500 : 1000;
     s.margins = (psd->Flags & PSD_MARGINS) ? psd->rtMargin : RECT{inch, inch, inch, inch};
-    s.min_margins = (psd->Flags & PSD_MINMARGINS) ? psd->rtMinMargin : printer_min_margins(s.choice.printer, s.unit);
+    s.min_margins =
+        (psd->Flags & PSD_MINMARGINS) ? psd->rtMinMargin : printer_min_margins(s.choice.printer, s.unit);
     DialogTemplate tmpl;
     if (!load_commdlg_template(PAGESETUPDLGORD, &tmpl)) return FALSE;
-    if (run_commdlg(tmpl, psd->hwndOwner, commdlg_proc<PageSetupState, init, take_choice, handle>, &s) != IDOK) return FALSE;
+    if (run_commdlg(tmpl, psd->hwndOwner, commdlg_proc<PageSetupState, init, take_choice, handle>, &s) !=
+        IDOK)
+        return FALSE;
     hand_back_lengths(psd, s);
     psd->rtMargin = s.margins;
     return write_printer_choice(s.choice, false, &psd->hDevMode, &psd->hDevNames);

@@ -56,7 +56,8 @@ void init(HWND dlg, PrintState* s) {
     show_dialog_item(dlg, pshHelp, flags & PD_SHOWHELP);
 
     const bool pages = !(flags & PD_NOPAGENUMS);
-    for (int id : {rad3, stc2, edt1, stc3, edt2}) EnableWindow(GetDlgItem(dlg, id), pages);
+    for (int id : {rad3, stc2, edt1, stc3, edt2})
+        EnableWindow(GetDlgItem(dlg, id), pages);
     EnableWindow(GetDlgItem(dlg, rad2), !(flags & PD_NOSELECTION));
     int range = rad1;
     if ((flags & PD_PAGENUMS) && pages) range = rad3;
@@ -73,7 +74,8 @@ void init(HWND dlg, PrintState* s) {
     CheckDlgButton(dlg, chx2, collate ? BST_CHECKED : BST_UNCHECKED);
 }
 
-// Checks the range and the copies and keeps the choice; false (after saying why) when a field cannot be taken.
+// Checks the range and the copies and keeps the choice; false (after saying why) when a field cannot be
+// taken.
 bool take_choice(HWND dlg, PrintState* s) {
     PRINTDLGA& pd = *s->pd;
     const bool range = IsDlgButtonChecked(dlg, rad3) == BST_CHECKED;
@@ -191,6 +193,7 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
     DialogTemplate tmpl;
     if (!load_commdlg_template(PRINTDLGORD, &tmpl)) return FALSE;
     s.printers = gdi::list_printers();
-    if (run_commdlg(tmpl, pd->hwndOwner, commdlg_proc<PrintState, init, take_choice, handle>, &s) != IDOK) return FALSE;
+    if (run_commdlg(tmpl, pd->hwndOwner, commdlg_proc<PrintState, init, take_choice, handle>, &s) != IDOK)
+        return FALSE;
     return hand_back(pd, s.choice, s.to_file);
 }

@@ -20,23 +20,57 @@ struct Named {
 
 // The papers offered, by their codes.
 constexpr Named kPaperNames[] = {
-    {1, "Letter"},         {2, "Letter Small"},        {3, "Tabloid"},          {4, "Ledger"},
-    {5, "Legal"},          {6, "Statement"},           {7, "Executive"},        {8, "A3"},
-    {9, "A4"},             {10, "A4 Small"},           {11, "A5"},              {12, "B4 (JIS)"},
-    {13, "B5 (JIS)"},      {14, "Folio"},              {15, "Quarto"},          {16, "10x14"},
-    {17, "11x17"},         {18, "Note"},               {19, "Envelope #9"},     {20, "Envelope #10"},
-    {21, "Envelope #11"},  {22, "Envelope #12"},       {23, "Envelope #14"},    {24, "C size sheet"},
-    {25, "D size sheet"},  {26, "E size sheet"},       {27, "Envelope DL"},     {28, "Envelope C5"},
-    {29, "Envelope C3"},   {30, "Envelope C4"},        {31, "Envelope C6"},     {32, "Envelope C65"},
-    {33, "Envelope B4"},   {34, "Envelope B5"},        {35, "Envelope B6"},     {36, "Envelope"},
-    {37, "Envelope Monarch"}, {38, "6 3/4 Envelope"},  {39, "US Std Fanfold"},  {40, "German Std Fanfold"},
+    {1, "Letter"},
+    {2, "Letter Small"},
+    {3, "Tabloid"},
+    {4, "Ledger"},
+    {5, "Legal"},
+    {6, "Statement"},
+    {7, "Executive"},
+    {8, "A3"},
+    {9, "A4"},
+    {10, "A4 Small"},
+    {11, "A5"},
+    {12, "B4 (JIS)"},
+    {13, "B5 (JIS)"},
+    {14, "Folio"},
+    {15, "Quarto"},
+    {16, "10x14"},
+    {17, "11x17"},
+    {18, "Note"},
+    {19, "Envelope #9"},
+    {20, "Envelope #10"},
+    {21, "Envelope #11"},
+    {22, "Envelope #12"},
+    {23, "Envelope #14"},
+    {24, "C size sheet"},
+    {25, "D size sheet"},
+    {26, "E size sheet"},
+    {27, "Envelope DL"},
+    {28, "Envelope C5"},
+    {29, "Envelope C3"},
+    {30, "Envelope C4"},
+    {31, "Envelope C6"},
+    {32, "Envelope C65"},
+    {33, "Envelope B4"},
+    {34, "Envelope B5"},
+    {35, "Envelope B6"},
+    {36, "Envelope"},
+    {37, "Envelope Monarch"},
+    {38, "6 3/4 Envelope"},
+    {39, "US Std Fanfold"},
+    {40, "German Std Fanfold"},
     {41, "German Legal Fanfold"},
 };
 
 // The paper sources: the printing system picks the tray itself, so only automatic selection is offered, and
 // a source the caller asked for is kept.
-constexpr Named kSources[] = {{1, "Upper Tray"},      {2, "Lower Tray"},     {3, "Middle Tray"},
-                              {4, "Manual Feed"},     {5, "Envelope"},       {6, "Manual Envelope"},
+constexpr Named kSources[] = {{1, "Upper Tray"},
+                              {2, "Lower Tray"},
+                              {3, "Middle Tray"},
+                              {4, "Manual Feed"},
+                              {5, "Envelope"},
+                              {6, "Manual Envelope"},
                               {DMBIN_AUTO, "Automatically Select"}};
 
 const char* name_of(const Named* table, size_t n, int code) {
@@ -148,7 +182,8 @@ void add_line(HWND dlg, int id, const char* text, int code) {
 
 int selected_data(HWND dlg, int id, int otherwise) {
     LRESULT at = SendDlgItemMessage(dlg, id, CB_GETCURSEL, 0, 0);
-    return at < 0 ? otherwise : static_cast<int>(SendDlgItemMessage(dlg, id, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+    return at < 0 ? otherwise
+                  : static_cast<int>(SendDlgItemMessage(dlg, id, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
 }
 
 struct SetupState {
@@ -193,8 +228,9 @@ bool read_printer_choice(HGLOBAL dev_mode, HGLOBAL dev_names, PrinterChoice* out
     }
     std::string device;
     if (!read_devnames_device(dev_names, &device)) return false;
-    if (device.empty()) device.assign(reinterpret_cast<const char*>(given.dmDeviceName),
-                                      strnlen(reinterpret_cast<const char*>(given.dmDeviceName), CCHDEVICENAME));
+    if (device.empty())
+        device.assign(reinterpret_cast<const char*>(given.dmDeviceName),
+                      strnlen(reinterpret_cast<const char*>(given.dmDeviceName), CCHDEVICENAME));
     *out = default_printer_choice();
     gdi::PrinterEntry named;
     if (!device.empty() && strcasecmp(device.c_str(), out->printer.name.c_str()) != 0 &&
@@ -275,7 +311,8 @@ bool take_printer_change(HWND dlg, PrinterChoice* c) {
 
 void fill_paper_group(HWND dlg, const DEVMODE& m) {
     SendDlgItemMessage(dlg, cmb2, CB_RESETCONTENT, 0, 0);
-    for (const Named& p : kPaperNames) add_line(dlg, cmb2, p.name, p.code);
+    for (const Named& p : kPaperNames)
+        add_line(dlg, cmb2, p.name, p.code);
     if (select_by_data(dlg, cmb2, m.dmPaperSize) < 0) {
         add_line(dlg, cmb2, "Custom size", DMPAPER_USER);
         select_by_data(dlg, cmb2, DMPAPER_USER);
@@ -307,7 +344,8 @@ bool run_printer_setup(HWND owner, PrinterChoice* c, bool show_help) {
     s.choice = *c;
     s.printers = gdi::list_printers();
     s.show_help = show_help;
-    if (run_commdlg(tmpl, owner, commdlg_proc<SetupState, init_setup, take_setup, handle_setup>, &s) != IDOK) return false;
+    if (run_commdlg(tmpl, owner, commdlg_proc<SetupState, init_setup, take_setup, handle_setup>, &s) != IDOK)
+        return false;
     *c = s.choice;
     return true;
 }

@@ -1,6 +1,6 @@
-// What the print, printer-setup and page-setup dialogs share: the printer and settings a dialog works on, read
-// from the caller's DEVMODE and DEVNAMES blocks and handed back in them; the printer group (choice of printer
-// with its type, place and comment) and the paper group (paper size, source and orientation) of their
+// What the print, printer-setup and page-setup dialogs share: the printer and settings a dialog works on,
+// read from the caller's DEVMODE and DEVNAMES blocks and handed back in them; the printer group (choice of
+// printer with its type, place and comment) and the paper group (paper size, source and orientation) of their
 // templates; and the printer-setup dialog, which the other two open for their Properties and Printer buttons.
 //
 // A PrinterChoice always holds complete settings: those of its printer, changed by the fields the caller's
@@ -20,8 +20,8 @@ struct PrinterChoice {
 
 // The printer and settings a dialog starts with: the printer the DEVNAMES block names, else the one the
 // DEVMODE's device name names, else (or when that printer is gone) the default printer; its settings changed
-// by the DEVMODE's fields. Null blocks name nothing. False, with CDERR_MEMLOCKFAILURE, for a handle that is no
-// global block, and with PDERR_INITFAILURE for a DEVNAMES block whose offsets lie outside it.
+// by the DEVMODE's fields. Null blocks name nothing. False, with CDERR_MEMLOCKFAILURE, for a handle that is
+// no global block, and with PDERR_INITFAILURE for a DEVNAMES block whose offsets lie outside it.
 bool read_printer_choice(HGLOBAL dev_mode, HGLOBAL dev_names, PrinterChoice* out);
 // The default printer with its own settings.
 PrinterChoice default_printer_choice();

@@ -113,8 +113,8 @@ dialog PRINTDLGORD 32 32 288 186
     caption "Print"
     style DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
     font 8 "MS Sans Serif"
-)rct"
-    + std::string(kPrinterGroup) + R"rct(
+)rct" + std::string(kPrinterGroup) +
+           R"rct(
     control Button psh2 "&Properties" 212 17 60 14 WS_TABSTOP | WS_GROUP
     control Button chx1 "Print to fi&le" 212 71 60 12 BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP
     control Button grp1 "Print range" 8 92 144 64 BS_GROUPBOX
@@ -139,8 +139,8 @@ dialog PRNSETUPDLGORD 30 30 288 170
     caption "Print Setup"
     style DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
     font 8 "MS Sans Serif"
-)rct"
-    + std::string(kPrinterGroup) + R"rct(
+)rct" + std::string(kPrinterGroup) +
+           R"rct(
     control Button grp2 "Paper" 8 92 164 50 BS_GROUPBOX
     control Static stc2 "Si&ze:" 16 108 36 9
     control ComboBox cmb2 "" 52 106 112 120 CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP
@@ -191,24 +191,39 @@ HMODULE commdlg_module() {
     static HMODULE module = [] {
         ResourceBuild build;
         for (const ControlRange& r : kControlRanges)
-            for (int i = 0; i < r.count; ++i) build.names[r.prefix + std::to_string(i + 1)] = r.first + i;
+            for (int i = 0; i < r.count; ++i)
+                build.names[r.prefix + std::to_string(i + 1)] = r.first + i;
         const std::pair<const char*, int> named[] = {
-            {"FILEOPENORD", FILEOPENORD},     {"FONTDLGORD", FONTDLGORD},
-            {"PRINTDLGORD", PRINTDLGORD},     {"PRNSETUPDLGORD", PRNSETUPDLGORD},
-            {"PAGESETUPDLGORD", PAGESETUPDLGORD}, {"DLG_COLOR", DLG_COLOR},
-            {"pshHelp", pshHelp},             {"COLOR_HUE", COLOR_HUE},
-            {"COLOR_SAT", COLOR_SAT},         {"COLOR_LUM", COLOR_LUM},
-            {"COLOR_RED", COLOR_RED},         {"COLOR_GREEN", COLOR_GREEN},
-            {"COLOR_BLUE", COLOR_BLUE},       {"COLOR_CURRENT", COLOR_CURRENT},
-            {"COLOR_RAINBOW", COLOR_RAINBOW}, {"COLOR_LUMSCROLL", COLOR_LUMSCROLL},
+            {"FILEOPENORD", FILEOPENORD},
+            {"FONTDLGORD", FONTDLGORD},
+            {"PRINTDLGORD", PRINTDLGORD},
+            {"PRNSETUPDLGORD", PRNSETUPDLGORD},
+            {"PAGESETUPDLGORD", PAGESETUPDLGORD},
+            {"DLG_COLOR", DLG_COLOR},
+            {"pshHelp", pshHelp},
+            {"COLOR_HUE", COLOR_HUE},
+            {"COLOR_SAT", COLOR_SAT},
+            {"COLOR_LUM", COLOR_LUM},
+            {"COLOR_RED", COLOR_RED},
+            {"COLOR_GREEN", COLOR_GREEN},
+            {"COLOR_BLUE", COLOR_BLUE},
+            {"COLOR_CURRENT", COLOR_CURRENT},
+            {"COLOR_RAINBOW", COLOR_RAINBOW},
+            {"COLOR_LUMSCROLL", COLOR_LUMSCROLL},
             {"COLOR_ADD", COLOR_ADD},
-            {"COLOR_MIX", COLOR_MIX},         {"COLOR_BOX1", COLOR_BOX1},
-            {"COLOR_CUSTOM1", COLOR_CUSTOM1}, {"COLOR_HUEACCEL", COLOR_HUEACCEL},
-            {"COLOR_SATACCEL", COLOR_SATACCEL}, {"COLOR_LUMACCEL", COLOR_LUMACCEL},
-            {"COLOR_REDACCEL", COLOR_REDACCEL}, {"COLOR_GREENACCEL", COLOR_GREENACCEL},
-            {"COLOR_BLUEACCEL", COLOR_BLUEACCEL}, {"COLOR_SOLID_LEFT", COLOR_SOLID_LEFT},
+            {"COLOR_MIX", COLOR_MIX},
+            {"COLOR_BOX1", COLOR_BOX1},
+            {"COLOR_CUSTOM1", COLOR_CUSTOM1},
+            {"COLOR_HUEACCEL", COLOR_HUEACCEL},
+            {"COLOR_SATACCEL", COLOR_SATACCEL},
+            {"COLOR_LUMACCEL", COLOR_LUMACCEL},
+            {"COLOR_REDACCEL", COLOR_REDACCEL},
+            {"COLOR_GREENACCEL", COLOR_GREENACCEL},
+            {"COLOR_BLUEACCEL", COLOR_BLUEACCEL},
+            {"COLOR_SOLID_LEFT", COLOR_SOLID_LEFT},
         };
-        for (const auto& [name, value] : named) build.names[name] = value;
+        for (const auto& [name, value] : named)
+            build.names[name] = value;
         std::string error;
         if (resource_build_add(&build, templates_text(), "commdlg templates", ".", &error) != 0) {
             std::fprintf(stderr, "%s\n", error.c_str());

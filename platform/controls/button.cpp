@@ -230,14 +230,16 @@ void draw_check_box(HDC dc, int x, int y, LRESULT check, bool enabled, bool push
 void half_ring(HDC dc, int l, int t, int r, int b, bool upper_left, int color) {
     HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(color));
     HGDIOBJ old = SelectObject(dc, pen);
-    if (upper_left) Arc(dc, l, t, r, b, r, t, l, b);
-    else Arc(dc, l, t, r, b, l, b, r, t);
+    if (upper_left)
+        Arc(dc, l, t, r, b, r, t, l, b);
+    else
+        Arc(dc, l, t, r, b, l, b, r, t);
     SelectObject(dc, old);
     DeleteObject(pen);
 }
 
-// The classic radio button: a sunken ring in two tones (shadow and dark shadow above and to the left, highlight
-// and light below and to the right) round the face, with a dot when checked.
+// The classic radio button: a sunken ring in two tones (shadow and dark shadow above and to the left,
+// highlight and light below and to the right) round the face, with a dot when checked.
 void draw_radio(HDC dc, int x, int y, bool checked, bool enabled, bool pushed) {
     HGDIOBJ op = SelectObject(dc, GetStockObject(NULL_PEN));
     HGDIOBJ ob = SelectObject(dc, GetSysColorBrush((!enabled || pushed) ? COLOR_3DFACE : COLOR_WINDOW));

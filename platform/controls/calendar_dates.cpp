@@ -73,7 +73,8 @@ bool cal_valid_date(const SYSTEMTIME& st) {
 }
 
 bool cal_valid(const SYSTEMTIME& st) {
-    return cal_valid_date(st) && st.wHour < 24 && st.wMinute < 60 && st.wSecond < 60 && st.wMilliseconds < 1000;
+    return cal_valid_date(st) && st.wHour < 24 && st.wMinute < 60 && st.wSecond < 60 &&
+           st.wMilliseconds < 1000;
 }
 
 long cal_day_number(int year, int month, int day) {
@@ -222,7 +223,9 @@ std::string cal_field_text(const DtField& f, const SYSTEMTIME& st) {
     case DtPart::Month:
         return f.width <= 2 ? number(st.wMonth, f.width) : cal_month_name(st.wMonth, f.width == 3);
     case DtPart::Year:
-        return f.width == 1 ? number(st.wYear % 10, 1) : f.width == 2 ? number(st.wYear % 100, 2) : number(st.wYear, 1);
+        return f.width == 1   ? number(st.wYear % 10, 1)
+               : f.width == 2 ? number(st.wYear % 100, 2)
+                              : number(st.wYear, 1);
     case DtPart::Hour12:
         return number(st.wHour % 12 == 0 ? 12 : st.wHour % 12, f.width);
     case DtPart::Hour24:

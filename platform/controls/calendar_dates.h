@@ -15,8 +15,8 @@ bool cal_leap(int year);
 int cal_days_in_month(int year, int month);
 // A real day of a year the controls accept.
 bool cal_valid(int year, int month, int day);
-bool cal_valid(const SYSTEMTIME& st);          // the date and the time of day
-bool cal_valid_date(const SYSTEMTIME& st);     // the date only
+bool cal_valid(const SYSTEMTIME& st);      // the date and the time of day
+bool cal_valid_date(const SYSTEMTIME& st); // the date only
 // Days since 1 January 1970 (negative before), and back.
 long cal_day_number(int year, int month, int day);
 void cal_from_day_number(long n, int* year, int* month, int* day);

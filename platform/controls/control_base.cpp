@@ -24,7 +24,8 @@ LRESULT notify_window_nm(HWND control, HWND to, UINT code, NMHDR* hdr) {
     hdr->idFrom = static_cast<UINT_PTR>(static_cast<UINT>(id));
     hdr->code = code;
     if (!to) return 0;
-    return SendMessage(to, WM_NOTIFY, static_cast<WPARAM>(static_cast<UINT>(id)), reinterpret_cast<LPARAM>(hdr));
+    return SendMessage(to, WM_NOTIFY, static_cast<WPARAM>(static_cast<UINT>(id)),
+                       reinterpret_cast<LPARAM>(hdr));
 }
 
 WNDPROC edit_control_proc() {

@@ -45,10 +45,11 @@ template <class T, class Paint> LRESULT paint_control(HWND hwnd, T* state, Paint
     return 0;
 }
 
-// Answers the messages that controls drawing themselves all answer alike: WM_ERASEBKGND (their painting covers
-// the background), WM_PAINT through `paint` as paint_control does, WM_ENABLE by drawing the control again, and,
-// for a state with a `focus` flag, WM_SETFOCUS and WM_KILLFOCUS by setting the flag and drawing again. Nothing
-// for other messages; a procedure that does more for one of these answers it itself before asking here.
+// Answers the messages that controls drawing themselves all answer alike: WM_ERASEBKGND (their painting
+// covers the background), WM_PAINT through `paint` as paint_control does, WM_ENABLE by drawing the control
+// again, and, for a state with a `focus` flag, WM_SETFOCUS and WM_KILLFOCUS by setting the flag and drawing
+// again. Nothing for other messages; a procedure that does more for one of these answers it itself before
+// asking here.
 template <class T, class Paint>
 std::optional<LRESULT> answer_drawing_message(HWND hwnd, UINT msg, T* state, Paint paint) {
     switch (msg) {
@@ -75,9 +76,9 @@ std::optional<LRESULT> answer_drawing_message(HWND hwnd, UINT msg, T* state, Pai
 // Sends WM_COMMAND with the control's id and `code` to its parent. False when the control is gone afterwards.
 bool notify_parent(HWND control, WORD code);
 
-// Sends WM_NOTIFY to the control's parent (the owner of a popup control): `hdr` is the notification's first part,
-// filled in here with the control, its id and `code`; a null `hdr` sends the header alone. Returns the parent's
-// answer (0 without a parent). The control may be gone afterwards.
+// Sends WM_NOTIFY to the control's parent (the owner of a popup control): `hdr` is the notification's first
+// part, filled in here with the control, its id and `code`; a null `hdr` sends the header alone. Returns the
+// parent's answer (0 without a parent). The control may be gone afterwards.
 LRESULT notify_parent_nm(HWND control, UINT code, NMHDR* hdr = nullptr);
 // The same, to the window `to` in place of the parent (a popup part of a control tells the control itself).
 LRESULT notify_window_nm(HWND control, HWND to, UINT code, NMHDR* hdr = nullptr);
@@ -100,8 +101,8 @@ HFONT control_font(HFONT font);
 // The window's text as a string.
 std::string window_text(HWND hwnd);
 
-// Answers WM_GETTEXT for a control that keeps its text itself: as much of `text` as `room` bytes hold with the
-// terminating zero, copied to `buffer`; the count of bytes copied.
+// Answers WM_GETTEXT for a control that keeps its text itself: as much of `text` as `room` bytes hold with
+// the terminating zero, copied to `buffer`; the count of bytes copied.
 LRESULT answer_get_text(const std::string& text, WPARAM room, LPARAM buffer);
 
 DWORD window_style(HWND hwnd);

@@ -1,13 +1,13 @@
 // The date-time picker: the value shown in the fields of its format, one field selected at a time. Up and
-// Down (or the arrows of the up-down style) step the selected field, digits set it, Left and Right move between
-// fields; F4, Alt+Down or the button drop a month calendar down to choose the date. Every change the user
-// makes is reported with DTN_DATETIMECHANGE.
+// Down (or the arrows of the up-down style) step the selected field, digits set it, Left and Right move
+// between fields; F4, Alt+Down or the button drop a month calendar down to choose the date. Every change the
+// user makes is reported with DTN_DATETIMECHANGE.
 #include <algorithm>
-#include <string>
-#include <vector>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/base/clock.h"
 #include "platform/controls/month_cal_impl.h"
@@ -19,8 +19,8 @@ struct PickerState {
     SYSTEMTIME value{};
     std::string custom; // the format set with DTM_SETFORMAT; empty for the style's own
     std::vector<DtField> fields;
-    int field = -1;     // the selected field
-    std::string typed;  // digits typed into the selected field so far
+    int field = -1;    // the selected field
+    std::string typed; // digits typed into the selected field so far
     COLORREF mc_colours[6] = {};
     HFONT font = nullptr, mc_font = nullptr;
     HWND calendar = nullptr; // the dropped-down month calendar
@@ -201,7 +201,8 @@ int field_maximum(const DtField& f, const SYSTEMTIME& v) {
 // Leaving a field: a two-digit year typed into it takes effect.
 bool leave_field(HWND h, PickerState* s) {
     std::string typed = std::exchange(s->typed, {});
-    if (s->field < 0 || typed.empty() || s->fields[static_cast<size_t>(s->field)].part != DtPart::Year) return true;
+    if (s->field < 0 || typed.empty() || s->fields[static_cast<size_t>(s->field)].part != DtPart::Year)
+        return true;
     SYSTEMTIME v = s->value;
     if (!with_number(&v, s->fields[static_cast<size_t>(s->field)], std::atoi(typed.c_str()))) return true;
     return set_by_user(h, v);
@@ -259,8 +260,8 @@ void drop(HWND h, PickerState* s) {
     if (s->calendar || up_down_style(h)) return;
     notify_parent_nm(h, DTN_DROPDOWN);
     if (!(s = state(h)) || s->calendar) return;
-    HWND cal = CreateWindowEx(WS_EX_TOPMOST, MONTHCAL_CLASS, "", WS_POPUP | WS_BORDER, 0, 0, 10, 10, h, nullptr,
-                              nullptr, nullptr);
+    HWND cal = CreateWindowEx(WS_EX_TOPMOST, MONTHCAL_CLASS, "", WS_POPUP | WS_BORDER, 0, 0, 10, 10, h,
+                              nullptr, nullptr, nullptr);
     if (!cal || !(s = state(h))) return;
     s->calendar = cal;
     for (int i = 0; i <= MCSC_TRAILINGTEXT; ++i)
@@ -391,7 +392,8 @@ void paint(HWND h, PickerState* s, HDC dc) {
     if (!up_down_style(h)) {
         RECT b = button_rect(h);
         DrawFrameControl(dc, &b, DFC_SCROLL,
-                         DFCS_SCROLLCOMBOBOX | (s->calendar ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+                         DFCS_SCROLLCOMBOBOX | (s->calendar ? DFCS_PUSHED : 0) |
+                             (enabled ? 0 : DFCS_INACTIVE));
     }
     SetBkMode(dc, mode);
     SelectObject(dc, old);
@@ -412,7 +414,8 @@ void create(HWND h, PickerState* s) {
         s->mc_colours[i] = mc_default_colour(i);
     set_format(h, s);
     if (up_down_style(h)) {
-        s->arrows = CreateWindowEx(0, UPDOWN_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, h, nullptr, nullptr, nullptr);
+        s->arrows = CreateWindowEx(0, UPDOWN_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, h, nullptr,
+                                   nullptr, nullptr);
         SendMessage(s->arrows, UDM_SETRANGE32, 0, 1);
         place_arrows(h, s);
     }
@@ -456,7 +459,8 @@ LRESULT on_picker_message(HWND h, PickerState* s, UINT msg, WPARAM wp, LPARAM lp
         return static_cast<LRESULT>(old);
     }
     case DTM_GETMCCOLOR:
-        return wp <= MCSC_TRAILINGTEXT ? static_cast<LRESULT>(s->mc_colours[wp]) : static_cast<LRESULT>(CLR_NONE);
+        return wp <= MCSC_TRAILINGTEXT ? static_cast<LRESULT>(s->mc_colours[wp])
+                                       : static_cast<LRESULT>(CLR_NONE);
     case DTM_GETMONTHCAL:
         return reinterpret_cast<LRESULT>(s->calendar);
     case DTM_SETMCFONT:

@@ -73,8 +73,8 @@ void beep() {
     MessageBeep(0);
 }
 
-// Sends a notification to the parent unless a procedure in front of the edit's own switches it off. False when
-// the control is gone afterwards.
+// Sends a notification to the parent unless a procedure in front of the edit's own switches it off. False
+// when the control is gone afterwards.
 bool notify(HWND h, WORD code) {
     if (!SendMessage(h, EM_PRIVATE_NOTIFYGATE, code, 0)) return IsWindow(h) != FALSE;
     return notify_parent(h, code);
@@ -551,7 +551,8 @@ void paint(HWND h, EditState* s, HDC dc) {
     GetClientRect(h, &rc);
     bool enabled = IsWindowEnabled(h) != FALSE;
     UINT colour_msg = (read_only(h) || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    HBRUSH bg = reinterpret_cast<HBRUSH>(SendMessage(h, EM_PRIVATE_COLORS, reinterpret_cast<WPARAM>(dc), colour_msg));
+    HBRUSH bg =
+        reinterpret_cast<HBRUSH>(SendMessage(h, EM_PRIVATE_COLORS, reinterpret_cast<WPARAM>(dc), colour_msg));
     if (!bg) bg = control_color(h, dc, colour_msg);
     FillRect(dc, &rc, bg);
     HGDIOBJ old_font = SelectObject(dc, control_font(s->font));

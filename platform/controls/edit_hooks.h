@@ -1,6 +1,7 @@
 // Between the edit control and a control built on its window procedure (the rich edit): before the edit sends
-// a notification, and before it paints, it asks its own window, so that a procedure in front of the edit's can
-// switch notifications off and choose the colours. The edit's own procedure answers with the usual behaviour.
+// a notification, and before it paints, it asks its own window, so that a procedure in front of the edit's
+// can switch notifications off and choose the colours. The edit's own procedure answers with the usual
+// behaviour.
 #pragma once
 
 #include "platform/window/window.h"

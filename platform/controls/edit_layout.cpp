@@ -45,17 +45,21 @@ int edit_text_width(const EditMeasure& m, const char* s, int n, int x0) {
 
 namespace {
 
-// How many characters two texts share at their starts (`forward`) or at their ends, of the first `n`: compared
-// in blocks first, since a change in a long text leaves most of it alike.
+// How many characters two texts share at their starts (`forward`) or at their ends, of the first `n`:
+// compared in blocks first, since a change in a long text leaves most of it alike.
 size_t common_run(const char* a, const char* b, size_t n, bool forward) {
     constexpr size_t k_block = 256;
     size_t i = 0;
     if (forward) {
-        while (i + k_block <= n && std::memcmp(a + i, b + i, k_block) == 0) i += k_block;
-        while (i < n && a[i] == b[i]) ++i;
+        while (i + k_block <= n && std::memcmp(a + i, b + i, k_block) == 0)
+            i += k_block;
+        while (i < n && a[i] == b[i])
+            ++i;
     } else {
-        while (i + k_block <= n && std::memcmp(a - i - k_block, b - i - k_block, k_block) == 0) i += k_block;
-        while (i < n && a[-1 - static_cast<std::ptrdiff_t>(i)] == b[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
+        while (i + k_block <= n && std::memcmp(a - i - k_block, b - i - k_block, k_block) == 0)
+            i += k_block;
+        while (i < n && a[-1 - static_cast<std::ptrdiff_t>(i)] == b[-1 - static_cast<std::ptrdiff_t>(i)])
+            ++i;
     }
     return i;
 }
@@ -141,8 +145,9 @@ void edit_break_lines(const EditMeasure& m, const std::string& text, bool multil
     if (lines->empty()) lines->push_back({0, 0});
 }
 
-EditLinesChanged edit_rebreak_lines(const EditMeasure& m, const std::string& old_text, const std::string& text,
-                                    bool wrap, int width, std::vector<EditLine>* lines) {
+EditLinesChanged edit_rebreak_lines(const EditMeasure& m, const std::string& old_text,
+                                    const std::string& text, bool wrap, int width,
+                                    std::vector<EditLine>* lines) {
     size_t old_n = old_text.size(), n = text.size();
     size_t common = std::min(old_n, n);
     size_t a = common_run(text.data(), old_text.data(), common, true);
@@ -192,7 +197,8 @@ EditLinesChanged edit_rebreak_lines(const EditMeasure& m, const std::string& old
 
 int edit_line_of(const std::vector<EditLine>& lines, int pos) {
     // The last line that starts at or before `pos`.
-    auto it = std::upper_bound(lines.begin(), lines.end(), pos, [](int p, const EditLine& l) { return p < l.start; });
+    auto it = std::upper_bound(lines.begin(), lines.end(), pos,
+                               [](int p, const EditLine& l) { return p < l.start; });
     return it == lines.begin() ? 0 : static_cast<int>(it - lines.begin()) - 1;
 }
 

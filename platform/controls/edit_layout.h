@@ -40,10 +40,11 @@ struct EditLinesChanged {
 };
 
 // Brings the lines of a multi-line control up to date after its text changed from `old_text` to `text`: only
-// the paragraphs the change touched are broken again; the lines after them move with it. `lines` must have been
-// made from `old_text` with the same measure and settings. Returns the lines it replaced.
-EditLinesChanged edit_rebreak_lines(const EditMeasure& m, const std::string& old_text, const std::string& text,
-                                    bool wrap, int width, std::vector<EditLine>* lines);
+// the paragraphs the change touched are broken again; the lines after them move with it. `lines` must have
+// been made from `old_text` with the same measure and settings. Returns the lines it replaced.
+EditLinesChanged edit_rebreak_lines(const EditMeasure& m, const std::string& old_text,
+                                    const std::string& text, bool wrap, int width,
+                                    std::vector<EditLine>* lines);
 
 // The line holding character position `pos` (a position at a wrap belongs to the next line).
 int edit_line_of(const std::vector<EditLine>& lines, int pos);

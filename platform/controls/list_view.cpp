@@ -88,7 +88,8 @@ LRESULT on_column_message(HWND h, ListViewState* s, UINT msg, WPARAM wp, LPARAM 
         lv_invalidate(h);
         return TRUE;
     case LVM_GETCOLUMNWIDTH:
-        return c >= 0 && c < static_cast<int>(s->columns.size()) ? s->columns[static_cast<size_t>(c)].width : 0;
+        return c >= 0 && c < static_cast<int>(s->columns.size()) ? s->columns[static_cast<size_t>(c)].width
+                                                                 : 0;
     case LVM_SETCOLUMNWIDTH:
         return lv_set_column_width(h, c, static_cast<SHORT>(LOWORD(lp)));
     default:
@@ -137,13 +138,16 @@ LRESULT on_view_message(HWND h, ListViewState* s, UINT msg, WPARAM wp, LPARAM lp
         RECT* r = reinterpret_cast<RECT*>(lp);
         if (!r || !lv_valid(s, i)) return FALSE;
         int part = r->left;
-        *r = part == LVIR_BOUNDS ? lv_row_rect(h, s, i) : part == LVIR_ICON ? lv_cell_rect(h, s, i, 0) : lv_label_rect(h, s, i);
+        *r = part == LVIR_BOUNDS ? lv_row_rect(h, s, i)
+             : part == LVIR_ICON ? lv_cell_rect(h, s, i, 0)
+                                 : lv_label_rect(h, s, i);
         if (part == LVIR_ICON) r->right = r->left;
         return TRUE;
     }
     case LVM_GETSUBITEMRECT: {
         RECT* r = reinterpret_cast<RECT*>(lp);
-        if (!r || !lv_valid(s, i) || r->top < 0 || r->top >= static_cast<int>(s->columns.size())) return FALSE;
+        if (!r || !lv_valid(s, i) || r->top < 0 || r->top >= static_cast<int>(s->columns.size()))
+            return FALSE;
         *r = lv_cell_rect(h, s, i, r->top);
         return TRUE;
     }
@@ -196,8 +200,8 @@ bool is_item_message(UINT msg) {
 }
 
 bool is_column_message(UINT msg) {
-    return msg == LVM_INSERTCOLUMNA || msg == LVM_SETCOLUMNA || msg == LVM_GETCOLUMNA || msg == LVM_DELETECOLUMN ||
-           msg == LVM_GETCOLUMNWIDTH || msg == LVM_SETCOLUMNWIDTH;
+    return msg == LVM_INSERTCOLUMNA || msg == LVM_SETCOLUMNA || msg == LVM_GETCOLUMNA ||
+           msg == LVM_DELETECOLUMN || msg == LVM_GETCOLUMNWIDTH || msg == LVM_SETCOLUMNWIDTH;
 }
 
 void on_scroll(HWND h, ListViewState* s, UINT msg, WPARAM wp) {

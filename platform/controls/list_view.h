@@ -1,7 +1,7 @@
 // The list view ("SysListView32") in report view: rows of items under a row of column headings, each item a
 // text with sub-item texts in the other columns, a 32-bit data value and a state (selected, focused). Every
-// state change is asked for (LVN_ITEMCHANGING, which may refuse) and reported (LVN_ITEMCHANGED); clicks, double
-// clicks, keys and the focus are reported too (NM_CLICK, NM_DBLCLK, NM_RCLICK, NM_RETURN, LVN_KEYDOWN,
+// state change is asked for (LVN_ITEMCHANGING, which may refuse) and reported (LVN_ITEMCHANGED); clicks,
+// double clicks, keys and the focus are reported too (NM_CLICK, NM_DBLCLK, NM_RCLICK, NM_RETURN, LVN_KEYDOWN,
 // NM_SETFOCUS, NM_KILLFOCUS, LVN_COLUMNCLICK). Other views than the report view are shown as the report view.
 #pragma once
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int k_divider_grip = 3; // pixels either side of a column's right edge that grab it
+constexpr int k_divider_grip = 3;      // pixels either side of a column's right edge that grab it
 constexpr DWORD k_typing_pause = 1000; // ms after which typed characters start a new search
 
 UINT key_flags() {

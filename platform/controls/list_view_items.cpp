@@ -124,8 +124,9 @@ void lv_select_only(HWND h, int first, int last, int focus) {
         if (!change_one(h, j, want) && !lv_state(h)) return;
         s = lv_state(h);
     }
-    if (focus >= 0) lv_set_state(h, focus, (inside(focus) ? LVIS_SELECTED : 0) | LVIS_FOCUSED,
-                                 LVIS_SELECTED | LVIS_FOCUSED);
+    if (focus >= 0)
+        lv_set_state(h, focus, (inside(focus) ? LVIS_SELECTED : 0) | LVIS_FOCUSED,
+                     LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 int lv_insert_item(HWND h, const LVITEMA* item) {
@@ -199,7 +200,8 @@ bool lv_set_item(HWND h, const LVITEMA* item) {
         if (item->mask & LVIF_INDENT) it.indent = item->iIndent;
     }
     lv_invalidate(h, i);
-    if (item->iSubItem == 0 && (item->mask & LVIF_STATE)) return lv_set_state(h, i, item->state, item->stateMask);
+    if (item->iSubItem == 0 && (item->mask & LVIF_STATE))
+        return lv_set_state(h, i, item->state, item->stateMask);
     return true;
 }
 

@@ -15,10 +15,10 @@ namespace {
 
 struct ListState {
     std::vector<ListItem> items;
-    int cur = -1;   // the selected item of a single-selection list
-    int caret = 0;  // the item with the focus rectangle
-    int anchor = 0; // where an extended selection started
-    int top = 0;    // the first visible item
+    int cur = -1;       // the selected item of a single-selection list
+    int caret = 0;      // the item with the focus rectangle
+    int anchor = 0;     // where an extended selection started
+    int top = 0;        // the first visible item
     int wheel_rest = 0; // the mouse wheel's turn short of a notch
     int item_height = 13;
     int avg_width = 6;

@@ -234,7 +234,8 @@ LRESULT on_view_message(HWND h, MonthCalState* s, UINT msg, WPARAM wp, LPARAM lp
         return static_cast<LRESULT>(old);
     }
     case MCM_GETCOLOR:
-        return wp <= MCSC_TRAILINGTEXT ? static_cast<LRESULT>(s->colours[wp]) : static_cast<LRESULT>(CLR_NONE);
+        return wp <= MCSC_TRAILINGTEXT ? static_cast<LRESULT>(s->colours[wp])
+                                       : static_cast<LRESULT>(CLR_NONE);
     case MCM_SETTODAY: {
         const SYSTEMTIME* in = reinterpret_cast<const SYSTEMTIME*>(lp);
         s->today_fixed = in && cal_valid_date(*in);
@@ -338,7 +339,8 @@ LRESULT on_window_message(HWND h, MonthCalState* s, UINT msg, WPARAM wp, LPARAM 
     case WM_CAPTURECHANGED:
         s->tracking = false;
         // A drop-down that loses the mouse to another window is dismissed.
-        if (s->drop_down && reinterpret_cast<HWND>(lp) != h) SendMessage(s->picker, DTM_PRIVATE_CANCELDROP, 0, 0);
+        if (s->drop_down && reinterpret_cast<HWND>(lp) != h)
+            SendMessage(s->picker, DTM_PRIVATE_CANCELDROP, 0, 0);
         return 0;
     case WM_KEYDOWN:
         on_key(h, s, wp);

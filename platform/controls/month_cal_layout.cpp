@@ -74,9 +74,11 @@ void paint_month(HWND h, MonthCalState* s, HDC dc, int k) {
     std::string title = std::string(cal_month_name(p.month, false)) + " " + std::to_string(p.year);
     draw_text(dc, title, p.title, DT_CENTER, s->colours[MCSC_TITLETEXT]);
     if (k == 0) DrawFrameControl(dc, &p.prev, DFC_SCROLL, DFCS_SCROLLLEFT);
-    if (k == std::min(s->cols, mc_months_shown(s)) - 1) DrawFrameControl(dc, &p.next, DFC_SCROLL, DFCS_SCROLLRIGHT);
+    if (k == std::min(s->cols, mc_months_shown(s)) - 1)
+        DrawFrameControl(dc, &p.next, DFC_SCROLL, DFCS_SCROLLRIGHT);
     for (int wd = 0; wd < 7; ++wd) {
-        RECT c{p.names.left + wd * s->cell_w, p.names.top, p.names.left + (wd + 1) * s->cell_w, p.names.bottom};
+        RECT c{p.names.left + wd * s->cell_w, p.names.top, p.names.left + (wd + 1) * s->cell_w,
+               p.names.bottom};
         draw_text(dc, cal_day_name(wd, true), c, DT_CENTER, s->colours[MCSC_TITLEBK]);
     }
     HPEN line = CreatePen(PS_SOLID, 1, s->colours[MCSC_TRAILINGTEXT]);
@@ -97,7 +99,8 @@ void paint_month(HWND h, MonthCalState* s, HDC dc, int k) {
             int y, mo, d;
             cal_from_day_number(day, &y, &mo, &d);
             RECT w{c.left - s->week_w, c.top, c.left - 4, c.bottom};
-            draw_text(dc, std::to_string(cal_week_number(y, mo, d)), w, DT_RIGHT, s->colours[MCSC_TRAILINGTEXT]);
+            draw_text(dc, std::to_string(cal_week_number(y, mo, d)), w, DT_RIGHT,
+                      s->colours[MCSC_TRAILINGTEXT]);
         }
         if (!day_shown(s, p, day, k)) continue;
         int y, mo, d;
@@ -187,7 +190,8 @@ UINT mc_hit_test(HWND h, MonthCalState* s, POINT pt, long* day, int* month) {
         MonthParts p = parts_of(s, k);
         if (PtInRect(&p.title, pt)) {
             if (k == 0 && PtInRect(&p.prev, pt)) return MCHT_TITLEBTNPREV;
-            if (k == std::min(s->cols, mc_months_shown(s)) - 1 && PtInRect(&p.next, pt)) return MCHT_TITLEBTNNEXT;
+            if (k == std::min(s->cols, mc_months_shown(s)) - 1 && PtInRect(&p.next, pt))
+                return MCHT_TITLEBTNNEXT;
             return MCHT_TITLEBK;
         }
         if (PtInRect(&p.names, pt)) return MCHT_CALENDARDAY;

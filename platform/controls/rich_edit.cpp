@@ -1,10 +1,10 @@
-// The rich edit control as plain text, built on the edit control: its window procedure handles the rich edit's
-// own messages and passes everything else to the edit's procedure, and it answers the edit's questions about
-// notifications (the event mask) and colours (its background and the character format's text colour).
+// The rich edit control as plain text, built on the edit control: its window procedure handles the rich
+// edit's own messages and passes everything else to the edit's procedure, and it answers the edit's questions
+// about notifications (the event mask) and colours (its background and the character format's text colour).
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
-#include <cstring>
 
 #include "platform/base/codepage.h"
 #include "platform/controls/control_base.h"
@@ -54,7 +54,8 @@ HBRUSH back_brush(RichState* r) {
 CHARFORMATA current_format(HWND h, RichState* r) {
     CHARFORMATA cf{};
     cf.cbSize = sizeof cf;
-    cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_FACE | CFM_COLOR | CFM_CHARSET;
+    cf.dwMask =
+        CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_FACE | CFM_COLOR | CFM_CHARSET;
     LOGFONT lf{};
     GetObject(control_font(reinterpret_cast<HFONT>(to_edit(h, WM_GETFONT, 0, 0))), sizeof lf, &lf);
     if (lf.lfWeight >= FW_BOLD) cf.dwEffects |= CFE_BOLD;
@@ -127,7 +128,8 @@ bool matches_at(const std::string& t, size_t at, const std::string& what, WPARAM
     return true;
 }
 
-// The first match of the search in its range (forward), or the last one before cpMin down to cpMax (backward).
+// The first match of the search in its range (forward), or the last one before cpMin down to cpMax
+// (backward).
 LONG find(HWND h, RichState* r, WPARAM flags, const CHARRANGE& range, LPCSTR what_text, CHARRANGE* found) {
     if (!what_text) return -1;
     std::string t = all_text(h), what = what_text;

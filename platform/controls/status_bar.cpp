@@ -1,9 +1,9 @@
 // The status bar: parts with texts (a tab centres what follows it, a second tab puts the rest at the right
 // edge), simple mode, the size grip, and its place along the bottom of its parent.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
-#include <cstring>
 
 #include "platform/controls/control_base.h"
 #include "platform/controls/status_bar.h"
@@ -63,16 +63,19 @@ void place(HWND h, StatusState* s) {
     GetWindowRect(h, &wr);
     int height = (style & CCS_NORESIZE) ? wr.bottom - wr.top : bar_height(h, s);
     bool top = (style & CCS_BOTTOM) == CCS_TOP;
-    SetWindowPos(h, nullptr, 0, top ? 0 : pc.bottom - height, pc.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(h, nullptr, 0, top ? 0 : pc.bottom - height, pc.right, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void draw_part(HWND h, HDC dc, const Part& p, RECT r) {
-    if (!(p.type & SBT_NOBORDERS)) DrawEdge(dc, &r, (p.type & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+    if (!(p.type & SBT_NOBORDERS))
+        DrawEdge(dc, &r, (p.type & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
     RECT t{r.left + k_text_margin, r.top + 1, r.right - k_text_margin, r.bottom - 1};
     // Up to three pieces: left, centred after a tab, at the right after a second tab.
     size_t a = p.text.find('\t'), b = a == std::string::npos ? a : p.text.find('\t', a + 1);
     std::string left = p.text.substr(0, a);
-    std::string centre = a == std::string::npos ? "" : p.text.substr(a + 1, b == std::string::npos ? b : b - a - 1);
+    std::string centre =
+        a == std::string::npos ? "" : p.text.substr(a + 1, b == std::string::npos ? b : b - a - 1);
     std::string right = b == std::string::npos ? "" : p.text.substr(b + 1);
     UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     SetTextColor(dc, GetSysColor(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));

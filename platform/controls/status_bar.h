@@ -1,6 +1,6 @@
 // The status bar ("msctls_statusbar32"): a bar along the bottom of its parent divided into parts, each with a
-// text in a sunken (or raised, or no) border; the window text is the first part's text. In simple mode one text
-// covers the whole bar. With SBARS_SIZEGRIP a grip in the corner sizes the parent.
+// text in a sunken (or raised, or no) border; the window text is the first part's text. In simple mode one
+// text covers the whole bar. With SBARS_SIZEGRIP a grip in the corner sizes the parent.
 #pragma once
 
 #include "platform/controls/common_controls.h"
@@ -9,8 +9,9 @@
 constexpr DWORD SBARS_SIZEGRIP = 0x0100;
 
 // Messages.
-constexpr UINT SB_SETTEXTA = WM_USER + 1;  // wParam: part number | drawing type
-constexpr UINT SB_GETTEXTA = WM_USER + 2;  // result: the length in the low word, the drawing type in the high word
+constexpr UINT SB_SETTEXTA = WM_USER + 1; // wParam: part number | drawing type
+constexpr UINT SB_GETTEXTA =
+    WM_USER + 2; // result: the length in the low word, the drawing type in the high word
 constexpr UINT SB_GETTEXTLENGTHA = WM_USER + 3;
 constexpr UINT SB_SETPARTS = WM_USER + 4; // wParam: count; lParam: the right edges (-1: to the end)
 constexpr UINT SB_GETPARTS = WM_USER + 6;

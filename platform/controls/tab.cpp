@@ -75,8 +75,9 @@ void show_arrows(HWND h, TabState* s, bool show, int right) {
     }
     int side = s->item_h - 2;
     if (!s->arrows)
-        s->arrows = CreateWindowEx(0, UPDOWN_CLASS, "", WS_CHILD | UDS_HORZ, 0, 0, 0, 0, h,
-                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(k_arrows_id)), nullptr, nullptr);
+        s->arrows =
+            CreateWindowEx(0, UPDOWN_CLASS, "", WS_CHILD | UDS_HORZ, 0, 0, 0, 0, h,
+                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(k_arrows_id)), nullptr, nullptr);
     SendMessage(s->arrows, UDM_SETRANGE32, 0, count(s) - 1);
     SendMessage(s->arrows, UDM_SETPOS, 0, MAKELONG(static_cast<WORD>(s->first), 0));
     SetWindowPos(s->arrows, HWND_TOP, right - 2 * side, 2, 2 * side, side, SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -246,7 +247,8 @@ void draw_tab(HDC dc, RECT r, bool selected) {
     DeleteObject(shadow);
     DeleteObject(dark);
     // The selected tab opens into the body: the body's top edge is covered under it.
-    if (selected) fill_solid(dc, RECT{r.left + 1, r.bottom - 2, r.right - 2, r.bottom}, GetSysColor(COLOR_3DFACE));
+    if (selected)
+        fill_solid(dc, RECT{r.left + 1, r.bottom - 2, r.right - 2, r.bottom}, GetSysColor(COLOR_3DFACE));
 }
 
 void paint(HWND h, TabState* s, HDC dc) {

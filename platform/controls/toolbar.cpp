@@ -1,5 +1,5 @@
-// The toolbar: buttons with images from bitmap strips, laid out left to right (a button with TBSTATE_WRAP ends
-// a row), drawn as raised buttons that sink when pressed or checked, with embossed images when disabled.
+// The toolbar: buttons with images from bitmap strips, laid out left to right (a button with TBSTATE_WRAP
+// ends a row), drawn as raised buttons that sink when pressed or checked, with embossed images when disabled.
 // Clicks go to the parent as commands; the tooltip control of TBSTYLE_TOOLTIPS gets the mouse messages and
 // its text requests are passed on to the parent.
 #include <algorithm>
@@ -90,8 +90,8 @@ void layout(HWND h, ToolbarState* s) {
     for (int i = 0; i < count(s); ++i) {
         const TBBUTTON& b = s->buttons[static_cast<size_t>(i)];
         int w = (b.fsState & TBSTATE_HIDDEN) ? 0
-                : separator(b)             ? (b.iBitmap > 0 ? b.iBitmap : k_default_separator)
-                                           : s->button.cx;
+                : separator(b)               ? (b.iBitmap > 0 ? b.iBitmap : k_default_separator)
+                                             : s->button.cx;
         s->rects[static_cast<size_t>(i)] = RECT{x, y, x + w, y + s->button.cy};
         x += w;
         if (b.fsState & TBSTATE_WRAP) {
@@ -432,8 +432,8 @@ LRESULT CALLBACK_toolbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
         if (window_style(h) & TBSTYLE_TOOLTIPS) {
-            s->tips = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, h, nullptr,
-                                     nullptr, nullptr);
+            s->tips = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, h,
+                                     nullptr, nullptr, nullptr);
             s->own_tips = s->tips != nullptr;
         }
         layout(h, s);

@@ -2,9 +2,9 @@
 // follows on the clock: shown after the initial delay, popped after the pop-up delay or at a click, and moved
 // to another tool after the reshow delay while one is up.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
-#include <cstring>
 
 #include "platform/base/clock.h"
 #include "platform/controls/control_base.h"
@@ -36,12 +36,12 @@ struct TipState {
     std::vector<Tool> tools;
     bool active = true;
     UINT initial = 0, autopop = 0, reshow = 0;
-    int current = -1;      // the tool under the mouse
-    bool shown = false;    // the tip is up for the current tool
-    bool clicked = false;  // a click put the tip away; it stays away until the mouse leaves the tool
-    DWORD popped_at = 0;   // when a tip last went, for the reshow delay
+    int current = -1;     // the tool under the mouse
+    bool shown = false;   // the tip is up for the current tool
+    bool clicked = false; // a click put the tip away; it stays away until the mouse leaves the tool
+    DWORD popped_at = 0;  // when a tip last went, for the reshow delay
     bool ever_popped = false;
-    POINT mouse{0, 0};     // the last relayed mouse position (screen)
+    POINT mouse{0, 0}; // the last relayed mouse position (screen)
     COLORREF back = 0, fore = 0;
     bool colours_set = false;
     int max_width = -1;
@@ -102,7 +102,8 @@ bool valid_info(const TOOLINFOA* ti) {
 
 int find_tool(TipState* s, HWND hwnd, UINT_PTR id) {
     for (int i = 0; i < static_cast<int>(s->tools.size()); ++i)
-        if (s->tools[static_cast<size_t>(i)].hwnd == hwnd && s->tools[static_cast<size_t>(i)].id == id) return i;
+        if (s->tools[static_cast<size_t>(i)].hwnd == hwnd && s->tools[static_cast<size_t>(i)].id == id)
+            return i;
     return -1;
 }
 
@@ -119,8 +120,8 @@ int tool_at(TipState* s, HWND window, POINT pt) {
     return -1;
 }
 
-// Whether the mouse, at screen point `p`, is still over tool i: over the tool's own window (not a window above
-// it) and, for a rectangle, inside it.
+// Whether the mouse, at screen point `p`, is still over tool i: over the tool's own window (not a window
+// above it) and, for a rectangle, inside it.
 bool over_tool(TipState* s, int i, POINT p) {
     const Tool& t = s->tools[static_cast<size_t>(i)];
     HWND window = (t.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(t.id) : t.hwnd;
@@ -160,7 +161,8 @@ std::string resolve_text(HWND h, int i) {
 }
 
 UINT text_format(HWND h, TipState* s) {
-    return ((window_style(h) & TTS_NOPREFIX) ? DT_NOPREFIX : 0) | (s->max_width >= 0 ? DT_WORDBREAK : DT_SINGLELINE);
+    return ((window_style(h) & TTS_NOPREFIX) ? DT_NOPREFIX : 0) |
+           (s->max_width >= 0 ? DT_WORDBREAK : DT_SINGLELINE);
 }
 
 void pop(HWND h, TipState* s) {
@@ -202,7 +204,8 @@ void show(HWND h, TipState* s) {
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, text_format(h, s) | DT_CALCRECT);
     SelectObject(dc, old);
     ReleaseDC(h, dc);
-    int w = r.right + 6 + s->margin.left + s->margin.right, ht = r.bottom + 4 + s->margin.top + s->margin.bottom;
+    int w = r.right + 6 + s->margin.left + s->margin.right,
+        ht = r.bottom + 4 + s->margin.top + s->margin.bottom;
     int x = std::clamp(static_cast<int>(s->mouse.x), 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - w));
     int y = s->mouse.y + k_cursor_height;
     if (y + ht > GetSystemMetrics(SM_CYSCREEN)) y = s->mouse.y - ht;
@@ -256,7 +259,8 @@ void relay(HWND h, TipState* s, const MSG* m) {
 void check_left(HWND h, TipState* s) {
     POINT p;
     GetCursorPos(&p);
-    if (s->current >= 0 && s->current < static_cast<int>(s->tools.size()) && over_tool(s, s->current, p)) return;
+    if (s->current >= 0 && s->current < static_cast<int>(s->tools.size()) && over_tool(s, s->current, p))
+        return;
     KillTimer(h, k_leave_timer);
     pop(h, s);
     s->current = -1;

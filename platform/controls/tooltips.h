@@ -1,8 +1,8 @@
-// The tooltip control ("tooltips_class32"): a small popup that shows a tool's text when the mouse rests on the
-// tool. A tool is a window (TTF_IDISHWND) or a rectangle of a window. The owner relays the mouse messages of
-// its tools (TTM_RELAYEVENT); the tip appears after the initial delay, goes after the pop-up delay, and moves
-// to a neighbouring tool after the shorter reshow delay, all on the clock. A tool's text may be asked for each
-// time it shows (TTN_NEEDTEXT to the tool's window).
+// The tooltip control ("tooltips_class32"): a small popup that shows a tool's text when the mouse rests on
+// the tool. A tool is a window (TTF_IDISHWND) or a rectangle of a window. The owner relays the mouse messages
+// of its tools (TTM_RELAYEVENT); the tip appears after the initial delay, goes after the pop-up delay, and
+// moves to a neighbouring tool after the shorter reshow delay, all on the clock. A tool's text may be asked
+// for each time it shows (TTN_NEEDTEXT to the tool's window).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The up-down control: two arrow buttons that move a position through a range, with the parent asked before
 // each step and told after it; a held button repeats on the clock. A buddy window may sit beside it (the
-// control takes its place at the buddy's edge), show the position as its text, and step it with its arrow keys.
+// control takes its place at the buddy's edge), show the position as its text, and step it with its arrow
+// keys.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -134,7 +135,8 @@ void set_buddy(HWND h, UpDownState* s, HWND buddy) {
     align_with_buddy(h, s->buddy);
     if ((window_style(h) & UDS_ARROWKEYS) && !GetProp(s->buddy, k_prop_proc)) {
         SetProp(s->buddy, k_prop_updown, h);
-        LONG_PTR own = SetWindowLongPtr(s->buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CALLBACK_buddy_proc));
+        LONG_PTR own =
+            SetWindowLongPtr(s->buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CALLBACK_buddy_proc));
         SetProp(s->buddy, k_prop_proc, reinterpret_cast<HANDLE>(own));
     }
 }
@@ -187,9 +189,11 @@ void paint(HWND h, UpDownState* s, HDC dc) {
     UINT inactive = IsWindowEnabled(h) ? 0 : DFCS_INACTIVE;
     bool horz = horizontal(h);
     DrawFrameControl(dc, &up, DFC_SCROLL,
-                     (horz ? DFCS_SCROLLRIGHT : DFCS_SCROLLUP) | inactive | (s->pressed > 0 ? DFCS_PUSHED : 0));
+                     (horz ? DFCS_SCROLLRIGHT : DFCS_SCROLLUP) | inactive |
+                         (s->pressed > 0 ? DFCS_PUSHED : 0));
     DrawFrameControl(dc, &down, DFC_SCROLL,
-                     (horz ? DFCS_SCROLLLEFT : DFCS_SCROLLDOWN) | inactive | (s->pressed < 0 ? DFCS_PUSHED : 0));
+                     (horz ? DFCS_SCROLLLEFT : DFCS_SCROLLDOWN) | inactive |
+                         (s->pressed < 0 ? DFCS_PUSHED : 0));
 }
 
 LRESULT CALLBACK_updown_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

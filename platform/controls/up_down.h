@@ -1,8 +1,8 @@
 // The up-down control ("msctls_updown32"): a pair of arrow buttons over a position in a range. A press asks
 // the parent first (UDN_DELTAPOS, which may refuse or change the step), moves the position, and reports it
 // as WM_VSCROLL (WM_HSCROLL for the horizontal style) with SB_THUMBPOSITION; holding the button repeats on
-// the clock; the release ends with SB_ENDSCROLL. A buddy window (UDM_SETBUDDY, or with UDS_AUTOBUDDY the window
-// made just before the control) is narrowed to make room for the control at its right or left edge
+// the clock; the release ends with SB_ENDSCROLL. A buddy window (UDM_SETBUDDY, or with UDS_AUTOBUDDY the
+// window made just before the control) is narrowed to make room for the control at its right or left edge
 // (UDS_ALIGNRIGHT, UDS_ALIGNLEFT); with UDS_SETBUDDYINT it shows the position as its text (in groups of three
 // digits unless UDS_NOTHOUSANDS) and a number typed into it is the position the next step starts from; with
 // UDS_ARROWKEYS its up and down keys step the control.

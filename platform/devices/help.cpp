@@ -123,7 +123,8 @@ void reap_viewers(HelpState& s) {
 
 void close_viewers(HelpState& s) {
     reap_viewers(s);
-    for (pid_t pid : s.viewers) kill(pid, SIGTERM);
+    for (pid_t pid : s.viewers)
+        kill(pid, SIGTERM);
 }
 
 bool viewers_may_start() {
@@ -146,7 +147,8 @@ bool show(HelpRequest r) {
         r.result = true;
         if (viewers_may_start()) {
             std::vector<const char*> args;
-            for (const std::string& a : r.argv) args.push_back(a.c_str());
+            for (const std::string& a : r.argv)
+                args.push_back(a.c_str());
             args.push_back(nullptr);
             pid_t pid = process_start(args.data());
             r.started = pid > 0;
@@ -204,7 +206,8 @@ HWND HtmlHelpA(HWND, LPCSTR file, UINT command, DWORD_PTR data) {
         r.topic = reinterpret_cast<LPCSTR>(data);
     } else if (command == HH_KEYWORD_LOOKUP && data) {
         const auto* link = reinterpret_cast<const HH_AKLINK*>(data);
-        if (link->cbStruct >= static_cast<int>(sizeof(HH_AKLINK)) && link->pszKeywords) r.topic = link->pszKeywords;
+        if (link->cbStruct >= static_cast<int>(sizeof(HH_AKLINK)) && link->pszKeywords)
+            r.topic = link->pszKeywords;
     }
     return show(std::move(r)) ? GetDesktopWindow() : nullptr;
 }

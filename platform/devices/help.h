@@ -3,12 +3,12 @@
 //
 // Neither help system exists here: a help request starts a viewer program on the help file, with an argv and
 // never through a shell. The viewer is a setting, the environment variable OSTREL_HELP_VIEWER: words
-// separated by blanks (double quotes group a word), in which "%f" stands for the file to show and "%c" for the
-// context number, keyword or topic asked for; without "%f" the file is added as the last word. By default the
-// desktop's opener shows it ("xdg-open %f"). The file shown is the help file converted to HTML when there is
-// such a conversion beside it (for "DIR\NAME.CHM": "DIR/NAME.html", "DIR/NAME.htm", "DIR/NAME/index.html" or
-// "DIR/NAME/index.htm"), else the help file itself. Help file names are paths of the path layer, relative to
-// the current directory.
+// separated by blanks (double quotes group a word), in which "%f" stands for the file to show and "%c" for
+// the context number, keyword or topic asked for; without "%f" the file is added as the last word. By default
+// the desktop's opener shows it ("xdg-open %f"). The file shown is the help file converted to HTML when there
+// is such a conversion beside it (for "DIR\NAME.CHM": "DIR/NAME.html", "DIR/NAME.htm", "DIR/NAME/index.html"
+// or "DIR/NAME/index.htm"), else the help file itself. Help file names are paths of the path layer, relative
+// to the current directory.
 //
 // On the headless display (and without a display) no viewer is started. Every request is recorded with its
 // arguments, the file it would show and the argv it would start, so that tests can see what was asked.
@@ -57,29 +57,29 @@ struct HH_AKLINK {
     BOOL fIndexOnFail;
 };
 
-// `data` is the context number (HELP_CONTEXT, HELP_CONTEXTPOPUP), a keyword (HELP_KEY, HELP_PARTIALKEY: an ANSI
-// text) or unused. HELP_QUIT closes the viewers started. TRUE when the viewer was started (or would have been,
-// on the headless display), FALSE when the help file does not exist or the viewer cannot start.
+// `data` is the context number (HELP_CONTEXT, HELP_CONTEXTPOPUP), a keyword (HELP_KEY, HELP_PARTIALKEY: an
+// ANSI text) or unused. HELP_QUIT closes the viewers started. TRUE when the viewer was started (or would have
+// been, on the headless display), FALSE when the help file does not exist or the viewer cannot start.
 BOOL WinHelpA(HWND owner, LPCSTR file, UINT command, ULONG_PTR data);
 #define WinHelp WinHelpA
 // `data` is the context number (HH_HELP_CONTEXT), a topic text or null (HH_DISPLAY_TOPIC), an HH_AKLINK
 // (HH_KEYWORD_LOOKUP) or unused. A file name may carry a topic after "::". HH_CLOSE_ALL closes the viewers
-// started and returns null. Otherwise the desktop window when the viewer was started (or would have been), and
-// null on failure: there is no help window of its own to return.
+// started and returns null. Otherwise the desktop window when the viewer was started (or would have been),
+// and null on failure: there is no help window of its own to return.
 HWND HtmlHelpA(HWND caller, LPCSTR file, UINT command, DWORD_PTR data);
 #define HtmlHelp HtmlHelpA
 
 // One recorded request.
 struct HelpRequest {
-    bool html = false;              // HtmlHelpA (else WinHelpA)
-    std::string file;               // the help file as given
+    bool html = false; // HtmlHelpA (else WinHelpA)
+    std::string file;  // the help file as given
     UINT command = 0;
-    ULONG_PTR context = 0;          // the context number, for the context commands
-    std::string topic;              // the keyword or topic, when one was given
-    std::string shown;              // the file the viewer shows (POSIX path), empty when there was none
-    std::vector<std::string> argv;  // what was started (or would have been)
-    bool started = false;           // a viewer was started
-    bool result = false;            // the call succeeded
+    ULONG_PTR context = 0;         // the context number, for the context commands
+    std::string topic;             // the keyword or topic, when one was given
+    std::string shown;             // the file the viewer shows (POSIX path), empty when there was none
+    std::vector<std::string> argv; // what was started (or would have been)
+    bool started = false;          // a viewer was started
+    bool result = false;           // the call succeeded
 };
 // The requests since the start or the last clear, oldest first (the latest 256 are kept).
 std::vector<HelpRequest> help_requests();

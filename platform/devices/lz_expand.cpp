@@ -64,7 +64,8 @@ int read_some(int fd, BYTE* buffer, int max) {
 
 bool write_all(int fd, const BYTE* bytes, size_t count) {
     while (count > 0) {
-        unsigned part = count > static_cast<size_t>(kChunk) ? static_cast<unsigned>(kChunk) : static_cast<unsigned>(count);
+        unsigned part = count > static_cast<size_t>(kChunk) ? static_cast<unsigned>(kChunk)
+                                                            : static_cast<unsigned>(count);
         int n = _write(fd, bytes, part);
         if (n <= 0) return false;
         bytes += n;
@@ -140,8 +141,10 @@ LONG szdd_expand(const std::function<int(BYTE* buffer, int max)>& read,
         for (int bit = 0; bit < 8 && done < length && !ended; ++bit) {
             if (flags & (1 << bit)) {
                 int b = next();
-                if (b < 0) ended = true;
-                else if (!put(static_cast<BYTE>(b))) return LZERROR_WRITE;
+                if (b < 0)
+                    ended = true;
+                else if (!put(static_cast<BYTE>(b)))
+                    return LZERROR_WRITE;
                 continue;
             }
             int lo = next(), hi = next();
@@ -162,7 +165,8 @@ LONG szdd_expand(const std::function<int(BYTE* buffer, int max)>& read,
 
 INT LZOpenFileA(LPCSTR name, LPOFSTRUCT of, WORD style) {
     const WORD access = style & 0x000F;
-    if ((style & ~(0x000F | 0x0070 | OF_CREATE)) != 0 || access > OF_READWRITE || !name) return LZERROR_BADVALUE;
+    if ((style & ~(0x000F | 0x0070 | OF_CREATE)) != 0 || access > OF_READWRITE || !name)
+        return LZERROR_BADVALUE;
     int flags = _O_BINARY;
     if (style & OF_CREATE)
         flags |= _O_CREAT | _O_TRUNC | (access == OF_READWRITE ? _O_RDWR : _O_WRONLY);
@@ -172,7 +176,8 @@ INT LZOpenFileA(LPCSTR name, LPOFSTRUCT of, WORD style) {
     LzTable& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     int slot = 0;
-    while (slot < MAX_LZFILES && t.files[slot].open) ++slot;
+    while (slot < MAX_LZFILES && t.files[slot].open)
+        ++slot;
     if (slot == MAX_LZFILES) return LZERROR_GLOBALLOC;
     int fd = _open(name, flags);
     if (fd < 0) {
@@ -206,8 +211,9 @@ LONG LZCopy(INT source, INT dest) {
     const int in_fd = in->fd, out_fd = out->fd;
     auto write = [out_fd](const BYTE* bytes, size_t count) { return write_all(out_fd, bytes, count); };
     if (in->packed)
-        return szdd_expand([in_fd](BYTE* buffer, int max) { return _read(in_fd, buffer, static_cast<unsigned>(max)); },
-                           write, in->length);
+        return szdd_expand(
+            [in_fd](BYTE* buffer, int max) { return _read(in_fd, buffer, static_cast<unsigned>(max)); },
+            write, in->length);
     std::vector<BYTE> buffer(kChunk);
     LONG total = 0;
     for (;;) {

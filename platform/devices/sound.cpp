@@ -42,12 +42,26 @@ void record(SoundEvent e) {
 std::vector<int16_t> beep_tone(UINT type) {
     int hz = 880, ms = 120;
     switch (type) {
-    case MB_ICONHAND: hz = 330; ms = 250; break;
-    case MB_ICONQUESTION: hz = 660; break;
-    case MB_ICONEXCLAMATION: hz = 523; ms = 200; break;
-    case MB_ICONASTERISK: hz = 988; break;
-    case MB_SIMPLE_BEEP: hz = 750; ms = 100; break;
-    default: break;
+    case MB_ICONHAND:
+        hz = 330;
+        ms = 250;
+        break;
+    case MB_ICONQUESTION:
+        hz = 660;
+        break;
+    case MB_ICONEXCLAMATION:
+        hz = 523;
+        ms = 200;
+        break;
+    case MB_ICONASTERISK:
+        hz = 988;
+        break;
+    case MB_SIMPLE_BEEP:
+        hz = 750;
+        ms = 100;
+        break;
+    default:
+        break;
     }
     size_t frames = static_cast<size_t>(SOUND_OUTPUT_RATE) * ms / 1000;
     std::vector<int16_t> out(frames * 2);
@@ -96,7 +110,8 @@ std::string sound_name(LPCSTR sound) {
 // Waits, on the real clock, until the sound playing has ended, for at most `ms`.
 void wait_for_end(DWORD ms) {
     DWORD start = current_clock().tick_count();
-    while (sound_output_busy() && current_clock().tick_count() - start < ms) current_clock().sleep_ms(10);
+    while (sound_output_busy() && current_clock().tick_count() - start < ms)
+        current_clock().sleep_ms(10);
 }
 
 } // namespace
@@ -131,8 +146,11 @@ BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags) {
     e.result = TRUE;
     const bool async = flags & SND_ASYNC;
     if (sound_output_available()) {
-        sound_output_play(sound_output_convert(e.wave, bytes.data() + e.wave.data_offset), async && (flags & SND_LOOP));
-        if (!async) wait_for_end(static_cast<DWORD>(e.wave.frames() * 1000 / e.wave.samples_per_second) + kSyncSlackMs);
+        sound_output_play(sound_output_convert(e.wave, bytes.data() + e.wave.data_offset),
+                          async && (flags & SND_LOOP));
+        if (!async)
+            wait_for_end(static_cast<DWORD>(e.wave.frames() * 1000 / e.wave.samples_per_second) +
+                         kSyncSlackMs);
     }
     record(e);
     return TRUE;

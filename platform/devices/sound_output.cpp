@@ -12,7 +12,9 @@
 namespace {
 
 // SDL's functions; reached only once sdl_library() has loaded them.
-const SdlLibrary& sdl() { return *sdl_library(); }
+const SdlLibrary& sdl() {
+    return *sdl_library();
+}
 
 // The one voice. `frames` and `pos` are shared with SDL's audio thread and guarded by the device lock.
 struct Voice {
@@ -120,8 +122,9 @@ std::vector<int16_t> sound_output_convert(const WaveSound& wave, const BYTE* sam
     if (!sdl_library()) return {};
     SDL_AudioCVT cvt;
     SDL_AudioFormat from = wave.bits_per_sample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    if (sdl().SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(wave.channels), static_cast<int>(wave.samples_per_second),
-                          AUDIO_S16SYS, 2, SOUND_OUTPUT_RATE) < 0 ||
+    if (sdl().SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(wave.channels),
+                                static_cast<int>(wave.samples_per_second), AUDIO_S16SYS, 2,
+                                SOUND_OUTPUT_RATE) < 0 ||
         wave.data_size > static_cast<size_t>(INT32_MAX / (cvt.len_mult > 0 ? cvt.len_mult : 1)))
         return {};
     std::vector<Uint8> buffer(wave.data_size * static_cast<size_t>(cvt.len_mult));

@@ -6,8 +6,8 @@ namespace {
 
 constexpr WORD WAVE_FORMAT_PCM = 1;
 constexpr WORD WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
-constexpr size_t kFormatSize = 16;         // the fields every format chunk has
-constexpr size_t kExtensibleSize = 40;     // with the extension that names the sub-format
+constexpr size_t kFormatSize = 16;     // the fields every format chunk has
+constexpr size_t kExtensibleSize = 40; // with the extension that names the sub-format
 constexpr size_t kSubFormatOffset = 24;
 constexpr DWORD kMaxRate = 384000;
 constexpr WORD kMaxChannels = 8;
@@ -40,9 +40,11 @@ bool read_format(const BYTE* p, size_t size, WaveSound* out, std::string* why) {
     WORD block_align = word_at(p + 12);
     out->bits_per_sample = word_at(p + 14);
     if (out->channels == 0 || out->channels > kMaxChannels) return refuse(why, "unusable channel count");
-    if (out->samples_per_second == 0 || out->samples_per_second > kMaxRate) return refuse(why, "unusable rate");
+    if (out->samples_per_second == 0 || out->samples_per_second > kMaxRate)
+        return refuse(why, "unusable rate");
     if (out->bits_per_sample != 8 && out->bits_per_sample != 16) return refuse(why, "unusable sample size");
-    if (block_align != out->channels * (out->bits_per_sample / 8)) return refuse(why, "wrong block alignment");
+    if (block_align != out->channels * (out->bits_per_sample / 8))
+        return refuse(why, "wrong block alignment");
     return true;
 }
 

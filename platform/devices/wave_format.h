@@ -3,8 +3,8 @@
 // format 1 or as the extensible format with the PCM sub-format.
 //
 // Every size is checked against the bytes there are: chunks are walked within the file (an odd size is padded
-// to an even one), the format chunk must be long enough, and a data chunk that claims more bytes than the file
-// holds is cut to what is there, in whole sample frames. A file without a usable format or data chunk is
+// to an even one), the format chunk must be long enough, and a data chunk that claims more bytes than the
+// file holds is cut to what is there, in whole sample frames. A file without a usable format or data chunk is
 // refused.
 #pragma once
 

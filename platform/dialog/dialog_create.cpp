@@ -206,8 +206,8 @@ HWND create_dialog_from_template(HINSTANCE instance, const void* data, size_t si
             ex_style |= WS_EX_CLIENTEDGE;
         }
         HWND ctl = CreateWindowEx(ex_style, p.class_name.c_str(), p.title.c_str(), style, r.left, r.top,
-                                  r.right - r.left, r.bottom - r.top,
-                                  dlg, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
+                                  r.right - r.left, r.bottom - r.top, dlg,
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
                                   creation.empty() ? nullptr : creation.data());
         if (!IsWindow(dlg)) return nullptr;
         if (!ctl) {

@@ -58,9 +58,9 @@ HWND after_static(const std::vector<HWND>& v, size_t at) {
     return nullptr;
 }
 
-// A mnemonic typed: the controls whose text marks it are looked for after the focus, wrapping. One alone acts:
-// a button is pressed, a static passes the focus on. Several only take turns with the focus. False when no
-// control has it.
+// A mnemonic typed: the controls whose text marks it are looked for after the focus, wrapping. One alone
+// acts: a button is pressed, a static passes the focus on. Several only take turns with the focus. False when
+// no control has it.
 bool mnemonic(HWND dlg, HWND focus, BYTE ch) {
     BYTE key = (ch >= 'a' && ch <= 'z') ? static_cast<BYTE>(ch - 32) : ch;
     std::vector<HWND> v = controls_of(dlg);
@@ -223,7 +223,8 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg) {
         // A plain letter is the focused control's own when it takes characters.
         bool own = msg->message == WM_CHAR && focus != dlg &&
                    (dialog_code(focus, msg) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE));
-        if (!own && mnemonic(dlg, focus == dlg ? nullptr : focus, static_cast<BYTE>(msg->wParam))) return TRUE;
+        if (!own && mnemonic(dlg, focus == dlg ? nullptr : focus, static_cast<BYTE>(msg->wParam)))
+            return TRUE;
     }
     TranslateMessage(msg);
     DispatchMessage(msg);

@@ -1,7 +1,6 @@
 // The SDL2 display.
 #include "platform/display/sdl_display.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +19,9 @@
 namespace {
 
 // SDL's functions; reached only once start() has found the library loaded.
-const SdlLibrary& sdl() { return *sdl_library(); }
+const SdlLibrary& sdl() {
+    return *sdl_library();
+}
 
 class SdlDisplay : public DisplayPort {
 public:
@@ -49,7 +50,8 @@ private:
 SdlDisplay::~SdlDisplay() {
     screen_set_dirty_handler(nullptr);
     if (!sdl_library()) return;
-    for (auto& [id, c] : cursors_) sdl().SDL_FreeCursor(c);
+    for (auto& [id, c] : cursors_)
+        sdl().SDL_FreeCursor(c);
     if (window_) sdl().SDL_DestroyWindow(window_);
     sdl().SDL_StopTextInput();
     sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -65,19 +67,20 @@ bool SdlDisplay::start(int width, int height) {
         std::fprintf(stderr, "display: SDL video: %s\n", sdl().SDL_GetError());
         return false;
     }
-    // Without a graphical session SDL falls back on drivers that show nothing (offscreen, dummy); those are used
-    // only when SDL_VIDEODRIVER asks for them by name.
+    // Without a graphical session SDL falls back on drivers that show nothing (offscreen, dummy); those are
+    // used only when SDL_VIDEODRIVER asks for them by name.
     const char* driver = sdl().SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool visible = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     if (!visible && !(asked && *asked)) {
-        std::fprintf(stderr, "display: no X11 or Wayland display to show the desktop on (SDL offers \"%s\")\n",
+        std::fprintf(stderr,
+                     "display: no X11 or Wayland display to show the desktop on (SDL offers \"%s\")\n",
                      driver ? driver : "");
         sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     window_ = sdl().SDL_CreateWindow("K5", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+                                     SDL_WINDOW_RESIZABLE);
     if (!window_) {
         std::fprintf(stderr, "display: SDL window: %s\n", sdl().SDL_GetError());
         sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -89,7 +92,9 @@ bool SdlDisplay::start(int width, int height) {
     return true;
 }
 
-void SdlDisplay::mark(const RECT& r) { UnionRect(&dirty_, &dirty_, &r); }
+void SdlDisplay::mark(const RECT& r) {
+    UnionRect(&dirty_, &dirty_, &r);
+}
 
 void SdlDisplay::present() {
     RECT caret{};
@@ -112,7 +117,7 @@ void SdlDisplay::present() {
     unsigned char* dst = static_cast<unsigned char*>(surf->pixels) + area.top * surf->pitch +
                          area.left * surf->format->BytesPerPixel;
     sdl().SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, cairo_image_surface_get_data(img),
-                      cairo_image_surface_get_stride(img), surf->format->format, dst, surf->pitch);
+                            cairo_image_surface_get_stride(img), surf->format->format, dst, surf->pitch);
     sdl().SDL_UnlockSurface(surf);
     cairo_surface_destroy(img);
     SDL_Rect r{static_cast<int>(area.left), static_cast<int>(area.top), w, h};
@@ -127,7 +132,8 @@ void SdlDisplay::poll() {
     if (now - last_poll_ < std::chrono::milliseconds(5)) return;
     last_poll_ = now;
     SDL_Event e;
-    while (sdl().SDL_PollEvent(&e)) handle(e);
+    while (sdl().SDL_PollEvent(&e))
+        handle(e);
 }
 
 bool SdlDisplay::wait(DWORD ms) {
@@ -137,14 +143,17 @@ bool SdlDisplay::wait(DWORD ms) {
     SDL_Event e;
     if (sdl().SDL_WaitEventTimeout(&e, static_cast<int>(limit))) {
         handle(e);
-        while (sdl().SDL_PollEvent(&e)) handle(e);
+        while (sdl().SDL_PollEvent(&e))
+            handle(e);
     }
     return true;
 }
 
 void SdlDisplay::handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_MOUSEMOTION: input_mouse_move(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION:
+        input_mouse_move(e.motion.x, e.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         MouseButton b = e.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
@@ -170,13 +179,16 @@ void SdlDisplay::handle(const SDL_Event& e) {
         // follows and knows the system's keyboard layout.
         SDL_Keymod mod = sdl().SDL_GetModState();
         bool typing = down && !(mod & (KMOD_CTRL | KMOD_LALT)) && vk_types_text(vk);
-        if (typing) input_key_text_follows(vk, scan, ext);
-        else input_key(vk, scan, ext, down);
+        if (typing)
+            input_key_text_follows(vk, scan, ext);
+        else
+            input_key(vk, scan, ext, down);
         break;
     }
     case SDL_TEXTINPUT: {
         std::string ansi = utf8_to_ansi(e.text.text);
-        for (char c : ansi) input_char(static_cast<BYTE>(c));
+        for (char c : ansi)
+            input_char(static_cast<BYTE>(c));
         break;
     }
     case SDL_WINDOWEVENT:
@@ -192,11 +204,14 @@ void SdlDisplay::handle(const SDL_Event& e) {
         HWND top = GetActiveWindow();
         if (top) top = GetAncestor(top, GA_ROOTOWNER);
         if (!top) top = GetTopWindow(nullptr);
-        if (top) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
-        else PostQuitMessage(0);
+        if (top)
+            PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+            PostQuitMessage(0);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -209,7 +224,9 @@ bool SdlDisplay::clipboard_text(std::string* utf8) {
     return true;
 }
 
-void SdlDisplay::set_clipboard_text(const std::string& utf8) { sdl().SDL_SetClipboardText(utf8.c_str()); }
+void SdlDisplay::set_clipboard_text(const std::string& utf8) {
+    sdl().SDL_SetClipboardText(utf8.c_str());
+}
 
 void SdlDisplay::set_cursor(HCURSOR cursor) {
     if (!cursor) {
@@ -224,7 +241,8 @@ void SdlDisplay::set_cursor(HCURSOR cursor) {
         std::vector<uint32_t> argb;
         POINT hot{0, 0};
         if (!cursor_image(cursor, &argb, &hot)) return;
-        SDL_Surface* s = sdl().SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = sdl().SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 32, 32, 32, 32 * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
         if (!s) return;
         c = sdl().SDL_CreateColorCursor(s, hot.x, hot.y);
         sdl().SDL_FreeSurface(s);

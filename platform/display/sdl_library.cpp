@@ -14,8 +14,8 @@ const SdlLibrary* load() {
     }
     static SdlLibrary s;
     bool all = true;
-#define OSTREL_SDL_FIND(name)                                                                                    \
-    s.name = reinterpret_cast<decltype(s.name)>(dlsym(library, #name));                                          \
+#define OSTREL_SDL_FIND(name)                                                                                \
+    s.name = reinterpret_cast<decltype(s.name)>(dlsym(library, #name));                                      \
     all = all && s.name != nullptr;
     OSTREL_SDL_FUNCTIONS(OSTREL_SDL_FIND)
 #undef OSTREL_SDL_FIND

@@ -9,8 +9,9 @@
 // The bar's styles in the style a bar is created with; the window takes the rest.
 constexpr DWORD AFX_BAR_STYLES = 0x0000FFFF;
 
-// Creates `bar` as a control of class `control_class` over `parent`: the bar keeps the CBRS_* part of `style`,
-// the window gets the rest with the control's own styles, placed by the frame (it never places itself).
+// Creates `bar` as a control of class `control_class` over `parent`: the bar keeps the CBRS_* part of
+// `style`, the window gets the rest with the control's own styles, placed by the frame (it never places
+// itself).
 inline BOOL AfxCreateBarControl(CControlBar* bar, CWnd* parent, LPCSTR control_class, DWORD control_style,
                                 DWORD style, UINT id) {
     if (!parent) return FALSE;

@@ -1,8 +1,8 @@
 // What the frame's bars say about commands: a command's string resource holds the text the status bar shows
-// for it (its first line) and, after a line end, the tool tip of its tool bar button. The frame shows such texts
-// in the status bar's message pane on WM_SETMESSAGESTRING, and the idle message when nothing is tracked; the
-// status bar's key indicators show their texts while their keys are toggled on. Where the program's resources
-// have no string for one of the framework's own ids, the framework's text stands in.
+// for it (its first line) and, after a line end, the tool tip of its tool bar button. The frame shows such
+// texts in the status bar's message pane on WM_SETMESSAGESTRING, and the idle message when nothing is
+// tracked; the status bar's key indicators show their texts while their keys are toggled on. Where the
+// program's resources have no string for one of the framework's own ids, the framework's text stands in.
 #pragma once
 
 #include "platform/framework/cstring.h"

@@ -1,14 +1,14 @@
 // The frame's bar state in the profile: one section per control bar, "<profile>-Bar<n>", and a summary,
 // "<profile>-Summary", with the number of bars ("Bars") and the screen's size when it was saved ("ScreenCX",
-// "ScreenCY"). A bar's section holds its id ("BarID"), whether it is shown ("Visible"), horizontal ("Horz") and
-// floating ("Floating"), its place ("XPos", "YPos": the small frame's top-left corner on the screen while it
-// floats, its place in its dock bar while docked) and, for a dock bar, its rows: "Bars" entries "Bar#<i>", each a
-// bar's id or 0 at the end of a row. A floating bar also keeps the dock bar it came from ("MRUDockID"). A value
-// that equals what a missing one reads as (shown, horizontal, docked, 0) is left out.
+// "ScreenCY"). A bar's section holds its id ("BarID"), whether it is shown ("Visible"), horizontal ("Horz")
+// and floating ("Floating"), its place ("XPos", "YPos": the small frame's top-left corner on the screen while
+// it floats, its place in its dock bar while docked) and, for a dock bar, its rows: "Bars" entries "Bar#<i>",
+// each a bar's id or 0 at the end of a row. A floating bar also keeps the dock bar it came from
+// ("MRUDockID"). A value that equals what a missing one reads as (shown, horizontal, docked, 0) is left out.
 //
-// Loading puts back what it can: bars that no longer exist, ids named twice and bars that do not allow docking
-// are passed over; a floating bar is kept on the screen; counts are capped, so a damaged profile cannot make the
-// frame loop or misplace its bars.
+// Loading puts back what it can: bars that no longer exist, ids named twice and bars that do not allow
+// docking are passed over; a floating bar is kept on the screen; counts are capped, so a damaged profile
+// cannot make the frame loop or misplace its bars.
 #include <algorithm>
 #include <map>
 
@@ -108,7 +108,8 @@ void CFrameWnd::LoadBarState(LPCSTR profile) {
     if (!app || !profile) return;
     int n = std::clamp(profile_int(app, summary_section(profile), "Bars", 0), 0, k_max_bars);
     std::map<UINT, CControlBar*> by_id;
-    for (CControlBar* bar : GetControlBars()) by_id.emplace(static_cast<UINT>(bar->GetDlgCtrlID()), bar);
+    for (CControlBar* bar : GetControlBars())
+        by_id.emplace(static_cast<UINT>(bar->GetDlgCtrlID()), bar);
 
     std::vector<BarInfo> infos;
     for (int i = 0; i < n; ++i) {
@@ -151,10 +152,12 @@ void CFrameWnd::LoadBarState(LPCSTR profile) {
             auto found = by_id.find(id);
             CControlBar* bar = found == by_id.end() ? nullptr : found->second;
             // Only a bar that may dock on this side goes into it.
-            if (!bar || bar->IsDockBar() || !bar->m_pDockContext || !(bar->m_dwDockStyle & dock->m_dwStyle & CBRS_ALIGN_ANY))
+            if (!bar || bar->IsDockBar() || !bar->m_pDockContext ||
+                !(bar->m_dwDockStyle & dock->m_dwStyle & CBRS_ALIGN_ANY))
                 continue;
             if (const BarInfo* own = info_of(bar))
-                bar->m_nDockPos = std::max(0, static_cast<int>(dock->IsHorizontal() ? own->pos.x : own->pos.y));
+                bar->m_nDockPos =
+                    std::max(0, static_cast<int>(dock->IsHorizontal() ? own->pos.x : own->pos.y));
             rows.push_back(bar);
         }
         // Bars docked here now that the profile puts nowhere stay, in new rows after the others.
@@ -178,9 +181,11 @@ void CFrameWnd::LoadBarState(LPCSTR profile) {
             if (bar && bar->IsFloating()) emptied.push_back(bar->m_pDockBar->GetParent());
         dock->SetRows(rows);
         for (CControlBar* bar : rows)
-            if (bar && bar->m_pDockContext) bar->m_pDockContext->m_uMRUDockID = static_cast<UINT>(dock->GetDlgCtrlID());
+            if (bar && bar->m_pDockContext)
+                bar->m_pDockContext->m_uMRUDockID = static_cast<UINT>(dock->GetDlgCtrlID());
         for (CWnd* mini : emptied)
-            if (auto* frame = DYNAMIC_DOWNCAST(CMiniDockFrameWnd, mini); frame && !frame->GetBar()) frame->DestroyWindow();
+            if (auto* frame = DYNAMIC_DOWNCAST(CMiniDockFrameWnd, mini); frame && !frame->GetBar())
+                frame->DestroyWindow();
     }
     CRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     for (const BarInfo& info : infos) {
@@ -193,12 +198,14 @@ void CFrameWnd::LoadBarState(LPCSTR profile) {
     }
     // A bar the profile took out of its row and put nowhere goes back to a side.
     for (const auto& [id, bar] : by_id)
-        if (!bar->IsDockBar() && bar->m_pDockContext && !bar->m_pDockBar && DYNAMIC_DOWNCAST(CDockBar, bar->GetParent()))
+        if (!bar->IsDockBar() && bar->m_pDockContext && !bar->m_pDockBar &&
+            DYNAMIC_DOWNCAST(CDockBar, bar->GetParent()))
             DockControlBar(bar);
     for (const BarInfo& info : infos)
         if (!info.bar->IsDockBar()) info.bar->ShowWindow(info.visible ? SW_SHOWNOACTIVATE : SW_HIDE);
     for (CControlBar* bar : GetControlBars())
         if (bar->IsFloating() && !bar->IsDockBar())
-            if (auto* mini = DYNAMIC_DOWNCAST(CMiniDockFrameWnd, bar->m_pDockBar->GetParent())) mini->RecalcLayout();
+            if (auto* mini = DYNAMIC_DOWNCAST(CMiniDockFrameWnd, bar->m_pDockBar->GetParent()))
+                mini->RecalcLayout();
     RecalcLayout();
 }

@@ -57,7 +57,8 @@ INT_PTR AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 CDialog::CDialog(UINT template_id, CWnd* parent)
     : m_lpszTemplateName(MAKEINTRESOURCE(template_id)), m_nIDHelp(template_id), m_pParentWnd(parent) {}
 
-CDialog::CDialog(LPCSTR template_name, CWnd* parent) : m_lpszTemplateName(template_name), m_pParentWnd(parent) {}
+CDialog::CDialog(LPCSTR template_name, CWnd* parent)
+    : m_lpszTemplateName(template_name), m_pParentWnd(parent) {}
 
 LPCDLGTEMPLATE CDialog::FindTemplate() const {
     if (m_lpDialogTemplate) return m_lpDialogTemplate;
@@ -84,11 +85,14 @@ BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATE tmpl, CWnd* parent) {
     return m_hWnd == h;
 }
 
-BOOL CDialog::Create(UINT template_id, CWnd* parent) { return Create(MAKEINTRESOURCE(template_id), parent); }
+BOOL CDialog::Create(UINT template_id, CWnd* parent) {
+    return Create(MAKEINTRESOURCE(template_id), parent);
+}
 
 BOOL CDialog::Create(LPCSTR template_name, CWnd* parent) {
     m_lpszTemplateName = template_name;
-    if (IS_INTRESOURCE(template_name)) m_nIDHelp = static_cast<UINT>(reinterpret_cast<UINT_PTR>(template_name));
+    if (IS_INTRESOURCE(template_name))
+        m_nIDHelp = static_cast<UINT>(reinterpret_cast<UINT_PTR>(template_name));
     if (!parent) parent = AfxGetMainWnd();
     m_pParentWnd = parent;
     return CreateFromTemplate(FindTemplate(), parent);
@@ -132,8 +136,10 @@ INT_PTR CDialog::DoModal() {
     if (enable_owner && ::IsWindow(owner_h)) ::EnableWindow(owner_h, TRUE);
     if (top && ::IsWindow(top)) ::EnableWindow(top, TRUE);
     if (created && m_hWnd)
-        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    if (owner_h && was_active && ::IsWindow(owner_h) && ::GetActiveWindow() != owner_h) ::SetActiveWindow(owner_h);
+        SetWindowPos(nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (owner_h && was_active && ::IsWindow(owner_h) && ::GetActiveWindow() != owner_h)
+        ::SetActiveWindow(owner_h);
     DestroyWindow();
     return m_nModalResult;
 }
@@ -148,10 +154,12 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-// A modal dialog is hidden by DoModal once its loop has ended and its owner is enabled again (hidden here, while
-// the owner is still disabled, it would leave no window active); a modeless one is hidden at once.
+// A modal dialog is hidden by DoModal once its loop has ended and its owner is enabled again (hidden here,
+// while the owner is still disabled, it would leave no window active); a modeless one is hidden at once.
 void CDialog::EndDialog(int result) {
     if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) {
         EndModalLoop(result);
@@ -160,14 +168,24 @@ void CDialog::EndDialog(int result) {
     ::EndDialog(m_hWnd, result);
 }
 
-void CDialog::NextDlgCtrl() const { SendMessage(WM_NEXTDLGCTL, 0, 0); }
-void CDialog::PrevDlgCtrl() const { SendMessage(WM_NEXTDLGCTL, 1, 0); }
+void CDialog::NextDlgCtrl() const {
+    SendMessage(WM_NEXTDLGCTL, 0, 0);
+}
+void CDialog::PrevDlgCtrl() const {
+    SendMessage(WM_NEXTDLGCTL, 1, 0);
+}
 void CDialog::GotoDlgCtrl(CWnd* control) {
     if (control) SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->m_hWnd), TRUE);
 }
-void CDialog::SetDefID(UINT id) { SendMessage(DM_SETDEFID, id); }
-DWORD CDialog::GetDefID() const { return static_cast<DWORD>(SendMessage(DM_GETDEFID)); }
-void CDialog::MapDialogRect(LPRECT rect) const { ::MapDialogRect(m_hWnd, rect); }
+void CDialog::SetDefID(UINT id) {
+    SendMessage(DM_SETDEFID, id);
+}
+DWORD CDialog::GetDefID() const {
+    return static_cast<DWORD>(SendMessage(DM_GETDEFID));
+}
+void CDialog::MapDialogRect(LPRECT rect) const {
+    ::MapDialogRect(m_hWnd, rect);
+}
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
     bool input = (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) ||

@@ -310,7 +310,8 @@ void CStdioFile::WriteString(LPCSTR text) {
 UINT CStdioFile::Read(void* buffer, UINT count) {
     BYTE* out = static_cast<BYTE*>(buffer);
     UINT n = 0;
-    while (n < count && m_next < m_buffer.size()) out[n++] = static_cast<BYTE>(m_buffer[m_next++]);
+    while (n < count && m_next < m_buffer.size())
+        out[n++] = static_cast<BYTE>(m_buffer[m_next++]);
     if (n < count) {
         DropBuffer();
         n += CFile::Read(out + n, count - n);

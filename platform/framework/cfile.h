@@ -106,7 +106,7 @@ public:
     virtual void SetLength(DWORD length);
     virtual void Flush();
 
-    CString GetFileName() const;  // the name after the last path separator
+    CString GetFileName() const; // the name after the last path separator
     CString GetFilePath() const { return m_strFileName; }
     BOOL IsOpen() const { return m_hFile != hFileNull; }
 
@@ -121,8 +121,8 @@ protected:
     CString m_strFileName;
 };
 
-// Text lines over a file. In text mode (the default) a line read ends at LF with a CR before it dropped, and each
-// LF written becomes CR LF, as the C library's text files do on the original platform.
+// Text lines over a file. In text mode (the default) a line read ends at LF with a CR before it dropped, and
+// each LF written becomes CR LF, as the C library's text files do on the original platform.
 class CStdioFile : public CFile {
     DECLARE_DYNAMIC(CStdioFile)
 public:

@@ -1,13 +1,17 @@
 #include "platform/framework/cmd_target.h"
 
+#include "platform/controls/controls.h"
 #include "platform/framework/cwnd.h"
 #include "platform/framework/menu_wrapper.h"
-#include "platform/controls/controls.h"
 
 const CRuntimeClass CCmdTarget::classCCmdTarget = {"CCmdTarget", static_cast<int>(sizeof(CCmdTarget)), 0xFFFF,
                                                    nullptr, &CCmdTarget::_GetBaseClass};
-CRuntimeClass* CCmdTarget::_GetBaseClass() { return RUNTIME_CLASS(CObject); }
-CRuntimeClass* CCmdTarget::GetRuntimeClass() const { return RUNTIME_CLASS(CCmdTarget); }
+CRuntimeClass* CCmdTarget::_GetBaseClass() {
+    return RUNTIME_CLASS(CObject);
+}
+CRuntimeClass* CCmdTarget::GetRuntimeClass() const {
+    return RUNTIME_CLASS(CCmdTarget);
+}
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr, nullptr}};
@@ -15,7 +19,9 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT message, int code, UINT id) {
     for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
@@ -70,9 +76,15 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
     return entry->pfn(this, call) != 0;
 }
 
-void CCmdTarget::BeginWaitCursor() { ::SetCursor(::LoadCursor(nullptr, IDC_WAIT)); }
-void CCmdTarget::EndWaitCursor() { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
-void CCmdTarget::RestoreWaitCursor() { BeginWaitCursor(); }
+void CCmdTarget::BeginWaitCursor() {
+    ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+}
+void CCmdTarget::EndWaitCursor() {
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+}
+void CCmdTarget::RestoreWaitCursor() {
+    BeginWaitCursor();
+}
 
 // ---- CCmdUI.
 
@@ -80,7 +92,8 @@ void CCmdTarget::RestoreWaitCursor() { BeginWaitCursor(); }
 void CCmdUI::Enable(BOOL on) {
     m_bEnableChanged = TRUE;
     if (m_pMenu) {
-        if (!m_pSubMenu) m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
+        if (!m_pSubMenu)
+            m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
     } else if (m_pOther) {
         // A control losing the enabled state while it has the focus hands the focus on first.
         if (!on && CWnd::GetFocus() == m_pOther) {
@@ -93,14 +106,17 @@ void CCmdUI::Enable(BOOL on) {
 
 void CCmdUI::SetCheck(int check) {
     if (m_pMenu) {
-        if (!m_pSubMenu) m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
+        if (!m_pSubMenu)
+            m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
         return;
     }
     if (m_pOther && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
         m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(check));
 }
 
-void CCmdUI::SetRadio(BOOL on) { SetCheck(on ? 1 : 0); }
+void CCmdUI::SetRadio(BOOL on) {
+    SetCheck(on ? 1 : 0);
+}
 
 void CCmdUI::SetText(LPCSTR text) {
     if (m_pMenu) {

@@ -1,15 +1,16 @@
 // CCmdTarget: an object that takes commands through a message map, and the static tables of those maps.
 //
 // A class's message map is a constant table of entries, built by the macros between BEGIN_MESSAGE_MAP and
-// END_MESSAGE_MAP, linked to its base class's table. Each entry binds a window message, a command id (or a range
-// of ids) or a control notification to a member function with the framework's signature for it; the ON_* macros
-// (platform/framework/message_map.h) check that signature when the map is compiled and store a small call thunk,
-// so no handler is ever called through a pointer of the wrong type.
+// END_MESSAGE_MAP, linked to its base class's table. Each entry binds a window message, a command id (or a
+// range of ids) or a control notification to a member function with the framework's signature for it; the
+// ON_* macros (platform/framework/message_map.h) check that signature when the map is compiled and store a
+// small call thunk, so no handler is ever called through a pointer of the wrong type.
 //
 // OnCmdMsg looks for a command in the maps from the object's own class down to CCmdTarget. A command
-// (CN_COMMAND) runs its handler; an update (CN_UPDATE_COMMAND_UI) runs the update handler with the CCmdUI of the
-// menu item, tool bar button or status-bar pane; with handler information it only reports whether a handler
-// exists. Windows, frames, dialogs and the application route commands further (platform/framework/cwnd.h).
+// (CN_COMMAND) runs its handler; an update (CN_UPDATE_COMMAND_UI) runs the update handler with the CCmdUI of
+// the menu item, tool bar button or status-bar pane; with handler information it only reports whether a
+// handler exists. Windows, frames, dialogs and the application route commands further
+// (platform/framework/cwnd.h).
 #pragma once
 
 #include "platform/base/types.h"
@@ -44,18 +45,18 @@ struct AfxMsgCall {
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
-    UINT id = 0;          // the command or control id
-    int code = 0;         // the notification code
+    UINT id = 0;           // the command or control id
+    int code = 0;          // the notification code
     void* extra = nullptr; // the CCmdUI of an update; the NMHDR of a notification
     LRESULT* result = nullptr;
 };
 typedef LRESULT (*AfxHandlerThunk)(CCmdTarget* target, const AfxMsgCall& call);
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;          // the window message; WM_COMMAND and WM_NOTIFY for commands and notifications
-    int nCode;              // the notification code, CN_COMMAND or CN_UPDATE_COMMAND_UI
-    UINT nID;               // the first command or control id
-    UINT nLastID;           // the last one (the same for a single id)
+    UINT nMessage;           // the window message; WM_COMMAND and WM_NOTIFY for commands and notifications
+    int nCode;               // the notification code, CN_COMMAND or CN_UPDATE_COMMAND_UI
+    UINT nID;                // the first command or control id
+    UINT nLastID;            // the last one (the same for a single id)
     const UINT* pRegistered; // ON_REGISTERED_MESSAGE: where the registered message's number is kept
     AfxHandlerThunk pfn;     // null ends the table
 };
@@ -70,24 +71,26 @@ struct AFX_CMDHANDLERINFO {
     CCmdTarget* pTarget = nullptr;
 };
 
-#define DECLARE_MESSAGE_MAP()                                                                                    \
-protected:                                                                                                       \
-    static const AFX_MSGMAP* GetThisMessageMap();                                                                \
+#define DECLARE_MESSAGE_MAP()                                                                                \
+protected:                                                                                                   \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                            \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                   \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                            \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                                            \
-        typedef theClass ThisClass;                                                                              \
-        typedef baseClass TheBaseClass;                                                                          \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                               \
+    const AFX_MSGMAP* theClass::GetMessageMap() const {                                                      \
+        return GetThisMessageMap();                                                                          \
+    }                                                                                                        \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                                        \
+        typedef theClass ThisClass;                                                                          \
+        typedef baseClass TheBaseClass;                                                                      \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                                                        \
-    {0, 0, 0, 0, nullptr, nullptr}                                                                               \
-    }                                                                                                            \
-    ;                                                                                                            \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};                \
-    return &messageMap;                                                                                          \
+#define END_MESSAGE_MAP()                                                                                    \
+    { 0, 0, 0, 0, nullptr, nullptr }                                                                         \
+    }                                                                                                        \
+    ;                                                                                                        \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};            \
+    return &messageMap;                                                                                      \
     }
 
 class CCmdTarget : public CObject {

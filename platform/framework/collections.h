@@ -2,10 +2,10 @@
 // One template of each serves every element type; the named classes (CStringArray, CUIntArray, CPtrList, ...)
 // are those templates for their element types.
 //
-// Arrays: SetSize fills new elements with 0 (or empty texts); SetAtGrow and InsertAt grow the array as needed.
-// An index outside the array is a fault of the program and ends it (AfxProgramFault) rather than touching memory
-// that is not there. Lists: a POSITION names one node until that node is removed; GetNext and GetPrev return the
-// element at the position and move the position on (to null past the end).
+// Arrays: SetSize fills new elements with 0 (or empty texts); SetAtGrow and InsertAt grow the array as
+// needed. An index outside the array is a fault of the program and ends it (AfxProgramFault) rather than
+// touching memory that is not there. Lists: a POSITION names one node until that node is removed; GetNext and
+// GetPrev return the element at the position and move the position on (to null past the end).
 #pragma once
 
 #include <utility>
@@ -58,7 +58,8 @@ public:
         m_items.insert(m_items.begin() + index, static_cast<size_t>(count), value);
     }
     void RemoveAt(int index, int count = 1) {
-        if (count < 0 || index < 0 || index + count > GetSize()) AfxProgramFault("array: removal out of range");
+        if (count < 0 || index < 0 || index + count > GetSize())
+            AfxProgramFault("array: removal out of range");
         m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
     }
 
@@ -97,12 +98,14 @@ public:
     POSITION AddHead(ARG_TYPE value) { return Link(new Node{m_head, nullptr, value}); }
     POSITION AddTail(ARG_TYPE value) { return Link(new Node{nullptr, m_tail, value}); }
     void AddTail(const CList& other) {
-        for (Node* n = other.m_head; n; n = n->next) AddTail(n->data);
+        for (Node* n = other.m_head; n; n = n->next)
+            AddTail(n->data);
     }
     TYPE RemoveHead() { return Take(NodeOf(Pos(m_head))); }
     TYPE RemoveTail() { return Take(NodeOf(Pos(m_tail))); }
     void RemoveAll() {
-        while (m_head) Take(m_head);
+        while (m_head)
+            Take(m_head);
     }
 
     POSITION GetHeadPosition() const { return Pos(m_head); }
@@ -148,7 +151,8 @@ public:
     POSITION FindIndex(int index) const {
         if (index < 0 || index >= m_count) return nullptr;
         Node* n = m_head;
-        while (index-- > 0) n = n->next;
+        while (index-- > 0)
+            n = n->next;
         return Pos(n);
     }
 

@@ -33,8 +33,8 @@ SYSTEMTIME system_time_of(const CTime& time) {
 // ---- CToolTipCtrl.
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
-    return CreateEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | style, 0, 0, 0, 0, parent ? parent->m_hWnd : nullptr,
-                    nullptr);
+    return CreateEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | style, 0, 0, 0, 0,
+                    parent ? parent->m_hWnd : nullptr, nullptr);
 }
 
 TOOLINFO CToolTipCtrl::ToolOf(CWnd* wnd, UINT_PTR tool_id) {
@@ -117,7 +117,8 @@ int CTabCtrl::InsertItem(int index, LPCSTR text) {
 }
 
 CSize CTabCtrl::SetItemSize(CSize size) {
-    LRESULT old = SendMessage(TCM_SETITEMSIZE, 0, MAKELPARAM(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy)));
+    LRESULT old =
+        SendMessage(TCM_SETITEMSIZE, 0, MAKELPARAM(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy)));
     return CSize(LOWORD(old), HIWORD(old));
 }
 
@@ -157,7 +158,8 @@ int CListCtrl::GetItemText(int index, int sub_item, LPSTR buffer, int max) const
     item.iSubItem = sub_item;
     item.pszText = buffer;
     item.cchTextMax = max;
-    return static_cast<int>(SendMessage(LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+    return static_cast<int>(
+        SendMessage(LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
 // Asks with a growing buffer until the text fits.
@@ -174,7 +176,8 @@ BOOL CListCtrl::SetItemText(int index, int sub_item, LPCSTR text) {
     LVITEM item{};
     item.iSubItem = sub_item;
     item.pszText = const_cast<LPSTR>(text);
-    return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+    return static_cast<BOOL>(
+        SendMessage(LVM_SETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
 DWORD_PTR CListCtrl::GetItemData(int index) const {
@@ -204,14 +207,15 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask) {
 BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
     if (!rect) return FALSE;
     rect->left = static_cast<LONG>(code);
-    return static_cast<BOOL>(SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+    return static_cast<BOOL>(
+        SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
 }
 
 BOOL CListCtrl::GetSubItemRect(int index, int sub_item, int code, CRect& rect) const {
     rect.left = code;
     rect.top = sub_item;
-    return static_cast<BOOL>(
-        SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(static_cast<RECT*>(&rect))));
+    return static_cast<BOOL>(SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index),
+                                         reinterpret_cast<LPARAM>(static_cast<RECT*>(&rect))));
 }
 
 int CListCtrl::HitTest(CPoint point, UINT* flags) const {
@@ -308,7 +312,8 @@ BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 int CRichEditCtrl::GetLine(int index, LPSTR buffer, int max) const {
     if (!buffer || max < 2) return 0;
     *reinterpret_cast<WORD*>(buffer) = static_cast<WORD>(max);
-    return static_cast<int>(SendMessage(EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
 }
 
 CString CRichEditCtrl::GetTextRange(LONG first, LONG last) const {

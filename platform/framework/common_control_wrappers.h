@@ -1,6 +1,7 @@
 // The framework's classes of the common controls: CToolTipCtrl, CTabCtrl, CListCtrl, CProgressCtrl,
 // CSpinButtonCtrl, CDateTimeCtrl, CMonthCalCtrl and CRichEditCtrl. Each is a CWnd whose members send the
-// control's messages (platform/controls/*.h); Create makes the control with the class name dialog templates use.
+// control's messages (platform/controls/*.h); Create makes the control with the class name dialog templates
+// use.
 #pragma once
 
 #include "platform/controls/date_time.h"
@@ -27,7 +28,9 @@ public:
     void RelayEvent(LPMSG msg);
     void Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, static_cast<WPARAM>(activate)); }
     // TTDT_INITIAL, TTDT_AUTOPOP, TTDT_RESHOW or TTDT_AUTOMATIC, in milliseconds.
-    void SetDelayTime(DWORD which, int ms) { SendMessage(TTM_SETDELAYTIME, which, MAKELPARAM(static_cast<WORD>(ms), 0)); }
+    void SetDelayTime(DWORD which, int ms) {
+        SendMessage(TTM_SETDELAYTIME, which, MAKELPARAM(static_cast<WORD>(ms), 0));
+    }
     void SetDelayTime(UINT ms) { SetDelayTime(TTDT_AUTOMATIC, static_cast<int>(ms)); }
     int GetDelayTime(DWORD which) const { return static_cast<int>(SendMessage(TTM_GETDELAYTIME, which)); }
     // The text tool `tool_id` of `wnd` shows.
@@ -52,22 +55,30 @@ public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
     BOOL GetItem(int index, TCITEM* item) const {
-        return static_cast<BOOL>(SendMessage(TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+        return static_cast<BOOL>(
+            SendMessage(TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
     }
     BOOL SetItem(int index, TCITEM* item) {
-        return static_cast<BOOL>(SendMessage(TCM_SETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+        return static_cast<BOOL>(
+            SendMessage(TCM_SETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
     }
     int InsertItem(int index, TCITEM* item) {
-        return static_cast<int>(SendMessage(TCM_INSERTITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+        return static_cast<int>(
+            SendMessage(TCM_INSERTITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
     }
     int InsertItem(int index, LPCSTR text);
-    BOOL DeleteItem(int index) { return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(index))); }
+    BOOL DeleteItem(int index) {
+        return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(index)));
+    }
     BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(TCM_DELETEALLITEMS)); }
     BOOL GetItemRect(int index, LPRECT rect) const {
-        return static_cast<BOOL>(SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+        return static_cast<BOOL>(
+            SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
     }
     int GetCurSel() const { return static_cast<int>(SendMessage(TCM_GETCURSEL)); }
-    int SetCurSel(int index) { return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index))); }
+    int SetCurSel(int index) {
+        return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index)));
+    }
     int GetCurFocus() const { return static_cast<int>(SendMessage(TCM_GETCURFOCUS)); }
     void SetCurFocus(int index) { SendMessage(TCM_SETCURFOCUS, static_cast<WPARAM>(index)); }
     int HitTest(TCHITTESTINFO* info) const {
@@ -97,18 +108,23 @@ public:
     }
     // A column with a heading, an alignment (LVCFMT_*), a width (-1: as the heading asks) and its sub-item.
     int InsertColumn(int index, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1, int sub_item = -1);
-    BOOL DeleteColumn(int index) { return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(index))); }
+    BOOL DeleteColumn(int index) {
+        return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(index)));
+    }
     BOOL GetColumn(int index, LVCOLUMN* column) const {
-        return static_cast<BOOL>(SendMessage(LVM_GETCOLUMN, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(column)));
+        return static_cast<BOOL>(
+            SendMessage(LVM_GETCOLUMN, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(column)));
     }
     BOOL SetColumn(int index, const LVCOLUMN* column) {
-        return static_cast<BOOL>(SendMessage(LVM_SETCOLUMN, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(column)));
+        return static_cast<BOOL>(
+            SendMessage(LVM_SETCOLUMN, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(column)));
     }
     int GetColumnWidth(int index) const {
         return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(index)));
     }
     BOOL SetColumnWidth(int index, int width) {
-        return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index), MAKELPARAM(width, 0)));
+        return static_cast<BOOL>(
+            SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index), MAKELPARAM(width, 0)));
     }
     int GetStringWidth(LPCSTR text) const {
         return static_cast<int>(SendMessage(LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text)));
@@ -120,7 +136,9 @@ public:
         return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item)));
     }
     int InsertItem(int index, LPCSTR text);
-    BOOL DeleteItem(int index) { return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(index))); }
+    BOOL DeleteItem(int index) {
+        return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(index)));
+    }
     BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }
     BOOL GetItem(LVITEM* item) const {
         return static_cast<BOOL>(SendMessage(LVM_GETITEM, 0, reinterpret_cast<LPARAM>(item)));
@@ -144,14 +162,14 @@ public:
     // Selection, focus and finding.
     UINT GetSelectedCount() const { return static_cast<UINT>(SendMessage(LVM_GETSELECTEDCOUNT)); }
     int GetNextItem(int start, int flags) const {
-        return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(start), MAKELPARAM(flags, 0)));
+        return static_cast<int>(
+            SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(start), MAKELPARAM(flags, 0)));
     }
     int GetSelectionMark() const { return static_cast<int>(SendMessage(LVM_GETSELECTIONMARK)); }
-    int SetSelectionMark(int index) {
-        return static_cast<int>(SendMessage(LVM_SETSELECTIONMARK, 0, index));
-    }
+    int SetSelectionMark(int index) { return static_cast<int>(SendMessage(LVM_SETSELECTIONMARK, 0, index)); }
     int FindItem(LVFINDINFO* find, int start = -1) const {
-        return static_cast<int>(SendMessage(LVM_FINDITEM, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(find)));
+        return static_cast<int>(
+            SendMessage(LVM_FINDITEM, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(find)));
     }
     int HitTest(LVHITTESTINFO* info) const {
         return static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
@@ -160,7 +178,9 @@ public:
     BOOL EnsureVisible(int index, BOOL partial_ok) {
         return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), partial_ok));
     }
-    BOOL Scroll(CSize size) { return static_cast<BOOL>(SendMessage(LVM_SCROLL, static_cast<WPARAM>(size.cx), size.cy)); }
+    BOOL Scroll(CSize size) {
+        return static_cast<BOOL>(SendMessage(LVM_SCROLL, static_cast<WPARAM>(size.cx), size.cy));
+    }
     BOOL RedrawItems(int first, int last) {
         return static_cast<BOOL>(SendMessage(LVM_REDRAWITEMS, static_cast<WPARAM>(first), last));
     }
@@ -178,7 +198,9 @@ public:
     COLORREF GetTextColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTCOLOR)); }
     BOOL SetTextColor(COLORREF colour) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, colour)); }
     COLORREF GetTextBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTBKCOLOR)); }
-    BOOL SetTextBkColor(COLORREF colour) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, colour)); }
+    BOOL SetTextBkColor(COLORREF colour) {
+        return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, colour));
+    }
 };
 
 class CProgressCtrl : public CWnd {
@@ -190,11 +212,17 @@ public:
     void GetRange(int& lower, int& upper) const;
     int GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
     int SetPos(int pos) { return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(pos))); }
-    int OffsetPos(int delta) { return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(delta))); }
+    int OffsetPos(int delta) {
+        return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(delta)));
+    }
     int SetStep(int step) { return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(step))); }
     int StepIt() { return static_cast<int>(SendMessage(PBM_STEPIT)); }
-    COLORREF SetBarColor(COLORREF colour) { return static_cast<COLORREF>(SendMessage(PBM_SETBARCOLOR, 0, colour)); }
-    COLORREF SetBkColor(COLORREF colour) { return static_cast<COLORREF>(SendMessage(PBM_SETBKCOLOR, 0, colour)); }
+    COLORREF SetBarColor(COLORREF colour) {
+        return static_cast<COLORREF>(SendMessage(PBM_SETBARCOLOR, 0, colour));
+    }
+    COLORREF SetBkColor(COLORREF colour) {
+        return static_cast<COLORREF>(SendMessage(PBM_SETBKCOLOR, 0, colour));
+    }
 };
 
 class CSpinButtonCtrl : public CWnd {
@@ -209,7 +237,9 @@ public:
         SendMessage(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
     }
     int GetPos() const { return static_cast<int>(SendMessage(UDM_GETPOS)); }
-    int SetPos(int pos) { return static_cast<int>(SendMessage(UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(pos), 0))); }
+    int SetPos(int pos) {
+        return static_cast<int>(SendMessage(UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(pos), 0)));
+    }
     CWnd* SetBuddy(CWnd* buddy) {
         return CWnd::FromHandle(reinterpret_cast<HWND>(
             SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy ? buddy->m_hWnd : nullptr))));
@@ -255,18 +285,24 @@ public:
     BOOL GetCurSel(CTime& time) const;
     BOOL SetCurSel(const CTime& time);
     int GetMaxSelCount() const { return static_cast<int>(SendMessage(MCM_GETMAXSELCOUNT)); }
-    BOOL SetMaxSelCount(int days) { return static_cast<BOOL>(SendMessage(MCM_SETMAXSELCOUNT, static_cast<WPARAM>(days))); }
+    BOOL SetMaxSelCount(int days) {
+        return static_cast<BOOL>(SendMessage(MCM_SETMAXSELCOUNT, static_cast<WPARAM>(days)));
+    }
     // The first and last day of a multiple selection.
     BOOL GetSelRange(SYSTEMTIME* first, SYSTEMTIME* last) const;
     BOOL SetSelRange(const SYSTEMTIME* first, const SYSTEMTIME* last);
     void GetToday(SYSTEMTIME* today) const { SendMessage(MCM_GETTODAY, 0, reinterpret_cast<LPARAM>(today)); }
     void SetToday(const SYSTEMTIME* today) { SendMessage(MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(today)); }
-    COLORREF GetColor(int which) const { return static_cast<COLORREF>(SendMessage(MCM_GETCOLOR, static_cast<WPARAM>(which))); }
+    COLORREF GetColor(int which) const {
+        return static_cast<COLORREF>(SendMessage(MCM_GETCOLOR, static_cast<WPARAM>(which)));
+    }
     COLORREF SetColor(int which, COLORREF colour) {
         return static_cast<COLORREF>(SendMessage(MCM_SETCOLOR, static_cast<WPARAM>(which), colour));
     }
     int GetMonthDelta() const { return static_cast<int>(SendMessage(MCM_GETMONTHDELTA)); }
-    int SetMonthDelta(int months) { return static_cast<int>(SendMessage(MCM_SETMONTHDELTA, static_cast<WPARAM>(months))); }
+    int SetMonthDelta(int months) {
+        return static_cast<int>(SendMessage(MCM_SETMONTHDELTA, static_cast<WPARAM>(months)));
+    }
     BOOL GetMinReqRect(LPRECT rect) const {
         return static_cast<BOOL>(SendMessage(MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(rect)));
     }
@@ -288,11 +324,15 @@ public:
     }
     int GetLineCount() const { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }
     int GetLine(int index, LPSTR buffer, int max) const;
-    int LineIndex(int line = -1) const { return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(line))); }
+    int LineIndex(int line = -1) const {
+        return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(line)));
+    }
     int LineLength(int index = -1) const {
         return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(index)));
     }
-    LONG LineFromChar(LONG index) const { return static_cast<LONG>(SendMessage(EM_EXLINEFROMCHAR, 0, index)); }
+    LONG LineFromChar(LONG index) const {
+        return static_cast<LONG>(SendMessage(EM_EXLINEFROMCHAR, 0, index));
+    }
     int GetFirstVisibleLine() const { return static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE)); }
     void LineScroll(int lines, int chars = 0) {
         SendMessage(EM_LINESCROLL, static_cast<WPARAM>(chars), static_cast<LPARAM>(lines));
@@ -333,7 +373,8 @@ public:
     BOOL SetSelectionCharFormat(CHARFORMAT& format);
     // The background: the system's window colour, or `colour`. Returns the colour before.
     COLORREF SetBackgroundColor(BOOL system_colour, COLORREF colour) {
-        return static_cast<COLORREF>(SendMessage(EM_SETBKGNDCOLOR, static_cast<WPARAM>(system_colour), colour));
+        return static_cast<COLORREF>(
+            SendMessage(EM_SETBKGNDCOLOR, static_cast<WPARAM>(system_colour), colour));
     }
     // Which notifications the parent receives (ENM_CHANGE, ENM_UPDATE, ...); returns the mask before.
     DWORD SetEventMask(DWORD mask) { return static_cast<DWORD>(SendMessage(EM_SETEVENTMASK, 0, mask)); }

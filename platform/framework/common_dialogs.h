@@ -1,9 +1,9 @@
 // The framework's wrappers of the common dialogs: CFileDialog, CColorDialog, CFontDialog, CPrintDialog and
 // CPageSetupDialog. Each holds the structure of its dialog function (m_ofn, m_cc, m_cf, m_pd, m_psd), filled
-// from the constructor's arguments, which a program may change before DoModal; DoModal runs the layer's dialog
-// for the parent (or the main window) and returns IDOK or IDCANCEL, and the accessors read the choice back.
-// The printer settings and names the print dialogs hand back (m_pd.hDevMode and hDevNames, m_psd's likewise)
-// and the printer contexts they make belong to the program, which frees and deletes them.
+// from the constructor's arguments, which a program may change before DoModal; DoModal runs the layer's
+// dialog for the parent (or the main window) and returns IDOK or IDCANCEL, and the accessors read the choice
+// back. The printer settings and names the print dialogs hand back (m_pd.hDevMode and hDevNames, m_psd's
+// likewise) and the printer contexts they make belong to the program, which frees and deletes them.
 #pragma once
 
 #include <string>
@@ -37,9 +37,9 @@ public:
                          CWnd* parent = nullptr);
     INT_PTR DoModal() override;
 
-    CString GetPathName() const; // "C:\DATA\FILE.VDF" (the folder alone when several files were chosen)
-    CString GetFileName() const; // "FILE.VDF"
-    CString GetFileExt() const;  // "VDF"
+    CString GetPathName() const;  // "C:\DATA\FILE.VDF" (the folder alone when several files were chosen)
+    CString GetFileName() const;  // "FILE.VDF"
+    CString GetFileExt() const;   // "VDF"
     CString GetFileTitle() const; // "FILE"
     BOOL GetReadOnlyPref() const { return (m_ofn.Flags & OFN_READONLY) != 0; }
     // The chosen paths one after another (several with OFN_ALLOWMULTISELECT): a position, then each path.
@@ -96,8 +96,8 @@ class CPrintDialog : public CCommonDialog {
 public:
     // The printer-setup dialog alone when `printSetupOnly`, else the print dialog.
     explicit CPrintDialog(BOOL printSetupOnly,
-                          DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
-                                        PD_NOSELECTION,
+                          DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
+                                        PD_HIDEPRINTTOFILE | PD_NOSELECTION,
                           CWnd* parent = nullptr);
     INT_PTR DoModal() override;
     // The default printer's settings and names (and context, with PD_RETURNDC) without showing anything;

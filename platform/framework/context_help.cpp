@@ -41,7 +41,9 @@ bool is_mouse_other(UINT message) {
 
 } // namespace
 
-LRESULT CFrameWnd::OnHelpHitTest(WPARAM, LPARAM) { return m_nIDHelp ? HID_BASE_RESOURCE + m_nIDHelp : 0; }
+LRESULT CFrameWnd::OnHelpHitTest(WPARAM, LPARAM) {
+    return m_nIDHelp ? HID_BASE_RESOURCE + m_nIDHelp : 0;
+}
 
 void CFrameWnd::ExitHelpMode() {
     if (!m_bHelpMode) return;
@@ -132,8 +134,8 @@ void CFrameWnd::OnContextHelp() {
     HCURSOR old_cursor = ::SetCursor(::LoadCursor(nullptr, IDC_HELP));
     CString prompt;
     if (!prompt.LoadString(AFX_IDS_HELPMODEMESSAGE)) prompt = k_help_mode_text;
-    const WPARAM last_message =
-        static_cast<WPARAM>(SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(prompt))));
+    const WPARAM last_message = static_cast<WPARAM>(
+        SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(prompt))));
     bool idle = true;
     LONG idle_count = 0;
     // The frame may go while its messages are handled: then nothing of it is touched again.

@@ -60,7 +60,8 @@ void wrap_toolbar(HWND h, bool standing) {
     int count = static_cast<int>(::SendMessage(h, TB_BUTTONCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         TBBUTTON button{};
-        if (!::SendMessage(h, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button))) continue;
+        if (!::SendMessage(h, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button)))
+            continue;
         BYTE state = standing ? (button.fsState | TBSTATE_WRAP) : (button.fsState & ~TBSTATE_WRAP);
         if (state == button.fsState) continue;
         if (!(button.fsStyle & TBSTYLE_SEP)) {
@@ -91,11 +92,17 @@ void CControlBar::EnableDocking(DWORD sides) {
     if (!m_pDockSite) m_pDockSite = AfxGetParentFrame(this);
 }
 
-CFrameWnd* CControlBar::GetDockingFrame() const { return m_pDockSite ? m_pDockSite : AfxGetParentFrame(this); }
+CFrameWnd* CControlBar::GetDockingFrame() const {
+    return m_pDockSite ? m_pDockSite : AfxGetParentFrame(this);
+}
 
-BOOL CControlBar::IsFloating() const { return m_pDockBar && m_pDockBar->m_bFloating; }
+BOOL CControlBar::IsFloating() const {
+    return m_pDockBar && m_pDockBar->m_bFloating;
+}
 
-BOOL CControlBar::HitsItem(CPoint point) { return ItemCommandAt(point) != 0; }
+BOOL CControlBar::HitsItem(CPoint point) {
+    return ItemCommandAt(point) != 0;
+}
 
 UINT CControlBar::ItemCommandAt(CPoint point) {
     if (!is_toolbar_control(m_hWnd)) return 0;
@@ -106,7 +113,8 @@ UINT CControlBar::ItemCommandAt(CPoint point) {
         if (!SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button)) ||
             (button.fsStyle & TBSTYLE_SEP) || (button.fsState & TBSTATE_HIDDEN))
             continue;
-        if (SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) && r.PtInRect(point))
+        if (SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) &&
+            r.PtInRect(point))
             return static_cast<UINT>(button.idCommand);
     }
     return 0;
@@ -159,7 +167,9 @@ LRESULT CControlBar::OnHelpHitTest(WPARAM, LPARAM lParam) {
     return command ? HID_BASE_COMMAND + command : 0;
 }
 
-BOOL CControlBar::OnEraseBkgnd(CDC*) { return TRUE; } // painted with the bar
+BOOL CControlBar::OnEraseBkgnd(CDC*) {
+    return TRUE;
+} // painted with the bar
 
 void CControlBar::OnPaint() {
     CPaintDC dc(this);
@@ -231,8 +241,8 @@ CDockBar::CDockBar(BOOL floating) : m_bFloating(floating) {
 BOOL CDockBar::Create(CWnd* parent, DWORD align, UINT id, CFrameWnd* site) {
     m_dwStyle = align;
     m_pDockSite = site;
-    return CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                    parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+    return CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0,
+                    0, parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }
 
 CSize CDockBar::BarSize(CControlBar* bar) {
@@ -358,9 +368,11 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT screen_rect) {
     std::vector<int> depths = RowDepths(&total);
     size_t row = 0;
     int start = 0;
-    while (row < depths.size() && across >= start + depths[row]) start += depths[row++];
+    while (row < depths.size() && across >= start + depths[row])
+        start += depths[row++];
     auto row_begin = m_arrBars.begin();
-    for (size_t n = 0; n < row; ++n) row_begin = std::find(row_begin, m_arrBars.end(), nullptr) + 1;
+    for (size_t n = 0; n < row; ++n)
+        row_begin = std::find(row_begin, m_arrBars.end(), nullptr) + 1;
     if (across < 0 || row == depths.size()) {
         auto at = m_arrBars.insert(across < 0 ? m_arrBars.begin() : m_arrBars.end(), nullptr);
         m_arrBars.insert(at, bar);
@@ -368,7 +380,8 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT screen_rect) {
     }
     // Within the row, by place along the side.
     auto it = row_begin;
-    while (*it && (*it)->m_nDockPos <= bar->m_nDockPos) ++it;
+    while (*it && (*it)->m_nDockPos <= bar->m_nDockPos)
+        ++it;
     m_arrBars.insert(it, bar);
 }
 

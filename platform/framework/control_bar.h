@@ -1,22 +1,23 @@
-// Control bars: CControlBar, the base of tool bars and status bars, and the docking machinery of a frame's bars.
+// Control bars: CControlBar, the base of tool bars and status bars, and the docking machinery of a frame's
+// bars.
 //
 // A frame lays its bars out along its edges (CFrameWnd::RecalcLayout): each bar that is a child of the frame
-// takes a strip along the edge its alignment names, in the order the bars were made. A frame that allows docking
-// (CFrameWnd::EnableDocking) has a dock bar (CDockBar) on each side it allows, made in the order top, bottom,
-// left, right; a dock bar is itself such a strip, as deep as the rows of bars docked in it. A bar that allows
-// docking (CControlBar::EnableDocking) is docked into one of them or floats in a small frame of its own
-// (CMiniDockFrameWnd), owned by the frame.
+// takes a strip along the edge its alignment names, in the order the bars were made. A frame that allows
+// docking (CFrameWnd::EnableDocking) has a dock bar (CDockBar) on each side it allows, made in the order top,
+// bottom, left, right; a dock bar is itself such a strip, as deep as the rows of bars docked in it. A bar
+// that allows docking (CControlBar::EnableDocking) is docked into one of them or floats in a small frame of
+// its own (CMiniDockFrameWnd), owned by the frame.
 //
-// A dock bar keeps its bars in rows (m_arrBars: the bars of a row in order, each row ended by a null entry; no
-// empty rows). A docked bar has its natural size (CalcFixedLayout without stretching) in the orientation of its
-// side, sits at its wanted place along the row (m_nDockPos) unless the bar before it is in the way, and is pushed
-// back as far as the side's length makes it.
+// A dock bar keeps its bars in rows (m_arrBars: the bars of a row in order, each row ended by a null entry;
+// no empty rows). A docked bar has its natural size (CalcFixedLayout without stretching) in the orientation
+// of its side, sits at its wanted place along the row (m_nDockPos) unless the bar before it is in the way,
+// and is pushed back as far as the side's length makes it.
 //
-// Dragging a dockable bar (the mouse pressed on it away from its items, or on its small frame's caption) moves an
-// outline of it: where the outline meets a dock site of a side both the bar and the frame allow, the bar docks
-// there on release; anywhere else it floats at the outline's place. Ctrl held keeps it from docking; Esc, the
-// right button or losing the capture cancel. A double click on a docked bar floats it where it floated last; on
-// a floating bar (or its caption) it docks it back where it was docked last.
+// Dragging a dockable bar (the mouse pressed on it away from its items, or on its small frame's caption)
+// moves an outline of it: where the outline meets a dock site of a side both the bar and the frame allow, the
+// bar docks there on release; anywhere else it floats at the outline's place. Ctrl held keeps it from
+// docking; Esc, the right button or losing the capture cancel. A double click on a docked bar floats it where
+// it floated last; on a floating bar (or its caption) it docks it back where it was docked last.
 #pragma once
 
 #include <vector>
@@ -69,7 +70,7 @@ struct AFX_SIZEPARENTPARAMS {
     RECT rect;      // what is left of the parent's client area
     SIZE sizeTotal; // what the bars took
     BOOL bStretch;
-    BOOL bQuery;    // only measure; nothing moves
+    BOOL bQuery; // only measure; nothing moves
 };
 
 class CControlBar : public CWnd {
@@ -144,11 +145,13 @@ public:
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 
     BOOL IsHorizontal() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
-    // Docks `bar` here: in the row and at the place `rect` (screen) falls on, or in a new last row without one.
+    // Docks `bar` here: in the row and at the place `rect` (screen) falls on, or in a new last row without
+    // one.
     void DockControlBar(CControlBar* bar, LPCRECT rect = nullptr);
     // Takes `bar` out of the rows (an emptied row goes); FALSE when it is not here.
     BOOL RemoveControlBar(CControlBar* bar);
-    // The rows anew from `rows` (a null entry ends a row; a bar named twice is taken once): the bar-state load.
+    // The rows anew from `rows` (a null entry ends a row; a bar named twice is taken once): the bar-state
+    // load.
     void SetRows(const std::vector<CControlBar*>& rows);
     // Places the docked bars in the bar's client area.
     void LayoutBars();
@@ -159,7 +162,8 @@ public:
 protected:
     LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     void OnSize(UINT type, int cx, int cy);
-    // The docked bars' commands and notifications go to the frame, as they would from a bar that is its child.
+    // The docked bars' commands and notifications go to the frame, as they would from a bar that is its
+    // child.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void DoPaint(CDC* dc) override;
@@ -171,8 +175,8 @@ private:
     CSize BarSize(CControlBar* bar);
 };
 
-// The small frame a floating bar sits in: a tool window with a caption and a close button, owned by the frame.
-// Its caption drags the bar (it may dock again) and its close button hides the bar.
+// The small frame a floating bar sits in: a tool window with a caption and a close button, owned by the
+// frame. Its caption drags the bar (it may dock again) and its close button hides the bar.
 class CMiniDockFrameWnd : public CWnd {
     DECLARE_DYNAMIC(CMiniDockFrameWnd)
 public:

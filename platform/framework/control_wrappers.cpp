@@ -9,7 +9,8 @@ IMPLEMENT_DYNCREATE(CScrollBar, CWnd)
 
 namespace {
 
-// The text of item `index` of a list (LB_GETTEXTLEN/LB_GETTEXT or the combo box's pair); empty when there is none.
+// The text of item `index` of a list (LB_GETTEXTLEN/LB_GETTEXT or the combo box's pair); empty when there is
+// none.
 void item_text(const CWnd* list, UINT length_message, UINT text_message, int index, CString& text) {
     int n = static_cast<int>(list->SendMessage(length_message, static_cast<WPARAM>(index)));
     if (n < 0) {
@@ -50,14 +51,17 @@ void CEdit::SetSel(int start, int end, BOOL no_scroll) {
 int CEdit::GetLine(int index, LPSTR buffer, int max) const {
     if (!buffer || max < 2) return 0;
     *reinterpret_cast<WORD*>(buffer) = static_cast<WORD>(max);
-    return static_cast<int>(SendMessage(EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
 }
 
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(WC_LISTBOX, nullptr, style, rect, parent, id);
 }
 
-void CListBox::GetText(int index, CString& text) const { item_text(this, LB_GETTEXTLEN, LB_GETTEXT, index, text); }
+void CListBox::GetText(int index, CString& text) const {
+    item_text(this, LB_GETTEXTLEN, LB_GETTEXT, index, text);
+}
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(WC_COMBOBOX, nullptr, style, rect, parent, id);

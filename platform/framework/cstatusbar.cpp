@@ -35,10 +35,13 @@ public:
 
 } // namespace
 
-BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateEx(parent, 0, style, id); }
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
+    return CreateEx(parent, 0, style, id);
+}
 
 BOOL CStatusBar::CreateEx(CWnd* parent, DWORD control_style, DWORD style, UINT id) {
-    if (!AfxCreateBarControl(this, parent, STATUSCLASSNAME, control_style | CCS_NODIVIDER, style, id)) return FALSE;
+    if (!AfxCreateBarControl(this, parent, STATUSCLASSNAME, control_style | CCS_NODIVIDER, style, id))
+        return FALSE;
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)));
     return TRUE;
 }
@@ -110,7 +113,9 @@ int CStatusBar::CommandToIndex(UINT id) const {
     return -1;
 }
 
-UINT CStatusBar::GetItemID(int index) const { return ValidIndex(index) ? m_panes[static_cast<size_t>(index)].id : 0; }
+UINT CStatusBar::GetItemID(int index) const {
+    return ValidIndex(index) ? m_panes[static_cast<size_t>(index)].id : 0;
+}
 
 void CStatusBar::GetItemRect(int index, LPRECT rect) const {
     *rect = RECT{0, 0, 0, 0};
@@ -187,9 +192,13 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
     }
 }
 
-void CStatusBar::OnPaint() { Default(); }
+void CStatusBar::OnPaint() {
+    Default();
+}
 
-BOOL CStatusBar::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+BOOL CStatusBar::OnEraseBkgnd(CDC*) {
+    return static_cast<BOOL>(Default());
+}
 
 void CStatusBar::OnSize(UINT, int, int) {
     Default();

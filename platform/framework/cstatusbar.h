@@ -1,7 +1,7 @@
 // CStatusBar: the frame's status bar, a control bar over the layer's status bar control
-// ("msctls_statusbar32"), divided into panes. Each pane has an id, a style and a width; SetIndicators makes one
-// pane per id, an indicator pane as wide as its id's string and the first separator pane stretched over what is
-// left, without a border: it is the message pane, whose text is also the bar's window text.
+// ("msctls_statusbar32"), divided into panes. Each pane has an id, a style and a width; SetIndicators makes
+// one pane per id, an indicator pane as wide as its id's string and the first separator pane stretched over
+// what is left, without a border: it is the message pane, whose text is also the bar's window text.
 //
 // At idle time every pane with an id asks the frame about it (CCmdUI): an update handler may disable the pane
 // (its text is then not shown), pop it out (SetCheck) or set its text. The frame's own handlers keep the Caps
@@ -27,8 +27,10 @@ class CStatusBar : public CControlBar {
 public:
     CStatusBar() = default;
 
-    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = AFX_IDW_STATUS_BAR);
-    // `control_style` holds the status bar control's styles (SBARS_SIZEGRIP); `style` the window's and the bar's.
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                UINT id = AFX_IDW_STATUS_BAR);
+    // `control_style` holds the status bar control's styles (SBARS_SIZEGRIP); `style` the window's and the
+    // bar's.
     BOOL CreateEx(CWnd* parent, DWORD control_style = 0, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                   UINT id = AFX_IDW_STATUS_BAR);
 

@@ -9,9 +9,13 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
-int clamp_count(int count) { return count < 0 ? 0 : count; }
+int clamp_count(int count) {
+    return count < 0 ? 0 : count;
+}
 
 // Bytes compared as unsigned values up to the first NUL, as the C library does.
 int compare_texts(const char* a, const char* b, bool fold) {
@@ -28,8 +32,12 @@ int compare_texts(const char* a, const char* b, bool fold) {
 
 } // namespace
 
-AfxFormatArg afx_format_arg(const CString& v) { return {AfxFormatArg::Text, 0, 0, 0, static_cast<LPCSTR>(v)}; }
-AfxFormatArg afx_format_arg(const std::string& v) { return {AfxFormatArg::Text, 0, 0, 0, v.c_str()}; }
+AfxFormatArg afx_format_arg(const CString& v) {
+    return {AfxFormatArg::Text, 0, 0, 0, static_cast<LPCSTR>(v)};
+}
+AfxFormatArg afx_format_arg(const std::string& v) {
+    return {AfxFormatArg::Text, 0, 0, 0, v.c_str()};
+}
 
 char CString::GetAt(int index) const {
     if (index < 0 || index >= GetLength()) AfxProgramFault("CString: index out of range");
@@ -41,11 +49,17 @@ void CString::SetAt(int index, char ch) {
     m_s[static_cast<size_t>(index)] = ch;
 }
 
-int CString::Compare(LPCSTR text) const { return compare_texts(m_s.c_str(), text ? text : "", false); }
+int CString::Compare(LPCSTR text) const {
+    return compare_texts(m_s.c_str(), text ? text : "", false);
+}
 
-int CString::CompareNoCase(LPCSTR text) const { return compare_texts(m_s.c_str(), text ? text : "", true); }
+int CString::CompareNoCase(LPCSTR text) const {
+    return compare_texts(m_s.c_str(), text ? text : "", true);
+}
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const {
     first = clamp_count(first);
@@ -55,7 +69,9 @@ CString CString::Mid(int first, int count) const {
     return CString(std::string_view(m_s).substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
-CString CString::Left(int count) const { return Mid(0, count); }
+CString CString::Left(int count) const {
+    return Mid(0, count);
+}
 
 CString CString::Right(int count) const {
     count = std::min(clamp_count(count), GetLength());
@@ -70,8 +86,12 @@ CString CString::SpanExcluding(LPCSTR chars) const {
     return Left(static_cast<int>(std::strcspn(m_s.c_str(), chars ? chars : "")));
 }
 
-int CString::Find(char ch) const { return Find(ch, 0); }
-int CString::Find(LPCSTR sub) const { return Find(sub, 0); }
+int CString::Find(char ch) const {
+    return Find(ch, 0);
+}
+int CString::Find(LPCSTR sub) const {
+    return Find(sub, 0);
+}
 
 int CString::Find(char ch, int start) const {
     if (start < 0) start = 0;
@@ -96,29 +116,39 @@ int CString::FindOneOf(LPCSTR chars) const {
 }
 
 void CString::MakeUpper() {
-    for (char& c : m_s) c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
+    for (char& c : m_s)
+        c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
 }
 
 void CString::MakeLower() {
-    for (char& c : m_s) c = static_cast<char>(ansi_lower_char(static_cast<BYTE>(c)));
+    for (char& c : m_s)
+        c = static_cast<char>(ansi_lower_char(static_cast<BYTE>(c)));
 }
 
-void CString::MakeReverse() { std::reverse(m_s.begin(), m_s.end()); }
+void CString::MakeReverse() {
+    std::reverse(m_s.begin(), m_s.end());
+}
 
 void CString::TrimLeft() {
     size_t n = 0;
-    while (n < m_s.size() && is_blank(m_s[n])) ++n;
+    while (n < m_s.size() && is_blank(m_s[n]))
+        ++n;
     m_s.erase(0, n);
 }
 
 void CString::TrimRight() {
     size_t n = m_s.size();
-    while (n > 0 && is_blank(m_s[n - 1])) --n;
+    while (n > 0 && is_blank(m_s[n - 1]))
+        --n;
     m_s.resize(n);
 }
 
-void CString::AnsiToOem() { m_s = ansi_to_oem(m_s); }
-void CString::OemToAnsi() { m_s = oem_to_ansi(m_s); }
+void CString::AnsiToOem() {
+    m_s = ansi_to_oem(m_s);
+}
+void CString::OemToAnsi() {
+    m_s = oem_to_ansi(m_s);
+}
 
 BOOL CString::LoadString(UINT id) {
     std::string text;
@@ -152,8 +182,18 @@ void CString::CutAtNul() {
     if (at != std::string::npos) m_s.resize(at);
 }
 
-bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }
-bool operator==(const CString& a, LPCSTR b) { return a.Compare(b) == 0; }
-bool operator==(LPCSTR a, const CString& b) { return b.Compare(a) == 0; }
-std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.Compare(b) <=> 0; }
-std::strong_ordering operator<=>(const CString& a, LPCSTR b) { return a.Compare(b) <=> 0; }
+bool operator==(const CString& a, const CString& b) {
+    return a.Compare(b) == 0;
+}
+bool operator==(const CString& a, LPCSTR b) {
+    return a.Compare(b) == 0;
+}
+bool operator==(LPCSTR a, const CString& b) {
+    return b.Compare(a) == 0;
+}
+std::strong_ordering operator<=>(const CString& a, const CString& b) {
+    return a.Compare(b) <=> 0;
+}
+std::strong_ordering operator<=>(const CString& a, LPCSTR b) {
+    return a.Compare(b) <=> 0;
+}

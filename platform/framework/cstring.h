@@ -1,12 +1,12 @@
-// CString: a text of ANSI bytes (code page 1252), as windows hold them. It copies by value; the length is kept,
-// but the operations that work with C texts (Format, comparisons, GetBuffer/ReleaseBuffer) end a text at its
-// first NUL byte as the framework's did.
+// CString: a text of ANSI bytes (code page 1252), as windows hold them. It copies by value; the length is
+// kept, but the operations that work with C texts (Format, comparisons, GetBuffer/ReleaseBuffer) end a text
+// at its first NUL byte as the framework's did.
 //
 // Format takes a printf-style format and checks each conversion against the argument given for it: the subset
 // is %d %i %u %o %x %X %c %s %e %E %f %g %G and %%, with the flags "-+ #0", a width and a precision
-// (numbers or "*"), and the size prefixes h, l, ll and I64. A conversion without an argument of a fitting kind
-// (a text for %s, a number for the others) is written out as it stands and reported on standard error; nothing
-// reads memory that was not passed.
+// (numbers or "*"), and the size prefixes h, l, ll and I64. A conversion without an argument of a fitting
+// kind (a text for %s, a number for the others) is written out as it stands and reported on standard error;
+// nothing reads memory that was not passed.
 #pragma once
 
 #include <compare>
@@ -58,7 +58,8 @@ public:
     CString(const CString&) = default;
     CString(CString&&) noexcept = default;
     CString(LPCSTR text) : m_s(text ? text : "") {}
-    CString(LPCSTR text, int length) : m_s(text ? text : "", text && length > 0 ? static_cast<size_t>(length) : 0) {}
+    CString(LPCSTR text, int length)
+        : m_s(text ? text : "", text && length > 0 ? static_cast<size_t>(length) : 0) {}
     CString(char ch, int repeat = 1) : m_s(repeat > 0 ? static_cast<size_t>(repeat) : 0, ch) {}
     CString(const unsigned char* text) : CString(reinterpret_cast<LPCSTR>(text)) {}
     explicit CString(std::string_view text) : m_s(text) {}
@@ -80,10 +81,8 @@ public:
     // The byte at `index` (0 to the length - 1; a program fault outside).
     char GetAt(int index) const;
     template <class I>
-        requires std::is_integral_v<I>
-    char operator[](I index) const {
-        return GetAt(static_cast<int>(index));
-    }
+    requires std::is_integral_v<I>
+    char operator[](I index) const { return GetAt(static_cast<int>(index)); }
     void SetAt(int index, char ch);
     operator LPCSTR() const { return m_s.c_str(); }
     const std::string& str() const { return m_s; }

@@ -95,14 +95,17 @@ bool convert(std::string* out, Spec s, char size, const AfxFormatArg* arg) {
     case 'i':
         if (arg->kind == AfxFormatArg::Signed) {
             int64_t v = arg->i;
-            if (size == 'h') v = static_cast<short>(v);
-            else if (size == 0) v = static_cast<int>(v);
+            if (size == 'h')
+                v = static_cast<short>(v);
+            else if (size == 0)
+                v = static_cast<int>(v);
             append_formatted(out, s, "ll", static_cast<long long>(v));
             return true;
         }
         if (arg->kind == AfxFormatArg::Unsigned) {
             // An unsigned argument read as signed, as the C library would.
-            int64_t v = size == 'L' ? static_cast<int64_t>(arg->u) : static_cast<int>(static_cast<unsigned>(arg->u));
+            int64_t v =
+                size == 'L' ? static_cast<int64_t>(arg->u) : static_cast<int>(static_cast<unsigned>(arg->u));
             if (size == 'h') v = static_cast<short>(v);
             append_formatted(out, s, "ll", static_cast<long long>(v));
             return true;
@@ -119,14 +122,17 @@ bool convert(std::string* out, Spec s, char size, const AfxFormatArg* arg) {
             v = static_cast<uint64_t>(arg->i);
         else
             return false;
-        if (size == 'h') v = static_cast<unsigned short>(v);
-        else if (size != 'L') v = static_cast<unsigned>(v);
+        if (size == 'h')
+            v = static_cast<unsigned short>(v);
+        else if (size != 'L')
+            v = static_cast<unsigned>(v);
         append_formatted(out, s, "ll", static_cast<unsigned long long>(v));
         return true;
     }
     case 'c': {
         if (arg->kind != AfxFormatArg::Signed && arg->kind != AfxFormatArg::Unsigned) return false;
-        int v = static_cast<unsigned char>(arg->kind == AfxFormatArg::Signed ? arg->i : static_cast<int64_t>(arg->u));
+        int v = static_cast<unsigned char>(arg->kind == AfxFormatArg::Signed ? arg->i
+                                                                             : static_cast<int64_t>(arg->u));
         s.precision = -1;
         append_formatted(out, s, "", v);
         return true;
@@ -180,7 +186,8 @@ std::string afx_format(const char* format, const AfxFormatArg* args, size_t coun
             continue;
         }
         Spec s;
-        while (*p && std::strchr("-+ #0", *p)) s.flags += *p++;
+        while (*p && std::strchr("-+ #0", *p))
+            s.flags += *p++;
         bool ok = take_count(p, args, count, &next, &s.width);
         if (s.width < -1) { // a negative width from "*" means left-aligned
             s.flags += '-';

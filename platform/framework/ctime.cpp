@@ -30,7 +30,9 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second) {
 
 CTime::CTime(const SYSTEMTIME& st) : CTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond) {}
 
-CTime CTime::GetCurrentTime() { return CTime(current_clock().now()); }
+CTime CTime::GetCurrentTime() {
+    return CTime(current_clock().now());
+}
 
 struct tm CTime::Local() const {
     struct tm t {};
@@ -38,7 +40,9 @@ struct tm CTime::Local() const {
     return t;
 }
 
-CString CTime::Format(LPCSTR format) const { return format_tm(format, Local()); }
+CString CTime::Format(LPCSTR format) const {
+    return format_tm(format, Local());
+}
 
 CString CTime::FormatGmt(LPCSTR format) const {
     struct tm t {};

@@ -26,7 +26,9 @@ public:
     int GetMinute() const { return Local().tm_min; }
     int GetSecond() const { return Local().tm_sec; }
     int GetDayOfWeek() const { return Local().tm_wday + 1; } // 1 Sunday ... 7 Saturday
-    struct tm GetLocalTm() const { return Local(); }
+    struct tm GetLocalTm() const {
+        return Local();
+    }
 
     // strftime conversions in local time; an empty format gives an empty text.
     CString Format(LPCSTR format) const;

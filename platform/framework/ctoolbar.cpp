@@ -26,7 +26,8 @@ namespace {
 constexpr UINT_PTR k_flyby_timer = 0xE000;
 constexpr UINT k_flyby_check = 200;
 
-// A button's state as asked of the frame's update handlers; a checked or indeterminate button becomes a check box.
+// A button's state as asked of the frame's update handlers; a checked or indeterminate button becomes a check
+// box.
 class CToolCmdUI
     : public CBarItemCmdUI<CToolBar, &CToolBar::GetButtonStyle, &CToolBar::SetButtonStyle, TBBS_DISABLED> {
 public:
@@ -43,7 +44,9 @@ TBBUTTON button_at(const CWnd* bar, int index) {
     return b;
 }
 
-bool is_separator(const TBBUTTON& b) { return (b.fsStyle & TBSTYLE_SEP) != 0; }
+bool is_separator(const TBBUTTON& b) {
+    return (b.fsStyle & TBSTYLE_SEP) != 0;
+}
 
 } // namespace
 
@@ -52,8 +55,8 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
 }
 
 BOOL CToolBar::CreateEx(CWnd* parent, DWORD control_style, DWORD style, CRect, UINT id) {
-    // The control always has its tooltip control: CBRS_TOOLTIPS, which may come and go, decides whether tips have
-    // texts. Its buttons are 23 x 22 with images of 16 x 15 until SetSizes says otherwise.
+    // The control always has its tooltip control: CBRS_TOOLTIPS, which may come and go, decides whether tips
+    // have texts. Its buttons are 23 x 22 with images of 16 x 15 until SetSizes says otherwise.
     return AfxCreateBarControl(this, parent, TOOLBARCLASSNAME, control_style | TBSTYLE_TOOLTIPS, style, id);
 }
 
@@ -91,7 +94,8 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
             b.iBitmap = image++;
         }
     }
-    if (count > 0 && !SendMessage(TB_ADDBUTTONS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons.data())))
+    if (count > 0 &&
+        !SendMessage(TB_ADDBUTTONS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons.data())))
         return FALSE;
     m_nCount = count;
     return TRUE;
@@ -164,7 +168,8 @@ void CToolBar::WrapButtons(bool upright) {
     for (int i = 0; i < count; ++i) {
         TBBUTTON b = button_at(this, i);
         if (((b.fsState & TBSTATE_WRAP) != 0) == upright) continue;
-        b.fsState = upright ? static_cast<BYTE>(b.fsState | TBSTATE_WRAP) : static_cast<BYTE>(b.fsState & ~TBSTATE_WRAP);
+        b.fsState = upright ? static_cast<BYTE>(b.fsState | TBSTATE_WRAP)
+                            : static_cast<BYTE>(b.fsState & ~TBSTATE_WRAP);
         ReplaceButton(i, b);
     }
 }
@@ -215,9 +220,13 @@ BOOL CToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return TRUE;
 }
 
-void CToolBar::OnPaint() { Default(); }
+void CToolBar::OnPaint() {
+    Default();
+}
 
-BOOL CToolBar::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+BOOL CToolBar::OnEraseBkgnd(CDC*) {
+    return static_cast<BOOL>(Default());
+}
 
 void CToolBar::OnMouseMove(UINT, CPoint point) {
     Default();

@@ -1,14 +1,15 @@
 // CToolBar: the frame's tool bar, a control bar over the layer's toolbar control ("ToolbarWindow32"). Its
 // buttons show the images of one bitmap strip (16 x 15 each unless SetSizes says otherwise) and send their
-// commands to the frame; a separator may be widened and given an id (SetButtonInfo) so that a window such as a
-// combo box, made a child of the bar, sits in its place.
+// commands to the frame; a separator may be widened and given an id (SetButtonInfo) so that a window such as
+// a combo box, made a child of the bar, sits in its place.
 //
-// The bar's own styles (CBRS_*) are kept apart from the control's: the window carries the control's styles and
-// the bar never places itself (the frame lays it out through CalcFixedLayout). At idle time each button asks the
-// frame about its command (CCmdUI): an update handler greys, checks or sets it indeterminate; a button whose
-// command nobody handles is greyed. With CBRS_TOOLTIPS the button under the resting mouse shows the tool tip of
-// its command's string (the text after its first line end); with CBRS_FLYBY the frame's status bar shows the
-// string's first line while the mouse is over a button, and the idle message again once it has left the bar.
+// The bar's own styles (CBRS_*) are kept apart from the control's: the window carries the control's styles
+// and the bar never places itself (the frame lays it out through CalcFixedLayout). At idle time each button
+// asks the frame about its command (CCmdUI): an update handler greys, checks or sets it indeterminate; a
+// button whose command nobody handles is greyed. With CBRS_TOOLTIPS the button under the resting mouse shows
+// the tool tip of its command's string (the text after its first line end); with CBRS_FLYBY the frame's
+// status bar shows the string's first line while the mouse is over a button, and the idle message again once
+// it has left the bar.
 #pragma once
 
 #include <vector>
@@ -37,15 +38,17 @@ public:
     CToolBar() = default;
 
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
-    // `control_style` holds the toolbar control's styles (TBSTYLE_FLAT, ...); `style` the window's and the bar's.
-    BOOL CreateEx(CWnd* parent, DWORD control_style = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
-                  CRect borders = CRect(0, 0, 0, 0), UINT id = AFX_IDW_TOOLBAR);
+    // `control_style` holds the toolbar control's styles (TBSTYLE_FLAT, ...); `style` the window's and the
+    // bar's.
+    BOOL CreateEx(CWnd* parent, DWORD control_style = TBSTYLE_FLAT,
+                  DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect borders = CRect(0, 0, 0, 0),
+                  UINT id = AFX_IDW_TOOLBAR);
 
     // The image strip: a bitmap resource cut into images of the bar's image size.
     BOOL LoadBitmap(UINT id) { return LoadBitmap(MAKEINTRESOURCE(id)); }
     BOOL LoadBitmap(LPCSTR name);
-    // The buttons, left to right: ID_SEPARATOR gives a separator, any other id a button with the next image. A
-    // null `ids` gives `count` separators to be set with SetButtonInfo.
+    // The buttons, left to right: ID_SEPARATOR gives a separator, any other id a button with the next image.
+    // A null `ids` gives `count` separators to be set with SetButtonInfo.
     BOOL SetButtons(const UINT* ids, int count);
     // The size of a button and of its image; the image must be smaller by at least 7 by 6.
     void SetSizes(SIZE button, SIZE image);
@@ -84,6 +87,6 @@ private:
     SIZE m_sizeImage{16, 15};
     std::vector<HBITMAP> m_bitmaps; // the image strips, deleted with the bar
     int m_cyFixedHeight = 0;
-    UINT m_nFlyBy = 0;        // the command whose fly-by text is shown; 0 none
+    UINT m_nFlyBy = 0; // the command whose fly-by text is shown; 0 none
     BOOL m_bFlyByShown = FALSE;
 };

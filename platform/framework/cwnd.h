@@ -1,27 +1,27 @@
-// CWnd: the framework object of a window. It holds the window's handle (m_hWnd), dispatches the window's messages
-// through its class's message map, and routes commands.
+// CWnd: the framework object of a window. It holds the window's handle (m_hWnd), dispatches the window's
+// messages through its class's message map, and routes commands.
 //
-// A CWnd is attached to its window when the program creates the window through it (Create, CreateEx, the dialog
-// classes), subclasses an existing one (SubclassWindow, SubclassDlgItem, DDX_Control) or Attaches a handle; the
-// permanent map then gives that object for the handle. FromHandle of any other window gives a temporary CWnd,
-// deleted at idle time (CWinApp::OnIdle) unless a message is being handled, so that no handler ever loses an
-// object it holds. A window the object created or subclassed sends its messages through AfxWndProc:
-// WindowProc → OnWndMsg (WM_COMMAND → OnCommand, WM_NOTIFY → OnNotify, other messages → the map's ON_WM_*
-// handlers) → DefWindowProc (the window's previous procedure, or the platform's default). A handler that wants
-// the default processing calls Default(), as the framework's own On* members do. When the window is destroyed
-// the object is detached and PostNcDestroy runs (it deletes frames that live on the heap); destroying the main
-// window ends the message loop with status 0.
+// A CWnd is attached to its window when the program creates the window through it (Create, CreateEx, the
+// dialog classes), subclasses an existing one (SubclassWindow, SubclassDlgItem, DDX_Control) or Attaches a
+// handle; the permanent map then gives that object for the handle. FromHandle of any other window gives a
+// temporary CWnd, deleted at idle time (CWinApp::OnIdle) unless a message is being handled, so that no
+// handler ever loses an object it holds. A window the object created or subclassed sends its messages through
+// AfxWndProc: WindowProc → OnWndMsg (WM_COMMAND → OnCommand, WM_NOTIFY → OnNotify, other messages → the map's
+// ON_WM_* handlers) → DefWindowProc (the window's previous procedure, or the platform's default). A handler
+// that wants the default processing calls Default(), as the framework's own On* members do. When the window
+// is destroyed the object is detached and PostNcDestroy runs (it deletes frames that live on the heap);
+// destroying the main window ends the message loop with status 0.
 //
 // Command routing: a CWnd first offers a command to its own map; frames, dialogs and the application extend
-// OnCmdMsg (view → frame → application; dialog → owner → application). A command from a menu or an accelerator
-// whose update handler disables it is not run.
+// OnCmdMsg (view → frame → application; dialog → owner → application). A command from a menu or an
+// accelerator whose update handler disables it is not run.
 #pragma once
 
 #include "platform/base/types.h"
+#include "platform/dialog/dialog.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/cstring.h"
 #include "platform/framework/geometry.h"
-#include "platform/dialog/dialog.h"
 #include "platform/window/window.h"
 
 class CDC;
@@ -149,8 +149,8 @@ public:
     CWnd* GetTopWindow() const;
     CWnd* GetLastActivePopup() const;
     BOOL IsChild(const CWnd* wnd) const;
-    // The window a dialog or message box started from here should be owned by: the top-level window of this one
-    // (or of the main window), or its last active popup.
+    // The window a dialog or message box started from here should be owned by: the top-level window of this
+    // one (or of the main window), or its last active popup.
     static CWnd* GetSafeOwner(CWnd* parent = nullptr, HWND* top = nullptr);
 
     // Dialog items.
@@ -174,7 +174,8 @@ public:
     // Messages and timers.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-    // Sends to every child (and, when `deep`, their children); `only_permanent` skips windows without an object.
+    // Sends to every child (and, when `deep`, their children); `only_permanent` skips windows without an
+    // object.
     void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE,
                                   BOOL only_permanent = FALSE);
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc);
@@ -205,7 +206,8 @@ public:
     static void SetCaretPos(POINT point);
     BOOL OpenClipboard();
 
-    // Data exchange between the controls and the members (DoDataExchange); FALSE when a check refused a value.
+    // Data exchange between the controls and the members (DoDataExchange); FALSE when a check refused a
+    // value.
     BOOL UpdateData(BOOL save_and_validate = TRUE);
     virtual void DoDataExchange(CDataExchange* dx);
 
@@ -274,8 +276,8 @@ protected:
     void OnEnterIdle(UINT why, CWnd* who);
     void OnWindowPosChanged(WINDOWPOS* pos);
     void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
-    // The framework's help commands: the application's help file at a context, its contents, its index, help on
-    // help.
+    // The framework's help commands: the application's help file at a context, its contents, its index, help
+    // on help.
     void OnHelp();
     void OnHelpFinder();
     void OnHelpIndex();
@@ -294,5 +296,9 @@ CString AfxGetWindowText(HWND hwnd);
 // The temporary or permanent object of class T for a window (see CWnd::GetDlgItemAs).
 template <class T> T* AfxWndAs(HWND hwnd);
 CWnd* AfxWndAsClass(HWND hwnd, const CRuntimeClass* cls);
-template <class T> T* AfxWndAs(HWND hwnd) { return static_cast<T*>(AfxWndAsClass(hwnd, T::GetThisClass())); }
-template <class T> T* CWnd::GetDlgItemAs(int id) const { return AfxWndAs<T>(::GetDlgItem(m_hWnd, id)); }
+template <class T> T* AfxWndAs(HWND hwnd) {
+    return static_cast<T*>(AfxWndAsClass(hwnd, T::GetThisClass()));
+}
+template <class T> T* CWnd::GetDlgItemAs(int id) const {
+    return AfxWndAs<T>(::GetDlgItem(m_hWnd, id));
+}

@@ -1,18 +1,18 @@
 #include "platform/framework/ddx.h"
 
 #include <cerrno>
-#include <limits>
-#include <type_traits>
 #include <cfloat>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 #include <strings.h>
+#include <type_traits>
 
 #include "platform/controls/controls.h"
+#include "platform/dialog/message_box.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/winapp.h"
-#include "platform/dialog/message_box.h"
 
 namespace {
 
@@ -31,12 +31,16 @@ void set_window_text(HWND h, LPCSTR text) {
     if (AfxGetWindowText(h) != text) ::SetWindowText(h, text);
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-// A whole number with blanks around it and an optional sign; false for anything else or a value beyond 64 bits.
+// A whole number with blanks around it and an optional sign; false for anything else or a value beyond 64
+// bits.
 bool parse_whole(const CString& text, bool allow_minus, long long* out) {
     const char* p = text;
-    while (is_blank(*p)) ++p;
+    while (is_blank(*p))
+        ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') {
         negative = *p == '-';
@@ -49,7 +53,8 @@ bool parse_whole(const CString& text, bool allow_minus, long long* out) {
         if (v > (ULLONG_MAX - 9) / 10) return false;
         v = v * 10 + static_cast<unsigned>(*p - '0');
     }
-    while (is_blank(*p)) ++p;
+    while (is_blank(*p))
+        ++p;
     if (*p || v > static_cast<unsigned long long>(LLONG_MAX)) return false;
     *out = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
     return true;
@@ -66,7 +71,8 @@ bool parse_real(const CString& text, double* out) {
     errno = 0;
     double v = strtod_l(p, &end, c_locale());
     if (end == p || errno == ERANGE) return false;
-    while (is_blank(*end)) ++end;
+    while (is_blank(*end))
+        ++end;
     if (*end) return false;
     *out = v;
     return true;
@@ -85,8 +91,10 @@ template <class T> void exchange_whole(CDataExchange* dx, int id, T& value) {
         return;
     }
     long long v = 0;
-    bool ok = parse_whole(AfxGetWindowText(h), is_signed, &v) && v >= static_cast<long long>(std::numeric_limits<T>::min()) &&
-              static_cast<unsigned long long>(v) <= static_cast<unsigned long long>(std::numeric_limits<T>::max());
+    bool ok =
+        parse_whole(AfxGetWindowText(h), is_signed, &v) &&
+        v >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+        static_cast<unsigned long long>(v) <= static_cast<unsigned long long>(std::numeric_limits<T>::max());
     if (!ok) {
         if constexpr (sizeof(T) == 1) {
             refuse(dx, "Enter a whole number from 0 to 255.");
@@ -117,9 +125,11 @@ template <class T> void check_range(CDataExchange* dx, T value, T min, T max) {
     CString text;
     if constexpr (std::is_floating_point_v<T>)
         text.Format("Enter a number from %.*g to %.*g.", std::is_same_v<T, float> ? FLT_DIG : DBL_DIG,
-                    static_cast<double>(min), std::is_same_v<T, float> ? FLT_DIG : DBL_DIG, static_cast<double>(max));
+                    static_cast<double>(min), std::is_same_v<T, float> ? FLT_DIG : DBL_DIG,
+                    static_cast<double>(max));
     else if constexpr (std::is_signed_v<T>)
-        text.Format("Enter a whole number from %lld to %lld.", static_cast<long long>(min), static_cast<long long>(max));
+        text.Format("Enter a whole number from %lld to %lld.", static_cast<long long>(min),
+                    static_cast<long long>(max));
     else
         text.Format("Enter a whole number from %llu to %llu.", static_cast<unsigned long long>(min),
                     static_cast<unsigned long long>(max));
@@ -172,13 +182,27 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
         set_window_text(h, value);
 }
 
-void DDX_Text(CDataExchange* dx, int id, int& value) { exchange_whole(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, UINT& value) { exchange_whole(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, long& value) { exchange_whole(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, short& value) { exchange_whole(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, BYTE& value) { exchange_whole(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, float& value) { exchange_real(dx, id, value, FLT_DIG); }
-void DDX_Text(CDataExchange* dx, int id, double& value) { exchange_real(dx, id, value, DBL_DIG); }
+void DDX_Text(CDataExchange* dx, int id, int& value) {
+    exchange_whole(dx, id, value);
+}
+void DDX_Text(CDataExchange* dx, int id, UINT& value) {
+    exchange_whole(dx, id, value);
+}
+void DDX_Text(CDataExchange* dx, int id, long& value) {
+    exchange_whole(dx, id, value);
+}
+void DDX_Text(CDataExchange* dx, int id, short& value) {
+    exchange_whole(dx, id, value);
+}
+void DDX_Text(CDataExchange* dx, int id, BYTE& value) {
+    exchange_whole(dx, id, value);
+}
+void DDX_Text(CDataExchange* dx, int id, float& value) {
+    exchange_real(dx, id, value, FLT_DIG);
+}
+void DDX_Text(CDataExchange* dx, int id, double& value) {
+    exchange_real(dx, id, value, DBL_DIG);
+}
 
 void DDX_Check(CDataExchange* dx, int id, int& value) {
     HWND h = dx->PrepareCtrl(id);
@@ -226,7 +250,8 @@ void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (control.m_hWnd) return;
     HWND h = dx->PrepareCtrl(id);
-    if (!control.SubclassWindow(h)) AfxProgramFault("data exchange: a control is already taken by another object");
+    if (!control.SubclassWindow(h))
+        AfxProgramFault("data exchange: a control is already taken by another object");
 }
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int count) {
@@ -237,14 +262,31 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int count) {
     }
     HWND h = dx->m_hWndLastControl;
     if (h && dx->m_bEditLastControl)
-        ::SendMessage(h, is_class(h, WC_COMBOBOX) ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(count), 0);
+        ::SendMessage(h, is_class(h, WC_COMBOBOX) ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(count),
+                      0);
 }
 
-void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max) { check_range(dx, value, min, max); }
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT min, UINT max) { check_range(dx, value, min, max); }
-void DDV_MinMaxLong(CDataExchange* dx, long value, long min, long max) { check_range(dx, value, min, max); }
-void DDV_MinMaxDWord(CDataExchange* dx, DWORD value, DWORD min, DWORD max) { check_range(dx, value, min, max); }
-void DDV_MinMaxShort(CDataExchange* dx, short value, short min, short max) { check_range(dx, value, min, max); }
-void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE min, BYTE max) { check_range(dx, value, min, max); }
-void DDV_MinMaxFloat(CDataExchange* dx, float value, float min, float max) { check_range(dx, value, min, max); }
-void DDV_MinMaxDouble(CDataExchange* dx, double value, double min, double max) { check_range(dx, value, min, max); }
+void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max) {
+    check_range(dx, value, min, max);
+}
+void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT min, UINT max) {
+    check_range(dx, value, min, max);
+}
+void DDV_MinMaxLong(CDataExchange* dx, long value, long min, long max) {
+    check_range(dx, value, min, max);
+}
+void DDV_MinMaxDWord(CDataExchange* dx, DWORD value, DWORD min, DWORD max) {
+    check_range(dx, value, min, max);
+}
+void DDV_MinMaxShort(CDataExchange* dx, short value, short min, short max) {
+    check_range(dx, value, min, max);
+}
+void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE min, BYTE max) {
+    check_range(dx, value, min, max);
+}
+void DDV_MinMaxFloat(CDataExchange* dx, float value, float min, float max) {
+    check_range(dx, value, min, max);
+}
+void DDV_MinMaxDouble(CDataExchange* dx, double value, double min, double max) {
+    check_range(dx, value, min, max);
+}

@@ -1,9 +1,9 @@
 // Dialog data exchange: the DDX_ functions move values between a dialog's controls and its members (into the
-// controls when the exchange is not saving, out of them when it is), and the DDV_ functions check what was read.
-// A value that cannot be read or is outside its range shows the framework's message box, puts the focus back on
-// the field (with its text selected) and ends the exchange (CDataExchange::Fail), so UpdateData answers FALSE
-// and OnOK keeps the dialog open. DDV_MaxChars also limits the field to that many characters when the values go
-// into the controls.
+// controls when the exchange is not saving, out of them when it is), and the DDV_ functions check what was
+// read. A value that cannot be read or is outside its range shows the framework's message box, puts the focus
+// back on the field (with its text selected) and ends the exchange (CDataExchange::Fail), so UpdateData
+// answers FALSE and OnOK keeps the dialog open. DDV_MaxChars also limits the field to that many characters
+// when the values go into the controls.
 #pragma once
 
 #include "platform/framework/cstring.h"
@@ -14,7 +14,8 @@ public:
     CDataExchange(CWnd* dialog, BOOL save_and_validate)
         : m_bSaveAndValidate(save_and_validate), m_pDlgWnd(dialog) {}
 
-    // The control `id` of the dialog (a fault of the program when there is none); it becomes the last control.
+    // The control `id` of the dialog (a fault of the program when there is none); it becomes the last
+    // control.
     HWND PrepareCtrl(int id);
     HWND PrepareEditCtrl(int id);
     // Puts the focus back on the last control and ends the exchange.

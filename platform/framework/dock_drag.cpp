@@ -33,7 +33,9 @@ constexpr int k_dock_zone = 12;
 constexpr DWORD k_mini_style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD k_mini_ex_style = WS_EX_TOOLWINDOW;
 
-bool horizontal_style(DWORD style) { return (style & CBRS_ORIENT_HORZ) != 0; }
+bool horizontal_style(DWORD style) {
+    return (style & CBRS_ORIENT_HORZ) != 0;
+}
 
 // The outline of a drag, drawn by inverting the screen (drawn twice, it is gone).
 void invert_outline(const CRect& r, bool thick) {
@@ -170,7 +172,8 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
     if (!bar) return;
     bar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
     if (bar->IsFloating())
-        if (auto* mini = DYNAMIC_DOWNCAST(CMiniDockFrameWnd, bar->m_pDockBar->GetParent())) mini->RecalcLayout();
+        if (auto* mini = DYNAMIC_DOWNCAST(CMiniDockFrameWnd, bar->m_pDockBar->GetParent()))
+            mini->RecalcLayout();
     if (delay)
         DelayRecalcLayout();
     else
@@ -191,7 +194,8 @@ std::vector<CControlBar*> CFrameWnd::GetControlBars() {
         else if (bar)
             bars.push_back(bar);
     }
-    for (CMiniDockFrameWnd* mini : floating_frames(this)) add_dock_bar(&mini->m_wndDockBar);
+    for (CMiniDockFrameWnd* mini : floating_frames(this))
+        add_dock_bar(&mini->m_wndDockBar);
     return bars;
 }
 
@@ -241,7 +245,8 @@ void CMiniDockFrameWnd::RecalcLayout() {
 }
 
 void CMiniDockFrameWnd::OnClose() {
-    // Closing hides the bar; it keeps its place for when it is shown again. Without a bar the small frame goes.
+    // Closing hides the bar; it keeps its place for when it is shown again. Without a bar the small frame
+    // goes.
     CControlBar* bar = GetBar();
     if (!bar) {
         DestroyWindow();
@@ -268,7 +273,9 @@ LRESULT CMiniDockFrameWnd::OnNcLButtonDblClk(WPARAM hit, LPARAM) {
     return 0;
 }
 
-void CMiniDockFrameWnd::PostNcDestroy() { delete this; }
+void CMiniDockFrameWnd::PostNcDestroy() {
+    delete this;
+}
 
 // ---- Dragging.
 
@@ -287,7 +294,8 @@ CDockBar* CDockContext::DockSiteFor(CPoint cursor, CPoint grab, bool ctrl, CRect
             CDockBar* dock = frame->GetDockBar(side.id);
             if (!dock || !dock->IsWindowVisible()) continue;
             CSize size = m_pBar->CalcFixedLayout(FALSE, horizontal_style(side.align));
-            CPoint held(std::min(grab.x, std::max(size.cx - 1, 0)), std::min(grab.y, std::max(size.cy - 1, 0)));
+            CPoint held(std::min(grab.x, std::max(size.cx - 1, 0)),
+                        std::min(grab.y, std::max(size.cy - 1, 0)));
             CRect shaped(CPoint(cursor.x - held.x, cursor.y - held.y), size);
             CRect zone;
             dock->GetWindowRect(&zone);

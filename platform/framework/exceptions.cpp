@@ -28,4 +28,6 @@ int CException::ReportError(UINT type, UINT message_id) {
     return AfxMessageBox("The operation could not be carried out.", type);
 }
 
-void AfxThrowUserException() { throw new CUserException; }
+void AfxThrowUserException() {
+    throw new CUserException;
+}

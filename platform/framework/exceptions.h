@@ -1,6 +1,6 @@
 // The framework's exceptions. They are thrown as pointers (`throw new ...`), and whoever catches one calls
-// Delete. A CUserException reports a refusal the user has already been told about (a data-exchange check): it is
-// caught without another message.
+// Delete. A CUserException reports a refusal the user has already been told about (a data-exchange check): it
+// is caught without another message.
 #pragma once
 
 #include "platform/base/types.h"
@@ -27,5 +27,3 @@ class CUserException : public CException {
 
 // Copies `text` into a caller's buffer of `max` bytes, cut to fit, with its NUL.
 void afx_copy_message(const CString& text, LPSTR error, UINT max);
-
-

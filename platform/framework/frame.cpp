@@ -74,7 +74,8 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent) {
                                      reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)), icon);
     HACCEL accelerators = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
     m_hAccelTable = accelerators;
-    if (!Create(cls, title, style, rectDefault, parent, MAKEINTRESOURCE(id), 0)) return FALSE; // gone if it failed
+    if (!Create(cls, title, style, rectDefault, parent, MAKEINTRESOURCE(id), 0))
+        return FALSE; // gone if it failed
     m_hMenuDefault = ::GetMenu(m_hWnd);
     return TRUE;
 }
@@ -93,8 +94,8 @@ void CFrameWnd::RepositionBars(UINT first_id, UINT last_id, UINT left_over_id, B
     layout.bQuery = query;
     GetClientRect(&layout.rect);
     HWND left_over = nullptr;
-    // The bars in z-order, which for child windows is the order they were made: the oldest takes the outermost
-    // strip of its edge.
+    // The bars in z-order, which for child windows is the order they were made: the oldest takes the
+    // outermost strip of its edge.
     for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
         UINT id = static_cast<UINT>(::GetDlgCtrlID(c));
         if (id == left_over_id)
@@ -180,7 +181,9 @@ void CFrameWnd::OnClose() {
     DestroyWindow();
 }
 
-void CFrameWnd::PostNcDestroy() { delete this; }
+void CFrameWnd::PostNcDestroy() {
+    delete this;
+}
 
 // ---- Commands, menus and keys.
 
@@ -190,7 +193,9 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* han
     return app && app->OnCmdMsg(id, code, extra, handler_info);
 }
 
-HACCEL CFrameWnd::GetDefaultAccelerator() { return m_hAccelTable; }
+HACCEL CFrameWnd::GetDefaultAccelerator() {
+    return m_hAccelTable;
+}
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
     if (CWnd::PreTranslateMessage(msg)) return TRUE;
@@ -222,7 +227,8 @@ void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL system_menu) {
         UINT count = popup->GetMenuItemCount();
         if (count < state.m_nIndexMax) {
             state.m_nIndex -= state.m_nIndexMax - count;
-            while (state.m_nIndex < count && popup->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
+            while (state.m_nIndex < count &&
+                   popup->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
                 ++state.m_nIndex;
         }
         state.m_nIndexMax = count;

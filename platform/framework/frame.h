@@ -1,29 +1,29 @@
-// The framework's frame windows: CFrameWnd (a main window with a menu, accelerators, an icon and a title from one
-// resource number, control bars laid out along its edges and the rest for its client pane), CMDIFrameWnd (the
-// frame of MDI child windows, with the MDI client as its pane) and CMDIChildWnd (a child frame inside it). The
-// control bars, docked and floating, are in platform/framework/control_bar.h.
+// The framework's frame windows: CFrameWnd (a main window with a menu, accelerators, an icon and a title from
+// one resource number, control bars laid out along its edges and the rest for its client pane), CMDIFrameWnd
+// (the frame of MDI child windows, with the MDI client as its pane) and CMDIChildWnd (a child frame inside
+// it). The control bars, docked and floating, are in platform/framework/control_bar.h.
 //
 // Commands go from the active child frame (MDI) to the frame, then to the application. A key goes through the
-// frame's accelerators (after an active MDI child's own and the MDI system keys) before it is dispatched. Menus
-// opened from the bar ask the frame about each item (CCmdUI): an item whose command nobody handles is greyed; at
-// idle time the control bars ask about theirs. Closing the main frame asks the application whether it may end,
-// hides the program's windows and destroys the frame, which ends the message loop.
+// frame's accelerators (after an active MDI child's own and the MDI system keys) before it is dispatched.
+// Menus opened from the bar ask the frame about each item (CCmdUI): an item whose command nobody handles is
+// greyed; at idle time the control bars ask about theirs. Closing the main frame asks the application whether
+// it may end, hides the program's windows and destroys the frame, which ends the message loop.
 //
-// Layout: RecalcLayout gives each visible control bar that is a child of the frame (a dock bar holds the docked
-// ones) its strip along the edge its alignment names, in the order the bars were created, and the rest of the
-// client area to the pane (the child with id AFX_IDW_PANE_FIRST).
+// Layout: RecalcLayout gives each visible control bar that is a child of the frame (a dock bar holds the
+// docked ones) its strip along the edge its alignment names, in the order the bars were created, and the rest
+// of the client area to the pane (the child with id AFX_IDW_PANE_FIRST).
 //
-// Context help (OnContextHelp, the handler of ID_CONTEXT_HELP): the frame enters help mode, in which the cursor
-// is the help cursor, the status bar says so (string AFX_IDS_HELPMODEMESSAGE) and the frame runs its own message
-// loop. The next press of the left button asks for the help of what it hit: the windows from the one under the
-// mouse up through their parents and owners are asked in turn (WM_HELPHITTEST) for a context; a bar gives its
-// item's command (HID_BASE_COMMAND + id), a frame the help of its resource (HID_BASE_RESOURCE + m_nIDHelp); a
-// press on a window's frame, caption or scroll bars gives HID_BASE_NCAREAS + the hit-test code. A command chosen
-// from the menu bar (which stays usable with the mouse and Alt) or by an accelerator is not run: its help is
-// asked for (HID_BASE_COMMAND + id). Any other key asks for the help of the window with the focus. Esc, the
-// right button or a press outside the program's windows leave help mode without help. The help is the
-// application's help file at that context (CWinApp::WinHelp); where nothing gave a context, the frame is sent
-// ID_DEFAULT_HELP. The status bar then shows what it showed before.
+// Context help (OnContextHelp, the handler of ID_CONTEXT_HELP): the frame enters help mode, in which the
+// cursor is the help cursor, the status bar says so (string AFX_IDS_HELPMODEMESSAGE) and the frame runs its
+// own message loop. The next press of the left button asks for the help of what it hit: the windows from the
+// one under the mouse up through their parents and owners are asked in turn (WM_HELPHITTEST) for a context; a
+// bar gives its item's command (HID_BASE_COMMAND + id), a frame the help of its resource (HID_BASE_RESOURCE +
+// m_nIDHelp); a press on a window's frame, caption or scroll bars gives HID_BASE_NCAREAS + the hit-test code.
+// A command chosen from the menu bar (which stays usable with the mouse and Alt) or by an accelerator is not
+// run: its help is asked for (HID_BASE_COMMAND + id). Any other key asks for the help of the window with the
+// focus. Esc, the right button or a press outside the program's windows leave help mode without help. The
+// help is the application's help file at that context (CWinApp::WinHelp); where nothing gave a context, the
+// frame is sent ID_DEFAULT_HELP. The status bar then shows what it showed before.
 #pragma once
 
 #include <vector>
@@ -47,8 +47,8 @@ constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 // The frame's style bits that are not window styles.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
-// Context help: the messages that ask a window for the help context of a point (lParam, client coordinates) or
-// of a command (lParam), and the bases of the contexts it gives.
+// Context help: the messages that ask a window for the help context of a point (lParam, client coordinates)
+// or of a command (lParam), and the bases of the contexts it gives.
 constexpr UINT WM_COMMANDHELP = 0x0365;
 constexpr UINT WM_HELPHITTEST = 0x0366;
 constexpr DWORD HID_BASE_COMMAND = 0x00010000;
@@ -65,14 +65,17 @@ public:
     static const CRect rectDefault;
 
     CFrameWnd();
-    BOOL Create(LPCSTR class_name, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
-                CWnd* parent = nullptr, LPCSTR menu_name = nullptr, DWORD ex_style = 0);
-    // The frame of resource `id`: the menu, icon and accelerators of that number, the title from the string of
-    // that number (up to its first line end).
-    virtual BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr);
+    BOOL Create(LPCSTR class_name, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* parent = nullptr, LPCSTR menu_name = nullptr,
+                DWORD ex_style = 0);
+    // The frame of resource `id`: the menu, icon and accelerators of that number, the title from the string
+    // of that number (up to its first line end).
+    virtual BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* parent = nullptr);
 
     virtual void RecalcLayout(BOOL notify = TRUE);
-    void RepositionBars(UINT first_id, UINT last_id, UINT left_over_id, BOOL query = FALSE, LPRECT rect = nullptr);
+    void RepositionBars(UINT first_id, UINT last_id, UINT left_over_id, BOOL query = FALSE,
+                        LPRECT rect = nullptr);
     virtual void ActivateFrame(int cmd = -1);
     virtual void OnUpdateFrameTitle(BOOL add_to_title);
     void SetTitle(LPCSTR title) { m_strTitle = title; }
@@ -88,14 +91,15 @@ public:
     // In help mode a command from the menu or an accelerator asks for its help instead of running.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-    // Control bars. EnableDocking makes a dock bar on each side named (top, bottom, left, right, in that order).
+    // Control bars. EnableDocking makes a dock bar on each side named (top, bottom, left, right, in that
+    // order).
     void EnableDocking(DWORD sides);
-    // Docks `bar` in the dock bar `dock_bar_id` (0: the first side both allow), in the row and at the place of
-    // `rect` (screen), else in a new last row.
+    // Docks `bar` in the dock bar `dock_bar_id` (0: the first side both allow), in the row and at the place
+    // of `rect` (screen), else in a new last row.
     void DockControlBar(CControlBar* bar, UINT dock_bar_id = 0, LPCRECT rect = nullptr);
     void DockControlBar(CControlBar* bar, CDockBar* dock_bar, LPCRECT rect = nullptr);
-    // Floats `bar` in a small frame whose top-left corner is at `point` (screen), horizontal for CBRS_ALIGN_TOP
-    // or CBRS_ALIGN_BOTTOM in `style`, else vertical.
+    // Floats `bar` in a small frame whose top-left corner is at `point` (screen), horizontal for
+    // CBRS_ALIGN_TOP or CBRS_ALIGN_BOTTOM in `style`, else vertical.
     void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = CBRS_ALIGN_TOP);
     // The dock bar of a side (AFX_IDW_DOCKBAR_*), or null.
     CDockBar* GetDockBar(UINT id);
@@ -103,7 +107,8 @@ public:
     std::vector<CControlBar*> GetControlBars();
     void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
     CControlBar* GetControlBar(UINT id);
-    // The bars' state in the profile (docked or floating, where, shown or not), in sections named after `profile`
+    // The bars' state in the profile (docked or floating, where, shown or not), in sections named after
+    // `profile`
     // ("BarSettings-Bar0", ...; platform/framework/bar_state.cpp).
     void LoadBarState(LPCSTR profile);
     void SaveBarState(LPCSTR profile);
@@ -137,8 +142,8 @@ protected:
     DWORD m_dwDockStyle = 0;
     // The accelerators to translate with (the active child's in MDI).
     virtual HACCEL GetDefaultAccelerator();
-    // The frame's title with `document` after it (or before it, with FWS_PREFIXTITLE); the application's title
-    // alone when `document` is null.
+    // The frame's title with `document` after it (or before it, with FWS_PREFIXTITLE); the application's
+    // title alone when `document` is null.
     void UpdateFrameTitleForDocument(LPCSTR document);
 
     int OnCreate(LPCREATESTRUCT cs);

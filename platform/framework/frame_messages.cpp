@@ -39,16 +39,24 @@ CString AfxCommandText(UINT id, int line) {
     return end < 0 ? full.Mid(start) : full.Mid(start, end - start);
 }
 
-CWnd* CFrameWnd::GetMessageBar() { return GetControlBar(AFX_IDW_STATUS_BAR); }
+CWnd* CFrameWnd::GetMessageBar() {
+    return GetControlBar(AFX_IDW_STATUS_BAR);
+}
 
-void CFrameWnd::SetMessageText(LPCSTR text) { SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(text)); }
+void CFrameWnd::SetMessageText(LPCSTR text) {
+    SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(text));
+}
 
-void CFrameWnd::SetMessageText(UINT id) { SendMessage(WM_SETMESSAGESTRING, id); }
+void CFrameWnd::SetMessageText(UINT id) {
+    SendMessage(WM_SETMESSAGESTRING, id);
+}
 
-void CFrameWnd::GetMessageString(UINT id, CString& text) const { text = AfxCommandText(id, 0); }
+void CFrameWnd::GetMessageString(UINT id, CString& text) const {
+    text = AfxCommandText(id, 0);
+}
 
-// wParam: a string id (its first line is shown), or 0 and lParam the text. A frame without a status bar of its
-// own (a child frame) hands the text to the frame it is in. The result is the id shown before.
+// wParam: a string id (its first line is shown), or 0 and lParam the text. A frame without a status bar of
+// its own (a child frame) hands the text to the frame it is in. The result is the id shown before.
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
     UINT last = m_nIDLastMessage;
     m_nIDLastMessage = static_cast<UINT>(wParam);
@@ -90,10 +98,10 @@ void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
 
 // Caps Lock, Num Lock and Scroll Lock: the indicator shows while its key is toggled on.
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* ui) {
-    UINT key = ui->m_nID == ID_INDICATOR_CAPS ? VK_CAPITAL
-               : ui->m_nID == ID_INDICATOR_NUM ? VK_NUMLOCK
+    UINT key = ui->m_nID == ID_INDICATOR_CAPS   ? VK_CAPITAL
+               : ui->m_nID == ID_INDICATOR_NUM  ? VK_NUMLOCK
                : ui->m_nID == ID_INDICATOR_SCRL ? VK_SCROLL
-                                                 : 0;
+                                                : 0;
     if (!key) {
         ui->ContinueRouting();
         return;

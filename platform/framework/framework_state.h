@@ -20,16 +20,16 @@ struct AfxState {
     AfxState& operator=(const AfxState&) = delete;
 
     CWinApp* app = nullptr;
-    // The object given the next window created through it (CreateEx, the dialog classes): the framework's window
-    // procedure attaches it to the first window that has no object yet.
+    // The object given the next window created through it (CreateEx, the dialog classes): the framework's
+    // window procedure attaches it to the first window that has no object yet.
     CWnd* window_init = nullptr;
 
     CHandleMap<CWnd, HWND> windows;
     CHandleMap<CDC, HDC> dcs;
     CHandleMap<CGdiObject, HGDIOBJ> gdi_objects;
     CHandleMap<CMenu, HMENU> menus;
-    // Temporary objects are deleted at idle time only while this is 0: every message being handled through the
-    // framework holds it, so a pump that runs nested inside a handler frees nothing the handler holds.
+    // Temporary objects are deleted at idle time only while this is 0: every message being handled through
+    // the framework holds it, so a pump that runs nested inside a handler frees nothing the handler holds.
     int temp_lock = 0;
 
     // The message being handled, for Default().
@@ -44,8 +44,8 @@ struct AfxState {
 
 AfxState& afx_state();
 
-// The object of a window: the attached one, else the object being created (window_init), which is attached now
-// (and `subclass`ed when the window has a procedure of its own); null when there is neither.
+// The object of a window: the attached one, else the object being created (window_init), which is attached
+// now (and `subclass`ed when the window has a procedure of its own); null when there is neither.
 CWnd* afx_claim_window(HWND hwnd, bool subclass);
 
 // The message being handled and the temporary-object lock, for the time of one message.

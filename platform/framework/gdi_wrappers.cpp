@@ -19,11 +19,17 @@ IMPLEMENT_DYNAMIC(CWindowDC, CDC)
 
 // ---- GDI objects.
 
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject() {
+    DeleteObject();
+}
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) { return AfxGdiAs<CGdiObject>(h); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) {
+    return AfxGdiAs<CGdiObject>(h);
+}
 
-CGdiObject* AfxGdiAsClass(HGDIOBJ h, const CRuntimeClass* cls) { return afx_state().gdi_objects.FromHandle(h, cls); }
+CGdiObject* AfxGdiAsClass(HGDIOBJ h, const CRuntimeClass* cls) {
+    return afx_state().gdi_objects.FromHandle(h, cls);
+}
 
 void CGdiObject::DeleteTempMap() {
     if (afx_state().temp_lock == 0) afx_state().gdi_objects.DeleteTemp();
@@ -63,8 +69,8 @@ BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) {
 }
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                       BYTE underline, BYTE strike_out, BYTE char_set, BYTE out_precision, BYTE clip_precision,
-                       BYTE quality, BYTE pitch_and_family, LPCSTR face) {
+                       BYTE underline, BYTE strike_out, BYTE char_set, BYTE out_precision,
+                       BYTE clip_precision, BYTE quality, BYTE pitch_and_family, LPCSTR face) {
     return Attach(::CreateFont(height, width, escapement, orientation, weight, italic, underline, strike_out,
                                char_set, out_precision, clip_precision, quality, pitch_and_family, face));
 }
@@ -77,8 +83,8 @@ BOOL CFont::CreatePointFont(int point_size, LPCSTR face, CDC* dc) {
     return CreatePointFontIndirect(&lf, dc);
 }
 
-// The height of `font` is in tenths of a point; it becomes the pixel height of the device (the screen's 96 dots
-// per inch when there is no device context).
+// The height of `font` is in tenths of a point; it becomes the pixel height of the device (the screen's 96
+// dots per inch when there is no device context).
 BOOL CFont::CreatePointFontIndirect(const LOGFONT* font, CDC* dc) {
     LOGFONT lf = *font;
     int dpi = 96;
@@ -87,8 +93,12 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* font, CDC* dc) {
     return CreateFontIndirect(&lf);
 }
 
-BOOL CBitmap::LoadBitmap(UINT id) { return Attach(::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(id))); }
-BOOL CBitmap::LoadBitmap(LPCSTR name) { return Attach(::LoadBitmap(AfxGetResourceHandle(), name)); }
+BOOL CBitmap::LoadBitmap(UINT id) {
+    return Attach(::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(id)));
+}
+BOOL CBitmap::LoadBitmap(LPCSTR name) {
+    return Attach(::LoadBitmap(AfxGetResourceHandle(), name));
+}
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
 }
@@ -99,7 +109,9 @@ CDC::~CDC() {
     if (m_hDC && afx_state().dcs.LookupPermanent(m_hDC) == this) DeleteDC();
 }
 
-CDC* CDC::FromHandle(HDC hdc) { return afx_state().dcs.FromHandle(hdc, RUNTIME_CLASS(CDC)); }
+CDC* CDC::FromHandle(HDC hdc) {
+    return afx_state().dcs.FromHandle(hdc, RUNTIME_CLASS(CDC));
+}
 
 void CDC::DeleteTempMap() {
     if (afx_state().temp_lock == 0) afx_state().dcs.DeleteTemp();
@@ -124,9 +136,13 @@ BOOL CDC::DeleteDC() {
     return ::DeleteDC(Detach());
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr)); }
+BOOL CDC::CreateCompatibleDC(CDC* dc) {
+    return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr));
+}
 
-CPen* CDC::SelectObject(CPen* pen) { return CPen::FromHandle(::SelectObject(m_hDC, pen ? pen->m_hObject : nullptr)); }
+CPen* CDC::SelectObject(CPen* pen) {
+    return CPen::FromHandle(::SelectObject(m_hDC, pen ? pen->m_hObject : nullptr));
+}
 CBrush* CDC::SelectObject(CBrush* brush) {
     return CBrush::FromHandle(::SelectObject(m_hDC, brush ? brush->m_hObject : nullptr));
 }
@@ -186,7 +202,8 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
 }
 
 void CDC::Draw3dRect(LPCRECT rect, COLORREF top_left, COLORREF bottom_right) {
-    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, top_left, bottom_right);
+    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, top_left,
+               bottom_right);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF top_left, COLORREF bottom_right) {
@@ -216,10 +233,18 @@ CPaintDC::~CPaintDC() {
     ::EndPaint(m_hWnd, &m_ps);
 }
 
-CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetDC(m_hWnd)); }
+CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
+    Attach(::GetDC(m_hWnd));
+}
 
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CClientDC::~CClientDC() {
+    ::ReleaseDC(m_hWnd, Detach());
+}
 
-CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
+CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
+    Attach(::GetWindowDC(m_hWnd));
+}
 
-CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CWindowDC::~CWindowDC() {
+    ::ReleaseDC(m_hWnd, Detach());
+}

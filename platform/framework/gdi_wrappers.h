@@ -1,11 +1,11 @@
-// The framework's drawing classes: CDC over a device context (CPaintDC, CClientDC and CWindowDC for a window's),
-// and CGdiObject over a pen, brush, font, bitmap, region or palette.
+// The framework's drawing classes: CDC over a device context (CPaintDC, CClientDC and CWindowDC for a
+// window's), and CGdiObject over a pen, brush, font, bitmap, region or palette.
 //
 // An object that creates or attaches a handle owns it: a CGdiObject deletes its object and a CDC deletes its
-// device context when they are destroyed (CPaintDC, CClientDC and CWindowDC end the paint or release the context
-// instead). FromHandle of a handle nobody attached gives a temporary object of the class asked for, deleted at
-// idle time without touching the handle. SelectObject returns the object that was selected before in the same
-// way.
+// device context when they are destroyed (CPaintDC, CClientDC and CWindowDC end the paint or release the
+// context instead). FromHandle of a handle nobody attached gives a temporary object of the class asked for,
+// deleted at idle time without touching the handle. SelectObject returns the object that was selected before
+// in the same way.
 #pragma once
 
 #include "platform/base/types.h"
@@ -41,7 +41,9 @@ public:
 
 // The object of class T for a GDI handle: the attached one when it is a T, else a temporary T.
 CGdiObject* AfxGdiAsClass(HGDIOBJ h, const CRuntimeClass* cls);
-template <class T> T* AfxGdiAs(HGDIOBJ h) { return static_cast<T*>(AfxGdiAsClass(h, T::GetThisClass())); }
+template <class T> T* AfxGdiAs(HGDIOBJ h) {
+    return static_cast<T*>(AfxGdiAsClass(h, T::GetThisClass()));
+}
 
 class CPen : public CGdiObject {
     DECLARE_DYNCREATE(CPen)
@@ -108,7 +110,8 @@ public:
     BOOL CreateRectRgnIndirect(LPCRECT rect) { return Attach(::CreateRectRgnIndirect(rect)); }
     void SetRectRgn(int l, int t, int r, int b) { ::SetRectRgn(static_cast<HRGN>(m_hObject), l, t, r, b); }
     int CombineRgn(CRgn* a, CRgn* b, int mode) {
-        return ::CombineRgn(static_cast<HRGN>(m_hObject), a ? HRGN(*a) : nullptr, b ? HRGN(*b) : nullptr, mode);
+        return ::CombineRgn(static_cast<HRGN>(m_hObject), a ? HRGN(*a) : nullptr, b ? HRGN(*b) : nullptr,
+                            mode);
     }
     int OffsetRgn(int dx, int dy) { return ::OffsetRgn(static_cast<HRGN>(m_hObject), dx, dy); }
     int GetRgnBox(LPRECT rect) const { return ::GetRgnBox(static_cast<HRGN>(m_hObject), rect); }
@@ -202,9 +205,13 @@ public:
 
     // Clipping.
     int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
-    int IntersectClipRect(LPCRECT rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
+    int IntersectClipRect(LPCRECT rect) {
+        return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom);
+    }
     int ExcludeClipRect(int l, int t, int r, int b) { return ::ExcludeClipRect(m_hDC, l, t, r, b); }
-    int ExcludeClipRect(LPCRECT rect) { return ExcludeClipRect(rect->left, rect->top, rect->right, rect->bottom); }
+    int ExcludeClipRect(LPCRECT rect) {
+        return ExcludeClipRect(rect->left, rect->top, rect->right, rect->bottom);
+    }
     int SelectClipRgn(CRgn* region) { return SelectObject(region); }
     int GetClipBox(LPRECT rect) const { return ::GetClipBox(m_hDC, rect); }
     BOOL PtVisible(int x, int y) const { return ::PtVisible(m_hDC, x, y); }
@@ -226,13 +233,17 @@ public:
     void FillRect(LPCRECT rect, CBrush* brush) { ::FillRect(m_hDC, rect, brush ? HBRUSH(*brush) : nullptr); }
     void FillSolidRect(LPCRECT rect, COLORREF color);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
-    void FrameRect(LPCRECT rect, CBrush* brush) { ::FrameRect(m_hDC, rect, brush ? HBRUSH(*brush) : nullptr); }
+    void FrameRect(LPCRECT rect, CBrush* brush) {
+        ::FrameRect(m_hDC, rect, brush ? HBRUSH(*brush) : nullptr);
+    }
     void InvertRect(LPCRECT rect) { ::InvertRect(m_hDC, rect); }
     void Draw3dRect(LPCRECT rect, COLORREF top_left, COLORREF bottom_right);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF top_left, COLORREF bottom_right);
     BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags) { return ::DrawEdge(m_hDC, rect, edge, flags); }
     void DrawFocusRect(LPCRECT rect) { ::DrawFocusRect(m_hDC, rect); }
-    BOOL DrawFrameControl(LPRECT rect, UINT type, UINT state) { return ::DrawFrameControl(m_hDC, rect, type, state); }
+    BOOL DrawFrameControl(LPRECT rect, UINT type, UINT state) {
+        return ::DrawFrameControl(m_hDC, rect, type, state);
+    }
     COLORREF SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
 
@@ -276,7 +287,8 @@ protected:
     HWND m_hWnd;
 };
 
-// The device context of a window's client area (or, for CWindowDC, the whole window), released when destroyed.
+// The device context of a window's client area (or, for CWindowDC, the whole window), released when
+// destroyed.
 class CClientDC : public CDC {
     DECLARE_DYNAMIC(CClientDC)
 public:

@@ -1,5 +1,5 @@
-// CPoint, CSize and CRect: the platform's POINT, SIZE and RECT with the framework's members. They are the same
-// layout as the structures they derive from, so a CRect* serves wherever an LPRECT is asked for.
+// CPoint, CSize and CRect: the platform's POINT, SIZE and RECT with the framework's members. They are the
+// same layout as the structures they derive from, so a CRect* serves wherever an LPRECT is asked for.
 #pragma once
 
 #include <utility>
@@ -36,7 +36,8 @@ public:
     CPoint(POINT p) : POINT(p) {}
     CPoint(SIZE s) : POINT{s.cx, s.cy} {}
     // A point packed in a message parameter: x in the low word, y in the high word, both signed.
-    explicit CPoint(DWORD packed) : POINT{static_cast<SHORT>(LOWORD(packed)), static_cast<SHORT>(HIWORD(packed))} {}
+    explicit CPoint(DWORD packed)
+        : POINT{static_cast<SHORT>(LOWORD(packed)), static_cast<SHORT>(HIWORD(packed))} {}
     void Offset(int dx, int dy) {
         x += dx;
         y += dy;
@@ -74,7 +75,8 @@ public:
     CRect(const RECT& r) : RECT(r) {}
     CRect(LPCRECT r) : RECT(*r) {}
     CRect(POINT p, SIZE s) : RECT{p.x, p.y, p.x + s.cx, p.y + s.cy} {}
-    CRect(POINT top_left, POINT bottom_right) : RECT{top_left.x, top_left.y, bottom_right.x, bottom_right.y} {}
+    CRect(POINT top_left, POINT bottom_right)
+        : RECT{top_left.x, top_left.y, bottom_right.x, bottom_right.y} {}
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }

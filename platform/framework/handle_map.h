@@ -1,7 +1,7 @@
-// The maps from platform handles to the framework objects that stand for them. A permanent entry is an object the
-// program made and attached (a CWnd it created or subclassed); a temporary one is made by FromHandle for a
-// handle nobody attached, of the class asked for, and deleted at idle time when nothing holds the maps locked.
-// FromHandle gives the same object for the same handle (and class) until then.
+// The maps from platform handles to the framework objects that stand for them. A permanent entry is an object
+// the program made and attached (a CWnd it created or subclassed); a temporary one is made by FromHandle for
+// a handle nobody attached, of the class asked for, and deleted at idle time when nothing holds the maps
+// locked. FromHandle gives the same object for the same handle (and class) until then.
 #pragma once
 
 #include <map>

@@ -60,25 +60,36 @@ HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU bar) {
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
     BOOL max = FALSE;
     HWND h = m_hWndMDIClient ? reinterpret_cast<HWND>(::SendMessage(m_hWndMDIClient, WM_MDIGETACTIVE, 0,
-                                                                     reinterpret_cast<LPARAM>(&max)))
+                                                                    reinterpret_cast<LPARAM>(&max)))
                              : nullptr;
     if (maximized) *maximized = h ? max : FALSE;
     return DYNAMIC_DOWNCAST(CMDIChildWnd, FromHandlePermanent(h));
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* child) {
-    ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child ? child->m_hWnd : nullptr), 0);
+    ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child ? child->m_hWnd : nullptr),
+                  0);
 }
 void CMDIFrameWnd::MDIMaximize(CWnd* child) {
-    ::SendMessage(m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child ? child->m_hWnd : nullptr), 0);
+    ::SendMessage(m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child ? child->m_hWnd : nullptr),
+                  0);
 }
 void CMDIFrameWnd::MDIRestore(CWnd* child) {
-    ::SendMessage(m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child ? child->m_hWnd : nullptr), 0);
+    ::SendMessage(m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child ? child->m_hWnd : nullptr),
+                  0);
 }
-void CMDIFrameWnd::MDINext() { ::SendMessage(m_hWndMDIClient, WM_MDINEXT, 0, 0); }
-void CMDIFrameWnd::MDICascade(int type) { ::SendMessage(m_hWndMDIClient, WM_MDICASCADE, static_cast<WPARAM>(type), 0); }
-void CMDIFrameWnd::MDITile(int type) { ::SendMessage(m_hWndMDIClient, WM_MDITILE, static_cast<WPARAM>(type), 0); }
-void CMDIFrameWnd::MDIIconArrange() { ::SendMessage(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); }
+void CMDIFrameWnd::MDINext() {
+    ::SendMessage(m_hWndMDIClient, WM_MDINEXT, 0, 0);
+}
+void CMDIFrameWnd::MDICascade(int type) {
+    ::SendMessage(m_hWndMDIClient, WM_MDICASCADE, static_cast<WPARAM>(type), 0);
+}
+void CMDIFrameWnd::MDITile(int type) {
+    ::SendMessage(m_hWndMDIClient, WM_MDITILE, static_cast<WPARAM>(type), 0);
+}
+void CMDIFrameWnd::MDIIconArrange() {
+    ::SendMessage(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
+}
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
     CMDIChildWnd* child = MDIGetActive();
@@ -87,7 +98,8 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handler_info) {
     // The active child frame first, then the frame itself and the application.
-    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, code, extra, handler_info)) return TRUE;
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, code, extra, handler_info))
+        return TRUE;
     return CFrameWnd::OnCmdMsg(id, code, extra, handler_info);
 }
 
@@ -127,7 +139,9 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL add_to_title) {
     UpdateFrameTitleForDocument(child_title.IsEmpty() ? nullptr : static_cast<LPCSTR>(child_title));
 }
 
-void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); }
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* ui) {
+    ui->Enable(MDIGetActive() != nullptr);
+}
 
 BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT id) {
     switch (id) {
@@ -150,24 +164,40 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT id) {
 
 // ---- Child frames.
 
-BOOL CMDIChildWnd::Create(LPCSTR class_name, LPCSTR title, DWORD style, const RECT& rect, CMDIFrameWnd* frame) {
+BOOL CMDIChildWnd::Create(LPCSTR class_name, LPCSTR title, DWORD style, const RECT& rect,
+                          CMDIFrameWnd* frame) {
     if (!frame) frame = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
     if (!frame || !frame->m_hWndMDIClient) {
         PostNcDestroy();
         return FALSE;
     }
-    CREATESTRUCT cs{nullptr, AfxGetInstanceHandle(), nullptr, frame->m_hWnd,
+    CREATESTRUCT cs{nullptr,
+                    AfxGetInstanceHandle(),
+                    nullptr,
+                    frame->m_hWnd,
                     rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.bottom - rect.top,
-                    rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.right - rect.left, rect.top, rect.left,
-                    static_cast<LONG>(style), title, class_name, 0};
+                    rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.right - rect.left,
+                    rect.top,
+                    rect.left,
+                    static_cast<LONG>(style),
+                    title,
+                    class_name,
+                    0};
     if (!PreCreateWindow(cs)) {
         PostNcDestroy();
         return FALSE;
     }
     if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
     m_strTitle = title;
-    MDICREATESTRUCT mcs{cs.lpszClass, cs.lpszName, cs.hInstance, cs.x, cs.y, cs.cx, cs.cy,
-                        static_cast<DWORD>(cs.style) & ~(WS_MAXIMIZE | WS_VISIBLE), 0};
+    MDICREATESTRUCT mcs{cs.lpszClass,
+                        cs.lpszName,
+                        cs.hInstance,
+                        cs.x,
+                        cs.y,
+                        cs.cx,
+                        cs.cy,
+                        static_cast<DWORD>(cs.style) & ~(WS_MAXIMIZE | WS_VISIBLE),
+                        0};
     AfxState& s = afx_state();
     CWnd* outer = s.window_init;
     s.window_init = this;
@@ -182,7 +212,9 @@ BOOL CMDIChildWnd::Create(LPCSTR class_name, LPCSTR title, DWORD style, const RE
     // Made hidden; shown, on top and active as the style asks.
     if (cs.style & WS_VISIBLE) {
         ::BringWindowToTop(h);
-        ShowWindow((cs.style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : (cs.style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        ShowWindow((cs.style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+                   : (cs.style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                              : SW_SHOWNORMAL);
         frame->MDIActivate(this);
         ::SendMessage(frame->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
     }

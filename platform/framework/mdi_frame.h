@@ -1,6 +1,6 @@
-// The MDI frame classes: CMDIFrameWnd holds the MDI client (its pane) and the child frames in it; CMDIChildWnd is
-// one child frame. The active child comes first for commands and keys; the frame's title names it while it is
-// not maximised (the window layer shows a maximised one as "Frame - [Child]").
+// The MDI frame classes: CMDIFrameWnd holds the MDI client (its pane) and the child frames in it;
+// CMDIChildWnd is one child frame. The active child comes first for commands and keys; the frame's title
+// names it while it is not maximised (the window layer shows a maximised one as "Frame - [Child]").
 #pragma once
 
 #include "platform/framework/frame.h"
@@ -46,8 +46,8 @@ class CMDIChildWnd : public CFrameWnd {
 public:
     // Made through the frame's MDI client (the main window when `frame` is null); hidden unless WS_VISIBLE.
     virtual BOOL Create(LPCSTR class_name, LPCSTR title,
-                        DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
-                        CMDIFrameWnd* frame = nullptr);
+                        DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                        const RECT& rect = rectDefault, CMDIFrameWnd* frame = nullptr);
     CMDIFrameWnd* GetMDIFrame() const;
     void MDIDestroy();
     void MDIActivate();

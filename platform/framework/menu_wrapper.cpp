@@ -6,9 +6,13 @@
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
-CMenu::~CMenu() { DestroyMenu(); }
+CMenu::~CMenu() {
+    DestroyMenu();
+}
 
-CMenu* CMenu::FromHandle(HMENU menu) { return afx_state().menus.FromHandle(menu, RUNTIME_CLASS(CMenu)); }
+CMenu* CMenu::FromHandle(HMENU menu) {
+    return afx_state().menus.FromHandle(menu, RUNTIME_CLASS(CMenu));
+}
 
 void CMenu::DeleteTempMap() {
     if (afx_state().temp_lock == 0) afx_state().menus.DeleteTemp();
@@ -29,8 +33,12 @@ HMENU CMenu::Detach() {
     return h;
 }
 
-BOOL CMenu::LoadMenu(UINT id) { return LoadMenu(MAKEINTRESOURCE(id)); }
-BOOL CMenu::LoadMenu(LPCSTR name) { return Attach(::LoadMenu(AfxGetResourceHandle(), name)); }
+BOOL CMenu::LoadMenu(UINT id) {
+    return LoadMenu(MAKEINTRESOURCE(id));
+}
+BOOL CMenu::LoadMenu(LPCSTR name) {
+    return Attach(::LoadMenu(AfxGetResourceHandle(), name));
+}
 
 BOOL CMenu::DestroyMenu() {
     if (!m_hMenu) return FALSE;

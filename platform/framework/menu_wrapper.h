@@ -1,6 +1,6 @@
-// CMenu: the framework object of a menu. An object that creates, loads or attaches a menu owns it and destroys it
-// when the object goes (Detach lets go of it first); FromHandle of a menu nobody attached gives a temporary
-// object, deleted at idle time without touching the menu.
+// CMenu: the framework object of a menu. An object that creates, loads or attaches a menu owns it and
+// destroys it when the object goes (Detach lets go of it first); FromHandle of a menu nobody attached gives a
+// temporary object, deleted at idle time without touching the menu.
 #pragma once
 
 #include "platform/base/types.h"
@@ -44,7 +44,9 @@ public:
     }
     BOOL RemoveMenu(UINT position, UINT flags) { return ::RemoveMenu(m_hMenu, position, flags); }
     BOOL DeleteMenu(UINT position, UINT flags) { return ::DeleteMenu(m_hMenu, position, flags); }
-    UINT CheckMenuItem(UINT item, UINT check) { return static_cast<UINT>(::CheckMenuItem(m_hMenu, item, check)); }
+    UINT CheckMenuItem(UINT item, UINT check) {
+        return static_cast<UINT>(::CheckMenuItem(m_hMenu, item, check));
+    }
     UINT EnableMenuItem(UINT item, UINT enable) { return ::EnableMenuItem(m_hMenu, item, enable); }
     UINT GetMenuItemCount() const { return static_cast<UINT>(::GetMenuItemCount(m_hMenu)); }
     UINT GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }

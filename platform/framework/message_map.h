@@ -1,9 +1,9 @@
-// The entries of message maps: ON_COMMAND, ON_COMMAND_RANGE, ON_COMMAND_EX, ON_UPDATE_COMMAND_UI, ON_CONTROL and
-// the button, edit, list-box and combo-box notifications, ON_NOTIFY, ON_MESSAGE, ON_REGISTERED_MESSAGE and the
-// ON_WM_* window messages, each bound to a member function with the framework's signature. Write the handler's
-// name alone (ON_COMMAND(ID_RUN, OnRun)); the macro names the class of the map itself, casts the member to the
-// signature the entry needs (a handler of another signature does not compile) and stores the thunk that unpacks
-// the message parameters for it.
+// The entries of message maps: ON_COMMAND, ON_COMMAND_RANGE, ON_COMMAND_EX, ON_UPDATE_COMMAND_UI, ON_CONTROL
+// and the button, edit, list-box and combo-box notifications, ON_NOTIFY, ON_MESSAGE, ON_REGISTERED_MESSAGE
+// and the ON_WM_* window messages, each bound to a member function with the framework's signature. Write the
+// handler's name alone (ON_COMMAND(ID_RUN, OnRun)); the macro names the class of the map itself, casts the
+// member to the signature the entry needs (a handler of another signature does not compile) and stores the
+// thunk that unpacks the message parameters for it.
 #pragma once
 
 #include <type_traits>
@@ -21,9 +21,7 @@
 // name a handler its class inherits.
 template <class L> inline constexpr auto afx_handler = L{}();
 template <class T> struct afx_member_traits;
-template <class C, class R, class... A> struct afx_member_traits<R (C::*)(A...)> {
-    using owner = C;
-};
+template <class C, class R, class... A> struct afx_member_traits<R (C::*)(A...)> { using owner = C; };
 template <class L> auto* afx_target(CCmdTarget* t) {
     return static_cast<typename afx_member_traits<std::remove_const_t<decltype(afx_handler<L>)>>::owner*>(t);
 }
@@ -37,7 +35,9 @@ template <class L> LRESULT afx_cmd_id(CCmdTarget* t, const AfxMsgCall& c) {
     (afx_target<L>(t)->*afx_handler<L>)(c.id);
     return 1;
 }
-template <class L> LRESULT afx_cmd_ex(CCmdTarget* t, const AfxMsgCall& c) { return (afx_target<L>(t)->*afx_handler<L>)(c.id); }
+template <class L> LRESULT afx_cmd_ex(CCmdTarget* t, const AfxMsgCall& c) {
+    return (afx_target<L>(t)->*afx_handler<L>)(c.id);
+}
 template <class L> LRESULT afx_cmd_ui(CCmdTarget* t, const AfxMsgCall& c) {
     (afx_target<L>(t)->*afx_handler<L>)(static_cast<CCmdUI*>(c.extra));
     return 1;
@@ -51,9 +51,15 @@ template <class L> LRESULT afx_message(CCmdTarget* t, const AfxMsgCall& c) {
 }
 
 // Window messages.
-inline CWnd* afx_wnd(WPARAM v) { return CWnd::FromHandle(reinterpret_cast<HWND>(v)); }
-inline CWnd* afx_wnd(LPARAM v) { return CWnd::FromHandle(reinterpret_cast<HWND>(v)); }
-inline CPoint afx_point(LPARAM lp) { return CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); }
+inline CWnd* afx_wnd(WPARAM v) {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(v));
+}
+inline CWnd* afx_wnd(LPARAM v) {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(v));
+}
+inline CPoint afx_point(LPARAM lp) {
+    return CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+}
 
 template <class L> LRESULT afx_wm_v(CCmdTarget* t, const AfxMsgCall&) {
     (afx_target<L>(t)->*afx_handler<L>)();
@@ -63,8 +69,9 @@ template <class L> LRESULT afx_wm_create(CCmdTarget* t, const AfxMsgCall& c) {
     return (afx_target<L>(t)->*afx_handler<L>)(reinterpret_cast<LPCREATESTRUCT>(c.lParam));
 }
 template <class L> LRESULT afx_wm_size(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<L>(t)->*afx_handler<L>)(static_cast<UINT>(c.wParam), static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(c.lParam))),
-                           static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(c.lParam))));
+    (afx_target<L>(t)->*afx_handler<L>)(static_cast<UINT>(c.wParam),
+                                        static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(c.lParam))),
+                                        static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(c.lParam))));
     return 0;
 }
 template <class L> LRESULT afx_wm_move(CCmdTarget* t, const AfxMsgCall& c) {
@@ -80,7 +87,7 @@ template <class L> LRESULT afx_wm_wnd(CCmdTarget* t, const AfxMsgCall& c) {
 }
 template <class L> LRESULT afx_wm_key(CCmdTarget* t, const AfxMsgCall& c) {
     (afx_target<L>(t)->*afx_handler<L>)(static_cast<UINT>(c.wParam), LOWORD(static_cast<DWORD_PTR>(c.lParam)),
-                           HIWORD(static_cast<DWORD_PTR>(c.lParam)));
+                                        HIWORD(static_cast<DWORD_PTR>(c.lParam)));
     return 0;
 }
 template <class L> LRESULT afx_wm_mouse(CCmdTarget* t, const AfxMsgCall& c) {
@@ -89,12 +96,13 @@ template <class L> LRESULT afx_wm_mouse(CCmdTarget* t, const AfxMsgCall& c) {
 }
 template <class L> LRESULT afx_wm_scroll(CCmdTarget* t, const AfxMsgCall& c) {
     HWND bar = reinterpret_cast<HWND>(c.lParam);
-    (afx_target<L>(t)->*afx_handler<L>)(LOWORD(c.wParam), HIWORD(c.wParam), bar ? AfxWndAs<CScrollBar>(bar) : nullptr);
+    (afx_target<L>(t)->*afx_handler<L>)(LOWORD(c.wParam), HIWORD(c.wParam),
+                                        bar ? AfxWndAs<CScrollBar>(bar) : nullptr);
     return 0;
 }
 template <class L> LRESULT afx_wm_ctlcolor(CCmdTarget* t, const AfxMsgCall& c) {
-    HBRUSH b = (afx_target<L>(t)->*afx_handler<L>)(CDC::FromHandle(reinterpret_cast<HDC>(c.wParam)), afx_wnd(c.lParam),
-                                      c.message - WM_CTLCOLORMSGBOX);
+    HBRUSH b = (afx_target<L>(t)->*afx_handler<L>)(CDC::FromHandle(reinterpret_cast<HDC>(c.wParam)),
+                                                   afx_wnd(c.lParam), c.message - WM_CTLCOLORMSGBOX);
     return reinterpret_cast<LRESULT>(b);
 }
 template <class L> LRESULT afx_wm_helpinfo(CCmdTarget* t, const AfxMsgCall& c) {
@@ -121,7 +129,7 @@ template <class L> LRESULT afx_wm_contextmenu(CCmdTarget* t, const AfxMsgCall& c
 }
 template <class L> LRESULT afx_wm_setcursor(CCmdTarget* t, const AfxMsgCall& c) {
     return (afx_target<L>(t)->*afx_handler<L>)(afx_wnd(c.wParam), LOWORD(static_cast<DWORD_PTR>(c.lParam)),
-                                  HIWORD(static_cast<DWORD_PTR>(c.lParam)));
+                                               HIWORD(static_cast<DWORD_PTR>(c.lParam)));
 }
 template <class L> LRESULT afx_wm_minmax(CCmdTarget* t, const AfxMsgCall& c) {
     (afx_target<L>(t)->*afx_handler<L>)(reinterpret_cast<MINMAXINFO*>(c.lParam));
@@ -133,11 +141,13 @@ template <class L> LRESULT afx_wm_activate(CCmdTarget* t, const AfxMsgCall& c) {
 }
 template <class L> LRESULT afx_wm_initmenupopup(CCmdTarget* t, const AfxMsgCall& c) {
     (afx_target<L>(t)->*afx_handler<L>)(CMenu::FromHandle(reinterpret_cast<HMENU>(c.wParam)),
-                           LOWORD(static_cast<DWORD_PTR>(c.lParam)), HIWORD(static_cast<DWORD_PTR>(c.lParam)));
+                                        LOWORD(static_cast<DWORD_PTR>(c.lParam)),
+                                        HIWORD(static_cast<DWORD_PTR>(c.lParam)));
     return 0;
 }
 template <class L> LRESULT afx_wm_menuselect(CCmdTarget* t, const AfxMsgCall& c) {
-    (afx_target<L>(t)->*afx_handler<L>)(LOWORD(c.wParam), HIWORD(c.wParam), reinterpret_cast<HMENU>(c.lParam));
+    (afx_target<L>(t)->*afx_handler<L>)(LOWORD(c.wParam), HIWORD(c.wParam),
+                                        reinterpret_cast<HMENU>(c.lParam));
     return 0;
 }
 template <class L> LRESULT afx_wm_enteridle(CCmdTarget* t, const AfxMsgCall& c) {
@@ -155,22 +165,27 @@ template <class L> LRESULT afx_wm_windowpos(CCmdTarget* t, const AfxMsgCall& c) 
     return 0;
 }
 
-#define AFX_ENTRY(message, code, first, last, thunk, signature, fn)                                              \
-    {message, static_cast<int>(code), static_cast<UINT>(first), static_cast<UINT>(last), nullptr,                 \
+#define AFX_ENTRY(message, code, first, last, thunk, signature, fn)                                          \
+    {message,                                                                                                \
+     static_cast<int>(code),                                                                                 \
+     static_cast<UINT>(first),                                                                               \
+     static_cast<UINT>(last),                                                                                \
+     nullptr,                                                                                                \
      &thunk<decltype([] { return static_cast<signature>(&ThisClass::fn); })>},
 
 // Commands and their update handlers.
 #define ON_COMMAND(id, fn) AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, afx_cmd_v, void (ThisClass::*)(), fn)
-#define ON_COMMAND_RANGE(first, last, fn)                                                                        \
+#define ON_COMMAND_RANGE(first, last, fn)                                                                    \
     AFX_ENTRY(WM_COMMAND, CN_COMMAND, first, last, afx_cmd_id, void (ThisClass::*)(UINT), fn)
 // The handler answers whether it handled the command; FALSE lets the routing go on.
-#define ON_COMMAND_EX(id, fn) AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, afx_cmd_ex, BOOL (ThisClass::*)(UINT), fn)
-#define ON_UPDATE_COMMAND_UI(id, fn)                                                                             \
+#define ON_COMMAND_EX(id, fn)                                                                                \
+    AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, afx_cmd_ex, BOOL (ThisClass::*)(UINT), fn)
+#define ON_UPDATE_COMMAND_UI(id, fn)                                                                         \
     AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, afx_cmd_ui, void (ThisClass::*)(CCmdUI*), fn)
 
 // Control notifications (WM_COMMAND) and common-control notifications (WM_NOTIFY).
 #define ON_CONTROL(code, id, fn) AFX_ENTRY(WM_COMMAND, code, id, id, afx_cmd_v, void (ThisClass::*)(), fn)
-#define ON_NOTIFY(code, id, fn)                                                                                  \
+#define ON_NOTIFY(code, id, fn)                                                                              \
     AFX_ENTRY(WM_NOTIFY, code, id, id, afx_notify, void (ThisClass::*)(NMHDR*, LRESULT*), fn)
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
@@ -200,10 +215,12 @@ template <class L> LRESULT afx_wm_windowpos(CCmdTarget* t, const AfxMsgCall& c) 
 #define ON_CBN_SELENDCANCEL(id, fn) ON_CONTROL(CBN_SELENDCANCEL, id, fn)
 
 // Any message, and a message registered at run time (the variable holds its number).
-#define ON_MESSAGE(message, fn) AFX_ENTRY(message, 0, 0, 0, afx_message, LRESULT (ThisClass::*)(WPARAM, LPARAM), fn)
-#define ON_REGISTERED_MESSAGE(variable, fn)                                                                      \
-    {0, 0, 0, 0, &variable,                                                                                     \
-     &afx_message<decltype([] { return static_cast<LRESULT (ThisClass::*)(WPARAM, LPARAM)>(&ThisClass::fn); })>},
+#define ON_MESSAGE(message, fn)                                                                              \
+    AFX_ENTRY(message, 0, 0, 0, afx_message, LRESULT (ThisClass::*)(WPARAM, LPARAM), fn)
+#define ON_REGISTERED_MESSAGE(variable, fn)                                                                  \
+    {0, 0, 0, 0, &variable, &afx_message<decltype([] {                                                       \
+         return static_cast<LRESULT (ThisClass::*)(WPARAM, LPARAM)>(&ThisClass::fn);                         \
+     })>},
 
 // Window messages.
 #define AFX_WM(message, thunk, signature, fn) AFX_ENTRY(message, 0, 0, 0, thunk, signature, fn)
@@ -221,39 +238,53 @@ template <class L> LRESULT afx_wm_windowpos(CCmdTarget* t, const AfxMsgCall& c) 
 #define ON_WM_SYSCHAR() AFX_WM(WM_SYSCHAR, afx_wm_key, void (ThisClass::*)(UINT, UINT, UINT), OnSysChar)
 #define ON_WM_KEYDOWN() AFX_WM(WM_KEYDOWN, afx_wm_key, void (ThisClass::*)(UINT, UINT, UINT), OnKeyDown)
 #define ON_WM_KEYUP() AFX_WM(WM_KEYUP, afx_wm_key, void (ThisClass::*)(UINT, UINT, UINT), OnKeyUp)
-#define ON_WM_SYSKEYDOWN() AFX_WM(WM_SYSKEYDOWN, afx_wm_key, void (ThisClass::*)(UINT, UINT, UINT), OnSysKeyDown)
+#define ON_WM_SYSKEYDOWN()                                                                                   \
+    AFX_WM(WM_SYSKEYDOWN, afx_wm_key, void (ThisClass::*)(UINT, UINT, UINT), OnSysKeyDown)
 #define ON_WM_SYSKEYUP() AFX_WM(WM_SYSKEYUP, afx_wm_key, void (ThisClass::*)(UINT, UINT, UINT), OnSysKeyUp)
 #define ON_WM_MOUSEMOVE() AFX_WM(WM_MOUSEMOVE, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnMouseMove)
-#define ON_WM_LBUTTONDOWN() AFX_WM(WM_LBUTTONDOWN, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnLButtonDown)
+#define ON_WM_LBUTTONDOWN()                                                                                  \
+    AFX_WM(WM_LBUTTONDOWN, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_WM(WM_LBUTTONUP, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnLButtonUp)
-#define ON_WM_LBUTTONDBLCLK()                                                                                    \
+#define ON_WM_LBUTTONDBLCLK()                                                                                \
     AFX_WM(WM_LBUTTONDBLCLK, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnLButtonDblClk)
-#define ON_WM_RBUTTONDOWN() AFX_WM(WM_RBUTTONDOWN, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnRButtonDown)
+#define ON_WM_RBUTTONDOWN()                                                                                  \
+    AFX_WM(WM_RBUTTONDOWN, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnRButtonDown)
 #define ON_WM_RBUTTONUP() AFX_WM(WM_RBUTTONUP, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnRButtonUp)
-#define ON_WM_RBUTTONDBLCLK()                                                                                    \
+#define ON_WM_RBUTTONDBLCLK()                                                                                \
     AFX_WM(WM_RBUTTONDBLCLK, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnRButtonDblClk)
-#define ON_WM_MBUTTONDOWN() AFX_WM(WM_MBUTTONDOWN, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnMButtonDown)
+#define ON_WM_MBUTTONDOWN()                                                                                  \
+    AFX_WM(WM_MBUTTONDOWN, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnMButtonDown)
 #define ON_WM_MBUTTONUP() AFX_WM(WM_MBUTTONUP, afx_wm_mouse, void (ThisClass::*)(UINT, CPoint), OnMButtonUp)
-#define ON_WM_HSCROLL() AFX_WM(WM_HSCROLL, afx_wm_scroll, void (ThisClass::*)(UINT, UINT, CScrollBar*), OnHScroll)
-#define ON_WM_VSCROLL() AFX_WM(WM_VSCROLL, afx_wm_scroll, void (ThisClass::*)(UINT, UINT, CScrollBar*), OnVScroll)
+#define ON_WM_HSCROLL()                                                                                      \
+    AFX_WM(WM_HSCROLL, afx_wm_scroll, void (ThisClass::*)(UINT, UINT, CScrollBar*), OnHScroll)
+#define ON_WM_VSCROLL()                                                                                      \
+    AFX_WM(WM_VSCROLL, afx_wm_scroll, void (ThisClass::*)(UINT, UINT, CScrollBar*), OnVScroll)
 // Stands for every WM_CTLCOLORxxx message; the kind comes as CTLCOLOR_EDIT, CTLCOLOR_STATIC, ...
-#define ON_WM_CTLCOLOR() AFX_WM(WM_CTLCOLOR, afx_wm_ctlcolor, HBRUSH (ThisClass::*)(CDC*, CWnd*, UINT), OnCtlColor)
+#define ON_WM_CTLCOLOR()                                                                                     \
+    AFX_WM(WM_CTLCOLOR, afx_wm_ctlcolor, HBRUSH (ThisClass::*)(CDC*, CWnd*, UINT), OnCtlColor)
 #define ON_WM_HELPINFO() AFX_WM(WM_HELP, afx_wm_helpinfo, BOOL (ThisClass::*)(HELPINFO*), OnHelpInfo)
-#define ON_WM_SYSCOMMAND() AFX_WM(WM_SYSCOMMAND, afx_wm_syscommand, void (ThisClass::*)(UINT, LPARAM), OnSysCommand)
-#define ON_WM_SHOWWINDOW() AFX_WM(WM_SHOWWINDOW, afx_wm_showwindow, void (ThisClass::*)(BOOL, UINT), OnShowWindow)
+#define ON_WM_SYSCOMMAND()                                                                                   \
+    AFX_WM(WM_SYSCOMMAND, afx_wm_syscommand, void (ThisClass::*)(UINT, LPARAM), OnSysCommand)
+#define ON_WM_SHOWWINDOW()                                                                                   \
+    AFX_WM(WM_SHOWWINDOW, afx_wm_showwindow, void (ThisClass::*)(BOOL, UINT), OnShowWindow)
 #define ON_WM_TIMER() AFX_WM(WM_TIMER, afx_wm_timer, void (ThisClass::*)(UINT_PTR), OnTimer)
-#define ON_WM_QUERYDRAGICON() AFX_WM(WM_QUERYDRAGICON, afx_wm_cursor, HCURSOR (ThisClass::*)(), OnQueryDragIcon)
-#define ON_WM_CONTEXTMENU()                                                                                      \
+#define ON_WM_QUERYDRAGICON()                                                                                \
+    AFX_WM(WM_QUERYDRAGICON, afx_wm_cursor, HCURSOR (ThisClass::*)(), OnQueryDragIcon)
+#define ON_WM_CONTEXTMENU()                                                                                  \
     AFX_WM(WM_CONTEXTMENU, afx_wm_contextmenu, void (ThisClass::*)(CWnd*, CPoint), OnContextMenu)
-#define ON_WM_SETCURSOR() AFX_WM(WM_SETCURSOR, afx_wm_setcursor, BOOL (ThisClass::*)(CWnd*, UINT, UINT), OnSetCursor)
-#define ON_WM_GETMINMAXINFO()                                                                                    \
+#define ON_WM_SETCURSOR()                                                                                    \
+    AFX_WM(WM_SETCURSOR, afx_wm_setcursor, BOOL (ThisClass::*)(CWnd*, UINT, UINT), OnSetCursor)
+#define ON_WM_GETMINMAXINFO()                                                                                \
     AFX_WM(WM_GETMINMAXINFO, afx_wm_minmax, void (ThisClass::*)(MINMAXINFO*), OnGetMinMaxInfo)
-#define ON_WM_ACTIVATE() AFX_WM(WM_ACTIVATE, afx_wm_activate, void (ThisClass::*)(UINT, CWnd*, BOOL), OnActivate)
-#define ON_WM_INITMENUPOPUP()                                                                                    \
+#define ON_WM_ACTIVATE()                                                                                     \
+    AFX_WM(WM_ACTIVATE, afx_wm_activate, void (ThisClass::*)(UINT, CWnd*, BOOL), OnActivate)
+#define ON_WM_INITMENUPOPUP()                                                                                \
     AFX_WM(WM_INITMENUPOPUP, afx_wm_initmenupopup, void (ThisClass::*)(CMenu*, UINT, BOOL), OnInitMenuPopup)
-#define ON_WM_MENUSELECT() AFX_WM(WM_MENUSELECT, afx_wm_menuselect, void (ThisClass::*)(UINT, UINT, HMENU), OnMenuSelect)
-#define ON_WM_ENTERIDLE() AFX_WM(WM_ENTERIDLE, afx_wm_enteridle, void (ThisClass::*)(UINT, CWnd*), OnEnterIdle)
-#define ON_WM_MDIACTIVATE()                                                                                      \
+#define ON_WM_MENUSELECT()                                                                                   \
+    AFX_WM(WM_MENUSELECT, afx_wm_menuselect, void (ThisClass::*)(UINT, UINT, HMENU), OnMenuSelect)
+#define ON_WM_ENTERIDLE()                                                                                    \
+    AFX_WM(WM_ENTERIDLE, afx_wm_enteridle, void (ThisClass::*)(UINT, CWnd*), OnEnterIdle)
+#define ON_WM_MDIACTIVATE()                                                                                  \
     AFX_WM(WM_MDIACTIVATE, afx_wm_mdiactivate, void (ThisClass::*)(BOOL, CWnd*, CWnd*), OnMDIActivate)
-#define ON_WM_WINDOWPOSCHANGED()                                                                                 \
+#define ON_WM_WINDOWPOSCHANGED()                                                                             \
     AFX_WM(WM_WINDOWPOSCHANGED, afx_wm_windowpos, void (ThisClass::*)(WINDOWPOS*), OnWindowPosChanged)

@@ -19,7 +19,8 @@ BOOL CRectTracker::SetCursor(CWnd* wnd, UINT hit_test) const {
 BOOL CRectTracker::Track(CWnd* wnd, CPoint point, BOOL allow_invert, CWnd* clip_to) {
     if (!wnd) return FALSE;
     TrackerShape t = shape();
-    if (!tracker_track(&t, wnd->m_hWnd, point, allow_invert, clip_to ? clip_to->m_hWnd : nullptr)) return FALSE;
+    if (!tracker_track(&t, wnd->m_hWnd, point, allow_invert, clip_to ? clip_to->m_hWnd : nullptr))
+        return FALSE;
     m_rect = t.rect;
     return TRUE;
 }

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/dialog/message_box.h"
 #include "platform/framework/cwnd.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/gdi_wrappers.h"
-#include "platform/dialog/message_box.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -28,7 +28,8 @@ CWinApp::CWinApp(LPCSTR app_name) {
 }
 
 CWinApp::~CWinApp() {
-    for (LPCSTR* text : {&m_pszAppName, &m_pszExeName, &m_pszHelpFilePath, &m_pszProfileName, &m_pszRegistryKey})
+    for (LPCSTR* text :
+         {&m_pszAppName, &m_pszExeName, &m_pszHelpFilePath, &m_pszProfileName, &m_pszRegistryKey})
         replace_text(text, nullptr);
     AfxState& s = afx_state();
     if (s.app == this) s.app = nullptr;
@@ -46,7 +47,8 @@ void CWinApp::SetCurrentHandles(LPCSTR module_path, LPCSTR command_line) {
     std::string path_stem = path.substr(0, path.size() - (name.size() - stem.size()));
     if (!m_pszAppName) {
         CString title;
-        replace_text(&m_pszAppName, title.LoadString(AFX_IDS_APP_TITLE) ? static_cast<LPCSTR>(title) : stem.c_str());
+        replace_text(&m_pszAppName,
+                     title.LoadString(AFX_IDS_APP_TITLE) ? static_cast<LPCSTR>(title) : stem.c_str());
     }
     if (!m_pszExeName) replace_text(&m_pszExeName, stem.c_str());
     if (!m_pszHelpFilePath) replace_text(&m_pszHelpFilePath, (path_stem + ".HLP").c_str());
@@ -83,7 +85,8 @@ BOOL CWinApp::PumpMessage() {
 
 BOOL CWinApp::IsIdleMessage(MSG* msg) {
     if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) {
-        if (msg->message == m_last_mouse_message && msg->pt.x == m_last_mouse.x && msg->pt.y == m_last_mouse.y)
+        if (msg->message == m_last_mouse_message && msg->pt.x == m_last_mouse.x &&
+            msg->pt.y == m_last_mouse.y)
             return FALSE;
         m_last_mouse = msg->pt;
         m_last_mouse_message = msg->message;
@@ -112,7 +115,8 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
     // A message of another top-level window (a modeless dialog) still meets the main window's accelerators.
     if (main && main->m_hWnd && msg->hwnd) {
         HWND top = msg->hwnd;
-        for (HWND h = msg->hwnd; h; h = ::GetParent(h)) top = h;
+        for (HWND h = msg->hwnd; h; h = ::GetParent(h))
+            top = h;
         if (top != main->m_hWnd) return main->PreTranslateMessage(msg);
     }
     return FALSE;
@@ -163,7 +167,9 @@ void CWinApp::SetDialogBkColor(COLORREF background, COLORREF text) {
     s.dialog_text = text;
 }
 
-HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const { return ::LoadCursor(nullptr, name); }
+HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const {
+    return ::LoadCursor(nullptr, name);
+}
 
 // ---- Profile.
 
@@ -174,10 +180,11 @@ void CWinApp::SetRegistryKey(LPCSTR key) {
 
 HKEY CWinApp::SectionKey(LPCSTR section, bool create) {
     if (!m_pszRegistryKey || !m_pszProfileName || !section) return nullptr;
-    std::string path = std::string("Software\\") + m_pszRegistryKey + "\\" + m_pszProfileName + "\\" + section;
+    std::string path =
+        std::string("Software\\") + m_pszRegistryKey + "\\" + m_pszProfileName + "\\" + section;
     HKEY key = nullptr;
-    LONG r = create ? ::RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_READ, nullptr,
-                                       &key, nullptr)
+    LONG r = create ? ::RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_READ,
+                                       nullptr, &key, nullptr)
                     : ::RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key);
     return r == ERROR_SUCCESS ? key : nullptr;
 }
@@ -208,7 +215,8 @@ CString CWinApp::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR def) {
     if (::RegQueryValueEx(key, entry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
         CString text;
         LPSTR buffer = text.GetBuffer(static_cast<int>(size));
-        if (::RegQueryValueEx(key, entry, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) == ERROR_SUCCESS) {
+        if (::RegQueryValueEx(key, entry, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) ==
+            ERROR_SUCCESS) {
             text.ReleaseBuffer(static_cast<int>(size));
             value = static_cast<LPCSTR>(text); // up to the first NUL
         }
@@ -232,8 +240,8 @@ BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) {
 
 void CWinApp::LoadStdProfileSettings(UINT max_recent) {
     if (max_recent == 0) return;
-    m_pRecentFileList =
-        std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "Recent File List", "File%d", static_cast<int>(max_recent));
+    m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "Recent File List", "File%d",
+                                                          static_cast<int>(max_recent));
     m_pRecentFileList->ReadList();
 }
 
@@ -246,8 +254,8 @@ void CWinApp::AddToRecentFileList(LPCSTR path) {
 }
 
 CRecentFileList::CRecentFileList(UINT start_id, LPCSTR section, LPCSTR entry_format, int size)
-    : m_nStart(start_id), m_strSectionName(section), m_strEntryFormat(entry_format), m_size(size < 0 ? 0 : size),
-      m_names(static_cast<size_t>(m_size)) {}
+    : m_nStart(start_id), m_strSectionName(section), m_strEntryFormat(entry_format),
+      m_size(size < 0 ? 0 : size), m_names(static_cast<size_t>(m_size)) {}
 
 void CRecentFileList::Add(LPCSTR path) {
     if (!path || !*path || m_size == 0) return;
@@ -257,13 +265,15 @@ void CRecentFileList::Add(LPCSTR path) {
             at = i;
             break;
         }
-    for (int i = at; i > 0; --i) m_names[static_cast<size_t>(i)] = m_names[static_cast<size_t>(i - 1)];
+    for (int i = at; i > 0; --i)
+        m_names[static_cast<size_t>(i)] = m_names[static_cast<size_t>(i - 1)];
     m_names[0] = path;
 }
 
 void CRecentFileList::Remove(int index) {
     if (index < 0 || index >= m_size) return;
-    for (int i = index; i < m_size - 1; ++i) m_names[static_cast<size_t>(i)] = m_names[static_cast<size_t>(i + 1)];
+    for (int i = index; i < m_size - 1; ++i)
+        m_names[static_cast<size_t>(i)] = m_names[static_cast<size_t>(i + 1)];
     m_names[static_cast<size_t>(m_size - 1)].Empty();
 }
 
@@ -282,13 +292,16 @@ void CRecentFileList::WriteList() {
         CString entry;
         entry.Format(m_strEntryFormat, i + 1);
         const CString& name = m_names[static_cast<size_t>(i)];
-        app->WriteProfileString(m_strSectionName, entry, name.IsEmpty() ? nullptr : static_cast<LPCSTR>(name));
+        app->WriteProfileString(m_strSectionName, entry,
+                                name.IsEmpty() ? nullptr : static_cast<LPCSTR>(name));
     }
 }
 
 // ---- Global functions.
 
-CWinApp* AfxGetApp() { return afx_state().app; }
+CWinApp* AfxGetApp() {
+    return afx_state().app;
+}
 
 CWnd* AfxGetMainWnd() {
     CWinApp* app = AfxGetApp();
@@ -305,7 +318,9 @@ HINSTANCE AfxGetInstanceHandle() {
     return app ? app->m_hInstance : nullptr;
 }
 
-HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
+HINSTANCE AfxGetResourceHandle() {
+    return AfxGetInstanceHandle();
+}
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT help_id) {
     if (CWinApp* app = AfxGetApp()) return app->DoMessageBox(text, type, help_id);

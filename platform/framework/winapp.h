@@ -2,18 +2,18 @@
 // profile (its settings in the registry), runs the message loop and the idle work, and is the last stop of
 // command routing.
 //
-// AfxWinMain starts a program: it opens the display, sets the application's name (string 57344 when the object
-// was made without one, else the executable's name), starts the script runner when OSTREL_SCRIPT names a script,
-// and runs InitInstance, then Run (the message loop, which ends with the quit message's status) or, when
-// InitInstance refuses, ExitInstance. Run calls OnIdle with counts 0, 1, ... while the queue is empty, until it
-// asks for no more; OnIdle(0) updates the command user interfaces (menus and bars) and deletes temporary
-// objects, OnIdle(1) deletes temporary objects. Every message goes through PreTranslateMessage first: from the
-// window it is for up through its parents and owners to the main window, each framework object (dialogs with
-// their keyboard interface, frames with their accelerators), and last the main window when the message's window
-// belongs to another top-level window (a modeless dialog, for example).
+// AfxWinMain starts a program: it opens the display, sets the application's name (string 57344 when the
+// object was made without one, else the executable's name), starts the script runner when OSTREL_SCRIPT names
+// a script, and runs InitInstance, then Run (the message loop, which ends with the quit message's status) or,
+// when InitInstance refuses, ExitInstance. Run calls OnIdle with counts 0, 1, ... while the queue is empty,
+// until it asks for no more; OnIdle(0) updates the command user interfaces (menus and bars) and deletes
+// temporary objects, OnIdle(1) deletes temporary objects. Every message goes through PreTranslateMessage
+// first: from the window it is for up through its parents and owners to the main window, each framework
+// object (dialogs with their keyboard interface, frames with their accelerators), and last the main window
+// when the message's window belongs to another top-level window (a modeless dialog, for example).
 //
-// Profile values live under HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section> once a registry
-// key is set (SetRegistryKey); without one they read as the caller's default and are not written.
+// Profile values live under HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section> once a
+// registry key is set (SetRegistryKey); without one they read as the caller's default and are not written.
 #pragma once
 
 #include <memory>
@@ -79,15 +79,16 @@ public:
     virtual BOOL PreTranslateMessage(MSG* msg);
     // The quit message's status, after the profile settings are saved.
     virtual int ExitInstance();
-    // Takes one message (waiting for it) and dispatches it after PreTranslateMessage; FALSE on the quit message.
+    // Takes one message (waiting for it) and dispatches it after PreTranslateMessage; FALSE on the quit
+    // message.
     virtual BOOL PumpMessage();
     // FALSE for messages that do not restart the idle work (a mouse move to the same place, painting).
     virtual BOOL IsIdleMessage(MSG* msg);
     // The framework's message box of the application: owned by the main window's last active popup, the
     // application's name as its title.
     virtual int DoMessageBox(LPCSTR prompt, UINT type, UINT help_id);
-    // The hooks of closing the main frame: whether the program may end, hiding its windows, and closing what it
-    // has open. There are no documents here: nothing is modified and nothing to close.
+    // The hooks of closing the main frame: whether the program may end, hiding its windows, and closing what
+    // it has open. There are no documents here: nothing is modified and nothing to close.
     virtual BOOL SaveAllModified() { return TRUE; }
     virtual void CloseAllDocuments(BOOL) {}
     void HideApplication();

@@ -16,10 +16,12 @@ const CupsClient* load() {
     void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library) return nullptr;
     static CupsClient c;
-    bool all = find(library, "httpConnect2", &c.httpConnect2) && find(library, "httpSetTimeout", &c.httpSetTimeout) &&
+    bool all = find(library, "httpConnect2", &c.httpConnect2) &&
+               find(library, "httpSetTimeout", &c.httpSetTimeout) &&
                find(library, "httpClose", &c.httpClose) && find(library, "cupsServer", &c.cupsServer) &&
                find(library, "ippPort", &c.ippPort) && find(library, "cupsEncryption", &c.cupsEncryption) &&
-               find(library, "cupsGetDests2", &c.cupsGetDests2) && find(library, "cupsFreeDests", &c.cupsFreeDests) &&
+               find(library, "cupsGetDests2", &c.cupsGetDests2) &&
+               find(library, "cupsFreeDests", &c.cupsFreeDests) &&
                find(library, "cupsGetOption", &c.cupsGetOption) &&
                find(library, "cupsCopyDestInfo", &c.cupsCopyDestInfo) &&
                find(library, "cupsFreeDestInfo", &c.cupsFreeDestInfo) &&

@@ -1,7 +1,7 @@
-// The print server's client library, loaded the first time printing needs it rather than with the program: the
-// library brings its TLS and Kerberos libraries, whose start-up would otherwise be paid by every program start.
-// The functions are the library's own, reached through this table. Without the library (not installed, or a
-// function missing) there is no print server: only the PDF printer is offered.
+// The print server's client library, loaded the first time printing needs it rather than with the program:
+// the library brings its TLS and Kerberos libraries, whose start-up would otherwise be paid by every program
+// start. The functions are the library's own, reached through this table. Without the library (not installed,
+// or a function missing) there is no print server: only the PDF printer is offered.
 #pragma once
 
 #include <cups/cups.h>

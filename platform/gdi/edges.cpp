@@ -119,7 +119,8 @@ HBRUSH checkered_face_brush() {
         uint32_t bits[64];
         uint32_t hi = GetSysColor(COLOR_3DHILIGHT), face = GetSysColor(COLOR_3DFACE);
         auto px = [](COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
-        for (int i = 0; i < 64; ++i) bits[i] = ((i % 8 + i / 8) % 2) ? px(hi) : px(face);
+        for (int i = 0; i < 64; ++i)
+            bits[i] = ((i % 8 + i / 8) % 2) ? px(hi) : px(face);
         HBITMAP bm = CreateBitmap(8, 8, 1, 32, bits);
         b = CreatePatternBrush(bm);
         DeleteObject(bm);

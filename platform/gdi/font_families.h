@@ -9,6 +9,6 @@ struct FontFamily {
     bool fixed_pitch = false;
 };
 
-// The face names the layer maps to installed faces ("Arial", "Courier New", "MS Sans Serif", "Terminal", ...),
-// then the scalable families installed on the system, each drawn in its own face; each name once.
+// The face names the layer maps to installed faces ("Arial", "Courier New", "MS Sans Serif", "Terminal",
+// ...), then the scalable families installed on the system, each drawn in its own face; each name once.
 std::vector<FontFamily> font_families();

@@ -61,8 +61,8 @@ constexpr FaceMap kFaces[] = {
     {"Terminal", "DejaVu Sans Mono", Metrics::Terminal, FF_MODERN, true, "Terminal"},
 };
 
-// The families installed on the system (fontconfig), by name folded to lower case, each with the face map that
-// draws it; read once.
+// The families installed on the system (fontconfig), by name folded to lower case, each with the face map
+// that draws it; read once.
 struct InstalledFamily {
     std::string name;
     FaceMap map;
@@ -84,18 +84,20 @@ const std::map<std::string, InstalledFamily>& installed_families() {
             std::string name = reinterpret_cast<const char*>(family);
             if (!outline || name.empty() || name.size() >= LF_FACESIZE) continue;
             std::string key = name;
-            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : key)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             bool fixed = spacing == FC_MONO;
             auto [it, added] = out.try_emplace(key, InstalledFamily{name, {}});
             if (added || fixed) {
-                it->second.map = {nullptr, nullptr, Metrics::Outline, BYTE(fixed ? FF_MODERN : FF_DONTCARE), fixed,
-                                  nullptr};
+                it->second.map = {nullptr, nullptr, Metrics::Outline, BYTE(fixed ? FF_MODERN : FF_DONTCARE),
+                                  fixed,   nullptr};
             }
         }
         if (set) FcFontSetDestroy(set);
         FcObjectSetDestroy(os);
         FcPatternDestroy(pat);
-        for (auto& [key, f] : out) f.map.name = f.map.family = f.map.reported = f.name.c_str();
+        for (auto& [key, f] : out)
+            f.map.name = f.map.family = f.map.reported = f.name.c_str();
         return out;
     }();
     return families;
@@ -106,7 +108,8 @@ const FaceMap& map_face(const LOGFONT& lf) {
         if (strcasecmp(f.name, lf.lfFaceName) == 0) return f;
     // A family installed here is drawn in its own face.
     std::string key(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const auto& installed = installed_families();
     if (auto it = installed.find(key); !key.empty() && it != installed.end()) return it->second.map;
     // No name (or one we do not know): chosen by pitch and family.
@@ -381,7 +384,8 @@ std::vector<FontFamily> known_families() {
     std::vector<FontFamily> out;
     std::set<std::string> seen;
     for (const FaceMap& f : kFaces)
-        if (strcmp(f.name, f.reported) == 0 && seen.insert(f.name).second) out.push_back({f.name, f.fixed_pitch});
+        if (strcmp(f.name, f.reported) == 0 && seen.insert(f.name).second)
+            out.push_back({f.name, f.fixed_pitch});
     std::vector<FontFamily> installed;
     for (const auto& [key, f] : installed_families())
         if (seen.insert(f.name).second) installed.push_back({f.name, f.map.fixed_pitch});

@@ -55,8 +55,8 @@ struct Server {
     http_t* http = nullptr;
     Server() {
         if (!cups) return;
-        http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC, cups->cupsEncryption(), 1,
-                                  kConnectMs, nullptr);
+        http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
+                                  cups->cupsEncryption(), 1, kConnectMs, nullptr);
         if (http) cups->httpSetTimeout(http, kReplySeconds, nullptr, nullptr);
     }
     ~Server() {
@@ -350,8 +350,8 @@ bool cups_submit(const PrinterEntry& p, const std::string& pdf_path, const std::
     const CupsClient* cups = server.cups;
     cups_option_t* options = nullptr;
     int n = cups->cupsAddOption("copies", std::to_string(std::max(1, copies)).c_str(), 0, &options);
-    int job = cups->cupsPrintFile2(server.http, p.cups_name.c_str(), pdf_path.c_str(), ansi_to_utf8(title).c_str(),
-                             n, options);
+    int job = cups->cupsPrintFile2(server.http, p.cups_name.c_str(), pdf_path.c_str(),
+                                   ansi_to_utf8(title).c_str(), n, options);
     cups->cupsFreeOptions(n, options);
     return job > 0;
 }

@@ -32,5 +32,6 @@ void screen_free_dc(HDC hdc);
 HWND WindowFromDC(HDC hdc);
 // A copy of a region's area (caller destroys), or null when `rgn` is not a region.
 cairo_region_t* region_of(HRGN rgn);
-// Makes `rgn` cover `area`; returns its type (NULLREGION, SIMPLEREGION, COMPLEXREGION), ERROR for a bad handle.
+// Makes `rgn` cover `area`; returns its type (NULLREGION, SIMPLEREGION, COMPLEXREGION), ERROR for a bad
+// handle.
 int region_set(HRGN rgn, const cairo_region_t* area);

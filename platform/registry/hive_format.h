@@ -46,7 +46,7 @@ struct Hive {
     HiveKey& root() { return *keys.front(); }
     const HiveKey& root() const { return *keys.front(); }
 
-    std::vector<std::string> preamble;         // comment lines before the first key
+    std::vector<std::string> preamble;          // comment lines before the first key
     std::vector<std::unique_ptr<HiveKey>> keys; // every key, the root first, in the order they were made
 };
 

@@ -275,8 +275,8 @@ std::u16string utf8_to_template_text(const std::string& utf8) {
     return s;
 }
 
-DialogItemTemplate dialog_item_template(WORD atom, WORD id, const char* title, short x, short y, short cx, short cy,
-                                        DWORD style) {
+DialogItemTemplate dialog_item_template(WORD atom, WORD id, const char* title, short x, short y, short cx,
+                                        short cy, DWORD style) {
     DialogItemTemplate it;
     it.style = WS_CHILD | WS_VISIBLE | style;
     it.x = x;

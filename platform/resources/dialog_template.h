@@ -101,10 +101,10 @@ struct DialogTemplate {
     std::vector<DialogItemTemplate> items;
 };
 
-// A visible child item of a predefined class (`atom`, DLG_ATOM_...) with an ANSI title, for templates built in
-// code.
-DialogItemTemplate dialog_item_template(WORD atom, WORD id, const char* title, short x, short y, short cx, short cy,
-                                        DWORD style);
+// A visible child item of a predefined class (`atom`, DLG_ATOM_...) with an ANSI title, for templates built
+// in code.
+DialogItemTemplate dialog_item_template(WORD atom, WORD id, const char* title, short x, short y, short cx,
+                                        short cy, DWORD style);
 
 // Results of dialog_template_parse.
 enum DialogTemplateError {

@@ -630,7 +630,8 @@ private:
     bool wave() {
         WORD id;
         Token t;
-        if (!resource_id(&id) || !unique(RT_WAVE_ID, id) || !text(&t, "a file name") || !finish_line()) return false;
+        if (!resource_id(&id) || !unique(RT_WAVE_ID, id) || !text(&t, "a file name") || !finish_line())
+            return false;
         std::string path = t.text;
         if (!path.empty() && path[0] != '/') path = base_dir_ + "/" + path;
         std::ifstream in(path, std::ios::binary);
@@ -655,7 +656,8 @@ private:
         files_.push_back(path);
         DibFormat format;
         size_t bits_at = 0;
-        DibStatus status = bmp_split_file(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), &format, &bits_at);
+        DibStatus status =
+            bmp_split_file(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), &format, &bits_at);
         if (status != DibStatus::Ok) return err("'" + t.text + "': " + dib_status_text(status));
         size_t table_end = 14 + format.bits_offset;
         size_t off_bits = bits_at;

@@ -68,7 +68,8 @@ BOOL unregister_resource_module(HMODULE module);
 HMODULE find_resource_module(const char* name);
 
 // The resource of `type` numbered `name` (both made with MAKEINTRESOURCE; a text "#123" also names number
-// 123, and a type may be named by its text, "WAVE"). Null with the last error set when there is none or the module handle is unknown.
+// 123, and a type may be named by its text, "WAVE"). Null with the last error set when there is none or the
+// module handle is unknown.
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 #define FindResource FindResourceA
 // The resource's data handle; LockResource turns it into a pointer to the bytes.

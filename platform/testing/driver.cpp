@@ -301,7 +301,9 @@ void driver_clear_steps() {
     driver_steps().clear();
 }
 
-void ui_install_idle_steps() { desktop_set_idle_hook(run_idle_step); }
+void ui_install_idle_steps() {
+    desktop_set_idle_hook(run_idle_step);
+}
 
 TestDesktop::TestDesktop(int width, int height) : use_clock_(clock_) {
     idle_steps().clear();

@@ -38,8 +38,8 @@ void ui_double_click_at(POINT screen);
 void ui_drag(HWND hwnd, POINT from, POINT to);
 void ui_drag_at(POINT from, POINT to);
 void ui_move_mouse_to(POINT screen);
-// Turns the mouse wheel over a window's client area by `notches` (positive: towards the user, scrolling down).
-// The wheel's message goes to the window with the focus, as the system sends it.
+// Turns the mouse wheel over a window's client area by `notches` (positive: towards the user, scrolling
+// down). The wheel's message goes to the window with the focus, as the system sends it.
 void ui_wheel(HWND hwnd, int notches, int x = -1, int y = -1);
 
 // Keyboard. Typed characters without a key on the US layout are typed as Alt+keypad ANSI codes.
@@ -56,8 +56,8 @@ bool ui_choose_menu(HWND hwnd, const char* path);
 // The item with command `id` on the window's menu bar, wherever it is.
 bool ui_choose_menu_command(HWND hwnd, UINT id);
 // The same two choices for a caller inside the program's message loop (the script runner): the clicks are
-// queued and run as the loop goes idle, and `done` learns whether the item was chosen once the command has been
-// delivered. False, with nothing queued, when the bar has no such item.
+// queued and run as the loop goes idle, and `done` learns whether the item was chosen once the command has
+// been delivered. False, with nothing queued, when the bar has no such item.
 bool ui_choose_menu_later(HWND hwnd, const char* path, std::function<void(bool)> done);
 bool ui_choose_menu_command_later(HWND hwnd, UINT id, std::function<void(bool)> done);
 // An item of the window's system menu, by its text path ("&Close"); an MDI child's own system menu too.

@@ -149,7 +149,8 @@ int command_steps(HMENU bar, UINT id, std::vector<Step>* rest) {
     return path[0];
 }
 
-bool start_later(HWND hwnd, HMENU bar, int first, const std::vector<Step>& rest, std::function<void(bool)> done) {
+bool start_later(HWND hwnd, HMENU bar, int first, const std::vector<Step>& rest,
+                 std::function<void(bool)> done) {
     std::shared_ptr<Run> run = start(hwnd, bar, first, rest);
     if (!run) return false;
     driver_when_idle([run, done = std::move(done)] { done(run->ok); });

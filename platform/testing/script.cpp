@@ -122,7 +122,8 @@ ScriptStep parse_line(const std::string& line, int number) {
     step.line = number;
     size_t p = 0;
     auto blanks = [&] {
-        while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\r')) ++p;
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\r'))
+            ++p;
     };
     blanks();
     while (p < line.size()) {
@@ -131,8 +132,8 @@ ScriptStep parse_line(const std::string& line, int number) {
             step.words.push_back(quoted(line, p));
         } else {
             size_t start = p;
-            while (p < line.size() && line[p] != ' ' && line[p] != '\t' && line[p] != '\r' && line[p] != '=' &&
-                   line[p] != '"')
+            while (p < line.size() && line[p] != ' ' && line[p] != '\t' && line[p] != '\r' &&
+                   line[p] != '=' && line[p] != '"')
                 ++p;
             std::string word = line.substr(start, p - start);
             if (p < line.size() && line[p] == '=') {
@@ -143,7 +144,8 @@ ScriptStep parse_line(const std::string& line, int number) {
                     value = quoted(line, p);
                 } else {
                     size_t v = p;
-                    while (p < line.size() && line[p] != ' ' && line[p] != '\t' && line[p] != '\r') ++p;
+                    while (p < line.size() && line[p] != ' ' && line[p] != '\t' && line[p] != '\r')
+                        ++p;
                     value = line.substr(v, p - v);
                 }
                 if (step.named.count(word)) throw Failure{"\"" + word + "\" is given twice"};
@@ -169,23 +171,26 @@ void check(const ScriptStep& step) {
     int words = static_cast<int>(step.words.size());
     if (words < shape->min_words || words > shape->max_words)
         throw Failure{"\"" + step.name + "\" takes " +
-                      (shape->min_words == shape->max_words ? std::to_string(shape->min_words)
-                                                           : std::to_string(shape->min_words) + " to " +
-                                                                 std::to_string(shape->max_words)) +
+                      (shape->min_words == shape->max_words
+                           ? std::to_string(shape->min_words)
+                           : std::to_string(shape->min_words) + " to " + std::to_string(shape->max_words)) +
                       " word(s), not " + std::to_string(words)};
     bool has_target = false;
     for (const auto& [name, value] : step.named) {
         bool known = false;
-        for (const std::string& n : shape->names) known = known || n == name;
+        for (const std::string& n : shape->names)
+            known = known || n == name;
         if (!known) throw Failure{"\"" + step.name + "\" takes no \"" + name + "\""};
-        for (const std::string& n : k_target) has_target = has_target || n == name;
+        for (const std::string& n : k_target)
+            has_target = has_target || n == name;
         if (name == "id" && !is_number(value)) throw Failure{"id=" + value + " is not a number"};
         if ((name == "at" || name == "from" || name == "to") && !is_point(value))
             throw Failure{name + "=" + value + " is not a point X,Y"};
         if (name == "button" && value != "left" && value != "right" && value != "middle")
             throw Failure{"button=" + value + " is neither left, right nor middle"};
     }
-    if (shape->needs_target && !has_target) throw Failure{"\"" + step.name + "\" needs class=, text=, id= or in="};
+    if (shape->needs_target && !has_target)
+        throw Failure{"\"" + step.name + "\" needs class=, text=, id= or in="};
     if (step.name == "drag" && (!step.named.count("from") || !step.named.count("to")))
         throw Failure{"\"drag\" needs from=X,Y and to=X,Y"};
     if (step.name == "menu" && step.words.empty() == !step.named.count("id"))
@@ -201,9 +206,11 @@ void check(const ScriptStep& step) {
             if (!script_key(k, &vk, &mods)) throw Failure{"unknown key \"" + k + "\""};
         }
     if (step.name == "answer") {
-        static const char* const buttons[] = {"OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No", "Close"};
+        static const char* const buttons[] = {"OK",     "Cancel", "Abort", "Retry",
+                                              "Ignore", "Yes",    "No",    "Close"};
         bool known = is_number(step.words[0]);
-        for (const char* b : buttons) known = known || strcasecmp(b, step.words[0].c_str()) == 0;
+        for (const char* b : buttons)
+            known = known || strcasecmp(b, step.words[0].c_str()) == 0;
         if (!known) throw Failure{"\"" + step.words[0] + "\" is not a message box button"};
     }
 }
@@ -214,15 +221,15 @@ struct NamedKey {
 };
 
 const NamedKey k_keys[] = {
-    {"Enter", VK_RETURN},   {"Return", VK_RETURN}, {"Esc", VK_ESCAPE},     {"Escape", VK_ESCAPE},
-    {"Tab", VK_TAB},        {"Space", VK_SPACE},   {"Backspace", VK_BACK}, {"Delete", VK_DELETE},
-    {"Del", VK_DELETE},     {"Insert", VK_INSERT}, {"Ins", VK_INSERT},     {"Home", VK_HOME},
-    {"End", VK_END},        {"PgUp", VK_PRIOR},    {"PageUp", VK_PRIOR},   {"PgDn", VK_NEXT},
-    {"PageDown", VK_NEXT},  {"Up", VK_UP},         {"Down", VK_DOWN},      {"Left", VK_LEFT},
-    {"Right", VK_RIGHT},    {"F1", VK_F1},         {"F2", VK_F2},          {"F3", VK_F3},
-    {"F4", VK_F4},          {"F5", VK_F5},         {"F6", VK_F6},          {"F7", VK_F7},
-    {"F8", VK_F8},          {"F9", VK_F9},         {"F10", VK_F10},        {"F11", VK_F11},
-    {"F12", VK_F12},        {"Pause", VK_PAUSE},   {"Alt", VK_MENU},       {"Ctrl", VK_CONTROL},
+    {"Enter", VK_RETURN},  {"Return", VK_RETURN}, {"Esc", VK_ESCAPE},     {"Escape", VK_ESCAPE},
+    {"Tab", VK_TAB},       {"Space", VK_SPACE},   {"Backspace", VK_BACK}, {"Delete", VK_DELETE},
+    {"Del", VK_DELETE},    {"Insert", VK_INSERT}, {"Ins", VK_INSERT},     {"Home", VK_HOME},
+    {"End", VK_END},       {"PgUp", VK_PRIOR},    {"PageUp", VK_PRIOR},   {"PgDn", VK_NEXT},
+    {"PageDown", VK_NEXT}, {"Up", VK_UP},         {"Down", VK_DOWN},      {"Left", VK_LEFT},
+    {"Right", VK_RIGHT},   {"F1", VK_F1},         {"F2", VK_F2},          {"F3", VK_F3},
+    {"F4", VK_F4},         {"F5", VK_F5},         {"F6", VK_F6},          {"F7", VK_F7},
+    {"F8", VK_F8},         {"F9", VK_F9},         {"F10", VK_F10},        {"F11", VK_F11},
+    {"F12", VK_F12},       {"Pause", VK_PAUSE},   {"Alt", VK_MENU},       {"Ctrl", VK_CONTROL},
     {"Shift", VK_SHIFT},
 };
 

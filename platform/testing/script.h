@@ -3,9 +3,9 @@
 //   # a comment; empty lines are skipped
 //   click class=Button text="OK"          a step: its name, then words, "quoted texts" and name=value pairs
 //
-// A quoted text may hold \" \\ \n \r \t and \xHH; texts are UTF-8 in the file and ANSI in the windows. Reading a
-// script checks every line (the step's name, the arguments it needs, numbers, key names), so a wrong script is
-// refused as a whole before any step runs, with the line named.
+// A quoted text may hold \" \\ \n \r \t and \xHH; texts are UTF-8 in the file and ANSI in the windows.
+// Reading a script checks every line (the step's name, the arguments it needs, numbers, key names), so a
+// wrong script is refused as a whole before any step runs, with the line named.
 #pragma once
 
 #include <map>
@@ -17,8 +17,8 @@
 struct ScriptStep {
     int line = 0;
     std::string name;
-    std::vector<std::string> words;                 // positional arguments, in order
-    std::map<std::string, std::string> named;       // name=value arguments
+    std::vector<std::string> words;           // positional arguments, in order
+    std::map<std::string, std::string> named; // name=value arguments
 };
 
 struct Script {

@@ -45,11 +45,14 @@ ScriptTerminal g_terminal;
 }
 
 [[noreturn]] void fail(const ScriptStep& step, const std::string& what) {
-    std::fprintf(stderr, "%s:%d: %s: %s\n", g_runner->script.file.c_str(), step.line, step.name.c_str(), what.c_str());
+    std::fprintf(stderr, "%s:%d: %s: %s\n", g_runner->script.file.c_str(), step.line, step.name.c_str(),
+                 what.c_str());
     end_program(1);
 }
 
-std::string ansi(const std::string& utf8) { return utf8_to_ansi(utf8); }
+std::string ansi(const std::string& utf8) {
+    return utf8_to_ansi(utf8);
+}
 
 std::string window_text(HWND h) {
     int n = GetWindowTextLength(h);
@@ -61,7 +64,8 @@ std::string window_text(HWND h) {
 
 HWND top_level(HWND h) {
     HWND top = h;
-    for (HWND p = GetAncestor(h, GA_PARENT); p && p != GetDesktopWindow(); p = GetAncestor(p, GA_PARENT)) top = p;
+    for (HWND p = GetAncestor(h, GA_PARENT); p && p != GetDesktopWindow(); p = GetAncestor(p, GA_PARENT))
+        top = p;
     return top;
 }
 
@@ -112,9 +116,9 @@ bool write_text(const std::string& path, const std::string& text) {
 }
 
 int button_id(const std::string& name) {
-    static const std::pair<const char*, int> buttons[] = {{"OK", IDOK},       {"Cancel", IDCANCEL}, {"Abort", IDABORT},
-                                                          {"Retry", IDRETRY}, {"Ignore", IDIGNORE}, {"Yes", IDYES},
-                                                          {"No", IDNO},       {"Close", IDCLOSE}};
+    static const std::pair<const char*, int> buttons[] = {
+        {"OK", IDOK},         {"Cancel", IDCANCEL}, {"Abort", IDABORT}, {"Retry", IDRETRY},
+        {"Ignore", IDIGNORE}, {"Yes", IDYES},       {"No", IDNO},       {"Close", IDCLOSE}};
     for (const auto& [n, id] : buttons)
         if (strcasecmp(n, name.c_str()) == 0) return id;
     return std::atoi(name.c_str());
@@ -153,12 +157,13 @@ void choose_menu(const ScriptStep& s) {
     HWND target = GetActiveWindow();
     if (!target || !GetMenu(target)) return wait_or_fail(s, "no active window with a menu bar");
     auto chosen = [](bool ok) {
-        if (!ok) fail(g_runner->script.steps[g_runner->next], "the item could not be chosen (missing or greyed)");
+        if (!ok)
+            fail(g_runner->script.steps[g_runner->next], "the item could not be chosen (missing or greyed)");
         done();
     };
     bool started = s.words.empty()
-                       ? ui_choose_menu_command_later(target, static_cast<UINT>(std::atoi(s.named.at("id").c_str())),
-                                                      chosen)
+                       ? ui_choose_menu_command_later(
+                             target, static_cast<UINT>(std::atoi(s.named.at("id").c_str())), chosen)
                        : ui_choose_menu_later(target, ansi(s.words[0]).c_str(), chosen);
     if (!started) return wait_or_fail(s, "the menu bar has no such item");
 }
@@ -175,7 +180,8 @@ void advance_round(const ScriptStep& s) {
         return done();
     }
     DWORD until = desktop_next_timer();
-    DWORD step = until == INFINITE_WAIT ? g_runner->advance_left : std::min(g_runner->advance_left, std::max<DWORD>(until, 1));
+    DWORD step = until == INFINITE_WAIT ? g_runner->advance_left
+                                        : std::min(g_runner->advance_left, std::max<DWORD>(until, 1));
     g_runner->clock->advance(step);
     g_runner->advance_left -= step;
     schedule();
@@ -194,14 +200,17 @@ void run_step(const ScriptStep& s) {
             } else {
                 std::string b = s.named.count("button") ? s.named.at("button") : "left";
                 ui_click(h, at.x, at.y,
-                         b == "right" ? MouseButton::Right : b == "middle" ? MouseButton::Middle : MouseButton::Left);
+                         b == "right"    ? MouseButton::Right
+                         : b == "middle" ? MouseButton::Middle
+                                         : MouseButton::Left);
             }
         } else if (n == "drag") {
             ui_drag(h, point_of(s.named.at("from")), point_of(s.named.at("to")));
         } else if (n == "expect-text") {
             std::string want = ansi(s.words[0]);
             if (window_text(h) != want)
-                return wait_or_fail(s, "the text is \"" + ansi_to_utf8(window_text(h)) + "\", not \"" + s.words[0] + "\"");
+                return wait_or_fail(s, "the text is \"" + ansi_to_utf8(window_text(h)) + "\", not \"" +
+                                           s.words[0] + "\"");
         }
         return done();
     }
@@ -313,6 +322,10 @@ bool script_runner_start_from_environment() {
     return true;
 }
 
-void script_runner_set_terminal(const ScriptTerminal& terminal) { g_terminal = terminal; }
+void script_runner_set_terminal(const ScriptTerminal& terminal) {
+    g_terminal = terminal;
+}
 
-bool script_runner_active() { return g_runner && g_runner->next < g_runner->script.steps.size(); }
+bool script_runner_active() {
+    return g_runner && g_runner->next < g_runner->script.steps.size();
+}

@@ -7,30 +7,33 @@
 //   click TARGET [at=X,Y] [button=left|right|middle]   a click at the centre (or at a client point)
 //   double-click TARGET [at=X,Y]
 //   drag TARGET from=X,Y to=X,Y                       client points of the target
-//   key KEY...                                        "Enter", "Tab", "Ctrl+S", "Shift+Tab", "Alt+F4", "a", ...
-//   type "TEXT"                                        characters, as typed
-//   menu "&File|E&xit"   or   menu id=N               a menu item of the active window by its path, or a command
-//   answer BUTTON                                     the next message box (or the one up now) is answered with
-//                                                     OK, Cancel, Yes, No, Abort, Retry, Ignore, Close or an id
+//   key KEY...                                        "Enter", "Tab", "Ctrl+S", "Shift+Tab", "Alt+F4", "a",
+//   ... type "TEXT"                                        characters, as typed menu "&File|E&xit"   or menu
+//   id=N               a menu item of the active window by its path, or a command answer BUTTON the next
+//   message box (or the one up now) is answered with
+//                                                     OK, Cancel, Yes, No, Abort, Retry, Ignore, Close or an
+//                                                     id
 //   advance MS                                        moves the clock on, firing the timers that come due
 //   idle                                              lets the program run until it waits again
-//   timeout MS                                        how long expectations wait (virtual time; 2000 at first)
-//   expect-window TARGET                              a visible window matching TARGET exists
+//   timeout MS                                        how long expectations wait (virtual time; 2000 at
+//   first) expect-window TARGET                              a visible window matching TARGET exists
 //   expect-gone TARGET                                no visible window matches TARGET
 //   expect-text TARGET "TEXT"                         the target's text is TEXT
-//   dump FILE                                         the window tree, one window a line ("-": standard output)
-//   screenshot FILE [TARGET]                          a PNG of the desktop (or of the target)
+//   dump FILE                                         the window tree, one window a line ("-": standard
+//   output) screenshot FILE [TARGET]                          a PNG of the desktop (or of the target)
 //   terminal-text FILE                                the terminal's screen as UTF-8 text, one line a row
-//   wait-input                                        waits until the terminal asks for input (a wait for a key
+//   wait-input                                        waits until the terminal asks for input (a wait for a
+//   key
 //                                                     finds none queued)
 //   quit [STATUS]                                     ends the program's message loop with STATUS (0)
-// A TARGET is any of class=NAME, text="TEXT" (a "&" before a mnemonic may be left out), id=N and in="TITLE" (the
-// caption of its top-level window); the first visible match in z-order counts. An action whose target is not
-// there yet, and an expectation not met yet, wait for it as long as the timeout allows.
+// A TARGET is any of class=NAME, text="TEXT" (a "&" before a mnemonic may be left out), id=N and in="TITLE"
+// (the caption of its top-level window); the first visible match in z-order counts. An action whose target is
+// not there yet, and an expectation not met yet, wait for it as long as the timeout allows.
 //
-// An unknown step or a malformed line stops the program before it starts with "FILE:LINE: ..." on standard error
-// and status 2; a failed expectation, a target that never comes or an output that cannot be written ends it with
-// "FILE:LINE: ..." and status 1. After the last step (without `quit`) the program goes on with the real clock.
+// An unknown step or a malformed line stops the program before it starts with "FILE:LINE: ..." on standard
+// error and status 2; a failed expectation, a target that never comes or an output that cannot be written
+// ends it with "FILE:LINE: ..." and status 1. After the last step (without `quit`) the program goes on with
+// the real clock.
 #pragma once
 
 #include <string>

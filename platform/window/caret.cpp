@@ -8,7 +8,8 @@ using namespace win;
 namespace win {
 
 void caret_window_destroyed(HWND h) {
-    if (st().caret.hwnd == h) st().caret = CaretState{nullptr, 0, 0, false, POINT{0, 0}, 1, st().caret.blink, 0};
+    if (st().caret.hwnd == h)
+        st().caret = CaretState{nullptr, 0, 0, false, POINT{0, 0}, 1, st().caret.blink, 0};
 }
 
 } // namespace win
@@ -75,7 +76,9 @@ BOOL SetCaretBlinkTime(UINT ms) {
     return TRUE;
 }
 
-UINT GetCaretBlinkTime() { return st().caret.blink; }
+UINT GetCaretBlinkTime() {
+    return st().caret.blink;
+}
 
 bool desktop_caret(RECT* rect) {
     const CaretState& c = st().caret;

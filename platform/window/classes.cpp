@@ -50,8 +50,10 @@ ATOM register_class(const WNDCLASSEX& wc) {
     c->cursor = wc.hCursor;
     c->background = wc.hbrBackground;
     if (wc.lpszMenuName) {
-        if (IS_INTRESOURCE(wc.lpszMenuName)) c->menu_id = wc.lpszMenuName;
-        else c->menu_name = wc.lpszMenuName;
+        if (IS_INTRESOURCE(wc.lpszMenuName))
+            c->menu_id = wc.lpszMenuName;
+        else
+            c->menu_name = wc.lpszMenuName;
     }
     s.classes.push_back(c);
     return atom;
@@ -82,9 +84,9 @@ using namespace win;
 
 ATOM RegisterClass(const WNDCLASS* wc) {
     if (!wc) return 0;
-    WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,         wc->lpfnWndProc,    wc->cbClsExtra,
-                  wc->cbWndExtra,     wc->hInstance,     wc->hIcon,          wc->hCursor,
-                  wc->hbrBackground,  wc->lpszMenuName,  wc->lpszClassName,  nullptr};
+    WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                  wc->cbWndExtra,     wc->hInstance,    wc->hIcon,         wc->hCursor,
+                  wc->hbrBackground,  wc->lpszMenuName, wc->lpszClassName, nullptr};
     return register_class(ex);
 }
 
@@ -136,8 +138,8 @@ BOOL GetClassInfoEx(HINSTANCE, LPCSTR name, WNDCLASSEX* out) {
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR name, WNDCLASS* out) {
     WNDCLASSEX ex{};
     if (!out || !GetClassInfoEx(instance, name, &ex)) return FALSE;
-    *out = WNDCLASS{ex.style,   ex.lpfnWndProc, ex.cbClsExtra,     ex.cbWndExtra,   ex.hInstance,
-                    ex.hIcon,   ex.hCursor,     ex.hbrBackground,  ex.lpszMenuName, ex.lpszClassName};
+    *out = WNDCLASS{ex.style, ex.lpfnWndProc, ex.cbClsExtra,    ex.cbWndExtra,   ex.hInstance,
+                    ex.hIcon, ex.hCursor,     ex.hbrBackground, ex.lpszMenuName, ex.lpszClassName};
     return TRUE;
 }
 
@@ -168,17 +170,29 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
         return v;
     }
     switch (index) {
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c.background);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c.cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c.icon);
-    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(c.icon_small);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(c.instance);
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(c.wnd_extra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(c.cls_extra);
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(c.proc);
-    case GCL_STYLE: return c.style;
-    case GCW_ATOM: return c.atom;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    case GCLP_HBRBACKGROUND:
+        return reinterpret_cast<ULONG_PTR>(c.background);
+    case GCLP_HCURSOR:
+        return reinterpret_cast<ULONG_PTR>(c.cursor);
+    case GCLP_HICON:
+        return reinterpret_cast<ULONG_PTR>(c.icon);
+    case GCLP_HICONSM:
+        return reinterpret_cast<ULONG_PTR>(c.icon_small);
+    case GCLP_HMODULE:
+        return reinterpret_cast<ULONG_PTR>(c.instance);
+    case GCL_CBWNDEXTRA:
+        return static_cast<ULONG_PTR>(c.wnd_extra);
+    case GCL_CBCLSEXTRA:
+        return static_cast<ULONG_PTR>(c.cls_extra);
+    case GCLP_WNDPROC:
+        return reinterpret_cast<ULONG_PTR>(c.proc);
+    case GCL_STYLE:
+        return c.style;
+    case GCW_ATOM:
+        return c.atom;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
     }
 }
 
@@ -196,17 +210,37 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
         return old;
     }
     switch (index) {
-    case GCLP_HBRBACKGROUND: c.background = reinterpret_cast<HBRUSH>(value); break;
-    case GCLP_HCURSOR: c.cursor = reinterpret_cast<HCURSOR>(value); break;
-    case GCLP_HICON: c.icon = reinterpret_cast<HICON>(value); break;
-    case GCLP_HICONSM: c.icon_small = reinterpret_cast<HICON>(value); break;
-    case GCLP_WNDPROC: c.proc = reinterpret_cast<WNDPROC>(value); break;
-    case GCL_STYLE: c.style = static_cast<UINT>(value); break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    case GCLP_HBRBACKGROUND:
+        c.background = reinterpret_cast<HBRUSH>(value);
+        break;
+    case GCLP_HCURSOR:
+        c.cursor = reinterpret_cast<HCURSOR>(value);
+        break;
+    case GCLP_HICON:
+        c.icon = reinterpret_cast<HICON>(value);
+        break;
+    case GCLP_HICONSM:
+        c.icon_small = reinterpret_cast<HICON>(value);
+        break;
+    case GCLP_WNDPROC:
+        c.proc = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GCL_STYLE:
+        c.style = static_cast<UINT>(value);
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
     }
     return old;
 }
 
-DWORD GetClassLong(HWND hwnd, int index) { return static_cast<DWORD>(GetClassLongPtr(hwnd, index)); }
-DWORD SetClassLong(HWND hwnd, int index, LONG value) { return static_cast<DWORD>(SetClassLongPtr(hwnd, index, value)); }
-WORD GetClassWord(HWND hwnd, int index) { return static_cast<WORD>(GetClassLongPtr(hwnd, index)); }
+DWORD GetClassLong(HWND hwnd, int index) {
+    return static_cast<DWORD>(GetClassLongPtr(hwnd, index));
+}
+DWORD SetClassLong(HWND hwnd, int index, LONG value) {
+    return static_cast<DWORD>(SetClassLongPtr(hwnd, index, value));
+}
+WORD GetClassWord(HWND hwnd, int index) {
+    return static_cast<WORD>(GetClassLongPtr(hwnd, index));
+}

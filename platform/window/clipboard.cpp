@@ -1,8 +1,8 @@
 // The clipboard. Data is handed over as global memory blocks (CF_BITMAP: a bitmap handle) that the clipboard
 // then owns. CF_TEXT is shared with the display's system clipboard when it has one: text put here is offered
-// there (as UTF-8) when the clipboard is closed, and text placed there by other programs is found here. Pictures
-// stay within the program (the display's system clipboard carries text only): a bitmap put here as CF_BITMAP
-// is also offered as CF_DIB and the other way round, made when first asked for.
+// there (as UTF-8) when the clipboard is closed, and text placed there by other programs is found here.
+// Pictures stay within the program (the display's system clipboard carries text only): a bitmap put here as
+// CF_BITMAP is also offered as CF_DIB and the other way round, made when first asked for.
 #include <cstring>
 
 #include "platform/base/codepage.h"
@@ -27,12 +27,14 @@ void release(UINT format, HANDLE h) {
 }
 
 void free_made(ClipboardState& c) {
-    for (auto& [fmt, h] : c.made) release(fmt, h);
+    for (auto& [fmt, h] : c.made)
+        release(fmt, h);
     c.made.clear();
 }
 
 void free_all(ClipboardState& c) {
-    for (auto& [fmt, h] : c.data) release(fmt, h);
+    for (auto& [fmt, h] : c.data)
+        release(fmt, h);
     c.data.clear();
     free_made(c);
 }
@@ -239,7 +241,8 @@ namespace {
 std::vector<UINT> formats_on_offer() {
     const ClipboardState& c = st().clipboard;
     std::vector<UINT> out;
-    for (auto& [fmt, h] : c.data) out.push_back(fmt);
+    for (auto& [fmt, h] : c.data)
+        out.push_back(fmt);
     for (UINT f : {CF_BITMAP, CF_DIB})
         if (made_from(c, f)) out.push_back(f);
     return out;
@@ -267,6 +270,10 @@ UINT EnumClipboardFormats(UINT format) {
     return 0;
 }
 
-HWND GetClipboardOwner() { return st().clipboard.owner; }
+HWND GetClipboardOwner() {
+    return st().clipboard.owner;
+}
 
-HWND GetOpenClipboardWindow() { return st().clipboard.is_open ? st().clipboard.open_by : nullptr; }
+HWND GetOpenClipboardWindow() {
+    return st().clipboard.is_open ? st().clipboard.open_by : nullptr;
+}

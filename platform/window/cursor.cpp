@@ -5,7 +5,8 @@ using namespace win;
 
 namespace {
 
-constexpr WORD kStock[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643, 32644, 32645, 32646, 32648, 32649, 32650, 32651};
+constexpr WORD kStock[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
+                           32644, 32645, 32646, 32648, 32649, 32650, 32651};
 
 // Stock cursor handles carry their resource number.
 constexpr uintptr_t kTag = 0x7C000000;
@@ -45,7 +46,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return old;
 }
 
-HCURSOR GetCursor() { return st().cursor_shape; }
+HCURSOR GetCursor() {
+    return st().cursor_shape;
+}
 
 int ShowCursor(BOOL show) {
     int& n = st().cursor_count;

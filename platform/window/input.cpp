@@ -49,8 +49,10 @@ bool cook_input(HWND filter, UINT first, UINT last, MSG* out, bool remove) {
         RawInput r = s.raw.front();
         s.raw.pop_front();
         size_t before = s.cooked.size();
-        if (r.kind == RawKind::Key || r.kind == RawKind::Char) cook_key(r);
-        else cook_mouse(r);
+        if (r.kind == RawKind::Key || r.kind == RawKind::Char)
+            cook_key(r);
+        else
+            cook_mouse(r);
         if (s.cooked.size() > before && take_cooked(filter, first, last, out, remove, before)) return true;
     }
     return false;
@@ -60,8 +62,10 @@ void reset_input() {
     State& s = st();
     s.raw.clear();
     s.cooked.clear();
-    for (BYTE& k : s.keys) k = 0;
-    for (BYTE& k : s.async_keys) k = 0;
+    for (BYTE& k : s.keys)
+        k = 0;
+    for (BYTE& k : s.async_keys)
+        k = 0;
     s.last_click = ClickRecord{};
     s.alt_numpad = -1;
     s.text_follows.clear();
@@ -128,7 +132,9 @@ void input_char(BYTE ansi) {
     push(r);
 }
 
-bool input_pending() { return !st().raw.empty() || !st().cooked.empty(); }
+bool input_pending() {
+    return !st().raw.empty() || !st().cooked.empty();
+}
 
 void input_reset_double_click() {
     // Raw input still waiting is cooked first, so that the reset falls between it and what follows.

@@ -27,7 +27,8 @@ bool vk_for_char(BYTE ch, UINT* vk, bool* shift);
 bool vk_types_text(UINT vk);
 
 // A character typed through an input method (ANSI byte), delivered to the focus window as WM_CHAR (whatever
-// modifiers are held) after the key that produced it. Key downs that are marked `text_follows` produce no character of their own.
+// modifiers are held) after the key that produced it. Key downs that are marked `text_follows` produce no
+// character of their own.
 void input_char(BYTE ansi);
 void input_key_text_follows(UINT vk, UINT scan, bool extended);
 

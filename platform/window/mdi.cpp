@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "platform/window/mdi.h"
 #include "platform/gdi/rect.h"
+#include "platform/window/mdi.h"
 #include "platform/window/menu_impl.h"
 #include "platform/window/scroll_steps.h"
 

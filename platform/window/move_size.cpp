@@ -1,5 +1,5 @@
-// Moving and sizing a window with the mouse (the caption and the sizing border), and pressing caption buttons:
-// each runs its own message loop with the mouse captured until the button is released.
+// Moving and sizing a window with the mouse (the caption and the sizing border), and pressing caption
+// buttons: each runs its own message loop with the mouse captured until the button is released.
 #include <algorithm>
 
 #include "platform/window/window_impl.h"
@@ -47,7 +47,8 @@ void move_size_loop(HWND h, WPARAM cmd, POINT start) {
     if (w->style & WS_CHILD) min_w = min_h = 0;
     send(h, WM_ENTERSIZEMOVE, 0, 0);
     auto place = [&](const RECT& r) {
-        set_window_pos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        set_window_pos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     };
     captured_loop(
         h,

@@ -20,7 +20,9 @@ RECT client_size_rect(Window* w) {
                 std::max<LONG>(0, w->client.bottom - w->client.top)};
 }
 
-bool has_frame(Window* w) { return !EqualRect(&w->wnd, &w->client); }
+bool has_frame(Window* w) {
+    return !EqualRect(&w->wnd, &w->client);
+}
 
 void add_update(Window* w, const cairo_region_t* part, bool erase) {
     if (cairo_region_is_empty(part)) return;
@@ -135,12 +137,15 @@ void invalidate_area_in(HWND h, const cairo_region_t* screen_region) {
         add_update(w, vis, true);
     }
     cairo_region_destroy(vis);
-    for (HWND c : std::vector<HWND>(w->children)) invalidate_area_in(c, screen_region);
+    for (HWND c : std::vector<HWND>(w->children))
+        invalidate_area_in(c, screen_region);
 }
 
 } // namespace
 
-void invalidate_screen_area(const cairo_region_t* screen_region) { invalidate_area_in(st().desktop, screen_region); }
+void invalidate_screen_area(const cairo_region_t* screen_region) {
+    invalidate_area_in(st().desktop, screen_region);
+}
 
 bool needs_paint(HWND h) {
     Window* w = wnd(h);
@@ -192,7 +197,8 @@ void update_now(HWND h, bool children) {
         if (!w) return;
     }
     if (children)
-        for (HWND c : std::vector<HWND>(w->children)) update_now(c, true);
+        for (HWND c : std::vector<HWND>(w->children))
+            update_now(c, true);
 }
 
 } // namespace win
@@ -355,4 +361,6 @@ int ReleaseDC(HWND, HDC hdc) {
     return 1;
 }
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
+BOOL LockWindowUpdate(HWND) {
+    return TRUE;
+}

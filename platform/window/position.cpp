@@ -8,7 +8,9 @@ namespace win {
 
 namespace {
 
-cairo_region_t* whole_visible(HWND h) { return visible_region(h, false, false); }
+cairo_region_t* whole_visible(HWND h) {
+    return visible_region(h, false, false);
+}
 
 // Brings the windows owned by `h` (and theirs) above it.
 void raise_owned(HWND h) {
@@ -81,7 +83,8 @@ BOOL set_window_pos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
     }
     if (!(flags & SWP_NOZORDER)) {
         link_child(w->parent, h, wp.hwndInsertAfter);
-        if (is_top_level(w) && wp.hwndInsertAfter != HWND_BOTTOM && !(flags & SWP_NOOWNERZORDER)) raise_owned(h);
+        if (is_top_level(w) && wp.hwndInsertAfter != HWND_BOTTOM && !(flags & SWP_NOOWNERZORDER))
+            raise_owned(h);
     }
     if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
@@ -117,11 +120,17 @@ BOOL set_window_pos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
         changed |= SWP_NOCLIENTSIZE;
     if (!moved) changed |= SWP_NOMOVE;
     if (!sized) changed |= SWP_NOSIZE;
-    WINDOWPOS done{h, wp.hwndInsertAfter, static_cast<int>(nw.left), static_cast<int>(nw.top),
-                   static_cast<int>(nw.right - nw.left), static_cast<int>(nw.bottom - nw.top), changed};
+    WINDOWPOS done{h,
+                   wp.hwndInsertAfter,
+                   static_cast<int>(nw.left),
+                   static_cast<int>(nw.top),
+                   static_cast<int>(nw.right - nw.left),
+                   static_cast<int>(nw.bottom - nw.top),
+                   changed};
     send(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
     if (!wnd(h)) return TRUE;
-    if (was_shown && !shown(h)) window_hidden_or_destroyed(h);
+    if (was_shown && !shown(h))
+        window_hidden_or_destroyed(h);
     else if (!(flags & SWP_NOACTIVATE) && is_top_level(wnd(h)) && shown(h) && !(flags & SWP_HIDEWINDOW))
         activate(h, WA_ACTIVE);
     return TRUE;
@@ -140,7 +149,9 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
                           SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND hwnd) { return set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+BOOL BringWindowToTop(HWND hwnd) {
+    return set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
 
 namespace {
 
@@ -149,7 +160,8 @@ namespace {
 RECT maximized_rect(HWND h) {
     Window* w = wnd(h);
     RECT area;
-    if (is_top_level(w)) area = RECT{0, 0, st().width, st().height};
+    if (is_top_level(w))
+        area = RECT{0, 0, st().width, st().height};
     else
         GetClientRect(w->parent, &area);
     RECT in;
@@ -166,8 +178,10 @@ RECT maximized_rect(HWND h) {
 
 RECT minimized_rect(Window* w) {
     RECT area;
-    if (is_top_level(w)) area = RECT{0, 0, st().width, st().height};
-    else GetClientRect(w->parent, &area);
+    if (is_top_level(w))
+        area = RECT{0, 0, st().width, st().height};
+    else
+        GetClientRect(w->parent, &area);
     int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
     return RECT{area.left, area.bottom - cy, area.left + cx, area.bottom};
 }
@@ -196,15 +210,22 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     DWORD state = w->style & (WS_MAXIMIZE | WS_MINIMIZE);
     DWORD new_state = state;
     switch (cmd) {
-    case SW_SHOWMAXIMIZED: new_state = WS_MAXIMIZE; break;
+    case SW_SHOWMAXIMIZED:
+        new_state = WS_MAXIMIZE;
+        break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-    case SW_SHOWMINNOACTIVE: new_state = WS_MINIMIZE; break;
+    case SW_SHOWMINNOACTIVE:
+        new_state = WS_MINIMIZE;
+        break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
     case SW_SHOWNOACTIVATE:
-    case SW_SHOWDEFAULT: new_state = 0; break;
-    default: break;
+    case SW_SHOWDEFAULT:
+        new_state = 0;
+        break;
+    default:
+        break;
     }
     if (new_state != state) {
         if (!state) {
@@ -214,8 +235,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         w->style = (w->style & ~(WS_MAXIMIZE | WS_MINIMIZE)) | new_state;
         if (new_state == WS_MAXIMIZE)
             target = maximized_rect(hwnd);
-        else if (new_state == WS_MINIMIZE) target = minimized_rect(w);
-        else if (w->has_normal) target = w->normal;
+        else if (new_state == WS_MINIMIZE)
+            target = minimized_rect(w);
+        else if (w->has_normal)
+            target = w->normal;
         change_rect = true;
     } else if (new_state == WS_MAXIMIZE) {
         target = maximized_rect(hwnd);
@@ -229,12 +252,14 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (!w) return FALSE;
     }
     UINT flags = SWP_SHOWWINDOW | SWP_NOACTIVATE;
-    if (!change_rect) flags |= SWP_NOMOVE | SWP_NOSIZE;
-    else flags |= SWP_FRAMECHANGED;
+    if (!change_rect)
+        flags |= SWP_NOMOVE | SWP_NOSIZE;
+    else
+        flags |= SWP_FRAMECHANGED;
     bool top = is_top_level(w);
     if (!top || !activate_it) flags |= SWP_NOZORDER;
-    set_window_pos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                   flags);
+    set_window_pos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
+                   target.bottom - target.top, flags);
     if (wnd(hwnd) && top && activate_it && shown(hwnd)) activate(hwnd, WA_ACTIVE);
     // A child window shown this way is told it is activated (an MDI child becomes the active one).
     if (wnd(hwnd) && !top && activate_it) send(hwnd, WM_CHILDACTIVATE, 0, 0);
@@ -253,14 +278,18 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style) {
     return TRUE;
 }
 
-BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
+    return AdjustWindowRectEx(rect, style, menu, 0);
+}
 
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     Window* w = wnd(hwnd);
     if (!w || !wp) return FALSE;
     wp->length = sizeof(WINDOWPLACEMENT);
     wp->flags = 0;
-    wp->showCmd = (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (w->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+    wp->showCmd = (w->style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                  : (w->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                             : SW_SHOWNORMAL;
     wp->ptMinPosition = POINT{-1, -1};
     wp->ptMaxPosition = POINT{-1, -1};
     wp->rcNormalPosition = ((w->style & (WS_MAXIMIZE | WS_MINIMIZE)) && w->has_normal) ? w->normal : w->wnd;

@@ -16,8 +16,10 @@ LRESULT send(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 void remove_messages_for(HWND h) {
     State& s = st();
     auto gone = [h](const MSG& m) { return m.hwnd == h; };
-    for (auto it = s.posted.begin(); it != s.posted.end();) it = gone(*it) ? s.posted.erase(it) : it + 1;
-    for (auto it = s.cooked.begin(); it != s.cooked.end();) it = gone(*it) ? s.cooked.erase(it) : it + 1;
+    for (auto it = s.posted.begin(); it != s.posted.end();)
+        it = gone(*it) ? s.posted.erase(it) : it + 1;
+    for (auto it = s.cooked.begin(); it != s.cooked.end();)
+        it = gone(*it) ? s.cooked.erase(it) : it + 1;
 }
 
 namespace {
@@ -104,7 +106,8 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (hwnd == HWND_BROADCAST) {
         Window* d = desktop_window();
         if (!d) return 0;
-        for (HWND h : std::vector<HWND>(d->children)) send(h, msg, wp, lp);
+        for (HWND h : std::vector<HWND>(d->children))
+            send(h, msg, wp, lp);
         return 1;
     }
     if (!wnd(hwnd)) {
@@ -123,7 +126,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     State& s = st();
     if (!s.open) return FALSE;
     if (hwnd == HWND_BROADCAST) {
-        for (HWND h : desktop_window()->children) s.posted.push_back(make_msg(h, msg, wp, lp));
+        for (HWND h : desktop_window()->children)
+            s.posted.push_back(make_msg(h, msg, wp, lp));
         return TRUE;
     }
     if (hwnd && !wnd(hwnd)) {
@@ -134,7 +138,9 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return TRUE;
 }
 
-DWORD GetCurrentThreadId() { return 1; }
+DWORD GetCurrentThreadId() {
+    return 1;
+}
 
 BOOL PostThreadMessage(DWORD thread, UINT msg, WPARAM wp, LPARAM lp) {
     if (thread != GetCurrentThreadId()) return FALSE;
@@ -226,23 +232,29 @@ LRESULT DispatchMessage(const MSG* msg) {
     return send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-DWORD GetMessageTime() { return st().msg_time; }
+DWORD GetMessageTime() {
+    return st().msg_time;
+}
 
 DWORD GetMessagePos() {
     POINT p = st().msg_pos;
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
 }
 
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() {
+    return FALSE;
+}
 
 DWORD GetQueueStatus(UINT flags) {
     State& s = st();
     UINT status = 0;
     if (!s.posted.empty()) status |= QS_POSTMESSAGE;
-    for (const RawInput& r : s.raw) status |= r.kind == RawKind::Key || r.kind == RawKind::Char ? QS_KEY
-                                                 : r.kind == RawKind::MouseMove             ? QS_MOUSEMOVE
-                                                                                            : QS_MOUSEBUTTON;
-    for (const MSG& m : s.cooked) status |= (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) ? QS_KEY : QS_MOUSE;
+    for (const RawInput& r : s.raw)
+        status |= r.kind == RawKind::Key || r.kind == RawKind::Char ? QS_KEY
+                  : r.kind == RawKind::MouseMove                    ? QS_MOUSEMOVE
+                                                                    : QS_MOUSEBUTTON;
+    for (const MSG& m : s.cooked)
+        status |= (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) ? QS_KEY : QS_MOUSE;
     bool any = false;
     if (next_timer_due(&any) <= now_ticks() && any) status |= QS_TIMER;
     for (HWND h : all_windows())
@@ -254,4 +266,6 @@ DWORD GetQueueStatus(UINT flags) {
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(status), static_cast<WORD>(status)));
 }
 
-BOOL GetInputState() { return !st().raw.empty() || !st().cooked.empty(); }
+BOOL GetInputState() {
+    return !st().raw.empty() || !st().cooked.empty();
+}

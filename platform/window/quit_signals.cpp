@@ -1,8 +1,8 @@
-// Ending the program from outside: SIGTERM and SIGINT post the message loop's quit, so that the program leaves
-// its loops and runs its own exit path however its windows answer WM_CLOSE. The signal handler only records
-// the signal and arms a grace period; the quit is posted by the next look at the queue. When the program has
-// not ended by the end of the grace period (it computes without looking at its queue, or keeps running after
-// the quit), or a second signal comes, the process ends at once with the signal's status.
+// Ending the program from outside: SIGTERM and SIGINT post the message loop's quit, so that the program
+// leaves its loops and runs its own exit path however its windows answer WM_CLOSE. The signal handler only
+// records the signal and arms a grace period; the quit is posted by the next look at the queue. When the
+// program has not ended by the end of the grace period (it computes without looking at its queue, or keeps
+// running after the quit), or a second signal comes, the process ends at once with the signal's status.
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,7 +21,8 @@ struct QuitSignalState {
     volatile sig_atomic_t pending = 0; // the signal not yet turned into a quit, or 0
     volatile sig_atomic_t ending = 0;  // the first signal received, or 0
     bool installed = false;
-    struct sigaction old_term {}, old_int {}, old_alarm {};
+    struct sigaction old_term {
+    }, old_int{}, old_alarm{};
 };
 
 QuitSignalState& qs() {

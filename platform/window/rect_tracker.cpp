@@ -106,7 +106,8 @@ RECT moved(const RECT& from, int hit, int dx, int dy) {
 void tracker_true_rect(const TrackerShape& t, RECT* out) {
     RECT r = normalized(t.rect);
     int by = has_outline(t) ? 1 : 0;
-    if (t.style & (TRACKER_RESIZE_OUTSIDE | TRACKER_HATCHED_BORDER)) by = std::max(by, std::max(t.handle_size, 1));
+    if (t.style & (TRACKER_RESIZE_OUTSIDE | TRACKER_HATCHED_BORDER))
+        by = std::max(by, std::max(t.handle_size, 1));
     InflateRect(&r, by, by);
     *out = r;
 }
@@ -221,7 +222,8 @@ BOOL tracker_track(TrackerShape* t, HWND hwnd, POINT start, BOOL allow_invert, H
             break;
         }
         if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
-            RECT next = moved(origin, hit, GET_X_LPARAM(m.lParam) - start.x, GET_Y_LPARAM(m.lParam) - start.y);
+            RECT next =
+                moved(origin, hit, GET_X_LPARAM(m.lParam) - start.x, GET_Y_LPARAM(m.lParam) - start.y);
             if (!allow_invert) next = normalized(next);
             if (!EqualRect(&next, &now)) {
                 draw_feedback(dc, now);

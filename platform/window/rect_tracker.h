@@ -5,8 +5,8 @@
 // The rectangle is in the window's client coordinates and may be inverted (left right of right, or top below
 // bottom) after a track that allowed it; the handles and the outline are always placed on the normalised
 // rectangle, and a hit names the handle by the rectangle's own corners and sides (hitTopLeft is the corner at
-// rect.left, rect.top wherever that lies). The outline lies one pixel outside the rectangle; handles lie inside
-// it or outside it as the style says.
+// rect.left, rect.top wherever that lies). The outline lies one pixel outside the rectangle; handles lie
+// inside it or outside it as the style says.
 #pragma once
 
 #include "platform/base/types.h"
@@ -51,10 +51,10 @@ BOOL tracker_set_cursor(const TrackerShape& t, HWND hwnd, UINT hit_test);
 // Draws the tracker on a context whose logical units are the window's client pixels.
 void tracker_draw(const TrackerShape& t, HDC hdc);
 // Moves or resizes the rectangle with the mouse from `start` (a client point, where the left button went
-// down): the handle under it moves its sides, the rectangle itself moves whole. Runs its own message loop with
-// the mouse captured, showing the rectangle as it would be, until the left button is released. Esc, the right
-// button or losing the capture cancel. TRUE, with the new rectangle stored, when the button was released with
-// the rectangle changed; without `allow_invert` that rectangle is normalised. FALSE, with the rectangle as it
-// was, when nothing changed, the tracking was cancelled or `start` is not on the tracker. The feedback is
-// clipped to the client area of `clip_to` when one is given.
+// down): the handle under it moves its sides, the rectangle itself moves whole. Runs its own message loop
+// with the mouse captured, showing the rectangle as it would be, until the left button is released. Esc, the
+// right button or losing the capture cancel. TRUE, with the new rectangle stored, when the button was
+// released with the rectangle changed; without `allow_invert` that rectangle is normalised. FALSE, with the
+// rectangle as it was, when nothing changed, the tracking was cancelled or `start` is not on the tracker. The
+// feedback is clipped to the client area of `clip_to` when one is given.
 BOOL tracker_track(TrackerShape* t, HWND hwnd, POINT start, BOOL allow_invert, HWND clip_to);

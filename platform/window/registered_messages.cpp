@@ -1,5 +1,5 @@
-// Messages registered by name: the same name (compared without case) gives the same number, from 0xC000 up, for
-// the life of the process.
+// Messages registered by name: the same name (compared without case) gives the same number, from 0xC000 up,
+// for the life of the process.
 #include <map>
 #include <string>
 #include <strings.h>
@@ -9,7 +9,9 @@
 namespace {
 
 struct NoCase {
-    bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+    bool operator()(const std::string& a, const std::string& b) const {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    }
 };
 
 } // namespace

@@ -7,11 +7,11 @@ namespace win {
 
 struct ScrollLayout {
     bool vertical = true;
-    bool enabled = false;  // the range lets the thumb move
-    RECT bar{};            // screen coordinates
-    RECT up{}, down{};     // the arrow buttons (left and right for a horizontal bar)
-    RECT trough{};         // between the arrows
-    RECT thumb{};          // inside the trough; empty when there is no thumb
+    bool enabled = false; // the range lets the thumb move
+    RECT bar{};           // screen coordinates
+    RECT up{}, down{};    // the arrow buttons (left and right for a horizontal bar)
+    RECT trough{};        // between the arrows
+    RECT thumb{};         // inside the trough; empty when there is no thumb
 };
 
 bool scroll_layout(HWND h, int bar, ScrollLayout* out);

@@ -4,8 +4,9 @@
 
 #include "platform/base/types.h"
 
-// What a scroll bar's code (the low word of WM_VSCROLL's or WM_HSCROLL's `wp`) asks for: the new position, from
-// the current one, the sizes of a line and a page, the last position and the unit of the thumb's position.
+// What a scroll bar's code (the low word of WM_VSCROLL's or WM_HSCROLL's `wp`) asks for: the new position,
+// from the current one, the sizes of a line and a page, the last position and the unit of the thumb's
+// position.
 struct ScrollSteps {
     int current;
     int line;

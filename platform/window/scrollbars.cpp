@@ -1,6 +1,6 @@
-// Window scroll bars: range, page and position; a bar shows while its range needs it, and showing or hiding it
-// changes the client area. Clicking a bar's arrows or trough sends line and page scroll codes (repeated while
-// the button stays down), dragging the thumb sends SB_THUMBTRACK, and releasing ends with SB_ENDSCROLL.
+// Window scroll bars: range, page and position; a bar shows while its range needs it, and showing or hiding
+// it changes the client area. Clicking a bar's arrows or trough sends line and page scroll codes (repeated
+// while the button stays down), dragging the thumb sends SB_THUMBTRACK, and releasing ends with SB_ENDSCROLL.
 #include <algorithm>
 
 #include "platform/gdi/screen.h"
@@ -19,7 +19,9 @@ ScrollBar* bar_of(HWND h, int bar) {
     return &w->sb[bar];
 }
 
-DWORD style_bit(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
+DWORD style_bit(int bar) {
+    return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+}
 
 void clamp_pos(ScrollBar& sb) {
     int hi = std::max(sb.min, scroll_max_pos(sb));
@@ -33,7 +35,8 @@ void set_shown(HWND h, int bar, bool show) {
     DWORD style = show ? (w->style | bits) : (w->style & ~bits);
     if (style == w->style) return;
     w->style = style;
-    set_window_pos(h, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    set_window_pos(h, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Whether two layouts of a bar draw the same pixels.
@@ -52,7 +55,9 @@ void redraw_bar(HWND h, int bar) {
 
 } // namespace
 
-int scroll_max_pos(const ScrollBar& sb) { return sb.page > 0 ? sb.max - sb.page + 1 : sb.max; }
+int scroll_max_pos(const ScrollBar& sb) {
+    return sb.page > 0 ? sb.max - sb.page + 1 : sb.max;
+}
 
 bool scroll_needed(const ScrollBar& sb) {
     if (sb.max <= sb.min) return false;
@@ -67,7 +72,8 @@ bool scroll_layout(HWND h, int bar, ScrollLayout* out) {
     ScrollLayout l;
     l.vertical = bar == SB_VERT;
     int size = GetSystemMetrics(l.vertical ? SM_CXVSCROLL : SM_CYHSCROLL);
-    l.bar = l.vertical ? RECT{cr.right, cr.top, cr.right + size, cr.bottom} : RECT{cr.left, cr.bottom, cr.right, cr.bottom + size};
+    l.bar = l.vertical ? RECT{cr.right, cr.top, cr.right + size, cr.bottom}
+                       : RECT{cr.left, cr.bottom, cr.right, cr.bottom + size};
     if (l.bar.right > wr.right || l.bar.bottom > wr.bottom) return false;
     int start = l.vertical ? l.bar.top : l.bar.left;
     int len = l.vertical ? l.bar.bottom - l.bar.top : l.bar.right - l.bar.left;
@@ -83,14 +89,15 @@ bool scroll_layout(HWND h, int bar, ScrollLayout* out) {
     int trough = len - 2 * arrow;
     if (l.enabled && trough >= 8) {
         int range = sb.max - sb.min + 1;
-        int thumb = sb.page > 0 ? std::max(8, static_cast<int>(static_cast<long long>(trough) * sb.page / range))
-                                : GetSystemMetrics(l.vertical ? SM_CYVTHUMB : SM_CXHTHUMB);
+        int thumb = sb.page > 0
+                        ? std::max(8, static_cast<int>(static_cast<long long>(trough) * sb.page / range))
+                        : GetSystemMetrics(l.vertical ? SM_CYVTHUMB : SM_CXHTHUMB);
         if (thumb <= trough) {
             int movable = trough - thumb;
             int maxpos = scroll_max_pos(sb);
-            int off = maxpos > sb.min
-                          ? static_cast<int>(static_cast<long long>(movable) * (sb.pos - sb.min) / (maxpos - sb.min))
-                          : 0;
+            int off = maxpos > sb.min ? static_cast<int>(static_cast<long long>(movable) * (sb.pos - sb.min) /
+                                                         (maxpos - sb.min))
+                                      : 0;
             l.thumb = span(start + arrow + off, start + arrow + off + thumb);
         }
     }
@@ -105,7 +112,8 @@ int scroll_pos_from_offset(const ScrollBar& sb, const ScrollLayout& l, int offse
     int maxpos = scroll_max_pos(sb);
     if (movable <= 0 || maxpos <= sb.min) return sb.min;
     offset = std::clamp(offset, 0, movable);
-    return sb.min + static_cast<int>((static_cast<long long>(offset) * (maxpos - sb.min) + movable / 2) / movable);
+    return sb.min +
+           static_cast<int>((static_cast<long long>(offset) * (maxpos - sb.min) + movable / 2) / movable);
 }
 
 int scroll_part_at(const ScrollLayout& l, POINT pt) {
@@ -132,7 +140,8 @@ void paint_scroll_bar(HWND h, HDC dc, int bar, int pressed) {
     UINT off = l.enabled ? 0 : DFCS_INACTIVE;
     RECT up = rel(l.up), down = rel(l.down);
     DrawFrameControl(dc, &up, DFC_SCROLL,
-                     (l.vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | off | (pressed == kPartUp ? DFCS_PUSHED : 0));
+                     (l.vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | off |
+                         (pressed == kPartUp ? DFCS_PUSHED : 0));
     DrawFrameControl(dc, &down, DFC_SCROLL,
                      (l.vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | off |
                          (pressed == kPartDown ? DFCS_PUSHED : 0));
@@ -150,7 +159,10 @@ void track_scroll_bar(HWND h, int bar, POINT pt) {
     int part = scroll_part_at(l, pt);
     if (part == kPartNone) return;
     UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
-    WORD code = part == kPartUp ? SB_LINEUP : part == kPartDown ? SB_LINEDOWN : part == kPartPageUp ? SB_PAGEUP : SB_PAGEDOWN;
+    WORD code = part == kPartUp       ? SB_LINEUP
+                : part == kPartDown   ? SB_LINEDOWN
+                : part == kPartPageUp ? SB_PAGEUP
+                                      : SB_PAGEDOWN;
     int grab = (l.vertical ? pt.y - l.thumb.top : pt.x - l.thumb.left);
     SetCapture(h);
     if (part == kPartThumb) {
@@ -231,8 +243,10 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* si, BOOL redraw) {
     int pos = sb->pos;
     bool needed = scroll_needed(*sb);
     if (si->fMask & (SIF_RANGE | SIF_PAGE)) {
-        if (needed || !(si->fMask & SIF_DISABLENOSCROLL)) set_shown(hwnd, bar, needed);
-        else set_shown(hwnd, bar, true);
+        if (needed || !(si->fMask & SIF_DISABLENOSCROLL))
+            set_shown(hwnd, bar, needed);
+        else
+            set_shown(hwnd, bar, true);
     }
     // A bar that would look as it does is left alone (an edit sets its bars again on every key).
     ScrollLayout after;

@@ -1,4 +1,5 @@
-// Timers on the current clock. A timer that fell behind produces one WM_TIMER, not one for each missed period.
+// Timers on the current clock. A timer that fell behind produces one WM_TIMER, not one for each missed
+// period.
 #include <algorithm>
 
 #include "platform/base/clock.h"
@@ -25,7 +26,8 @@ bool generate_timer(HWND filter, MSG* out, bool remove) {
     for (Timer& t : s.timers)
         if (t.due <= now && matches(filter, t.hwnd) && (!best || t.due < best->due)) best = &t;
     if (!best) return false;
-    *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), GetTickCount(), s.cursor};
+    *out =
+        MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), GetTickCount(), s.cursor};
     if (remove) best->due = now + best->interval;
     return true;
 }

@@ -66,7 +66,9 @@ void intersect_rect(cairo_region_t* r, const RECT& rc) {
     cairo_region_intersect_rectangle(r, &c);
 }
 
-bool clips_siblings(const Window* w) { return is_top_level(w) || (w->style & WS_CLIPSIBLINGS); }
+bool clips_siblings(const Window* w) {
+    return is_top_level(w) || (w->style & WS_CLIPSIBLINGS);
+}
 
 } // namespace
 
@@ -122,12 +124,14 @@ void link_child(HWND parent, HWND child, HWND after) {
         pos = 0;
         // Ordinary top-level windows stay below the topmost ones.
         if (top_level && !(c->ex_style & WS_EX_TOPMOST))
-            while (pos < v.size() && topmost(v[pos])) ++pos;
+            while (pos < v.size() && topmost(v[pos]))
+                ++pos;
     } else if (after == HWND_BOTTOM) {
         pos = v.size();
         if (top_level && (c->ex_style & WS_EX_TOPMOST)) {
             pos = 0;
-            while (pos < v.size() && topmost(v[pos])) ++pos;
+            while (pos < v.size() && topmost(v[pos]))
+                ++pos;
         }
     } else {
         auto it = std::find(v.begin(), v.end(), after);
@@ -145,7 +149,8 @@ void unlink_child(HWND parent, HWND child) {
 
 HWND top_level_of(HWND h) {
     Window* w = wnd(h);
-    while (w && w->parent && w->parent != st().desktop) w = wnd(w->parent);
+    while (w && w->parent && w->parent != st().desktop)
+        w = wnd(w->parent);
     return (w && w->hwnd != st().desktop) ? w->hwnd : nullptr;
 }
 
@@ -153,9 +158,13 @@ HWND top_level_of(HWND h) {
 
 using namespace win;
 
-BOOL IsWindow(HWND hwnd) { return wnd(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return wnd(hwnd) != nullptr;
+}
 
-BOOL IsWindowVisible(HWND hwnd) { return shown(hwnd); }
+BOOL IsWindowVisible(HWND hwnd) {
+    return shown(hwnd);
+}
 
 BOOL IsWindowEnabled(HWND hwnd) {
     Window* w = wnd(hwnd);
@@ -187,8 +196,10 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
     Window* w = wnd(hwnd);
     if (!w || hwnd == st().desktop) return nullptr;
     switch (flags) {
-    case GA_PARENT: return w->parent;
-    case GA_ROOT: return top_level_of(hwnd);
+    case GA_PARENT:
+        return w->parent;
+    case GA_ROOT:
+        return top_level_of(hwnd);
     case GA_ROOTOWNER: {
         HWND r = top_level_of(hwnd);
         while (Window* t = wnd(r)) {
@@ -197,7 +208,8 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
         }
         return r;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -247,11 +259,16 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     auto it = std::find(v.begin(), v.end(), hwnd);
     if (it == v.end()) return nullptr;
     switch (cmd) {
-    case GW_HWNDFIRST: return v.front();
-    case GW_HWNDLAST: return v.back();
-    case GW_HWNDNEXT: return (it + 1 == v.end()) ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return (it == v.begin()) ? nullptr : *(it - 1);
-    default: return nullptr;
+    case GW_HWNDFIRST:
+        return v.front();
+    case GW_HWNDLAST:
+        return v.back();
+    case GW_HWNDNEXT:
+        return (it + 1 == v.end()) ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+        return (it == v.begin()) ? nullptr : *(it - 1);
+    default:
+        return nullptr;
     }
 }
 
@@ -291,7 +308,9 @@ bool enum_tree(HWND parent, WNDENUMPROC fn, LPARAM param) {
     return true;
 }
 
-bool text_matches(const Window* w, LPCSTR name) { return !name || w->text == name; }
+bool text_matches(const Window* w, LPCSTR name) {
+    return !name || w->text == name;
+}
 
 bool class_matches(const Window* w, LPCSTR cls) {
     if (!cls) return true;
@@ -423,4 +442,6 @@ HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {
     return parent;
 }
 
-HWND ChildWindowFromPoint(HWND parent, POINT pt) { return ChildWindowFromPointEx(parent, pt, CWP_ALL); }
+HWND ChildWindowFromPoint(HWND parent, POINT pt) {
+    return ChildWindowFromPointEx(parent, pt, CWP_ALL);
+}

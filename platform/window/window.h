@@ -204,15 +204,15 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase);
-// Scrolling the client area: the visible pixels of `scroll` (the whole client area when null) move by dx, dy, kept
-// inside `clip`; what they leave uncovered, or what comes from a covered part of the window, is returned in
-// `update_rgn` and `update_rect` and, with SW_INVALIDATE (and SW_ERASE), made invalid; SW_SCROLLCHILDREN moves the
-// child windows that meet `scroll` too. Returns the type of the uncovered region.
+// Scrolling the client area: the visible pixels of `scroll` (the whole client area when null) move by dx, dy,
+// kept inside `clip`; what they leave uncovered, or what comes from a covered part of the window, is returned
+// in `update_rgn` and `update_rect` and, with SW_INVALIDATE (and SW_ERASE), made invalid; SW_SCROLLCHILDREN
+// moves the child windows that meet `scroll` too. Returns the type of the uncovered region.
 constexpr UINT SW_SCROLLCHILDREN = 0x0001;
 constexpr UINT SW_INVALIDATE = 0x0002;
 constexpr UINT SW_ERASE = 0x0004;
-int ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update_rgn, LPRECT update_rect,
-                   UINT flags);
+int ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update_rgn,
+                   LPRECT update_rect, UINT flags);
 // The same, invalidating and erasing what is uncovered; with `scroll` null the child windows move too.
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip);
 HDC GetDC(HWND hwnd);

@@ -36,8 +36,10 @@ void set_style(HWND h, int which, DWORD value) {
     send(h, WM_STYLECHANGING, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(&ss));
     w = wnd(h);
     if (!w) return;
-    if (which == GWL_STYLE) w->style = ss.styleNew;
-    else w->ex_style = ss.styleNew;
+    if (which == GWL_STYLE)
+        w->style = ss.styleNew;
+    else
+        w->ex_style = ss.styleNew;
     send(h, WM_STYLECHANGED, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(&ss));
 }
 
@@ -58,7 +60,8 @@ int GetWindowText(HWND hwnd, LPSTR text, int size) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    return static_cast<int>(send(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
+    return static_cast<int>(
+        send(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
 }
 
 int GetWindowTextLength(HWND hwnd) {
@@ -76,13 +79,20 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
         return 0;
     }
     switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w->parent == st().desktop ? w->owner : w->parent);
-    case GWLP_ID: return w->id;
-    case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->style));
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->ex_style));
-    case GWLP_USERDATA: return w->user_data;
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(w->parent == st().desktop ? w->owner : w->parent);
+    case GWLP_ID:
+        return w->id;
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(static_cast<LONG>(w->style));
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(static_cast<LONG>(w->ex_style));
+    case GWLP_USERDATA:
+        return w->user_data;
     default: {
         LONG_PTR v = 0;
         extra_get(w, index, &v);
@@ -99,15 +109,25 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     }
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
     switch (index) {
-    case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
-    case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
+    case GWLP_WNDPROC:
+        w->proc = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GWLP_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(value);
+        break;
     case GWLP_HWNDPARENT:
         if (w->parent == st().desktop) w->owner = top_level_of(reinterpret_cast<HWND>(value));
         break;
-    case GWLP_ID: w->id = value; break;
+    case GWLP_ID:
+        w->id = value;
+        break;
     case GWL_STYLE:
-    case GWL_EXSTYLE: set_style(hwnd, index, static_cast<DWORD>(value)); break;
-    case GWLP_USERDATA: w->user_data = value; break;
+    case GWL_EXSTYLE:
+        set_style(hwnd, index, static_cast<DWORD>(value));
+        break;
+    case GWLP_USERDATA:
+        w->user_data = value;
+        break;
     default:
         if (!extra_set(w, index, value)) return 0;
         break;

@@ -119,7 +119,8 @@ struct ClipboardState {
     bool is_open = false;
     HWND owner = nullptr;
     std::vector<std::pair<UINT, HANDLE>> data; // as put there
-    std::vector<std::pair<UINT, HANDLE>> made; // formats made from those when asked for, until the next change
+    std::vector<std::pair<UINT, HANDLE>>
+        made; // formats made from those when asked for, until the next change
     bool changed = false;
 };
 

@@ -20,9 +20,9 @@ constexpr LONG MSG_VERB = 55701, MSG_LINE = 55702, MSG_VERB_STACK = 55703, MSG_E
                MSG_STOP = 55705, MSG_INTERRUPTED = 55706, MSG_BREAK_STATUS = 55707, MSG_BREAK = 55708,
                MSG_CONTINUE = 55709, MSG_UNRESOLVED = 55710, MSG_RUNTIME_ERROR = 55711,
                MSG_NOT_A_NUMBER = 55712, MSG_VALUE = 55713, MSG_NOUN_ERROR = 55714,
-               MSG_NOUN_NOT_A_NUMBER = 55715, MSG_NOUN = 55716, MSG_NOUN_VALUE = 55717,
-               MSG_BAD_VALUE = 55718, MSG_DATA_TYPE = 55719, MSG_RETRY = 55720, MSG_FILE_ERROR = 55721,
-               MSG_FILE = 55722, MSG_CAPTION = 55736;
+               MSG_NOUN_NOT_A_NUMBER = 55715, MSG_NOUN = 55716, MSG_NOUN_VALUE = 55717, MSG_BAD_VALUE = 55718,
+               MSG_DATA_TYPE = 55719, MSG_RETRY = 55720, MSG_FILE_ERROR = 55721, MSG_FILE = 55722,
+               MSG_CAPTION = 55736;
 constexpr int VERB_STACK_TAB = 240;
 constexpr int RUN_STOP_CODE_2 = 259;
 
@@ -46,16 +46,17 @@ BOOL CDebugDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(CMessageFile().LoadText(MSG_CAPTION).c_str());
     const std::pair<int, LONG> texts[] = {
-        {IDC_DEBUG_NOUN_LABEL, MSG_NOUN},      {IDC_DEBUG_VALUE_LABEL, MSG_NOUN_VALUE},
-        {IDC_DEBUG_VERB_LABEL, MSG_VERB},      {IDC_DEBUG_LINE_LABEL, MSG_LINE},
+        {IDC_DEBUG_NOUN_LABEL, MSG_NOUN},        {IDC_DEBUG_VALUE_LABEL, MSG_NOUN_VALUE},
+        {IDC_DEBUG_VERB_LABEL, MSG_VERB},        {IDC_DEBUG_LINE_LABEL, MSG_LINE},
         {IDC_DEBUG_STACK_LABEL, MSG_VERB_STACK}, {IDC_DEBUG_TYPE_LABEL, MSG_DATA_TYPE},
-        {IDC_DEBUG_EDIT_NOUN, MSG_EDIT_NOUN},  {IDOK, MSG_STOP}};
+        {IDC_DEBUG_EDIT_NOUN, MSG_EDIT_NOUN},    {IDOK, MSG_STOP}};
     for (const auto& [id, number] : texts)
         debugger_set_message_text(this, id, number);
 
     std::string error = ShowCodeTexts();
     ShowPlace();
-    debugger_fill_verb_stack(GetDlgItemAs<CListBox>(IDC_DEBUG_VERB_STACK), VERB_STACK_TAB, is_runtime_error(m_code));
+    debugger_fill_verb_stack(GetDlgItemAs<CListBox>(IDC_DEBUG_VERB_STACK), VERB_STACK_TAB,
+                             is_runtime_error(m_code));
     CUtilities().AppendToLog(app_settings.log_path, ansi_to_oem(error) + "\r\n");
     // The choice comes first; the read-only fields are there to be read.
     GotoDlgCtrl(GetDlgItem(IDOK));
@@ -74,8 +75,8 @@ std::string CDebugDlg::ShowCodeTexts() {
         debugger_set_message_text(this, IDC_DEBUG_NOUN_LABEL, MSG_FILE);
         if (m_file) {
             DWORD key = CVerbInterpreter().FindItemKey(KindFile, m_file);
-            m_nounName = key ? debugger_item_name(key) : oem_to_ansi(m_file->itemNameCell.buffer ?
-                                                                       m_file->itemNameCell.buffer : "");
+            m_nounName = key ? debugger_item_name(key)
+                             : oem_to_ansi(m_file->itemNameCell.buffer ? m_file->itemNameCell.buffer : "");
         }
         SetDlgItemText(IDC_DEBUG_NOUN, m_nounName.c_str());
         break;

@@ -1,7 +1,7 @@
 // CDebugDlg: the box of a run that stopped (a break, an interrupt, a word without action) or met a runtime
 // error (a text that is no number, a file error, binary data where a text is needed). It tells what happened,
-// the noun or file and the value concerned, the verb and line and the verb stack, and writes the error text to
-// the log. OK stops the run (continue flag 0); Cancel continues it (flag 1) and puts the status text back.
+// the noun or file and the value concerned, the verb and line and the verb stack, and writes the error text
+// to the log. OK stops the run (continue flag 0); Cancel continues it (flag 1) and puts the status text back.
 // The noun's value can be corrected from here through the noun-value dialog.
 #pragma once
 
@@ -32,8 +32,8 @@ constexpr int IDC_DEBUG_VALUE = 200;
 
 class CDebugDlg : public CDialog {
 public:
-    // `data` is the value cell of error 3, the FileHandle of error 5, else nothing; `detail` says more about a
-    // stop when there is more to say (the built-in this version lacks).
+    // `data` is the value cell of error 3, the FileHandle of error 5, else nothing; `detail` says more about
+    // a stop when there is more to say (the built-in this version lacks).
     CDebugDlg(int code, void* data, const std::string& detail = std::string(), CWnd* parent = nullptr);
 
     int m_code;

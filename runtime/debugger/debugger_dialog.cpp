@@ -27,12 +27,15 @@ CDebuggerDlg::CDebuggerDlg(CWnd* parent) : CDialog(IDD_DEBUGGER, parent) {}
 BOOL CDebuggerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(CMessageFile().LoadText(MSG_CAPTION).c_str());
-    const std::pair<int, LONG> texts[] = {
-        {IDC_DEBUGGER_NAME_LABEL, 55739},     {IDC_DEBUGGER_VALUE_LABEL, 55740},
-        {IDC_DEBUGGER_TYPE_LABEL, 55741},     {IDC_DEBUGGER_STOP_ON_CHANGE, 55742},
-        {IDC_DEBUGGER_DISPLAY_ALWAYS, 55743}, {IDC_DEBUGGER_ENABLE_WATCH, 55744},
-        {IDC_DEBUGGER_ENABLE_STOP, 55756},    {IDCANCEL, 55745},
-        {IDOK, 55746}};
+    const std::pair<int, LONG> texts[] = {{IDC_DEBUGGER_NAME_LABEL, 55739},
+                                          {IDC_DEBUGGER_VALUE_LABEL, 55740},
+                                          {IDC_DEBUGGER_TYPE_LABEL, 55741},
+                                          {IDC_DEBUGGER_STOP_ON_CHANGE, 55742},
+                                          {IDC_DEBUGGER_DISPLAY_ALWAYS, 55743},
+                                          {IDC_DEBUGGER_ENABLE_WATCH, 55744},
+                                          {IDC_DEBUGGER_ENABLE_STOP, 55756},
+                                          {IDCANCEL, 55745},
+                                          {IDOK, 55746}};
     for (const auto& [id, number] : texts)
         debugger_set_message_text(this, id, number);
     debugger_show_status(MSG_STATUS);
@@ -92,9 +95,10 @@ void CDebuggerDlg::OnOK() {
     utilities.SetRegistryString(kSection, "Noun To Debug", static_cast<LPCSTR>(name));
     const bool stopOnChange = IsDlgButtonChecked(IDC_DEBUGGER_STOP_ON_CHANGE) == BST_CHECKED;
     run_noun_watch_style = IsDlgButtonChecked(IDC_DEBUGGER_ENABLE_WATCH) != BST_CHECKED ? NOUN_WATCH_OFF
-                           : stopOnChange                                              ? NOUN_WATCH_STOP
-                                                                                       : NOUN_WATCH_DISPLAY;
-    utilities.SetRegistryInt(kSection, "Noun Debug Style", stopOnChange ? NOUN_WATCH_STOP : NOUN_WATCH_DISPLAY);
+                           : stopOnChange                                               ? NOUN_WATCH_STOP
+                                                                                        : NOUN_WATCH_DISPLAY;
+    utilities.SetRegistryInt(kSection, "Noun Debug Style",
+                             stopOnChange ? NOUN_WATCH_STOP : NOUN_WATCH_DISPLAY);
     if (run_noun_watch_style == NOUN_WATCH_DISPLAY)
         debugger_show_watch_window(static_cast<LPCSTR>(name), m_valueText, m_typeName);
     else

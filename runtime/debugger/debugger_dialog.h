@@ -1,8 +1,9 @@
-// CDebuggerDlg: the debugger settings. It names the noun to watch (a user noun of the vocab), whether a change
-// of it stops the run in the noun-value dialog or only shows in the watch window, whether the watch is on at
-// all, and whether a right double-click asks for the verb stack. OK stores the choice in the registry section
-// "Debugger" and in the run state, and makes or destroys the watch window; it stays open while the name finds
-// no user noun. Cancel changes nothing but what the opening lookup found. Both put the status text back.
+// CDebuggerDlg: the debugger settings. It names the noun to watch (a user noun of the vocab), whether a
+// change of it stops the run in the noun-value dialog or only shows in the watch window, whether the watch is
+// on at all, and whether a right double-click asks for the verb stack. OK stores the choice in the registry
+// section "Debugger" and in the run state, and makes or destroys the watch window; it stays open while the
+// name finds no user noun. Cancel changes nothing but what the opening lookup found. Both put the status text
+// back.
 #pragma once
 
 #include "platform/framework/cdialog.h"

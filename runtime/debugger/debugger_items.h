@@ -46,7 +46,8 @@ DWORD debugger_search_vocab(const std::string& name, DWORD* key);
 void debugger_set_message_text(CWnd* dialog, int id, LONG number);
 void debugger_show_status(LONG number);
 
-// Fills a list box with the verb stack (debugger_verb_stack_lines), its one tab stop at `tabStop` dialog units.
+// Fills a list box with the verb stack (debugger_verb_stack_lines), its one tab stop at `tabStop` dialog
+// units.
 void debugger_fill_verb_stack(CListBox* list, int tabStop, bool currentAfterStatement);
 
 // Opens the help topic `context` of the IDE's menu help for a debugger dialog.

@@ -39,7 +39,8 @@ END_MESSAGE_MAP()
 
 CEditNounDlg::CEditNounDlg(int mode, const std::string& name, ValueCell* cell, CWnd* parent)
     : CDialog(IDD_EDIT_NOUN, parent), m_mode(mode < 0 || mode > 2 ? EDIT_NOUN_STANDALONE : mode),
-      m_name(mode == EDIT_NOUN_STANDALONE ? std::string() : name), m_cell(mode == EDIT_NOUN_WATCH_CHANGED ? cell : nullptr) {}
+      m_name(mode == EDIT_NOUN_STANDALONE ? std::string() : name),
+      m_cell(mode == EDIT_NOUN_WATCH_CHANGED ? cell : nullptr) {}
 
 BOOL CEditNounDlg::OnInitDialog() {
     CDialog::OnInitDialog();

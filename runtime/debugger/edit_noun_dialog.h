@@ -1,8 +1,9 @@
 // CEditNounDlg: the noun-value dialog. From the Debug dialog (mode 0) it finds a noun by name and edits the
-// running noun's value; opened by the shell's command (mode 1) it shows a user noun's value stored in the vocab
-// and edits only its own copy; when a watched noun changed (mode 2) it shows the noun's new value, read-only.
-// Find (OK) looks the typed name up among the standard nouns, then among the user nouns; "Save edit" sets the
-// cell from the edited text by its look, when the text changed, and closes. Closing puts the status text back.
+// running noun's value; opened by the shell's command (mode 1) it shows a user noun's value stored in the
+// vocab and edits only its own copy; when a watched noun changed (mode 2) it shows the noun's new value,
+// read-only. Find (OK) looks the typed name up among the standard nouns, then among the user nouns; "Save
+// edit" sets the cell from the edited text by its look, when the text changed, and closes. Closing puts the
+// status text back.
 #pragma once
 
 #include <memory>

@@ -23,7 +23,8 @@ void debugger_show_watch_window(const std::string& name, const std::string& valu
         state.watchWindow = std::move(window);
     }
     CNounWatchDlg* window = state.watchWindow.get();
-    ::SetWindowPos(window->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::SetWindowPos(window->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     window->SetWindowText(("Noun: " + name).c_str());
     window->ShowValue(value, type);
 }

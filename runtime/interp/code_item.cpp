@@ -56,7 +56,8 @@ CodeItem* code_item_from_code_bytes(const BYTE* bytes, size_t length) {
     for (DWORD i = n; i-- > 0;) {
         // The resolved bit is never stored, but a record written by a careless tool could carry it.
         code->instructions[i].kind &= ~INSTRUCTION_RESOLVED;
-        code->operandCounts[i] = static_cast<BYTE>(following < CODE_OPERAND_COUNT_MAX ? following : CODE_OPERAND_COUNT_MAX);
+        code->operandCounts[i] =
+            static_cast<BYTE>(following < CODE_OPERAND_COUNT_MAX ? following : CODE_OPERAND_COUNT_MAX);
         following = (code->instructions[i].kind & INSTRUCTION_STATEMENT) ? 0 : following + 1;
     }
     return code;

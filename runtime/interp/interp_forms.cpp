@@ -95,8 +95,7 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
     InterpreterHost& host = interpreter_host();
     const int chosen = host.ChosenMenuEntry();
     if (chosen >= 0) {
-        const ElementRecord* element =
-            DWORD(chosen) < form->elementCount ? &form->elements[chosen] : nullptr;
+        const ElementRecord* element = DWORD(chosen) < form->elementCount ? &form->elements[chosen] : nullptr;
         if (element && element->eventCount > 0)
             RunEventVerb(form, element->events[0].verb);
         else
@@ -125,7 +124,8 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
             row.kind = PROGRAM_MENU_POPUP;
             row.position = -1;
             row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, 8));
-            row.submenuSlot = !entries.empty() && entries.back().row.submenuSlot ? entries.back().row.submenuSlot : 1;
+            row.submenuSlot =
+                !entries.empty() && entries.back().row.submenuSlot ? entries.back().row.submenuSlot : 1;
             row.enabled = GetElementIntProperty(&e, 15);
             break;
         case kMenuItemKind:

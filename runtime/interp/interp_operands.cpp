@@ -69,7 +69,8 @@ ResolvedOperand CVerbInterpreter::Operand(VocabContext* context, DWORD index) {
 ResolvedOperand CVerbInterpreter::ResolveOperand(VocabContext* context, DWORD index) {
     CodeItem* code = interpreter_state().currentCode;
     VerbInstruction& instruction = code->instructions[index];
-    if (instruction.kind & INSTRUCTION_RESOLVED) return ResolvedOperand{code->addresses[index], code->targets[index]};
+    if (instruction.kind & INSTRUCTION_RESOLVED)
+        return ResolvedOperand{code->addresses[index], code->targets[index]};
 
     DWORD operand = instruction.operand;
     ResolvedOperand r{nullptr, TARGET_NONE};
@@ -257,7 +258,9 @@ DWORD CVerbInterpreter::FindItemKey(DWORD kind, const void* address) const {
         return 0;
     }
     const InterpreterState& s = interpreter_state();
-    const SortedPointerSet* cache = kind == KindNoun ? &s.nounCache : kind == KindFile ? &s.fileCache : nullptr;
+    const SortedPointerSet* cache = kind == KindNoun   ? &s.nounCache
+                                    : kind == KindFile ? &s.fileCache
+                                                       : nullptr;
     if (!cache) return 0;
     for (DWORD i = 0; i < cache->count; ++i) {
         if (!cache->values[i]) continue;

@@ -99,8 +99,8 @@ public:
     virtual void ClearChosenMenuEntry() {}
     // Empties the program menu table and the list of ending commands and fills them anew (rows in the
     // order the bar is built); the running title is in the OEM code page.
-    virtual void SetProgramMenu(const std::vector<ProgramMenuRow>& rows, const std::vector<DWORD>& endingCommands,
-                                const std::string& runningTitle) {
+    virtual void SetProgramMenu(const std::vector<ProgramMenuRow>& rows,
+                                const std::vector<DWORD>& endingCommands, const std::string& runningTitle) {
         (void)rows, (void)endingCommands, (void)runningTitle;
     }
     virtual void BuildUserMenuBar() {}

@@ -19,10 +19,20 @@ struct CellPlacement {
 };
 CellPlacement placement_of(int word) {
     switch (word) {
-    case 12: case 20: case 36: return {DT_CENTER, 10, true};
-    case 10: case 18: case 34: return {DT_RIGHT, 0, true};
-    case 9: case 17: case 33: return {DT_LEFT, 20, true};
-    default: return {DT_LEFT, 20, word < 1 || word > 36};
+    case 12:
+    case 20:
+    case 36:
+        return {DT_CENTER, 10, true};
+    case 10:
+    case 18:
+    case 34:
+        return {DT_RIGHT, 0, true};
+    case 9:
+    case 17:
+    case 33:
+        return {DT_LEFT, 20, true};
+    default:
+        return {DT_LEFT, 20, word < 1 || word > 36};
     }
 }
 
@@ -87,7 +97,8 @@ int CPrinter::PrintGrid(const std::string&, int xOffset, int lineStyle, float sc
     const int tableLeft = x;
     for (int r = firstRow; r < rows; ++r) {
         const bool headingRow = r == 0;
-        const int rowHeight = print_tenths(int(std::min(float(grid->RowHeight(r)) * scale, float(PRINT_MAX_MM))));
+        const int rowHeight =
+            print_tenths(int(std::min(float(grid->RowHeight(r)) * scale, float(PRINT_MAX_MM))));
         const int lineHeight = headingRow ? headingLine : cellLine;
         auto topLine = [&] {
             if (headingRow || r == firstRow || r == 1) {
@@ -118,7 +129,8 @@ int CPrinter::PrintGrid(const std::string&, int xOffset, int lineStyle, float sc
                 const std::string text = grid->CellText(r, c);
                 RECT box = ToDeviceRect(cellLeft + place.inset, y + (rowHeight - lineHeight) / 2, w - 20,
                                         lineHeight);
-                ::DrawText(m_hDC, text.c_str(), int(text.size()), &box, place.format | DT_SINGLELINE | DT_NOPREFIX);
+                ::DrawText(m_hDC, text.c_str(), int(text.size()), &box,
+                           place.format | DT_SINGLELINE | DT_NOPREFIX);
             }
             cellLeft += w;
         }

@@ -63,7 +63,8 @@ HBITMAP bitmap_of(ValueCell* picture) {
     }
     if (picture->type != VALUE_BINARY) return nullptr;
     DibImage image;
-    if (bmp_decode_file(reinterpret_cast<const BYTE*>(picture->buffer), picture->length, &image) != DibStatus::Ok)
+    if (bmp_decode_file(reinterpret_cast<const BYTE*>(picture->buffer), picture->length, &image) !=
+        DibStatus::Ok)
         return nullptr;
     return bitmap_from_dib_image(image, false, false);
 }
@@ -72,20 +73,29 @@ HBITMAP bitmap_of(ValueCell* picture) {
 
 int print_end_page_status(int code) {
     switch (code) {
-    case SP_APPABORT: return 22;
-    case SP_USERABORT: return 23;
-    case SP_OUTOFDISK: return 24;
-    case SP_OUTOFMEMORY: return 25;
-    default: return 21;
+    case SP_APPABORT:
+        return 22;
+    case SP_USERABORT:
+        return 23;
+    case SP_OUTOFDISK:
+        return 24;
+    case SP_OUTOFMEMORY:
+        return 25;
+    default:
+        return 21;
     }
 }
 
 int print_end_job_status(int code) {
     switch (code) {
-    case SP_USERABORT: return 32;
-    case SP_OUTOFDISK: return 33;
-    case SP_OUTOFMEMORY: return 34;
-    default: return 31;
+    case SP_USERABORT:
+        return 32;
+    case SP_OUTOFDISK:
+        return 33;
+    case SP_OUTOFMEMORY:
+        return 34;
+    default:
+        return 31;
     }
 }
 
@@ -127,7 +137,8 @@ int verb_print_bitmap(ValueCell* picture, ValueCell* xOffset, ValueCell* width, 
     return 1;
 }
 
-int verb_print_shape(ValueCell* kind, ValueCell* xOffset, ValueCell* width, ValueCell* height, ValueCell* corner) {
+int verb_print_shape(ValueCell* kind, ValueCell* xOffset, ValueCell* width, ValueCell* height,
+                     ValueCell* corner) {
     if (!job_open()) return 1;
     engine().DrawShape(int_of(kind), int_of(xOffset), int_of(width), int_of(height), int_of(corner));
     return 1;
@@ -239,12 +250,21 @@ int verb_printer_info(ValueCell* item, ValueCell* result) {
 int verb_printer_setting(ValueCell* item, ValueCell* value) {
     CPrinter& p = engine();
     const std::string text = CConvert().ValueToText(value);
-    const int n = std::abs(int(std::clamp<long>(std::strtol(text.c_str(), nullptr, 10), -PRINT_MAX_MM, PRINT_MAX_MM)));
+    const int n =
+        std::abs(int(std::clamp<long>(std::strtol(text.c_str(), nullptr, 10), -PRINT_MAX_MM, PRINT_MAX_MM)));
     switch (int_of(item)) {
-    case 1: p.leftMargin = print_tenths(n); break;
-    case 2: p.topMargin = print_tenths(n); break;
-    case 3: p.rightMargin = print_tenths(n); break;
-    case 4: p.bottomMargin = print_tenths(n); break;
+    case 1:
+        p.leftMargin = print_tenths(n);
+        break;
+    case 2:
+        p.topMargin = print_tenths(n);
+        break;
+    case 3:
+        p.rightMargin = print_tenths(n);
+        break;
+    case 4:
+        p.bottomMargin = print_tenths(n);
+        break;
     case 5:
         if (!job_open()) break;
         if (p.leftMargin + print_tenths(n) < p.leftMargin + p.printableWidth)
@@ -259,28 +279,59 @@ int verb_printer_setting(ValueCell* item, ValueCell* value) {
         else
             CMessageFile().ShowPrintError(52008);
         break;
-    case 7: p.storedPaperWidth = print_tenths(n); break;
-    case 8: p.storedPaperLength = print_tenths(n); break;
+    case 7:
+        p.storedPaperWidth = print_tenths(n);
+        break;
+    case 8:
+        p.storedPaperLength = print_tenths(n);
+        break;
     case 13:
         if (job_open()) p.pendingX = print_tenths(n);
         break;
     case 14:
         if (job_open()) p.pendingY = print_tenths(n);
         break;
-    case 15: p.storedOrientation = n; break;
-    case 19: p.storedPaperSize = n; break;
-    case 20: p.copies = n; break;
-    case 21: p.defaultSource = n; break;
-    case 31: p.defaults.face = oem_to_ansi(text).substr(0, 31); break;
-    case 32: p.defaults.size = n; break;
-    case 33: p.defaults.weight = n; break;
-    case 34: p.defaults.style = n; break;
-    case 35: p.defaults.colour = COLORREF(n); break;
-    case 41: p.printerName = oem_to_ansi(text); break;
-    case 901: p.TestPrintBasic(text); break;
-    case 902: p.TestPrintMargins(); break;
-    case 903: p.TestPrintText(); break;
-    default: break;
+    case 15:
+        p.storedOrientation = n;
+        break;
+    case 19:
+        p.storedPaperSize = n;
+        break;
+    case 20:
+        p.copies = n;
+        break;
+    case 21:
+        p.defaultSource = n;
+        break;
+    case 31:
+        p.defaults.face = oem_to_ansi(text).substr(0, 31);
+        break;
+    case 32:
+        p.defaults.size = n;
+        break;
+    case 33:
+        p.defaults.weight = n;
+        break;
+    case 34:
+        p.defaults.style = n;
+        break;
+    case 35:
+        p.defaults.colour = COLORREF(n);
+        break;
+    case 41:
+        p.printerName = oem_to_ansi(text);
+        break;
+    case 901:
+        p.TestPrintBasic(text);
+        break;
+    case 902:
+        p.TestPrintMargins();
+        break;
+    case 903:
+        p.TestPrintText();
+        break;
+    default:
+        break;
     }
     return 1;
 }

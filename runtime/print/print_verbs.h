@@ -7,9 +7,9 @@
 
 #include "core/values/value_cell.h"
 
-// Status results of the end verbs: no job open; and the status of a failed end of page (21 general failure, 22
-// application abort, 23 user abort, 24 out of disk space, 25 out of memory) or end of job (31 general failure,
-// 32 user abort, 33 out of disk space, 34 out of memory) by the system's code.
+// Status results of the end verbs: no job open; and the status of a failed end of page (21 general failure,
+// 22 application abort, 23 user abort, 24 out of disk space, 25 out of memory) or end of job (31 general
+// failure, 32 user abort, 33 out of disk space, 34 out of memory) by the system's code.
 constexpr int PRINT_STATUS_NO_JOB = 2;
 int print_end_page_status(int code);
 int print_end_job_status(int code);
@@ -19,7 +19,8 @@ int verb_print_line(ValueCell* text);
 int verb_print_field(ValueCell* width, ValueCell* value);
 int verb_print_block(ValueCell* text, ValueCell* xOffset, ValueCell* width, ValueCell* alignment);
 int verb_print_bitmap(ValueCell* picture, ValueCell* xOffset, ValueCell* width, ValueCell* height);
-int verb_print_shape(ValueCell* kind, ValueCell* xOffset, ValueCell* width, ValueCell* height, ValueCell* corner);
+int verb_print_shape(ValueCell* kind, ValueCell* xOffset, ValueCell* width, ValueCell* height,
+                     ValueCell* corner);
 int verb_print_grid(ValueCell* name, ValueCell* xOffset, ValueCell* lineStyle, ValueCell* scale);
 int verb_print_header(ValueCell* text, ValueCell* distance, ValueCell* alignment);
 int verb_print_footer(ValueCell* text, ValueCell* distance, ValueCell* alignment);

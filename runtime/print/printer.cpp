@@ -44,14 +44,29 @@ bool print_paper_size(int code, int* width, int* length) {
 void print_style_effects(int style, BYTE* italic, BYTE* underline, BYTE* strikeout) {
     *italic = *underline = *strikeout = 0;
     switch (style) {
-    case PRINT_STYLE_ITALIC: *italic = 1; break;
-    case PRINT_STYLE_UNDERLINE: *underline = 1; break;
-    case PRINT_STYLE_UNDERLINE_ITALIC: *underline = *italic = 1; break;
-    case PRINT_STYLE_STRIKEOUT: *strikeout = 1; break;
-    case PRINT_STYLE_STRIKEOUT_ITALIC: *strikeout = *italic = 1; break;
-    case PRINT_STYLE_UNDERLINE_STRIKEOUT: *underline = *strikeout = 1; break;
-    case PRINT_STYLE_UNDERLINE_STRIKEOUT_ITALIC: *underline = *strikeout = *italic = 1; break;
-    default: break;
+    case PRINT_STYLE_ITALIC:
+        *italic = 1;
+        break;
+    case PRINT_STYLE_UNDERLINE:
+        *underline = 1;
+        break;
+    case PRINT_STYLE_UNDERLINE_ITALIC:
+        *underline = *italic = 1;
+        break;
+    case PRINT_STYLE_STRIKEOUT:
+        *strikeout = 1;
+        break;
+    case PRINT_STYLE_STRIKEOUT_ITALIC:
+        *strikeout = *italic = 1;
+        break;
+    case PRINT_STYLE_UNDERLINE_STRIKEOUT:
+        *underline = *strikeout = 1;
+        break;
+    case PRINT_STYLE_UNDERLINE_STRIKEOUT_ITALIC:
+        *underline = *strikeout = *italic = 1;
+        break;
+    default:
+        break;
     }
 }
 
@@ -98,12 +113,13 @@ void CPrinter::ReadSettings() {
     storedOrientation = num("Default Page Orientation", 1);
     storedPaperSize = num("Default Page Size", 1);
     defaults = {u.GetRegistryString(kSection, "Default Font Name", "Arial").substr(0, 31),
-                num("Default Font Size", 10), num("Default Font Weight", 400), num("Default Font Style", 1), 0};
+                num("Default Font Size", 10), num("Default Font Weight", 400), num("Default Font Style", 1),
+                0};
     code = {u.GetRegistryString(kSection, "Code Font Name", "Courier New").substr(0, 31),
             num("Code Font Size", 9), num("Code Font Weight", 400), num("Code Font Style", 1),
             COLORREF(num("Color Code", 0))};
-    const char* colourNames[5] = {"Color Code Label", "Color Code Comment", "Color Code Form", "Color Code Debug",
-                                  "Color Code Userverb"};
+    const char* colourNames[5] = {"Color Code Label", "Color Code Comment", "Color Code Form",
+                                  "Color Code Debug", "Color Code Userverb"};
     const COLORREF colourDefaults[5] = {255, 65280, 16711935, 16776960, 16711680};
     for (int i = 0; i < 5; ++i)
         codeColours[i] = COLORREF(num(colourNames[i], int(colourDefaults[i])));
@@ -150,13 +166,15 @@ void CPrinter::TakePaper(int code, int width, int length, int turn) {
 HGLOBAL CPrinter::StoredDevModeBlock(bool withCopies) const {
     HGLOBAL block = GlobalAlloc(GHND, sizeof(DEVMODE));
     if (!block) {
-        message_box_service().Show(std::string(), "Error allocating memory for hDevMode", BOX_ICON_ERROR | BOX_OK);
+        message_box_service().Show(std::string(), "Error allocating memory for hDevMode",
+                                   BOX_ICON_ERROR | BOX_OK);
         return nullptr;
     }
     void* locked = GlobalLock(block);
     if (!locked) {
         GlobalFree(block);
-        message_box_service().Show(std::string(), "Error locking memory for hDevMode", BOX_ICON_ERROR | BOX_OK);
+        message_box_service().Show(std::string(), "Error locking memory for hDevMode",
+                                   BOX_ICON_ERROR | BOX_OK);
         return nullptr;
     }
     FillStoredDevMode(locked, withCopies);
@@ -190,8 +208,8 @@ int CPrinter::TakeDialogPrinter(CPrintDialog& dialog) {
 int CPrinter::OpenFromDialog() {
     HGLOBAL block = StoredDevModeBlock(true);
     if (!block) return PRINT_ERR_NO_DC;
-    CPrintDialog dialog(FALSE,
-                        PD_ALLPAGES | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE | PD_RETURNDC);
+    CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_NOSELECTION | PD_HIDEPRINTTOFILE |
+                                   PD_USEDEVMODECOPIESANDCOLLATE | PD_RETURNDC);
     dialog.m_pd.hDevMode = block;
     int result = dialog.DoModal() == IDOK ? TakeDialogPrinter(dialog) : PRINT_ERR_CANCELLED;
     if (result == 0) {
@@ -306,7 +324,8 @@ int CPrinter::StartPage() {
     return started;
 }
 
-void CPrinter::PrintRunningText(const std::string& text, int top, const PrintFontStyle& style, int alignment) {
+void CPrinter::PrintRunningText(const std::string& text, int top, const PrintFontStyle& style,
+                                int alignment) {
     pendingX = leftMargin;
     pendingY = top;
     const PrintFontStyle kept = current;
@@ -369,19 +388,27 @@ BOOL PrinterAbortProc(HDC, int) {
 
 PrintFontStyle* CPrinter::StyleSlot(int which) {
     switch (which) {
-    case STYLE_CURRENT: return &current;
-    case STYLE_HEADER: return &header;
-    case STYLE_FOOTER: return &footer;
-    case STYLE_GRID_HEADING: return &gridHeading;
-    case STYLE_GRID_CELL: return &gridCell;
-    default: return nullptr;
+    case STYLE_CURRENT:
+        return &current;
+    case STYLE_HEADER:
+        return &header;
+    case STYLE_FOOTER:
+        return &footer;
+    case STYLE_GRID_HEADING:
+        return &gridHeading;
+    case STYLE_GRID_CELL:
+        return &gridCell;
+    default:
+        return nullptr;
     }
 }
 
 int CPrinter::SetFont(const std::string& face, int size, int weight, int style, int which) {
     PrintFontStyle* slot = StyleSlot(which);
     if (!slot) return 0;
-    auto pick = [](int given, int stored, int fallback) { return given ? given : stored ? stored : fallback; };
+    auto pick = [](int given, int stored, int fallback) {
+        return given ? given : stored ? stored : fallback;
+    };
     slot->face = (!face.empty() ? face : !slot->face.empty() ? slot->face : defaults.face).substr(0, 31);
     slot->size = pick(size, slot->size, defaults.size);
     slot->weight = pick(weight, slot->weight, defaults.weight);
@@ -487,11 +514,20 @@ void CPrinter::SetBrush(int kind, COLORREF colour) {
     if (m_hDC) ::SelectObject(m_hDC, ::GetStockObject(HOLLOW_BRUSH));
     brush.DeleteObject();
     switch (kind) {
-    case 1: brush.CreateHatchBrush(HS_HORIZONTAL, colour); break;
-    case 2: brush.CreateHatchBrush(HS_VERTICAL, colour); break;
-    case 3: brush.CreateHatchBrush(HS_CROSS, colour); break;
-    case 11: brush.CreateSolidBrush(colour); break;
-    default: return;
+    case 1:
+        brush.CreateHatchBrush(HS_HORIZONTAL, colour);
+        break;
+    case 2:
+        brush.CreateHatchBrush(HS_VERTICAL, colour);
+        break;
+    case 3:
+        brush.CreateHatchBrush(HS_CROSS, colour);
+        break;
+    case 11:
+        brush.CreateSolidBrush(colour);
+        break;
+    default:
+        return;
     }
     if (m_hDC) SelectObject(&brush);
 }

@@ -1,9 +1,9 @@
 // CPrinter: the program's one print engine. Every printed output (the print verbs, verb listings, reports)
-// goes through it: it opens a job on the printer chosen in the print dialog, the default printer or the printer
-// named in the settings, keeps a current position on the page in tenths of a millimetre (measured from the
-// paper's top-left corner, y growing downward), prints single-line fields, word-wrapped blocks, shapes, bitmaps
-// and the running form's grid, breaks pages by itself with a running header and footer that can carry the page
-// number ("{#}"), and keeps seven font styles.
+// goes through it: it opens a job on the printer chosen in the print dialog, the default printer or the
+// printer named in the settings, keeps a current position on the page in tenths of a millimetre (measured
+// from the paper's top-left corner, y growing downward), prints single-line fields, word-wrapped blocks,
+// shapes, bitmaps and the running form's grid, breaks pages by itself with a running header and footer that
+// can carry the page number ("{#}"), and keeps seven font styles.
 //
 // Invariant: a job is open exactly while m_hDC is set; the device context is in MM_LOMETRIC with the window
 // origin at the printable area's top-left, so paper position (x, y) is logical (x - offsetX, offsetY - y).
@@ -94,7 +94,8 @@ public:
     virtual int ColumnWidth(int column) = 0;
     virtual int RowHeight(int row) = 0;
     virtual std::string CellText(int row, int column) = 0; // ANSI
-    // The alignment word of a cell (9, 17, 33 left; 12, 20, 36 centred; 10, 18, 34 right) and its text colour.
+    // The alignment word of a cell (9, 17, 33 left; 12, 20, 36 centred; 10, 18, 34 right) and its text
+    // colour.
     virtual int CellAlignment(int row, int column) = 0;
     virtual COLORREF CellTextColour(int row, int column) = 0;
 };
@@ -205,14 +206,14 @@ private:
     void BreakPageIfNeeded(int height, int top, int bottom);
     // The header or footer band of a page.
     void PrintRunningText(const std::string& text, int top, const PrintFontStyle& style, int alignment);
-    // A device mode from the stored settings; DM_COPIES and DM_DEFAULTSOURCE with `withCopies`. The block form
-    // is movable memory the caller frees; null (after a box) when it cannot be had.
+    // A device mode from the stored settings; DM_COPIES and DM_DEFAULTSOURCE with `withCopies`. The block
+    // form is movable memory the caller frees; null (after a box) when it cannot be had.
     void FillStoredDevMode(void* devmode, bool withCopies) const;
     HGLOBAL StoredDevModeBlock(bool withCopies) const;
     // Page size from the paper code, the 256 rule and the orientation.
     void TakePaper(int code, int width, int length, int turn);
-    // Takes the printer context a print dialog returned, with its device and port names: 0, PRINT_ERR_NO_DC or
-    // PRINT_ERR_NOT_ATTACHABLE.
+    // Takes the printer context a print dialog returned, with its device and port names: 0, PRINT_ERR_NO_DC
+    // or PRINT_ERR_NOT_ATTACHABLE.
     int TakeDialogPrinter(CPrintDialog& dialog);
     int OpenFromDialog();
     int OpenDefault();
@@ -223,8 +224,8 @@ private:
     std::string FieldText(const std::string& label, int value);
 };
 
-// The process-wide print state: the engine, the application's print-abort flag (set by the cancel box) and the
-// cancel box of the running job.
+// The process-wide print state: the engine, the application's print-abort flag (set by the cancel box) and
+// the cancel box of the running job.
 struct PrintEngineState {
     std::unique_ptr<CPrinter> printer;
     int abortFlag = 0;

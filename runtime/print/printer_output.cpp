@@ -34,8 +34,8 @@ CPrinter::MarginsInForce CPrinter::PlaceAt(int xOffset) {
 }
 
 void CPrinter::BreakPageIfNeeded(int height, int top, int bottom) {
-    // A header or footer that does not fit is drawn where it was asked for: breaking the page there would start
-    // the next page's header, and so on without end.
+    // A header or footer that does not fit is drawn where it was asked for: breaking the page there would
+    // start the next page's header, and so on without end.
     if (inRunningText_ || y + height <= pageLength - bottom) return;
     if (EndPage() <= 0) CMessageFile().ShowPrintError(52002);
     if (StartPage() <= 0) CMessageFile().ShowPrintError(52003);
@@ -127,7 +127,8 @@ std::string CPrinter::FormatNumber(const std::string& number, const std::string&
             decimals = std::min(decimals * 10 + (m[i] - '0'), kMaxDecimals);
         const bool sign = m.find('+') != std::string::npos;
         char buffer[400];
-        std::snprintf(buffer, sizeof buffer, sign ? "%+.*f" : "%.*f", decimals, std::strtod(n.c_str(), nullptr));
+        std::snprintf(buffer, sizeof buffer, sign ? "%+.*f" : "%.*f", decimals,
+                      std::strtod(n.c_str(), nullptr));
         n = buffer;
     }
     if (usPoint) return helper.InsertThousandsSeparators(n, 1);
@@ -172,10 +173,17 @@ int CPrinter::DrawShape(int kind, int xOffset, int width, int height, int corner
         ::MoveToEx(m_hDC, r.left, r.top, nullptr);
         ::LineTo(m_hDC, r.right, r.bottom);
         break;
-    case 1: ::Rectangle(m_hDC, r.left, r.top, r.right, r.bottom); break;
-    case 2: ::RoundRect(m_hDC, r.left, r.top, r.right, r.bottom, print_tenths(corner), print_tenths(corner)); break;
-    case 3: ::Ellipse(m_hDC, r.left, r.top, r.right, r.bottom); break;
-    default: break;
+    case 1:
+        ::Rectangle(m_hDC, r.left, r.top, r.right, r.bottom);
+        break;
+    case 2:
+        ::RoundRect(m_hDC, r.left, r.top, r.right, r.bottom, print_tenths(corner), print_tenths(corner));
+        break;
+    case 3:
+        ::Ellipse(m_hDC, r.left, r.top, r.right, r.bottom);
+        break;
+    default:
+        break;
     }
     x = m.left;
     y += shapeHeight;

@@ -68,8 +68,8 @@ int CPrinter::ChooseDefaultFont() {
     current.face = LPCSTR(dialog.GetFaceName());
     current.size = dialog.GetSize() / 10;
     current.weight = dialog.GetWeight();
-    current.style = 1 + (dialog.IsItalic() ? 1 : 0) + (dialog.IsUnderline() ? 10 : 0) +
-                    (dialog.IsStrikeOut() ? 20 : 0);
+    current.style =
+        1 + (dialog.IsItalic() ? 1 : 0) + (dialog.IsUnderline() ? 10 : 0) + (dialog.IsStrikeOut() ? 20 : 0);
     current.colour = dialog.GetColor();
     return 1;
 }
@@ -88,36 +88,92 @@ int CPrinter::GetPrinterInfo(int item) {
         return 0;
     };
     switch (item) {
-    case 1: infoValue = leftMargin / 10; break;
-    case 2: infoValue = topMargin / 10; break;
-    case 3: infoValue = rightMargin / 10; break;
-    case 4: infoValue = bottomMargin / 10; break;
-    case 5: infoValue = (x - leftMargin) / 10; break;
-    case 6: infoValue = (y - topMargin) / 10; break;
-    case 7: infoValue = storedPaperWidth / 10; break;
-    case 8: infoValue = storedPaperLength / 10; break;
-    case 9: infoValue = GetDeviceCaps(HORZSIZE); break;
-    case 10: infoValue = GetDeviceCaps(VERTSIZE); break;
-    case 11: infoValue = textWidth / 10; break;
-    case 12: infoValue = textHeight / 10; break;
-    case 13: infoValue = x / 10; break;
-    case 14: infoValue = y / 10; break;
-    case 15: infoValue = storedOrientation; break;
-    case 16: infoValue = orientation; break;
-    case 17: infoValue = pageWidth / 10; break;
-    case 18: infoValue = pageLength / 10; break;
-    case 19: infoValue = storedPaperSize; break;
-    case 20: infoValue = paperSize; break;
-    case 29: ShowPrinterInfo(); break;
-    case 31: return text(current.face.empty() ? defaults.face : current.face);
-    case 32: infoValue = current.size ? current.size : defaults.size; break;
-    case 33: infoValue = current.weight ? current.weight : defaults.weight; break;
-    case 34: infoValue = current.style ? current.style : defaults.style; break;
-    case 41: return text(deviceName);
-    case 42: return text(portName);
-    case 113: infoValue = pendingX / 10; break;
-    case 114: infoValue = pendingY / 10; break;
-    default: return text(CMessageFile().LoadText(52006));
+    case 1:
+        infoValue = leftMargin / 10;
+        break;
+    case 2:
+        infoValue = topMargin / 10;
+        break;
+    case 3:
+        infoValue = rightMargin / 10;
+        break;
+    case 4:
+        infoValue = bottomMargin / 10;
+        break;
+    case 5:
+        infoValue = (x - leftMargin) / 10;
+        break;
+    case 6:
+        infoValue = (y - topMargin) / 10;
+        break;
+    case 7:
+        infoValue = storedPaperWidth / 10;
+        break;
+    case 8:
+        infoValue = storedPaperLength / 10;
+        break;
+    case 9:
+        infoValue = GetDeviceCaps(HORZSIZE);
+        break;
+    case 10:
+        infoValue = GetDeviceCaps(VERTSIZE);
+        break;
+    case 11:
+        infoValue = textWidth / 10;
+        break;
+    case 12:
+        infoValue = textHeight / 10;
+        break;
+    case 13:
+        infoValue = x / 10;
+        break;
+    case 14:
+        infoValue = y / 10;
+        break;
+    case 15:
+        infoValue = storedOrientation;
+        break;
+    case 16:
+        infoValue = orientation;
+        break;
+    case 17:
+        infoValue = pageWidth / 10;
+        break;
+    case 18:
+        infoValue = pageLength / 10;
+        break;
+    case 19:
+        infoValue = storedPaperSize;
+        break;
+    case 20:
+        infoValue = paperSize;
+        break;
+    case 29:
+        ShowPrinterInfo();
+        break;
+    case 31:
+        return text(current.face.empty() ? defaults.face : current.face);
+    case 32:
+        infoValue = current.size ? current.size : defaults.size;
+        break;
+    case 33:
+        infoValue = current.weight ? current.weight : defaults.weight;
+        break;
+    case 34:
+        infoValue = current.style ? current.style : defaults.style;
+        break;
+    case 41:
+        return text(deviceName);
+    case 42:
+        return text(portName);
+    case 113:
+        infoValue = pendingX / 10;
+        break;
+    case 114:
+        infoValue = pendingY / 10;
+        break;
+    default:
+        return text(CMessageFile().LoadText(52006));
     }
     infoText = padded(infoValue, "% 6i");
     return 1;
@@ -160,11 +216,20 @@ void CPrinter::TestPrintBasic(const std::string& kind) {
     if (StartPrinting("Print test basic", PRINT_START_DIALOG) != 0) return;
     SetPen(1, 1.5f, 0);
     switch (std::atoi(kind.c_str())) {
-    case 0: ::Ellipse(m_hDC, 100, -100, 1100, -1100); break;
-    case 1: DrawShape(2, 10, 50, 50, 0); break;
-    case 2: PrintBlock("This is a fairly long string to print", 20, 50, 0); break;
-    case 3: PrintText("50", "This is a fairly long string to print", 0); break;
-    default: break;
+    case 0:
+        ::Ellipse(m_hDC, 100, -100, 1100, -1100);
+        break;
+    case 1:
+        DrawShape(2, 10, 50, 50, 0);
+        break;
+    case 2:
+        PrintBlock("This is a fairly long string to print", 20, 50, 0);
+        break;
+    case 3:
+        PrintText("50", "This is a fairly long string to print", 0);
+        break;
+    default:
+        break;
     }
     TestJobEnd();
 }

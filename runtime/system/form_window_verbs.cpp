@@ -62,7 +62,8 @@ int verb_set_form_window_property(ValueCell* propertyCell, ValueCell* value) {
         break;
     case FORM_WINDOW_TAG:
         if (FormDefinition* definition = interpreter_state().currentForm)
-            CVocab::SetFormStringProperty(definition, FORM_WINDOW_TAG, oem_to_ansi(convert.ValueToText(value)));
+            CVocab::SetFormStringProperty(definition, FORM_WINDOW_TAG,
+                                          oem_to_ansi(convert.ValueToText(value)));
         break;
     default:
         break;
@@ -92,7 +93,8 @@ int verb_get_form_window_property(ValueCell* propertyCell, ValueCell* result) {
     case FORM_WINDOW_CAPTION: {
         const int length = ::GetWindowTextLength(window);
         std::string title(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-        title.resize(static_cast<size_t>(::GetWindowText(window, title.data(), static_cast<int>(title.size()))));
+        title.resize(
+            static_cast<size_t>(::GetWindowText(window, title.data(), static_cast<int>(title.size()))));
         convert.TextToValue(result, title);
         break;
     }

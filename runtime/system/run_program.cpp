@@ -44,7 +44,8 @@ void reap_ended_programs() {
 }
 
 std::string upper_case(std::string text) {
-    for (char& c : text) c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
+    for (char& c : text)
+        c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
     return text;
 }
 
@@ -69,9 +70,9 @@ int start_program(const std::string& program, const std::string& argument) {
     reap_ended_programs();
     const bool withArgument = !argument.empty() && argument != "0";
     errno = 0;
-    const intptr_t handle = withArgument
-                                ? _spawnl(_P_NOWAIT, program.c_str(), kFirstArgument, argument.c_str(), nullptr)
-                                : _spawnl(_P_NOWAIT, program.c_str(), kFirstArgument, nullptr);
+    const intptr_t handle =
+        withArgument ? _spawnl(_P_NOWAIT, program.c_str(), kFirstArgument, argument.c_str(), nullptr)
+                     : _spawnl(_P_NOWAIT, program.c_str(), kFirstArgument, nullptr);
     if (handle == -1) return errno ? errno : ENOENT;
     g_started.running.push_back(static_cast<pid_t>(handle));
     return 0;

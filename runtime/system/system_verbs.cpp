@@ -50,8 +50,8 @@ constexpr int kAppTextTitle = 10;
 constexpr int kAppTextHelpFile = 102;
 
 // The stock cursors of the cursor kinds 1 to 9.
-const LPCSTR kCursors[] = {IDC_WAIT,     IDC_UPARROW,  IDC_CROSS,  IDC_IBEAM,  IDC_SIZENWSE,
-                           IDC_SIZENESW, IDC_SIZEWE,   IDC_SIZENS, IDC_SIZEALL};
+const LPCSTR kCursors[] = {IDC_WAIT,     IDC_UPARROW, IDC_CROSS,  IDC_IBEAM,  IDC_SIZENWSE,
+                           IDC_SIZENESW, IDC_SIZEWE,  IDC_SIZENS, IDC_SIZEALL};
 
 } // namespace
 
@@ -132,20 +132,24 @@ int verb_set_cursor(ValueCell* kindCell) {
     return 0;
 }
 
-int verb_set_menu_entry(ValueCell* menuCell, ValueCell* entryCell, ValueCell* propertyCell, ValueCell* value) {
+int verb_set_menu_entry(ValueCell* menuCell, ValueCell* entryCell, ValueCell* propertyCell,
+                        ValueCell* value) {
     CConvert convert;
     const int menu = convert.ValueToInt(menuCell);
     const int entry = convert.ValueToInt(entryCell);
     const int property = convert.ValueToInt(propertyCell);
     std::vector<ProgramMenuRow>* table = system_host().ProgramMenu();
     if (menu < 1 || !table) return 0;
-    if (property != MENU_PROPERTY_TEXT && property != MENU_PROPERTY_ENABLED && property != MENU_PROPERTY_CHECKED)
+    if (property != MENU_PROPERTY_TEXT && property != MENU_PROPERTY_ENABLED &&
+        property != MENU_PROPERTY_CHECKED)
         return 0;
     // The change shows when the bar is next built.
-    const std::string ansiText = property == MENU_PROPERTY_TEXT ? oem_to_ansi(convert.ValueToText(value)) : "";
+    const std::string ansiText =
+        property == MENU_PROPERTY_TEXT ? oem_to_ansi(convert.ValueToText(value)) : "";
     const DWORD flag = property != MENU_PROPERTY_TEXT && convert.ValueToInt(value) != 0 ? 1 : 0;
     for (ProgramMenuRow& row : *table) {
-        if (row.kind == PROGRAM_MENU_POPUP || row.slot != static_cast<DWORD>(menu - 1) || row.position != entry - 1)
+        if (row.kind == PROGRAM_MENU_POPUP || row.slot != static_cast<DWORD>(menu - 1) ||
+            row.position != entry - 1)
             continue;
         if (property == MENU_PROPERTY_TEXT)
             row.text = ansiText;

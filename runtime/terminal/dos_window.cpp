@@ -1,5 +1,5 @@
-// The terminal window: creation, settings, font and cell metrics, scrolling of the view, focus, mouse and help.
-// Keys are in dos_window_keys.cpp, drawing for the screen engine in dos_window_view.cpp.
+// The terminal window: creation, settings, font and cell metrics, scrolling of the view, focus, mouse and
+// help. Keys are in dos_window_keys.cpp, drawing for the screen engine in dos_window_view.cpp.
 #include "runtime/terminal/dos_window.h"
 
 #include <algorithm>
@@ -53,17 +53,26 @@ constexpr DWORD kTerminalHelpContext = 1006;
 
 CDOSWindow* g_window = nullptr;
 
-// A palette index read from the settings: the palette has 8 colours, other indexes are brought into its range.
-int palette_index(int index) { return std::clamp(index, 0, 7); }
+// A palette index read from the settings: the palette has 8 colours, other indexes are brought into its
+// range.
+int palette_index(int index) {
+    return std::clamp(index, 0, 7);
+}
 
 // The window's side of the key source: its wait, and a poll that waits only when a key is queued.
-int window_wait() { return g_window ? g_window->WaitKey() : -1; }
-int window_poll() { return g_window && g_window->KeyCount() > 0 ? g_window->WaitKey() : -1; }
+int window_wait() {
+    return g_window ? g_window->WaitKey() : -1;
+}
+int window_poll() {
+    return g_window && g_window->KeyCount() > 0 ? g_window->WaitKey() : -1;
+}
 const TerminalKeySource kWindowKeys{&window_wait, &window_poll};
 
 } // namespace
 
-CDOSWindow* CDOSWindow::Current() { return g_window; }
+CDOSWindow* CDOSWindow::Current() {
+    return g_window;
+}
 
 CDOSWindow::CDOSWindow() {
     CUtilities settings;
@@ -125,8 +134,8 @@ void CDOSWindow::MakeFont(int cx, int cy) {
     int height = fontHeight != 0 ? fontHeight : (rows != 0 ? cy / rows : 0);
     int width = fontWidth != 0 ? fontWidth : (columns != 0 ? cx / columns : 0);
     auto made = std::make_unique<CFont>();
-    if (!made->CreateFont(height, width, 0, 0, fontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, fontName)) {
+    if (!made->CreateFont(height, width, 0, 0, fontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, fontName)) {
         CMessageFile().ShowError(kFontFailedMessage);
         ExitProgramWithCode(kFontFailedExit);
     }
@@ -146,11 +155,15 @@ void CDOSWindow::MeasureCells() {
 
 void CDOSWindow::FitView(int cx, int cy) {
     visibleColumns = (std::max(cx, 0) + cellWidth - 1) / cellWidth;
-    if (columns == 0) columns = visibleColumns;
-    else visibleColumns = std::min(visibleColumns, columns);
+    if (columns == 0)
+        columns = visibleColumns;
+    else
+        visibleColumns = std::min(visibleColumns, columns);
     visibleRows = (std::max(cy, 0) + cellHeight - 1) / cellHeight;
-    if (rows == 0) rows = visibleRows;
-    else visibleRows = std::min(visibleRows, rows);
+    if (rows == 0)
+        rows = visibleRows;
+    else
+        visibleRows = std::min(visibleRows, rows);
     if (firstColumn + visibleColumns > columns) firstColumn = std::max(columns - visibleColumns, 0);
     if (firstRow + visibleRows > rows) firstRow = std::max(rows - visibleRows, 0);
     SetScrollRange(SB_HORZ, 0, std::max(columns - visibleColumns, 0), FALSE);
@@ -159,7 +172,9 @@ void CDOSWindow::FitView(int cx, int cy) {
     SetScrollPos(SB_VERT, firstRow, TRUE);
 }
 
-void CDOSWindow::MakeCaret() { CreateSolidCaret(cellWidth, cellHeight / 4); }
+void CDOSWindow::MakeCaret() {
+    CreateSolidCaret(cellWidth, cellHeight / 4);
+}
 
 // ---- scrolling of the view ----
 

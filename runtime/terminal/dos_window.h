@@ -1,13 +1,14 @@
 // CDOSWindow: the terminal window, an MDI child of the main frame that shows the screen engine's cells
-// (terminal.h) and turns keystrokes into the system's key codes. It owns the font and cell metrics, the view's
-// scroll position, the caret and the key queue; the screen's contents belong to the engine, which draws through
-// the window's TerminalView side and tells it where the cursor is.
+// (terminal.h) and turns keystrokes into the system's key codes. It owns the font and cell metrics, the
+// view's scroll position, the caret and the key queue; the screen's contents belong to the engine, which
+// draws through the window's TerminalView side and tells it where the cursor is.
 //
 // Invariants: there is at most one terminal window in the process (CDOSWindow::Current()); it puts itself in
-// place as the engine's view and as the key source while it exists. `visibleRows` <= `rows` and `visibleColumns`
+// place as the engine's view and as the key source while it exists. `visibleRows` <= `rows` and
+// `visibleColumns`
 // <= `columns`, `firstRow` + `visibleRows` <= `rows` and `firstColumn` + `visibleColumns` <= `columns` after
-// every resize; the queue holds at most kTerminalKeyQueueLimit codes (a key that finds it full is dropped with
-// a beep, the waiting ones stay).
+// every resize; the queue holds at most kTerminalKeyQueueLimit codes (a key that finds it full is dropped
+// with a beep, the waiting ones stay).
 #pragma once
 
 #include <deque>

@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kCtrlBreakCode = 27;
 
-// One row of the key table: the code plain, with Shift, with Ctrl and with Alt, and whether the key's character
-// message is dropped.
+// One row of the key table: the code plain, with Shift, with Ctrl and with Alt, and whether the key's
+// character message is dropped.
 struct KeyRow {
     UINT virtualKey;
     int plain, shift, ctrl, alt;
@@ -45,7 +45,8 @@ constexpr KeyRow kKeyTable[] = {
 int function_key_code(int index, int modifiers) {
     int step = index * 0x100;
     if (modifiers & kTerminalAlt) return 0x681F + step;
-    if (modifiers & kTerminalCtrl) return index == 0 ? 0x5E1F : index == 1 ? 0x461F : 0x601F + (index - 2) * 0x100;
+    if (modifiers & kTerminalCtrl)
+        return index == 0 ? 0x5E1F : index == 1 ? 0x461F : 0x601F + (index - 2) * 0x100;
     if (modifiers & kTerminalShift) return 0x541F + step;
     return 0x3B1F + step;
 }
@@ -61,8 +62,8 @@ bool terminal_translate_key(UINT virtualKey, int modifiers, TerminalKeyCode* out
         if (row.virtualKey != virtualKey) continue;
         int code = row.plain;
         if (virtualKey == VK_F11 || virtualKey == VK_F12) {
-            code = modifiers & kTerminalAlt    ? row.alt
-                   : modifiers & kTerminalCtrl ? row.ctrl
+            code = modifiers & kTerminalAlt     ? row.alt
+                   : modifiers & kTerminalCtrl  ? row.ctrl
                    : modifiers & kTerminalShift ? row.shift
                                                 : row.plain;
         } else if (modifiers & kTerminalCtrl && row.ctrl != row.plain) {
@@ -177,7 +178,9 @@ int CDOSWindow::WaitKey() {
     }
 }
 
-bool TerminalWaitingForKey() { return g_waiting; }
+bool TerminalWaitingForKey() {
+    return g_waiting;
+}
 
 int TerminalPopKey() {
     CDOSWindow* window = CDOSWindow::Current();

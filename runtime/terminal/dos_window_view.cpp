@@ -71,7 +71,8 @@ void CDOSWindow::TerminalDrawText(int length, const BYTE* bytes) {
             RECT drawn{caretColumn, caretRow, caretColumn + length - 1, caretRow};
             if (pendingAnyDrawn)
                 drawn = RECT{std::min(drawn.left, pendingDrawn.left), std::min(drawn.top, pendingDrawn.top),
-                             std::max(drawn.right, pendingDrawn.right), std::max(drawn.bottom, pendingDrawn.bottom)};
+                             std::max(drawn.right, pendingDrawn.right),
+                             std::max(drawn.bottom, pendingDrawn.bottom)};
             pendingDrawn = drawn;
             pendingAnyDrawn = true;
             caretColumn += length;
@@ -147,7 +148,8 @@ void CDOSWindow::Settle() {
         if (std::abs(rowsUp) > pendingRect.bottom - pendingRect.top) {
             ::InvalidateRect(m_hWnd, &shown, FALSE);
         } else {
-            ::ScrollWindowEx(m_hWnd, 0, -rowsUp * cellHeight, &shown, &shown, nullptr, nullptr, SW_INVALIDATE);
+            ::ScrollWindowEx(m_hWnd, 0, -rowsUp * cellHeight, &shown, &shown, nullptr, nullptr,
+                             SW_INVALIDATE);
             if (pendingAnyDrawn) {
                 RECT drawn = CellPixels(pendingDrawn);
                 ::InvalidateRect(m_hWnd, &drawn, FALSE);
@@ -165,4 +167,6 @@ void CDOSWindow::OnTimer(UINT_PTR id) {
     CMDIChildWnd::OnTimer(id);
 }
 
-void CDOSWindow::PumpMessages() { interpreter_host().PumpAppMessages(); }
+void CDOSWindow::PumpMessages() {
+    interpreter_host().PumpAppMessages();
+}

@@ -15,7 +15,8 @@ const HeadlessCell& HeadlessTerminalView::Cell(int row, int column) const {
 
 std::string HeadlessTerminalView::RowText(int row) const {
     std::string text;
-    for (int c = 0; c < columns_; c++) text += static_cast<char>(Cell(row, c).character);
+    for (int c = 0; c < columns_; c++)
+        text += static_cast<char>(Cell(row, c).character);
     return text;
 }
 
@@ -58,11 +59,13 @@ void HeadlessTerminalView::ScrollCells(int top, int left, int bottom, int right,
             cells_[static_cast<size_t>(to * columns_ + c)] = cells_[static_cast<size_t>(from * columns_ + c)];
     };
     if (rows > 0) {
-        for (int r = top; r + rows <= bottom; r++) move_row(r + rows, r);
+        for (int r = top; r + rows <= bottom; r++)
+            move_row(r + rows, r);
         Invalidate(bottom - rows + 1, left, bottom, right);
     } else {
         int n = -rows;
-        for (int r = bottom; r - n >= top; r--) move_row(r - n, r);
+        for (int r = bottom; r - n >= top; r--)
+            move_row(r - n, r);
         Invalidate(top, left, top + n - 1, right);
     }
 }

@@ -27,8 +27,8 @@ BOOL TerminalIsCreated();
 // The output device's printer pass-through (runtime/device/output_device.h).
 void device_printer_pass_through(int length, const BYTE* bytes);
 
-// Hooks to the rest of the runtime: the warning beep and printer pass-through (ESC [ 5 i hands the rest of the
-// text to the output device, which switches itself to the printer).
+// Hooks to the rest of the runtime: the warning beep and printer pass-through (ESC [ 5 i hands the rest of
+// the text to the output device, which switches itself to the printer).
 struct TerminalHooks {
     void (*beep)() = nullptr;
     void (*pass_through)(int length, const BYTE* bytes) = device_printer_pass_through;

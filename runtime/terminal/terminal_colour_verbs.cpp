@@ -6,7 +6,8 @@
 namespace {
 
 int colour_number(ValueCell* cell) {
-    const ConvertedCell number(cell, value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));
+    const ConvertedCell number(
+        cell, value_as_number(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_ALLOW_INT));
     return static_cast<int>(value_to_long(number.get()));
 }
 

@@ -156,11 +156,21 @@ void TerminalWindowRectangle(int* top, int* left, int* bottom, int* right) {
     order_rectangle(g_terminal ? g_terminal->current : nullptr, top, left, bottom, right);
 }
 
-void terminal_set_cursor(int row, int column) { TerminalSetCursor(row, column); }
-void terminal_get_cursor(int* row, int* column) { TerminalGetCursor(row, column); }
-void terminal_cursor_back(int n) { TerminalCursorBack(n); }
-void terminal_cursor_forward(int n) { TerminalCursorForward(n); }
-void terminal_move_horizontal(int n) { TerminalMoveHorizontal(n); }
+void terminal_set_cursor(int row, int column) {
+    TerminalSetCursor(row, column);
+}
+void terminal_get_cursor(int* row, int* column) {
+    TerminalGetCursor(row, column);
+}
+void terminal_cursor_back(int n) {
+    TerminalCursorBack(n);
+}
+void terminal_cursor_forward(int n) {
+    TerminalCursorForward(n);
+}
+void terminal_move_horizontal(int n) {
+    TerminalMoveHorizontal(n);
+}
 
 void terminal_screen_size(int* rows, int* columns) {
     TerminalWindow* w = g_terminal ? g_terminal->screen : nullptr;

@@ -8,13 +8,19 @@
 
 namespace {
 
-bool is_letter(BYTE b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+bool is_letter(BYTE b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
 
 // Bytes that are only written as characters although they are below 32.
-bool is_character_control(BYTE b) { return (b >= 1 && b <= 4) || b == 9 || (b >= 18 && b <= 20) || b >= 28; }
+bool is_character_control(BYTE b) {
+    return (b >= 1 && b <= 4) || b == 9 || (b >= 18 && b <= 20) || b >= 28;
+}
 
 // Shows a sequence that was not understood: raw, at the caret, outside the window's cells.
-void write_out(const BYTE* bytes, int length) { TerminalPutText(length, bytes, kTerminalRaw); }
+void write_out(const BYTE* bytes, int length) {
+    TerminalPutText(length, bytes, kTerminalRaw);
+}
 
 void status_line_on() {
     TerminalWindow* w = g_terminal->current;
@@ -77,7 +83,9 @@ bool params_are(const BYTE* seq, int length, const char* exact) {
     return length - 3 == n && std::memcmp(seq + 2, exact, static_cast<size_t>(n)) == 0;
 }
 
-int at_least_one(int n) { return n == 0 ? 1 : n; }
+int at_least_one(int n) {
+    return n == 0 ? 1 : n;
+}
 
 Decoded decode_bracket(const BYTE* seq, int length) {
     BYTE final = seq[length - 1];
@@ -199,11 +207,21 @@ Decoded decode_window(const BYTE* seq, int length) {
     case 'w':
         if (count != 1) return Decoded::rejected;
         switch (seq[length - 1]) {
-        case 'a': TerminalCloseAllWindows(v[0]); break;
-        case 's': TerminalSelectWindow(v[0]); break;
-        case 'r': TerminalRaiseWindow(v[0]); break;
-        case 'l': TerminalLowerWindow(v[0]); break;
-        default: TerminalSetScrollMode(v[0]); break;
+        case 'a':
+            TerminalCloseAllWindows(v[0]);
+            break;
+        case 's':
+            TerminalSelectWindow(v[0]);
+            break;
+        case 'r':
+            TerminalRaiseWindow(v[0]);
+            break;
+        case 'l':
+            TerminalLowerWindow(v[0]);
+            break;
+        default:
+            TerminalSetScrollMode(v[0]);
+            break;
         }
         return Decoded::done;
     default:
@@ -223,17 +241,27 @@ void control_byte(BYTE b) {
     case 7:
         if (g_terminal_hooks.beep) g_terminal_hooks.beep();
         break;
-    case 8: TerminalCursorBack(1); break;
-    case 10: TerminalCursorDown(1); break;
-    case 11: TerminalSetCursor(0, 0); break;
+    case 8:
+        TerminalCursorBack(1);
+        break;
+    case 10:
+        TerminalCursorDown(1);
+        break;
+    case 11:
+        TerminalSetCursor(0, 0);
+        break;
     case 12:
         TerminalBeginOutput(0);
         term_form_feed_reset();
         term_clear();
         TerminalEndOutput();
         break;
-    case 13: TerminalSetCursor(g_terminal->current->cursorRow, 0); break;
-    case 21: TerminalCursorForward(1); break;
+    case 13:
+        TerminalSetCursor(g_terminal->current->cursorRow, 0);
+        break;
+    case 21:
+        TerminalCursorForward(1);
+        break;
     case 22:
         TerminalBeginOutput(0);
         status_line_on();
@@ -244,8 +272,11 @@ void control_byte(BYTE b) {
         status_line_off();
         TerminalEndOutput();
         break;
-    case 26: TerminalCursorUp(1); break;
-    default: break; // 5, 6, 14-17, 24, 25: ignored
+    case 26:
+        TerminalCursorUp(1);
+        break;
+    default:
+        break; // 5, 6, 14-17, 24, 25: ignored
     }
 }
 

@@ -39,17 +39,24 @@ void TerminalCreate(TerminalView* view, int rows, int columns, int foreground, i
 
 void TerminalDestroy() {
     if (!g_terminal) return;
-    for (TerminalWindow* w : g_terminal->windowTable) delete w;
+    for (TerminalWindow* w : g_terminal->windowTable)
+        delete w;
     delete g_terminal;
     g_terminal = nullptr;
     g_terminal_view = nullptr;
 }
 
-TerminalState* TerminalGetState() { return g_terminal; }
+TerminalState* TerminalGetState() {
+    return g_terminal;
+}
 
-BOOL TerminalIsCreated() { return g_terminal != nullptr && g_terminal->screen != nullptr; }
+BOOL TerminalIsCreated() {
+    return g_terminal != nullptr && g_terminal->screen != nullptr;
+}
 
-void TerminalSetHooks(const TerminalHooks& hooks) { g_terminal_hooks = hooks; }
+void TerminalSetHooks(const TerminalHooks& hooks) {
+    g_terminal_hooks = hooks;
+}
 
 void TerminalBeginOutput(int capacityHint) {
     if (!g_terminal) return;

@@ -53,7 +53,8 @@ void term_copy_cell_to_screen(TerminalWindow* w, int row, int column) {
 void term_copy_rows_to_screen(TerminalWindow* w, int firstRow, int lastRow) {
     if (w == g_terminal->screen || w->visibleCount == 0) return;
     for (int r = firstRow; r <= lastRow; r++)
-        for (int c = 0; c < w->columns; c++) term_copy_cell_to_screen(w, r, c);
+        for (int c = 0; c < w->columns; c++)
+            term_copy_cell_to_screen(w, r, c);
 }
 
 void term_blank_cells(TerminalWindow* w, int row, int column, int count, bool keepCharacters) {
@@ -97,7 +98,9 @@ void term_clear() {
     term_set_cursor(w, 0, 0, true);
 }
 
-void term_repaint_window(const TerminalWindow* w) { TerminalRepaintRegion(w->top, w->left, w->bottom, w->right); }
+void term_repaint_window(const TerminalWindow* w) {
+    TerminalRepaintRegion(w->top, w->left, w->bottom, w->right);
+}
 
 void term_recompute_colours(TerminalWindow* w) {
     w->attributeByte = static_cast<BYTE>((kTerminalColourMap[w->background & 7] << 4) |
@@ -138,8 +141,12 @@ void set_colour(int index, bool foreground) {
 
 } // namespace
 
-void term_set_foreground(int index) { set_colour(index, true); }
-void term_set_background(int index) { set_colour(index, false); }
+void term_set_foreground(int index) {
+    set_colour(index, true);
+}
+void term_set_background(int index) {
+    set_colour(index, false);
+}
 
 void term_form_feed_reset() {
     TerminalWindow* w = g_terminal->current;
@@ -175,7 +182,8 @@ void TerminalRepaintRegion(int top, int left, int bottom, int right) {
     TerminalRegionText(top, left, bottom, right, &text, TRUE, FALSE, TRUE, TRUE);
     term_set_cursor(screen, top, left, true);
     g_terminal->escLength = 0;
-    TerminalInterpret(static_cast<int>(text.size()), reinterpret_cast<const BYTE*>(text.data()), kTerminalRaw);
+    TerminalInterpret(static_cast<int>(text.size()), reinterpret_cast<const BYTE*>(text.data()),
+                      kTerminalRaw);
 
     std::memcpy(g_terminal->escBuffer, escBuffer, sizeof escBuffer);
     g_terminal->escLength = escLength;
@@ -223,7 +231,8 @@ void TerminalDeleteLines(int n) {
         TerminalWindow* w = g_terminal->current;
         n = std::min(n, w->rows - w->cursorRow);
         if (n <= 0) return;
-        for (int r = w->cursorRow; r + n <= w->lastRow; r++) copy_row(w, r + n, r);
+        for (int r = w->cursorRow; r + n <= w->lastRow; r++)
+            copy_row(w, r + n, r);
         term_blank_cells(w, w->rows - n, 0, n * w->columns, false);
         term_copy_rows_to_screen(w, w->cursorRow, w->lastRow);
         repaint_rows(w, w->cursorRow, w->lastRow);
@@ -235,7 +244,8 @@ void TerminalInsertLines(int n) {
         TerminalWindow* w = g_terminal->current;
         n = std::min(n, w->rows - w->cursorRow);
         if (n <= 0) return;
-        for (int r = w->lastRow; r - n >= w->cursorRow; r--) copy_row(w, r - n, r);
+        for (int r = w->lastRow; r - n >= w->cursorRow; r--)
+            copy_row(w, r - n, r);
         term_blank_cells(w, w->cursorRow, 0, n * w->columns, false);
         term_copy_rows_to_screen(w, w->cursorRow, w->lastRow);
         repaint_rows(w, w->cursorRow, w->lastRow);
@@ -263,6 +273,12 @@ void TerminalSetBackground(int index) {
     locked([&] { term_set_background(index); });
 }
 
-void terminal_set_foreground(int index) { TerminalSetForeground(index); }
-void terminal_set_background(int index) { TerminalSetBackground(index); }
-void terminal_insert_delete_lines(int n) { TerminalInsertDeleteLines(n); }
+void terminal_set_foreground(int index) {
+    TerminalSetForeground(index);
+}
+void terminal_set_background(int index) {
+    TerminalSetBackground(index);
+}
+void terminal_insert_delete_lines(int n) {
+    TerminalInsertDeleteLines(n);
+}

@@ -35,8 +35,8 @@ void append_colour(std::string* text, char plane, int index) {
     *text += 'm';
 }
 
-void region_text(int top, int left, int bottom, int right, std::string* target, BOOL colours, BOOL visibleOnly,
-                 BOOL absoluteMoves, BOOL lineMoves, bool renditions) {
+void region_text(int top, int left, int bottom, int right, std::string* target, BOOL colours,
+                 BOOL visibleOnly, BOOL absoluteMoves, BOOL lineMoves, bool renditions) {
     target->clear();
     TerminalWindow* w = g_terminal ? g_terminal->current : nullptr;
     if (!w) return;
@@ -70,8 +70,10 @@ void region_text(int top, int left, int bottom, int right, std::string* target, 
                     else
                         *target += "\x1b[0m";
                 }
-                if (changed || cell.background != last.background) append_colour(target, '4', cell.background);
-                if (changed || cell.foreground != last.foreground) append_colour(target, '3', cell.foreground);
+                if (changed || cell.background != last.background)
+                    append_colour(target, '4', cell.background);
+                if (changed || cell.foreground != last.foreground)
+                    append_colour(target, '3', cell.foreground);
                 last = cell;
                 first = false;
             }

@@ -17,7 +17,8 @@ LONG number_argument(ValueCell* cell) {
 
 int copy_region(ValueCell* top, ValueCell* left, ValueCell* bottom, ValueCell* right, ValueCell* result,
                 BOOL colours) {
-    int t = number_argument(top), l = number_argument(left), b = number_argument(bottom), r = number_argument(right);
+    int t = number_argument(top), l = number_argument(left), b = number_argument(bottom),
+        r = number_argument(right);
     TerminalWindowRectangle(&t, &l, &b, &r);
     std::string text;
     CaptureRegionText(t, l, b, r, &text, colours, FALSE, FALSE, TRUE);
@@ -117,7 +118,8 @@ int verb_terminal_scroll_mode(ValueCell* flags) {
 
 int verb_terminal_open_window(ValueCell* top, ValueCell* left, ValueCell* bottom, ValueCell* right,
                               ValueCell* flags, ValueCell* result) {
-    int t = number_argument(top), l = number_argument(left), b = number_argument(bottom), r = number_argument(right);
+    int t = number_argument(top), l = number_argument(left), b = number_argument(bottom),
+        r = number_argument(right);
     int f = number_argument(flags);
     TerminalScreenRectangle(&t, &l, &b, &r);
     value_set_int(result, TerminalOpenWindow(kTerminalVerbWindowId, t, l, b, r, f));

@@ -1,5 +1,5 @@
-// What the screen engine needs of the window that shows the terminal. The terminal window implements it on the
-// platform layer; tests use the headless implementation, whose cells show what was drawn.
+// What the screen engine needs of the window that shows the terminal. The terminal window implements it on
+// the platform layer; tests use the headless implementation, whose cells show what was drawn.
 #pragma once
 
 #include "platform/base/types.h"

@@ -59,7 +59,8 @@ void cover(TerminalWindow* w, bool copy) {
             int sr = w->top + r, sc = w->left + c;
             for (int p = w->stackPosition - 1; p >= 0; p--) {
                 TerminalWindow* lower = stack[static_cast<size_t>(p)];
-                if (contains(lower, sr, sc) && terminal_cell_visible(lower, sr - lower->top, sc - lower->left)) {
+                if (contains(lower, sr, sc) &&
+                    terminal_cell_visible(lower, sr - lower->top, sc - lower->left)) {
                     set_visible(lower, sr - lower->top, sc - lower->left, false);
                     break;
                 }
@@ -97,11 +98,14 @@ void hide_under_higher(TerminalWindow* w) {
         int top = std::max(w->top, higher->top), bottom = std::min(w->bottom, higher->bottom);
         int left = std::max(w->left, higher->left), right = std::min(w->right, higher->right);
         for (int sr = top; sr <= bottom; sr++)
-            for (int sc = left; sc <= right; sc++) set_visible(w, sr - w->top, sc - w->left, false);
+            for (int sc = left; sc <= right; sc++)
+                set_visible(w, sr - w->top, sc - w->left, false);
     }
 }
 
-void copy_visible_to_screen(TerminalWindow* w) { term_copy_rows_to_screen(w, 0, w->lastRow); }
+void copy_visible_to_screen(TerminalWindow* w) {
+    term_copy_rows_to_screen(w, 0, w->lastRow);
+}
 
 void draw_frame(TerminalWindow* w, const BYTE* chars, int inset) {
     int lc = inset, rc = w->lastColumn - inset;
@@ -203,7 +207,8 @@ int open_window(int id, int top, int left, int bottom, int right, int flags, boo
 } // namespace
 
 TerminalWindow* term_window(int number) {
-    if (!g_terminal || number < 0 || number >= static_cast<int>(g_terminal->windowTable.size())) return nullptr;
+    if (!g_terminal || number < 0 || number >= static_cast<int>(g_terminal->windowTable.size()))
+        return nullptr;
     return g_terminal->windowTable[static_cast<size_t>(number)];
 }
 
@@ -236,7 +241,8 @@ int TerminalOpenWindow(int id, int top, int left, int bottom, int right, int fla
     }
     TerminalBeginOutput(0);
     if (g_terminal->windowState == 0) {
-        // The base keeps the composed screen; what it showed is kept in window 1 while other windows are open.
+        // The base keeps the composed screen; what it showed is kept in window 1 while other windows are
+        // open.
         g_terminal->windowState = 1;
         TerminalWindow* screen = g_terminal->screen;
         open_window(0, 0, 0, screen->lastRow, screen->lastColumn, 0, true);
@@ -292,7 +298,8 @@ void TerminalCloseWindow(int id, int number) {
 
 void TerminalCloseAllWindows(int id) {
     if (!g_terminal) return;
-    for (int n = static_cast<int>(g_terminal->windowTable.size()) - 1; n >= 0; n--) TerminalCloseWindow(id, n);
+    for (int n = static_cast<int>(g_terminal->windowTable.size()) - 1; n >= 0; n--)
+        TerminalCloseWindow(id, n);
     if (g_terminal->stack.size() == 1) TerminalSetScrollMode(2);
 }
 

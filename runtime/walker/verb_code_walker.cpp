@@ -1,5 +1,5 @@
-#include "core/values/scoped_cell.h"
 #include "runtime/walker/verb_code_walker.h"
+#include "core/values/scoped_cell.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,12 +97,18 @@ std::string line_number_text(DWORD number) {
 COLORREF listing_colour(const CPrinter& printer, DWORD kind) {
     switch (kind) {
     case KindJump:
-    case KindLabel: return printer.codeColours[0];
-    case KindComment: return printer.codeColours[1];
-    case KindForm: return printer.codeColours[2];
-    case KindBreak: return printer.codeColours[3];
-    case KindVerb: return printer.codeColours[4];
-    default: return printer.code.colour;
+    case KindLabel:
+        return printer.codeColours[0];
+    case KindComment:
+        return printer.codeColours[1];
+    case KindForm:
+        return printer.codeColours[2];
+    case KindBreak:
+        return printer.codeColours[3];
+    case KindVerb:
+        return printer.codeColours[4];
+    default:
+        return printer.code.colour;
     }
 }
 
@@ -305,8 +311,9 @@ std::string VerbCodeWalker::VerbToText(FileHandle* vocab, VocabItem* item, Vocab
     return line + kExportLineEnd;
 }
 
-VerbCodeWalker::ListingLine VerbCodeWalker::NextListingLine(FileHandle* vocab, VocabItem* item, VocabItem* form,
-                                                            DWORD* index, DWORD* lineNumber) {
+VerbCodeWalker::ListingLine VerbCodeWalker::NextListingLine(FileHandle* vocab, VocabItem* item,
+                                                            VocabItem* form, DWORD* index,
+                                                            DWORD* lineNumber) {
     ListingLine line;
     DWORD n = 0;
     const VerbInstruction* code = code_of(item, &n);
@@ -346,10 +353,14 @@ std::string VerbCodeWalker::VerbListingToText(FileHandle* vocab, VocabItem* item
     const LONG indent = LONG(std::min<DWORD>(WALKER_INDENT_STEP * line.blocks, WALKER_INDENT_MAX));
     CMessageFile messages;
     switch (line.type) {
-    case ListingLine::End: return std::string();
-    case ListingLine::Else: return "\t" + blanks(indent - 3) + trim_left(messages.LoadText(WALKER_MESSAGE_ELSE));
-    case ListingLine::EndIf: return "\t" + blanks(indent - 3) + trim_left(messages.LoadText(WALKER_MESSAGE_ENDIF));
-    case ListingLine::Statement: break;
+    case ListingLine::End:
+        return std::string();
+    case ListingLine::Else:
+        return "\t" + blanks(indent - 3) + trim_left(messages.LoadText(WALKER_MESSAGE_ELSE));
+    case ListingLine::EndIf:
+        return "\t" + blanks(indent - 3) + trim_left(messages.LoadText(WALKER_MESSAGE_ENDIF));
+    case ListingLine::Statement:
+        break;
     }
     std::string text = line_number_text(line.number) + "\t" + blanks(indent) + line.words;
     if (line.opensBlock)

@@ -60,7 +60,8 @@ public:
     // The same line sent to the print engine's open job: the line number in a 20 mm field, the words as a
     // block 20 mm plus 15 mm per open block from the left margin (DO 7 mm further in, ELSE and ENDIF 7 mm
     // further out), coloured by what the statement is. False at the end of the code.
-    bool PrintVerbListing(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index, DWORD* lineNumber);
+    bool PrintVerbListing(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index,
+                          DWORD* lineNumber);
 
     // Line `n` of the objects listing of a verb or form: 0 the count, 2k + 1 the name and 2k + 2 the
     // prompt of object k + 1.

@@ -10,12 +10,23 @@
 
 namespace {
 
-// Fourteen places: Trace, Alter, Recap, the recent-items box, List verbs, separator, Graphical form editor, the
-// recent-forms box, List forms, separator, Run selected form, separator, Edit a form, separator. A box stands on
-// a separator.
-const UINT kButtons[] = {ID_TRACE,      ID_ALTER_ITEM, ID_RECAP,     ID_SEPARATOR, ID_LIST_VERBS,
-                         ID_SEPARATOR,  ID_GRAPHICAL_FORM_EDITOR,     ID_SEPARATOR, ID_LIST_FORMS,
-                         ID_SEPARATOR,  ID_RUN_FORM,   ID_SEPARATOR, ID_EDIT_FORM, ID_SEPARATOR};
+// Fourteen places: Trace, Alter, Recap, the recent-items box, List verbs, separator, Graphical form editor,
+// the recent-forms box, List forms, separator, Run selected form, separator, Edit a form, separator. A box
+// stands on a separator.
+const UINT kButtons[] = {ID_TRACE,
+                         ID_ALTER_ITEM,
+                         ID_RECAP,
+                         ID_SEPARATOR,
+                         ID_LIST_VERBS,
+                         ID_SEPARATOR,
+                         ID_GRAPHICAL_FORM_EDITOR,
+                         ID_SEPARATOR,
+                         ID_LIST_FORMS,
+                         ID_SEPARATOR,
+                         ID_RUN_FORM,
+                         ID_SEPARATOR,
+                         ID_EDIT_FORM,
+                         ID_SEPARATOR};
 constexpr int kItemsBoxPlace = 3;
 constexpr int kFormsBoxPlace = 7;
 constexpr int kBoxWidth = 170;
@@ -25,13 +36,14 @@ constexpr int kBoxTextLimit = 31;
 const char* const kItemsKey = "Alter Items";
 const char* const kFormsKey = "Graphed Forms";
 
-// Selects the entry equal to `name` (without regard to case): an entry that only begins with it is another name.
+// Selects the entry equal to `name` (without regard to case): an entry that only begins with it is another
+// name.
 void select_entry(CComboBox& box, const std::string& name) {
     box.SetCurSel(box.FindStringExact(-1, name.c_str()));
 }
 
-// Fills `box` from a stored list: each text before a ";" in turn (text after the last ";" is not an entry), then
-// selects the first entry. Returns the text of the selected entry ("" when the list is empty).
+// Fills `box` from a stored list: each text before a ";" in turn (text after the last ";" is not an entry),
+// then selects the first entry. Returns the text of the selected entry ("" when the list is empty).
 std::string load_list(CComboBox& box, std::string value) {
     for (size_t end; (end = value.find(';')) != std::string::npos; value.erase(0, end + 1))
         box.AddString(value.substr(0, end).c_str());
@@ -103,9 +115,11 @@ BOOL CAlterToolBar::Create(CWnd* parent, DWORD style, UINT id) {
     bool upper = CUtilities().GetRegistryInt("Initialization", "Lower To Upper Case", 0) != 0;
     if (!CToolBar::Create(parent, style, id)) return FALSE;
 
-    if (!LoadBitmap(IDB_ALTER_TOOLBAR) || !SetButtons(kButtons, static_cast<int>(std::size(kButtons)))) return FALSE;
+    if (!LoadBitmap(IDB_ALTER_TOOLBAR) || !SetButtons(kButtons, static_cast<int>(std::size(kButtons))))
+        return FALSE;
     m_font.CreateFont(12, 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, PROOF_QUALITY, 0, "MS SANS SERIF");
-    DWORD box_style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT | (upper ? CBS_UPPERCASE : 0);
+    DWORD box_style =
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT | (upper ? CBS_UPPERCASE : 0);
     if (!CreateBox(m_recentItems, kItemsBoxPlace, IDC_RECENT_ITEMS, box_style) ||
         !CreateBox(m_recentForms, kFormsBoxPlace, IDC_RECENT_FORMS, box_style))
         return FALSE;

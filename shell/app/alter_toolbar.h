@@ -1,8 +1,8 @@
-// CAlterToolBar: the main window's second toolbar (window text "Alter"): buttons for the editing commands and two
-// drop-down boxes in place of two widened separators, the recent items (verbs and files last altered) and the
-// recent forms (forms last opened in the form editors). Both lists are kept in the settings file of the folder
-// that is current when the bar is made, as "Alter Items" and "Graphed Forms": each entry followed by ";", at most
-// 20 entries. The selection of the forms box is the application's current form name.
+// CAlterToolBar: the main window's second toolbar (window text "Alter"): buttons for the editing commands and
+// two drop-down boxes in place of two widened separators, the recent items (verbs and files last altered) and
+// the recent forms (forms last opened in the form editors). Both lists are kept in the settings file of the
+// folder that is current when the bar is made, as "Alter Items" and "Graphed Forms": each entry followed by
+// ";", at most 20 entries. The selection of the forms box is the application's current form name.
 #pragma once
 
 #include <string>
@@ -23,8 +23,8 @@ class CAlterToolBar : public CToolBar {
 public:
     CAlterToolBar() = default;
 
-    // Makes the bar (the base's creation, which also sets the bar's sizes), then its buttons and boxes, and loads
-    // the lists.
+    // Makes the bar (the base's creation, which also sets the bar's sizes), then its buttons and boxes, and
+    // loads the lists.
     BOOL Create(CWnd* parent, DWORD style, UINT id);
 
     void LoadRecentLists();

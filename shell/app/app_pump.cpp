@@ -55,7 +55,8 @@ void ShellInterpreterHost::ClearChosenMenuEntry() {
 }
 
 void ShellInterpreterHost::SetProgramMenu(const std::vector<ProgramMenuRow>& rows,
-                                          const std::vector<DWORD>& endingCommands, const std::string& runningTitle) {
+                                          const std::vector<DWORD>& endingCommands,
+                                          const std::string& runningTitle) {
     CK5App* app = K5App();
     if (!app) return;
     app->m_programMenu = rows;

@@ -1,13 +1,14 @@
-// The application's own message pump, which runs nested inside a running verb (the interpreter's backward jumps,
-// the status line, the terminal window): it serves every waiting message through the application's
-// pre-translation, then the idle work, and returns once the queue is empty and the idle work wants no more time.
-// The idle flag and count live in the application object and are shared by nested pumps. While a splash waits
-// for its display time the pump does not return: it sleeps until the next message (the splash's timer wakes
-// it twice a second), so a verb goes on only once the splash has closed, without keeping the processor busy.
+// The application's own message pump, which runs nested inside a running verb (the interpreter's backward
+// jumps, the status line, the terminal window): it serves every waiting message through the application's
+// pre-translation, then the idle work, and returns once the queue is empty and the idle work wants no more
+// time. The idle flag and count live in the application object and are shared by nested pumps. While a splash
+// waits for its display time the pump does not return: it sleeps until the next message (the splash's timer
+// wakes it twice a second), so a verb goes on only once the splash has closed, without keeping the processor
+// busy.
 //
 // A quit request taken by the pump is not lost: it is posted again, the running verb is asked to end (as a
-// second Ctrl+Break would), and the pump returns, so that the framework's loop outside ends the program once the
-// run has unwound.
+// second Ctrl+Break would), and the pump returns, so that the framework's loop outside ends the program once
+// the run has unwound.
 #pragma once
 
 #include "runtime/debugger/runtime_error_report.h"

@@ -1,4 +1,5 @@
-// The development environment's debugger and server commands: each opens its dialog modally, and nothing follows.
+// The development environment's debugger and server commands: each opens its dialog modally, and nothing
+// follows.
 #include "runtime/debugger/debugger_dialog.h"
 #include "runtime/debugger/edit_noun_dialog.h"
 #include "runtime/net/server_window.h"

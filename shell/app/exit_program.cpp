@@ -1,8 +1,8 @@
 // The end of the program with an exit code, and the services the shell puts behind the core's seams
 // before the start-up runs.
+#include "core/util/exit_program.h"
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
-#include "core/util/exit_program.h"
 #include "core/util/plain_box.h"
 #include "platform/base/exit_seam.h"
 #include "platform/devices/sound.h"
@@ -28,9 +28,13 @@ public:
     void Beep(int forced, UINT sound) override { BeepOnError(forced, sound); }
 };
 
-int platform_plain_box(const char* text) { return AfxMessageBox(text); }
+int platform_plain_box(const char* text) {
+    return AfxMessageBox(text);
+}
 
-void exit_through_startup(int code) { CStartup().ExitProgram(code); }
+void exit_through_startup(int code) {
+    CStartup().ExitProgram(code);
+}
 
 } // namespace
 

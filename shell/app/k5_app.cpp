@@ -20,9 +20,9 @@
 #include "runtime/terminal/dos_window.h"
 #include "shell/app/ide_commands.h"
 #include "shell/app/main_frame.h"
-#include "shell/options/options_dlg.h"
 #include "shell/app/splash_dlg.h"
 #include "shell/app/startup.h"
+#include "shell/options/options_dlg.h"
 
 namespace {
 
@@ -51,7 +51,9 @@ bool is_input_that_closes_splash(UINT message) {
 
 } // namespace
 
-CK5App* K5App() { return dynamic_cast<CK5App*>(AfxGetApp()); }
+CK5App* K5App() {
+    return dynamic_cast<CK5App*>(AfxGetApp());
+}
 
 BEGIN_MESSAGE_MAP(CK5App, CWinApp)
 ON_COMMAND(ID_APP_EXIT_COMMAND, OnAppExit)
@@ -123,7 +125,9 @@ CK5App::~CK5App() {
     CloseModelessWindow();
 }
 
-CMainFrame* CK5App::MainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
+CMainFrame* CK5App::MainFrame() const {
+    return dynamic_cast<CMainFrame*>(m_pMainWnd);
+}
 
 BOOL CK5App::InitInstance() {
     install_shell_services();
@@ -164,7 +168,9 @@ BOOL CK5App::InitInstance() {
     return TRUE;
 }
 
-bool CK5App::SplashWaits() const { return m_bSplashActive && m_splash.window && m_splash.displayTime != 0; }
+bool CK5App::SplashWaits() const {
+    return m_bSplashActive && m_splash.window && m_splash.displayTime != 0;
+}
 
 bool CK5App::SplashTimeIsUp() const {
     return GetTickCount() - m_splash.startTick > m_splash.displayTime;
@@ -236,7 +242,8 @@ void CK5App::OnToggleAlterBar() {
     if (!frame || !frame->m_wndAlterBar.m_hWnd) return;
     const bool show = !frame->m_wndAlterBar.IsWindowVisible();
     frame->ShowControlBar(&frame->m_wndAlterBar, show, FALSE);
-    if (HMENU bar = MenuBar()) ::CheckMenuItem(bar, ID_TOGGLE_ALTER_BAR, MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
+    if (HMENU bar = MenuBar())
+        ::CheckMenuItem(bar, ID_TOGGLE_ALTER_BAR, MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CK5App::OnOptions() {
@@ -251,8 +258,8 @@ void CK5App::ClearListViewBindings() {
     m_listViewItem.RemoveAll();
 }
 
-// The help context of the application's help: a help built-in's pending context, used once, else the help id of
-// the running form's form; false with neither.
+// The help context of the application's help: a help built-in's pending context, used once, else the help id
+// of the running form's form; false with neither.
 bool CK5App::ApplicationHelpContext(DWORD* context) {
     if (m_nHelpContext != 0) {
         *context = m_nHelpContext;

@@ -45,8 +45,8 @@ constexpr UINT IDD_SPLASH = 158;
 
 // The colours of the START window: eight entries, 0 black and 7 white, 1 to 6 from the registry.
 constexpr int START_WINDOW_COLOURS = 8;
-// The program menu bar's menus (popups and submenus together), its commands, and the message of a chosen entry
-// whose element has no event verb.
+// The program menu bar's menus (popups and submenus together), its commands, and the message of a chosen
+// entry whose element has no event verb.
 constexpr DWORD PROGRAM_MENU_SLOTS = 40;
 constexpr UINT PROGRAM_MENU_LOWEST_COMMAND = 1001;
 constexpr UINT PROGRAM_MENU_HIGHEST_COMMAND = 1500;
@@ -203,11 +203,12 @@ public:
     BYTE m_bRecapOpen = 0;
     BYTE m_bModalRecap = 0; // the next recap runs modally
     BYTE m_bListModal = 0;  // the vocab list runs modally with a preset type
-    int m_nRequestedListType = -1; // the START window's list type for the next List Items; -1 the modeless list
+    int m_nRequestedListType =
+        -1;                   // the START window's list type for the next List Items; -1 the modeless list
     BYTE m_bInternalPath = 1; // the list-references and create-file dialogs start on the internal file path
-    CString m_strRunRequest; // the item the run dialog chose
+    CString m_strRunRequest;  // the item the run dialog chose
     BYTE m_bVerbStackRequest = 0;
-    BYTE m_bTest = 0;        // "DISPLAY DEBUG": adds the Test command
+    BYTE m_bTest = 0;                      // "DISPLAY DEBUG": adds the Test command
     std::unique_ptr<CDialog> m_pVdfViewer; // the unit viewer, made when first used
     // The server hosts (the links themselves are server_link(1) and server_link(2)).
     CString m_strVastornHost;
@@ -259,7 +260,7 @@ public:
     CString m_strLongVersion;
     CString m_strShortVersion;
     CString m_strWindowsVersion; // the version name of the start-up's check
-    CString m_strWorkingDir;  // ends in a backslash, or ""
+    CString m_strWorkingDir;     // ends in a backslash, or ""
     CString m_strMessageDir;
     CString m_strProgramDir;
     // The program's executable (a POSIX path); its folder is the program directory.

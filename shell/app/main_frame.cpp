@@ -1,5 +1,5 @@
-// The main frame: creation of its bars, its placement, the guards of the system menu's Close, and the close of the
-// program with the shutdown.
+// The main frame: creation of its bars, its placement, the guards of the system menu's Close, and the close
+// of the program with the shutdown.
 #include "shell/app/main_frame.h"
 
 #include <cerrno>
@@ -66,7 +66,8 @@ bool placement_from_text(const std::string& text, WINDOWPLACEMENT* placement) {
             if (*p != ',') return false;
             ++p;
         }
-        bool ok = i < 2 ? read_number(&p, 0, 0xFFFFFFFFLL, &n[i]) : read_number(&p, INT32_MIN, INT32_MAX, &n[i]);
+        bool ok =
+            i < 2 ? read_number(&p, 0, 0xFFFFFFFFLL, &n[i]) : read_number(&p, INT32_MIN, INT32_MAX, &n[i]);
         if (!ok) return false;
     }
     WINDOWPLACEMENT wp{};
@@ -184,7 +185,8 @@ BOOL CMainFrame::ReadWindowPlacement(WINDOWPLACEMENT* placement) {
 void CMainFrame::SaveWindowPlacement() {
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
-    if (GetWindowPlacement(&wp)) CUtilities().SetRegistryString(PLACEMENT_SECTION, PLACEMENT_VALUE, placement_text(wp));
+    if (GetWindowPlacement(&wp))
+        CUtilities().SetRegistryString(PLACEMENT_SECTION, PLACEMENT_VALUE, placement_text(wp));
 }
 
 void CMainFrame::ShowWithPlacement(int show) {
@@ -205,7 +207,8 @@ void CMainFrame::OnClose() {
     // Nothing more is written under the program's key once the shutdown starts.
     if (CWinApp* app = AfxGetApp()) app->SetRegistryKey(nullptr);
     ShutDown();
-    // As the main window the frame is destroyed, which posts the quit message; the object goes with its window.
+    // As the main window the frame is destroyed, which posts the quit message; the object goes with its
+    // window.
     CMDIFrameWnd::OnClose();
 }
 

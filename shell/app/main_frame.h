@@ -1,8 +1,8 @@
-// CMainFrame: the program's main window, an MDI frame from resource 2 with toolbar 1, the Alter toolbar and the
-// status bar. It restores and saves its own placement and the bars' state, guards the system menu's Close, and
-// owns the one close path of the program: the Exit command, the system menu and the exit helper all arrive at
-// OnClose, which saves the placement and the Alter toolbar's lists, runs ShutDown (which releases the runtime's
-// resources in a fixed order) and destroys the window, which ends the message loop.
+// CMainFrame: the program's main window, an MDI frame from resource 2 with toolbar 1, the Alter toolbar and
+// the status bar. It restores and saves its own placement and the bars' state, guards the system menu's
+// Close, and owns the one close path of the program: the Exit command, the system menu and the exit helper
+// all arrive at OnClose, which saves the placement and the Alter toolbar's lists, runs ShutDown (which
+// releases the runtime's resources in a fixed order) and destroys the window, which ends the message loop.
 //
 // Invariant: a close request that arrives as a message while a verb runs (the system menu, Alt+F4, a close
 // message dispatched by the application's pump inside the run) is refused with a box, so the shutdown never
@@ -15,8 +15,8 @@
 
 #include <string>
 
-#include "platform/framework/ctoolbar.h"
 #include "platform/framework/cstatusbar.h"
+#include "platform/framework/ctoolbar.h"
 #include "platform/framework/mdi_frame.h"
 #include "shell/app/alter_toolbar.h"
 

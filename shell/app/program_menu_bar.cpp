@@ -20,8 +20,8 @@ UINT place_before_id(HMENU menu, LONG id) {
 
 void report_skipped(const ProgramMenuRow& row, DWORD slot) {
     CMessageFile().ShowWarning(0, "The menu entry \"" + row.text + "\" names menu " + std::to_string(slot) +
-                                      "; a program menu has menus 0 to " + std::to_string(PROGRAM_MENU_SLOTS - 1) +
-                                      ". The entry is left out.");
+                                      "; a program menu has menus 0 to " +
+                                      std::to_string(PROGRAM_MENU_SLOTS - 1) + ". The entry is left out.");
 }
 
 } // namespace
@@ -43,7 +43,8 @@ void CK5App::BuildUserMenuBar() {
             ::AppendMenu(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), row.text.c_str());
             // The popup just appended is the one greyed, wherever its slot puts it.
             if (!row.enabled)
-                ::EnableMenuItem(bar, static_cast<UINT>(::GetMenuItemCount(bar) - 1), MF_BYPOSITION | MF_GRAYED);
+                ::EnableMenuItem(bar, static_cast<UINT>(::GetMenuItemCount(bar) - 1),
+                                 MF_BYPOSITION | MF_GRAYED);
             continue;
         }
         if (row.kind == PROGRAM_MENU_SUBMENU && row.submenuSlot >= PROGRAM_MENU_SLOTS) {
@@ -60,13 +61,15 @@ void CK5App::BuildUserMenuBar() {
         case PROGRAM_MENU_ITEM: {
             const int count = ::GetMenuItemCount(holder);
             const UINT at = row.position < 0 || row.position > count ? static_cast<UINT>(count)
-                                                                      : static_cast<UINT>(row.position);
+                                                                     : static_cast<UINT>(row.position);
             ::InsertMenu(holder, at, MF_BYPOSITION | MF_STRING | checked, row.command, row.text.c_str());
-            if (!row.enabled) ::ModifyMenu(holder, at, MF_BYPOSITION | MF_STRING | MF_GRAYED, 0, row.text.c_str());
+            if (!row.enabled)
+                ::ModifyMenu(holder, at, MF_BYPOSITION | MF_STRING | MF_GRAYED, 0, row.text.c_str());
             break;
         }
         case PROGRAM_MENU_SEPARATOR:
-            ::InsertMenu(holder, place_before_id(holder, row.position), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+            ::InsertMenu(holder, place_before_id(holder, row.position), MF_BYPOSITION | MF_SEPARATOR, 0,
+                         nullptr);
             break;
         case PROGRAM_MENU_SUBMENU: {
             HMENU submenu = ::CreatePopupMenu();
@@ -75,7 +78,8 @@ void CK5App::BuildUserMenuBar() {
             ::InsertMenu(holder, at, MF_BYPOSITION | MF_POPUP | MF_STRING | checked,
                          reinterpret_cast<UINT_PTR>(submenu), row.text.c_str());
             // A greyed submenu entry no longer opens its menu: the entry just made is replaced.
-            if (!row.enabled) ::ModifyMenu(holder, at, MF_BYPOSITION | MF_STRING | MF_GRAYED, 0, row.text.c_str());
+            if (!row.enabled)
+                ::ModifyMenu(holder, at, MF_BYPOSITION | MF_STRING | MF_GRAYED, 0, row.text.c_str());
             break;
         }
         default:

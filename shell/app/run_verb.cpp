@@ -63,7 +63,8 @@ BOOL CK5App::OnUserMenuCommandDone() {
     }
     CloseSplash();
     RemoveAllMenus();
-    // The run found the form by this name made OEM; the termination verb's search takes the vocab's code page.
+    // The run found the form by this name made OEM; the termination verb's search takes the vocab's code
+    // page.
     CVerbInterpreter().RunMenuFormTerminationVerb(ansi_to_oem(item));
     if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_RUN_ENDED);
     RestoreDevelopment();

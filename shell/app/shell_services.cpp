@@ -1,6 +1,6 @@
 // The small services every part of the program uses to talk to the main window: the status line, the title,
-// the clipboard's owner, the bars around a run and the terminal window. Texts come and go in the OEM code page
-// and reach the windows in ANSI.
+// the clipboard's owner, the bars around a run and the terminal window. Texts come and go in the OEM code
+// page and reach the windows in ANSI.
 #include "platform/base/codepage.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/k5_app.h"
@@ -8,7 +8,8 @@
 
 void CK5App::SetStatusText(const std::string& oemText) {
     CMainFrame* frame = MainFrame();
-    if (frame && frame->m_wndStatusBar.m_hWnd) frame->m_wndStatusBar.SetPaneText(0, oem_to_ansi(oemText).c_str(), TRUE);
+    if (frame && frame->m_wndStatusBar.m_hWnd)
+        frame->m_wndStatusBar.SetPaneText(0, oem_to_ansi(oemText).c_str(), TRUE);
     ::PumpAppMessages();
 }
 

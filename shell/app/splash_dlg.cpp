@@ -40,7 +40,8 @@ bool read_packed(const BYTE* block, size_t size, PackedBitmap* out) {
     return true;
 }
 
-// A BMP file, without its file header, in movable zeroed memory; nullptr (after a box) when it cannot be read.
+// A BMP file, without its file header, in movable zeroed memory; nullptr (after a box) when it cannot be
+// read.
 HGLOBAL read_dib_file(CFile& file) {
     BITMAPFILEHEADER fileHeader{};
     if (file.Read(&fileHeader, sizeof fileHeader) != sizeof fileHeader || fileHeader.bfType != 0x4D42) {
@@ -180,8 +181,8 @@ void CSplashDlg::OnPaint() {
     palette->palVersion = 0x300;
     palette->palNumEntries = static_cast<WORD>(packed.colourCount);
     for (int i = 0; i < packed.colourCount; ++i)
-        palette->palPalEntry[i] = PALETTEENTRY{packed.colours[i].rgbRed, packed.colours[i].rgbGreen,
-                                               packed.colours[i].rgbBlue, 0};
+        palette->palPalEntry[i] =
+            PALETTEENTRY{packed.colours[i].rgbRed, packed.colours[i].rgbGreen, packed.colours[i].rgbBlue, 0};
     CPalette made;
     if (!made.CreatePalette(palette)) {
         GlobalUnlock(m_picture);
@@ -193,8 +194,8 @@ void CSplashDlg::OnPaint() {
     const LONG width = packed.header->biWidth;
     const LONG height = packed.header->biHeight < 0 ? -packed.header->biHeight : packed.header->biHeight;
     ::SetDIBitsToDevice(dc.m_hDC, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                        static_cast<UINT>(height), packed.bits, reinterpret_cast<const BITMAPINFO*>(packed.header),
-                        DIB_RGB_COLORS);
+                        static_cast<UINT>(height), packed.bits,
+                        reinterpret_cast<const BITMAPINFO*>(packed.header), DIB_RGB_COLORS);
     ::SelectPalette(dc.m_hDC, previous, FALSE);
     GlobalUnlock(m_picture);
 }

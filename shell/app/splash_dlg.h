@@ -1,11 +1,12 @@
 // CSplashDlg: the borderless window shown over the main window for a few seconds: the built-in picture with
-// the version text (development mode), or a program's own picture file placed and sized by its first menu form.
+// the version text (development mode), or a program's own picture file placed and sized by its first menu
+// form.
 
 #pragma once
 
+#include "platform/base/global_memory.h"
 #include "platform/framework/cdialog.h"
 #include "platform/framework/gdi_wrappers.h"
-#include "platform/base/global_memory.h"
 
 // The splash window's template and its built-in picture.
 constexpr UINT IDB_SPLASH = 320;
@@ -21,7 +22,8 @@ constexpr const char* SPLASH_SOUND_FILE = "K5-start.wav";
 
 // The boxes of a splash that cannot be shown or painted.
 constexpr const char* SPLASH_RESOURCE_ERROR_TEXT = "Error loading the splash bitmap resource";
-constexpr const char* SPLASH_OPEN_ERROR_TEXT = "Error opening BMP file for splash window.  The file may not exist.";
+constexpr const char* SPLASH_OPEN_ERROR_TEXT =
+    "Error opening BMP file for splash window.  The file may not exist.";
 constexpr const char* SPLASH_READ_ERROR_TEXT =
     "Error loading the splash bitmap file.  Are you sure the file exists?";
 constexpr const char* SPLASH_NO_PALETTE_TEXT = "DIB may not have palette";

@@ -30,7 +30,9 @@ constexpr LONG MESSAGE_STARTED = 51182;
 constexpr LONG MESSAGE_SETTINGS_CREATED = 51005;
 constexpr LONG MESSAGE_SETTINGS_NOT_CREATED = 51013;
 
-std::string text_of(const CString& s) { return std::string(static_cast<LPCSTR>(s)); }
+std::string text_of(const CString& s) {
+    return std::string(static_cast<LPCSTR>(s));
+}
 
 } // namespace
 
@@ -52,7 +54,8 @@ int CStartup::Initialize() {
     if (!CStandardLookup().OpenStandardsFile()) ExitProgram(EXIT_STANDARDS);
 
     OpenSettingsFile();
-    app->m_bWriteNounsBack = utilities.GetKeyValue("WRITE NOUNS", "NO", text_of(app->m_strSettingsPath)) != "NO";
+    app->m_bWriteNounsBack =
+        utilities.GetKeyValue("WRITE NOUNS", "NO", text_of(app->m_strSettingsPath)) != "NO";
     app_settings.write_nouns_back = app->m_bWriteNounsBack;
     CVocab vocab;
     if (!vocab.Open(path_join(text_of(app->m_strWorkingDir), VOCAB_FILE_NAME), app->m_bWriteNounsBack))

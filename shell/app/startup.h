@@ -21,10 +21,11 @@ constexpr int EXIT_RUN_ENDED = 30;
 constexpr int EXIT_UNSUPPORTED_SYSTEM = 33;
 
 // Texts of the start-up's own boxes (the message file may not be open yet).
-constexpr const char* NO_MESSAGE_FILE_TEXT =
-    "No message file OLMSG.VDF could be found in the directory indicated by the various options (if any entry "
-    "was made), in the current directory or in the directory where the K5.EXE resides that is associated with "
-    "the VDF files.  Ostrel 5 will now abort.";
+constexpr const char* NO_MESSAGE_FILE_TEXT = "No message file OLMSG.VDF could be found in the directory "
+                                             "indicated by the various options (if any entry "
+                                             "was made), in the current directory or in the directory where "
+                                             "the K5.EXE resides that is associated with "
+                                             "the VDF files.  Ostrel 5 will now abort.";
 constexpr const char* STATION_CORRECTED_TEXT =
     "Your process ID was an invalid number.  It has been changed to 0 (zero).";
 constexpr const char* LOCKING_DISABLED_TEXT =

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/config/app_settings.h"
-#include "runtime/debugger/debugger_state.h"
 #include "core/config/runtime_config.h"
 #include "core/config/serial_chars.h"
 #include "core/messages/message_file.h"
@@ -15,6 +14,7 @@
 #include "core/util/utilities.h"
 #include "core/values/standard_cells.h"
 #include "platform/base/system_info.h"
+#include "runtime/debugger/debugger_state.h"
 #include "runtime/device/output_device.h"
 #include "runtime/net/server_link.h"
 #include "runtime/print/printer.h"
@@ -46,7 +46,9 @@ public:
     explicit RegistrySection(const char* section) : section_(section) {}
     int Int(const char* name, int def) { return utilities_.GetRegistryInt(section_, name, def); }
     int Switch(const char* name, int def) { return Int(name, def) != 0 ? 1 : 0; }
-    std::string Text(const char* name, const char* def) { return utilities_.GetRegistryString(section_, name, def); }
+    std::string Text(const char* name, const char* def) {
+        return utilities_.GetRegistryString(section_, name, def);
+    }
 
 private:
     CUtilities utilities_;
@@ -116,7 +118,8 @@ COLORREF start_colour(const CK5App* app, int index) {
 
 void read_start_window_settings(CK5App* app) {
     RegistrySection start(START_SECTION);
-    const char* names[] = {"Red Color", "Green Color", "Yellow Color", "Blue Color", "Magenta Color", "Cyan Color"};
+    const char* names[] = {"Red Color",  "Green Color",   "Yellow Color",
+                           "Blue Color", "Magenta Color", "Cyan Color"};
     const int defaults[] = {255, 65280, 65535, 16711680, 16711935, 16776960};
     app->m_startColours[0] = 0;
     for (int i = 0; i < 6; ++i)
@@ -209,9 +212,9 @@ int CStartup::ReadRegistrySettings() {
     RegistrySection init(INIT_SECTION);
     app->m_bUpperCase = init.Switch("Lower To Upper Case", 0);
     app_settings.lower_to_upper = app->m_bUpperCase;
-    app->m_strLogPath = (std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) +
-                         init.Text("Log File Name", "ostrel.log"))
-                            .c_str();
+    app->m_strLogPath =
+        (std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) + init.Text("Log File Name", "ostrel.log"))
+            .c_str();
     app_settings.log_path = static_cast<LPCSTR>(app->m_strLogPath);
     app->m_nWrapMode = init.Int("Wrap Mode", 1);
     app->m_nEditorRightClick = init.Int("Editor Right Click", 0);

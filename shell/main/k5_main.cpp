@@ -1,18 +1,18 @@
-// Entry point of k5: the application object and the framework's start. The exit helper unwinds to here with the
-// program's exit code, which becomes the process status (0 for the normal ends 0 and 30).
+// Entry point of k5: the application object and the framework's start. The exit helper unwinds to here with
+// the program's exit code, which becomes the process status (0 for the normal ends 0 and 30).
 #include "forms/dialogs/verb_dialogs.h"
 #include "forms/runtime/form_run_state.h"
 #include "platform/base/exit_seam.h"
-#include "runtime/debugger/runtime_error_report.h"
 #include "platform/display/display.h"
 #include "platform/framework/winapp.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/desktop.h"
+#include "runtime/debugger/runtime_error_report.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/k5_app.h"
 
-// The drawing layer's objects are made first, so that they outlive the application object, whose destruction at
-// the process's end frees the dialogs' brush.
+// The drawing layer's objects are made first, so that they outlive the application object, whose destruction
+// at the process's end frees the dialogs' brush.
 static const bool drawing_ready = ::GetStockObject(WHITE_BRUSH) != nullptr;
 // The one application object, made before main runs.
 static CK5App theApp;

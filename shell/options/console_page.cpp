@@ -26,8 +26,15 @@ void COptionsConsolePage::DoDataExchange(CDataExchange* dx) {
 }
 
 void COptionsConsolePage::ReadSettings() {
-    LoadTexts({{IDOK, 54452}, {IDCANCEL, 54453}, {711, 54451}, {712, 54454}, {714, 54455}, {715, 54456},
-               {519, 54457}, {516, 54458}, {718, 54459}});
+    LoadTexts({{IDOK, 54452},
+               {IDCANCEL, 54453},
+               {711, 54451},
+               {712, 54454},
+               {714, 54455},
+               {715, 54456},
+               {519, 54457},
+               {516, 54458},
+               {718, 54459}});
     CUtilities utilities;
     m_nStoredDelay = m_nDelay = utilities.GetMachineRegistryInt(kSection, "Keyboard Delay", 200);
     ShowNumber(IDC_CONSOLE_DELAY, m_nDelay);

@@ -15,15 +15,18 @@ namespace {
 
 const char* const kInternalManagers[] = {"VDF", "BTRIEVE"};
 const char* const kExternalManagers[] = {"VDF", "BTRIEVE", "VASTORN"};
-const char* const kRecordSizes[] = {"8192",   "16384",   "32768",   "57000",   "65536",   "131072",
-                                    "262144", "524288",  "1048576", "2097152", "4194304", "8388608"};
+const char* const kRecordSizes[] = {"8192",   "16384",  "32768",   "57000",   "65536",   "131072",
+                                    "262144", "524288", "1048576", "2097152", "4194304", "8388608"};
 constexpr int STATUS_TAB_STOP = 15; // dialog units
-constexpr const char* kBtrieveFilter = "Btrieve Files (*.btr)|*.btr|VDF Files (*.vdf)|*.vdf|All Files (*.*)|*.*||";
-constexpr const char* kVdfFilter = "VDF Files (*.vdf)|*.vdf|Btrieve Files (*.btr)|*.btr|All Files (*.*)|*.*||";
+constexpr const char* kBtrieveFilter =
+    "Btrieve Files (*.btr)|*.btr|VDF Files (*.vdf)|*.vdf|All Files (*.*)|*.*||";
+constexpr const char* kVdfFilter =
+    "VDF Files (*.vdf)|*.vdf|Btrieve Files (*.btr)|*.btr|All Files (*.*)|*.*||";
 
 template <size_t N> void fill_texts(CComboBox& box, const char* const (&texts)[N]) {
     box.ResetContent();
-    for (size_t i = 0; i < N; ++i) box.InsertString(static_cast<int>(i), texts[i]);
+    for (size_t i = 0; i < N; ++i)
+        box.InsertString(static_cast<int>(i), texts[i]);
 }
 
 // The selected item's text, or `current` when none is selected: typed text is not taken.
@@ -69,10 +72,22 @@ void COptionsFilesPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void COptionsFilesPage::ReadSettings() {
-    LoadTexts({{IDOK, 54102}, {IDCANCEL, 54103}, {308, 54104}, {224, 54105}, {IDC_FILES_INTERNAL_BROWSE, 54107},
-               {225, 54106}, {IDC_FILES_EXTERNAL_BROWSE, 54107}, {309, 54108}, {311, 54109}, {312, 54110},
-               {IDC_FILES_NUMERIC_REFS, 54111}, {IDC_FILES_NETWORK_LOCKING, 54118}, {319, 54112},
-               {IDC_FILES_INTERNAL_LOCKING, 54113}, {IDC_FILES_EXTERNAL_LOCKING, 54114}, {382, 54117}});
+    LoadTexts({{IDOK, 54102},
+               {IDCANCEL, 54103},
+               {308, 54104},
+               {224, 54105},
+               {IDC_FILES_INTERNAL_BROWSE, 54107},
+               {225, 54106},
+               {IDC_FILES_EXTERNAL_BROWSE, 54107},
+               {309, 54108},
+               {311, 54109},
+               {312, 54110},
+               {IDC_FILES_NUMERIC_REFS, 54111},
+               {IDC_FILES_NETWORK_LOCKING, 54118},
+               {319, 54112},
+               {IDC_FILES_INTERNAL_LOCKING, 54113},
+               {IDC_FILES_EXTERNAL_LOCKING, 54114},
+               {382, 54117}});
     m_strInternalDir = m_strStoredInternalDir = runtime_config.internal_file_path;
     m_strExternalDir = m_strStoredExternalDir = runtime_config.external_file_path;
     SetDlgItemText(IDC_FILES_INTERNAL_DIR, m_strInternalDir.c_str());

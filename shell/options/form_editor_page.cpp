@@ -69,9 +69,21 @@ void COptionsFormEditorPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void COptionsFormEditorPage::ReadSettings() {
-    LoadTexts({{IDOK, 54151}, {IDCANCEL, 54152}, {274, 54153}, {264, 54154}, {IDC_GRAPHED_SHOW_GRID, 54155},
-               {IDC_GRAPHED_SNAP_POSITION, 54156}, {IDC_GRAPHED_SNAP_SIZE, 54157}, {275, 54159}, {267, 54160},
-               {269, 54161}, {268, 54162}, {270, 54163}, {276, 54164}, {277, 54165}, {278, 54166},
+    LoadTexts({{IDOK, 54151},
+               {IDCANCEL, 54152},
+               {274, 54153},
+               {264, 54154},
+               {IDC_GRAPHED_SHOW_GRID, 54155},
+               {IDC_GRAPHED_SNAP_POSITION, 54156},
+               {IDC_GRAPHED_SNAP_SIZE, 54157},
+               {275, 54159},
+               {267, 54160},
+               {269, 54161},
+               {268, 54162},
+               {270, 54163},
+               {276, 54164},
+               {277, 54165},
+               {278, 54166},
                {IDC_GRAPHED_PROMPT, 54158}});
     CK5App* app = K5App();
     FillNumbers(m_gridBox, GRID_FIRST, GRID_LAST, 1, "% 2u");
@@ -80,7 +92,8 @@ void COptionsFormEditorPage::ReadSettings() {
         CheckDlgButton(flag.control, app->*flag.copy ? BST_CHECKED : BST_UNCHECKED);
     for (const MarginField& margin : kMargins) {
         char text[16];
-        std::snprintf(text, sizeof text, "%2u", static_cast<unsigned>(app->*margin.copy)); // as "% 2u": no sign for unsigned
+        std::snprintf(text, sizeof text, "%2u",
+                      static_cast<unsigned>(app->*margin.copy)); // as "% 2u": no sign for unsigned
         SetDlgItemText(margin.control, text);
     }
     m_nTrackerStyle = app->m_nTrackerStyle;

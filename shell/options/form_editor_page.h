@@ -1,7 +1,7 @@
 // COptionsFormEditorPage (template 153): the working settings of the graphical form editor (user registry,
-// "Graphed"): the snapping grid, the four margins, the selection tracker's look and the question before saving.
-// The page shows the application's copies and on OK updates each copy with its registry value, so a change
-// holds at once.
+// "Graphed"): the snapping grid, the four margins, the selection tracker's look and the question before
+// saving. The page shows the application's copies and on OK updates each copy with its registry value, so a
+// change holds at once.
 #pragma once
 
 #include "shell/options/options_page.h"

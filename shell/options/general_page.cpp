@@ -17,8 +17,8 @@ constexpr const char* kInitSection = "Initialization";
 constexpr int STATION_LAST = 255;
 constexpr LONG MESSAGE_DIR_PLACEHOLDER = 54249;
 
-// The colour entries: registry value, section, default (a Windows colour value), and whether a change asks for
-// the restart notice.
+// The colour entries: registry value, section, default (a Windows colour value), and whether a change asks
+// for the restart notice.
 struct ColourEntry {
     const char* name;
     const char* section;
@@ -43,8 +43,8 @@ constexpr ColourEntry kEntries[GENERAL_COLOUR_COUNT] = {
 // Entry 0 is stored as 0 while it is the default.
 constexpr int DIALOG_COLOUR_ENTRY = 0;
 
-constexpr COLORREF kCustomColours[16] = {255,     65280,   16711680, 16776960, 16711935, 65535,
-                                         16777215, 0,      4590546,  4091146,  12982838, 15445338,
+constexpr COLORREF kCustomColours[16] = {255,      65280,   16711680, 16776960, 16711935, 65535,
+                                         16777215, 0,       4590546,  4091146,  12982838, 15445338,
                                          14199513, 1741493, 10461087, 5987163};
 
 const char* const kDecimalValues[2] = {"EUROPE", "US"};
@@ -83,10 +83,22 @@ void COptionsGeneralPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void COptionsGeneralPage::ReadSettings() {
-    LoadTexts({{IDOK, 54201}, {IDCANCEL, 54202}, {281, 54203}, {282, 54244}, {283, 54245}, {305, 54204},
-               {IDC_GENERAL_DEFAULT_COLOUR, 54206}, {IDC_GENERAL_CHOOSE_COLOUR, 54205}, {613, 54219},
-               {352, 54242}, {732, 54218}, {IDC_GENERAL_WRITE_NOUNS, 54243}, {IDC_GENERAL_ERROR_BEEP, 54246},
-               {IDC_GENERAL_BEEP_SOUND, 54247}, {604, 54234}, {IDC_GENERAL_BROWSE, 54248}});
+    LoadTexts({{IDOK, 54201},
+               {IDCANCEL, 54202},
+               {281, 54203},
+               {282, 54244},
+               {283, 54245},
+               {305, 54204},
+               {IDC_GENERAL_DEFAULT_COLOUR, 54206},
+               {IDC_GENERAL_CHOOSE_COLOUR, 54205},
+               {613, 54219},
+               {352, 54242},
+               {732, 54218},
+               {IDC_GENERAL_WRITE_NOUNS, 54243},
+               {IDC_GENERAL_ERROR_BEEP, 54246},
+               {IDC_GENERAL_BEEP_SOUND, 54247},
+               {604, 54234},
+               {IDC_GENERAL_BROWSE, 54248}});
     CK5App* app = K5App();
     CMessageFile messages;
     m_nDecimal = app->m_bUSNumbers ? 1 : 0;
@@ -119,10 +131,11 @@ void COptionsGeneralPage::ReadSettings() {
     m_errorBeep.SetCheck(app->m_bErrorBeep ? BST_CHECKED : BST_UNCHECKED);
     m_beepSound.SetCheck(app->m_bBeepWithSound ? BST_CHECKED : BST_UNCHECKED);
 
-    m_strMessageDir = m_strStoredMessageDir = utilities.GetRegistryString(kInitSection, "OLMSG and OLSTD Path", "");
-    SetDlgItemText(IDC_GENERAL_MESSAGE_DIR,
-                   m_strMessageDir.empty() ? messages.LoadText(MESSAGE_DIR_PLACEHOLDER).c_str()
-                                           : m_strMessageDir.c_str());
+    m_strMessageDir = m_strStoredMessageDir =
+        utilities.GetRegistryString(kInitSection, "OLMSG and OLSTD Path", "");
+    SetDlgItemText(IDC_GENERAL_MESSAGE_DIR, m_strMessageDir.empty()
+                                                ? messages.LoadText(MESSAGE_DIR_PLACEHOLDER).c_str()
+                                                : m_strMessageDir.c_str());
     SetDlgItemText(IDC_GENERAL_WORKING_DIR,
                    (messages.GetText(54236) + static_cast<LPCSTR>(app->m_strWorkingDir)).c_str());
     SetDlgItemText(IDC_GENERAL_PROGRAM_DIR,
@@ -187,8 +200,9 @@ void COptionsGeneralPage::OnDefaultColour() {
 void COptionsGeneralPage::OnBrowse() {
     std::string dir = TextIn(IDC_GENERAL_MESSAGE_DIR);
     if (dir == CMessageFile().LoadText(MESSAGE_DIR_PLACEHOLDER)) dir.clear();
-    const std::string chosen = BrowseForDirectory("olmsg.vdf", "olmsg.vdf File (olmsg.vdf)|olmsg.vdf|All Files (*.*)|*.*||",
-                                                  "OLMSG.VDF and OLSTD.VDF Path", dir);
+    const std::string chosen =
+        BrowseForDirectory("olmsg.vdf", "olmsg.vdf File (olmsg.vdf)|olmsg.vdf|All Files (*.*)|*.*||",
+                           "OLMSG.VDF and OLSTD.VDF Path", dir);
     if (chosen.empty()) return;
     m_strMessageDir = chosen;
     SetDlgItemText(IDC_GENERAL_MESSAGE_DIR, chosen.c_str());

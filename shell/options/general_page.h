@@ -1,8 +1,9 @@
-// COptionsGeneralPage (template 154): the system-wide settings: the language of the message texts, the decimal
-// convention, the station number, the application help file and help kind, writing nouns back, the two beep
-// settings, the directory of the message and standards files, and thirteen named colours. It also shows the
-// working and program directories. Language, help file, help kind, writing nouns back and the beeps change the
-// application's copies at once; most other changes take effect at the next start (the settings notice says so).
+// COptionsGeneralPage (template 154): the system-wide settings: the language of the message texts, the
+// decimal convention, the station number, the application help file and help kind, writing nouns back, the
+// two beep settings, the directory of the message and standards files, and thirteen named colours. It also
+// shows the working and program directories. Language, help file, help kind, writing nouns back and the beeps
+// change the application's copies at once; most other changes take effect at the next start (the settings
+// notice says so).
 #pragma once
 
 #include <string>

@@ -27,15 +27,24 @@ constexpr int FOLLOW_X = 4, FOLLOW_Y = 29;
 
 std::unique_ptr<COptionsPage> make_options_page(int tab, CWnd* parent) {
     switch (tab) {
-    case 0: return std::make_unique<COptionsConsolePage>(parent);
-    case 1: return std::make_unique<COptionsServerPage>(parent);
-    case 2: return std::make_unique<COptionsEditorPage>(parent);
-    case 3: return std::make_unique<COptionsFormEditorPage>(parent);
-    case 4: return std::make_unique<COptionsFilesPage>(parent);
-    case 5: return std::make_unique<COptionsPrintPage>(parent);
-    case 6: return std::make_unique<COptionsTerminalPage>(parent);
-    case 7: return std::make_unique<COptionsGeneralPage>(parent);
-    default: return nullptr;
+    case 0:
+        return std::make_unique<COptionsConsolePage>(parent);
+    case 1:
+        return std::make_unique<COptionsServerPage>(parent);
+    case 2:
+        return std::make_unique<COptionsEditorPage>(parent);
+    case 3:
+        return std::make_unique<COptionsFormEditorPage>(parent);
+    case 4:
+        return std::make_unique<COptionsFilesPage>(parent);
+    case 5:
+        return std::make_unique<COptionsPrintPage>(parent);
+    case 6:
+        return std::make_unique<COptionsTerminalPage>(parent);
+    case 7:
+        return std::make_unique<COptionsGeneralPage>(parent);
+    default:
+        return nullptr;
     }
 }
 
@@ -103,8 +112,8 @@ void COptionsDlg::OnSelChange(NMHDR*, LRESULT* result) {
     if (!page->Create(page->TemplateId(), &m_tab)) return;
     m_pPage = std::move(page);
     m_pPage->SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER);
-    // Shown without being activated: the sheet keeps the focus, and no field of the page is entered (and left,
-    // with its check) by the page's opening.
+    // Shown without being activated: the sheet keeps the focus, and no field of the page is entered (and
+    // left, with its check) by the page's opening.
     m_pPage->ShowWindow(SW_SHOWNOACTIVATE);
     m_bPageShown = 1;
     SetFocus();
@@ -125,7 +134,8 @@ void COptionsDlg::OnMove(int x, int y) {
 }
 
 BOOL COptionsDlg::OnHelpInfo(HELPINFO* info) {
-    if (info->iContextType == HELPINFO_WINDOW) ::HtmlHelp(m_hWnd, "ostmenu.chm", HH_HELP_CONTEXT, OPTIONS_HELP_CONTEXT);
+    if (info->iContextType == HELPINFO_WINDOW)
+        ::HtmlHelp(m_hWnd, "ostmenu.chm", HH_HELP_CONTEXT, OPTIONS_HELP_CONTEXT);
     return CDialog::OnHelpInfo(info);
 }
 

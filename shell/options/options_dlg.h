@@ -4,8 +4,8 @@
 // nothing itself: each page writes its own changes when its own OK is pressed (options_page.h).
 //
 // Invariant: at most one page exists; it is owned by the sheet from its creation until the next tab change or
-// the sheet's end, whichever comes first, and while the page-shown flag is 1 it follows the sheet when the sheet
-// moves.
+// the sheet's end, whichever comes first, and while the page-shown flag is 1 it follows the sheet when the
+// sheet moves.
 #pragma once
 
 #include <memory>

@@ -26,7 +26,8 @@ std::string settings_path() {
 } // namespace
 
 COptionsPage::COptionsPage(UINT templateId, CWnd* parent, LONG hintMessage, int okLeftInset)
-    : CDialog(templateId, parent), m_templateId(templateId), m_hintMessage(hintMessage), m_okLeftInset(okLeftInset) {}
+    : CDialog(templateId, parent), m_templateId(templateId), m_hintMessage(hintMessage),
+      m_okLeftInset(okLeftInset) {}
 
 BOOL COptionsPage::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -37,7 +38,8 @@ BOOL COptionsPage::OnInitDialog() {
         m_savedStatus = K5App()->GetStatusText();
         K5App()->SetStatusText(CMessageFile().GetText(m_hintMessage));
     }
-    // The sheet keeps the focus when it shows a page: no field of the page is entered (or left) by opening it.
+    // The sheet keeps the focus when it shows a page: no field of the page is entered (or left) by opening
+    // it.
     return FALSE;
 }
 
@@ -77,7 +79,8 @@ BOOL COptionsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const bool control_message = lParam != 0;
     const bool leaving = code == EN_KILLFOCUS || code == CBN_KILLFOCUS || code == BN_KILLFOCUS;
     if (control_message && leaving && m_bEnding) return TRUE;
-    if (control_message && (code == EN_CHANGE || code == CBN_EDITCHANGE || code == CBN_SELCHANGE || code == BN_CLICKED))
+    if (control_message &&
+        (code == EN_CHANGE || code == CBN_EDITCHANGE || code == CBN_SELCHANGE || code == BN_CLICKED))
         m_edited.insert(control);
     const BOOL handled = CDialog::OnCommand(wParam, lParam);
     if (control_message && leaving) m_edited.erase(control);
@@ -96,7 +99,8 @@ void COptionsPage::RestoreStatus() {
 
 void COptionsPage::LoadTexts(std::initializer_list<PageText> texts) {
     CMessageFile messages;
-    for (const PageText& t : texts) SetDlgItemText(t.control, messages.LoadText(t.message).c_str());
+    for (const PageText& t : texts)
+        SetDlgItemText(t.control, messages.LoadText(t.message).c_str());
 }
 
 void COptionsPage::FillNumbers(CComboBox& box, int first, int last, int step, const char* format) {
@@ -150,8 +154,8 @@ std::string COptionsPage::TextIn(int control) const {
 
 std::string COptionsPage::BrowseForDirectory(const char* fileName, const char* filter, const char* title,
                                              const std::string& initialDir) {
-    CFileDialog dialog(TRUE, nullptr, fileName, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR,
-                       filter, this);
+    CFileDialog dialog(TRUE, nullptr, fileName,
+                       OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR, filter, this);
     dialog.m_ofn.lpstrTitle = title;
     dialog.m_ofn.lpstrInitialDir = initialDir.c_str();
     if (dialog.DoModal() != IDOK) return std::string();

@@ -1,7 +1,7 @@
 // COptionsPage: what the eight pages of the options sheet share. A page is a modeless dialog over its own
-// template (popup, no caption), made and deleted by the sheet (options_dlg.h). It reads its settings once when
-// it opens and keeps them as its stored values; its own OK writes only the values that differ and its Cancel
-// writes nothing; either hides the page and leaves the sheet open.
+// template (popup, no caption), made and deleted by the sheet (options_dlg.h). It reads its settings once
+// when it opens and keeps them as its stored values; its own OK writes only the values that differ and its
+// Cancel writes nothing; either hides the page and leaves the sheet open.
 //
 // Invariants kept here for every page:
 // - OK runs the page's field checks again (the checks that run when a field loses the focus) for every field
@@ -40,16 +40,16 @@ protected:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-    // The page's own steps: reading the settings into the controls, the checks a field makes when it loses the
-    // focus (run again by OK for the fields Edited names), and the writes of OK.
+    // The page's own steps: reading the settings into the controls, the checks a field makes when it loses
+    // the focus (run again by OK for the fields Edited names), and the writes of OK.
     virtual void ReadSettings() = 0;
     virtual void CheckFields() {}
     virtual void SaveChanges() = 0;
 
     // Texts of controls from the message file (ANSI).
     void LoadTexts(std::initializer_list<PageText> texts);
-    // A combo box filled with the numbers first, first + step, ... last, each item placed at its index in that
-    // run with the number as its item data, its text formatted with `format`.
+    // A combo box filled with the numbers first, first + step, ... last, each item placed at its index in
+    // that run with the number as its item data, its text formatted with `format`.
     static void FillNumbers(CComboBox& box, int first, int last, int step, const char* format);
     // Items whose item data is their index, texts from messages.
     void FillMessages(CComboBox& box, LONG firstMessage, int count);
@@ -63,8 +63,8 @@ protected:
     std::string TextIn(int control) const;
     // True when the user changed the control (typed, chose an item, clicked) since its last check.
     bool Edited(int control) const { return m_edited.count(control) != 0; }
-    // An Open dialog (Explorer style, hiding read-only, the path must exist, the current directory kept) used to
-    // pick a directory: the folder of the chosen file with its trailing backslash, or "" when nothing was
+    // An Open dialog (Explorer style, hiding read-only, the path must exist, the current directory kept) used
+    // to pick a directory: the folder of the chosen file with its trailing backslash, or "" when nothing was
     // chosen.
     std::string BrowseForDirectory(const char* fileName, const char* filter, const char* title,
                                    const std::string& initialDir);
@@ -73,7 +73,8 @@ protected:
     RECT SwatchRect(int combo) const;
     void PaintSwatch(CDC& dc, int combo, COLORREF colour) const;
 
-    // Registry writes under the program's key; a failure is reported and remembered (the page then stays open).
+    // Registry writes under the program's key; a failure is reported and remembered (the page then stays
+    // open).
     bool WriteUserInt(const char* section, const char* name, int value);
     bool WriteMachineInt(const char* section, const char* name, int value);
     bool WriteUserString(const char* section, const char* name, const std::string& value);

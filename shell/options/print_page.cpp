@@ -18,12 +18,11 @@ constexpr const char* kSection = "Print";
 constexpr int POINTS_PER_INCH = 72;
 
 // The value fields, all disabled.
-constexpr int kValueFields[] = {IDC_PRINT_DEFAULT_NAME, IDC_PRINT_DEFAULT_SIZE, IDC_PRINT_DEFAULT_WEIGHT,
-                                IDC_PRINT_DEFAULT_STYLE, IDC_PRINT_CODE_NAME,    IDC_PRINT_CODE_SIZE,
-                                IDC_PRINT_CODE_WEIGHT,  IDC_PRINT_CODE_STYLE,    IDC_PRINT_PAGE_HEIGHT,
-                                IDC_PRINT_PAGE_WIDTH,   IDC_PRINT_LEFT,          IDC_PRINT_TOP,
-                                IDC_PRINT_RIGHT,        IDC_PRINT_BOTTOM,        IDC_PRINT_PAPER_CODE,
-                                IDC_PRINT_ORIENTATION};
+constexpr int kValueFields[] = {
+    IDC_PRINT_DEFAULT_NAME, IDC_PRINT_DEFAULT_SIZE, IDC_PRINT_DEFAULT_WEIGHT, IDC_PRINT_DEFAULT_STYLE,
+    IDC_PRINT_CODE_NAME,    IDC_PRINT_CODE_SIZE,    IDC_PRINT_CODE_WEIGHT,    IDC_PRINT_CODE_STYLE,
+    IDC_PRINT_PAGE_HEIGHT,  IDC_PRINT_PAGE_WIDTH,   IDC_PRINT_LEFT,           IDC_PRINT_TOP,
+    IDC_PRINT_RIGHT,        IDC_PRINT_BOTTOM,       IDC_PRINT_PAPER_CODE,     IDC_PRINT_ORIENTATION};
 
 std::string number_text(int value) {
     char text[16];
@@ -50,11 +49,18 @@ END_MESSAGE_MAP()
 COptionsPrintPage::COptionsPrintPage(CWnd* parent) : COptionsPage(IDD_OPTIONS_PRINT, parent, 54080, 40) {}
 
 void COptionsPrintPage::ReadSettings() {
-    LoadTexts({{IDOK, 54051}, {IDCANCEL, 54052}, {227, 54053}, {223, 54054}, {229, 54055}, {230, 54056},
-               {233, 54057}, {IDC_PRINT_DEFAULT_CHANGE, 54070}, {235, 54058}, {224, 54059}, {238, 54060},
-               {239, 54061}, {241, 54062}, {IDC_PRINT_CODE_CHANGE, 54070}, {245, 54063}, {246, 54064},
-               {248, 54065}, {250, 54066}, {254, 54067}, {252, 54068}, {259, 54069}, {354, 54071}, {355, 54072},
-               {IDC_PRINT_PAGE_SETUP, 54070}});
+    LoadTexts({{IDOK, 54051}, {IDCANCEL, 54052},
+               {227, 54053},  {223, 54054},
+               {229, 54055},  {230, 54056},
+               {233, 54057},  {IDC_PRINT_DEFAULT_CHANGE, 54070},
+               {235, 54058},  {224, 54059},
+               {238, 54060},  {239, 54061},
+               {241, 54062},  {IDC_PRINT_CODE_CHANGE, 54070},
+               {245, 54063},  {246, 54064},
+               {248, 54065},  {250, 54066},
+               {254, 54067},  {252, 54068},
+               {259, 54069},  {354, 54071},
+               {355, 54072},  {IDC_PRINT_PAGE_SETUP, 54070}});
     const CPrinter& engine = app_printer();
     m_settings.defaults = engine.defaults;
     m_settings.code = engine.code;
@@ -68,14 +74,15 @@ void COptionsPrintPage::ReadSettings() {
     m_settings.paperSize = engine.storedPaperSize;
     ShowFont(m_settings.defaults, IDC_PRINT_DEFAULT_NAME, IDC_PRINT_DEFAULT_SIZE, IDC_PRINT_DEFAULT_WEIGHT,
              IDC_PRINT_DEFAULT_STYLE);
-    ShowFont(m_settings.code, IDC_PRINT_CODE_NAME, IDC_PRINT_CODE_SIZE, IDC_PRINT_CODE_WEIGHT, IDC_PRINT_CODE_STYLE);
+    ShowFont(m_settings.code, IDC_PRINT_CODE_NAME, IDC_PRINT_CODE_SIZE, IDC_PRINT_CODE_WEIGHT,
+             IDC_PRINT_CODE_STYLE);
     ShowPage();
     for (int field : kValueFields)
         if (CWnd* control = GetDlgItem(field)) control->EnableWindow(FALSE);
 }
 
-void COptionsPrintPage::ShowFont(const PrintFontStyle& font, int nameControl, int sizeControl, int weightControl,
-                                 int styleControl) {
+void COptionsPrintPage::ShowFont(const PrintFontStyle& font, int nameControl, int sizeControl,
+                                 int weightControl, int styleControl) {
     SetDlgItemText(nameControl, font.face.c_str());
     SetDlgItemText(sizeControl, number_text(font.size).c_str());
     SetDlgItemText(weightControl, number_text(font.weight).c_str());
@@ -127,7 +134,8 @@ void COptionsPrintPage::OnChangeDefaultFont() {
 
 void COptionsPrintPage::OnChangeCodeFont() {
     ChangeFont(m_settings.code);
-    ShowFont(m_settings.code, IDC_PRINT_CODE_NAME, IDC_PRINT_CODE_SIZE, IDC_PRINT_CODE_WEIGHT, IDC_PRINT_CODE_STYLE);
+    ShowFont(m_settings.code, IDC_PRINT_CODE_NAME, IDC_PRINT_CODE_SIZE, IDC_PRINT_CODE_WEIGHT,
+             IDC_PRINT_CODE_STYLE);
 }
 
 // The page-setup dialog works in hundredths of a millimetre; the printer settings handed to it hold the paper
@@ -157,7 +165,8 @@ void COptionsPrintPage::OnPageSetup() {
     setup.hDevMode = block;
     setup.Flags = PSD_DISABLEPRINTER | PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
     setup.ptPaperSize = {m_settings.width * 10, m_settings.height * 10};
-    setup.rtMargin = {m_settings.left * 10, m_settings.top * 10, m_settings.right * 10, m_settings.bottom * 10};
+    setup.rtMargin = {m_settings.left * 10, m_settings.top * 10, m_settings.right * 10,
+                      m_settings.bottom * 10};
     if (PageSetupDlgA(&setup)) {
         m_settings.width = setup.ptPaperSize.x / 10;
         m_settings.height = setup.ptPaperSize.y / 10;

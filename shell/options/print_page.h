@@ -1,10 +1,10 @@
-// COptionsPrintPage (template 150): the print engine's defaults: the default font and the code font, the paper
-// size, orientation and margins (user registry, "Print"). Nothing is typed: every value field is a disabled
-// edit, and the three Change buttons open the font dialog or the page-setup dialog. OK puts the changes into
-// the print engine at once and writes them; Cancel drops what the Change buttons chose.
+// COptionsPrintPage (template 150): the print engine's defaults: the default font and the code font, the
+// paper size, orientation and margins (user registry, "Print"). Nothing is typed: every value field is a
+// disabled edit, and the three Change buttons open the font dialog or the page-setup dialog. OK puts the
+// changes into the print engine at once and writes them; Cancel drops what the Change buttons chose.
 //
-// The page works on a copy of the engine's settings: lengths in tenths of a millimetre, orientation 1 portrait
-// or 2 landscape, the paper-size code of the printer settings.
+// The page works on a copy of the engine's settings: lengths in tenths of a millimetre, orientation 1
+// portrait or 2 landscape, the paper-size code of the printer settings.
 #pragma once
 
 #include "runtime/print/printer.h"
@@ -34,7 +34,7 @@ constexpr int IDC_PRINT_PAGE_SETUP = 258;
 // The page's settings, as the engine holds them.
 struct PrintPageSettings {
     PrintFontStyle defaults, code;
-    int height = 0, width = 0;                   // tenths of a millimetre
+    int height = 0, width = 0;                    // tenths of a millimetre
     int left = 0, top = 0, right = 0, bottom = 0; // tenths of a millimetre
     int orientation = 1;
     int paperSize = 1;

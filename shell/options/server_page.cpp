@@ -30,7 +30,12 @@ void COptionsServerPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void COptionsServerPage::ReadSettings() {
-    LoadTexts({{IDOK, 54201}, {IDCANCEL, 54202}, {635, 54401}, {723, 54403}, {874, 54405}, {878, 54406},
+    LoadTexts({{IDOK, 54201},
+               {IDCANCEL, 54202},
+               {635, 54401},
+               {723, 54403},
+               {874, 54405},
+               {878, 54406},
                {IDC_SERVER_OPEN_MIREL, 54407}});
     CK5App* app = K5App();
     m_strVastornHost = static_cast<LPCSTR>(app->m_strVastornHost);
@@ -42,7 +47,8 @@ void COptionsServerPage::ReadSettings() {
     ShowNumber(IDC_SERVER_COMMAND_PORT, m_nCommandPort);
     m_nStoredMirelPort = m_nMirelPort = utilities.GetMachineRegistryInt(kSection, "Mirel Port", 21);
     ShowNumber(IDC_SERVER_MIREL_PORT, m_nMirelPort);
-    m_nStoredOpenMirel = m_nOpenMirel = utilities.GetMachineRegistryInt(kSection, "Open Mirel Connections", 0);
+    m_nStoredOpenMirel = m_nOpenMirel =
+        utilities.GetMachineRegistryInt(kSection, "Open Mirel Connections", 0);
     m_openMirel.SetCheck(m_nOpenMirel == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 

@@ -48,8 +48,9 @@ constexpr ColourKind kKinds[TERMINAL_COLOUR_KINDS] = {
 enum { FOREGROUND, BACKGROUND, HIGH_FOREGROUND, HIGH_BACKGROUND };
 
 // The colour dialog's custom colours: white, black, red, green, blue, cyan, magenta, yellow, twice over.
-constexpr COLORREF kCustomColours[16] = {0xFFFFFF, 0, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-                                         0xFFFFFF, 0, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFF00, 0xFF00FF, 0x00FFFF};
+constexpr COLORREF kCustomColours[16] = {0xFFFFFF, 0,        0x0000FF, 0x00FF00, 0xFF0000, 0xFFFF00,
+                                         0xFF00FF, 0x00FFFF, 0xFFFFFF, 0,        0x0000FF, 0x00FF00,
+                                         0xFF0000, 0xFFFF00, 0xFF00FF, 0x00FFFF};
 
 // Where the preview is drawn (page client pixels) and its lines.
 constexpr RECT kPreview = {15, 295, 385, 360};
@@ -88,18 +89,31 @@ ON_BN_CLICKED(IDC_TERMINAL_FACTORY, OnFactoryColour)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-COptionsTerminalPage::COptionsTerminalPage(CWnd* parent) : COptionsPage(IDD_OPTIONS_TERMINAL, parent, 54263) {}
+COptionsTerminalPage::COptionsTerminalPage(CWnd* parent)
+    : COptionsPage(IDD_OPTIONS_TERMINAL, parent, 54263) {}
 
 void COptionsTerminalPage::DoDataExchange(CDataExchange* dx) {
     COptionsPage::DoDataExchange(dx);
-    for (int i = 0; i < 5; ++i) DDX_Control(dx, kLists[i].control, m_numberBoxes[i]);
+    for (int i = 0; i < 5; ++i)
+        DDX_Control(dx, kLists[i].control, m_numberBoxes[i]);
     DDX_Control(dx, IDC_TERMINAL_COLOUR_KIND, m_kindBox);
 }
 
 void COptionsTerminalPage::ReadSettings() {
-    LoadTexts({{IDOK, 54251}, {IDCANCEL, 54252}, {297, 54253}, {287, 54254}, {IDC_TERMINAL_FONT_BUTTON, 54272},
-               {289, 54255}, {223, 54256}, {300, 54257}, {299, 54258}, {290, 54259}, {291, 54260}, {305, 54265},
-               {IDC_TERMINAL_FACTORY, 54266}, {IDC_TERMINAL_CHOOSE, 54267}});
+    LoadTexts({{IDOK, 54251},
+               {IDCANCEL, 54252},
+               {297, 54253},
+               {287, 54254},
+               {IDC_TERMINAL_FONT_BUTTON, 54272},
+               {289, 54255},
+               {223, 54256},
+               {300, 54257},
+               {299, 54258},
+               {290, 54259},
+               {291, 54260},
+               {305, 54265},
+               {IDC_TERMINAL_FACTORY, 54266},
+               {IDC_TERMINAL_CHOOSE, 54267}});
     CUtilities utilities;
     for (int i = 0; i < 5; ++i) {
         const NumberList& list = kLists[i];
@@ -113,7 +127,8 @@ void COptionsTerminalPage::ReadSettings() {
     const CK5App* app = K5App();
     const int colours[TERMINAL_COLOUR_KINDS] = {app->m_nStartForeground, app->m_nStartBackground,
                                                 app->m_nStartHighForeground, app->m_nStartHighBackground};
-    for (int k = 0; k < TERMINAL_COLOUR_KINDS; ++k) m_colours[k] = m_storedColours[k] = colours[k];
+    for (int k = 0; k < TERMINAL_COLOUR_KINDS; ++k)
+        m_colours[k] = m_storedColours[k] = colours[k];
     FillMessages(m_kindBox, 54268, TERMINAL_COLOUR_KINDS);
     m_nKind = 0;
     m_kindBox.SetCurSel(0);
@@ -193,12 +208,13 @@ void COptionsTerminalPage::OnPaint() {
 
 void COptionsTerminalPage::PaintPreview(CDC& dc) {
     CFont font;
-    font.CreateFont(m_numbers[HEIGHT], m_numbers[WIDTH], 0, 0, m_numbers[WEIGHT], 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
-                    0, m_strFace.c_str());
+    font.CreateFont(m_numbers[HEIGHT], m_numbers[WIDTH], 0, 0, m_numbers[WEIGHT], 0, 0, 0, DEFAULT_CHARSET, 0,
+                    0, 0, 0, m_strFace.c_str());
     CFont* old = dc.SelectObject(&font);
     dc.FillSolidRect(&kPreview, palette_colour(m_colours[BACKGROUND]));
     char numbers[64];
-    std::snprintf(numbers, sizeof numbers, "% 6i% 6i% 6i", m_numbers[HEIGHT], m_numbers[WIDTH], m_numbers[WEIGHT]);
+    std::snprintf(numbers, sizeof numbers, "% 6i% 6i% 6i", m_numbers[HEIGHT], m_numbers[WIDTH],
+                  m_numbers[WEIGHT]);
     const std::string fontLine = m_strFace + numbers;
     CMessageFile messages;
     const std::string normal = messages.LoadText(54261), high = messages.LoadText(54262);

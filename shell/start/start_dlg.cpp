@@ -70,8 +70,8 @@ BOOL CStartDlg::OnInitDialog() {
         CRect client, window;
         frame->GetClientRect(&client);
         GetWindowRect(&window);
-        SetWindowPos(nullptr, (client.Width() - window.Width()) / 2, (client.Height() - window.Height()) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(nullptr, (client.Width() - window.Width()) / 2, (client.Height() - window.Height()) / 2,
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
     CK5App* app = K5App();
     m_bPictureLabels = !app || app->m_nLanguage == 0;
@@ -199,13 +199,11 @@ void CStartDlg::OnReturn() {
         return;
     }
     case START_MODE_NEW_FILE:
-        if (CheckFileNameFree(vocab_handle(), name))
-            Hidden(report_not_available);
+        if (CheckFileNameFree(vocab_handle(), name)) Hidden(report_not_available);
         PutLine(START_MODE_NEW_FILE, name);
         return;
     case START_MODE_NEW_VERB:
-        if (CheckVerbNameFree(vocab_handle(), name))
-            Hidden(report_not_available);
+        if (CheckVerbNameFree(vocab_handle(), name)) Hidden(report_not_available);
         PutLine(START_MODE_NEW_VERB, name);
         return;
     }
@@ -285,31 +283,68 @@ void CStartDlg::CarryOutStandard(LONG number) {
         app->m_bInternalPath = internal;
     };
     switch (number) {
-    case 134: app->OnForget(); break;
-    case 135: app->OnRenameItem(); break;
+    case 134:
+        app->OnForget();
+        break;
+    case 135:
+        app->OnRenameItem();
+        break;
     case 136:
-    case 137: app->OnExchange(); break;
-    case 138: modalList(LIST_TYPE_VERBS); break;
-    case 139: modalList(LIST_TYPE_FILES); break;
-    case 140: modalList(LIST_TYPE_NOUNS); break;
-    case 141: app->OnListReferences(); break;
-    case 142: modalList(LIST_TYPE_UNDEFINED); break;
-    case 143: app->OnTrace(); break;
-    case 144: break;
+    case 137:
+        app->OnExchange();
+        break;
+    case 138:
+        modalList(LIST_TYPE_VERBS);
+        break;
+    case 139:
+        modalList(LIST_TYPE_FILES);
+        break;
+    case 140:
+        modalList(LIST_TYPE_NOUNS);
+        break;
+    case 141:
+        app->OnListReferences();
+        break;
+    case 142:
+        modalList(LIST_TYPE_UNDEFINED);
+        break;
+    case 143:
+        app->OnTrace();
+        break;
+    case 144:
+        break;
     case 145:
         app->m_bModalRecap = 1;
         app->OnRecap();
         break;
     case 146:
-    case 155: CMessageFile().ShowWarning(START_NOT_HERE_MESSAGE); break;
-    case 147: app->OnListStandards(); break;
-    case 148: externalPath(&CK5App::OnListReferences); break;
-    case 153: app->OnSelectiveSave(); break;
-    case 213: app->OnRemoveNames(); break;
-    case 215: app->OnCreateMockFile(); break;
-    case 220: app->OnMerge(); break;
-    case 274: externalPath(&CK5App::OnCreateExternalMockFile); break;
-    default: CMessageFile().ShowWarning(START_NO_ACTION_MESSAGE); break;
+    case 155:
+        CMessageFile().ShowWarning(START_NOT_HERE_MESSAGE);
+        break;
+    case 147:
+        app->OnListStandards();
+        break;
+    case 148:
+        externalPath(&CK5App::OnListReferences);
+        break;
+    case 153:
+        app->OnSelectiveSave();
+        break;
+    case 213:
+        app->OnRemoveNames();
+        break;
+    case 215:
+        app->OnCreateMockFile();
+        break;
+    case 220:
+        app->OnMerge();
+        break;
+    case 274:
+        externalPath(&CK5App::OnCreateExternalMockFile);
+        break;
+    default:
+        CMessageFile().ShowWarning(START_NO_ACTION_MESSAGE);
+        break;
     }
 }
 

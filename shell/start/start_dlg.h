@@ -1,8 +1,9 @@
 // CStartDlg: the START window, the developer's command line. Seven input lines; the name confirmed on the
-// current line runs a user verb or form in the terminal window, opens the development tool of a standard word,
-// or switches the window into a one-shot mode (edit an item, make a new user file, make a new user verb) for the
-// next line. Confirmed lines stay with the label of the mode they were entered in; past the seventh line the
-// history scrolls up. One instance, owned by the application object, hidden (never destroyed) when closed.
+// current line runs a user verb or form in the terminal window, opens the development tool of a standard
+// word, or switches the window into a one-shot mode (edit an item, make a new user file, make a new user
+// verb) for the next line. Confirmed lines stay with the label of the mode they were entered in; past the
+// seventh line the history scrolls up. One instance, owned by the application object, hidden (never
+// destroyed) when closed.
 //
 // Invariant: 1 <= m_nCurrentLine <= START_LINES and m_lineTexts/m_lineModes hold START_LINES entries, entry
 // (line - 1) being what line `line` shows.

@@ -254,7 +254,8 @@ int compare_exact(const Dec& a, const Dec& b) {
     if (sa != sb) return sa < sb ? -1 : 1;
     if (sa == 0) return 0;
     const int e = std::min(a.exp, b.exp);
-    return sa * compare_magnitude(a.digits + std::string(a.exp - e, '0'), b.digits + std::string(b.exp - e, '0'));
+    return sa *
+           compare_magnitude(a.digits + std::string(a.exp - e, '0'), b.digits + std::string(b.exp - e, '0'));
 }
 
 TEST(BcdProperty, ShapedOperandsAddSubtractAndMultiplyExactlyRounded) {
@@ -274,10 +275,12 @@ TEST(BcdProperty, ShapedOperandsAddSubtractAndMultiplyExactlyRounded) {
         bcd_multiply(a.bcd.bytes, b.bcd.bytes, product.bytes);
         Dec negated_a = a.exact;
         negated_a.neg = !negated_a.neg;
-        ASSERT_EQ(sum, to_bcd(add(a.exact, b.exact))) << bcd_hex(a.bcd.bytes) << " + " << bcd_hex(b.bcd.bytes);
+        ASSERT_EQ(sum, to_bcd(add(a.exact, b.exact)))
+            << bcd_hex(a.bcd.bytes) << " + " << bcd_hex(b.bcd.bytes);
         ASSERT_EQ(difference, to_bcd(add(b.exact, negated_a)))
             << bcd_hex(b.bcd.bytes) << " - " << bcd_hex(a.bcd.bytes);
-        ASSERT_EQ(product, to_bcd(mul(a.exact, b.exact))) << bcd_hex(a.bcd.bytes) << " * " << bcd_hex(b.bcd.bytes);
+        ASSERT_EQ(product, to_bcd(mul(a.exact, b.exact)))
+            << bcd_hex(a.bcd.bytes) << " * " << bcd_hex(b.bcd.bytes);
     }
 }
 
@@ -289,11 +292,16 @@ TEST(BcdProperty, RoundingEdgesOfSums) {
         const char* b;
         int eb;
     } cases[] = {
-        {"99999999999999", 0, "5", -14},         {"99999999999999", 0, "49", -14},
-        {"12345678901234", 5, "5", -9},          {"12345678901234", 5, "4999", -9},
-        {"10000000000000", 1, "5", -13},         {"10000000000000", 1, "1", -30},
-        {"99999999999999", 95, "1", 82},         {"5", 0, "5", 0},
-        {"12345678901235", 0, "12345678901234", 0}, {"00012345", 3, "0000000001", -2},
+        {"99999999999999", 0, "5", -14},
+        {"99999999999999", 0, "49", -14},
+        {"12345678901234", 5, "5", -9},
+        {"12345678901234", 5, "4999", -9},
+        {"10000000000000", 1, "5", -13},
+        {"10000000000000", 1, "1", -30},
+        {"99999999999999", 95, "1", 82},
+        {"5", 0, "5", 0},
+        {"12345678901235", 0, "12345678901234", 0},
+        {"00012345", 3, "0000000001", -2},
     };
     for (const auto& c : cases) {
         for (bool na : {false, true}) {
@@ -331,9 +339,9 @@ TEST(BcdProperty, ComparisonAndIntegerTestAreExact) {
             whole = x.digits + std::string(x.exp, '0');
         } else {
             const size_t cut = static_cast<size_t>(-x.exp);
-            integral = x.digits.size() >= cut ? x.digits.find_first_not_of('0', x.digits.size() - cut) ==
-                                                     std::string::npos
-                                               : false;
+            integral = x.digits.size() >= cut
+                           ? x.digits.find_first_not_of('0', x.digits.size() - cut) == std::string::npos
+                           : false;
             whole = integral ? x.digits.substr(0, x.digits.size() - cut) : "";
         }
         const bool within = integral && compare_magnitude(strip(whole), "1073741823") <= 0;
@@ -353,7 +361,8 @@ TEST(BcdProperty, DigitDecisionsAgreeWithTheNearestDoubles) {
     auto random_number = [&](BcdNumber* n) {
         const bool damaged = rng() % 4 == 0;
         // Exponents around the integer window, now and then anywhere.
-        const int exponent = rng() % 8 == 0 ? static_cast<int>(rng() % 128) : 28 + static_cast<int>(rng() % 18);
+        const int exponent =
+            rng() % 8 == 0 ? static_cast<int>(rng() % 128) : 28 + static_cast<int>(rng() % 18);
         n->bytes[0] = static_cast<BYTE>(exponent | (rng() % 2 ? BCD_SIGN : 0));
         // Trailing zero digits make integers likely.
         const int zeros = static_cast<int>(rng() % 15);

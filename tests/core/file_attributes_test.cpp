@@ -18,11 +18,12 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         std::string error;
-        ASSERT_TRUE(datafiles::build_message_file(
-            path("OLMSG.VDF"),
-            {datafiles::message_record(51203, "Error"), datafiles::message_record(52111, "no record manager"),
-             datafiles::message_record(52112, "no such file item"), datafiles::message_record(52113, "not a file")},
-            &error))
+        ASSERT_TRUE(datafiles::build_message_file(path("OLMSG.VDF"),
+                                                  {datafiles::message_record(51203, "Error"),
+                                                   datafiles::message_record(52111, "no record manager"),
+                                                   datafiles::message_record(52112, "no such file item"),
+                                                   datafiles::message_record(52113, "not a file")},
+                                                  &error))
             << error;
         ASSERT_EQ(CMessageFile().Open(), 1);
         ASSERT_EQ(vocab_create_empty(path("olvocab.vdf")), 1);
@@ -66,14 +67,16 @@ protected:
     }
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> texts;
-        for (const ScriptedBoxes::Box& b : boxes_.boxes) texts.push_back(b.text);
+        for (const ScriptedBoxes::Box& b : boxes_.boxes)
+            texts.push_back(b.text);
         return texts;
     }
 };
 
 TEST_F(FileAttributes, RecordFileHeaderWords) {
     TempDir dir;
-    vdftest::create_file(dir, "R.VDF", "page=512\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=8\nsegment=n\n");
+    vdftest::create_file(
+        dir, "R.VDF", "page=512\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=8\nsegment=n\n");
     {
         vdftest::Handle h;
         ASSERT_EQ(h.open(dir / "R.VDF"), 0);

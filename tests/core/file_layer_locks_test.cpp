@@ -27,7 +27,8 @@ protected:
     }
     static std::vector<std::string> heldKeys(UserFile& file) {
         std::vector<std::string> keys;
-        for (DWORD i = 0; i < file->heldKeyCount; ++i) keys.push_back(value_text(&file->heldKeys[i]));
+        for (DWORD i = 0; i < file->heldKeyCount; ++i)
+            keys.push_back(value_text(&file->heldKeys[i]));
         return keys;
     }
 };
@@ -163,7 +164,8 @@ TEST_P(FileLocks, WaitAndNoWaitReadsKeepNoLock) {
         UserFile reader("STOCK", 2, 0);
         OwnCell key("B002");
         verb(201, key.get(), reader.get()); // get equal, no wait
-        if (status() != FILE_STATUS_CONFLICT || value_to_long(file_status_cell) != FILE_STATUS_CONFLICT) return 10;
+        if (status() != FILE_STATUS_CONFLICT || value_to_long(file_status_cell) != FILE_STATUS_CONFLICT)
+            return 10;
         vdftest::ChildProcess::send_to(out, 'R');
         vdftest::ChildProcess::receive_from(in); // released
         verb(201, key.get(), reader.get());
@@ -195,8 +197,8 @@ TEST_P(FileLocks, WaitAndNoWaitReadsKeepNoLock) {
     EXPECT_EQ(child.wait(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFileSystems, FileLocks, ::testing::Values(FILE_MANAGER_VDF, FILE_MANAGER_BTRIEVE),
-                         param_name);
+INSTANTIATE_TEST_SUITE_P(BothFileSystems, FileLocks,
+                         ::testing::Values(FILE_MANAGER_VDF, FILE_MANAGER_BTRIEVE), param_name);
 
 } // namespace
 } // namespace fltest

@@ -10,7 +10,8 @@ namespace {
 
 std::vector<BYTE> bytes(std::initializer_list<int> list) {
     std::vector<BYTE> v;
-    for (int b : list) v.push_back(BYTE(b));
+    for (int b : list)
+        v.push_back(BYTE(b));
     return v;
 }
 
@@ -30,7 +31,8 @@ TEST_F(FileLayerTest, RecordsAreTakenApartWithinTheirLength) {
     number.insert(number.end(), seven, seven + 8);
     std::vector<BYTE> shortNumber = {1, 0, 2, seven[0], seven[1]};
     const Case cases[] = {
-        {"text, number, binary", [&] {
+        {"text, number, binary",
+         [&] {
              std::vector<BYTE> r = bytes({0, 0, 2, 'h', 'i'});
              r.insert(r.end(), number.begin(), number.end());
              std::vector<BYTE> b = bytes({4, 0, 0, 0, 3, 9, 0, 9});
@@ -38,12 +40,17 @@ TEST_F(FileLayerTest, RecordsAreTakenApartWithinTheirLength) {
              return r;
          }(),
          {{VALUE_TEXT, "hi"}, {VALUE_BCD, "7"}, {VALUE_BINARY, std::string("\x09\x00\x09", 3)}}},
-        {"fewer than three bytes left give empty texts", bytes({0, 0, 1, 'x', 0, 0}),
+        {"fewer than three bytes left give empty texts",
+         bytes({0, 0, 1, 'x', 0, 0}),
          {{VALUE_TEXT, "x"}, {VALUE_TEXT, ""}, {VALUE_TEXT, ""}}},
-        {"a length past the record is cut at its end", bytes({0, 0, 1, 'x', 0, 0x40, 0, 'a', 'b'}),
+        {"a length past the record is cut at its end",
+         bytes({0, 0, 1, 'x', 0, 0x40, 0, 'a', 'b'}),
          {{VALUE_TEXT, "x"}, {VALUE_TEXT, "ab"}, {VALUE_TEXT, ""}}},
-        {"a binary field header cut short", bytes({0, 0, 0, 4, 0, 0, 0}), {{VALUE_TEXT, ""}, {VALUE_TEXT, ""}, {VALUE_TEXT, ""}}},
-        {"a short number is filled with zeros, an empty one is 0", [&] {
+        {"a binary field header cut short",
+         bytes({0, 0, 0, 4, 0, 0, 0}),
+         {{VALUE_TEXT, ""}, {VALUE_TEXT, ""}, {VALUE_TEXT, ""}}},
+        {"a short number is filled with zeros, an empty one is 0",
+         [&] {
              std::vector<BYTE> r = shortNumber;
              std::vector<BYTE> z = bytes({1, 0, 0});
              r.insert(r.end(), z.begin(), z.end());
@@ -55,7 +62,8 @@ TEST_F(FileLayerTest, RecordsAreTakenApartWithinTheirLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UserFile file("F", 3);
-        for (DWORD i = 0; i < 3; ++i) set_text(file.field(i), "old");
+        for (DWORD i = 0; i < 3; ++i)
+            set_text(file.field(i), "old");
         std::memset(runtime_config.record_buffer, 0x77, 64);
         if (!c.record.empty()) std::memcpy(runtime_config.record_buffer, c.record.data(), c.record.size());
         file_take_record_apart(file.get(), DWORD(c.record.size()));
@@ -123,7 +131,8 @@ TEST_F(FileLayerTest, NumberKeysAreSearchedInTheFormTheFileKeeps) {
         SCOPED_TRACE(int(system));
         runtime_config.internal_file_manager = system;
         runtime_config.vdf_numeric_refs = 0;
-        const std::vector<BYTE> spec = btrtest::file_spec(5, 1024, BTR_FILE_VARIABLE_LENGTH, {{{4, 2, 0, BTR_TYPE_STRING}}});
+        const std::vector<BYTE> spec =
+            btrtest::file_spec(5, 1024, BTR_FILE_VARIABLE_LENGTH, {{{4, 2, 0, BTR_TYPE_STRING}}});
         if (system == FILE_MANAGER_VDF)
             makeOwnFile(internalPath("N.VDF"));
         else
@@ -170,7 +179,7 @@ TEST_F(FileLayerTest, ShortKeysAreLengthenedOnlyWhereTheFileAsksForIt) {
         DWORD length;
     };
     const Case cases[] = {
-        {0, FILE_MANAGER_VDF, 2},     {1, FILE_MANAGER_VDF, 6},     {0x12, FILE_MANAGER_VDF, 2},
+        {0, FILE_MANAGER_VDF, 2},        {1, FILE_MANAGER_VDF, 6},     {0x12, FILE_MANAGER_VDF, 2},
         {0x12, FILE_MANAGER_BTRIEVE, 6}, {0, FILE_MANAGER_BTRIEVE, 2},
     };
     for (const Case& c : cases) {
@@ -178,7 +187,8 @@ TEST_F(FileLayerTest, ShortKeysAreLengthenedOnlyWhereTheFileAsksForIt) {
         OwnCell key("AB");
         ASSERT_EQ(file_prepare_key(file.get(), key.get(), c.system), 0);
         EXPECT_EQ(file->keyCell.length, c.length) << int(c.fileMode) << " " << int(c.system);
-        EXPECT_EQ(std::string(file->keyCell.buffer, file->keyCell.length), std::string("AB\0\0\0\0", c.length));
+        EXPECT_EQ(std::string(file->keyCell.buffer, file->keyCell.length),
+                  std::string("AB\0\0\0\0", c.length));
     }
 }
 
@@ -194,15 +204,19 @@ TEST_F(FileLayerTest, RecordCountOfBothFileSystems) {
         verb(116, key.get(), own.get());
         verb(67, key.get(), keyed.get());
     }
-    for (auto [file, variant] : {std::pair{own.get(), BYTE(0)}, std::pair{keyed.get(), FILE_VARIANT_EXTERNAL}}) {
-        EXPECT_EQ(file_operation(file, nullptr, FileRequest{VDF_OP_RECORD_COUNT, 0, FILE_POSITION_NOWHERE, variant}), 0);
+    for (auto [file, variant] :
+         {std::pair{own.get(), BYTE(0)}, std::pair{keyed.get(), FILE_VARIANT_EXTERNAL}}) {
+        EXPECT_EQ(file_operation(file, nullptr,
+                                 FileRequest{VDF_OP_RECORD_COUNT, 0, FILE_POSITION_NOWHERE, variant}),
+                  0);
         EXPECT_EQ(file->keyCell.type, VALUE_INT);
         EXPECT_EQ(value_to_long(&file->keyCell), 3);
     }
 }
 
 TEST_F(FileLayerTest, ClearLeavesAnEmptyFileWithTheSameSettings) {
-    makeOwnFile(internalPath("BIG.VDF"), "page=256\nkey=2\nposition=0\nlength=10\nsegment=n\nposition=0\nlength=12\nsegment=n\n");
+    makeOwnFile(internalPath("BIG.VDF"),
+                "page=256\nkey=2\nposition=0\nlength=10\nsegment=n\nposition=0\nlength=12\nsegment=n\n");
     UserFile file("BIG", 2);
     for (int i = 0; i < 100; ++i) {
         const std::string k = "K" + std::to_string(1000 + i);
@@ -309,9 +323,9 @@ TEST_F(FileLayerTest, ExternalClassGoesToItsOwnFileSystem) {
         const char* code;
     };
     const Step steps[] = {
-        {62, "", 0, "A001"}, {64, "", 0, "B002"}, {65, "", 0, "B002"}, {63, "", 0, "C003"},
+        {62, "", 0, "A001"},     {64, "", 0, "B002"},      {65, "", 0, "B002"},      {63, "", 0, "C003"},
         {61, "A001", 0, "A001"}, {55, "A001", 0, nullptr}, {61, "A001", 1, nullptr}, {56, "", 0, nullptr},
-        {62, "", 0, "C003"}, {50, "A", 0, nullptr}, {64, "", 0, "C003"},
+        {62, "", 0, "C003"},     {50, "A", 0, nullptr},    {64, "", 0, "C003"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.verb);
@@ -350,8 +364,8 @@ TEST_F(FileLayerTest, KeyedSearchByOperator) {
         int result;
     };
     const Case cases[] = {
-        {"=", "B", 1}, {"=", "C", 0}, {"<>", "C", 1}, {"^", "B", 0}, {">", "D", 1}, {">", "C", 0},
-        {"<", "B", 1}, {"<", "C", 0}, {"<=", "B", 0}, {"= ", "D", 1},
+        {"=", "B", 1}, {"=", "C", 0}, {"<>", "C", 1}, {"^", "B", 0},  {">", "D", 1},
+        {">", "C", 0}, {"<", "B", 1}, {"<", "C", 0},  {"<=", "B", 0}, {"= ", "D", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.op) + " " + c.key);

@@ -54,11 +54,12 @@ TEST(BtrieveBinding, StatusesMapToFileStatuses) {
         int status;
     };
     const Case cases[] = {
-        {0, 0},  {4, 1},  {9, 1},  {5, 2},  {11, 8},  {12, 8},  {13, 8},   {30, 8},  {18, 14}, {99, 14}, {20, 13},
-        {21, 9}, {22, 9}, {29, 9}, {84, 3}, {85, 3},  {1, 16},  {2, 16},   {3, 16},  {6, 16},  {80, 16}, {98, 16},
-        {100, 16}, {150, 16}, {-1, 16},
+        {0, 0},   {4, 1},   {9, 1},   {5, 2},   {11, 8},   {12, 8},   {13, 8},  {30, 8}, {18, 14},
+        {99, 14}, {20, 13}, {21, 9},  {22, 9},  {29, 9},   {84, 3},   {85, 3},  {1, 16}, {2, 16},
+        {3, 16},  {6, 16},  {80, 16}, {98, 16}, {100, 16}, {150, 16}, {-1, 16},
     };
-    for (const Case& c : cases) EXPECT_EQ(btrieve_file_status(c.btrieve), c.status) << c.btrieve;
+    for (const Case& c : cases)
+        EXPECT_EQ(btrieve_file_status(c.btrieve), c.status) << c.btrieve;
 }
 
 TEST(FileStatusText, CellsTakeTheConfiguredTextAndTheRawStatusForSixteen) {
@@ -69,7 +70,8 @@ TEST(FileStatusText, CellsTakeTheConfiguredTextAndTheRawStatusForSixteen) {
         const char* text;
         LONG number;
     };
-    const Case cases[] = {{0, 0, "OK", 0}, {1, 4, "gone", 1}, {16, 6, "INTERNAL LOGIC ERROR", 6}, {8, 12, "NO SUCH FILE", 8}};
+    const Case cases[] = {
+        {0, 0, "OK", 0}, {1, 4, "gone", 1}, {16, 6, "INTERNAL LOGIC ERROR", 6}, {8, 12, "NO SUCH FILE", 8}};
     for (const Case& c : cases) {
         file_layer_state().status = c.status;
         file_layer_state().rawStatus = c.raw;
@@ -164,7 +166,8 @@ TEST_P(DamagedFiles, GiveStatusesNotCrashes) {
             EXPECT_EQ(file->positionState, 0);
             if (mode == 0) {
                 EXPECT_TRUE(errors_.raised.empty());
-                EXPECT_EQ(value_to_long(file_status_cell), c.status == 16 ? file_layer_state().rawStatus : c.status);
+                EXPECT_EQ(value_to_long(file_status_cell),
+                          c.status == 16 ? file_layer_state().rawStatus : c.status);
             } else {
                 ASSERT_EQ(errors_.raised.size(), 1u);
                 EXPECT_EQ(errors_.raised[0].file, file.get());
@@ -203,7 +206,8 @@ TEST_P(DamagedFiles, AKeyNumberTheFileDoesNotHaveKeepsTheRawStatus) {
     EXPECT_EQ(value_to_long(file_status_cell), GetParam() == FILE_MANAGER_VDF ? 16 : 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFileSystems, DamagedFiles, ::testing::Values(FILE_MANAGER_VDF, FILE_MANAGER_BTRIEVE),
+INSTANTIATE_TEST_SUITE_P(BothFileSystems, DamagedFiles,
+                         ::testing::Values(FILE_MANAGER_VDF, FILE_MANAGER_BTRIEVE),
                          [](const ::testing::TestParamInfo<BYTE>& info) {
                              return info.param == FILE_MANAGER_VDF ? std::string("OwnFormat")
                                                                    : std::string("KeyedInterface");

@@ -39,7 +39,8 @@ inline void set_number(ValueCell* cell, const char* number) {
 
 // A cell's value as a text: texts as they are, numbers as their integer value.
 inline std::string value_text(const ValueCell* cell) {
-    if (cell->type == VALUE_TEXT || cell->type == VALUE_BINARY) return std::string(cell->buffer, cell->length);
+    if (cell->type == VALUE_TEXT || cell->type == VALUE_BINARY)
+        return std::string(cell->buffer, cell->length);
     return std::to_string(value_to_long(cell));
 }
 
@@ -78,9 +79,11 @@ public:
         keyNumber_ = std::make_unique<OwnCell>();
         value_set_int(keyNumber_->get(), 0);
         h_.keyNumberCell = keyNumber_->get();
-        for (DWORD i = 0; i < fields; ++i) fields_.push_back(std::make_unique<OwnCell>());
+        for (DWORD i = 0; i < fields; ++i)
+            fields_.push_back(std::make_unique<OwnCell>());
         pointers_.resize(fields);
-        for (DWORD i = 0; i < fields; ++i) pointers_[i] = fields_[i]->get();
+        for (DWORD i = 0; i < fields; ++i)
+            pointers_[i] = fields_[i]->get();
         h_.fieldCount = fields;
         h_.fieldCells = pointers_.data();
     }
@@ -88,7 +91,8 @@ public:
         // The interpreter closes every user file before it lets go of their handles.
         const std::vector<FileHandle*>& open = file_layer_state().openFiles;
         if (std::find(open.begin(), open.end(), &h_) != open.end()) close_all_files();
-        for (ValueCell* c : {&h_.keyCell, &h_.fileNameCell, &h_.itemNameCell}) value_free_buffer(c);
+        for (ValueCell* c : {&h_.keyCell, &h_.fileNameCell, &h_.itemNameCell})
+            value_free_buffer(c);
     }
     UserFile(const UserFile&) = delete;
     UserFile& operator=(const UserFile&) = delete;
@@ -123,7 +127,9 @@ inline int verb(int number, ValueCell* key, FileHandle* file) {
     return file_verb_run(row, key, file);
 }
 
-inline int status() { return file_layer_state().status; }
+inline int status() {
+    return file_layer_state().status;
+}
 
 // A folder for user files, the configuration aimed at it with a record buffer, and runtime errors
 // recorded (and gone on from) instead of ending the program.

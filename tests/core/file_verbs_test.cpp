@@ -107,7 +107,8 @@ TEST_P(FileVerbScript, VerbsReadAndWriteRealFiles) {
     EXPECT_TRUE(errors_.raised.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFileSystems, FileVerbScript, ::testing::Values(FILE_MANAGER_VDF, FILE_MANAGER_BTRIEVE),
+INSTANTIATE_TEST_SUITE_P(BothFileSystems, FileVerbScript,
+                         ::testing::Values(FILE_MANAGER_VDF, FILE_MANAGER_BTRIEVE),
                          [](const ::testing::TestParamInfo<BYTE>& info) {
                              return info.param == FILE_MANAGER_VDF ? std::string("OwnFormat")
                                                                    : std::string("KeyedInterface");

@@ -31,7 +31,12 @@ struct CellState {
 };
 
 CellState state_of(const ValueCell* cell) {
-    return {cell->fixedBuffer, cell->type,   cell->flags, cell->capacity, cell->length, cell->buffer != nullptr,
+    return {cell->fixedBuffer,
+            cell->type,
+            cell->flags,
+            cell->capacity,
+            cell->length,
+            cell->buffer != nullptr,
             cell->buffer ? std::string(cell->buffer, cell->capacity) : std::string()};
 }
 
@@ -112,8 +117,7 @@ public:
             }
             break;
         }
-        case 5:
-        {
+        case 5: {
             const double x = static_cast<double>(window_int()) / (1 + below(4));
             c.set_bytes(reinterpret_cast<const char*>(&x), sizeof x, VALUE_DOUBLE);
             break;
@@ -133,7 +137,8 @@ public:
         case 0:
             // A borrowed buffer, large enough for a number or not.
             s.fixedBuffer = 1;
-            s.capacity = std::max<DWORD>(s.length + (s.type == VALUE_TEXT ? 1 : 0), static_cast<DWORD>(below(70)));
+            s.capacity =
+                std::max<DWORD>(s.length + (s.type == VALUE_TEXT ? 1 : 0), static_cast<DWORD>(below(70)));
             s.bytes.resize(s.capacity, '\0');
             break;
         case 1:
@@ -217,8 +222,10 @@ void expect_same(Generator& g, ValueCell* result, int operands, Run fast, Run ge
     for (int i = 0; i < operands; ++i)
         ASSERT_EQ(after[0][static_cast<size_t>(i)], after[1][static_cast<size_t>(i)])
             << "operand " << i << ": " << describe(before[static_cast<size_t>(i)]) << " became "
-            << describe(after[0][static_cast<size_t>(i)]) << " and " << describe(after[1][static_cast<size_t>(i)]);
-    ASSERT_EQ(resultAfter[0], resultAfter[1]) << describe(resultAfter[0]) << " and " << describe(resultAfter[1]);
+            << describe(after[0][static_cast<size_t>(i)]) << " and "
+            << describe(after[1][static_cast<size_t>(i)]);
+    ASSERT_EQ(resultAfter[0], resultAfter[1])
+        << describe(resultAfter[0]) << " and " << describe(resultAfter[1]);
     if (operands == 2 && before[0].type == VALUE_INT && before[1].type == VALUE_INT) ++*bothInts;
 }
 
@@ -232,9 +239,8 @@ TEST(NumberFastPath, AddLeavesTheSameCellsAsTheGeneralWay) {
     for (int i = 0; i < kCases; ++i) {
         SCOPED_TRACE(i);
         runtime_config.math_float = static_cast<BYTE>(g.below(2));
-        expect_same(
-            g, sum_cell, 2, Step{[](Operands c) { verb_add(c[0], c[1]); }},
-            Step{[](Operands c) { verb_add_general(c[0], c[1]); }}, &bothInts, true);
+        expect_same(g, sum_cell, 2, Step{[](Operands c) { verb_add(c[0], c[1]); }},
+                    Step{[](Operands c) { verb_add_general(c[0], c[1]); }}, &bothInts, true);
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(bothInts, kCases / 10);
@@ -251,9 +257,10 @@ TEST(NumberFastPath, ComparisonLeavesTheSameCellsAndAnswerAsTheGeneralWay) {
         op.set(relations[g.below(9)]);
         static int answers[2];
         int bothInts = 0;
-        expect_same(
-            g, sum_cell, 2, Step{[](Operands c) { answers[0] = value_compare_by_operator(c[0], op, c[1]); }},
-            Step{[](Operands c) { answers[1] = value_compare_by_operator_general(c[0], op, c[1]); }}, &bothInts);
+        expect_same(g, sum_cell, 2,
+                    Step{[](Operands c) { answers[0] = value_compare_by_operator(c[0], op, c[1]); }},
+                    Step{[](Operands c) { answers[1] = value_compare_by_operator_general(c[0], op, c[1]); }},
+                    &bothInts);
         if (HasFatalFailure()) return;
         ASSERT_EQ(answers[0], answers[1]);
     }
@@ -279,18 +286,15 @@ TEST(NumberFastPath, SetIntAndCopyLeaveTheSameCellsAsTheFit) {
         SCOPED_TRACE(i);
         runtime_config.math_float = static_cast<BYTE>(g.below(2));
         value = g.below(2) ? g.window_int() : static_cast<LONG>(static_cast<uint32_t>(g.below(1 << 30)) * 3u);
-        expect_same(
-            g, sum_cell, 1, Step{[](Operands c) { value_set_int(c[0], value); }},
-            Step{[](Operands c) { set_int_model(c[0], value); }}, &bothInts);
+        expect_same(g, sum_cell, 1, Step{[](Operands c) { value_set_int(c[0], value); }},
+                    Step{[](Operands c) { set_int_model(c[0], value); }}, &bothInts);
         if (HasFatalFailure()) return;
-        expect_same(
-            g, sum_cell, 2, Step{[](Operands c) { value_copy(c[0], c[1]); }},
-            Step{[](Operands c) { value_copy_fitted(c[0], c[1]); }}, &bothInts);
+        expect_same(g, sum_cell, 2, Step{[](Operands c) { value_copy(c[0], c[1]); }},
+                    Step{[](Operands c) { value_copy_fitted(c[0], c[1]); }}, &bothInts);
         if (HasFatalFailure()) return;
         // A cell copied onto itself.
-        expect_same(
-            g, sum_cell, 1, Step{[](Operands c) { value_copy(c[0], c[0]); }},
-            Step{[](Operands c) { value_copy_fitted(c[0], c[0]); }}, &bothInts);
+        expect_same(g, sum_cell, 1, Step{[](Operands c) { value_copy(c[0], c[0]); }},
+                    Step{[](Operands c) { value_copy_fitted(c[0], c[0]); }}, &bothInts);
         if (HasFatalFailure()) return;
     }
 }

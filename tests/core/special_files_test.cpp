@@ -59,8 +59,10 @@ TEST_F(SpecialFilesTest, AreRefusedAsFilesThatCannotBeOpened) {
             // Read as a missing file: every setting keeps its default.
             return settings_load_runtime() == 1 && runtime_config.record_size == 8192;
         });
-        expect_answers_at_once("a setting read", [&] { return CUtilities().GetKeyValue("A", "def", settings) == "def"; });
-        expect_answers_at_once("a setting written", [&] { return !CUtilities().SetKeyValue("A", "1", "0", settings); });
+        expect_answers_at_once("a setting read",
+                               [&] { return CUtilities().GetKeyValue("A", "def", settings) == "def"; });
+        expect_answers_at_once("a setting written",
+                               [&] { return !CUtilities().SetKeyValue("A", "1", "0", settings); });
         expect_answers_at_once("a registry value read", [] {
             return CUtilities().GetRegistryString("Initialization", "Log File Name", "none") == "none";
         });

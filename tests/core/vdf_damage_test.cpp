@@ -29,17 +29,22 @@ public:
     VdfFileBlock* block() { return file_->block(); }
     std::vector<BYTE> page(DWORD n) {
         std::vector<BYTE> bytes(P);
-        EXPECT_EQ(engine_.PageOperation(block(), VDF_PAGE_READ, n, VDF_KIND_INDEX, bytes.data(), nullptr, nullptr, 0), 0);
+        EXPECT_EQ(engine_.PageOperation(block(), VDF_PAGE_READ, n, VDF_KIND_INDEX, bytes.data(), nullptr,
+                                        nullptr, 0),
+                  0);
         return bytes;
     }
     void write(DWORD n, std::vector<BYTE>& bytes) {
-        ASSERT_EQ(engine_.PageOperation(block(), VDF_PAGE_WRITE, n, VDF_KIND_INDEX, bytes.data(), nullptr, nullptr, 0), 0);
+        ASSERT_EQ(engine_.PageOperation(block(), VDF_PAGE_WRITE, n, VDF_KIND_INDEX, bytes.data(), nullptr,
+                                        nullptr, 0),
+                  0);
     }
     // The leaves in key order, as the root names them.
     std::vector<DWORD> leaves() {
         std::vector<BYTE> root = page(block()->header.desc(0, VDF_D_ROOT_PAGE));
         std::vector<DWORD> out;
-        for (DWORD i = 0; i < vdf_get32(&root[12]); ++i) out.push_back(vdf_get32(&root[16 + i * E]));
+        for (DWORD i = 0; i < vdf_get32(&root[12]); ++i)
+            out.push_back(vdf_get32(&root[16 + i * E]));
         return out;
     }
     // Walks the index from one end with repeated gets, at most `limit` steps. Returns the code a
@@ -81,7 +86,8 @@ TEST_F(DamagedWalk, RepeatedGetsEndAtTheDamage) {
              std::memcpy(&root[16 + E + 4], "45", 3);
              t.write(rootPage, root);
          }},
-        {"a leaf entry that does not hold its record's key", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, VDF_FATAL_LINK,
+        {"a leaf entry that does not hold its record's key", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER,
+         VDF_FATAL_LINK,
          [](DamagedWalk& t, const std::vector<DWORD>& leaves) {
              // The second leaf's first entry says 35 for the record of 30: the get by 30 would
              // find the record of 30 again and again.

@@ -10,7 +10,8 @@
 namespace {
 
 // Typed, field positions: index 0 is field 0 (8 bytes), index 1 is field 1 (20 bytes).
-const char* kTypedFields = "page=256\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n";
+const char* kTypedFields =
+    "page=256\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n";
 
 class Engine : public ::testing::Test {
 protected:
@@ -28,8 +29,10 @@ protected:
     void expect_sound() {
         VdfCheckReport report;
         ASSERT_EQ(vdf_check_file(path_.c_str(), &report), 0);
-        for (const std::string& p : report.problems) ADD_FAILURE() << p;
-        for (const std::string& l : report.leftovers) ADD_FAILURE() << "left over: " << l;
+        for (const std::string& p : report.problems)
+            ADD_FAILURE() << p;
+        for (const std::string& l : report.leftovers)
+            ADD_FAILURE() << "left over: " << l;
     }
     DWORD position(Handle& h) {
         BYTE at[4];
@@ -48,11 +51,14 @@ TEST_F(Engine, GetFirstOnAnEmptyFileAndTypedKeyOrder) {
     EXPECT_EQ(a_.get(VDF_OP_GET_FIRST, key, 0, &data), VDF_NOT_FOUND);
     EXPECT_EQ(a_.get(VDF_OP_GET_LAST, key, 1, &data), VDF_NOT_FOUND);
     // Field 0 of these records is a number or a text.
-    const std::vector<std::vector<BYTE>> records = {
-        typed_record({text_field("abc"), text_field("r1")}), typed_record({number_field("5"), text_field("r2")}),
-        typed_record({text_field(""), text_field("r3")}), typed_record({number_field("0"), text_field("r4")}),
-        typed_record({number_field("-1"), text_field("r5")}), typed_record({number_field("-12.5"), text_field("r6")})};
-    for (const auto& r : records) ASSERT_EQ(a_.insert(r), 0);
+    const std::vector<std::vector<BYTE>> records = {typed_record({text_field("abc"), text_field("r1")}),
+                                                    typed_record({number_field("5"), text_field("r2")}),
+                                                    typed_record({text_field(""), text_field("r3")}),
+                                                    typed_record({number_field("0"), text_field("r4")}),
+                                                    typed_record({number_field("-1"), text_field("r5")}),
+                                                    typed_record({number_field("-12.5"), text_field("r6")})};
+    for (const auto& r : records)
+        ASSERT_EQ(a_.insert(r), 0);
     EXPECT_EQ(a_.recordCount(), 6u);
 
     const char* expected[] = {"r6", "r5", "r4", "r2", "r3", "r1"};
@@ -109,8 +115,11 @@ TEST_F(Engine, RecordLocksBetweenTwoStations) {
     const struct {
         DWORD bits;
         int status;
-    } others[] = {{VDF_LOCK_KEEP, VDF_LOCKED}, {VDF_NO_WAIT, VDF_LOCKED}, {VDF_LOCK_WAIT_KEEP, VDF_LOCKED},
-                  {VDF_WAIT, VDF_LOCKED}, {0, VDF_LOCKED}};
+    } others[] = {{VDF_LOCK_KEEP, VDF_LOCKED},
+                  {VDF_NO_WAIT, VDF_LOCKED},
+                  {VDF_LOCK_WAIT_KEEP, VDF_LOCKED},
+                  {VDF_WAIT, VDF_LOCKED},
+                  {0, VDF_LOCKED}};
     for (auto o : others) {
         key.setNumber("1");
         EXPECT_EQ(b_.get(VDF_OP_GET_EQUAL | o.bits, key, 0, &data), o.status) << o.bits;
@@ -142,7 +151,8 @@ TEST_F(Engine, RecordLocksBetweenTwoStations) {
 
 TEST_F(Engine, DuplicateInTheSecondIndexLeavesTheFileAsItWas) {
     ASSERT_EQ(a_.insert(record("1", "one")), 0);
-    for (int i = 2; i < 40; ++i) ASSERT_EQ(a_.insert(record(std::to_string(i).c_str(), "t" + std::to_string(i))), 0);
+    for (int i = 2; i < 40; ++i)
+        ASSERT_EQ(a_.insert(record(std::to_string(i).c_str(), "t" + std::to_string(i))), 0);
     VdfCheckReport before;
     ASSERT_EQ(vdf_check_file(path_.c_str(), &before), 0);
     EXPECT_EQ(a_.insert(record("100", "one")), VDF_DUPLICATE);
@@ -153,7 +163,8 @@ TEST_F(Engine, DuplicateInTheSecondIndexLeavesTheFileAsItWas) {
     EXPECT_EQ(after.header.at(VDF_H_RECORD_COUNT), 39u);
     EXPECT_EQ(after.header.at(VDF_H_PAGES_IN_USE), before.header.at(VDF_H_PAGES_IN_USE));
     ASSERT_EQ(after.leaves[0].size(), before.leaves[0].size());
-    for (size_t i = 0; i < after.leaves[0].size(); ++i) EXPECT_EQ(after.leaves[0][i].key, before.leaves[0][i].key);
+    for (size_t i = 0; i < after.leaves[0].size(); ++i)
+        EXPECT_EQ(after.leaves[0][i].key, before.leaves[0][i].key);
     // An update that would duplicate a key of the second index is undone as well.
     Cell key;
     std::vector<BYTE> data;
@@ -301,7 +312,8 @@ TEST_F(Engine, KeySpanReadsStopAtTheSpan) {
     Handle s;
     ASSERT_EQ(s.open(dir_ / "s.vdf"), 0);
     std::vector<BYTE> r(300);
-    for (size_t i = 0; i < r.size(); ++i) r[i] = BYTE('a' + i % 26);
+    for (size_t i = 0; i < r.size(); ++i)
+        r[i] = BYTE('a' + i % 26);
     ASSERT_EQ(s.insert(r), 0);
     Cell key("cdef");
     std::vector<BYTE> data(400, 0xEE);

@@ -39,8 +39,11 @@ protected:
         path_ = dir_ / "t.vdf";
         ASSERT_EQ(h_.open(path_), 0);
         ASSERT_EQ(other_.open(path_), 0);
-        for (int i = 1; i <= 60; ++i) ASSERT_EQ(h_.insert(record(i, "text " + std::to_string(i))), 0);
-        ASSERT_EQ(h_.insert(typed_record({number_field("100"), text_field("long"), text_field(std::string(600, 'l'))})), 0);
+        for (int i = 1; i <= 60; ++i)
+            ASSERT_EQ(h_.insert(record(i, "text " + std::to_string(i))), 0);
+        ASSERT_EQ(h_.insert(typed_record(
+                      {number_field("100"), text_field("long"), text_field(std::string(600, 'l'))})),
+                  0);
     }
     // The first data page of the record with number key `n`.
     DWORD address_of(int n) {
@@ -65,9 +68,13 @@ TEST_F(Fatal, DamageEndsTheProgramWithItsCode) {
              CVdfEngine().PageOperation(h.block(), VDF_PAGE_FREE, 2000, 1, nullptr, nullptr, nullptr, 0);
          }},
         {"a page to mark that is used", VDF_FATAL_BITMAP, nullptr,
-         [](Handle& h) { CVdfEngine().PageOperation(h.block(), VDF_PAGE_MARK_USED, 1, 1, nullptr, nullptr, nullptr, 0); }},
+         [](Handle& h) {
+             CVdfEngine().PageOperation(h.block(), VDF_PAGE_MARK_USED, 1, 1, nullptr, nullptr, nullptr, 0);
+         }},
         {"a data page whose back link is broken", VDF_FATAL_LINK,
-         [this](const std::string& path, Handle&) { patch_word(path, offset_of_page(address_of(100) + 1) + 4, 7); },
+         [this](const std::string& path, Handle&) {
+             patch_word(path, offset_of_page(address_of(100) + 1) + 4, 7);
+         },
          [](Handle& h) {
              Cell key;
              key.setNumber("100");
@@ -81,7 +88,8 @@ TEST_F(Fatal, DamageEndsTheProgramWithItsCode) {
              e.ReadHeader(h.block());
              const DWORD root = h.block()->header.desc(1, VDF_D_ROOT_PAGE);
              std::vector<BYTE> page(1024);
-             e.PageOperation(h.block(), VDF_PAGE_READ, root, VDF_KIND_INDEX, page.data(), nullptr, nullptr, 0);
+             e.PageOperation(h.block(), VDF_PAGE_READ, root, VDF_KIND_INDEX, page.data(), nullptr, nullptr,
+                             0);
              ASSERT_EQ(vdf_get32(&page[8]), 1u); // the root is one level above the leaves
              secondLeafKey.assign(reinterpret_cast<const char*>(&page[16 + 28 + 4 + 1]));
              patch_word(path, vdf_unit_of_page(vdf_get32(&page[16 + 28]), 2048) * 256 + 4, 3);
@@ -93,19 +101,24 @@ TEST_F(Fatal, DamageEndsTheProgramWithItsCode) {
              h.get(VDF_OP_GET_LESS, key, 1, &d);
          }},
         {"a chain that runs beyond the end of the file", VDF_FATAL_READ,
-         [this](const std::string& path, Handle&) { patch_word(path, offset_of_page(address_of(100)), 1500); },
+         [this](const std::string& path, Handle&) {
+             patch_word(path, offset_of_page(address_of(100)), 1500);
+         },
          [](Handle& h) {
              Cell key;
              key.setNumber("100");
              std::vector<BYTE> d;
              h.get(VDF_OP_GET_EQUAL, key, 0, &d);
          }},
-        {"a key missing from the second index, which names the record under another key", VDF_FATAL_KEY_MISSING,
+        {"a key missing from the second index, which names the record under another key",
+         VDF_FATAL_KEY_MISSING,
          [this](const std::string& path, Handle& h) {
              // Index 1's entry of record 7 is given another key: the entry stays, its key is gone.
              std::vector<BYTE> key(21, 0);
              std::memcpy(key.data() + 1, "text 7", 6);
-             ASSERT_EQ(CVdfEngine().PageOperation(h.block(), VDF_PAGE_DELETE_KEY, 1, 0, key.data(), nullptr, nullptr, 0), 0);
+             ASSERT_EQ(CVdfEngine().PageOperation(h.block(), VDF_PAGE_DELETE_KEY, 1, 0, key.data(), nullptr,
+                                                  nullptr, 0),
+                       0);
              std::memcpy(key.data() + 1, "text 7a", 7);
              CVdfEngine e;
              e.ReadHeader(h.block());
@@ -182,7 +195,8 @@ TEST_F(Fatal, WriteFailureEndsWithItsCode) {
         struct rlimit limit;
         limit.rlim_cur = limit.rlim_max = rlim_t(read_file(path).size());
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 11;
-        for (int i = 0; i < 100; ++i) h.insert(record(1000 + i, "grow " + std::to_string(i)));
+        for (int i = 0; i < 100; ++i)
+            h.insert(record(1000 + i, "grow " + std::to_string(i)));
         return 12;
     });
     ASSERT_TRUE(child.started());

@@ -60,8 +60,10 @@ protected:
     void expect_sound() {
         VdfCheckReport report;
         ASSERT_EQ(vdf_check_file(path_.c_str(), &report), 0);
-        for (const std::string& p : report.problems) ADD_FAILURE() << p;
-        for (const std::string& l : report.leftovers) ADD_FAILURE() << "left over: " << l;
+        for (const std::string& p : report.problems)
+            ADD_FAILURE() << p;
+        for (const std::string& l : report.leftovers)
+            ADD_FAILURE() << "left over: " << l;
     }
 
     TempDir dir_;
@@ -71,7 +73,8 @@ protected:
 };
 
 TEST_F(FourPerPage, SplitGrowthSearchAndCollapse) {
-    for (const char* k : {"10", "20", "30", "40"}) ASSERT_EQ(insert(k), 0);
+    for (const char* k : {"10", "20", "30", "40"})
+        ASSERT_EQ(insert(k), 0);
     DWORD root = header().desc(0, VDF_D_ROOT_PAGE);
     IndexPage leaf = read_index_page(path_, root);
     EXPECT_EQ(header().desc(0, VDF_D_DEPTH), 1u);
@@ -122,7 +125,8 @@ TEST_F(FourPerPage, SplitGrowthSearchAndCollapse) {
 }
 
 TEST_F(FourPerPage, AbsentKeysAndDuplicates) {
-    for (const char* k : {"10", "20", "30", "40", "50"}) ASSERT_EQ(insert(k), 0);
+    for (const char* k : {"10", "20", "30", "40", "50"})
+        ASSERT_EQ(insert(k), 0);
     // Deleting a key that is not there finds nothing and writes nothing.
     const std::string before = read_file(path_);
     std::vector<BYTE> key = text_key("25", K);
@@ -148,20 +152,28 @@ TEST_F(FourPerPage, AbsentKeysAndDuplicates) {
 }
 
 TEST_F(FourPerPage, SearchModesAtTheEdges) {
-    for (int i = 1; i <= 20; ++i) ASSERT_EQ(insert(std::to_string(100 + 10 * i)), 0); // 110 .. 300
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_EQ(insert(std::to_string(100 + 10 * i)), 0); // 110 .. 300
     struct {
         DWORD op;
         const char* key;
         int status;
         const char* found;
     } cases[] = {
-        {VDF_OP_GET_EQUAL, "150", 0, "150"},   {VDF_OP_GET_EQUAL, "155", 1, ""},
-        {VDF_OP_GET_GREATER, "150", 0, "160"}, {VDF_OP_GET_GREATER, "155", 0, "160"},
-        {VDF_OP_GET_GREATER, "300", 1, ""},    {VDF_OP_GET_GREATER, "0", 0, "110"},
-        {VDF_OP_GET_GREATER_OR_EQUAL, "150", 0, "150"}, {VDF_OP_GET_GREATER_OR_EQUAL, "301", 1, ""},
-        {VDF_OP_GET_LESS, "150", 0, "140"},    {VDF_OP_GET_LESS, "110", 1, ""},
-        {VDF_OP_GET_LESS, "9", 0, "300"},      {VDF_OP_GET_LESS_OR_EQUAL, "155", 0, "150"},
-        {VDF_OP_GET_LESS_OR_EQUAL, "100", 1, ""}, {VDF_OP_GET_FIRST, "zz", 0, "110"},
+        {VDF_OP_GET_EQUAL, "150", 0, "150"},
+        {VDF_OP_GET_EQUAL, "155", 1, ""},
+        {VDF_OP_GET_GREATER, "150", 0, "160"},
+        {VDF_OP_GET_GREATER, "155", 0, "160"},
+        {VDF_OP_GET_GREATER, "300", 1, ""},
+        {VDF_OP_GET_GREATER, "0", 0, "110"},
+        {VDF_OP_GET_GREATER_OR_EQUAL, "150", 0, "150"},
+        {VDF_OP_GET_GREATER_OR_EQUAL, "301", 1, ""},
+        {VDF_OP_GET_LESS, "150", 0, "140"},
+        {VDF_OP_GET_LESS, "110", 1, ""},
+        {VDF_OP_GET_LESS, "9", 0, "300"},
+        {VDF_OP_GET_LESS_OR_EQUAL, "155", 0, "150"},
+        {VDF_OP_GET_LESS_OR_EQUAL, "100", 1, ""},
+        {VDF_OP_GET_FIRST, "zz", 0, "110"},
         {VDF_OP_GET_LAST, "", 0, "300"},
     };
     for (auto c : cases) {
@@ -192,14 +204,16 @@ TEST(VdfKeyOrder, TypedNumbersBeforeTextsAndByValue) {
         std::copy(bytes.begin(), bytes.end(), k.begin() + 1);
         return k;
     };
-    const std::vector<BYTE> minusOne = number({0xA1, 0x10}), zero = number({0x20}), half = number({0x20, 0x50}),
-                            one = number({0x21, 0x10}), ten = number({0x22, 0x10}), big = number({0x23, 0x12, 0x34, 0x50});
-    const std::vector<BYTE> minusTen = number({0xA2, 0x10}), oddZero = number({0xA5}), unnormalOne = number({0x22, 0x01});
+    const std::vector<BYTE> minusOne = number({0xA1, 0x10}), zero = number({0x20}),
+                            half = number({0x20, 0x50}), one = number({0x21, 0x10}),
+                            ten = number({0x22, 0x10}), big = number({0x23, 0x12, 0x34, 0x50});
+    const std::vector<BYTE> minusTen = number({0xA2, 0x10}), oddZero = number({0xA5}),
+                            unnormalOne = number({0x22, 0x01});
     std::vector<BYTE> emptyText(10, 0), textA(10, 0), textB(10, 0);
     textA[1] = 'A';
     textB[1] = 'B';
-    const std::vector<const std::vector<BYTE>*> ascending = {&minusTen, &minusOne, &zero, &half, &one, &ten, &big,
-                                                             &emptyText, &textA, &textB};
+    const std::vector<const std::vector<BYTE>*> ascending = {&minusTen, &minusOne,  &zero,  &half, &one, &ten,
+                                                             &big,      &emptyText, &textA, &textB};
     for (size_t i = 0; i < ascending.size(); ++i)
         for (size_t j = 0; j < ascending.size(); ++j) {
             const int c = vdf_compare_keys(ascending[i]->data(), ascending[j]->data(), 10, true);

@@ -23,7 +23,8 @@
 namespace {
 
 // Two indexes (a number and a text) over records of one to three pages.
-const char* kDescription = "page=1024\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n";
+const char* kDescription =
+    "page=1024\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n";
 
 enum OpKind { INSERT, UPDATE, DELETE };
 struct Op {
@@ -32,7 +33,9 @@ struct Op {
     int version; // what the record holds after the operation; 0 when it is gone
 };
 
-std::string name_of(int key) { return "name " + std::to_string(key); }
+std::string name_of(int key) {
+    return "name " + std::to_string(key);
+}
 
 std::vector<BYTE> record_of(int key, int version) {
     const size_t filler = size_t(version) * 7919 % 2600; // one to three pages
@@ -140,12 +143,15 @@ TEST(VdfKill, WritersKilledAtRandomInstantsLeaveNoDamage) {
         // Let it carry out some operations, then kill it at some instant of the ones after.
         const size_t before = 1 + random() % 30;
         size_t done = 0;
-        while (done < before && child.receive() == 'D') ++done;
+        while (done < before && child.receive() == 'D')
+            ++done;
         volatile unsigned spin = random() % 20000;
-        while (spin > 0) spin = spin - 1u;
+        while (spin > 0)
+            spin = spin - 1u;
         child.kill();
         EXPECT_EQ(child.wait(), -1) << "the writer ended before it was killed";
-        while (child.receive() == 'D') ++done; // reports already on their way
+        while (child.receive() == 'D')
+            ++done; // reports already on their way
         for (size_t i = next; i < next + done; ++i) {
             if (ops[i].kind == DELETE) {
                 live.erase(ops[i].key);
@@ -157,7 +163,8 @@ TEST(VdfKill, WritersKilledAtRandomInstantsLeaveNoDamage) {
 
         VdfCheckReport report;
         ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
-        for (const std::string& p : report.problems) ADD_FAILURE() << p;
+        for (const std::string& p : report.problems)
+            ADD_FAILURE() << p;
 
         // The operation the kill cut short left its record as before or as after it, or (an
         // insert or delete) in one index and not the other; the next writer finds it as if the
@@ -213,7 +220,8 @@ TEST(VdfKill, WritersKilledAtRandomInstantsLeaveNoDamage) {
 
 // Untyped records of one to four pages; index 0 holds four entries a page, index 1 many, in the
 // opposite order.
-const char* kSmallPages = "nouns=n\npage=128\nkey=2\nposition=1\nlength=100\nsegment=n\nposition=101\nlength=8\nsegment=n\n";
+const char* kSmallPages =
+    "nouns=n\npage=128\nkey=2\nposition=1\nlength=100\nsegment=n\nposition=101\nlength=8\nsegment=n\n";
 
 std::vector<BYTE> small_record(int key, int version) {
     char text[16];
@@ -237,7 +245,8 @@ std::pair<int, int> read_small(const std::vector<BYTE>& data) {
 
 std::vector<BYTE> small_key(int key, DWORD index) {
     const std::vector<BYTE> r = small_record(key, 0);
-    return index == 0 ? std::vector<BYTE>(r.begin(), r.begin() + 100) : std::vector<BYTE>(r.begin() + 100, r.begin() + 108);
+    return index == 0 ? std::vector<BYTE>(r.begin(), r.begin() + 100)
+                      : std::vector<BYTE>(r.begin() + 100, r.begin() + 108);
 }
 
 int small_carry_out(Handle& h, const Op& op) {
@@ -286,13 +295,18 @@ TEST(VdfKill, AStopBeforeAnyWriteLeavesNoDamage) {
     std::vector<Op> ops;
     std::mt19937 random(3);
     std::vector<int> keys(24);
-    for (int k = 0; k < 24; ++k) keys[size_t(k)] = k * 10;
+    for (int k = 0; k < 24; ++k)
+        keys[size_t(k)] = k * 10;
     std::shuffle(keys.begin(), keys.end(), random);
     int version = 0;
-    for (int k : keys) ops.push_back({INSERT, k, ++version});
-    for (int i = 0; i < 6; ++i) ops.push_back({UPDATE, keys[size_t(i) * 4], ++version});
-    for (size_t i = 0; i < 20; ++i) ops.push_back({DELETE, keys[i], 0});
-    for (int k = 1; k < 40; k += 12) ops.push_back({INSERT, k, ++version});
+    for (int k : keys)
+        ops.push_back({INSERT, k, ++version});
+    for (int i = 0; i < 6; ++i)
+        ops.push_back({UPDATE, keys[size_t(i) * 4], ++version});
+    for (size_t i = 0; i < 20; ++i)
+        ops.push_back({DELETE, keys[i], 0});
+    for (int k = 1; k < 40; k += 12)
+        ops.push_back({INSERT, k, ++version});
 
     TempDir dir;
     create_file(dir, "s.vdf", kSmallPages);
@@ -341,7 +355,8 @@ TEST(VdfKill, AStopBeforeAnyWriteLeavesNoDamage) {
             }
             VdfCheckReport report;
             ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
-            for (const std::string& p : report.problems) ADD_FAILURE() << p;
+            for (const std::string& p : report.problems)
+                ADD_FAILURE() << p;
             if (HasFailure()) return;
 
             // The record of the operation is as before or as after it, or (an insert or delete)

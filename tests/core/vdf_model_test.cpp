@@ -64,7 +64,9 @@ public:
     }
     void setKey(Cell& cell, int index, const std::vector<BYTE>& key) const override {
         if (index == 0) {
-            const int v = int((unsigned(key[0]) << 24) | (unsigned(key[1]) << 16) | (unsigned(key[2]) << 8) | key[3]) - 100000;
+            const int v =
+                int((unsigned(key[0]) << 24) | (unsigned(key[1]) << 16) | (unsigned(key[2]) << 8) | key[3]) -
+                100000;
             cell.setNumber(std::to_string(v).c_str());
         } else {
             cell.setText(std::string(key.begin(), key.end()));
@@ -107,7 +109,9 @@ public:
         std::memcpy(r.data() + 8, b, 4);
         return r;
     }
-    std::vector<BYTE> key0(const std::vector<BYTE>& r) const override { return std::vector<BYTE>(r.begin(), r.begin() + 6); }
+    std::vector<BYTE> key0(const std::vector<BYTE>& r) const override {
+        return std::vector<BYTE>(r.begin(), r.begin() + 6);
+    }
     std::vector<BYTE> key1(const std::vector<BYTE>& r) const override {
         std::vector<BYTE> k(10);
         std::copy(r.begin() + 8, r.begin() + 12, k.begin());
@@ -139,15 +143,17 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
     std::mt19937 random(seed);
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
     std::vector<BYTE> current; // the model's current record (its key 0), empty when none
-    const DWORD ops[] = {VDF_OP_GET_EQUAL, VDF_OP_GET_GREATER, VDF_OP_GET_GREATER_OR_EQUAL, VDF_OP_GET_LAST,
-                         VDF_OP_GET_LESS, VDF_OP_GET_LESS_OR_EQUAL, VDF_OP_GET_FIRST};
+    const DWORD ops[] = {VDF_OP_GET_EQUAL, VDF_OP_GET_GREATER, VDF_OP_GET_GREATER_OR_EQUAL,
+                         VDF_OP_GET_LAST,  VDF_OP_GET_LESS,    VDF_OP_GET_LESS_OR_EQUAL,
+                         VDF_OP_GET_FIRST};
 
     for (int step = 0; step < steps; ++step) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
         const int what = pick(100);
         const int range = 160;
         if (what < 35) {
-            const std::vector<BYTE> r = layout.record(pick(range), pick(range), pick(5) == 0 ? pick(400) : pick(30));
+            const std::vector<BYTE> r =
+                layout.record(pick(range), pick(range), pick(5) == 0 ? pick(400) : pick(30));
             const std::vector<BYTE> k0 = layout.key0(r), k1 = layout.key1(r);
             const bool duplicate = model.byKey0.count(k0) || model.key1To0.count(k1);
             ASSERT_EQ(h.insert(r), duplicate ? VDF_DUPLICATE : VDF_OK);
@@ -165,7 +171,8 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
             ASSERT_EQ(h.get(VDF_OP_GET_EQUAL, key, 0, &data), 0);
             current = it->first;
             const std::vector<BYTE> old = it->second;
-            std::vector<BYTE> r = layout.record(pick(range), pick(range), pick(5) == 0 ? pick(400) : pick(30));
+            std::vector<BYTE> r =
+                layout.record(pick(range), pick(range), pick(5) == 0 ? pick(400) : pick(30));
             const std::vector<BYTE> k0 = layout.key0(r), k1 = layout.key1(r);
             const bool duplicate = (k0 != layout.key0(old) && model.byKey0.count(k0)) ||
                                    (k1 != layout.key1(old) && model.key1To0.count(k1));
@@ -206,13 +213,27 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
             auto expect = [&](const auto& byIndex, auto value) {
                 auto lower = byIndex.lower_bound(probe), upper = byIndex.upper_bound(probe);
                 switch (op) {
-                case VDF_OP_GET_EQUAL: if (lower != byIndex.end() && lower->first == probe) expected = value(lower); break;
-                case VDF_OP_GET_GREATER: if (upper != byIndex.end()) expected = value(upper); break;
-                case VDF_OP_GET_GREATER_OR_EQUAL: if (lower != byIndex.end()) expected = value(lower); break;
-                case VDF_OP_GET_LESS: if (lower != byIndex.begin()) expected = value(std::prev(lower)); break;
-                case VDF_OP_GET_LESS_OR_EQUAL: if (upper != byIndex.begin()) expected = value(std::prev(upper)); break;
-                case VDF_OP_GET_FIRST: if (!byIndex.empty()) expected = value(byIndex.begin()); break;
-                case VDF_OP_GET_LAST: if (!byIndex.empty()) expected = value(std::prev(byIndex.end())); break;
+                case VDF_OP_GET_EQUAL:
+                    if (lower != byIndex.end() && lower->first == probe) expected = value(lower);
+                    break;
+                case VDF_OP_GET_GREATER:
+                    if (upper != byIndex.end()) expected = value(upper);
+                    break;
+                case VDF_OP_GET_GREATER_OR_EQUAL:
+                    if (lower != byIndex.end()) expected = value(lower);
+                    break;
+                case VDF_OP_GET_LESS:
+                    if (lower != byIndex.begin()) expected = value(std::prev(lower));
+                    break;
+                case VDF_OP_GET_LESS_OR_EQUAL:
+                    if (upper != byIndex.begin()) expected = value(std::prev(upper));
+                    break;
+                case VDF_OP_GET_FIRST:
+                    if (!byIndex.empty()) expected = value(byIndex.begin());
+                    break;
+                case VDF_OP_GET_LAST:
+                    if (!byIndex.empty()) expected = value(std::prev(byIndex.end()));
+                    break;
                 }
             };
             if (index == 0) {
@@ -245,17 +266,21 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
 
         VdfCheckReport report;
         ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
-        for (const std::string& p : report.problems) ADD_FAILURE() << p;
-        for (const std::string& l : report.leftovers) ADD_FAILURE() << "left over: " << l;
+        for (const std::string& p : report.problems)
+            ADD_FAILURE() << p;
+        for (const std::string& l : report.leftovers)
+            ADD_FAILURE() << "left over: " << l;
         ASSERT_TRUE(report.problems.empty() && report.leftovers.empty());
         ASSERT_EQ(report.records.size(), model.byKey0.size());
         size_t i = 0;
-        for (const auto& [k, r] : model.byKey0) ASSERT_EQ(report.records[report.leaves[0][i++].address], r);
+        for (const auto& [k, r] : model.byKey0)
+            ASSERT_EQ(report.records[report.leaves[0][i++].address], r);
     }
     Cell none;
     std::vector<BYTE> data;
     // Empty the file: every page comes back.
-    while (h.get(VDF_OP_GET_FIRST, none, 0, &data, 8192) == VDF_OK) ASSERT_EQ(h.del(none), VDF_OK);
+    while (h.get(VDF_OP_GET_FIRST, none, 0, &data, 8192) == VDF_OK)
+        ASSERT_EQ(h.del(none), VDF_OK);
     VdfCheckReport report;
     ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
     EXPECT_TRUE(report.problems.empty());
@@ -264,10 +289,16 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
     EXPECT_EQ(report.header.at(VDF_H_RECORD_COUNT), 0u);
 }
 
-TEST(VdfModel, TypedFieldKeys) { run_model(TypedLayout(), 1234, 2000); }
+TEST(VdfModel, TypedFieldKeys) {
+    run_model(TypedLayout(), 1234, 2000);
+}
 
-TEST(VdfModel, TypedFieldKeysInUnitsOfAMemoryPage) { run_model(TypedLayout(4096), 4321, 250); }
+TEST(VdfModel, TypedFieldKeysInUnitsOfAMemoryPage) {
+    run_model(TypedLayout(4096), 4321, 250);
+}
 
-TEST(VdfModel, UntypedByteKeys) { run_model(UntypedLayout(), 99, 2000); }
+TEST(VdfModel, UntypedByteKeys) {
+    run_model(UntypedLayout(), 99, 2000);
+}
 
 } // namespace

@@ -14,7 +14,8 @@ protected:
         path_ = dir_ / "v.vdf";
         ASSERT_EQ(h_.open(path_), 0);
         // Vocab-like records: a kind byte, three bytes, a 32-byte name, then the item.
-        for (const char* name : {"ALPHA", "BETA", "GAMMA"}) ASSERT_EQ(h_.insert(item(name, 300)), 0);
+        for (const char* name : {"ALPHA", "BETA", "GAMMA"})
+            ASSERT_EQ(h_.insert(item(name, 300)), 0);
     }
     static std::vector<BYTE> item(const char* name, size_t size) {
         std::vector<BYTE> r(size, 0x5A);
@@ -23,7 +24,8 @@ protected:
         std::memcpy(&r[4], name, std::strlen(name));
         return r;
     }
-    int page(int op, DWORD page, DWORD kind, void* buffer = nullptr, BYTE** fresh = nullptr, DWORD* value = nullptr) {
+    int page(int op, DWORD page, DWORD kind, void* buffer = nullptr, BYTE** fresh = nullptr,
+             DWORD* value = nullptr) {
         return CVdfEngine().PageOperation(h_.block(), op, page, kind, buffer, fresh, value, 0);
     }
 

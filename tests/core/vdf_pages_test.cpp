@@ -11,7 +11,9 @@ namespace {
 
 const char* kSmallUntyped = "nouns=n\npage=256\nkey=1\nposition=1\nlength=8\nsegment=n\n";
 
-DWORD word_at(const std::vector<BYTE>& unit, DWORD offset) { return vdf_get32(unit.data() + offset); }
+DWORD word_at(const std::vector<BYTE>& unit, DWORD offset) {
+    return vdf_get32(unit.data() + offset);
+}
 
 TEST(VdfPlacement, UnitsOfPagesAndBitmaps) {
     const DWORD B = 2048; // unit size 256
@@ -45,7 +47,8 @@ TEST(VdfPages, AllocationAcrossABitmapGroup) {
         OpenFile f(path);
         ASSERT_NE(f.block(), nullptr);
         CVdfEngine e;
-        for (DWORD n = 1; n <= 2049; ++n) ASSERT_EQ(e.AllocatePages(f.block(), 1), n);
+        for (DWORD n = 1; n <= 2049; ++n)
+            ASSERT_EQ(e.AllocatePages(f.block(), 1), n);
         EXPECT_EQ(f->header.at(VDF_H_BITMAP_COUNT), 2u);
         EXPECT_EQ(f->header.at(VDF_H_PAGES_IN_USE), 2049u);
         EXPECT_EQ(f->header.at(VDF_H_HINT_GROUP), 1u);
@@ -102,7 +105,8 @@ TEST(VdfPages, ChainOf500BytesAndItsRewrite) {
     OpenFile f(path);
     CVdfEngine e;
     std::vector<BYTE> record(500);
-    for (size_t i = 0; i < record.size(); ++i) record[i] = BYTE(i * 7 + 1);
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = BYTE(i * 7 + 1);
     const DWORD first = e.AllocatePages(f.block(), 1);
     e.WriteChain(f.block(), first, record.data(), 500);
     e.WriteHeader(f.block());
@@ -124,7 +128,8 @@ TEST(VdfPages, ChainOf500BytesAndItsRewrite) {
     const std::vector<BYTE> unit = unit_bytes(path, 2, 256);
     EXPECT_EQ(word_at(unit, 0), 0u);
     EXPECT_EQ(word_at(unit, 8), 100u);
-    for (DWORD b = 12 + 100; b < 256; ++b) ASSERT_EQ(unit[b], 0) << b;
+    for (DWORD b = 12 + 100; b < 256; ++b)
+        ASSERT_EQ(unit[b], 0) << b;
     EXPECT_EQ(f->header.at(VDF_H_PAGES_IN_USE), 1u);
     EXPECT_EQ(unit_bytes(path, 1, 256)[0], 0x01);
     // Growing again takes the freed pages.
@@ -194,7 +199,8 @@ TEST(VdfPages, AUnitBeyondTheEndIsFatalNotAWaitForEver) {
     OpenFile cut(path);
     ASSERT_NE(cut.block(), nullptr);
     std::vector<BYTE> back(500);
-    EXPECT_EQ(run_guarded([&] { return int(e.ReadChain(cut.block(), 1, back.data(), 500)); }), VDF_FATAL_READ);
+    EXPECT_EQ(run_guarded([&] { return int(e.ReadChain(cut.block(), 1, back.data(), 500)); }),
+              VDF_FATAL_READ);
 }
 
 // Header faults found when a file is opened.
@@ -265,12 +271,14 @@ TEST(VdfCreate, CreatingOverAFileWritesAFreshHeaderAndKeepsTheRest) {
     // A header template with counters and roots is created empty.
     std::vector<BYTE> buffer;
     ASSERT_EQ(read_description_text(dir, kVocabDescription, &buffer), 0);
-    for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w) vdf_put32(&buffer[20 + 4 * w], 5);
+    for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w)
+        vdf_put32(&buffer[20 + 4 * w], 5);
     vdf_put32(&buffer[20 + 4 * (VDF_H_DESCRIPTORS + VDF_D_ROOT_PAGE)], 9);
     vdf_put32(&buffer[20 + 4 * (VDF_H_DESCRIPTORS + VDF_D_DEPTH)], 2);
     ASSERT_EQ(CVdfEngine().Create((dir / "g.vdf").c_str(), buffer.data(), 0), 0);
     const std::vector<BYTE> unit = unit_bytes(dir / "g.vdf", 0, 256);
-    for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w) EXPECT_EQ(word_at(unit, 4 * w), 0u);
+    for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w)
+        EXPECT_EQ(word_at(unit, 4 * w), 0u);
     EXPECT_EQ(word_at(unit, 4 * VDF_H_DESCRIPTORS), 0u);
     // A template that does not hold together makes no file.
     vdf_put32(&buffer[20 + 4 * VDF_H_INDEX_COUNT], 40);

@@ -48,7 +48,7 @@ TEST(VdfStations, HeldRecordLockRefusesOrMakesTheOtherWait) {
     });
     ASSERT_TRUE(child.started());
     EXPECT_EQ(child.receive(), 'N');
-    EXPECT_EQ(child.receive(), 'W'); // the child is waiting now
+    EXPECT_EQ(child.receive(), 'W');               // the child is waiting now
     ASSERT_EQ(mine.update(record(1, "after")), 0); // the update lets go of the lock
     child.send('G');
     EXPECT_EQ(child.wait(), 0);
@@ -78,19 +78,24 @@ TEST(VdfStations, ConcurrentInsertsUnderTheHeaderLockLoseNothing) {
                 ChildProcess::receive_from(in); // start together
                 int failures = 0;
                 for (int i = 0; i < kEach; ++i)
-                    if (h.insert(record(2 * i + id, "s" + std::to_string(id) + "-" + std::to_string(i)), race.networkLocking) != 0)
+                    if (h.insert(record(2 * i + id, "s" + std::to_string(id) + "-" + std::to_string(i)),
+                                 race.networkLocking) != 0)
                         ++failures;
                 return failures ? 1 : 0;
             }));
             ASSERT_TRUE(children.back()->started());
         }
-        for (auto& c : children) c->send('G');
-        for (auto& c : children) EXPECT_EQ(c->wait(), 0);
+        for (auto& c : children)
+            c->send('G');
+        for (auto& c : children)
+            EXPECT_EQ(c->wait(), 0);
 
         VdfCheckReport report;
         ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
-        for (const std::string& p : report.problems) ADD_FAILURE() << p;
-        for (const std::string& l : report.leftovers) ADD_FAILURE() << "left over: " << l;
+        for (const std::string& p : report.problems)
+            ADD_FAILURE() << p;
+        for (const std::string& l : report.leftovers)
+            ADD_FAILURE() << "left over: " << l;
         EXPECT_EQ(report.records.size(), size_t(2 * kEach));
         EXPECT_EQ(report.header.at(VDF_H_RECORD_COUNT), DWORD(2 * kEach));
         EXPECT_EQ(report.header.ownerStation(), 0u);
@@ -200,20 +205,25 @@ bool update_number(Handle& h, int n, const std::string& text) {
 
 TEST(VdfStations, WalksSeeWhatTheOtherStationChangedBetweenTwoSteps) {
     const ChangeBetweenSteps steps[] = {
-        {"the next record deleted", [](Handle& h) { return delete_numbers(h, 20, 20); }, VDF_OP_GET_GREATER, 30, "r30"},
-        {"a record inserted just after", [](Handle& h) { return insert_numbers(h, 35, 35); }, VDF_OP_GET_GREATER, 35, "r35"},
+        {"the next record deleted", [](Handle& h) { return delete_numbers(h, 20, 20); }, VDF_OP_GET_GREATER,
+         30, "r30"},
+        {"a record inserted just after", [](Handle& h) { return insert_numbers(h, 35, 35); },
+         VDF_OP_GET_GREATER, 35, "r35"},
         {"one record deleted and another inserted, the count unchanged",
-         [](Handle& h) { return delete_numbers(h, 40, 40) && insert_numbers(h, 45, 45); }, VDF_OP_GET_GREATER, 45, "r45"},
-        {"the next record updated", [](Handle& h) { return update_number(h, 50, "r50 new"); }, VDF_OP_GET_GREATER, 50,
-         "r50 new"},
-        {"records inserted that split the leaf", [](Handle& h) { return insert_numbers(h, 51, 59); }, VDF_OP_GET_GREATER,
-         51, "r51"},
-        {"records deleted that empty a leaf", [](Handle& h) { return delete_numbers(h, 52, 60); }, VDF_OP_GET_GREATER, 70,
-         "r70"},
+         [](Handle& h) { return delete_numbers(h, 40, 40) && insert_numbers(h, 45, 45); }, VDF_OP_GET_GREATER,
+         45, "r45"},
+        {"the next record updated", [](Handle& h) { return update_number(h, 50, "r50 new"); },
+         VDF_OP_GET_GREATER, 50, "r50 new"},
+        {"records inserted that split the leaf", [](Handle& h) { return insert_numbers(h, 51, 59); },
+         VDF_OP_GET_GREATER, 51, "r51"},
+        {"records deleted that empty a leaf", [](Handle& h) { return delete_numbers(h, 52, 60); },
+         VDF_OP_GET_GREATER, 70, "r70"},
         {"nothing changed", [](Handle&) { return true; }, VDF_OP_GET_GREATER, 80, "r80"},
-        {"the record before deleted", [](Handle& h) { return delete_numbers(h, 70, 70); }, VDF_OP_GET_LESS, 51, "r51"},
-        {"the record before replaced by another", [](Handle& h) { return delete_numbers(h, 50, 50) && insert_numbers(h, 48, 48); },
-         VDF_OP_GET_LESS, 48, "r48"},
+        {"the record before deleted", [](Handle& h) { return delete_numbers(h, 70, 70); }, VDF_OP_GET_LESS,
+         51, "r51"},
+        {"the record before replaced by another",
+         [](Handle& h) { return delete_numbers(h, 50, 50) && insert_numbers(h, 48, 48); }, VDF_OP_GET_LESS,
+         48, "r48"},
     };
     for (bool views : {true, false}) {
         SCOPED_TRACE(views ? "files seen in memory" : "reads through the descriptor");
@@ -223,7 +233,8 @@ TEST(VdfStations, WalksSeeWhatTheOtherStationChangedBetweenTwoSteps) {
         const std::string path = dir / "t.vdf";
         Handle mine;
         ASSERT_EQ(mine.open(path), 0);
-        for (int n = 10; n <= 200; n += 10) ASSERT_EQ(mine.insert(record(n, "r" + std::to_string(n))), 0);
+        for (int n = 10; n <= 200; n += 10)
+            ASSERT_EQ(mine.insert(record(n, "r" + std::to_string(n))), 0);
         ChildProcess child([&](int in, int out) {
             Handle other;
             if (other.open(path) != 0) return 10;

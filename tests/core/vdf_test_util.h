@@ -21,8 +21,9 @@
 namespace vdftest {
 
 // The vocab's description text.
-inline const char* kVocabDescription = "nouns=n\r\npage=256\r\nkey=2\r\nposition=5\r\nlength=32\r\nsegment=n\r\n"
-                                       "position=1\r\nlength=1\r\nsegment=y\r\nposition=5\r\nlength=32\r\nsegment=n\r\n";
+inline const char* kVocabDescription =
+    "nouns=n\r\npage=256\r\nkey=2\r\nposition=5\r\nlength=32\r\nsegment=n\r\n"
+    "position=1\r\nlength=1\r\nsegment=y\r\nposition=5\r\nlength=32\r\nsegment=n\r\n";
 
 // Reads a description text written to `dir` into a header buffer; returns the reader's result.
 inline int read_description_text(const TempDir& dir, const std::string& text, std::vector<BYTE>* buffer,
@@ -74,17 +75,18 @@ inline std::vector<BYTE> unit_bytes(const std::string& path, uint64_t unit, DWOR
     std::string all = read_file(path);
     std::vector<BYTE> out(size_t(units) * unitSize, 0);
     const uint64_t at = unit * unitSize;
-    for (size_t i = 0; i < out.size() && at + i < all.size(); ++i) out[i] = BYTE(all[at + i]);
+    for (size_t i = 0; i < out.size() && at + i < all.size(); ++i)
+        out[i] = BYTE(all[at + i]);
     return out;
 }
 
 // A key of `K` bytes from a text, zero padded.
 inline std::vector<BYTE> text_key(const std::string& text, DWORD K) {
     std::vector<BYTE> key(K, 0);
-    for (size_t i = 0; i < text.size() && i < K; ++i) key[i] = BYTE(text[i]);
+    for (size_t i = 0; i < text.size() && i < K; ++i)
+        key[i] = BYTE(text[i]);
     return key;
 }
-
 
 // A key or path cell on the stack.
 class Cell {
@@ -140,8 +142,8 @@ struct Handle {
         Cell none;
         return CVdfEngine().Execute(&h, none.get(), VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
     }
-    int run(DWORD op, ValueCell* key = nullptr, DWORD keyNumber = 0, void* data = nullptr, DWORD* length = nullptr,
-            BYTE networkLocking = 0) {
+    int run(DWORD op, ValueCell* key = nullptr, DWORD keyNumber = 0, void* data = nullptr,
+            DWORD* length = nullptr, BYTE networkLocking = 0) {
         return CVdfEngine().Execute(&h, key, op, keyNumber, data, length, networkLocking);
     }
     int insert(const std::vector<BYTE>& record, BYTE networkLocking = 0) {
@@ -153,7 +155,8 @@ struct Handle {
         return run(VDF_OP_UPDATE, nullptr, 0, const_cast<BYTE*>(record.data()), &length, networkLocking);
     }
     // A get into a buffer of `size` bytes; the record (as long as it was read) in *record.
-    int get(DWORD op, Cell& key, DWORD keyNumber, std::vector<BYTE>* record, DWORD size = 4096, BYTE networkLocking = 0) {
+    int get(DWORD op, Cell& key, DWORD keyNumber, std::vector<BYTE>* record, DWORD size = 4096,
+            BYTE networkLocking = 0) {
         record->assign(size, 0);
         DWORD length = size;
         const int status = run(op, key.get(), keyNumber, record->data(), &length, networkLocking);
@@ -175,7 +178,9 @@ struct Field {
     BYTE tag;
     std::vector<BYTE> bytes;
 };
-inline Field text_field(const std::string& text) { return {VDF_TAG_TEXT, std::vector<BYTE>(text.begin(), text.end())}; }
+inline Field text_field(const std::string& text) {
+    return {VDF_TAG_TEXT, std::vector<BYTE>(text.begin(), text.end())};
+}
 inline Field number_field(const char* number) {
     const BYTE* n = text_to_bcd(number);
     return {VDF_TAG_NUMBER, std::vector<BYTE>(n, n + 8)};

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string data_file(const char* name) { return std::string(OSTREL_DATA_DIR) + "/" + name; }
+std::string data_file(const char* name) {
+    return std::string(OSTREL_DATA_DIR) + "/" + name;
+}
 
 // Byte positions worth damaging in a sound file: the words that walks follow in index and data
 // pages (links, level, count, remaining length), bytes of index entries (pointers and keys), and
@@ -23,7 +25,8 @@ std::vector<uint64_t> positions_to_flip(const std::string& path, size_t count, u
     const VdfHeader& h = report.header;
     const DWORD U = h.unitSize(), B = h.pagesPerBitmap();
     std::vector<DWORD> indexPages, dataPages;
-    for (const auto& [page, role] : report.roles) (role.kind == VdfPageRole::INDEX ? indexPages : dataPages).push_back(page);
+    for (const auto& [page, role] : report.roles)
+        (role.kind == VdfPageRole::INDEX ? indexPages : dataPages).push_back(page);
     std::mt19937 random(seed);
     auto pick = [&](size_t n) { return size_t(random() % n); };
     std::vector<uint64_t> out;
@@ -39,7 +42,8 @@ std::vector<uint64_t> positions_to_flip(const std::string& path, size_t count, u
             }
             break;
         case 2:
-            if (!dataPages.empty()) out.push_back(vdf_unit_of_page(dataPages[pick(dataPages.size())], B) * U + pick(12));
+            if (!dataPages.empty())
+                out.push_back(vdf_unit_of_page(dataPages[pick(dataPages.size())], B) * U + pick(12));
             break;
         default:
             if (i % 8 == 3 || h.at(VDF_H_BITMAP_COUNT) == 0) {
@@ -78,7 +82,8 @@ TEST(VdftoolDamage, ListEndsOnEveryCopyOfTheDataFilesWithOneByteChanged) {
             dir.write(name, damaged);
             const std::string index = std::to_string(copies.size() % indexes);
             copies.push_back({std::string(s.name) + " byte " + std::to_string(at) + " index " + index,
-                              {"list", dir / name, index}, report.records.size()});
+                              {"list", dir / name, index},
+                              report.records.size()});
         }
     }
     // A few copies are listed at a time.

@@ -31,14 +31,16 @@ public:
         std::vector<std::string> words{OSTREL_VDFTOOL};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
+        for (std::string& w : words)
+            argv.push_back(w.data());
         argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             const int fdIn = open(in.c_str(), O_RDONLY);
             const int fdOut = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int fdErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fdIn < 0 || fdOut < 0 || fdErr < 0 || dup2(fdIn, 0) < 0 || dup2(fdOut, 1) < 0 || dup2(fdErr, 2) < 0)
+            if (fdIn < 0 || fdOut < 0 || fdErr < 0 || dup2(fdIn, 0) < 0 || dup2(fdOut, 1) < 0 ||
+                dup2(fdErr, 2) < 0)
                 _exit(127);
             alarm(limitSeconds); // kept across the exec
             execv(argv[0], argv.data());
@@ -51,7 +53,8 @@ public:
     ToolRun wait() {
         ToolRun run;
         int status = 0;
-        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
         pid_ = -1;
         run.out = read_file(io_ / "out");
         run.err = read_file(io_ / "err");

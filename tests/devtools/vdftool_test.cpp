@@ -21,7 +21,9 @@ protected:
     }
     std::string des() const { return dir_ / "t.des"; }
     std::string vdf() const { return dir_ / "t.vdf"; }
-    ToolRun insert(const std::string& format, const std::string& lines) { return run_vdftool({"insert", vdf(), format}, lines); }
+    ToolRun insert(const std::string& format, const std::string& lines) {
+        return run_vdftool({"insert", vdf(), format}, lines);
+    }
 
     TempDir dir_;
 };
@@ -69,8 +71,12 @@ TEST_F(Vdftool, InsertRefusesNumbersItCannotStoreExactly) {
         bool stored;
     };
     const Case cases[] = {
-        {"12345678901234", true},   {"-0.0000012345678901234", true}, {"007.500", true},
-        {"123456789012345", false}, {"1.00000000000001", false},      {"1234567890123456789", false},
+        {"12345678901234", true},
+        {"-0.0000012345678901234", true},
+        {"007.500", true},
+        {"123456789012345", false},
+        {"1.00000000000001", false},
+        {"1234567890123456789", false},
         {"0.00000000000000000000000000000000000000001", false},
     };
     for (const Case& c : cases) {
@@ -96,7 +102,8 @@ TEST_F(Vdftool, CheckReportsBytesThatMustBeZeroInTheHeader) {
     dir_.write("t.vdf", bytes);
     const ToolRun run = run_vdftool({"check", vdf()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("header: byte 200 after the segment table is not zero"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("header: byte 200 after the segment table is not zero"), std::string::npos)
+        << run.out;
 }
 
 TEST_F(Vdftool, AFileBeyondTwoGibibytesIsTooLarge) {
@@ -119,7 +126,8 @@ TEST_F(Vdftool, ListAndGetShowWhatTheyReadBeforeTheDamage) {
     std::string bytes = read_file(vdf());
     auto offset_of = [](DWORD page) { return vdf_unit_of_page(page, 2048) * 256; };
     auto word = [&](uint64_t at) { return vdf_get32(reinterpret_cast<const BYTE*>(bytes.data() + at)); };
-    const DWORD page1 = report.leaves[0][1].address, page2 = word(offset_of(page1)), page3 = word(offset_of(page2));
+    const DWORD page1 = report.leaves[0][1].address, page2 = word(offset_of(page1)),
+                page3 = word(offset_of(page2));
     ASSERT_EQ(word(offset_of(page3) + 4), page2);
     bytes[offset_of(page3) + 4] ^= 0x40;
     dir_.write("t.vdf", bytes);

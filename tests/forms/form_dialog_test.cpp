@@ -79,10 +79,12 @@ TEST_F(FormRunTest, ElementsAreSetUpOnceTheirControlsExist) {
         columns = SendMessage(form_control(view), LVM_GETCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
         title = text;
         bareColumns = SendMessage(form_control(bare), LVM_GETCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
-        GetObject(reinterpret_cast<HFONT>(SendMessage(form_control(big), WM_GETFONT, 0, 0)), sizeof bigFont, &bigFont);
-        GetObject(reinterpret_cast<HFONT>(SendMessage(form_control(plain), WM_GETFONT, 0, 0)), sizeof plainFont,
-                  &plainFont);
-        tools = int(SendMessage(form_run_state().currentForm->m_toolTips.GetSafeHwnd(), TTM_GETTOOLCOUNT, 0, 0));
+        GetObject(reinterpret_cast<HFONT>(SendMessage(form_control(big), WM_GETFONT, 0, 0)), sizeof bigFont,
+                  &bigFont);
+        GetObject(reinterpret_cast<HFONT>(SendMessage(form_control(plain), WM_GETFONT, 0, 0)),
+                  sizeof plainFont, &plainFont);
+        tools =
+            int(SendMessage(form_run_state().currentForm->m_toolTips.GetSafeHwnd(), TTM_GETTOOLCOUNT, 0, 0));
         image = reinterpret_cast<HANDLE>(SendMessage(form_control(pictured), BM_GETIMAGE, IMAGE_BITMAP, 0));
         DialogDesktop::queue_key(VK_ESCAPE);
     });
@@ -179,16 +181,26 @@ TEST_F(FormRunTest, AFormWithEveryElementKindRunsAndIsPictured) {
         const char* text;
     };
     const Placed kinds[] = {
-        {ELEMENT_PUSHBUTTON, 5, 5, 50, 14, "Button"},     {ELEMENT_RADIO_BUTTON, 5, 22, 60, 10, "Radio"},
-        {ELEMENT_CHECK_BOX, 5, 34, 60, 10, "Check"},      {ELEMENT_TEXT_FIELD, 5, 48, 60, 10, "Text field"},
-        {ELEMENT_EDIT_FIELD, 5, 60, 60, 12, "Edit"},      {ELEMENT_MULTI_LINE_EDIT, 5, 75, 60, 30, "Multi\r\nline"},
-        {ELEMENT_LIST_BOX, 70, 5, 60, 40, nullptr},       {ELEMENT_COMBO_BOX, 70, 50, 60, 60, nullptr},
-        {ELEMENT_FRAME_BOX, 135, 5, 70, 50, "Frame"},     {ELEMENT_RECTANGLE, 140, 20, 20, 10, nullptr},
-        {ELEMENT_PICTURE, 170, 20, 30, 30, nullptr},      {ELEMENT_SUPER_TEXT, 5, 110, 80, 20, "Super"},
-        {ELEMENT_TAB_CONTROL, 135, 60, 70, 30, nullptr},  {ELEMENT_SCRIPT, 0, 0, 0, 0, nullptr},
-        {ELEMENT_GRID, 210, 5, 80, 40, nullptr},          {ELEMENT_PROGRESS_BAR, 210, 50, 80, 10, nullptr},
-        {ELEMENT_DATE_TIME, 210, 65, 80, 12, nullptr},    {ELEMENT_MONTH_CALENDAR, 90, 110, 120, 85, nullptr},
-        {ELEMENT_RICH_EDIT, 215, 85, 80, 30, "Rich"},     {ELEMENT_LIST_VIEW, 215, 120, 80, 50, nullptr},
+        {ELEMENT_PUSHBUTTON, 5, 5, 50, 14, "Button"},
+        {ELEMENT_RADIO_BUTTON, 5, 22, 60, 10, "Radio"},
+        {ELEMENT_CHECK_BOX, 5, 34, 60, 10, "Check"},
+        {ELEMENT_TEXT_FIELD, 5, 48, 60, 10, "Text field"},
+        {ELEMENT_EDIT_FIELD, 5, 60, 60, 12, "Edit"},
+        {ELEMENT_MULTI_LINE_EDIT, 5, 75, 60, 30, "Multi\r\nline"},
+        {ELEMENT_LIST_BOX, 70, 5, 60, 40, nullptr},
+        {ELEMENT_COMBO_BOX, 70, 50, 60, 60, nullptr},
+        {ELEMENT_FRAME_BOX, 135, 5, 70, 50, "Frame"},
+        {ELEMENT_RECTANGLE, 140, 20, 20, 10, nullptr},
+        {ELEMENT_PICTURE, 170, 20, 30, 30, nullptr},
+        {ELEMENT_SUPER_TEXT, 5, 110, 80, 20, "Super"},
+        {ELEMENT_TAB_CONTROL, 135, 60, 70, 30, nullptr},
+        {ELEMENT_SCRIPT, 0, 0, 0, 0, nullptr},
+        {ELEMENT_GRID, 210, 5, 80, 40, nullptr},
+        {ELEMENT_PROGRESS_BAR, 210, 50, 80, 10, nullptr},
+        {ELEMENT_DATE_TIME, 210, 65, 80, 12, nullptr},
+        {ELEMENT_MONTH_CALENDAR, 90, 110, 120, 85, nullptr},
+        {ELEMENT_RICH_EDIT, 215, 85, 80, 30, "Rich"},
+        {ELEMENT_LIST_VIEW, 215, 120, 80, 50, nullptr},
     };
     for (const Placed& p : kinds) {
         DWORD e = f.Add(p.kind, p.x, p.y, p.cx, p.cy);

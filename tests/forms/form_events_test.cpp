@@ -54,15 +54,36 @@ TEST_F(FormRunTest, EventsArrivingWhileAVerbRunsWaitAndTheFirstEndCodeIsKept) {
         size_t stops;
     };
     const Case cases[] = {
-        {"returns", [](VerbAssembler&) {}, nullptr, false, RUN_DONE,
-         {"A", "B clicked", "C checked", "terminated", "after"}, 0},
-        {"closes the form", [](VerbAssembler& v) { v.Statement(KindCloseForm, 280); }, nullptr, true, RUN_DONE,
-         {"A", "terminated", "after"}, 0},
-        {"ends the run", [](VerbAssembler& v) { v.Statement(KindEndRun, 115); }, nullptr, true, RUN_ENDED, {"A"}, 0},
+        {"returns",
+         [](VerbAssembler&) {},
+         nullptr,
+         false,
+         RUN_DONE,
+         {"A", "B clicked", "C checked", "terminated", "after"},
+         0},
+        {"closes the form",
+         [](VerbAssembler& v) { v.Statement(KindCloseForm, 280); },
+         nullptr,
+         true,
+         RUN_DONE,
+         {"A", "terminated", "after"},
+         0},
+        {"ends the run",
+         [](VerbAssembler& v) { v.Statement(KindEndRun, 115); },
+         nullptr,
+         true,
+         RUN_ENDED,
+         {"A"},
+         0},
         // Ctrl+Break twice: the Debug dialog in the event verb, and once more for the form's result, which
         // stops the verb that ran the form instead of letting it go on.
-        {"is interrupted", [](VerbAssembler& v) { note(v, "not reached"); }, [] { InterruptCounter = 2; }, true,
-         RUN_INTERRUPTED, {"A", "terminated"}, 2},
+        {"is interrupted",
+         [](VerbAssembler& v) { note(v, "not reached"); },
+         [] { InterruptCounter = 2; },
+         true,
+         RUN_INTERRUPTED,
+         {"A", "terminated"},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +159,8 @@ TEST_F(FormRunTest, TheHandlersOfADialogWithoutAFormPassMessagesOn) {
     CFormDialog dialog;
     CDialog plain;
     EXPECT_EQ(dialog.Form(), nullptr);
-    EXPECT_EQ(dialog.OnCommand(MAKEWPARAM(4096, BN_CLICKED), 0), plain.OnCommand(MAKEWPARAM(4096, BN_CLICKED), 0));
+    EXPECT_EQ(dialog.OnCommand(MAKEWPARAM(4096, BN_CLICKED), 0),
+              plain.OnCommand(MAKEWPARAM(4096, BN_CLICKED), 0));
     NMHDR header{nullptr, 4096, UINT(NM_CLICK)};
     LRESULT result = 0;
     EXPECT_EQ(dialog.OnNotify(4096, reinterpret_cast<LPARAM>(&header), &result),

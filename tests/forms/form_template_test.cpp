@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_template.h"
-#include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_values.h"
 #include "platform/controls/controls.h"
 #include "platform/resources/dialog_template.h"
@@ -38,13 +38,11 @@ TEST_F(FormTemplateTest, AFormWithoutFontEndsItsCaptionOnAFourByteBoundary) {
     f.Set(0, 10).Set(1, 20).Set(2, 200).Set(3, 100).SetText(8, "ABC");
     CForm built(f.form());
     const std::vector<BYTE> expected = {
-        0x80, 0x00, 0xC8, 0x90, // caption, system menu, modal frame, visible
-        0, 0, 0, 0,             // extended style
-        0, 0,                   // no items
-        10, 0, 20, 0, 200, 0, 100, 0,
-        0, 0, 0, 0,             // menu, class
-        'A', 0, 'B', 0, 'C', 0, 0, 0,
-        0, 0,                   // padding to the boundary
+        0x80, 0x00, 0xC8, 0x90,                             // caption, system menu, modal frame, visible
+        0,    0,    0,    0,                                // extended style
+        0,    0,                                            // no items
+        10,   0,    20,   0,    200, 0, 100, 0, 0, 0, 0, 0, // menu, class
+        'A',  0,    'B',  0,    'C', 0, 0,   0, 0, 0,       // padding to the boundary
     };
     ASSERT_EQ(built.TemplateSize(), expected.size());
     EXPECT_EQ(std::vector<BYTE>(built.m_templateBuffer, built.m_templateBuffer + expected.size()), expected);
@@ -57,19 +55,15 @@ TEST_F(FormTemplateTest, AnItemIsWrittenFieldByFieldAfterTheFont) {
     f.Text(b, 8, "OK").Prop(b, 27, 1);
     CForm built(f.form());
     std::vector<BYTE> expected = {
-        0xC0, 0x00, 0xC8, 0x90, 0, 0, 0, 0, 1, 0, // DS_SETFONT added; one item
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        'F', 0, 0, 0,                   // caption (alignment 1)
-        10, 0,                          // point size
-        'A', 0, 'R', 0, 'I', 0, 'A', 0, 'L', 0, 0, 0, // ends on the item's boundary (40)
-        0x01, 0x40, 0x00, 0x50,         // BS_DEFPUSHBUTTON | BS_NOTIFY, visible child
-        0, 0, 0, 0,
-        1, 0, 2, 0, 3, 0, 4, 0,
-        0x00, 0x10,                     // id 4096
-        0xFF, 0xFF, 0x80, 0x00,         // the button atom
-        'O', 0, 'K', 0, 0, 0,
-        0, 0,                           // no creation data
-        0, 0,                           // to the next boundary
+        0xC0, 0x00, 0xC8, 0x90, 0,   0, 0,   0, 1,   0,                         // DS_SETFONT added; one item
+        0,    0,    0,    0,    0,   0, 0,   0, 0,   0, 0, 0, 'F',  0,    0, 0, // caption (alignment 1)
+        10,   0,                                                                // point size
+        'A',  0,    'R',  0,    'I', 0, 'A', 0, 'L', 0, 0, 0, // ends on the item's boundary (40)
+        0x01, 0x40, 0x00, 0x50,                               // BS_DEFPUSHBUTTON | BS_NOTIFY, visible child
+        0,    0,    0,    0,    1,   0, 2,   0, 3,   0, 4, 0, 0x00, 0x10, // id 4096
+        0xFF, 0xFF, 0x80, 0x00,                                           // the button atom
+        'O',  0,    'K',  0,    0,   0, 0,   0,                           // no creation data
+        0,    0,                                                          // to the next boundary
     };
     ASSERT_EQ(built.TemplateSize(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
@@ -83,7 +77,9 @@ TEST_F(FormTemplateTest, FontSizeAndNameAreMended) {
         WORD point;
         std::string face;
     };
-    const Case cases[] = {{5, " ", 8, "LINEPRINTER"}, {12, "", 12, "LINEPRINTER"}, {9, "arial", 9, "ARIAL"},
+    const Case cases[] = {{5, " ", 8, "LINEPRINTER"},
+                          {12, "", 12, "LINEPRINTER"},
+                          {9, "arial", 9, "ARIAL"},
                           {0, "arial", 0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.size) + " '" + c.name + "'");
@@ -149,19 +145,47 @@ TEST_F(FormTemplateTest, ElementStylesFollowTheirProperties) {
     const DWORD runtime = WS_CHILD | WS_VISIBLE;
     const Case cases[] = {
         {"edit, input style 4", ELEMENT_EDIT_FIELD, {{34, 4}}, false, runtime | ES_NUMBER | ES_AUTOHSCROLL},
-        {"multi-line edit, input style 4", ELEMENT_MULTI_LINE_EDIT, {{34, 4}}, false, runtime | 0x1004 | ES_AUTOVSCROLL},
+        {"multi-line edit, input style 4",
+         ELEMENT_MULTI_LINE_EDIT,
+         {{34, 4}},
+         false,
+         runtime | 0x1004 | ES_AUTOVSCROLL},
         {"edit, scroll bars 2", ELEMENT_EDIT_FIELD, {{13, 2}}, false, runtime | WS_HSCROLL},
-        {"multi-line edit, scroll bars 2", ELEMENT_MULTI_LINE_EDIT, {{13, 2}}, false, runtime | 0x1004 | WS_VSCROLL},
-        {"edit, password, right", ELEMENT_EDIT_FIELD, {{34, 9}, {32, 1}, {13, 9}}, false, runtime | ES_PASSWORD | ES_RIGHT},
-        {"text field, border, centred", ELEMENT_TEXT_FIELD, {{16, 1}, {32, 2}}, false, runtime | 0x80 | WS_BORDER | SS_CENTER},
+        {"multi-line edit, scroll bars 2",
+         ELEMENT_MULTI_LINE_EDIT,
+         {{13, 2}},
+         false,
+         runtime | 0x1004 | WS_VSCROLL},
+        {"edit, password, right",
+         ELEMENT_EDIT_FIELD,
+         {{34, 9}, {32, 1}, {13, 9}},
+         false,
+         runtime | ES_PASSWORD | ES_RIGHT},
+        {"text field, border, centred",
+         ELEMENT_TEXT_FIELD,
+         {{16, 1}, {32, 2}},
+         false,
+         runtime | 0x80 | WS_BORDER | SS_CENTER},
         {"list box, multi-column", ELEMENT_LIST_BOX, {{28, 2}}, false, runtime | 0xA000C3 | LBS_MULTICOLUMN},
-        {"combo box, drop-down list", ELEMENT_COMBO_BOX, {{28, 1}}, false, runtime | 0x200340 | CBS_DROPDOWNLIST},
+        {"combo box, drop-down list",
+         ELEMENT_COMBO_BOX,
+         {{28, 1}},
+         false,
+         runtime | 0x200340 | CBS_DROPDOWNLIST},
         {"month calendar 13", ELEMENT_MONTH_CALENDAR, {{28, 13}}, false, runtime | 2 | 0x1C},
         {"date-time, time", ELEMENT_DATE_TIME, {{28, 2}}, false, runtime | 9},
         {"tab control, both", ELEMENT_TAB_CONTROL, {{28, 3}}, false, runtime | 0x8000 | 0x600},
         {"list view, no header", ELEMENT_LIST_VIEW, {{28, 1}}, false, runtime | 0x800008 | 1 | 0x4000},
-        {"rich edit, multi-line", ELEMENT_RICH_EDIT, {{28, 1}, {16, 5}, {13, 1}}, false, runtime | 0x1004 | WS_BORDER | ES_AUTOVSCROLL},
-        {"disabled, group", ELEMENT_CHECK_BOX, {{15, 0}, {5, 1}}, false, runtime | 0x4003 | WS_DISABLED | WS_GROUP},
+        {"rich edit, multi-line",
+         ELEMENT_RICH_EDIT,
+         {{28, 1}, {16, 5}, {13, 1}},
+         false,
+         runtime | 0x1004 | WS_BORDER | ES_AUTOVSCROLL},
+        {"disabled, group",
+         ELEMENT_CHECK_BOX,
+         {{15, 0}, {5, 1}},
+         false,
+         runtime | 0x4003 | WS_DISABLED | WS_GROUP},
         {"hidden (no property 19)", ELEMENT_RADIO_BUTTON, {{19, 0}}, false, WS_CHILD | 0x4009},
         {"hidden, in the editor", ELEMENT_RADIO_BUTTON, {{19, 0}}, true, runtime | 0x4009 | WS_DISABLED},
     };
@@ -183,8 +207,11 @@ TEST_F(FormTemplateTest, FormStylesDifferBetweenRunAndEditor) {
         DWORD selector;
         DWORD runtime, editor;
     };
-    const Case cases[] = {{1, 0x80000000, 0x80040000}, {4, 0x80C80000, 0x80CC0000}, {5, 0x80CC0000, 0x80CC0000},
-                          {20, 0x80C80088, 0x80CC0080}, {7, 0x80C80080, 0x80CC0080}};
+    const Case cases[] = {{1, 0x80000000, 0x80040000},
+                          {4, 0x80C80000, 0x80CC0000},
+                          {5, 0x80CC0000, 0x80CC0000},
+                          {20, 0x80C80088, 0x80CC0080},
+                          {7, 0x80C80080, 0x80CC0080}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selector);
         for (bool inEditor : {false, true}) {
@@ -198,7 +225,7 @@ TEST_F(FormTemplateTest, FormStylesDifferBetweenRunAndEditor) {
 
 TEST_F(FormTemplateTest, OemTextsBecomeAnsiBeforeWidening) {
     FormItem f;
-    f.SetText(8, "\x81");                    // u with diaeresis in the OEM code page
+    f.SetText(8, "\x81");                         // u with diaeresis in the OEM code page
     f.Text(f.Add(ELEMENT_TEXT_FIELD), 8, "\x84"); // a with diaeresis
     DialogTemplate t = parse(CForm(f.form()));
     EXPECT_EQ(t.caption, u"\u00FC");
@@ -210,7 +237,8 @@ TEST_F(FormTemplateTest, BackgroundColourIsTheFormsOwn) {
         std::string text;
         COLORREF colour;
     };
-    const Case cases[] = {{"0,0,255", 0xFF0000}, {"", COLORREF(-1)}, {" ", COLORREF(-1)}, {"0", COLORREF(-1)}};
+    const Case cases[] = {
+        {"0,0,255", 0xFF0000}, {"", COLORREF(-1)}, {" ", COLORREF(-1)}, {"0", COLORREF(-1)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         FormItem f;

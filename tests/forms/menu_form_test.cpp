@@ -124,7 +124,13 @@ TEST_F(MenuFormTest, TheFirstMenuFormOfARunShowsItsSplash) {
         menus.splashes.clear();
         menus.firstMenuForm = true;
         FormItem f("MENU");
-        f.Set(28, 9).SetText(9, c.picture).Set(0, c.x).Set(1, 20).Set(2, c.width).Set(3, 40).Set(39, c.seconds)
+        f.Set(28, 9)
+            .SetText(9, c.picture)
+            .Set(0, c.x)
+            .Set(1, 20)
+            .Set(2, c.width)
+            .Set(3, 40)
+            .Set(39, c.seconds)
             .SetText(38, " ");
         RunFormVerb(f);
         EXPECT_FALSE(menus.firstMenuForm);

@@ -38,7 +38,7 @@ protected:
 TEST_F(VerbDialogsTest, ChooseColourRunsTheColourDialogOnTheCells) {
     struct Case {
         const char* mode;
-        bool full;           // opened fully
+        bool full; // opened fully
         bool ok;
         std::string r, g, b; // the cells afterwards
     };
@@ -58,7 +58,8 @@ TEST_F(VerbDialogsTest, ChooseColourRunsTheColourDialogOnTheCells) {
             RECT r{};
             GetWindowRect(GetDlgItem(dlg, COLOR_BOX1), &r);
             MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-            DialogDesktop::queue_click(dlg, r.left + (r.right - r.left) / 16, r.top + (r.bottom - r.top) * 3 / 12);
+            DialogDesktop::queue_click(dlg, r.left + (r.right - r.left) / 16,
+                                       r.top + (r.bottom - r.top) * 3 / 12);
         });
         desk.script([&] { DialogDesktop::queue_key(c.ok ? VK_RETURN : VK_ESCAPE); });
         Cell mode(c.mode), red("10"), green("20"), blue("30");

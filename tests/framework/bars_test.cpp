@@ -41,7 +41,8 @@ std::string strip_bmp(int images) {
         for (int x = 0; x < width; ++x) {
             int image = x / 16, ix = x % 16;
             bool inside = ix >= 3 && ix < 13 && y >= 3 && y < 12;
-            BYTE b = inside ? static_cast<BYTE>(60 * image) : 192, g = inside ? 0 : 192, r = inside ? 128 : 192;
+            BYTE b = inside ? static_cast<BYTE>(60 * image) : 192, g = inside ? 0 : 192,
+                 r = inside ? 128 : 192;
             line += static_cast<char>(b);
             line += static_cast<char>(g);
             line += static_cast<char>(r);
@@ -53,9 +54,11 @@ std::string strip_bmp(int images) {
         return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
                            static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
     };
-    std::string info = le32(40) + le32(static_cast<DWORD>(width)) + le32(height) + std::string("\1\0\x18\0", 4) +
-                       le32(0) + le32(static_cast<DWORD>(pixels.size())) + le32(0) + le32(0) + le32(0) + le32(0);
-    return "BM" + le32(static_cast<DWORD>(14 + info.size() + pixels.size())) + le32(0) + le32(54) + info + pixels;
+    std::string info = le32(40) + le32(static_cast<DWORD>(width)) + le32(height) +
+                       std::string("\1\0\x18\0", 4) + le32(0) + le32(static_cast<DWORD>(pixels.size())) +
+                       le32(0) + le32(0) + le32(0) + le32(0);
+    return "BM" + le32(static_cast<DWORD>(14 + info.size() + pixels.size())) + le32(0) + le32(54) + info +
+           pixels;
 }
 
 std::vector<std::string> g_log;
@@ -106,7 +109,8 @@ END_MESSAGE_MAP()
 
 const UINT k_buttons[] = {RUN, ID_SEPARATOR, TOGGLE, NEVER, NOBODY, ID_SEPARATOR};
 
-// A bar that makes its own buttons while it is created, as a program's bar class does (or refuses to be made).
+// A bar that makes its own buttons while it is created, as a program's bar class does (or refuses to be
+// made).
 class SelfMadeBar : public CToolBar {
 public:
     bool refuse = false;
@@ -148,7 +152,8 @@ struct BarsFixture {
         CRect r;
         bar.GetItemRect(5, &r);
         r.bottom = r.top + 350;
-        EXPECT_TRUE(bar.recent.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT, r, &bar, RECENT));
+        EXPECT_TRUE(
+            bar.recent.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT, r, &bar, RECENT));
         for (const char* item : {"Beta", "Alpha", "Gamma"})
             bar.recent.AddString(item);
         EXPECT_TRUE(status.Create(frame));
@@ -191,7 +196,7 @@ TEST(CToolBar, ButtonsFollowTheUpdateHandlersAtIdleTime) {
         UINT style;
     };
     const Case idle[] = {
-        {0, RUN, TBBS_BUTTON},                    // the application handles it
+        {0, RUN, TBBS_BUTTON}, // the application handles it
         {1, ID_SEPARATOR, TBBS_SEPARATOR},
         {2, TOGGLE, TBBS_CHECKBOX},               // checked off by its update handler
         {3, NEVER, TBBS_BUTTON | TBBS_DISABLED},  // greyed by its update handler
@@ -326,9 +331,9 @@ TEST(CToolBar, TipsAndFlyByTextsComeFromTheCommandsStrings) {
     };
     const Case cases[] = {
         {0, "Runs the program", "Run"},
-        {3, "Never now", "Never"},          // a grey button has its texts too
-        {4, "Nobody's command", ""},       // a string of one line has no tip
-        {1, "For Help, press F1", ""},     // over a separator: the idle message
+        {3, "Never now", "Never"},     // a grey button has its texts too
+        {4, "Nobody's command", ""},   // a string of one line has no tip
+        {1, "For Help, press F1", ""}, // over a separator: the idle message
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -451,6 +456,7 @@ TEST(CFrameWnd, MenuItemsShowTheirStatusTextsWhileTheMenuIsTracked) {
     });
     f.frame->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 'f');
     EXPECT_FALSE(f.desk.steps_left());
-    EXPECT_EQ(seen, (std::vector<std::string>{"Runs the program", "Turns the option on or off", "Nobody's command"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Runs the program", "Turns the option on or off",
+                                              "Nobody's command"}));
     EXPECT_EQ(AfxGetWindowText(f.status.m_hWnd), CString("For Help, press F1"));
 }

@@ -111,7 +111,8 @@ TEST(CStdioFile, TextLinesDropCarriageReturnsAndWriteThemBack) {
     CStdioFile f(path.c_str(), CFile::modeRead | CFile::typeText);
     std::vector<std::string> lines;
     CString line;
-    while (f.ReadString(line)) lines.push_back(static_cast<LPCSTR>(line));
+    while (f.ReadString(line))
+        lines.push_back(static_cast<LPCSTR>(line));
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "", "last"}));
     f.SeekToBegin();
     char buf[5];

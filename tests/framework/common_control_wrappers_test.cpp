@@ -10,10 +10,14 @@
 
 namespace {
 
-std::string text(const CString& s) { return static_cast<LPCSTR>(s); }
+std::string text(const CString& s) {
+    return static_cast<LPCSTR>(s);
+}
 
 // Orders the list's items by their data, largest first.
-int CALLBACK_by_data_descending(LPARAM a, LPARAM b, LPARAM) { return a > b ? -1 : a < b ? 1 : 0; }
+int CALLBACK_by_data_descending(LPARAM a, LPARAM b, LPARAM) {
+    return a > b ? -1 : a < b ? 1 : 0;
+}
 
 } // namespace
 
@@ -21,7 +25,8 @@ TEST(CListCtrl, ColumnsItemsSelectionFindingAndSorting) {
     DialogDesktop desk;
     ControlHost host;
     CListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 410, 210), CWnd::FromHandle(host.hwnd()), 5));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 410, 210),
+                            CWnd::FromHandle(host.hwnd()), 5));
     EXPECT_EQ(list.InsertColumn(0, "Name", LVCFMT_LEFT, 120), 0);
     EXPECT_EQ(list.InsertColumn(1, "Size", LVCFMT_RIGHT, 80, 1), 1);
     LVCOLUMN column{};
@@ -70,8 +75,10 @@ TEST(CListCtrl, ColumnsItemsSelectionFindingAndSorting) {
         UINT flags;
         int found;
     };
-    const Find finds[] = {{"Alp", LVFI_PARTIAL | LVFI_STRING, 1}, {"alpi", LVFI_PARTIAL | LVFI_STRING, 2},
-                          {"Alp", LVFI_STRING, -1}, {"Gamma", LVFI_PARTIAL | LVFI_STRING, -1}};
+    const Find finds[] = {{"Alp", LVFI_PARTIAL | LVFI_STRING, 1},
+                          {"alpi", LVFI_PARTIAL | LVFI_STRING, 2},
+                          {"Alp", LVFI_STRING, -1},
+                          {"Gamma", LVFI_PARTIAL | LVFI_STRING, -1}};
     for (const Find& f : finds) {
         SCOPED_TRACE(f.text);
         LVFINDINFO info{};
@@ -114,7 +121,8 @@ TEST(CTabCtrl, TabsSelectionAndTheDisplayArea) {
     DialogDesktop desk;
     ControlHost host;
     CTabCtrl tabs;
-    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 310, 210), CWnd::FromHandle(host.hwnd()), 6));
+    ASSERT_TRUE(
+        tabs.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 310, 210), CWnd::FromHandle(host.hwnd()), 6));
     for (const char* name : {"General", "Files", "Display"})
         tabs.InsertItem(tabs.GetItemCount(), name);
     EXPECT_EQ(tabs.GetItemCount(), 3);
@@ -183,7 +191,8 @@ TEST(CSpinButtonCtrl, BuddyRangeAndPosition) {
     CEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 110, 32), parent, 8));
     CSpinButtonCtrl spin;
-    ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, CRect(0, 0, 16, 22), parent, 9));
+    ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, CRect(0, 0, 16, 22),
+                            parent, 9));
     spin.SetBuddy(&edit);
     EXPECT_EQ(spin.GetBuddy()->m_hWnd, edit.m_hWnd);
     spin.SetRange32(1, 100000);
@@ -201,7 +210,8 @@ TEST(CDateTimeCtrl, TimesRoundTripAcrossMonthAndYearEndsAndLeapDays) {
     ControlHost host;
     CWnd* parent = CWnd::FromHandle(host.hwnd());
     CDateTimeCtrl picker;
-    ASSERT_TRUE(picker.Create(WS_CHILD | WS_VISIBLE | DTS_LONGDATEFORMAT, CRect(10, 10, 250, 32), parent, 10));
+    ASSERT_TRUE(
+        picker.Create(WS_CHILD | WS_VISIBLE | DTS_LONGDATEFORMAT, CRect(10, 10, 250, 32), parent, 10));
     struct Case {
         int year, month, day, hour, minute;
         const char* shown;
@@ -317,8 +327,10 @@ TEST(CRichEditCtrl, PlainTextLinesSelectionFindingFormatAndTheEventMask) {
         LONG from;
         LONG found;
     };
-    const Find finds[] = {{"LINE", FR_DOWN, 0, 4}, {"LINE", FR_DOWN | FR_MATCHCASE, 0, -1},
-                          {"line", FR_DOWN, 5, 17}, {"lin", FR_DOWN | FR_WHOLEWORD, 0, -1}};
+    const Find finds[] = {{"LINE", FR_DOWN, 0, 4},
+                          {"LINE", FR_DOWN | FR_MATCHCASE, 0, -1},
+                          {"line", FR_DOWN, 5, 17},
+                          {"lin", FR_DOWN | FR_WHOLEWORD, 0, -1}};
     for (const Find& f : finds) {
         SCOPED_TRACE(f.what);
         FINDTEXTEX find{{f.from, -1}, f.what, {0, 0}};

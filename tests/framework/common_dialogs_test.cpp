@@ -17,7 +17,8 @@ protected:
     }
     void TearDown() override { set_drive_root('E', nullptr); }
     void steps(std::vector<std::function<void()>> list) {
-        for (auto& s : list) desk.script(s);
+        for (auto& s : list)
+            desk.script(s);
     }
     TempDir dir;
     DialogDesktop desk;
@@ -52,7 +53,8 @@ TEST_F(CommonDialogWrappers, SeveralFilesAreWalkedByPosition) {
     steps({[] { type_into(edt1, "\"one.vdf\" \"note.txt\"", true); }});
     ASSERT_EQ(dlg.DoModal(), IDOK);
     std::vector<std::string> paths;
-    for (POSITION pos = dlg.GetStartPosition(); pos;) paths.push_back(dlg.GetNextPathName(pos).str());
+    for (POSITION pos = dlg.GetStartPosition(); pos;)
+        paths.push_back(dlg.GetNextPathName(pos).str());
     EXPECT_EQ(paths, (std::vector<std::string>{"E:\\one.vdf", "E:\\note.txt"}));
     // Cancelled.
     CFileDialog save(FALSE);
@@ -70,12 +72,13 @@ TEST_F(CommonDialogWrappers, ColourDialogKeepsTheProgramsCustomColours) {
     CColorDialog again;
     COLORREF first = 0;
     steps({[&] {
-        RECT r{};
-        HWND d = common_dialog();
-        GetWindowRect(GetDlgItem(d, COLOR_CUSTOM1), &r);
-        MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&r), 2);
-        DialogDesktop::queue_click(d, r.left + (r.right - r.left) / 16, r.top + (r.bottom - r.top) / 4);
-    },
+               RECT r{};
+               HWND d = common_dialog();
+               GetWindowRect(GetDlgItem(d, COLOR_CUSTOM1), &r);
+               MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&r), 2);
+               DialogDesktop::queue_click(d, r.left + (r.right - r.left) / 16,
+                                          r.top + (r.bottom - r.top) / 4);
+           },
            [] { click_item(IDOK); }});
     ASSERT_EQ(again.DoModal(), IDOK);
     first = again.GetColor();

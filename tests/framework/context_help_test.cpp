@@ -110,18 +110,19 @@ TEST(ContextHelp, ShiftF1ThenAClickOrAKeyAsksForTheHelpOfWhatItHit) {
     ASSERT_TRUE(bar.Make(frame, AFX_IDW_TOOLBAR));
     frame->EnableDocking(CBRS_ALIGN_ANY);
     frame->DockControlBar(&bar);
-    HWND pane = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, frame->m_hWnd,
-                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
+    HWND pane =
+        CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, frame->m_hWnd,
+                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
     frame->RecalcLayout();
     // A window of the program that no framework object answers for.
-    HWND stray = CreateWindowEx(0, "EDIT", "stray", WS_POPUP | WS_VISIBLE, 700, 500, 100, 50, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND stray = CreateWindowEx(0, "EDIT", "stray", WS_POPUP | WS_VISIBLE, 700, 500, 100, 50, nullptr,
+                                nullptr, nullptr, nullptr);
     RECT pane_rect, stray_rect, frame_rect;
     GetClientRect(pane, &pane_rect);
     GetClientRect(stray, &stray_rect);
     GetWindowRect(frame->m_hWnd, &frame_rect);
-    const POINT caption{frame_rect.left + 150, frame_rect.top + GetSystemMetrics(SM_CYFRAME) +
-                                                  GetSystemMetrics(SM_CYCAPTION) / 2};
+    const POINT caption{frame_rect.left + 150,
+                        frame_rect.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
 
     struct Case {
         const char* name;
@@ -130,19 +131,35 @@ TEST(ContextHelp, ShiftF1ThenAClickOrAKeyAsksForTheHelpOfWhatItHit) {
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {"a click on the pane: the frame's resource", [&] { queue_click(centre_of(pane, pane_rect)); },
-         {HID_BASE_RESOURCE + 2}, {}},
+        {"a click on the pane: the frame's resource",
+         [&] { queue_click(centre_of(pane, pane_rect)); },
+         {HID_BASE_RESOURCE + 2},
+         {}},
         {"a click on a toolbar button: its command, which does not run",
-         [&] { queue_click(centre_of(bar.m_hWnd, bar.ItemRect(2))); }, {HID_BASE_COMMAND + 101}, {}},
-        {"a click on the caption: that part of the frame", [&] { queue_click(caption); },
-         {HID_BASE_NCAREAS + HTCAPTION}, {}},
-        {"an accelerator: its command's help, not the command", [] { queue_key('R', VK_CONTROL); },
-         {HID_BASE_COMMAND + 100}, {}},
-        {"another key: the help of the window with the focus", [] { queue_key('A'); }, {HID_BASE_RESOURCE + 2}, {}},
-        {"a click on a window nobody answers for: the default help", [&] { queue_click(centre_of(stray, stray_rect)); },
-         {}, {"default help"}},
+         [&] { queue_click(centre_of(bar.m_hWnd, bar.ItemRect(2))); },
+         {HID_BASE_COMMAND + 101},
+         {}},
+        {"a click on the caption: that part of the frame",
+         [&] { queue_click(caption); },
+         {HID_BASE_NCAREAS + HTCAPTION},
+         {}},
+        {"an accelerator: its command's help, not the command",
+         [] { queue_key('R', VK_CONTROL); },
+         {HID_BASE_COMMAND + 100},
+         {}},
+        {"another key: the help of the window with the focus",
+         [] { queue_key('A'); },
+         {HID_BASE_RESOURCE + 2},
+         {}},
+        {"a click on a window nobody answers for: the default help",
+         [&] { queue_click(centre_of(stray, stray_rect)); },
+         {},
+         {"default help"}},
         {"Esc: no help", [] { queue_key(VK_ESCAPE); }, {}, {}},
-        {"the right button: no help", [&] { queue_click(centre_of(pane, pane_rect), MouseButton::Right); }, {}, {}},
+        {"the right button: no help",
+         [&] { queue_click(centre_of(pane, pane_rect), MouseButton::Right); },
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,7 +5,9 @@
 
 namespace {
 
-std::string s(const CString& c) { return std::string(static_cast<LPCSTR>(c), c.GetLength()); }
+std::string s(const CString& c) {
+    return std::string(static_cast<LPCSTR>(c), c.GetLength());
+}
 
 } // namespace
 
@@ -164,7 +166,8 @@ TEST(Collections, ArraysGrowAndShrink) {
     a.InsertAt(0, 5, 2);
     EXPECT_EQ(a.GetSize(), 6);
     std::vector<UINT> got;
-    for (int i = 0; i < a.GetSize(); ++i) got.push_back(a[i]);
+    for (int i = 0; i < a.GetSize(); ++i)
+        got.push_back(a[i]);
     EXPECT_EQ(got, (std::vector<UINT>{5, 5, 0, 7, 0, 9}));
     a.RemoveAt(1, 3);
     EXPECT_EQ(a.GetSize(), 3);
@@ -207,7 +210,8 @@ TEST(Collections, ListsWalkByPosition) {
     l.InsertAfter(c, "d");
     auto all = [&]() {
         std::string out;
-        for (POSITION p = l.GetHeadPosition(); p;) out += s(l.GetNext(p)) + " ";
+        for (POSITION p = l.GetHeadPosition(); p;)
+            out += s(l.GetNext(p)) + " ";
         return out;
     };
     EXPECT_EQ(all(), "a b b2 c d ");
@@ -221,7 +225,8 @@ TEST(Collections, ListsWalkByPosition) {
     EXPECT_EQ(s(l.RemoveTail()), "d");
     EXPECT_EQ(all(), "b b2 ");
     std::string back;
-    for (POSITION p = l.GetTailPosition(); p;) back += s(l.GetPrev(p));
+    for (POSITION p = l.GetTailPosition(); p;)
+        back += s(l.GetPrev(p));
     EXPECT_EQ(back, "b2b");
     l.SetAt(l.GetHeadPosition(), "B");
     EXPECT_EQ(s(l.GetHead()), "B");

@@ -56,9 +56,11 @@ public:
 
     BOOL OnInitDialog() override {
         CComboBox* c = GetDlgItemAs<CComboBox>(107);
-        for (const char* s : {"north", "east", "south"}) c->AddString(s);
+        for (const char* s : {"north", "east", "south"})
+            c->AddString(s);
         CListBox* l = GetDlgItemAs<CListBox>(108);
-        for (const char* s : {"a", "b"}) l->AddString(s);
+        for (const char* s : {"a", "b"})
+            l->AddString(s);
         return CDialog::OnInitDialog();
     }
     void DoDataExchange(CDataExchange* dx) override {
@@ -82,9 +84,13 @@ std::string text_of(HWND h) {
     return buf;
 }
 
-HWND item(int id) { return GetDlgItem(GetActiveWindow(), id); }
+HWND item(int id) {
+    return GetDlgItem(GetActiveWindow(), id);
+}
 
-void set_text(int id, const char* text) { SetWindowText(item(id), text); }
+void set_text(int id, const char* text) {
+    SetWindowText(item(id), text);
+}
 
 } // namespace
 
@@ -158,7 +164,8 @@ TEST(CDialog, ModalEndsAndFailuresAndAHiddenModelessDialog) {
     desk.resources(k_templates);
     CWinApp app("Test");
     auto* main = new CWnd;
-    ASSERT_TRUE(main->CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+    ASSERT_TRUE(main->CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
+                               nullptr));
     app.m_pMainWnd = main;
 
     // Cancel (Esc) ends with IDCANCEL and leaves the members as they were; the owner is disabled meanwhile.
@@ -256,7 +263,8 @@ TEST(CDialog, CommandsGoFromTheDialogToItsOwnerAndThenToTheApplication) {
     RoutingApp app;
     OwnerWnd owner;
     owner.log = &app.log;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
     CDialog dlg;
     ASSERT_TRUE(dlg.Create(301, &owner));
     dlg.SendMessage(WM_COMMAND, 500);
@@ -272,7 +280,8 @@ TEST(CWinApp, PreTranslateMessageGivesTabToAModelessDialogPumpedByACustomLoop) {
     desk.resources(k_templates);
     CWinApp app("Pump");
     auto* main = new CWnd;
-    ASSERT_TRUE(main->CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+    ASSERT_TRUE(main->CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
+                               nullptr));
     app.m_pMainWnd = main;
     CDialog modeless;
     ASSERT_TRUE(modeless.Create(301));
@@ -341,13 +350,14 @@ TEST(CWinApp, RunCallsOnIdleWithRisingCountsAndEndsWithTheQuitStatus) {
     DialogDesktop desk;
     IdleApp app;
     UpdateWnd main;
-    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        main.CreateEx(0, nullptr, "main", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
     app.m_pMainWnd = &main;
     desk.script([&] { main.PostMessage(WM_USER); });
     desk.script([&] { PostQuitMessage(5); });
     EXPECT_EQ(app.Run(), 5);
-    // Idle work after the start and after the posted message: counts 0 and 1 each time (the framework asks for no
-    // more after 1); the quit message does not start it again.
+    // Idle work after the start and after the posted message: counts 0 and 1 each time (the framework asks
+    // for no more after 1); the quit message does not start it again.
     EXPECT_EQ(app.counts, (std::vector<LONG>{0, 1, 0, 1}));
     EXPECT_EQ(main.updates, 2); // the command user interface is updated at count 0
     app.m_pMainWnd = nullptr;

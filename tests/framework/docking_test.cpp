@@ -62,7 +62,8 @@ std::string place(CControlBar& bar) {
         CRect r;
         bar.GetParent()->GetParent()->GetWindowRect(&r);
         char buf[64];
-        std::snprintf(buf, sizeof buf, "floating at %ld,%ld", static_cast<long>(r.left), static_cast<long>(r.top));
+        std::snprintf(buf, sizeof buf, "floating at %ld,%ld", static_cast<long>(r.left),
+                      static_cast<long>(r.top));
         return buf;
     }
     CRect r;
@@ -164,9 +165,9 @@ TEST(Docking, BarsDockInRowsAlongEachSideAndThePaneTakesTheRest) {
         }
     };
     check("each in a row of its own", {{"a", &a, "E81B 0,0,100,20"},
-                                        {"b", &b, "E81B 0,20,100,40"},
-                                        {"c", &c, "E81C 0,0,20,100"},
-                                        {"d", &d, "E81E 0,0,100,20"}});
+                                       {"b", &b, "E81B 0,20,100,40"},
+                                       {"c", &c, "E81C 0,0,20,100"},
+                                       {"d", &d, "E81E 0,0,100,20"}});
     EXPECT_EQ(f.pane_rect(), text_of(CRect(20, 40, w, h - 20)));
     EXPECT_EQ(c.GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_LEFT);
 
@@ -212,14 +213,16 @@ TEST(Docking, ABarIsDraggedToFloatAndBackAndDoubleClicksToggleIt) {
     f.frame->DockControlBar(&a);
     ASSERT_EQ(place(a), "E81B 0,0,100,20");
 
-    // Pressed on the bar and dropped in the middle of the frame: it floats there, held where it was pressed, in
-    // a small frame of the bar's size with the bar's title, owned by the frame; the pane takes the top back.
+    // Pressed on the bar and dropped in the middle of the frame: it floats there, held where it was pressed,
+    // in a small frame of the bar's size with the bar's title, owned by the frame; the pane takes the top
+    // back.
     CPoint drop = client_to_screen(f.frame, 300, 200);
     ui_drag_at(client_to_screen(&a, 50, 10), drop);
     ASSERT_TRUE(a.IsFloating());
     CWnd* mini = a.GetParent()->GetParent();
     HWND mini_h = mini->m_hWnd;
-    const std::string floated = "floating at " + std::to_string(drop.x - 50) + "," + std::to_string(drop.y - 10);
+    const std::string floated =
+        "floating at " + std::to_string(drop.x - 50) + "," + std::to_string(drop.y - 10);
     EXPECT_EQ(place(a), floated);
     CString title;
     mini->GetWindowText(title);
@@ -324,7 +327,8 @@ TEST(Docking, AToolbarsButtonsAreItsOwnAndItsCommandsReachTheFrameDockedOrFloati
 
 namespace {
 
-// The bars of one run of the program: made, docked as the program does at start, then laid out from the profile.
+// The bars of one run of the program: made, docked as the program does at start, then laid out from the
+// profile.
 struct BarsRun {
     Frame f;
     ShapeBar a, b, c, d, e, s;
@@ -339,11 +343,13 @@ struct BarsRun {
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_STATUS_BAR))));
         s.m_dwStyle = CBRS_BOTTOM;
         f.frame->EnableDocking(CBRS_ALIGN_ANY);
-        for (ShapeBar* bar : {&a, &b, &c, &d, &e}) f.frame->DockControlBar(bar);
+        for (ShapeBar* bar : {&a, &b, &c, &d, &e})
+            f.frame->DockControlBar(bar);
     }
     std::vector<std::string> places() {
         std::vector<std::string> all;
-        for (ShapeBar* bar : {&a, &b, &c, &d, &e, &s}) all.push_back(place(*bar));
+        for (ShapeBar* bar : {&a, &b, &c, &d, &e, &s})
+            all.push_back(place(*bar));
         return all;
     }
     // The profile section of the bar with `id`.
@@ -436,7 +442,9 @@ TEST(BarState, ADamagedProfileLeavesEveryBarSomewhereSound) {
              EXPECT_EQ(place(r.d), "floating at 0," + std::to_string(GetSystemMetrics(SM_CYSCREEN) - 32));
          }},
         {"a bar in two dock bars",
-         {{AFX_IDW_DOCKBAR_LEFT, "Bars", 2}, {AFX_IDW_DOCKBAR_LEFT, "Bar#0", 0xE810}, {AFX_IDW_DOCKBAR_LEFT, "Bar#1", 0}},
+         {{AFX_IDW_DOCKBAR_LEFT, "Bars", 2},
+          {AFX_IDW_DOCKBAR_LEFT, "Bar#0", 0xE810},
+          {AFX_IDW_DOCKBAR_LEFT, "Bar#1", 0}},
          [](BarsRun& r) {
              int in = 0;
              for (UINT id : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_LEFT}) {
@@ -454,13 +462,16 @@ TEST(BarState, ADamagedProfileLeavesEveryBarSomewhereSound) {
         for (const Write& w : c.writes) {
             std::string section = w.id ? r.section_of(w.id) : "BarSettings-Summary";
             ASSERT_FALSE(section.empty());
-            undo.push_back({section, {w.id, w.entry, static_cast<int>(r.f.app.GetProfileInt(section.c_str(), w.entry, 0))}});
+            undo.push_back(
+                {section,
+                 {w.id, w.entry, static_cast<int>(r.f.app.GetProfileInt(section.c_str(), w.entry, 0))}});
             r.f.app.WriteProfileInt(section.c_str(), w.entry, w.value);
         }
         r.f.frame->LoadBarState("BarSettings");
         c.check(r);
         for (ShapeBar* bar : {&r.a, &r.b, &r.c, &r.d, &r.e})
             EXPECT_TRUE(bar->m_pDockBar && bar->GetParent() == bar->m_pDockBar) << place(*bar);
-        for (const auto& [section, w] : undo) r.f.app.WriteProfileInt(section.c_str(), w.entry, w.value);
+        for (const auto& [section, w] : undo)
+            r.f.app.WriteProfileInt(section.c_str(), w.entry, w.value);
     }
 }

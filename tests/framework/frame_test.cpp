@@ -8,8 +8,8 @@
 
 namespace {
 
-// Frame 2: commands 100 (the application's), 101 (the frame's), 102 (both), 103 (nobody's), 104 (checked by the
-// frame's update handler) and 300 (an MDI child's); the view and window commands of the framework.
+// Frame 2: commands 100 (the application's), 101 (the frame's), 102 (both), 103 (nobody's), 104 (checked by
+// the frame's update handler) and 300 (an MDI child's); the view and window commands of the framework.
 const char* k_resources = R"(
 menu 2
     popup "&File"
@@ -191,7 +191,8 @@ TEST(CFrameWnd, LoadFrameTakesTheResourcesAndRoutesCommandsFrameFirstThenTheAppl
     // Without automatic greying an item nobody handles is left as it is.
     g_log.clear();
     frame->m_bAutoMenuEnable = FALSE;
-    for (UINT id : {103u, 300u}) EnableMenuItem(GetMenu(frame->m_hWnd), id, MF_BYCOMMAND | MF_ENABLED);
+    for (UINT id : {103u, 300u})
+        EnableMenuItem(GetMenu(frame->m_hWnd), id, MF_BYCOMMAND | MF_ENABLED);
     EXPECT_EQ(updated_popup(frame, 0).find("grayed"), std::string::npos);
     frame->DestroyWindow(); // deletes the frame, ends the loop
     EXPECT_EQ(app.m_pMainWnd, nullptr);

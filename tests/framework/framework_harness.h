@@ -1,5 +1,5 @@
-// What the framework tests share: the dialog desktop of the platform tests, the application's way of delivering
-// messages, and a registry in a fresh folder.
+// What the framework tests share: the dialog desktop of the platform tests, the application's way of
+// delivering messages, and a registry in a fresh folder.
 #pragma once
 
 #include <cstdlib>

@@ -48,12 +48,13 @@ std::string text_of(HWND h) {
 // A 4 x 2 BMP file of one colour.
 std::string solid_bmp(BYTE r, BYTE g, BYTE b) {
     std::string row;
-    for (int x = 0; x < 4; ++x) row += std::string{static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
+    for (int x = 0; x < 4; ++x)
+        row += std::string{static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
     std::string pixels = row + row;
     auto u32 = [](DWORD v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto u16 = [](WORD v) { return std::string{char(v), char(v >> 8)}; };
-    std::string info = u32(40) + u32(4) + u32(2) + u16(1) + u16(24) + u32(0) + u32(pixels.size()) + u32(0) + u32(0) +
-                       u32(0) + u32(0);
+    std::string info = u32(40) + u32(4) + u32(2) + u16(1) + u16(24) + u32(0) + u32(pixels.size()) + u32(0) +
+                       u32(0) + u32(0) + u32(0);
     return "BM" + u32(14 + info.size() + pixels.size()) + u32(0) + u32(14 + 40) + info + pixels;
 }
 
@@ -102,14 +103,17 @@ TEST(HelperWindows, PlacementsRoundTripThroughTheRegistry) {
     DialogDesktop desk;
     ScratchRegistry registry;
     CWnd w;
-    ASSERT_TRUE(w.CreateEx(0, nullptr, "placed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 40, 300, 200, nullptr, nullptr));
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "placed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 40, 300, 200, nullptr,
+                           nullptr));
     w.ShowWindow(SW_MAXIMIZE);
     CHelper().SaveWindowPlacement(&w, "Test Position");
-    EXPECT_NE(registry.user_file().find("\"Test Position\"=\"2,3,"), std::string::npos) << registry.user_file();
+    EXPECT_NE(registry.user_file().find("\"Test Position\"=\"2,3,"), std::string::npos)
+        << registry.user_file();
     EXPECT_NE(registry.user_file().find(",30,40,330,240\""), std::string::npos) << registry.user_file();
 
     CWnd other;
-    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                               nullptr));
     CHelper().RestoreWindowPlacement(&other, "Test Position");
     EXPECT_TRUE(other.IsZoomed());
     other.ShowWindow(SW_RESTORE);

@@ -81,7 +81,8 @@ TEST(MessageMap, WindowMessagesCommandsAndNotificationsReachTheirHandlers) {
     DialogDesktop desk;
     g_log.clear();
     MapWnd w;
-    ASSERT_TRUE(w.CreateEx(0, nullptr, "map", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 200, 120, nullptr, nullptr));
+    ASSERT_TRUE(
+        w.CreateEx(0, nullptr, "map", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 200, 120, nullptr, nullptr));
     EXPECT_EQ(CWnd::FromHandlePermanent(w.m_hWnd), &w);
     ASSERT_GE(g_log.size(), 2u);
     EXPECT_EQ(g_log[0], "create map"); // the object has its window before WM_CREATE

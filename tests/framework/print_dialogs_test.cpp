@@ -15,7 +15,8 @@ protected:
 } // namespace
 
 TEST_F(PrintDialogWrappers, PrintDialogAsThePrintEngineUsesIt) {
-    CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION);
+    CPrintDialog dlg(FALSE,
+                     PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION);
     dlg.m_pd.hDevMode = devmode_block(engine_devmode(DMPAPER_A4, DMORIENT_PORTRAIT, 2));
     steps({[] { type_into(edt3, "5"); }, [] { click_item(chx2); }, [] { click_item(IDOK); }});
     ASSERT_EQ(dlg.DoModal(), IDOK);

@@ -1,5 +1,5 @@
-// A control bar for the framework's tests: the layer's toolbar control with two buttons (commands 100 and 101)
-// and a separator between them, docking on every side.
+// A control bar for the framework's tests: the layer's toolbar control with two buttons (commands 100 and
+// 101) and a separator between them, docking on every side.
 #pragma once
 
 #include "platform/controls/toolbar.h"
@@ -33,4 +33,3 @@ public:
         return r;
     }
 };
-

@@ -35,9 +35,11 @@ TEST(CWinApp, ProfileValuesAndTheRecentFileListLiveUnderTheProgramsKey) {
     // The recent-file list: four entries, newest first, an entry named again moves up.
     app.LoadStdProfileSettings(4);
     ASSERT_TRUE(app.m_pRecentFileList);
-    for (const char* f : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "C.TXT"}) app.AddToRecentFileList(f);
+    for (const char* f : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "C.TXT"})
+        app.AddToRecentFileList(f);
     std::vector<std::string> got;
-    for (int i = 0; i < 4; ++i) got.push_back(static_cast<LPCSTR>((*app.m_pRecentFileList)[i]));
+    for (int i = 0; i < 4; ++i)
+        got.push_back(static_cast<LPCSTR>((*app.m_pRecentFileList)[i]));
     EXPECT_EQ(got, (std::vector<std::string>{"C.TXT", "e.txt", "d.txt", "b.txt"}));
     app.SaveStdProfileSettings();
     CWinApp* current = AfxGetApp();
@@ -63,7 +65,8 @@ TEST(CWinApp, MessageBoxesOfTheFramework) {
     AfxMessageBox("retry", MB_RETRYCANCEL);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].caption, "Box test"); // the application's name as the title
-    EXPECT_EQ(seen[0].type & MB_ICONMASK, MB_ICONEXCLAMATION); // a box without an icon gets the exclamation mark
+    EXPECT_EQ(seen[0].type & MB_ICONMASK,
+              MB_ICONEXCLAMATION); // a box without an icon gets the exclamation mark
     EXPECT_EQ(seen[1].text, "From the string table");
     EXPECT_EQ(seen[1].type & MB_ICONMASK, MB_ICONSTOP);
     EXPECT_EQ(seen[2].type & MB_ICONMASK, 0u);

@@ -56,7 +56,8 @@ void read_file(const BYTE* data, size_t size) {
     // A band of scan lines, as SetDIBits gives them.
     DibFormat format;
     size_t bits_at = 0;
-    if (bmp_split_file(data, size, &format, &bits_at) != DibStatus::Ok) fuzz_fail("a read file does not split");
+    if (bmp_split_file(data, size, &format, &bits_at) != DibStatus::Ok)
+        fuzz_fail("a read file does not split");
     if (format.compression == BI_RLE8 || format.compression == BI_RLE4) return;
     const std::vector<uint32_t> table = dib_colour_table(format, data + 14);
     const int first = format.height / 3;

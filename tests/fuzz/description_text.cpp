@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string des = fuzz_write_file("file.des", data, size);
     const std::string vdf = fuzz_path("file.vdf");
     // Room for the largest unit size, and a small buffer that a large unit size must not overrun.
-    for (const DWORD bufferSize : {DWORD(VDF_PREFIX_SIZE + VDF_MAX_UNIT_SIZE), DWORD(VDF_PREFIX_SIZE + 512)}) {
+    for (const DWORD bufferSize :
+         {DWORD(VDF_PREFIX_SIZE + VDF_MAX_UNIT_SIZE), DWORD(VDF_PREFIX_SIZE + 512)}) {
         std::vector<BYTE> buffer(bufferSize, 0xEE);
         if (vdf_read_description(des.c_str(), buffer.data(), bufferSize) != 0) continue;
         std::remove(vdf.c_str());

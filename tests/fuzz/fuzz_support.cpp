@@ -16,7 +16,9 @@ namespace {
 // Answers every box with its default button and shows nothing.
 class SilentBoxes : public MessageBoxService {
 public:
-    int Show(const std::string&, const std::string&, UINT style) override { return box_default_result(style); }
+    int Show(const std::string&, const std::string&, UINT style) override {
+        return box_default_result(style);
+    }
     void Beep(int, UINT) override {}
 };
 
@@ -36,7 +38,9 @@ const std::string& fuzz_scratch_dir() {
         // scripts/fuzz names a folder it removes afterwards (a crash leaves the scratch folder behind);
         // else memory-backed when the machine has it, as targets write a file for every input.
         const char* given = std::getenv("OSTREL_FUZZ_SCRATCH");
-        const std::string base = given && *given ? given : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        const std::string base = given && *given                 ? given
+                                 : access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+                                                                 : "/tmp";
         std::string pattern = base + "/ostrel-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             std::perror("ostrel fuzz: cannot make a scratch folder");

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz_guarded([] {
             CMessageFile messages;
             if (messages.Open() != 1) return;
-            for (const LONG number : numbers) messages.GetText(number);
+            for (const LONG number : numbers)
+                messages.GetText(number);
             messages.ErrorText(2, ERROR_CLASS_FILE_SYSTEM);
             messages.SetFileStatus(1);
         });

@@ -36,8 +36,10 @@ void draw(IPicture* picture, LONG width, LONG height) {
     HBITMAP bitmap = CreateBitmap(kSide, kSide, 1, 32, nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
     const HRESULT upright = picture->Render(dc, 0, 0, kSide, kSide, 0, height, width, -height, nullptr);
-    const HRESULT mirrored = picture->Render(dc, kSide, kSide, -kSide, -kSide, width, 0, -width, height, nullptr);
-    const HRESULT part = picture->Render(dc, 2, 2, 5, 7, width / 3, height / 2, width / 2, -height / 3, nullptr);
+    const HRESULT mirrored =
+        picture->Render(dc, kSide, kSide, -kSide, -kSide, width, 0, -width, height, nullptr);
+    const HRESULT part =
+        picture->Render(dc, 2, 2, 5, 7, width / 3, height / 2, width / 2, -height / 3, nullptr);
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);

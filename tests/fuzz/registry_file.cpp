@@ -17,8 +17,10 @@ void check_round_trip(const std::string& text) {
     if (hive_parse(text, "HKEY_CURRENT_USER", &hive).damaged) return;
     const std::string written = hive_format(hive, "HKEY_CURRENT_USER");
     Hive again;
-    if (hive_parse(written, "HKEY_CURRENT_USER", &again).damaged) fuzz_fail("a written hive reads as damaged");
-    if (hive_format(again, "HKEY_CURRENT_USER") != written) fuzz_fail("a written hive is written differently");
+    if (hive_parse(written, "HKEY_CURRENT_USER", &again).damaged)
+        fuzz_fail("a written hive reads as damaged");
+    if (hive_format(again, "HKEY_CURRENT_USER") != written)
+        fuzz_fail("a written hive is written differently");
     if (again.keys.size() != hive.keys.size()) fuzz_fail("keys are lost or gained when written");
 }
 

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
         if (ms > 1000) std::printf("slow input (%lld ms): %s\n", static_cast<long long>(ms), input.c_str());
     }
     std::printf("%zu inputs replayed\n", inputs.size());

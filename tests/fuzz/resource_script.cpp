@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/resources/resource_script.h"
 #include "platform/resources/dialog_template.h"
+#include "platform/resources/resource_script.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

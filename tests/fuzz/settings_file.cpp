@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Setting& s : settings) {
         utilities.GetKeyValue(s.key, s.def, path);
         if (!utilities.SetKeyValue(s.key, s.value, s.def, path)) fuzz_fail("a setting was not stored");
-        if (utilities.GetKeyValue(s.key, s.def, path) != s.value) fuzz_fail("a stored setting reads differently");
+        if (utilities.GetKeyValue(s.key, s.def, path) != s.value)
+            fuzz_fail("a stored setting reads differently");
     }
     settings_load_runtime();
     runtime_config_free();

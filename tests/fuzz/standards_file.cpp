@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const CellPtr name(value_new()), second(value_new());
                 lookup.ReadStandard(number, name.get(), second.get(), language);
             }
-            for (const char* name : names) CStandardLookup().SearchByName(name);
+            for (const char* name : names)
+                CStandardLookup().SearchByName(name);
         });
         CStandardLookup::CloseStandardsFile();
     }

@@ -34,9 +34,11 @@ void list(VocabItem* item) {
         }
     }
     if (kind == ITEM_USER_VERB)
-        for (DWORD n = 0; n <= 2 * item->verb.objectCount && n < 64; ++n) walker.FormObjectsToText(vocab, item, n, false);
+        for (DWORD n = 0; n <= 2 * item->verb.objectCount && n < 64; ++n)
+            walker.FormObjectsToText(vocab, item, n, false);
     if (kind == ITEM_USER_FORM)
-        for (DWORD n = 0; n <= 2 * item->form.objectCount && n < 64; ++n) walker.FormObjectsToText(vocab, item, n, true);
+        for (DWORD n = 0; n <= 2 * item->form.objectCount && n < 64; ++n)
+            walker.FormObjectsToText(vocab, item, n, true);
     if (kind == ITEM_USER_FILE) walker.FileItemToText(item);
 }
 

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (sound.channels < 1 || sound.channels > 8) fuzz_fail("a wave sound of an unplayable channel count");
-    if (sound.bits_per_sample != 8 && sound.bits_per_sample != 16) fuzz_fail("a wave sound of unplayable samples");
+    if (sound.bits_per_sample != 8 && sound.bits_per_sample != 16)
+        fuzz_fail("a wave sound of unplayable samples");
     if (sound.data_offset > size || sound.data_size > size - sound.data_offset)
         fuzz_fail("a wave sound's samples lie beyond its bytes");
     if (sound.data_size % (sound.channels * (sound.bits_per_sample / 8u)) != 0)

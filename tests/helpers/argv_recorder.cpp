@@ -8,7 +8,8 @@ int main(int argc, char** argv) {
     if (const char* record = std::getenv("OSTREL_ARGV_RECORD")) {
         if (FILE* out = std::fopen(record, "a")) {
             std::fprintf(out, "%d\n", argc);
-            for (int i = 0; i < argc; ++i) std::fprintf(out, "%s\n", argv[i]);
+            for (int i = 0; i < argc; ++i)
+                std::fprintf(out, "%s\n", argv[i]);
             std::fclose(out);
         }
     }

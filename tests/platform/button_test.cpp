@@ -115,10 +115,14 @@ TEST(Button, RadioButtonsHaveATwoToneSunkenRing) {
         int color;
     };
     const Case cases[] = {
-        {"outer top", 6, 4, COLOR_3DSHADOW},       {"outer left", 0, 10, COLOR_3DSHADOW},
-        {"inner top", 6, 5, COLOR_3DDKSHADOW},     {"inner left", 1, 10, COLOR_3DDKSHADOW},
-        {"outer bottom", 6, 15, COLOR_3DHILIGHT},  {"outer right", 11, 10, COLOR_3DHILIGHT},
-        {"inner bottom", 6, 14, COLOR_3DLIGHT},    {"inner right", 10, 10, COLOR_3DLIGHT},
+        {"outer top", 6, 4, COLOR_3DSHADOW},
+        {"outer left", 0, 10, COLOR_3DSHADOW},
+        {"inner top", 6, 5, COLOR_3DDKSHADOW},
+        {"inner left", 1, 10, COLOR_3DDKSHADOW},
+        {"outer bottom", 6, 15, COLOR_3DHILIGHT},
+        {"outer right", 11, 10, COLOR_3DHILIGHT},
+        {"inner bottom", 6, 14, COLOR_3DLIGHT},
+        {"inner right", 10, 10, COLOR_3DLIGHT},
         {"face", 6, 10, COLOR_WINDOW},
     };
     HDC dc = GetDC(radio);

@@ -5,8 +5,9 @@
 namespace {
 
 SYSTEMTIME date(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
-    SYSTEMTIME st{static_cast<WORD>(y), static_cast<WORD>(m), 0, static_cast<WORD>(d),
-                  static_cast<WORD>(hh), static_cast<WORD>(mm), static_cast<WORD>(ss), 0};
+    SYSTEMTIME st{
+        static_cast<WORD>(y),  static_cast<WORD>(m),  0, static_cast<WORD>(d), static_cast<WORD>(hh),
+        static_cast<WORD>(mm), static_cast<WORD>(ss), 0};
     return cal_with_weekday(st);
 }
 
@@ -23,10 +24,12 @@ TEST(CalendarDates, LeapYearsMonthLengthsAndWeekdays) {
         int weekday; // -1 when not valid
     };
     const Case cases[] = {
-        {2000, 2, 29, true, 2},    {1900, 2, 29, false, -1}, {2004, 2, 29, true, 0}, {2003, 2, 29, false, -1},
-        {2100, 2, 29, false, -1},  {2400, 2, 29, true, 2},   {2003, 5, 7, true, 3},  {2000, 1, 1, true, 6},
-        {1601, 1, 1, true, 1},     {1600, 12, 31, false, -1}, {9999, 12, 31, true, 5}, {10000, 1, 1, false, -1},
-        {2003, 4, 31, false, -1},  {2003, 13, 1, false, -1},  {2003, 1, 0, false, -1}, {1970, 1, 1, true, 4},
+        {2000, 2, 29, true, 2},    {1900, 2, 29, false, -1}, {2004, 2, 29, true, 0},
+        {2003, 2, 29, false, -1},  {2100, 2, 29, false, -1}, {2400, 2, 29, true, 2},
+        {2003, 5, 7, true, 3},     {2000, 1, 1, true, 6},    {1601, 1, 1, true, 1},
+        {1600, 12, 31, false, -1}, {9999, 12, 31, true, 5},  {10000, 1, 1, false, -1},
+        {2003, 4, 31, false, -1},  {2003, 13, 1, false, -1}, {2003, 1, 0, false, -1},
+        {1970, 1, 1, true, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
@@ -47,7 +50,8 @@ TEST(CalendarDates, DayNumbersRoundTripOverTheWholeRange) {
         int y, m, d;
         cal_from_day_number(n, &y, &m, &d);
         // Each day follows the one before it.
-        bool next_day = (y == py && m == pm && d == pd + 1) || (y == py && m == pm + 1 && d == 1 && pd == cal_days_in_month(py, pm)) ||
+        bool next_day = (y == py && m == pm && d == pd + 1) ||
+                        (y == py && m == pm + 1 && d == 1 && pd == cal_days_in_month(py, pm)) ||
                         (y == py + 1 && m == 1 && d == 1 && pm == 12 && pd == 31);
         ASSERT_TRUE(next_day) << y << "-" << m << "-" << d;
         ASSERT_EQ(cal_day_number(y, m, d), n);
@@ -78,7 +82,7 @@ TEST(CalendarDates, WeekNumbersStartWithTheWeekOfTheFirstOfJanuary) {
         int y, m, d, week;
     };
     const Case cases[] = {
-        {2000, 1, 1, 1},   // a Saturday: the first week holds one day
+        {2000, 1, 1, 1},                                          // a Saturday: the first week holds one day
         {2000, 1, 2, 2},   {2000, 12, 30, 53}, {2000, 12, 31, 1}, // 1 January 2001 is a Monday
         {2003, 12, 28, 1}, {2004, 1, 3, 1},    {2004, 1, 4, 2},   {2004, 6, 15, 25},
     };

@@ -92,10 +92,12 @@ TEST(Clipboard, TextIsSharedWithTheDisplaysClipboardAsUtf8) {
     CloseClipboard();
     EXPECT_EQ(port.system_text, "na\xC3\xAFve");
     // Text another program put there arrives as ANSI.
-    port.system_text = "\xE2\x82\xAC" "5 \xC3\xA0 la carte";
+    port.system_text = "\xE2\x82\xAC"
+                       "5 \xC3\xA0 la carte";
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
     OpenClipboard(nullptr);
-    EXPECT_EQ(read_text(), "\x80" "5 \xE0 la carte");
+    EXPECT_EQ(read_text(), "\x80"
+                           "5 \xE0 la carte");
     EXPECT_EQ(GetClipboardOwner(), nullptr);
     CloseClipboard();
     desktop_close();
@@ -110,7 +112,8 @@ HBITMAP test_bitmap(int w, int h) {
     HDC mem = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(mem, bmp);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) SetPixel(mem, x, y, x == 1 && y == 0 ? RGB(0, 0, 255) : RGB(255, 0, 0));
+        for (int x = 0; x < w; ++x)
+            SetPixel(mem, x, y, x == 1 && y == 0 ? RGB(0, 0, 255) : RGB(255, 0, 0));
     SelectObject(mem, old);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
@@ -152,9 +155,10 @@ TEST(Clipboard, BitmapsAreOfferedAsDibsAndTheOtherWayRound) {
     EXPECT_EQ(info->bmiHeader.biBitCount, 24);
     // Bottom-up rows of 12 bytes (9 and padding), blue-green-red: the top row is the second one.
     const BYTE* bits = reinterpret_cast<const BYTE*>(info) + sizeof(BITMAPINFOHEADER);
-    EXPECT_EQ(bits[0] | bits[1] << 8 | bits[2] << 16, 0xFF0000);      // red, bottom-left
-    EXPECT_EQ(bits[15] | bits[16] << 8 | bits[17] << 16, 0x0000FF);   // blue, top row, x = 1
-    std::vector<BYTE> copy(reinterpret_cast<const BYTE*>(info), reinterpret_cast<const BYTE*>(info) + GlobalSize(dib));
+    EXPECT_EQ(bits[0] | bits[1] << 8 | bits[2] << 16, 0xFF0000);    // red, bottom-left
+    EXPECT_EQ(bits[15] | bits[16] << 8 | bits[17] << 16, 0x0000FF); // blue, top row, x = 1
+    std::vector<BYTE> copy(reinterpret_cast<const BYTE*>(info),
+                           reinterpret_cast<const BYTE*>(info) + GlobalSize(dib));
     GlobalUnlock(dib);
     CloseClipboard();
 

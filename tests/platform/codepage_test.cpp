@@ -9,7 +9,8 @@ namespace {
 
 std::string bytes(std::initializer_list<int> list) {
     std::string s;
-    for (int b : list) s += static_cast<char>(b);
+    for (int b : list)
+        s += static_cast<char>(b);
     return s;
 }
 
@@ -36,16 +37,29 @@ TEST(CodePage, AnsiToOemKnownCharacters) {
         const char* what;
     };
     const Case cases[] = {
-        {0xE4, 0x84, "a umlaut"}, {0xF6, 0x94, "o umlaut"}, {0xFC, 0x81, "u umlaut"},
-        {0xC4, 0x8E, "A umlaut"}, {0xD6, 0x99, "O umlaut"}, {0xDC, 0x9A, "U umlaut"},
-        {0xDF, 0xE1, "sharp s"},  {0xE9, 0x82, "e acute"},  {0xB0, 0xF8, "degree"},
-        {0xA0, 0xFF, "no-break space"}, {'A', 'A', "ASCII"}, {0x00, 0x00, "NUL"},
+        {0xE4, 0x84, "a umlaut"},
+        {0xF6, 0x94, "o umlaut"},
+        {0xFC, 0x81, "u umlaut"},
+        {0xC4, 0x8E, "A umlaut"},
+        {0xD6, 0x99, "O umlaut"},
+        {0xDC, 0x9A, "U umlaut"},
+        {0xDF, 0xE1, "sharp s"},
+        {0xE9, 0x82, "e acute"},
+        {0xB0, 0xF8, "degree"},
+        {0xA0, 0xFF, "no-break space"},
+        {'A', 'A', "ASCII"},
+        {0x00, 0x00, "NUL"},
         // Characters code page 437 lacks: a look-alike, or '?'.
-        {0xC0, 'A', "A grave"},   {0x96, '-', "en dash"},   {0x93, '"', "left double quote"},
-        {0x8A, 'S', "S caron"},   {0xA7, 0x15, "section"},  {0x80, '?', "euro"},
+        {0xC0, 'A', "A grave"},
+        {0x96, '-', "en dash"},
+        {0x93, '"', "left double quote"},
+        {0x8A, 'S', "S caron"},
+        {0xA7, 0x15, "section"},
+        {0x80, '?', "euro"},
         {0x81, '?', "undefined byte"},
     };
-    for (const Case& k : cases) EXPECT_EQ(ansi_to_oem_char(static_cast<BYTE>(k.ansi)), k.oem) << k.what;
+    for (const Case& k : cases)
+        EXPECT_EQ(ansi_to_oem_char(static_cast<BYTE>(k.ansi)), k.oem) << k.what;
 }
 
 TEST(CodePage, OemToAnsiBoxDrawingAndOthers) {
@@ -55,13 +69,14 @@ TEST(CodePage, OemToAnsiBoxDrawingAndOthers) {
         const char* what;
     };
     const Case cases[] = {
-        {0xC4, '-', "light horizontal"}, {0xB3, '|', "light vertical"}, {0xDA, '+', "light corner"},
+        {0xC4, '-', "light horizontal"}, {0xB3, '|', "light vertical"},    {0xDA, '+', "light corner"},
         {0xC5, '+', "light cross"},      {0xCD, '=', "double horizontal"}, {0xBA, '|', "double vertical"},
-        {0xC9, '+', "double corner"},    {0xB5, '+', "mixed tee"},      {0xB0, '?', "light shade"},
-        {0xE1, 0xDF, "sharp s"},         {0x84, 0xE4, "a umlaut"},      {0xE0, 'a', "alpha"},
+        {0xC9, '+', "double corner"},    {0xB5, '+', "mixed tee"},         {0xB0, '?', "light shade"},
+        {0xE1, 0xDF, "sharp s"},         {0x84, 0xE4, "a umlaut"},         {0xE0, 'a', "alpha"},
         {0xE6, 0xB5, "micro"},           {0xFA, 0xB7, "middle dot"},
     };
-    for (const Case& k : cases) EXPECT_EQ(oem_to_ansi_char(static_cast<BYTE>(k.oem)), k.ansi) << k.what;
+    for (const Case& k : cases)
+        EXPECT_EQ(oem_to_ansi_char(static_cast<BYTE>(k.oem)), k.ansi) << k.what;
 }
 
 TEST(CodePage, BufferAndTextConversions) {
@@ -96,11 +111,11 @@ TEST(CodePage, Utf8) {
         {"\u00C4rger", bytes({0xC4, 'r', 'g', 'e', 'r'}), bytes({0x8E, 'r', 'g', 'e', 'r'})},
         {"\u20AC", bytes({0x80}), "?"},
         {"\u2554\u2550", "+=", bytes({0xC9, 0xCD})},
-        {"\u65E5x", "?x", "?x"},                   // not in either page
-        {"\xC3", "?", "?"},                        // cut short
-        {"\xC0\xAF", "??", "??"},                  // overlong
-        {"\xED\xA0\x80", "???", "???"},            // surrogate
-        {"\xF0\x9F\x98\x80!", "?!", "?!"},         // beyond the first plane
+        {"\u65E5x", "?x", "?x"},           // not in either page
+        {"\xC3", "?", "?"},                // cut short
+        {"\xC0\xAF", "??", "??"},          // overlong
+        {"\xED\xA0\x80", "???", "???"},    // surrogate
+        {"\xF0\x9F\x98\x80!", "?!", "?!"}, // beyond the first plane
     };
     for (const Case& k : cases) {
         EXPECT_EQ(utf8_to_ansi(k.utf8), k.ansi) << k.utf8;
@@ -109,7 +124,8 @@ TEST(CodePage, Utf8) {
 
     // Every byte of either page survives the way through UTF-8.
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     EXPECT_EQ(utf8_to_ansi(ansi_to_utf8(all)), all);
     EXPECT_EQ(utf8_to_oem(oem_to_utf8(all)), all);
 }

@@ -8,14 +8,16 @@ namespace {
 class ColourDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 16; ++i) custom[i] = RGB(i, i, i);
+        for (int i = 0; i < 16; ++i)
+            custom[i] = RGB(i, i, i);
         cc.lStructSize = sizeof cc;
         cc.lpCustColors = custom;
         cc.rgbResult = RGB(10, 20, 30);
         cc.Flags = CC_RGBINIT;
     }
     BOOL run(std::vector<std::function<void()>> steps) {
-        for (auto& s : steps) desk.script(s);
+        for (auto& s : steps)
+            desk.script(s);
         BOOL r = ChooseColorA(&cc);
         EXPECT_FALSE(desk.steps_left());
         return r;
@@ -50,22 +52,34 @@ TEST_F(ColourDialogTest, ChoosesABasicOrCustomColourOrTypedComponents) {
         COLORREF result;
     };
     std::vector<Case> cases = {
-        {"a basic colour", 0,
-         {[] { click_swatch(COLOR_BOX1, 8, 6, 8); }, [] { click_item(IDOK); }}, true, RGB(255, 0, 0)},
-        {"a custom colour", 0,
-         {[] { click_swatch(COLOR_CUSTOM1, 8, 2, 9); }, [] { DialogDesktop::queue_key(VK_RETURN); }}, true,
+        {"a basic colour",
+         0,
+         {[] { click_swatch(COLOR_BOX1, 8, 6, 8); }, [] { click_item(IDOK); }},
+         true,
+         RGB(255, 0, 0)},
+        {"a custom colour",
+         0,
+         {[] { click_swatch(COLOR_CUSTOM1, 8, 2, 9); }, [] { DialogDesktop::queue_key(VK_RETURN); }},
+         true,
          RGB(9, 9, 9)},
-        {"typed red, green and blue", CC_FULLOPEN,
+        {"typed red, green and blue",
+         CC_FULLOPEN,
          {[] { type_into(COLOR_RED, "200"); }, [] { type_into(COLOR_GREEN, "100"); },
           [] { type_into(COLOR_BLUE, "50"); }, [] { click_item(IDOK); }},
-         true, RGB(200, 100, 50)},
-        {"a typed hue, saturation and luminance", CC_FULLOPEN,
+         true,
+         RGB(200, 100, 50)},
+        {"a typed hue, saturation and luminance",
+         CC_FULLOPEN,
          {[] { type_into(COLOR_HUE, "0"); }, [] { type_into(COLOR_SAT, "240"); },
           [] { type_into(COLOR_LUM, "120"); }, [] { click_item(IDOK); }},
-         true, RGB(255, 0, 0)},
+         true,
+         RGB(255, 0, 0)},
         {"the starting colour kept", 0, {[] { click_item(IDOK); }}, true, RGB(10, 20, 30)},
-        {"cancelled", 0, {[] { click_swatch(COLOR_BOX1, 8, 6, 0); }, [] { DialogDesktop::queue_key(VK_ESCAPE); }},
-         false, RGB(10, 20, 30)},
+        {"cancelled",
+         0,
+         {[] { click_swatch(COLOR_BOX1, 8, 6, 0); }, [] { DialogDesktop::queue_key(VK_ESCAPE); }},
+         false,
+         RGB(10, 20, 30)},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,8 +96,8 @@ TEST_F(ColourDialogTest, FullOpenShowsTheMixingPartUnlessPrevented) {
         const char* what;
         DWORD flags;
         bool click_define;
-        bool shown;        // the mixing part
-        bool define_on;    // the "Define Custom Colors" button
+        bool shown;     // the mixing part
+        bool define_on; // the "Define Custom Colors" button
     };
     const Case cases[] = {
         {"closed", 0, false, false, true},
@@ -182,8 +196,9 @@ TEST(ColourModel, HueSaturationAndLuminanceGoBothWays) {
         Hls hls;
     };
     const Case cases[] = {
-        {RGB(255, 0, 0), {0, 120, 240}},   {RGB(0, 255, 0), {80, 120, 240}},   {RGB(0, 0, 255), {160, 120, 240}},
-        {RGB(255, 255, 255), {160, 240, 0}}, {RGB(0, 0, 0), {160, 0, 0}},       {RGB(128, 128, 128), {160, 120, 0}},
+        {RGB(255, 0, 0), {0, 120, 240}},    {RGB(0, 255, 0), {80, 120, 240}},
+        {RGB(0, 0, 255), {160, 120, 240}},  {RGB(255, 255, 255), {160, 240, 0}},
+        {RGB(0, 0, 0), {160, 0, 0}},        {RGB(128, 128, 128), {160, 120, 0}},
         {RGB(255, 255, 0), {40, 120, 240}}, {RGB(0, 128, 128), {120, 60, 240}},
     };
     for (const Case& c : cases) {
@@ -194,8 +209,8 @@ TEST(ColourModel, HueSaturationAndLuminanceGoBothWays) {
         EXPECT_EQ(h.saturation, c.hls.saturation);
         EXPECT_EQ(hls_to_rgb(c.hls), c.rgb);
     }
-    // Every colour survives the round trip closely: the hue has 240 steps, and one step moves a component of a
-    // saturated colour by up to 6 of its 255, so the nearest hue may leave it 3 off.
+    // Every colour survives the round trip closely: the hue has 240 steps, and one step moves a component of
+    // a saturated colour by up to 6 of its 255, so the nearest hue may leave it 3 off.
     for (int r = 0; r < 256; r += 15)
         for (int g = 0; g < 256; g += 15)
             for (int b = 0; b < 256; b += 15) {

@@ -1,6 +1,6 @@
-// Driving the common dialogs in tests: each dialog runs modally, so a test queues the steps that run inside its
-// loop (type into a field, press a key, click a control or a point, read what the dialog shows) and then calls
-// the dialog function, which returns when a step has closed the dialog.
+// Driving the common dialogs in tests: each dialog runs modally, so a test queues the steps that run inside
+// its loop (type into a field, press a key, click a control or a point, read what the dialog shows) and then
+// calls the dialog function, which returns when a step has closed the dialog.
 #pragma once
 
 #include <string>
@@ -32,7 +32,8 @@ inline std::vector<std::string> list_lines(int id) {
     std::vector<std::string> out;
     for (int i = 0; i < n; ++i) {
         char buf[512] = {};
-        SendMessage(item, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+        SendMessage(item, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+                    reinterpret_cast<LPARAM>(buf));
         out.push_back(buf);
     }
     return out;
@@ -71,8 +72,11 @@ inline void click_item(int id) {
 inline void choose_line(int id, const std::string& text) {
     HWND combo = GetDlgItem(common_dialog(), id);
     SetFocus(combo);
-    LRESULT at = SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    LRESULT at = SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>(text.c_str()));
     LRESULT now = SendMessage(combo, CB_GETCURSEL, 0, 0);
-    for (LRESULT i = now; i < at; ++i) DialogDesktop::queue_key(VK_DOWN);
-    for (LRESULT i = now; i > at; --i) DialogDesktop::queue_key(VK_UP);
+    for (LRESULT i = now; i < at; ++i)
+        DialogDesktop::queue_key(VK_DOWN);
+    for (LRESULT i = now; i > at; --i)
+        DialogDesktop::queue_key(VK_UP);
 }

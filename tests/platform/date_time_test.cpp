@@ -8,8 +8,9 @@ namespace {
 constexpr int PICKER = 20, CAL = 21;
 
 SYSTEMTIME date(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
-    SYSTEMTIME st{static_cast<WORD>(y), static_cast<WORD>(m), 0, static_cast<WORD>(d),
-                  static_cast<WORD>(hh), static_cast<WORD>(mm), static_cast<WORD>(ss), 0};
+    SYSTEMTIME st{
+        static_cast<WORD>(y),  static_cast<WORD>(m),  0, static_cast<WORD>(d), static_cast<WORD>(hh),
+        static_cast<WORD>(mm), static_cast<WORD>(ss), 0};
     return st;
 }
 
@@ -67,7 +68,8 @@ struct Recorder {
             case MCN_SELECT: {
                 auto nm = reinterpret_cast<NMSELCHANGE*>(hdr);
                 log.push_back(std::string(hdr->code == MCN_SELECT ? "select " : "selchange ") +
-                              cal_format("yyyy-MM-dd", nm->stSelStart) + ".." + cal_format("yyyy-MM-dd", nm->stSelEnd));
+                              cal_format("yyyy-MM-dd", nm->stSelStart) + ".." +
+                              cal_format("yyyy-MM-dd", nm->stSelEnd));
                 break;
             }
             case NM_SETFOCUS:
@@ -147,7 +149,8 @@ TEST(DateTimePicker, KeysStepAndTypeTheFieldsAcrossMonthAndYearEnds) {
     desk.key(VK_DOWN);
     desk.key(VK_RIGHT); // the day
     desk.key(VK_UP);
-    EXPECT_EQ(rec.take(), (std::vector<std::string>{"change 2003-12-31 08:15:00", "change 2003-12-01 08:15:00"}));
+    EXPECT_EQ(rec.take(),
+              (std::vector<std::string>{"change 2003-12-31 08:15:00", "change 2003-12-01 08:15:00"}));
     desk.key(VK_DOWN);
     desk.key(VK_RIGHT); // the year
     desk.key(VK_UP);
@@ -275,7 +278,8 @@ TEST(MonthCalendar, ClicksArrowsTodayAndColours) {
     Recorder rec(host);
     POINT p = point_of(cal, date(2004, 2, 29));
     desk.click(cal, nullptr, p.x, p.y);
-    EXPECT_EQ(rec.take(), (std::vector<std::string>{"selchange 2004-02-29..2004-02-29", "select 2004-02-29..2004-02-29"}));
+    EXPECT_EQ(rec.take(), (std::vector<std::string>{"selchange 2004-02-29..2004-02-29",
+                                                    "select 2004-02-29..2004-02-29"}));
     // The next-month arrow moves the view and the selected day with it (cut to the shorter month).
     SYSTEMTIME jan = date(2004, 1, 31);
     SendMessage(cal, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&jan));
@@ -285,7 +289,8 @@ TEST(MonthCalendar, ClicksArrowsTodayAndColours) {
     for (int y = 0; y < rc.bottom && next.x < 0; ++y)
         for (int x = rc.right - 1; x >= 0; --x) {
             MCHITTESTINFO hi{sizeof hi, POINT{x, y}, 0, {}};
-            if (SendMessage(cal, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hi)) == static_cast<LRESULT>(MCHT_TITLEBTNNEXT)) {
+            if (SendMessage(cal, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hi)) ==
+                static_cast<LRESULT>(MCHT_TITLEBTNNEXT)) {
                 next = POINT{x - 2, y + 2};
                 break;
             }
@@ -316,7 +321,8 @@ TEST(MonthCalendar, ClicksArrowsTodayAndColours) {
     POINT link{-1, -1};
     for (int y = rc.bottom - 1; y >= 0 && link.x < 0; --y) {
         MCHITTESTINFO hi{sizeof hi, POINT{rc.right / 2, y}, 0, {}};
-        if (SendMessage(cal, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hi)) == static_cast<LRESULT>(MCHT_TODAYLINK))
+        if (SendMessage(cal, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hi)) ==
+            static_cast<LRESULT>(MCHT_TODAYLINK))
             link = POINT{rc.right / 2, y - 2};
     }
     ASSERT_GE(link.x, 0);
@@ -325,7 +331,8 @@ TEST(MonthCalendar, ClicksArrowsTodayAndColours) {
     // Colours answer the one they replace.
     for (int i = MCSC_BACKGROUND; i <= MCSC_TRAILINGTEXT; ++i) {
         LRESULT old = SendMessage(cal, MCM_SETCOLOR, static_cast<WPARAM>(i), RGB(i, 2 * i, 3 * i));
-        EXPECT_EQ(SendMessage(cal, MCM_SETCOLOR, static_cast<WPARAM>(i), old), static_cast<LRESULT>(RGB(i, 2 * i, 3 * i)));
+        EXPECT_EQ(SendMessage(cal, MCM_SETCOLOR, static_cast<WPARAM>(i), old),
+                  static_cast<LRESULT>(RGB(i, 2 * i, 3 * i)));
     }
 }
 
@@ -351,8 +358,9 @@ TEST(MonthCalendar, MultipleSelectionIsCappedAtTheMaximumCount) {
     input_vk(VK_SHIFT, true);
     desk.click(cal, nullptr, b.x, b.y);
     input_vk(VK_SHIFT, false);
-    EXPECT_EQ(rec.take(), (std::vector<std::string>{"selchange 2004-02-02..2004-02-02", "select 2004-02-02..2004-02-02",
-                                                    "selchange 2004-02-02..2004-02-08", "select 2004-02-02..2004-02-08"}));
+    EXPECT_EQ(rec.take(), (std::vector<std::string>{
+                              "selchange 2004-02-02..2004-02-02", "select 2004-02-02..2004-02-02",
+                              "selchange 2004-02-02..2004-02-08", "select 2004-02-02..2004-02-08"}));
     // A maximum of one day makes it a single selection.
     EXPECT_TRUE(SendMessage(cal, MCM_SETMAXSELCOUNT, 1, 0));
     SendMessage(cal, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(got));

@@ -23,8 +23,10 @@ LRESULT scene_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         HFONT dlg = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
         HGDIOBJ old = SelectObject(dc, dlg);
         RECT r{8, 8, 220, 60};
-        DrawText(dc, "Gr\xFC\xDF" "e aus K5: the quick brown fox jumps over the lazy dog, &twice.", -1, &r,
-                 DT_WORDBREAK);
+        DrawText(dc,
+                 "Gr\xFC\xDF"
+                 "e aus K5: the quick brown fox jumps over the lazy dog, &twice.",
+                 -1, &r, DT_WORDBREAK);
         HFONT term = CreateFont(12, 10, 0, 0, 0, 0, 0, 0, OEM_CHARSET, 0, 0, 0, 0, "Terminal");
         SelectObject(dc, term);
         SetBkMode(dc, OPAQUE);
@@ -53,10 +55,10 @@ HWND build_scene() {
     wc.lpszClassName = "Scene";
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1);
     RegisterClass(&wc);
-    CreateWindow("Scene", "Behind", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 90, 240, 160, nullptr, nullptr, nullptr,
-                 nullptr);
-    HWND front = CreateWindow("Scene", "K5 - front", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL, 10, 10, 260, 170,
-                              nullptr, nullptr, nullptr, nullptr);
+    CreateWindow("Scene", "Behind", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 90, 240, 160, nullptr, nullptr,
+                 nullptr, nullptr);
+    HWND front = CreateWindow("Scene", "K5 - front", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL, 10, 10,
+                              260, 170, nullptr, nullptr, nullptr, nullptr);
     SetScrollRange(front, SB_VERT, 0, 20, TRUE);
     SetScrollPos(front, SB_VERT, 5, TRUE);
     CreateCaret(front, nullptr, 2, 13);
@@ -111,7 +113,8 @@ TEST(Display, ScreenshotsAreTheSameFromRunToRun) {
     EXPECT_EQ(cairo_image_surface_get_width(img), 260);
     EXPECT_EQ(cairo_image_surface_get_height(img), 170);
     cairo_surface_destroy(img);
-    for (const std::string& p : {first, second, window}) std::remove(p.c_str());
+    for (const std::string& p : {first, second, window})
+        std::remove(p.c_str());
     rmdir(dir.c_str());
 }
 
@@ -143,25 +146,30 @@ TEST(Display, TheDisplayIsChosenBySettingOrBySession) {
         DisplayKind want;
     };
     const Case cases[] = {
-        {"headless", ":0", DisplayKind::Headless},
-        {"sdl", nullptr, DisplayKind::Sdl},
-        {nullptr, ":0", DisplayKind::Sdl},
-        {nullptr, nullptr, DisplayKind::Headless},
+        {"headless", ":0", DisplayKind::Headless}, {"sdl", nullptr, DisplayKind::Sdl},
+        {nullptr, ":0", DisplayKind::Sdl},         {nullptr, nullptr, DisplayKind::Headless},
         {"bogus", nullptr, DisplayKind::Headless},
     };
     std::string saved_x = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     std::string saved_wl = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
     unsetenv("WAYLAND_DISPLAY");
     for (const Case& c : cases) {
-        if (c.setting) setenv("OSTREL_DISPLAY", c.setting, 1);
-        else unsetenv("OSTREL_DISPLAY");
-        if (c.x_display) setenv("DISPLAY", c.x_display, 1);
-        else unsetenv("DISPLAY");
-        EXPECT_EQ(display_choose(), c.want) << (c.setting ? c.setting : "-") << " " << (c.x_display ? c.x_display : "-");
+        if (c.setting)
+            setenv("OSTREL_DISPLAY", c.setting, 1);
+        else
+            unsetenv("OSTREL_DISPLAY");
+        if (c.x_display)
+            setenv("DISPLAY", c.x_display, 1);
+        else
+            unsetenv("DISPLAY");
+        EXPECT_EQ(display_choose(), c.want)
+            << (c.setting ? c.setting : "-") << " " << (c.x_display ? c.x_display : "-");
     }
     unsetenv("OSTREL_DISPLAY");
-    if (!saved_x.empty()) setenv("DISPLAY", saved_x.c_str(), 1);
-    else unsetenv("DISPLAY");
+    if (!saved_x.empty())
+        setenv("DISPLAY", saved_x.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
     if (!saved_wl.empty()) setenv("WAYLAND_DISPLAY", saved_wl.c_str(), 1);
 }
 
@@ -170,10 +178,13 @@ TEST(Display, TheDesktopSizeComesFromTheSetting) {
         const char* setting;
         int w, h;
     };
-    const Case cases[] = {{nullptr, 1024, 768}, {"800x600", 800, 600}, {"wide", 1024, 768}, {"10x10", 1024, 768}};
+    const Case cases[] = {
+        {nullptr, 1024, 768}, {"800x600", 800, 600}, {"wide", 1024, 768}, {"10x10", 1024, 768}};
     for (const Case& c : cases) {
-        if (c.setting) setenv("OSTREL_DESKTOP_SIZE", c.setting, 1);
-        else unsetenv("OSTREL_DESKTOP_SIZE");
+        if (c.setting)
+            setenv("OSTREL_DESKTOP_SIZE", c.setting, 1);
+        else
+            unsetenv("OSTREL_DESKTOP_SIZE");
         int w = 0, h = 0;
         desktop_default_size(&w, &h);
         EXPECT_EQ(w, c.w) << (c.setting ? c.setting : "-");

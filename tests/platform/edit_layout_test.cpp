@@ -11,15 +11,16 @@ namespace {
 
 std::string dump(const std::vector<EditLine>& lines) {
     std::string out;
-    for (const EditLine& l : lines) out += std::to_string(l.start) + "+" + std::to_string(l.length) + " ";
+    for (const EditLine& l : lines)
+        out += std::to_string(l.start) + "+" + std::to_string(l.length) + " ";
     return out;
 }
 
 } // namespace
 
 // Breaking again only what a change touched gives the lines a full break gives, for random edits of every
-// kind: typing, blanks, tabs, hard breaks added and removed, spans deleted and pasted. The lines it reports as
-// kept show the same text as before (the control redraws only the others).
+// kind: typing, blanks, tabs, hard breaks added and removed, spans deleted and pasted. The lines it reports
+// as kept show the same text as before (the control redraws only the others).
 TEST(EditLayout, ChangesBreakAgainAsAFullBreakWould) {
     DialogDesktop desk;
     HDC dc = CreateCompatibleDC(nullptr);
@@ -28,11 +29,13 @@ TEST(EditLayout, ChangesBreakAgainAsAFullBreakWould) {
     m.dc = dc;
     m.expand_tabs = true;
     std::mt19937 rng(7);
-    const std::string pieces[] = {"a", "word ", " ", "\t", "\r\n", "\r\n\r\n", "longwordwithoutblanks", "x y z "};
+    const std::string pieces[] = {"a",     "word ", " ", "\t", "\r\n", "\r\n\r\n", "longwordwithoutblanks",
+                                  "x y z "};
     for (bool wrap : {true, false}) {
         SCOPED_TRACE(wrap ? "wrapping" : "not wrapping");
         std::string text;
-        for (int i = 0; i < 60; ++i) text += pieces[rng() % std::size(pieces)];
+        for (int i = 0; i < 60; ++i)
+            text += pieces[rng() % std::size(pieces)];
         std::vector<EditLine> lines;
         edit_break_lines(m, text, true, wrap, 90, &lines);
         for (int step = 0; step < 400; ++step) {
@@ -61,7 +64,8 @@ TEST(EditLayout, ChangesBreakAgainAsAFullBreakWould) {
             for (size_t i = 0; i < lines.size(); ++i) {
                 if (static_cast<int>(i) >= c.first && static_cast<int>(i) < c.first + c.new_count) continue;
                 size_t was = static_cast<int>(i) < c.first ? i : i - c.new_count + c.old_count;
-                ASSERT_EQ(shown(text, lines[i]), shown(before, old_lines[was])) << "step " << step << " line " << i;
+                ASSERT_EQ(shown(text, lines[i]), shown(before, old_lines[was]))
+                    << "step " << step << " line " << i;
             }
         }
     }

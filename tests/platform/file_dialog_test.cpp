@@ -41,7 +41,8 @@ protected:
 
     // Runs the open (or save) dialog with the steps queued.
     BOOL run(std::vector<std::function<void()>> steps, bool save = false) {
-        for (auto& s : steps) desk.script(s);
+        for (auto& s : steps)
+            desk.script(s);
         BOOL r = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
         EXPECT_FALSE(desk.steps_left());
         return r;
@@ -64,16 +65,16 @@ TEST_F(FileDialogTest, ShowsTheFolderFilteredAndReturnsTheTypedName) {
     std::vector<std::string> files, folders, drives;
     std::string caption, folder_line, name_box;
     ASSERT_TRUE(run({[&] {
-                         char buf[64];
-                         GetWindowText(common_dialog(), buf, sizeof buf);
-                         caption = buf;
-                         files = list_lines(lst1);
-                         folders = list_lines(lst2);
-                         drives = list_lines(cmb2);
-                         folder_line = item_text(stc1);
-                         name_box = item_text(edt1);
-                         type_into(edt1, "report.vdf", true);
-                     }}));
+        char buf[64];
+        GetWindowText(common_dialog(), buf, sizeof buf);
+        caption = buf;
+        files = list_lines(lst1);
+        folders = list_lines(lst2);
+        drives = list_lines(cmb2);
+        folder_line = item_text(stc1);
+        name_box = item_text(edt1);
+        type_into(edt1, "report.vdf", true);
+    }}));
     EXPECT_EQ(caption, "Pick a File");
     EXPECT_EQ(name_box, "*.vdf");
     EXPECT_EQ(files, (std::vector<std::string>{"Caf\xE9.vdf", "READ ME.VDF", "report.vdf"}));
@@ -120,10 +121,14 @@ TEST_F(FileDialogTest, FoldersFiltersAndPicksFromTheLists) {
               DialogDesktop::queue_key(VK_ESCAPE);
           }},
          nullptr},
-        {"a picked name with a non-ASCII letter", {[] { click_line(lst1, 0); }, [] { DialogDesktop::queue_key(VK_RETURN); }},
+        {"a picked name with a non-ASCII letter",
+         {[] { click_line(lst1, 0); }, [] { DialogDesktop::queue_key(VK_RETURN); }},
          "D:\\Data Files\\Caf\xE9.vdf"},
-        {"a double-clicked name with a blank", {[] { click_line(lst1, 1, true); }}, "D:\\Data Files\\READ ME.VDF"},
-        {"a double-clicked folder", {[] { click_line(lst2, 0, true); }, [] { type_into(edt1, "top.vdf", true); }},
+        {"a double-clicked name with a blank",
+         {[] { click_line(lst1, 1, true); }},
+         "D:\\Data Files\\READ ME.VDF"},
+        {"a double-clicked folder",
+         {[] { click_line(lst2, 0, true); }, [] { type_into(edt1, "top.vdf", true); }},
          "D:\\top.vdf"},
         {"a full path typed", {[] { type_into(edt1, "D:\\top.vdf", true); }}, "D:\\top.vdf"},
         {"another case", {[] { type_into(edt1, "REPORT.VDF", true); }}, "D:\\Data Files\\REPORT.VDF"},
@@ -141,7 +146,8 @@ TEST_F(FileDialogTest, FoldersFiltersAndPicksFromTheLists) {
         }
     }
     EXPECT_EQ(folder_after_change, "D:\\Data Files\\sub");
-    EXPECT_EQ(after_filter, (std::vector<std::string>{"Caf\xE9.vdf", "notes.txt", "READ ME.VDF", "report.vdf"}));
+    EXPECT_EQ(after_filter,
+              (std::vector<std::string>{"Caf\xE9.vdf", "notes.txt", "READ ME.VDF", "report.vdf"}));
     EXPECT_EQ(after_pattern, (std::vector<std::string>{"notes.txt"}));
 }
 
@@ -170,8 +176,8 @@ TEST_F(FileDialogTest, TheFlagsCheckTheName) {
          "D:\\Data Files\\report.vdf already exists.", nullptr},
         {"creating, confirmed", OFN_CREATEPROMPT, false, nullptr, "made.txt", IDYES,
          "D:\\Data Files\\made.txt\nThis file does not exist.", "D:\\Data Files\\made.txt"},
-        {"a name that cannot be a file name", 0, true, nullptr, "a<b", IDOK, "D:\\Data Files\\a<b\nThe file name is not valid.",
-         nullptr},
+        {"a name that cannot be a file name", 0, true, nullptr, "a<b", IDOK,
+         "D:\\Data Files\\a<b\nThe file name is not valid.", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +265,8 @@ TEST_F(FileDialogTest, ReadOnlyBoxAndWhereTheDialogStarts) {
     };
     const Case cases[] = {
         {"the initial folder", "", "D:\\Data Files", OFN_HIDEREADONLY, "D:\\Data Files", false},
-        {"the folder of the initial name", "D:\\Data Files\\sub\\x.vdf", "D:\\", 0, "D:\\Data Files\\sub", true},
+        {"the folder of the initial name", "D:\\Data Files\\sub\\x.vdf", "D:\\", 0, "D:\\Data Files\\sub",
+         true},
         {"an initial folder that is not there", "", "D:\\gone", 0, "", true},
     };
     KeepCurrentDirectory keep;

@@ -20,7 +20,8 @@ protected:
         cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
     }
     BOOL run(std::vector<std::function<void()>> steps) {
-        for (auto& s : steps) desk.script(s);
+        for (auto& s : steps)
+            desk.script(s);
         BOOL r = ChooseFontA(&cf);
         EXPECT_FALSE(desk.steps_left());
         return r;
@@ -55,8 +56,8 @@ TEST_F(FontDialogTest, StartsFromTheLogfontAndHandsBackTheChoice) {
 
 TEST_F(FontDialogTest, TypedFieldsAndEffectsBecomeTheFont) {
     ASSERT_TRUE(run({[] { type_into(cmb1, "courier new"); }, [] { type_into(cmb2, "Regular"); },
-                     [] { type_into(cmb3, "10.5"); }, [] { click_item(chx2); }, [] { choose_line(cmb4, "Red"); },
-                     [] { click_item(IDOK); }}));
+                     [] { type_into(cmb3, "10.5"); }, [] { click_item(chx2); },
+                     [] { choose_line(cmb4, "Red"); }, [] { click_item(IDOK); }}));
     EXPECT_STREQ(lf.lfFaceName, "Courier New"); // as the list spells it
     EXPECT_EQ(cf.iPointSize, 105);
     EXPECT_EQ(lf.lfHeight, -MulDiv(105, 96, 720));

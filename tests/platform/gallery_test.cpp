@@ -34,7 +34,8 @@ DWORD be32(const std::string& s, size_t at) {
            (static_cast<BYTE>(s[at + 2]) << 8) | static_cast<BYTE>(s[at + 3]);
 }
 
-// The screenshot of `page`, taken twice: both runs must succeed and give the same picture of the whole desktop.
+// The screenshot of `page`, taken twice: both runs must succeed and give the same picture of the whole
+// desktop.
 std::string repeatable_screenshot(const TempDir& dir, const char* page) {
     std::string first = dir / (std::string(page) + "-1.png"), second = dir / (std::string(page) + "-2.png");
     EXPECT_EQ(run_gallery(first, page), 0);

@@ -38,7 +38,8 @@ TEST(GdiShapes, ShapesCoverTheirLeftAndTopEdgesButNotTheirRightAndBottomOnes) {
     };
     const Case rect_cases[] = {{2, 2, kBlack}, {7, 5, kBlack}, {7, 2, kBlack}, {3, 3, kRed},
                                {6, 4, kRed},   {8, 6, kWhite}, {8, 3, kWhite}, {3, 6, kWhite}};
-    for (const Case& k : rect_cases) EXPECT_EQ(GetPixel(c.dc, k.x, k.y), k.want) << k.x << "," << k.y;
+    for (const Case& k : rect_cases)
+        EXPECT_EQ(GetPixel(c.dc, k.x, k.y), k.want) << k.x << "," << k.y;
     // Without a pen the filled area is one pixel smaller on the right and at the bottom.
     SelectObject(c.dc, GetStockObject(NULL_PEN));
     Rectangle(c.dc, 10, 2, 16, 6);
@@ -204,8 +205,10 @@ TEST(GdiShapes, BinaryRasterOperationsApplyToPensAndTheFocusRectangleUndoesItsel
     RECT r{2, 2, 12, 12};
     DrawFocusRect(c.dc, &r);
     int changed = 0;
-    for (int x = 2; x < 12; ++x) changed += GetPixel(c.dc, x, 2) != RGB(0x10, 0x20, 0x30);
+    for (int x = 2; x < 12; ++x)
+        changed += GetPixel(c.dc, x, 2) != RGB(0x10, 0x20, 0x30);
     EXPECT_EQ(changed, 5);
     DrawFocusRect(c.dc, &r);
-    for (int x = 2; x < 12; ++x) EXPECT_EQ(GetPixel(c.dc, x, 2), RGB(0x10, 0x20, 0x30));
+    for (int x = 2; x < 12; ++x)
+        EXPECT_EQ(GetPixel(c.dc, x, 2), RGB(0x10, 0x20, 0x30));
 }

@@ -210,7 +210,8 @@ TEST(GdiText, OemFontsShowTheirBytesAsCodePage437AndAnsiFontsAs1252) {
     TextOut(c.dc, 20, 0, "\xDB", 1);
     int dark = 0;
     for (int x = 20; x < 30; ++x)
-        for (int y = 0; y < 14; ++y) dark += GetPixel(c.dc, x, y) != RGB(255, 255, 255);
+        for (int y = 0; y < 14; ++y)
+            dark += GetPixel(c.dc, x, y) != RGB(255, 255, 255);
     EXPECT_GT(dark, 5);
     EXPECT_LT(dark, 60);
 }

@@ -43,7 +43,8 @@ TEST(Help, RequestsAreRecordedWithWhatTheyWouldShow) {
     help_requests_clear();
 
     const std::string here = std::filesystem::current_path().string();
-    HH_AKLINK link{static_cast<int>(sizeof(HH_AKLINK)), FALSE, "SORT;FIND", nullptr, nullptr, nullptr, nullptr, FALSE};
+    HH_AKLINK link{
+        static_cast<int>(sizeof(HH_AKLINK)), FALSE, "SORT;FIND", nullptr, nullptr, nullptr, nullptr, FALSE};
     struct Case {
         const char* what;
         bool html;
@@ -56,15 +57,16 @@ TEST(Help, RequestsAreRecordedWithWhatTheyWouldShow) {
     } cases[] = {
         {"topic of a chm", true, "ostref.chm", HH_DISPLAY_TOPIC, 0, true, here + "/ostref.chm", ""},
         {"context of a chm", true, "OSTREF.CHM", HH_HELP_CONTEXT, 1004, true, here + "/ostref.chm", "1004"},
-        {"topic in the file name", true, "ostref.chm::/verbs.htm", HH_DISPLAY_TOPIC, 0, true, here + "/ostref.chm",
-         "/verbs.htm"},
+        {"topic in the file name", true, "ostref.chm::/verbs.htm", HH_DISPLAY_TOPIC, 0, true,
+         here + "/ostref.chm", "/verbs.htm"},
         {"keyword look-up", true, "ostref.chm", HH_KEYWORD_LOOKUP, reinterpret_cast<ULONG_PTR>(&link), true,
          here + "/ostref.chm", "SORT;FIND"},
-        {"non-ASCII name", true, "CAF\xC9.CHM", HH_DISPLAY_TOC, 0, true, here + ansi_to_utf8("/caf\xE9.chm"), ""},
+        {"non-ASCII name", true, "CAF\xC9.CHM", HH_DISPLAY_TOC, 0, true, here + ansi_to_utf8("/caf\xE9.chm"),
+         ""},
         {"converted to HTML", false, "help files\\ostappl.hlp", HELP_CONTEXT, 12, true,
          here + "/Help Files/ostappl/index.html", "12"},
-        {"keyword in WinHelp", false, "Help Files\\OSTAPPL.HLP", HELP_KEY, reinterpret_cast<ULONG_PTR>("PRINT"), true,
-         here + "/Help Files/ostappl/index.html", "PRINT"},
+        {"keyword in WinHelp", false, "Help Files\\OSTAPPL.HLP", HELP_KEY,
+         reinterpret_cast<ULONG_PTR>("PRINT"), true, here + "/Help Files/ostappl/index.html", "PRINT"},
         {"missing file", true, "ostvar.chm", HH_DISPLAY_TOPIC, 0, false, "", ""},
         {"missing WinHelp file", false, "none.hlp", HELP_CONTENTS, 0, false, "", ""},
     };
@@ -83,7 +85,8 @@ TEST(Help, RequestsAreRecordedWithWhatTheyWouldShow) {
         EXPECT_EQ(r[0].topic, c.topic);
         EXPECT_FALSE(r[0].started); // headless: nothing is started
         if (c.ok)
-            EXPECT_EQ(r[0].argv, (std::vector<std::string>{"my viewer", "--topic=" + c.topic, utf8_to_ansi(c.shown), "--x%"}));
+            EXPECT_EQ(r[0].argv, (std::vector<std::string>{"my viewer", "--topic=" + c.topic,
+                                                           utf8_to_ansi(c.shown), "--x%"}));
         else
             EXPECT_TRUE(r[0].argv.empty());
     }
@@ -108,8 +111,8 @@ TEST(Help, TheDefaultViewerIsTheDesktopsOpener) {
     EXPECT_EQ(help_requests().at(0).argv, (std::vector<std::string>{"xdg-open", dir / "OSTMENU.CHM"}));
 }
 
-// On the sdl display the viewer really starts, with the file as one argument: a viewer that copies the file it
-// is given into a pipe shows what it received.
+// On the sdl display the viewer really starts, with the file as one argument: a viewer that copies the file
+// it is given into a pipe shows what it received.
 TEST(Help, TheViewerIsStartedWithAnArgv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     VirtualClock clock;

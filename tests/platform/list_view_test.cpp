@@ -38,8 +38,8 @@ std::string describe(NMHDR* hdr) {
     auto nm = reinterpret_cast<NMLISTVIEW*>(hdr);
     auto act = reinterpret_cast<NMITEMACTIVATE*>(hdr);
     auto state = [&](const char* what) {
-        return std::string(what) + " " + std::to_string(nm->iItem) + " " + std::to_string(nm->uOldState) + ">" +
-               std::to_string(nm->uNewState);
+        return std::string(what) + " " + std::to_string(nm->iItem) + " " + std::to_string(nm->uOldState) +
+               ">" + std::to_string(nm->uNewState);
     };
     auto at = [&](const char* what) {
         return std::string(what) + " " + std::to_string(act->iItem) + "." + std::to_string(act->iSubItem);
@@ -105,8 +105,8 @@ void click_item(DialogDesktop& desk, HWND lv, int item, int column = 0, UINT mod
 
 std::vector<int> selected(HWND lv) {
     std::vector<int> out;
-    for (int i = -1; (i = static_cast<int>(SendMessage(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(i),
-                                                       LVNI_SELECTED))) >= 0;)
+    for (int i = -1; (i = static_cast<int>(
+                          SendMessage(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;)
         out.push_back(i);
     return out;
 }
@@ -137,13 +137,14 @@ TEST(ListView, ClicksKeysAndFocusAreReportedInOrder) {
     Recorder rec(host);
 
     click_item(desk, lv, 1);
-    EXPECT_EQ(rec.take(), (std::vector<std::string>{"setfocus", "changing 1 0>3", "changed 1 0>3", "click 1.0"}));
+    EXPECT_EQ(rec.take(),
+              (std::vector<std::string>{"setfocus", "changing 1 0>3", "changed 1 0>3", "click 1.0"}));
     click_item(desk, lv, 3);
     EXPECT_EQ(rec.take(), (std::vector<std::string>{"changing 1 3>0", "changed 1 3>0", "changing 3 0>3",
                                                     "changed 3 0>3", "click 3.0"}));
     desk.key(VK_DOWN);
-    EXPECT_EQ(rec.take(), (std::vector<std::string>{"key 40", "changing 3 3>0", "changed 3 3>0", "changing 4 0>3",
-                                                    "changed 4 0>3"}));
+    EXPECT_EQ(rec.take(), (std::vector<std::string>{"key 40", "changing 3 3>0", "changed 3 3>0",
+                                                    "changing 4 0>3", "changed 4 0>3"}));
     desk.key(VK_DOWN); // at the end: the key is reported, nothing moves
     EXPECT_EQ(rec.take(), (std::vector<std::string>{"key 40"}));
 
@@ -169,8 +170,8 @@ TEST(ListView, ClicksKeysAndFocusAreReportedInOrder) {
         return hdr->code == LVN_ITEMCHANGING && nm->iItem == 4;
     };
     click_item(desk, lv, 4);
-    EXPECT_EQ(rec.take(), (std::vector<std::string>{"changing 2 3>0", "changed 2 3>0", "changing 4 0>3",
-                                                    "click 4.0"}));
+    EXPECT_EQ(rec.take(),
+              (std::vector<std::string>{"changing 2 3>0", "changed 2 3>0", "changing 4 0>3", "click 4.0"}));
     EXPECT_TRUE(selected(lv).empty());
     rec.answer = nullptr;
 

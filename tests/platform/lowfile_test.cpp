@@ -23,7 +23,8 @@ std::string read_all(int fd) {
     std::string out;
     char buf[64];
     int n;
-    while ((n = _read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    while ((n = _read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
     return out;
 }
 
@@ -186,9 +187,9 @@ TEST(LowFile, TwoDescriptorsInOneProcessExcludeEachOther) {
 
     EXPECT_EQ(lock_at(a, 0, 10), 0);
     EXPECT_EQ(lock_at(b, 100, 10), 0);
-    EXPECT_EQ(lock_at(b, 5, 10), EACCES);     // overlaps a's range
-    EXPECT_EQ(lock_at(b, 10, 5), 0);          // next to it
-    EXPECT_EQ(lock_at(a, 8, 1), EACCES);      // a descriptor cannot lock inside its own range again
+    EXPECT_EQ(lock_at(b, 5, 10), EACCES);           // overlaps a's range
+    EXPECT_EQ(lock_at(b, 10, 5), 0);                // next to it
+    EXPECT_EQ(lock_at(a, 8, 1), EACCES);            // a descriptor cannot lock inside its own range again
     EXPECT_EQ(lock_at(a, 0, 5, _LK_UNLCK), EACCES); // only the exact range unlocks
     EXPECT_EQ(lock_at(c, 0, 0x7FFFFFFF, _LK_NBRLCK), EACCES);
 
@@ -274,8 +275,8 @@ TEST(LowFile, WaitingLockSucceedsWhenTheHolderLetsGoWhileItWaits) {
 
 namespace {
 
-// A child process that opens `path` itself, locks bytes 0-9, tells the parent, waits for the parent's word and then
-// either closes its descriptor (and says so) or ends without closing anything.
+// A child process that opens `path` itself, locks bytes 0-9, tells the parent, waits for the parent's word
+// and then either closes its descriptor (and says so) or ends without closing anything.
 pid_t start_lock_holder(const std::string& path, bool close_before_exit, int* to_child, int* from_child) {
     int down[2], up[2];
     if (pipe(down) != 0 || pipe(up) != 0) return -1;

@@ -13,7 +13,8 @@ std::string header(DWORD length, char method = 'A') {
     std::string h("SZDD\x88\xF0\x27\x33", 8);
     h += method;
     h += 'T';
-    for (int i = 0; i < 4; ++i) h += static_cast<char>((length >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        h += static_cast<char>((length >> (8 * i)) & 0xFF);
     return h;
 }
 
@@ -51,7 +52,8 @@ std::string pack(const std::string& data, DWORD declared) {
                 out += data[i];
                 best_len = 1;
             }
-            for (int k = 0; k < best_len; ++k) ring[(at + k) & 4095] = data[i + k];
+            for (int k = 0; k < best_len; ++k)
+                ring[(at + k) & 4095] = data[i + k];
             at = (at + best_len) & 4095;
             i += static_cast<size_t>(best_len);
         }
@@ -80,7 +82,9 @@ LONG expand(const TempDir& dir, const std::string& packed, std::string* result) 
 TEST(LzExpand, KnownStreamExpands) {
     // "ABC" as literals, a reference that overlaps its own output (9 bytes from where A was written), a
     // reference into the blanks the ring starts with, and a literal: flags 0b00100111.
-    std::string stream = header(16) + std::string("\x27" "ABC\xF0\xF6\x00\x00X", 9);
+    std::string stream = header(16) + std::string("\x27"
+                                                  "ABC\xF0\xF6\x00\x00X",
+                                                  9);
     TempDir dir;
     std::string out;
     EXPECT_EQ(expand(dir, stream, &out), 16);
@@ -90,9 +94,11 @@ TEST(LzExpand, KnownStreamExpands) {
 TEST(LzExpand, PackedDataComesBackByteForByte) {
     std::mt19937 rng(7);
     std::string random(40000, '\0');
-    for (char& c : random) c = static_cast<char>(rng());
+    for (char& c : random)
+        c = static_cast<char>(rng());
     std::string text;
-    while (text.size() < 9000) text += "Ostrel install disk \xE9t\xE9 " + std::to_string(text.size() % 97) + "\r\n";
+    while (text.size() < 9000)
+        text += "Ostrel install disk \xE9t\xE9 " + std::to_string(text.size() % 97) + "\r\n";
     struct Case {
         const char* what;
         std::string data;
@@ -101,7 +107,8 @@ TEST(LzExpand, PackedDataComesBackByteForByte) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         std::string out;
-        EXPECT_EQ(expand(dir, pack(c.data, static_cast<DWORD>(c.data.size())), &out), static_cast<LONG>(c.data.size()));
+        EXPECT_EQ(expand(dir, pack(c.data, static_cast<DWORD>(c.data.size())), &out),
+                  static_cast<LONG>(c.data.size()));
         EXPECT_TRUE(out == c.data);
     }
 }
@@ -114,7 +121,9 @@ TEST(LzExpand, PlainFilesAreCopiedThrough) {
         {"empty file", ""},
         {"text", "plain text\r\n"},
         {"start of the signature only", std::string("SZDD\x88\xF0", 6)},
-        {"signature with another byte", std::string("SZDD\x88\xF0\x27\x34" "A?\x01\0\0\0x", 15)},
+        {"signature with another byte", std::string("SZDD\x88\xF0\x27\x34"
+                                                    "A?\x01\0\0\0x",
+                                                    15)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,10 +143,19 @@ TEST(LzExpand, DamagedStreamsAreRefused) {
         size_t written; // bytes the target holds afterwards
     } cases[] = {
         {"header cut short", header(24).substr(0, 11), LZERROR_READ, 0},
-        {"another method", header(3, 'B') + "\x07" "abc", LZERROR_UNKNOWNALG, 0},
+        {"another method",
+         header(3, 'B') + "\x07"
+                          "abc",
+         LZERROR_UNKNOWNALG, 0},
         {"data cut after a flag byte", good.substr(0, 15), LZERROR_READ, 0},
-        {"data cut inside a reference", header(10) + "\x07" "abc\xF0", LZERROR_READ, 3},
-        {"length far beyond the data", header(0xFFFFFFFFu) + "\xFF" "abcdefgh", LZERROR_READ, 8},
+        {"data cut inside a reference",
+         header(10) + "\x07"
+                      "abc\xF0",
+         LZERROR_READ, 3},
+        {"length far beyond the data",
+         header(0xFFFFFFFFu) + "\xFF"
+                               "abcdefgh",
+         LZERROR_READ, 8},
         {"no data at all", header(5), LZERROR_READ, 0},
     };
     for (const Case& c : cases) {
@@ -184,9 +202,11 @@ TEST(LzExpand, HandlesAreChecked) {
 
     // The table is full after MAX_LZFILES open files.
     std::vector<INT> open;
-    for (int i = 0; i < MAX_LZFILES; ++i) open.push_back(LZOpenFileA((dir / "a.txt").c_str(), &of, OF_READ));
+    for (int i = 0; i < MAX_LZFILES; ++i)
+        open.push_back(LZOpenFileA((dir / "a.txt").c_str(), &of, OF_READ));
     EXPECT_EQ(LZOpenFileA((dir / "a.txt").c_str(), &of, OF_READ), LZERROR_GLOBALLOC);
-    for (INT h : open) LZClose(h);
+    for (INT h : open)
+        LZClose(h);
 }
 
 TEST(LzExpand, AnUnwritableTargetFailsToOpen) {

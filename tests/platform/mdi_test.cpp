@@ -40,10 +40,9 @@ struct MdiFrame {
         frame = CreateWindow("MdiTestFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
                              nullptr, bar, nullptr, nullptr);
         CLIENTCREATESTRUCT cc{window_menu, 1000};
-        client =
-            CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
-                           WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | client_style, 0, 0, 100, 100, frame,
-                           reinterpret_cast<HMENU>(1), nullptr, &cc);
+        client = CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                                WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | client_style, 0, 0, 100, 100, frame,
+                                reinterpret_cast<HMENU>(1), nullptr, &cc);
         RECT r;
         GetClientRect(frame, &r);
         MoveWindow(client, 0, 0, r.right, r.bottom, TRUE);

@@ -5,7 +5,8 @@ TEST(MouseWheel, ScrollsEditsListsAndDroppedCombos) {
     ControlHost host;
     HWND edit = host.add(WC_EDIT, 1, "", ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL, 10, 10, 150, 60);
     std::string text;
-    for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
     SetWindowText(edit, text.c_str());
     HWND list = host.add(WC_LISTBOX, 2, "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 60);
     HWND combo = host.add(WC_COMBOBOX, 3, "", CBS_DROPDOWNLIST | WS_VSCROLL, 320, 10, 100, 100);
@@ -18,8 +19,8 @@ TEST(MouseWheel, ScrollsEditsListsAndDroppedCombos) {
         HWND control;
         UINT set_top, get_top; // the messages that set and ask the first visible line or item
     };
-    const Kind k_edit{edit, EM_LINESCROLL, EM_GETFIRSTVISIBLELINE}, k_list{list, LB_SETTOPINDEX, LB_GETTOPINDEX},
-        k_combo{combo, CB_SETTOPINDEX, CB_GETTOPINDEX};
+    const Kind k_edit{edit, EM_LINESCROLL, EM_GETFIRSTVISIBLELINE},
+        k_list{list, LB_SETTOPINDEX, LB_GETTOPINDEX}, k_combo{combo, CB_SETTOPINDEX, CB_GETTOPINDEX};
     struct Case {
         const char* name;
         const Kind* kind;

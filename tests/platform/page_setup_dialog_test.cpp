@@ -69,27 +69,55 @@ TEST_F(PageSetupTest, PaperSizesUnitsAndTheStartingMargins) {
         const char* what;
         DWORD flags;
         short paper;
-        POINT given;                 // ptPaperSize handed in
+        POINT given; // ptPaperSize handed in
         std::vector<std::function<void()>> steps;
         std::string paper_shown;
         std::vector<std::string> shown;
-        POINT size;                  // ptPaperSize handed back
+        POINT size; // ptPaperSize handed back
         RECT margins;
         DWORD unit;
     };
     auto ok = [] { click_item(IDOK); };
     const Case cases[] = {
-        {"a paper of its own size keeps the size given", PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS, DMPAPER_USER,
-         POINT{10000, 15000}, {ok}, "Custom size", {"20", "25", "20", "25"}, POINT{10000, 15000},
-         RECT{2000, 2500, 2000, 2500}, PSD_INHUNDREDTHSOFMILLIMETERS},
-        {"another paper chosen", PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS, DMPAPER_LETTER, POINT{0, 0},
-         {[] { choose_line(cmb2, "A4"); }, ok}, "Letter", {"20", "25", "20", "25"}, POINT{21000, 29700},
-         RECT{2000, 2500, 2000, 2500}, PSD_INHUNDREDTHSOFMILLIMETERS},
-        {"inches, starting an inch in", PSD_INTHOUSANDTHSOFINCHES, DMPAPER_A4, POINT{0, 0},
-         {[] { type_into(edt7, "0,75"); }, ok}, "A4", {"1", "1", "1", "1"}, POINT{8268, 11693},
-         RECT{1000, 1000, 1000, 750}, PSD_INTHOUSANDTHSOFINCHES},
-        {"the locale's unit (metric in the C locale)", 0, DMPAPER_A4, POINT{0, 0}, {ok}, "A4",
-         {"25", "25", "25", "25"}, POINT{21000, 29700}, RECT{2500, 2500, 2500, 2500},
+        {"a paper of its own size keeps the size given",
+         PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS,
+         DMPAPER_USER,
+         POINT{10000, 15000},
+         {ok},
+         "Custom size",
+         {"20", "25", "20", "25"},
+         POINT{10000, 15000},
+         RECT{2000, 2500, 2000, 2500},
+         PSD_INHUNDREDTHSOFMILLIMETERS},
+        {"another paper chosen",
+         PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS,
+         DMPAPER_LETTER,
+         POINT{0, 0},
+         {[] { choose_line(cmb2, "A4"); }, ok},
+         "Letter",
+         {"20", "25", "20", "25"},
+         POINT{21000, 29700},
+         RECT{2000, 2500, 2000, 2500},
+         PSD_INHUNDREDTHSOFMILLIMETERS},
+        {"inches, starting an inch in",
+         PSD_INTHOUSANDTHSOFINCHES,
+         DMPAPER_A4,
+         POINT{0, 0},
+         {[] { type_into(edt7, "0,75"); }, ok},
+         "A4",
+         {"1", "1", "1", "1"},
+         POINT{8268, 11693},
+         RECT{1000, 1000, 1000, 750},
+         PSD_INTHOUSANDTHSOFINCHES},
+        {"the locale's unit (metric in the C locale)",
+         0,
+         DMPAPER_A4,
+         POINT{0, 0},
+         {ok},
+         "A4",
+         {"25", "25", "25", "25"},
+         POINT{21000, 29700},
+         RECT{2500, 2500, 2500, 2500},
          PSD_INHUNDREDTHSOFMILLIMETERS},
     };
     for (const Case& c : cases) {
@@ -104,7 +132,8 @@ TEST_F(PageSetupTest, PaperSizesUnitsAndTheStartingMargins) {
         psd.ptPaperSize = c.given;
         std::string paper_shown;
         std::vector<std::string> shown;
-        std::vector<std::function<void()>> list{[&] { paper_shown = item_text(cmb2), shown = margin_texts(); }};
+        std::vector<std::function<void()>> list{
+            [&] { paper_shown = item_text(cmb2), shown = margin_texts(); }};
         list.insert(list.end(), c.steps.begin(), c.steps.end());
         ASSERT_TRUE(run(list));
         EXPECT_EQ(paper_shown, c.paper_shown);

@@ -25,7 +25,8 @@ std::vector<std::string> list(const char* pattern) {
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA(pattern, &fd);
     if (h == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(fd.cFileName);
+    do
+        names.push_back(fd.cFileName);
     while (FindNextFileA(h, &fd));
     EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
     EXPECT_TRUE(FindClose(h));
@@ -50,18 +51,19 @@ TEST(Paths, MapsWindowsPathsOntoExistingNames) {
         {"Q:\\DATA\\FILE.VDF", root + "/Data/File.vdf"},
         {"q:/data/file.vdf", root + "/Data/File.vdf"},
         {"Q:\\Data\\.\\..\\DATA\\\\File.vdf", root + "/Data/File.vdf"},
-        {"Q:\\..\\..\\Data", root + "/Data"},            // no way above the drive's root
-        {"Q:\\DATA\\FILE.VDF.", root + "/Data/File.vdf"},  // trailing dot dropped
-        {"Q:\\DATA\\NEW.VDF", root + "/Data/NEW.VDF"},     // new names stay as given
+        {"Q:\\..\\..\\Data", root + "/Data"},             // no way above the drive's root
+        {"Q:\\DATA\\FILE.VDF.", root + "/Data/File.vdf"}, // trailing dot dropped
+        {"Q:\\DATA\\NEW.VDF", root + "/Data/NEW.VDF"},    // new names stay as given
         {"Q:\\MISSING\\Sub\\x", root + "/MISSING/Sub/x"},
         {"Q:\\Data\\File.vdf\\x", root + "/Data/File.vdf/x"},
-        {"Q:\\Dup", root + "/DUP"},                        // several match: the byte-wise smallest
-        {"Q:\\dup", root + "/dup"},                        // the exact name wins
+        {"Q:\\Dup", root + "/DUP"},                       // several match: the byte-wise smallest
+        {"Q:\\dup", root + "/dup"},                       // the exact name wins
         {"Q:\\\xC4RGER.TXT", root + "/\u00E4rger.txt"},   // ANSI letters fold too
-        {"Q:\\\xC4rger2.txt", root + "/\u00C4rger2.txt"},  // new names reach the disk in UTF-8
+        {"Q:\\\xC4rger2.txt", root + "/\u00C4rger2.txt"}, // new names reach the disk in UTF-8
         {"Q:\\", root},
     };
-    for (const Case& k : cases) EXPECT_EQ(map_path(k.in), k.out) << k.in;
+    for (const Case& k : cases)
+        EXPECT_EQ(map_path(k.in), k.out) << k.in;
     // POSIX paths work as given.
     EXPECT_EQ(map_path(root + "/Data/File.vdf"), root + "/Data/File.vdf");
     EXPECT_EQ(map_path(root + "/data/file.vdf"), root + "/Data/File.vdf");
@@ -84,7 +86,8 @@ TEST(Paths, RelativePathsStartAtTheCurrentDirectory) {
         {"C:olvocab.vdf", "OLVOCAB.VDF"},
         {".", "."},
     };
-    for (const Case& k : cases) EXPECT_EQ(map_path(k.in), k.out) << k.in;
+    for (const Case& k : cases)
+        EXPECT_EQ(map_path(k.in), k.out) << k.in;
 }
 
 TEST(Paths, DriveTableFromTheEnvironment) {
@@ -135,7 +138,8 @@ TEST(Paths, SplitJoinAndWildcards) {
         {"A*B*C", "axxbyyc", true},     {"A*B*C", "axxbyy", false},     {"FILE.*", "FILE", true},
         {"FILE.", "file", true},        {"FILE.", "file.x", false},     {"\xC4*", "\xE4rger", true},
     };
-    for (const Match& m : matches) EXPECT_EQ(wildcard_match(m.pattern, m.name), m.match) << m.pattern << " " << m.name;
+    for (const Match& m : matches)
+        EXPECT_EQ(wildcard_match(m.pattern, m.name), m.match) << m.pattern << " " << m.name;
 }
 
 TEST(Paths, FileOperationsAndTheirErrors) {
@@ -156,7 +160,8 @@ TEST(Paths, FileOperationsAndTheirErrors) {
     };
     const Step steps[] = {
         {"attributes of a missing file",
-         [] { return GetFileAttributesA("Q:\\data\\none") != INVALID_FILE_ATTRIBUTES; }, ERROR_FILE_NOT_FOUND},
+         [] { return GetFileAttributesA("Q:\\data\\none") != INVALID_FILE_ATTRIBUTES; },
+         ERROR_FILE_NOT_FOUND},
         {"make a folder", [] { return CreateDirectoryA("Q:\\DATA\\Sub", nullptr); }, ERROR_SUCCESS},
         {"make it again", [] { return CreateDirectoryA("Q:\\data\\sub", nullptr); }, ERROR_ALREADY_EXISTS},
         {"make in a missing folder", [] { return CreateDirectoryA("Q:\\none\\sub", nullptr); },
@@ -190,7 +195,8 @@ TEST(Paths, FileOperationsAndTheirErrors) {
     }
 
     std::set<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(dir.path() + "/Data")) names.insert(e.path().filename());
+    for (auto& e : std::filesystem::directory_iterator(dir.path() + "/Data"))
+        names.insert(e.path().filename());
     EXPECT_EQ(names, (std::set<std::string>{"A.txt"}));
     EXPECT_EQ(read_file(dir / "Data/A.txt"), "abc");
 }
@@ -216,7 +222,8 @@ TEST(Paths, CurrentDirectory) {
 
 TEST(Paths, FindFilesWithWildcards) {
     TempDir dir;
-    for (const char* name : {"b.txt", "A.TXT", "c.dat", "README"}) dir.write(name, "12345");
+    for (const char* name : {"b.txt", "A.TXT", "c.dat", "README"})
+        dir.write(name, "12345");
     dir.mkdir("Sub");
     DriveQ q(dir.path());
     struct Case {
@@ -230,7 +237,8 @@ TEST(Paths, FindFilesWithWildcards) {
         {"Q:\\readme", {"README"}},
         {"Q:\\*.none", {}},
     };
-    for (const Case& k : cases) EXPECT_EQ(list(k.pattern), k.names) << k.pattern;
+    for (const Case& k : cases)
+        EXPECT_EQ(list(k.pattern), k.names) << k.pattern;
 
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA("Q:\\C.DAT", &fd);

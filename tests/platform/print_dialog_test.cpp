@@ -54,8 +54,8 @@ TEST_F(PrintDialogTest, DefaultsComeBackWithoutADialog) {
 
 TEST_F(PrintDialogTest, ThePrintEnginesCallReturnsItsSettingsWithCopiesInTheDevmodeAndAContext) {
     pd.hDevMode = devmode_block(engine_devmode(DMPAPER_A5, DMORIENT_LANDSCAPE, 3));
-    pd.Flags = PD_ALLPAGES | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION |
-               PD_RETURNDC;
+    pd.Flags = PD_ALLPAGES | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+               PD_NOSELECTION | PD_RETURNDC;
     std::vector<std::string> printers;
     std::string copies, where;
     bool to_file = true, selection = true, pages = true;
@@ -105,7 +105,12 @@ TEST_F(PrintDialogTest, RangeCopiesAndCollationAreCheckedAndHandedBack) {
         {"all pages, the defaults", {ok}, TRUE, {}, 0, 1, 1, 1},
         {"a typed range chooses Pages",
          {[] { type_into(edt1, "3"); }, [] { type_into(edt2, "7"); }, ok},
-         TRUE, {}, PD_PAGENUMS, 3, 7, 1},
+         TRUE,
+         {},
+         PD_PAGENUMS,
+         3,
+         7,
+         1},
         {"one page: the last field left empty",
          {[] { type_into(edt1, "5"); },
           [] {
@@ -113,21 +118,47 @@ TEST_F(PrintDialogTest, RangeCopiesAndCollationAreCheckedAndHandedBack) {
               DialogDesktop::queue_key(VK_DELETE);
           },
           ok},
-         TRUE, {}, PD_PAGENUMS, 5, 5, 1},
+         TRUE,
+         {},
+         PD_PAGENUMS,
+         5,
+         5,
+         1},
         {"the selection", {[] { click_item(rad2); }, ok}, TRUE, {}, PD_SELECTION, 1, 1, 1},
         {"copies and collation",
          {[] { type_into(edt3, "4"); }, [] { click_item(chx2); }, ok},
-         TRUE, {}, PD_COLLATE, 1, 1, 4},
+         TRUE,
+         {},
+         PD_COLLATE,
+         1,
+         1,
+         4},
         {"print to file", {[] { click_item(chx1); }, ok}, TRUE, {}, PD_PRINTTOFILE, 1, 1, 1},
         {"a page beyond the document",
          {[] { type_into(edt1, "2"); }, [] { type_into(edt2, "13"); }, ok, cancel},
-         FALSE, {range_box}, 0, 1, 1, 1},
+         FALSE,
+         {range_box},
+         0,
+         1,
+         1,
+         1},
         {"page 0", {[] { type_into(edt1, "0"); }, ok, cancel}, FALSE, {range_box}, 0, 1, 1, 1},
         {"a range backwards",
          {[] { type_into(edt1, "9"); }, [] { type_into(edt2, "4"); }, ok, cancel},
-         FALSE, {"The first page of the range comes after its last page."}, 0, 1, 1, 1},
-        {"no copies", {[] { type_into(edt3, "0"); }, ok, cancel},
-         FALSE, {"Enter a number of copies between 1 and 9999."}, 0, 1, 1, 1},
+         FALSE,
+         {"The first page of the range comes after its last page."},
+         0,
+         1,
+         1,
+         1},
+        {"no copies",
+         {[] { type_into(edt3, "0"); }, ok, cancel},
+         FALSE,
+         {"Enter a number of copies between 1 and 9999."},
+         0,
+         1,
+         1,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,7 +256,8 @@ TEST_F(PrintDialogTest, CancelLeavesTheCallersBlocksAndBadCallsAreRefused) {
         {"no pages to choose from", [](PRINTDLGA& p) { p.nMinPage = 5, p.nMaxPage = 2; }, PDERR_INITFAILURE},
         {"names pointing outside their block", [&](PRINTDLGA& p) { p.hDevNames = damaged_names; },
          PDERR_INITFAILURE},
-        {"settings that are no block", [&](PRINTDLGA& p) { p.hDevMode = &not_a_block; }, CDERR_MEMLOCKFAILURE},
+        {"settings that are no block", [&](PRINTDLGA& p) { p.hDevMode = &not_a_block; },
+         CDERR_MEMLOCKFAILURE},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.what);

@@ -14,8 +14,8 @@
 // Names the folder the PDF printer writes into, in the registry in force.
 inline void set_pdf_folder(const std::string& folder) {
     HKEY key;
-    if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Brennik\\Ostrel\\Print", 0, nullptr, 0, KEY_WRITE, nullptr,
-                       &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Brennik\\Ostrel\\Print", 0, nullptr, 0, KEY_WRITE,
+                       nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
     RegSetValueEx(key, "PDF Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                   static_cast<DWORD>(folder.size() + 1));
@@ -33,7 +33,8 @@ public:
     }
     // Queues the steps that run inside the dialog's loop.
     void steps(std::vector<std::function<void()>> list) {
-        for (auto& s : list) desk.script(s);
+        for (auto& s : list)
+            desk.script(s);
     }
 
     TempDir dir;
@@ -77,7 +78,8 @@ inline DevNamesTexts devnames_in(HGLOBAL h) {
 inline DEVMODE engine_devmode(short paper, short orientation, short copies = 1) {
     DEVMODE m{};
     m.dmSize = sizeof m;
-    m.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_DEFAULTSOURCE;
+    m.dmFields =
+        DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_DEFAULTSOURCE;
     m.dmOrientation = orientation;
     m.dmPaperSize = paper;
     m.dmPaperWidth = 2150;

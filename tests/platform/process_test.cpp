@@ -46,8 +46,8 @@ TEST(Process, ExitStatusOfStartedPrograms) {
     const Case cases[] = {
         {{"/bin/sh", "-c", "exit 3"}, 3},
         {{"/bin/true"}, 0},
-        {{"true"}, 0},                             // found in PATH
-        {{"sh", "-c", "kill -9 $$"}, 128 + 9},     // ended by a signal
+        {{"true"}, 0},                                                               // found in PATH
+        {{"sh", "-c", "kill -9 $$"}, 128 + 9},                                       // ended by a signal
         {{"sh", "-c", "test \"$1\" = \"$(printf '\\303\\244')\"", "sh", "\xE4"}, 0}, // ANSI arrives as UTF-8
         {{"sh", "-c", "test \"$0|$1\" = 'a b|*'", "a b", "*"}, 0}, // no shell between: kept as given
     };

@@ -37,7 +37,8 @@ LRESULT stubborn_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     while (GetMessage(&m, nullptr, 0, 0) > 0) {
         if (m.message == WM_TIMER && !told) {
             told = write(out, "ready;", 6) == 6;
-            while (stuck) pause();
+            while (stuck)
+                pause();
         }
         DispatchMessage(&m);
     }

@@ -65,8 +65,8 @@ struct BoardTest : ::testing::Test {
             wc.lpszClassName = "TrackerBoard";
             RegisterClass(&wc);
         }
-        board.hwnd = CreateWindow("TrackerBoard", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 150, nullptr, nullptr,
-                                  nullptr, nullptr);
+        board.hwnd = CreateWindow("TrackerBoard", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 150, nullptr,
+                                  nullptr, nullptr, nullptr);
         ui_pump();
     }
     void TearDown() override {
@@ -100,13 +100,20 @@ TEST(RectTracker, HitsAndCursorsOfEveryHandle) {
         LPCSTR cursor;
     };
     const Case cases[] = {
-        {{40, 30}, TRACKER_HIT_TOP_LEFT, IDC_SIZENWSE},    {{99, 30}, TRACKER_HIT_TOP_RIGHT, IDC_SIZENESW},
-        {{99, 79}, TRACKER_HIT_BOTTOM_RIGHT, IDC_SIZENWSE}, {{44, 75}, TRACKER_HIT_BOTTOM_LEFT, IDC_SIZENESW},
-        {{70, 31}, TRACKER_HIT_TOP, IDC_SIZENS},           {{97, 55}, TRACKER_HIT_RIGHT, IDC_SIZEWE},
-        {{68, 78}, TRACKER_HIT_BOTTOM, IDC_SIZENS},        {{41, 53}, TRACKER_HIT_LEFT, IDC_SIZEWE},
-        {{60, 50}, TRACKER_HIT_MIDDLE, IDC_SIZEALL},       {{39, 29}, TRACKER_HIT_MIDDLE, IDC_SIZEALL}, // outline
-        {{100, 80}, TRACKER_HIT_MIDDLE, IDC_SIZEALL},      {{38, 50}, TRACKER_HIT_NOTHING, nullptr},
-        {{101, 50}, TRACKER_HIT_NOTHING, nullptr},         {{70, 81}, TRACKER_HIT_NOTHING, nullptr},
+        {{40, 30}, TRACKER_HIT_TOP_LEFT, IDC_SIZENWSE},
+        {{99, 30}, TRACKER_HIT_TOP_RIGHT, IDC_SIZENESW},
+        {{99, 79}, TRACKER_HIT_BOTTOM_RIGHT, IDC_SIZENWSE},
+        {{44, 75}, TRACKER_HIT_BOTTOM_LEFT, IDC_SIZENESW},
+        {{70, 31}, TRACKER_HIT_TOP, IDC_SIZENS},
+        {{97, 55}, TRACKER_HIT_RIGHT, IDC_SIZEWE},
+        {{68, 78}, TRACKER_HIT_BOTTOM, IDC_SIZENS},
+        {{41, 53}, TRACKER_HIT_LEFT, IDC_SIZEWE},
+        {{60, 50}, TRACKER_HIT_MIDDLE, IDC_SIZEALL},
+        {{39, 29}, TRACKER_HIT_MIDDLE, IDC_SIZEALL}, // outline
+        {{100, 80}, TRACKER_HIT_MIDDLE, IDC_SIZEALL},
+        {{38, 50}, TRACKER_HIT_NOTHING, nullptr},
+        {{101, 50}, TRACKER_HIT_NOTHING, nullptr},
+        {{70, 81}, TRACKER_HIT_NOTHING, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.p.x) + "," + std::to_string(c.p.y));
@@ -164,13 +171,13 @@ TEST(RectTracker, DrawsTheOutlineOutsideAndTheHandlesInside) {
     tracker_draw(TrackerShape{{10, 10, 40, 30}, kDefaultStyle, 4}, c.dc);
     const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
     EXPECT_EQ(text(c.ink_box()), "9,9,41,31");
-    EXPECT_EQ(c.at(25, 9), black);  // top outline
-    EXPECT_EQ(c.at(40, 20), black); // right outline
+    EXPECT_EQ(c.at(25, 9), black);          // top outline
+    EXPECT_EQ(c.at(40, 20), black);         // right outline
     EXPECT_EQ(c.inked(10, 10, 14, 14), 16); // top-left handle
     EXPECT_EQ(c.inked(36, 26, 40, 30), 16); // bottom-right handle
     EXPECT_EQ(c.inked(23, 10, 27, 14), 16); // top middle handle
-    EXPECT_EQ(c.at(25, 20), white);          // inside
-    EXPECT_EQ(c.at(15, 12), white);          // between handles
+    EXPECT_EQ(c.at(25, 20), white);         // inside
+    EXPECT_EQ(c.at(15, 12), white);         // between handles
     // A rectangle too low for a handle in the middle of its left and right sides.
     Canvas low(60, 60);
     tracker_draw(TrackerShape{{10, 10, 40, 20}, kDefaultStyle, 4}, low.dc);
@@ -255,8 +262,8 @@ TEST_F(BoardTest, TheCursorShowsTheHandleUnderTheMouse) {
         POINT p;
         LPCSTR cursor;
     };
-    const Case cases[] = {{{99, 79}, IDC_SIZENWSE}, {{70, 31}, IDC_SIZENS}, {{60, 50}, IDC_SIZEALL},
-                          {{150, 120}, IDC_ARROW}};
+    const Case cases[] = {
+        {{99, 79}, IDC_SIZENWSE}, {{70, 31}, IDC_SIZENS}, {{60, 50}, IDC_SIZEALL}, {{150, 120}, IDC_ARROW}};
     for (const Case& c : cases) {
         SCOPED_TRACE(text(RECT{c.p.x, c.p.y, 0, 0}));
         ui_move_mouse_to(screen(c.p.x, c.p.y));

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,8 +231,10 @@ TEST_F(RegistryTest, DeeplyNestedKeysInTheFile) {
 // replaced by another program, or rewritten in place, is read again, even at the same size.
 TEST_F(RegistryTest, KeptHiveFollowsTheFile) {
     const auto hive_with = [](const char* value) {
-        return std::string("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
-                           "\"A\"=\"") + value + "\"\r\n";
+        return std::string(
+                   "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
+                   "\"A\"=\"") +
+               value + "\"\r\n";
     };
     DWORD type;
     std::string data;

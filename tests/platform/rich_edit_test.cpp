@@ -39,7 +39,8 @@ TEST(RichEdit, TheEventMaskDecidesWhichChangesTheParentHears) {
         EXPECT_EQ(SendMessage(re, EM_SETEVENTMASK, 0, ENM_CHANGE), static_cast<LRESULT>(ENM_NONE));
         desk.type("c");
         EXPECT_EQ(codes(host.notes), (std::vector<int>{EN_CHANGE}));
-        EXPECT_EQ(SendMessage(re, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_UPDATE), static_cast<LRESULT>(ENM_CHANGE));
+        EXPECT_EQ(SendMessage(re, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_UPDATE),
+                  static_cast<LRESULT>(ENM_CHANGE));
         EXPECT_EQ(SendMessage(re, EM_GETEVENTMASK, 0, 0), static_cast<LRESULT>(ENM_CHANGE | ENM_UPDATE));
         host.notes.clear();
         desk.type("d");
@@ -174,7 +175,8 @@ TEST(RichEdit, CharacterFormatAndBackgroundColour) {
     EXPECT_EQ(got.dwEffects & (CFE_BOLD | CFE_ITALIC), CFE_BOLD | CFE_ITALIC);
     EXPECT_STREQ(got.szFaceName, "Arial");
 
-    EXPECT_EQ(static_cast<COLORREF>(SendMessage(re, EM_SETBKGNDCOLOR, 0, RGB(0, 0, 128))), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(static_cast<COLORREF>(SendMessage(re, EM_SETBKGNDCOLOR, 0, RGB(0, 0, 128))),
+              GetSysColor(COLOR_WINDOW));
     desk.pump();
     HDC dc = GetDC(re);
     EXPECT_EQ(GetPixel(dc, 150, 30), RGB(0, 0, 128));

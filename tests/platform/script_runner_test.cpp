@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
@@ -82,7 +82,8 @@ std::string gallery_path() {
 
 // Runs the gallery (on its first page unless `page` names another) headless with a script; its standard error
 // goes to `errors`.
-int run_script(const TempDir& dir, const std::string& script, std::string* errors, const char* page = "dialogs") {
+int run_script(const TempDir& dir, const std::string& script, std::string* errors,
+               const char* page = "dialogs") {
     dir.write("script.txt", script);
     setenv("OSTREL_SCRIPT", (dir / "script.txt").c_str(), 1);
     setenv("OSTREL_DISPLAY", "headless", 1);
@@ -116,9 +117,15 @@ TEST(ScriptRunner, DrivesTheGalleryFromTheCommandLine) {
                          "key Tab\n"
                          "click text=Default in=\"Built in memory\"\n"
                          "advance 1000\n"
-                         "dump " + (dir / "tree.txt") + "\n"
-                         "screenshot " + (dir / "all.png") + "\n"
-                         "screenshot " + (dir / "one.png") + " text=\"Built in memory\"\n"
+                         "dump " +
+                         (dir / "tree.txt") +
+                         "\n"
+                         "screenshot " +
+                         (dir / "all.png") +
+                         "\n"
+                         "screenshot " +
+                         (dir / "one.png") +
+                         " text=\"Built in memory\"\n"
                          "click text=Close\n"
                          "expect-gone text=\"Standard controls\"\n"
                          "quit 3\n";
@@ -140,7 +147,9 @@ TEST(ScriptRunner, ChoosesMenuItemsByPathAndByCommand) {
                          "expect-window text=\"Document 4\"\n"
                          "answer OK\n"
                          "menu \"&Help|&About the gallery...\"\n"
-                         "screenshot " + (dir / "frame.png") + "\n"
+                         "screenshot " +
+                         (dir / "frame.png") +
+                         "\n"
                          "menu \"&File|Exit\"\n"
                          "expect-gone class=GalleryFrame\n";
     EXPECT_EQ(run_script(dir, script, &errors, "frame"), 0) << errors;
@@ -174,15 +183,18 @@ TEST(ScriptRunner, DrivesTheCommonControlsPage) {
                          "click id=430\n"
                          "key Ctrl+End\n"
                          "type \" Typed.\"\n"
-                         "dump " + (dir / "tree.txt") + "\n"
+                         "dump " +
+                         (dir / "tree.txt") +
+                         "\n"
                          "click text=Close\n"
                          "expect-gone text=\"Common controls\"\n"
                          "quit\n";
     EXPECT_EQ(run_script(dir, script, &errors, "common"), 0) << errors;
     std::string tree = read_file(dir / "tree.txt");
-    for (const char* line : {"SysTabControl32 id=401", "SysListView32 id=402", "msctls_progress32 id=403",
-                             "msctls_updown32 id=406", "SysDateTimePick32 id=411 \"Sunday, February 29, 2004\"",
-                             "SysMonthCal32 id=420", "for all of its lines. Typed.\""}) {
+    for (const char* line :
+         {"SysTabControl32 id=401", "SysListView32 id=402", "msctls_progress32 id=403",
+          "msctls_updown32 id=406", "SysDateTimePick32 id=411 \"Sunday, February 29, 2004\"",
+          "SysMonthCal32 id=420", "for all of its lines. Typed.\""}) {
         SCOPED_TRACE(line);
         EXPECT_NE(tree.find(line), std::string::npos) << tree;
     }
@@ -204,7 +216,9 @@ TEST(ScriptRunner, DrivesTheBarsPage) {
                          "expect-text id=59393 \"Ready\"\n"
                          "menu id=32814\n"
                          "expect-window id=469\n"
-                         "dump " + (dir / "tree.txt") + "\n"
+                         "dump " +
+                         (dir / "tree.txt") +
+                         "\n"
                          "menu \"&File|E&xit\"\n"
                          "expect-gone text=\"Bars and the status line\"\n";
     EXPECT_EQ(run_script(dir, script, &errors, "bars"), 0) << errors;
@@ -230,7 +244,8 @@ TEST(ScriptRunner, AFailedExpectationOrAWrongLineEndsTheProgramNamingTheLine) {
     EXPECT_NE(errors.find("script.txt:2: wait-input: the terminal does not ask for input"), std::string::npos)
         << errors;
     EXPECT_EQ(run_script(dir, "timeout 0\nterminal-text " + (dir / "screen.txt") + "\n", &errors), 1);
-    EXPECT_NE(errors.find("script.txt:2: terminal-text: the program has no terminal screen"), std::string::npos)
+    EXPECT_NE(errors.find("script.txt:2: terminal-text: the program has no terminal screen"),
+              std::string::npos)
         << errors;
     EXPECT_EQ(run_script(dir, "wait-input now\n", &errors), 2);
     EXPECT_EQ(run_script(dir, "idle\n\nfly\n", &errors), 2);
@@ -243,21 +258,30 @@ TEST(ScriptRunner, DrivesTheCommonDialogsOfTheGallery) {
     // A text of the script: in double quotes, with its backslashes escaped.
     auto quoted = [](const std::string& text) {
         std::string out = "\"";
-        for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        for (char c : text)
+            out += c == '\\' ? std::string("\\\\") : std::string(1, c);
         return out + "\"";
     };
     std::string errors;
     std::string script = "expect-window text=\"Common dialogs\"\n"
                          "click text=\"Open...\"\n"
                          "expect-window text=Open\n"
-                         "type \"" + dir / "notes.txt" + "\"\n"
+                         "type \"" +
+                         dir / "notes.txt" +
+                         "\"\n"
                          "key Enter\n"
-                         "expect-text id=110 " + quoted("Open: " + windows_path(dir / "notes.txt")) + "\n"
+                         "expect-text id=110 " +
+                         quoted("Open: " + windows_path(dir / "notes.txt")) +
+                         "\n"
                          "click text=\"Save As...\"\n"
                          "expect-window text=\"Save As\"\n"
-                         "type \"" + dir / "new file" + "\"\n"
+                         "type \"" +
+                         dir / "new file" +
+                         "\"\n"
                          "key Enter\n"
-                         "expect-text id=110 " + quoted("Save: " + windows_path(dir / "new file.txt")) + "\n"
+                         "expect-text id=110 " +
+                         quoted("Save: " + windows_path(dir / "new file.txt")) +
+                         "\n"
                          "click text=\"Color...\"\n"
                          "expect-window text=Color\n"
                          "click id=706\n"

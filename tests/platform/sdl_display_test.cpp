@@ -14,7 +14,8 @@
 
 namespace {
 
-// Takes messages until one of `msg` arrives (dispatching the rest); false if it does not come within the bound.
+// Takes messages until one of `msg` arrives (dispatching the rest); false if it does not come within the
+// bound.
 bool wait_for(UINT msg, MSG* out) {
     for (int i = 0; i < 200; ++i) {
         if (!GetMessage(out, nullptr, 0, 0)) return false;
@@ -117,7 +118,8 @@ TEST(SdlDisplay, WithoutAGraphicalSessionItSaysSoAndRunsHeadless) {
     DisplayKind kind = display_open(DisplayKind::Sdl, 320, 240);
     std::string said = testing::internal::GetCapturedStderr();
     display_close();
-    for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+    for (auto& [n, v] : saved)
+        setenv(n.c_str(), v.c_str(), 1);
     EXPECT_EQ(kind, DisplayKind::Headless);
     EXPECT_NE(said.find("no X11 or Wayland display"), std::string::npos) << said;
     EXPECT_NE(said.find("using headless"), std::string::npos) << said;

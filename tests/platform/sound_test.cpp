@@ -27,7 +27,8 @@ std::string chunk(const char* id, const std::string& body) {
 
 std::string format_chunk(unsigned tag, unsigned channels, unsigned rate, unsigned bits, unsigned align = 0) {
     if (!align) align = channels * bits / 8;
-    return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits));
+    return chunk("fmt ",
+                 le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits));
 }
 
 std::string riff(const std::string& chunks) {
@@ -36,14 +37,15 @@ std::string riff(const std::string& chunks) {
 
 // A playable wave: `frames` frames of silence.
 std::string wave(unsigned channels, unsigned rate, unsigned bits, unsigned frames) {
-    return riff(format_chunk(1, channels, rate, bits) + chunk("data", std::string(frames * channels * bits / 8, '\0')));
+    return riff(format_chunk(1, channels, rate, bits) +
+                chunk("data", std::string(frames * channels * bits / 8, '\0')));
 }
 
 } // namespace
 
 TEST(WaveReader, ReadsPcmAndRefusesTheRest) {
-    std::string extensible_body = le16(0xFFFE) + le16(2) + le32(22050) + le32(88200) + le16(4) + le16(16) + le16(22) +
-                                  le16(16) + le32(3) + le16(1) + std::string(14, '\x01');
+    std::string extensible_body = le16(0xFFFE) + le16(2) + le32(22050) + le32(88200) + le16(4) + le16(16) +
+                                  le16(22) + le16(16) + le32(3) + le16(1) + std::string(14, '\x01');
     struct Case {
         const char* what;
         std::string bytes;
@@ -53,29 +55,35 @@ TEST(WaveReader, ReadsPcmAndRefusesTheRest) {
     } cases[] = {
         {"8-bit mono", wave(1, 11025, 8, 100), true, 1, 11025, 8, 100},
         {"16-bit stereo", wave(2, 44100, 16, 10), true, 2, 44100, 16, 10},
-        {"extensible PCM", riff(chunk("fmt ", extensible_body) + chunk("data", std::string(8, 'x'))), true, 2, 22050, 16, 2},
-        {"chunks before and between", riff(chunk("LIST", "abc") + format_chunk(1, 1, 8000, 8) + chunk("fact", "1234") +
-                                           chunk("data", "xyz")),
+        {"extensible PCM", riff(chunk("fmt ", extensible_body) + chunk("data", std::string(8, 'x'))), true, 2,
+         22050, 16, 2},
+        {"chunks before and between",
+         riff(chunk("LIST", "abc") + format_chunk(1, 1, 8000, 8) + chunk("fact", "1234") +
+              chunk("data", "xyz")),
          true, 1, 8000, 8, 3},
-        {"data cut short keeps whole frames", riff(format_chunk(1, 2, 8000, 16) + "data" + le32(1000) + "abcdefghij"),
-         true, 2, 8000, 16, 2},
+        {"data cut short keeps whole frames",
+         riff(format_chunk(1, 2, 8000, 16) + "data" + le32(1000) + "abcdefghij"), true, 2, 8000, 16, 2},
         {"empty", "", false, 0, 0, 0, 0},
         {"not RIFF", "RIFX" + le32(4) + "WAVE", false, 0, 0, 0, 0},
         {"no data chunk", riff(format_chunk(1, 1, 8000, 8)), false, 0, 0, 0, 0},
         {"no format chunk", riff(chunk("data", "abcd")), false, 0, 0, 0, 0},
-        {"compressed samples", riff(format_chunk(2, 1, 8000, 4, 256) + chunk("data", "abcd")), false, 0, 0, 0, 0},
+        {"compressed samples", riff(format_chunk(2, 1, 8000, 4, 256) + chunk("data", "abcd")), false, 0, 0, 0,
+         0},
         {"no channels", riff(format_chunk(1, 0, 8000, 8, 1) + chunk("data", "abcd")), false, 0, 0, 0, 0},
         {"24-bit samples", riff(format_chunk(1, 1, 8000, 24) + chunk("data", "abc")), false, 0, 0, 0, 0},
-        {"wrong block alignment", riff(format_chunk(1, 2, 8000, 16, 3) + chunk("data", "abcd")), false, 0, 0, 0, 0},
+        {"wrong block alignment", riff(format_chunk(1, 2, 8000, 16, 3) + chunk("data", "abcd")), false, 0, 0,
+         0, 0},
         {"rate zero", riff(format_chunk(1, 1, 0, 8) + chunk("data", "abcd")), false, 0, 0, 0, 0},
-        {"format chunk too short", riff(chunk("fmt ", le16(1) + le16(1)) + chunk("data", "ab")), false, 0, 0, 0, 0},
+        {"format chunk too short", riff(chunk("fmt ", le16(1) + le16(1)) + chunk("data", "ab")), false, 0, 0,
+         0, 0},
         {"format chunk past the end", riff("fmt " + le32(0xFFFFFFF0u) + le16(1)), false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WaveSound w;
         std::string why;
-        ASSERT_EQ(wave_read(reinterpret_cast<const BYTE*>(c.bytes.data()), c.bytes.size(), &w, &why), c.ok) << why;
+        ASSERT_EQ(wave_read(reinterpret_cast<const BYTE*>(c.bytes.data()), c.bytes.size(), &w, &why), c.ok)
+            << why;
         if (!c.ok) {
             EXPECT_FALSE(why.empty());
             continue;
@@ -94,8 +102,8 @@ TEST(Sound, RequestsAreRecordedWithTheirArguments) {
     dir.write("K5-start.wav", wave(1, 22050, 16, 2205));
     dir.write("bad.wav", "RIFF junk");
     const std::string resource = wave(2, 8000, 8, 80);
-    HMODULE module =
-        register_resource_module("sound-test", {{RT_WAVE_ID, 7, std::vector<BYTE>(resource.begin(), resource.end())}});
+    HMODULE module = register_resource_module(
+        "sound-test", {{RT_WAVE_ID, 7, std::vector<BYTE>(resource.begin(), resource.end())}});
     sound_events_clear();
     const int beeps_before = desktop_beep_count();
     const std::string good = dir / "K5-start.wav";
@@ -113,7 +121,8 @@ TEST(Sound, RequestsAreRecordedWithTheirArguments) {
         {"a file without a kind flag", good.c_str(), SND_ASYNC, TRUE, false, 1},
         {"a resource", MAKEINTRESOURCE(7), SND_RESOURCE | SND_ASYNC, TRUE, false, 2},
         {"a missing file", "no-such.wav", SND_ASYNC | SND_FILENAME, FALSE, true, 0},
-        {"a missing file without default", "no-such.wav", SND_ASYNC | SND_FILENAME | SND_NODEFAULT, FALSE, false, 0},
+        {"a missing file without default", "no-such.wav", SND_ASYNC | SND_FILENAME | SND_NODEFAULT, FALSE,
+         false, 0},
         {"a damaged file", bad.c_str(), SND_ASYNC | SND_FILENAME | SND_NODEFAULT, FALSE, false, 0},
         {"a missing resource", MAKEINTRESOURCE(8), SND_RESOURCE | SND_ASYNC, FALSE, true, 0},
         {"an alias", "SystemStart", SND_ALIAS | SND_NODEFAULT, FALSE, false, 0},
@@ -154,7 +163,8 @@ TEST(Sound, RequestsAreRecordedWithTheirArguments) {
 
 TEST(Sound, TheRecordKeepsTheLatestRequests) {
     sound_events_clear();
-    for (int i = 0; i < 300; ++i) MessageBeep(static_cast<UINT>(i));
+    for (int i = 0; i < 300; ++i)
+        MessageBeep(static_cast<UINT>(i));
     std::vector<SoundEvent> ev = sound_events();
     ASSERT_EQ(ev.size(), 256u);
     EXPECT_EQ(ev.front().beep, 44u);

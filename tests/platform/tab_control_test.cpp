@@ -161,7 +161,8 @@ TEST(TabControl, DisplayRectangleAndRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HWND tab = make_tabs(host, c.style, {"Console", "Server", "Editor", "Forms", "Files", "Print"}, c.width);
+        HWND tab =
+            make_tabs(host, c.style, {"Console", "Server", "Editor", "Forms", "Files", "Print"}, c.width);
         EXPECT_EQ(SendMessage(tab, TCM_GETROWCOUNT, 0, 0), c.rows);
         RECT wr{0, 0, c.width, 150};
         RECT display = wr;

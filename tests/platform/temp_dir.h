@@ -31,7 +31,9 @@ public:
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
     }
-    void mkdir(const std::string& name) const { std::filesystem::create_directories(std::filesystem::path(path_) / name); }
+    void mkdir(const std::string& name) const {
+        std::filesystem::create_directories(std::filesystem::path(path_) / name);
+    }
 
 private:
     std::string path_;

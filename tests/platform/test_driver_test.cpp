@@ -9,10 +9,9 @@ TEST(TestDriver, TheWindowTreeListsClassIdTextRectangleAndState) {
     HWND top = log.create("Main", WS_POPUP | WS_VISIBLE, 10, 20, 300, 200);
     log.create("OK", WS_CHILD | WS_VISIBLE, 5, 6, 80, 24, top, 1);
     log.create("Cancel", WS_CHILD | WS_DISABLED, 90, 6, 80, 24, top, 2);
-    EXPECT_EQ(ui_window_tree(),
-              "Logged id=0 \"Main\" (10,20 300x200) visible enabled\n"
-              "  Logged id=1 \"OK\" (5,6 80x24) visible enabled\n"
-              "  Logged id=2 \"Cancel\" (90,6 80x24) hidden disabled\n");
+    EXPECT_EQ(ui_window_tree(), "Logged id=0 \"Main\" (10,20 300x200) visible enabled\n"
+                                "  Logged id=1 \"OK\" (5,6 80x24) visible enabled\n"
+                                "  Logged id=2 \"Cancel\" (90,6 80x24) hidden disabled\n");
     EXPECT_EQ(ui_find_window("Logged", "Cancel"), ui_find_child(top, 2));
     EXPECT_EQ(ui_find_windows("Logged", nullptr).size(), 3u);
     EXPECT_EQ(ui_find_window(nullptr, "Nothing"), nullptr);
@@ -51,8 +50,7 @@ TEST(TestDriver, ThePointerShapeFollowsTheWindowUnderIt) {
         {{50, 50}, IDC_IBEAM},    // the child's class cursor
         {{200, 150}, IDC_ARROW},  // the parent's
         {{299, 100}, IDC_SIZEWE}, // the sizing border
-        {{150, 199}, IDC_SIZENS},
-        {{299, 199}, IDC_SIZENWSE},
+        {{150, 199}, IDC_SIZENS}, {{299, 199}, IDC_SIZENWSE},
     };
     for (const Case& c : cases) {
         ui_move_mouse_to(c.at);

@@ -39,15 +39,20 @@ TBBUTTON button(int image, int id, BYTE style = TBSTYLE_BUTTON, BYTE state = TBS
 }
 
 HWND make_toolbar(ControlHost& host, HBITMAP strip) {
-    HWND tb = CreateWindowEx(0, TOOLBARCLASSNAME, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS, 0, 0, 0, 0,
-                             host.hwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(BAR)), nullptr, nullptr);
+    HWND tb =
+        CreateWindowEx(0, TOOLBARCLASSNAME, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS, 0, 0, 0, 0,
+                       host.hwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(BAR)), nullptr, nullptr);
     SendMessage(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessage(tb, TB_SETBITMAPSIZE, 0, MAKELONG(16, 15));
     TBADDBITMAP ab{nullptr, reinterpret_cast<UINT_PTR>(strip)};
     EXPECT_EQ(SendMessage(tb, TB_ADDBITMAP, 4, reinterpret_cast<LPARAM>(&ab)), 0);
-    TBBUTTON buttons[] = {button(0, RUN),  button(0, 0, TBSTYLE_SEP), button(1, START, TBSTYLE_CHECK),
-                          button(0, 0, TBSTYLE_SEP), button(2, LIST, TBSTYLE_BUTTON, 0),
-                          button(3, LEFT, TBSTYLE_CHECKGROUP), button(3, RIGHT, TBSTYLE_CHECKGROUP)};
+    TBBUTTON buttons[] = {button(0, RUN),
+                          button(0, 0, TBSTYLE_SEP),
+                          button(1, START, TBSTYLE_CHECK),
+                          button(0, 0, TBSTYLE_SEP),
+                          button(2, LIST, TBSTYLE_BUTTON, 0),
+                          button(3, LEFT, TBSTYLE_CHECKGROUP),
+                          button(3, RIGHT, TBSTYLE_CHECKGROUP)};
     SendMessage(tb, TB_ADDBUTTONS, 7, reinterpret_cast<LPARAM>(buttons));
     SendMessage(tb, TB_AUTOSIZE, 0, 0);
     return tb;
@@ -141,9 +146,10 @@ TEST(Toolbar, AComboBoxOverAWidenedSeparatorTakesTheFocusAndReportsItsSelection)
     widen_separator(tb, 3, ITEMS, 170);
     RECT r = item(tb, 3);
     r.bottom = r.top + 350;
-    HWND combo = CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT,
-                                r.left, r.top, r.right - r.left, r.bottom - r.top, tb,
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(ITEMS)), nullptr, nullptr);
+    HWND combo =
+        CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT,
+                       r.left, r.top, r.right - r.left, r.bottom - r.top, tb,
+                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(ITEMS)), nullptr, nullptr);
     ASSERT_TRUE(combo);
     for (const char* t : {"LISTCUSTOMERS", "ADDORDER", "PRINTINVOICE"})
         SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
@@ -216,8 +222,9 @@ TEST(Toolbar, TooltipsAskTheParentForTheCommandsText) {
 TEST(StatusBar, PartsTextsAndItsPlaceAtTheBottom) {
     DialogDesktop desk;
     ControlHost host;
-    HWND sb = CreateWindowEx(0, STATUSCLASSNAME, "Ready", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
-                             host.hwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(59393)), nullptr, nullptr);
+    HWND sb =
+        CreateWindowEx(0, STATUSCLASSNAME, "Ready", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
+                       host.hwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(59393)), nullptr, nullptr);
     ASSERT_TRUE(sb);
     RECT hc, wr;
     GetClientRect(host.hwnd(), &hc);

@@ -55,8 +55,8 @@ TEST(UpDown, ANumberBuddyShowsThePositionAndItsArrowKeysStepIt) {
     DialogDesktop desk;
     ControlHost host;
     HWND edit = host.add(WC_EDIT, 21, "", WS_BORDER, 20, 30, 100, 22);
-    HWND grouped = host.add(UPDOWN_CLASS, 2, "", UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS,
-                            0, 0, 16, 22);
+    HWND grouped = host.add(UPDOWN_CLASS, 2, "",
+                            UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS, 0, 0, 16, 22);
     SendMessage(grouped, UDM_SETRANGE32, static_cast<WPARAM>(-5000), 5000);
     struct Case {
         const char* name;
@@ -70,7 +70,8 @@ TEST(UpDown, ANumberBuddyShowsThePositionAndItsArrowKeysStepIt) {
         EXPECT_EQ(text_of(edit), c.text);
     }
 
-    // A number typed into the buddy is where the next step starts; the keys step while the buddy has the focus.
+    // A number typed into the buddy is where the next step starts; the keys step while the buddy has the
+    // focus.
     SetWindowText(edit, "2,000");
     EXPECT_EQ(SendMessage(grouped, UDM_GETPOS, 0, 0), MAKELONG(2000, 0));
     SetFocus(edit);
@@ -84,9 +85,12 @@ TEST(UpDown, ANumberBuddyShowsThePositionAndItsArrowKeysStepIt) {
     std::vector<Note> steps;
     for (const Note& n : host.notes)
         if (n.id != 21) steps.push_back(n);
-    EXPECT_EQ(steps, (std::vector<Note>{{2, static_cast<int>(UDN_DELTAPOS)}, {1, SB_THUMBPOSITION},
-                                             {2, static_cast<int>(UDN_DELTAPOS)}, {1, SB_THUMBPOSITION},
-                                             {2, static_cast<int>(UDN_DELTAPOS)}, {1, SB_THUMBPOSITION}}));
+    EXPECT_EQ(steps, (std::vector<Note>{{2, static_cast<int>(UDN_DELTAPOS)},
+                                        {1, SB_THUMBPOSITION},
+                                        {2, static_cast<int>(UDN_DELTAPOS)},
+                                        {1, SB_THUMBPOSITION},
+                                        {2, static_cast<int>(UDN_DELTAPOS)},
+                                        {1, SB_THUMBPOSITION}}));
     // Text that is no number is an error of UDM_GETPOS; the other keys stay the edit's.
     SetWindowText(edit, "lots");
     EXPECT_NE(HIWORD(SendMessage(grouped, UDM_GETPOS, 0, 0)), 0);
@@ -96,7 +100,8 @@ TEST(UpDown, ANumberBuddyShowsThePositionAndItsArrowKeysStepIt) {
 
     // Without the thousands the digits run on; without the arrow-keys style the keys are the edit's own.
     HWND plain_edit = host.add(WC_EDIT, 3, "", WS_BORDER, 20, 80, 100, 22);
-    HWND plain = host.add(UPDOWN_CLASS, 4, "", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_NOTHOUSANDS, 0, 0, 16, 22);
+    HWND plain =
+        host.add(UPDOWN_CLASS, 4, "", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_NOTHOUSANDS, 0, 0, 16, 22);
     SendMessage(plain, UDM_SETRANGE32, 0, 99999);
     SendMessage(plain, UDM_SETPOS, 0, MAKELONG(12345, 0));
     EXPECT_EQ(text_of(plain_edit), "12345");

@@ -23,7 +23,8 @@ TEST(WindowCreate, ChildWindowNotifiesItsParentAfterShowing) {
     HWND p = log.create("P", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
     log.clear();
     log.create("C", WS_CHILD | WS_VISIBLE, 5, 5, 50, 50, p, 7);
-    EXPECT_EQ(log.take(), (V{"C:WM_CREATE", "C:WM_SIZE", "C:WM_MOVE", "C:WM_SHOWWINDOW", "P:WM_PARENTNOTIFY"}));
+    EXPECT_EQ(log.take(),
+              (V{"C:WM_CREATE", "C:WM_SIZE", "C:WM_MOVE", "C:WM_SHOWWINDOW", "P:WM_PARENTNOTIFY"}));
 }
 
 TEST(WindowCreate, WmMoveReportsTheClientOriginAndWmSizeTheClientSize) {
@@ -46,8 +47,11 @@ TEST(WindowCreate, WmMoveReportsTheClientOriginAndWmSizeTheClientSize) {
         char name[32];
         if (m == WM_MOVE || m == WM_SIZE) {
             GetWindowText(h, name, sizeof name);
-            if (m == WM_MOVE) (*out)[name].move = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-            else (*out)[name].size = SIZE{LOWORD(static_cast<DWORD_PTR>(l)), HIWORD(static_cast<DWORD_PTR>(l))};
+            if (m == WM_MOVE)
+                (*out)[name].move = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+            else
+                (*out)[name].size =
+                    SIZE{LOWORD(static_cast<DWORD_PTR>(l)), HIWORD(static_cast<DWORD_PTR>(l))};
         }
         return CallWindowProc(base, h, m, w, l);
     };
@@ -77,8 +81,8 @@ TEST(WindowDestroy, DestroyGoesDownTheTreeAndNcDestroyComesBackUp) {
     log.create("G", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, c1, 3);
     log.create("C2", WS_CHILD | WS_VISIBLE, 60, 0, 50, 50, p, 2);
     ASSERT_TRUE(DestroyWindow(p));
-    EXPECT_EQ(log.take(), (V{"P:WM_DESTROY", "C1:WM_DESTROY", "G:WM_DESTROY", "C2:WM_DESTROY", "G:WM_NCDESTROY",
-                             "C1:WM_NCDESTROY", "C2:WM_NCDESTROY", "P:WM_NCDESTROY"}));
+    EXPECT_EQ(log.take(), (V{"P:WM_DESTROY", "C1:WM_DESTROY", "G:WM_DESTROY", "C2:WM_DESTROY",
+                             "G:WM_NCDESTROY", "C1:WM_NCDESTROY", "C2:WM_NCDESTROY", "P:WM_NCDESTROY"}));
     EXPECT_FALSE(IsWindow(p));
     EXPECT_FALSE(IsWindow(c1));
 }
@@ -142,13 +146,16 @@ TEST(WindowCreate, RefusalsInCreationMessagesFailTheCreation) {
     for (const Case& c : cases) {
         g_refuse = c.refuse;
         g_seen.clear();
-        EXPECT_EQ(CreateWindow("Refuses", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+        EXPECT_EQ(CreateWindow("Refuses", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+                  nullptr);
         EXPECT_EQ(g_seen, c.seen) << message_name(c.refuse);
     }
-    EXPECT_EQ(CreateWindow("NoSuchClass", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindow("NoSuchClass", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
     EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
     // A child window needs a parent.
-    EXPECT_EQ(CreateWindow("Refuses", "x", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindow("Refuses", "x", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
     // Nothing of the failed windows is left on the desktop.
     EXPECT_EQ(ui_window_tree(), "");
 }
@@ -235,8 +242,8 @@ TEST(WindowData, TextLongsExtraBytesAndPropertiesAreKeptPerWindow) {
     SetWindowLongPtr(h, GWLP_USERDATA, 99);
     EXPECT_EQ(GetWindowLongPtr(h, GWLP_USERDATA), 99);
     // Subclassing: the old procedure comes back and stays callable.
-    WNDPROC old = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hw, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+        h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hw, UINT m, WPARAM w, LPARAM l) -> LRESULT {
             return m == WM_USER ? 5 : DefWindowProc(hw, m, w, l);
         })));
     EXPECT_EQ(old, &DefWindowProc);

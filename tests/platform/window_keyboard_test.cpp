@@ -26,7 +26,8 @@ HWND key_window() {
     wc.lpfnWndProc = key_proc;
     wc.lpszClassName = "Keys";
     RegisterClass(&wc);
-    HWND h = CreateWindow("Keys", "keys", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND h = CreateWindow("Keys", "keys", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                          nullptr);
     SetFocus(h);
     g_keys.clear();
     return h;
@@ -75,7 +76,10 @@ TEST(WindowKeyboard, KeyMessagesCarryTheScanCodeAndStateBitsAndTranslateToCharac
          UI_CTRL,
          {"WM_KEYDOWN 11 001D0001", "WM_KEYDOWN 43 002E0001", "WM_CHAR 03 002E0001", "WM_KEYUP 43 C02E0001",
           "WM_KEYUP 11 C01D0001"}},
-        {"ctrl break", VK_CANCEL, 0, {"WM_KEYDOWN 03 01460001", "WM_CHAR 03 01460001", "WM_KEYUP 03 C1460001"}},
+        {"ctrl break",
+         VK_CANCEL,
+         0,
+         {"WM_KEYDOWN 03 01460001", "WM_CHAR 03 01460001", "WM_KEYUP 03 C1460001"}},
         {"alt letter is a system key",
          'F',
          UI_ALT,

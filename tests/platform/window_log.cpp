@@ -68,10 +68,12 @@ MessageLog::MessageLog(std::set<UINT> watch) : watch_(std::move(watch)) {
     RegisterClass(&wc);
 }
 
-MessageLog::~MessageLog() { current = nullptr; }
+MessageLog::~MessageLog() {
+    current = nullptr;
+}
 
-HWND MessageLog::create(const char* name, DWORD style, int x, int y, int w, int h, HWND parent, int id, DWORD ex_style,
-                        const char* cls) {
+HWND MessageLog::create(const char* name, DWORD style, int x, int y, int w, int h, HWND parent, int id,
+                        DWORD ex_style, const char* cls) {
     // The name is known before the first message arrives: creation messages are recorded under it.
     pending_name_ = name;
     HWND hwnd = CreateWindowEx(ex_style, cls, name, style, x, y, w, h, parent,

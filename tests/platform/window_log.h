@@ -22,7 +22,9 @@ public:
     std::vector<std::string> take();
     void clear() { entries_.clear(); }
     // Replaces the handling of one message for one window (the default procedure runs otherwise).
-    void on(HWND h, UINT msg, std::function<LRESULT(HWND, WPARAM, LPARAM)> fn) { handlers_[{h, msg}] = std::move(fn); }
+    void on(HWND h, UINT msg, std::function<LRESULT(HWND, WPARAM, LPARAM)> fn) {
+        handlers_[{h, msg}] = std::move(fn);
+    }
     std::string name_of(HWND h) const;
     static MessageLog* current;
 

@@ -30,7 +30,8 @@ TEST(WindowMouse, ClicksGoToTheWindowUnderThePointerByTheRoutingRules) {
     RegisterClass(&wc);
     HWND top = log.create("top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
     // Created first, so above the child it overlaps.
-    CreateWindow("SeeThrough", "label", WS_CHILD | WS_VISIBLE, 20, 20, 30, 30, top, nullptr, nullptr, nullptr);
+    CreateWindow("SeeThrough", "label", WS_CHILD | WS_VISIBLE, 20, 20, 30, 30, top, nullptr, nullptr,
+                 nullptr);
     HWND edit = log.create("edit", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, top, 1);
     log.create("off", WS_CHILD | WS_VISIBLE | WS_DISABLED, 150, 10, 50, 50, top, 2);
     static std::vector<Click> got;
@@ -48,9 +49,9 @@ TEST(WindowMouse, ClicksGoToTheWindowUnderThePointerByTheRoutingRules) {
         POINT client;
     };
     const Case cases[] = {
-        {{60, 60}, "edit", {50, 50}},   // plain child
-        {{25, 25}, "edit", {15, 15}},   // through the transparent label to the child beneath
-        {{160, 20}, "top", {160, 20}},  // a disabled child passes the click to its parent
+        {{60, 60}, "edit", {50, 50}},    // plain child
+        {{25, 25}, "edit", {15, 15}},    // through the transparent label to the child beneath
+        {{160, 20}, "top", {160, 20}},   // a disabled child passes the click to its parent
         {{250, 150}, "top", {250, 150}}, // the parent itself
     };
     for (const Case& c : cases) {

@@ -42,7 +42,8 @@ HWND make(const char* name, DWORD style, int x, int y, int w, int h, HWND parent
 
 std::vector<std::string> painted_names() {
     std::vector<std::string> out;
-    for (auto& p : g_painted) out.push_back(p.first);
+    for (auto& p : g_painted)
+        out.push_back(p.first);
     g_painted.clear();
     return out;
 }
@@ -146,7 +147,8 @@ TEST(WindowPaint, ClipChildrenKeepsAParentsDrawingOffItsChildren) {
     TestDesktop desk;
     HWND plain = make("plain", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, kRed);
     make("pc", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, plain, kGreen);
-    HWND clipping = make("clipping", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 200, 0, 100, 100, nullptr, kRed);
+    HWND clipping =
+        make("clipping", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 200, 0, 100, 100, nullptr, kRed);
     make("cc", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, clipping, kGreen);
     ui_pump();
     for (HWND h : {plain, clipping}) {

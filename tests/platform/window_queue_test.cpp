@@ -12,8 +12,10 @@ TEST(WindowQueue, SendMessageIsSynchronousAndNestsInsideHandlers) {
     HWND a = log.create("A", WS_POPUP, 0, 0, 10, 10);
     HWND b = log.create("B", WS_POPUP, 0, 0, 10, 10);
     // A's handler sends to B, whose handler sends back to A: each call returns its handler's result at once.
-    log.on(a, WM_USER, [b](HWND, WPARAM wp, LPARAM) -> LRESULT { return SendMessage(b, WM_USER + 1, wp + 1, 0) * 10; });
-    log.on(b, WM_USER + 1, [a](HWND, WPARAM wp, LPARAM) -> LRESULT { return SendMessage(a, WM_USER + 2, wp + 1, 0) + 1; });
+    log.on(a, WM_USER,
+           [b](HWND, WPARAM wp, LPARAM) -> LRESULT { return SendMessage(b, WM_USER + 1, wp + 1, 0) * 10; });
+    log.on(b, WM_USER + 1,
+           [a](HWND, WPARAM wp, LPARAM) -> LRESULT { return SendMessage(a, WM_USER + 2, wp + 1, 0) + 1; });
     log.on(a, WM_USER + 2, [](HWND, WPARAM wp, LPARAM) -> LRESULT { return static_cast<LRESULT>(wp); });
     EXPECT_EQ(SendMessage(a, WM_USER, 1, 0), 40);
     EXPECT_EQ(log.take(), (V{"A:WM_USER", "B:WM_USER+1", "A:WM_USER+2"}));
@@ -65,11 +67,11 @@ TEST(WindowQueue, PeekMessageFiltersByWindowAndRangeAndCanLeaveMessagesQueued) {
         WPARAM wp;
     };
     const Case cases[] = {
-        {a, 0, 0, PM_NOREMOVE, TRUE, 2},                                   // the window and its children
-        {a, WM_USER + 2, WM_USER + 2, PM_NOREMOVE, TRUE, 3},               // and a range
-        {b, WM_USER + 1, WM_USER + 3, PM_NOREMOVE, FALSE, 0},              // nothing of b in that range
-        {reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE, TRUE, 4},          // thread messages only
-        {nullptr, 0, 0, PM_REMOVE, TRUE, 1},                               // anything: the oldest
+        {a, 0, 0, PM_NOREMOVE, TRUE, 2},                          // the window and its children
+        {a, WM_USER + 2, WM_USER + 2, PM_NOREMOVE, TRUE, 3},      // and a range
+        {b, WM_USER + 1, WM_USER + 3, PM_NOREMOVE, FALSE, 0},     // nothing of b in that range
+        {reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE, TRUE, 4}, // thread messages only
+        {nullptr, 0, 0, PM_REMOVE, TRUE, 1},                      // anything: the oldest
         {nullptr, 0, 0, PM_REMOVE, TRUE, 2},
         {nullptr, WM_USER + 3, WM_USER + 3, PM_REMOVE, TRUE, 4},
         {nullptr, 0, 0, PM_REMOVE, TRUE, 3},
@@ -158,7 +160,8 @@ TEST(WindowQueue, ScriptedStepsRunWhileANestedLoopWaits) {
     // A handler that runs its own loop until a click arrives, as a modal window does.
     log.on(a, WM_USER, [](HWND, WPARAM, LPARAM) -> LRESULT {
         MSG m;
-        while (!done && GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+        while (!done && GetMessage(&m, nullptr, 0, 0))
+            DispatchMessage(&m);
         return 1;
     });
     log.on(a, WM_LBUTTONDOWN, [](HWND h, WPARAM, LPARAM) -> LRESULT {

@@ -38,7 +38,8 @@ pid_t spawn(const std::vector<std::string>& argv, int keep_fd = -1) {
     for (int fd = 3; fd < 1024; ++fd)
         if (fd != keep_fd) close(fd);
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
@@ -50,13 +51,15 @@ public:
     XServer() {
         int fds[2];
         if (pipe(fds) != 0) return;
-        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-                     fds[1]);
+        pid_ = spawn(
+            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+            fds[1]);
         close(fds[1]);
         std::string number;
         char c;
         pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
         close(fds[0]);
         if (!number.empty()) display_ = ":" + number;
     }
@@ -108,7 +111,8 @@ TEST(XvfbDisplay, RealClicksAndKeysReachWindowsAndMenus) {
     setenv("DISPLAY", x.display().c_str(), 1);
     VirtualClock clock;
     ScopedClock use(clock);
-    // SDL's X11 start opens a system-bus connection whose buffers the bus library keeps until the process ends.
+    // SDL's X11 start opens a system-bus connection whose buffers the bus library keeps until the process
+    // ends.
 #ifdef __SANITIZE_ADDRESS__
     __lsan_disable();
 #endif
@@ -121,8 +125,8 @@ TEST(XvfbDisplay, RealClicksAndKeysReachWindowsAndMenus) {
     {
         MessageLog log({WM_LBUTTONDOWN, WM_LBUTTONUP});
         HWND main = log.create("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200);
-        HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 10, 100, 200, 24, main,
-                                   nullptr, nullptr, nullptr);
+        HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 10, 100, 200, 24,
+                                   main, nullptr, nullptr, nullptr);
         ui_pump();
         // Where the desktop's SDL window lies on the X screen.
         int wx = 0, wy = 0;
@@ -171,5 +175,6 @@ TEST(XvfbDisplay, RealClicksAndKeysReachWindowsAndMenus) {
     }
     display_close();
     unsetenv("DISPLAY");
-    for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+    for (auto& [n, v] : saved)
+        setenv(n.c_str(), v.c_str(), 1);
 }

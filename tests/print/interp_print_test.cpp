@@ -6,8 +6,8 @@ namespace {
 
 // Standard numbers of the words.
 // (The interpreter's fixture stands its own handler in for the print-field row.)
-constexpr DWORD STD_PRINT_CHAR = 69, STD_PRINT_LINE = 104, STD_START_PRINTING = 318,
-                STD_END_PAGE = 320, STD_END_PRINTING = 321, STD_PRINTER_INFO = 323, STD_NEW_PAGE = 326;
+constexpr DWORD STD_PRINT_CHAR = 69, STD_PRINT_LINE = 104, STD_START_PRINTING = 318, STD_END_PAGE = 320,
+                STD_END_PRINTING = 321, STD_PRINTER_INFO = 323, STD_NEW_PAGE = 326;
 
 class InterpPrintTest : public InterpTest {
 protected:

@@ -1,7 +1,7 @@
 // What the print engine's tests stand on: no print server (its socket does not exist), so the PDF printer is
-// the only and default printer; a registry of the test's own naming the folder the PDF files go to; the cancel
-// box's resources; the message file; and the engine started afresh. Printed documents are read back with the
-// poppler tools.
+// the only and default printer; a registry of the test's own naming the folder the PDF files go to; the
+// cancel box's resources; the message file; and the engine started afresh. Printed documents are read back
+// with the poppler tools.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -92,13 +92,15 @@ public:
         double xMin = -1, yMin = -1, xMax = -1, yMax = -1;
     };
     Box word(const std::string& document, int page, const std::string& w) const {
-        const std::string html = tool("pdftotext", document,
-                                      {"-bbox", "-f", std::to_string(page), "-l", std::to_string(page)});
-        const std::regex re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">" +
-                            w + "</word>");
+        const std::string html =
+            tool("pdftotext", document, {"-bbox", "-f", std::to_string(page), "-l", std::to_string(page)});
+        const std::regex re(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">" + w +
+            "</word>");
         std::smatch m;
         Box b;
-        if (std::regex_search(html, m, re)) b = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+        if (std::regex_search(html, m, re))
+            b = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
         return b;
     }
     // How many boxes showed the text of a message.

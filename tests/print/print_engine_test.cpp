@@ -1,6 +1,6 @@
 // The print engine against the PDF printer, read back with the poppler tools: page breaks and numbered
-// headers, footers that fit and those that don't, field widths, number masks, paper sizes, and every status the
-// engine can report here.
+// headers, footers that fit and those that don't, field widths, number masks, paper sizes, and every status
+// the engine can report here.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -35,9 +35,10 @@ TEST_F(PrintEngineTest, LinesBreakPagesAndTheHeaderCarriesTheNewPageNumber) {
     end_job();
     ASSERT_TRUE(desk_.printed("breaks"));
     std::vector<std::string> pages = desk_.pages("breaks");
-    pages.erase(std::remove_if(pages.begin(), pages.end(),
-                               [](const std::string& p) { return p.find_first_not_of(" \n") == std::string::npos; }),
-                pages.end());
+    pages.erase(
+        std::remove_if(pages.begin(), pages.end(),
+                       [](const std::string& p) { return p.find_first_not_of(" \n") == std::string::npos; }),
+        pages.end());
     ASSERT_GE(lastPage, 2);
     ASSERT_EQ(int(pages.size()), lastPage);
     int next = 1;
@@ -162,7 +163,7 @@ TEST_F(PrintEngineTest, ANumberFieldPrintsRightAlignedWithADecimalComma) {
 TEST_F(PrintEngineTest, PaperSizesComeFromTheTable) {
     struct Case {
         int code, width, length, known;
-    } cases[] = {{1, 2134, 2761, 1}, {9, 2100, 2970, 1},  {8, 2970, 4200, 1},   {19, 972, 2228, 1},
+    } cases[] = {{1, 2134, 2761, 1},  {9, 2100, 2970, 1}, {8, 2970, 4200, 1},   {19, 972, 2228, 1},
                  {64, 1740, 2350, 1}, {3, 2150, 2790, 0}, {256, 2150, 2790, 0}, {-4, 2150, 2790, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -216,8 +217,8 @@ TEST_F(PrintEngineTest, StartStatusesOpenNothingOnFailure) {
         {"unknown named printer", [](CPrinter& p) { p.printerName = "No such printer"; }, PRINT_START_NAMED,
          PRINT_ERR_NAMED_PRINTER},
         {"print dialog cancelled",
-         [this](CPrinter&) { desk_.desk.script([] { DialogDesktop::queue_key(VK_ESCAPE); }); }, PRINT_START_DIALOG,
-         PRINT_ERR_CANCELLED},
+         [this](CPrinter&) { desk_.desk.script([] { DialogDesktop::queue_key(VK_ESCAPE); }); },
+         PRINT_START_DIALOG, PRINT_ERR_CANCELLED},
         {"document cannot be made",
          [this](CPrinter&) {
              const std::string file = desk_.dir / "plain";

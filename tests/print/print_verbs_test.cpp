@@ -1,6 +1,6 @@
-// The print built-ins through their handlers: a job run by verbs alone to the PDF printer, what each verb does
-// without a job, the end statuses of a failing printer and of a cancelled job, fonts and settings, the grid of
-// the running form and pictures.
+// The print built-ins through their handlers: a job run by verbs alone to the PDF printer, what each verb
+// does without a job, the end statuses of a failing printer and of a cancelled job, fonts and settings, the
+// grid of the running form and pictures.
 #include "runtime/print/print_verbs.h"
 
 #include <filesystem>
@@ -31,8 +31,8 @@ Cell& text(Cell& cell, const char* t) {
 }
 
 TEST_F(PrintVerbsTest, AJobRunByVerbsAlone) {
-    Cell name("verb job"), mode, result, width("12.2"), number, line, code, face("Courier New"), size, weight, style,
-        which, red, green, blue, distance, align;
+    Cell name("verb job"), mode, result, width("12.2"), number, line, code, face("Courier New"), size, weight,
+        style, which, red, green, blue, distance, align;
     make(mode, "i:7"); // not a start mode: the print dialog, confirmed here
     desk_.desk.script([] { DialogDesktop::queue_key(VK_RETURN); });
     verb_print_start(name, mode, result);
@@ -193,8 +193,13 @@ TEST_F(PrintVerbsTest, HugeNumbersAreHeldWithinTheirRange) {
 TEST(PrintEndStatus, EachSystemCodeHasItsStatus) {
     struct Case {
         int code, page, job;
-    } cases[] = {{SP_ERROR, 21, 31},    {0, 21, 31},          {SP_APPABORT, 22, 31},   {SP_USERABORT, 23, 32},
-                 {SP_OUTOFDISK, 24, 33}, {SP_OUTOFMEMORY, 25, 34}, {-9, 21, 31}};
+    } cases[] = {{SP_ERROR, 21, 31},
+                 {0, 21, 31},
+                 {SP_APPABORT, 22, 31},
+                 {SP_USERABORT, 23, 32},
+                 {SP_OUTOFDISK, 24, 33},
+                 {SP_OUTOFMEMORY, 25, 34},
+                 {-9, 21, 31}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(print_end_page_status(c.code), c.page);
@@ -226,8 +231,15 @@ TEST_F(PrintVerbsTest, PrinterInformationAndSettings) {
     struct Info {
         const char* item;
         const char* result;
-    } infos[] = {{"1", "20"}, {"2", "25"}, {"7", "215"}, {"15", "1"}, {"31", "Arial"}, {"32", "10"},
-                 {"100", "Unknown item"}, {"50", "Unknown item"}, {"41", ""}};
+    } infos[] = {{"1", "20"},
+                 {"2", "25"},
+                 {"7", "215"},
+                 {"15", "1"},
+                 {"31", "Arial"},
+                 {"32", "10"},
+                 {"100", "Unknown item"},
+                 {"50", "Unknown item"},
+                 {"41", ""}};
     for (const Info& i : infos) {
         SCOPED_TRACE(i.item);
         verb_printer_info(text(item, i.item), r);
@@ -353,8 +365,8 @@ TEST_F(PrintVerbsTest, PicturesFromFilesAndBinaryNouns) {
 }
 
 TEST_F(PrintVerbsTest, EveryPrintRowHasItsHandler) {
-    for (DWORD row : {52u, 81u, 82u, 259u, 260u, 261u, 262u, 263u, 264u, 265u, 266u, 267u, 268u, 269u, 270u, 274u,
-                      275u, 276u, 284u, 285u, 335u}) {
+    for (DWORD row : {52u,  81u,  82u,  259u, 260u, 261u, 262u, 263u, 264u, 265u, 266u,
+                      267u, 268u, 269u, 270u, 274u, 275u, 276u, 284u, 285u, 335u}) {
         SCOPED_TRACE(row);
         const BuiltinHandler* h = builtin_row_handler(row);
         ASSERT_NE(h, nullptr);

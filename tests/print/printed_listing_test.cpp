@@ -39,9 +39,29 @@ TEST_F(PrintedListingTest, LinesAreNumberedAndIndentedByTheirBlocks) {
     printer.EndPrinting();
 
     const std::string page = desk_.pages("listing")[0];
-    const std::vector<std::string> inOrder = {"1", "COPY 0 TOTAL", "2", "LABEL", "TOP", "3", "IF TOTAL", "DO",
-                                              "4", "IF TOTAL", "DO", "5", "COMMENT halfway", "ELSE", "ENDIF",
-                                              "6", "ADD TOTAL 1", "7", "GO TO TOP", "ELSE", "ENDIF", "8", "RETURN"};
+    const std::vector<std::string> inOrder = {"1",
+                                              "COPY 0 TOTAL",
+                                              "2",
+                                              "LABEL",
+                                              "TOP",
+                                              "3",
+                                              "IF TOTAL",
+                                              "DO",
+                                              "4",
+                                              "IF TOTAL",
+                                              "DO",
+                                              "5",
+                                              "COMMENT halfway",
+                                              "ELSE",
+                                              "ENDIF",
+                                              "6",
+                                              "ADD TOTAL 1",
+                                              "7",
+                                              "GO TO TOP",
+                                              "ELSE",
+                                              "ENDIF",
+                                              "8",
+                                              "RETURN"};
     size_t at = 0;
     for (const std::string& w : inOrder) {
         SCOPED_TRACE(w);
@@ -58,8 +78,8 @@ TEST_F(PrintedListingTest, LinesAreNumberedAndIndentedByTheirBlocks) {
     EXPECT_NEAR(x_of("RETURN"), mm(20), 1.5);
     EXPECT_NEAR(x_of("DO"), mm(27), 1.5);
     EXPECT_NEAR(x_of("ELSE"), mm(43), 1.5);
-    // Label and jump lines in "Color Code Label" (red), the comment in "Color Code Comment" (green), the rest in
-    // "Color Code" (black).
+    // Label and jump lines in "Color Code Label" (red), the comment in "Color Code Comment" (green), the rest
+    // in "Color Code" (black).
     const std::string svg = desk_.tool("pdftocairo", "listing", {"-svg"});
     EXPECT_NE(svg.find("fill:rgb(100%,0%,0%)"), std::string::npos);
     EXPECT_NE(svg.find("fill:rgb(0%,100%,0%)"), std::string::npos);

@@ -24,8 +24,10 @@ protected:
         InterpTest::TearDown();
     }
     // Runs CHOOSE FILE from a verb with the steps queued; the two results land in the text parts.
-    void choose(const std::string& folder, const std::string& title, std::vector<std::function<void()>> steps) {
-        for (auto& s : steps) desk.script(s);
+    void choose(const std::string& folder, const std::string& title,
+                std::vector<std::function<void()>> steps) {
+        for (auto& s : steps)
+            desk.script(s);
         VerbAssembler v;
         v.Builtin(STD_CHOOSE_FILE)
             .Text("vdf")
@@ -48,16 +50,17 @@ protected:
 TEST_F(FileOpenDialogVerb, TheChoiceComesBackAsPathAndNameInOem) {
     const std::string folder = "F:\\Caf\x82s"; // OEM, as the vocab holds it
     std::string caption, name_box, filters, files;
-    choose(folder, "Choose a \x82t\x82 file",
-           {[&] {
-                char buf[64];
-                GetWindowText(common_dialog(), buf, sizeof buf);
-                caption = buf;
-                name_box = item_text(edt1);
-                for (const std::string& f : list_lines(cmb1)) filters += f + "|";
-                for (const std::string& f : list_lines(lst1)) files += f + "|";
-                click_line(lst1, 0, true);
-            }});
+    choose(folder, "Choose a \x82t\x82 file", {[&] {
+               char buf[64];
+               GetWindowText(common_dialog(), buf, sizeof buf);
+               caption = buf;
+               name_box = item_text(edt1);
+               for (const std::string& f : list_lines(cmb1))
+                   filters += f + "|";
+               for (const std::string& f : list_lines(lst1))
+                   files += f + "|";
+               click_line(lst1, 0, true);
+           }});
     EXPECT_EQ(caption, "Choose a \xe9t\xe9 file"); // ANSI on the window
     EXPECT_EQ(name_box, "vdf");
     EXPECT_EQ(filters, "Record files (vdf)|All Files (*.*)|");
@@ -77,12 +80,12 @@ TEST_F(FileOpenDialogVerb, CancelOrAMissingFolderGiveEmptyTextsOrAnotherStart) {
     std::filesystem::current_path(dir.path());
     std::string folder_line, caption;
     choose("F:\\nowhere", "", {[&] {
-                                   folder_line = item_text(stc1);
-                                   char buf[64];
-                                   GetWindowText(common_dialog(), buf, sizeof buf);
-                                   caption = buf;
-                                   type_into(edt1, "Caf\xe9s\\notes.txt", true);
-                               }});
+               folder_line = item_text(stc1);
+               char buf[64];
+               GetWindowText(common_dialog(), buf, sizeof buf);
+               caption = buf;
+               type_into(edt1, "Caf\xe9s\\notes.txt", true);
+           }});
     EXPECT_EQ(folder_line, windows_path(dir.path()));
     EXPECT_EQ(caption, "Open");
     EXPECT_EQ(cell_text(text_part2_cell), "notes.txt");

@@ -183,10 +183,12 @@ TEST_F(InterpPlainLoopTest, PlainStatementsRunAsTheGeneralStepRunsThem) {
                 outcomes[way].stops.push_back(stop.code);
         }
         set_program_vocab_context(&vocab);
-        ASSERT_EQ(outcomes[0].trace, outcomes[1].trace) << joined(outcomes[0].trace) << "\n" << joined(outcomes[1].trace);
-        ASSERT_EQ(outcomes[0], outcomes[1]) << "result " << outcomes[0].result << " and " << outcomes[1].result
-                                            << ", pumps " << outcomes[0].pumps << " and " << outcomes[1].pumps
-                                            << ", watched " << outcomes[0].watched << " and " << outcomes[1].watched;
+        ASSERT_EQ(outcomes[0].trace, outcomes[1].trace) << joined(outcomes[0].trace) << "\n"
+                                                        << joined(outcomes[1].trace);
+        ASSERT_EQ(outcomes[0], outcomes[1])
+            << "result " << outcomes[0].result << " and " << outcomes[1].result << ", pumps "
+            << outcomes[0].pumps << " and " << outcomes[1].pumps << ", watched " << outcomes[0].watched
+            << " and " << outcomes[1].watched;
         if (outcomes[0].trace.size() > 20) ++readyLoops;
     }
     // Most verbs run some statement more than once, which the plain loop then takes.

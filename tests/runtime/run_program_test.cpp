@@ -31,7 +31,8 @@ protected:
     // Waits for the programs started without waiting, then gives what they recorded: for each run, its
     // arguments after the program's own name joined by '|', in brackets.
     std::string recorded() {
-        for (pid_t pid : started_programs()) process_wait(pid);
+        for (pid_t pid : started_programs())
+            process_wait(pid);
         std::string lines = read_file(dir_ / "argv.txt"), out;
         size_t at = 0;
         while (at < lines.size()) {
@@ -43,8 +44,10 @@ protected:
                 end = lines.find('\n', at);
                 const std::string arg = lines.substr(at, end - at);
                 at = end + 1;
-                if (i > 0) out += (i > 1 ? "|" : "") + arg;
-                else first_args_.push_back(arg);
+                if (i > 0)
+                    out += (i > 1 ? "|" : "") + arg;
+                else
+                    first_args_.push_back(arg);
             }
             out += "]";
         }
@@ -89,7 +92,8 @@ TEST_F(RunProgramTest, StartsTheProgramWithItsArgumentAndNoShell) {
         EXPECT_EQ(error_nouns(), c.nouns);
     }
     // Every program started had the first argument programs of this system always had.
-    for (const std::string& first : first_args_) EXPECT_EQ(first, "_T['");
+    for (const std::string& first : first_args_)
+        EXPECT_EQ(first, "_T['");
     EXPECT_TRUE(boxes_.shown.empty());
     EXPECT_TRUE(started_programs().empty());
 }

@@ -24,8 +24,8 @@ std::string wave_bytes() {
     const std::string samples(800, '\x80');
     auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    return "RIFF" + u32(36 + samples.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) +
-           u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
+    return "RIFF" + u32(36 + samples.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
+           u32(8000) + u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
 }
 
 TEST_F(SystemVerbsTest, SystemInformationItems) {
@@ -108,13 +108,15 @@ TEST_F(SystemVerbsTest, MenuEntriesChangeTheirTextEnabledOrCheckedColumn) {
         r.text = text, r.slot = slot, r.position = position, r.kind = kind, r.enabled = 1;
         return r;
     };
-    host_.menu = {row("Datei", 0, -1, PROGRAM_MENU_POPUP),  row("Neu", 0, 0, PROGRAM_MENU_ITEM),
-                  row("Ende", 0, 1, PROGRAM_MENU_ITEM),     row("Mehr", 0, 2, PROGRAM_MENU_SUBMENU),
-                  row("Hilfe", 1, -1, PROGRAM_MENU_POPUP),  row("Info", 1, 0, PROGRAM_MENU_ITEM),
+    host_.menu = {row("Datei", 0, -1, PROGRAM_MENU_POPUP), row("Neu", 0, 0, PROGRAM_MENU_ITEM),
+                  row("Ende", 0, 1, PROGRAM_MENU_ITEM),    row("Mehr", 0, 2, PROGRAM_MENU_SUBMENU),
+                  row("Hilfe", 1, -1, PROGRAM_MENU_POPUP), row("Info", 1, 0, PROGRAM_MENU_ITEM),
                   row("Info 2", 1, 0, PROGRAM_MENU_ITEM)};
-    verb_set_menu_entry(number(1), number(2), number(8), text("Schlie\xe1" "en"));
+    verb_set_menu_entry(number(1), number(2), number(8),
+                        text("Schlie\xe1"
+                             "en"));
     verb_set_menu_entry(number(1), number(3), number(29), number(5));
-    verb_set_menu_entry(number(2), number(1), number(15), number(0)); // both rows at that place
+    verb_set_menu_entry(number(2), number(1), number(15), number(0));    // both rows at that place
     verb_set_menu_entry(number(1), number(0), number(8), text("popup")); // the popup stays
     verb_set_menu_entry(number(0), number(1), number(8), text("no menu 0"));
     verb_set_menu_entry(number(-4), number(1), number(15), number(0));
@@ -123,8 +125,10 @@ TEST_F(SystemVerbsTest, MenuEntriesChangeTheirTextEnabledOrCheckedColumn) {
     std::vector<std::string> texts;
     for (const ProgramMenuRow& r : host_.menu)
         texts.push_back(r.text + " " + std::to_string(r.enabled) + std::to_string(r.checked));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Datei 10", "Neu 10", "Schlie\xdf" "en 10", "Mehr 11", "Hilfe 10",
-                                               "Info 00", "Info 2 00"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Datei 10", "Neu 10",
+                                               "Schlie\xdf"
+                                               "en 10",
+                                               "Mehr 11", "Hilfe 10", "Info 00", "Info 2 00"}));
 }
 
 // The platform's own boxes, owned by the active window, as the shell shows them.
@@ -155,7 +159,7 @@ TEST_F(SystemVerbsTest, MessageBoxesWithRawStyles) {
         {581, IDRETRY, 581, IDRETRY},
         {582, 0, MB_OK, IDOK}, // beyond the styles a verb may ask for: an OK box
         {-1, 0, MB_OK, IDOK},
-        {7, 0, MB_OK, IDOK},  // no such set of buttons: an OK box
+        {7, 0, MB_OK, IDOK}, // no such set of buttons: an OK box
         {15, 0, MB_OK, IDOK},
     };
     for (const Case& c : cases) {
@@ -183,8 +187,8 @@ TEST_F(SystemVerbsTest, PausesAreBoundedAndTakeTheClock) {
         LONG ms;
         DWORD waited;
     };
-    const Case cases[] = {{250, 250}, {0, 0}, {-5, 0}, {SLEEP_LONGEST_MS, SLEEP_LONGEST_MS},
-                          {INT_WINDOW, SLEEP_LONGEST_MS}};
+    const Case cases[] = {
+        {250, 250}, {0, 0}, {-5, 0}, {SLEEP_LONGEST_MS, SLEEP_LONGEST_MS}, {INT_WINDOW, SLEEP_LONGEST_MS}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ms);
         const DWORD before = GetTickCount();
@@ -214,19 +218,20 @@ TEST_F(SystemVerbsTest, SoundsAndMessageBeeps) {
     EXPECT_EQ(events[1].kind, SoundEvent::Kind::Beep);
     EXPECT_EQ(events[1].beep, 0x30u);
     EXPECT_EQ(events[2].beep, 0x40u);
-    EXPECT_EQ(boxes_.shown, std::vector<std::string>{"Ostrel - Runtime error|The sound file does not exist."});
+    EXPECT_EQ(boxes_.shown,
+              std::vector<std::string>{"Ostrel - Runtime error|The sound file does not exist."});
 }
 
 TEST_F(SystemVerbsTest, ErrorBeepFollowsTheSettings) {
     struct Case {
         int forced, errorBeep, withSound;
         UINT type;
-        int beeps;     // 0 silent
-        UINT sounded;  // the beep heard
+        int beeps;    // 0 silent
+        UINT sounded; // the beep heard
     };
     const Case cases[] = {
-        {0, 1, 1, 0x10, 1, 0x10},       {0, 1, 0, 0x10, 1, MB_SIMPLE_BEEP}, {0, 0, 1, 0x10, 0, 0},
-        {1, 0, 1, 0x20, 1, 0x20},       {1, 0, 0, 0x20, 1, MB_SIMPLE_BEEP},
+        {0, 1, 1, 0x10, 1, 0x10}, {0, 1, 0, 0x10, 1, MB_SIMPLE_BEEP}, {0, 0, 1, 0x10, 0, 0},
+        {1, 0, 1, 0x20, 1, 0x20}, {1, 0, 0, 0x20, 1, MB_SIMPLE_BEEP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.forced << c.errorBeep << c.withSound);
@@ -250,7 +255,7 @@ TEST_F(SystemVerbsTest, ErrorBeepFollowsTheSettings) {
 }
 
 TEST_F(SystemVerbsTest, DateAndTimeText) {
-    struct tm nine{};
+    struct tm nine {};
     nine.tm_year = 2026 - 1900;
     nine.tm_mon = 0;
     nine.tm_mday = 5;
@@ -262,7 +267,7 @@ TEST_F(SystemVerbsTest, DateAndTimeText) {
     EXPECT_EQ(date_time_text(nine), "2026 12 31 23 59 59 ");
 
     // Both rows of the table give the current local time of the clock.
-    struct tm now{};
+    struct tm now {};
     current_local_time(&now);
     for (DWORD standard : {72u, 107u}) {
         ValueCell* result = number(1);
@@ -273,15 +278,16 @@ TEST_F(SystemVerbsTest, DateAndTimeText) {
 }
 
 TEST_F(SystemVerbsTest, PumpIntervalAndExportServeOrSay) {
-    for (LONG interval : {5000, -1, 0, 1000}) verb_set_pump_interval(number(interval));
+    for (LONG interval : {5000, -1, 0, 1000})
+        verb_set_pump_interval(number(interval));
     EXPECT_EQ(pump_.pumps, 4);
     verb_export_vocab(text("a"), text("b"));
     EXPECT_EQ(boxes_.shown, std::vector<std::string>{"|The verb EXPORT VOCAB has not yet been implemented"});
 }
 
 TEST(SystemBuiltinRows, EveryRowHasItsHandler) {
-    const DWORD standards[] = {70, 72, 107, 118, 119, 152, 288, 289, 306, 309, 310,
-                               311, 312, 336, 337, 338, 393, 394, 399};
+    const DWORD standards[] = {70,  72,  107, 118, 119, 152, 288, 289, 306, 309,
+                               310, 311, 312, 336, 337, 338, 393, 394, 399};
     for (DWORD standard : standards) {
         SCOPED_TRACE(standard);
         const BuiltinHandler* handler = builtin_handler_of_standard(standard);

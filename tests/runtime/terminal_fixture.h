@@ -49,7 +49,8 @@ protected:
     }
     static std::string RowText(TerminalWindow* w, int row) {
         std::string text;
-        for (int c = 0; c < w->columns; c++) text += static_cast<char>(CellAt(w, row, c).character);
+        for (int c = 0; c < w->columns; c++)
+            text += static_cast<char>(CellAt(w, row, c).character);
         return text;
     }
     static std::string ScreenRow(int row) { return RowText(Screen(), row); }
@@ -87,8 +88,10 @@ protected:
                 }
                 ASSERT_EQ(owners, 1) << "row " << r << " column " << c;
                 if (owner == s) continue;
-                int sr = terminal_ring_index(s, r, c), wr = terminal_ring_index(owner, r - owner->top, c - owner->left);
-                ASSERT_EQ(terminal_cell_char(s, sr), terminal_cell_char(owner, wr)) << "row " << r << " column " << c;
+                int sr = terminal_ring_index(s, r, c),
+                    wr = terminal_ring_index(owner, r - owner->top, c - owner->left);
+                ASSERT_EQ(terminal_cell_char(s, sr), terminal_cell_char(owner, wr))
+                    << "row " << r << " column " << c;
                 ASSERT_EQ(terminal_cell_attribute(s, sr), terminal_cell_attribute(owner, wr));
                 ASSERT_EQ(terminal_cell_colour(s, sr), terminal_cell_colour(owner, wr));
             }

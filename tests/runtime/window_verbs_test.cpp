@@ -85,7 +85,12 @@ TEST_F(WindowVerbsTest, ClipboardRoundTrips) {
     // Texts go to the clipboard in ANSI and come back in OEM.
     const struct {
         std::string oem, ansi;
-    } cases[] = {{"", ""}, {"Kunde 17", "Kunde 17"}, {"Gr\x94\xe1" "e \x84", "Gr\xf6\xdf" "e \xe4"}};
+    } cases[] = {{"", ""},
+                 {"Kunde 17", "Kunde 17"},
+                 {"Gr\x94\xe1"
+                  "e \x84",
+                  "Gr\xf6\xdf"
+                  "e \xe4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.oem);
         verb_copy_to_clipboard(text(c.oem));
@@ -119,7 +124,8 @@ TEST_F(WindowVerbsTest, PastingWithoutTextOrWithTheClipboardTakenLeavesTheCell) 
     DestroyWindow(other);
     EXPECT_EQ(text_of(cell), "kept");
     EXPECT_EQ(clipboard(), "first");
-    EXPECT_EQ(boxes_.shown, std::vector<std::string>(2, "Ostrel - Runtime error|The clipboard cannot be opened."));
+    EXPECT_EQ(boxes_.shown,
+              std::vector<std::string>(2, "Ostrel - Runtime error|The clipboard cannot be opened."));
 }
 
 TEST_F(WindowVerbsTest, FormWindowPlaceAndSizeInDialogUnits) {
@@ -131,10 +137,10 @@ TEST_F(WindowVerbsTest, FormWindowPlaceAndSizeInDialogUnits) {
         LONG read;   // the property read back
     };
     const Case cases[] = {
-        {2, 100, {30, 20, 180, 120}, 100},  // 100 units are 150 pixels across
-        {0, 50, {75, 20, 225, 120}, 50},    // moves, keeping the size
-        {1, 40, {75, 65, 225, 165}, 40},    // 40 units are 65 pixels down
-        {3, 30, {75, 65, 225, 114}, 30},    // 48.75 pixels round to 49
+        {2, 100, {30, 20, 180, 120}, 100}, // 100 units are 150 pixels across
+        {0, 50, {75, 20, 225, 120}, 50},   // moves, keeping the size
+        {1, 40, {75, 65, 225, 165}, 40},   // 40 units are 65 pixels down
+        {3, 30, {75, 65, 225, 114}, 30},   // 48.75 pixels round to 49
         {0, 0, {0, 65, 150, 114}, 0},
     };
     for (const Case& c : cases) {
@@ -231,9 +237,8 @@ TEST_F(WindowVerbsTest, MediaPlayerOperations) {
     EXPECT_EQ(text_of(result), "#1");
     EXPECT_EQ(text_of(playing), "#1");
     const std::vector<std::pair<WPARAM, LPARAM>> expected = {
-        {0, 101},  {'D', 103}, {':', 103}, {'\\', 103}, {0, 103}, {'s', 100}, {'o', 100},
-        {'n', 100}, {'g', 100}, {'.', 100}, {'m', 100},  {'p', 100}, {'3', 100}, {0, 100},
-        {0, 102}};
+        {0, 101},   {'D', 103}, {':', 103}, {'\\', 103}, {0, 103},   {'s', 100}, {'o', 100}, {'n', 100},
+        {'g', 100}, {'.', 100}, {'m', 100}, {'p', 100},  {'3', 100}, {0, 100},   {0, 102}};
     EXPECT_EQ(player_messages(), expected);
 }
 
@@ -277,8 +282,12 @@ TEST_F(WindowVerbsTest, OtherOperations) {
     EXPECT_EQ(text_of(cardGerman), CConvert().GermanToOem(KvkNotEnabledText(0, 0)));
 
     ValueCell* german = number(0);
-    verb_system_operation(number(51), text("Stra\xe1" "e"), german, number(0), number(0), number(0));
-    EXPECT_EQ(text_of(german), CConvert().GermanToOem("Stra\xe1" "e"));
+    verb_system_operation(number(51),
+                          text("Stra\xe1"
+                               "e"),
+                          german, number(0), number(0), number(0));
+    EXPECT_EQ(text_of(german), CConvert().GermanToOem("Stra\xe1"
+                                                      "e"));
 
     verb_system_operation(number(101), number(0), number(0), number(0), number(0), number(0));
     EXPECT_TRUE(IsIconic(host_.mainWindow));

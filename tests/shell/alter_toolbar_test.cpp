@@ -62,7 +62,8 @@ TEST_F(AlterToolBarTest, KeepsTwentyEntriesAndWritesThemBack) {
     bar.RemoveForm("ab");
     EXPECT_EQ(entries(bar.m_recentForms), (std::vector<std::string>{"ABC", "f1", "F3", "F2"}));
     bar.RemoveForm("AB");
-    EXPECT_EQ(entries(bar.m_recentForms), (std::vector<std::string>{"ABC", "f1", "F3", "F2"})) << "nothing of that name";
+    EXPECT_EQ(entries(bar.m_recentForms), (std::vector<std::string>{"ABC", "f1", "F3", "F2"}))
+        << "nothing of that name";
     bar.RemoveForm("abc");
     EXPECT_EQ(entries(bar.m_recentForms), (std::vector<std::string>{"f1", "F3", "F2"}));
     EXPECT_EQ(bar.GetCurrentForm(), "f1");
@@ -71,36 +72,47 @@ TEST_F(AlterToolBarTest, KeepsTwentyEntriesAndWritesThemBack) {
     CUtilities settings;
     std::string stored_items = settings.GetKeyValue("Alter Items", "", dir_ / "ostrel.des");
     EXPECT_EQ(stored_items.substr(0, 8), "V21;V20;");
-    EXPECT_EQ(stored_items.size(), std::string("V21;V20;V19;V18;V17;V16;V15;V14;V13;V12;V11;V10;").size() + 8 * 3);
+    EXPECT_EQ(stored_items.size(),
+              std::string("V21;V20;V19;V18;V17;V16;V15;V14;V13;V12;V11;V10;").size() + 8 * 3);
     EXPECT_EQ(settings.GetKeyValue("Graphed Forms", "", dir_ / "ostrel.des"), "f1;F3;F2;");
 }
 
 TEST_F(AlterToolBarTest, ANameIsNeverTakenForALongerOneThatBeginsWithIt) {
     struct Case {
         const char* name;
-        const char* stored;                 // "Alter Items" before the frame is made
+        const char* stored; // "Alter Items" before the frame is made
         std::function<void(CAlterToolBar&)> act;
-        std::vector<std::string> expected;  // the entries afterwards
-        const char* current;                // the text shown
+        std::vector<std::string> expected; // the entries afterwards
+        const char* current;               // the text shown
     };
     const Case cases[] = {
-        {"loading selects the first entry, not a longer one after it", "AB;ABC;", [](CAlterToolBar&) {},
-         {"AB", "ABC"}, "AB"},
+        {"loading selects the first entry, not a longer one after it",
+         "AB;ABC;",
+         [](CAlterToolBar&) {},
+         {"AB", "ABC"},
+         "AB"},
         // The box sorts what it loads; a name added goes on top.
-        {"adding a listed name selects it, not a longer one before it", "AB;X;",
+        {"adding a listed name selects it, not a longer one before it",
+         "AB;X;",
          [](CAlterToolBar& bar) {
              bar.AddRecentItem("ABC");
              bar.AddRecentItem("ab");
          },
-         {"ABC", "AB", "X"}, "AB"},
-        {"removing a name leaves a longer one before it", "AB;X;",
+         {"ABC", "AB", "X"},
+         "AB"},
+        {"removing a name leaves a longer one before it",
+         "AB;X;",
          [](CAlterToolBar& bar) {
              bar.AddRecentItem("ABC");
              bar.RemoveItem("AB");
          },
-         {"ABC", "X"}, "ABC"},
-        {"removing the last entry leaves nothing shown", "AB;", [](CAlterToolBar& bar) { bar.RemoveItem("ab"); },
-         {}, ""},
+         {"ABC", "X"},
+         "ABC"},
+        {"removing the last entry leaves nothing shown",
+         "AB;",
+         [](CAlterToolBar& bar) { bar.RemoveItem("ab"); },
+         {},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

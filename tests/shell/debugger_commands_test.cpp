@@ -1,5 +1,5 @@
-// The debugger's two commands of the development menus open their dialogs, the noun values on their own and the
-// debugger settings, and the server command opens the server window.
+// The debugger's two commands of the development menus open their dialogs, the noun values on their own and
+// the debugger settings, and the server command opens the server window.
 #include "platform/testing/driver.h"
 #include "runtime/debugger/debugger_dialog.h"
 #include "runtime/debugger/edit_noun_dialog.h"

@@ -1,6 +1,7 @@
 // The debugger's dialogs, headless, around real runs of the interpreter: the Debug dialog of each stop and
 // runtime error with what it shows, stopping and continuing, correcting a noun from the error, the noun-value
-// dialog on its own, the settings dialog and the watch it sets up, and the verb stack of a right double-click.
+// dialog on its own, the settings dialog and the watch it sets up, and the verb stack of a right
+// double-click.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -97,7 +98,9 @@ protected:
     }
     static HWND control(HWND dialog, int id) {
         HWND found = GetDlgItem(dialog, id);
-        if (!found) ADD_FAILURE() << "no control " << id << " in \"" << static_cast<LPCSTR>(AfxGetWindowText(dialog)) << "\"";
+        if (!found)
+            ADD_FAILURE() << "no control " << id << " in \"" << static_cast<LPCSTR>(AfxGetWindowText(dialog))
+                          << "\"";
         return found;
     }
     static void press(HWND dialog, int id) {
@@ -200,7 +203,8 @@ TEST_F(DebuggerTest, DebugDialogShowsWhatStoppedTheRun) {
             EXPECT_EQ(code, (c.error == 55708 ? RUN_STOPPED : RUN_UNRESOLVED) + 1000);
         }
         // The error text went to the log.
-        EXPECT_NE(read_file(dir / "ostrel.log").find(CMessageFile().GetText(c.error) + "\r\n"), std::string::npos);
+        EXPECT_NE(read_file(dir / "ostrel.log").find(CMessageFile().GetText(c.error) + "\r\n"),
+                  std::string::npos);
     }
 }
 

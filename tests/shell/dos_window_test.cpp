@@ -1,7 +1,7 @@
-// The terminal window under the main frame on the headless desktop: keys pressed as a user presses them become
-// the system's key codes in the queue, Ctrl+Break raises the interrupt counter and its pause waits for Enter,
-// the window sizes itself in whole cells and scrolls its view, and what it draws matches the screen engine's
-// cells and colours.
+// The terminal window under the main frame on the headless desktop: keys pressed as a user presses them
+// become the system's key codes in the queue, Ctrl+Break raises the interrupt counter and its pause waits for
+// Enter, the window sizes itself in whole cells and scrolls its view, and what it draws matches the screen
+// engine's cells and colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,11 +52,14 @@ protected:
 
     std::vector<int> QueuedKeys() {
         std::vector<int> keys;
-        for (int k; (k = TerminalPopKey()) >= 0;) keys.push_back(k);
+        for (int k; (k = TerminalPopKey()) >= 0;)
+            keys.push_back(k);
         return keys;
     }
 
-    void SetWindowSetting(const char* name, int value) { CUtilities().SetRegistryInt("START Window", name, value); }
+    void SetWindowSetting(const char* name, int value) {
+        CUtilities().SetRegistryInt("START Window", name, value);
+    }
 
     CMainFrame* frame_ = nullptr;
     BeepingBoxes beeping_;
@@ -119,8 +122,8 @@ TEST_F(DosWindowTest, KeysBecomeTheSystemsKeyCodes) {
     EXPECT_EQ(InterruptCounter, 0);
 }
 
-// Alt combinations arrive as system keys, which the window leaves to default processing: their codes are those
-// of the table, which other parts of the program compare against.
+// Alt combinations arrive as system keys, which the window leaves to default processing: their codes are
+// those of the table, which other parts of the program compare against.
 TEST(TerminalKeyTable, AltAndModifierOrder) {
     struct Case {
         const char* name;
@@ -134,7 +137,8 @@ TEST(TerminalKeyTable, AltAndModifierOrder) {
         {"Alt+F10", VK_F10, kTerminalAlt, 0x711F, false},
         {"Alt+F11", VK_F11, kTerminalAlt, 0x8B1F, false},
         {"Alt+F12", VK_F12, kTerminalAlt, 0x8C1F, false},
-        {"Alt before Ctrl and Shift on F5", VK_F5, kTerminalAlt | kTerminalCtrl | kTerminalShift, 0x6C1F, false},
+        {"Alt before Ctrl and Shift on F5", VK_F5, kTerminalAlt | kTerminalCtrl | kTerminalShift, 0x6C1F,
+         false},
         {"Ctrl before Shift on F2", VK_F2, kTerminalCtrl | kTerminalShift, 0x461F, false},
         {"F10", VK_F10, 0, 0x441F, false},
         {"Shift+F10", VK_F10, kTerminalShift, 0x5D1F, false},
@@ -199,7 +203,8 @@ TEST_F(DosWindowTest, TypedAheadKeysAndAFullQueue) {
     EXPECT_EQ(window->KeyCount(), 2);
     QueuedKeys();
 
-    for (int i = 0; i < kTerminalKeyQueueLimit; i++) window->QueueKey('0' + i % 10, 1, 0);
+    for (int i = 0; i < kTerminalKeyQueueLimit; i++)
+        window->QueueKey('0' + i % 10, 1, 0);
     EXPECT_TRUE(beeping_.beeps.empty());
     window->QueueKey('x', 2, 0);
     EXPECT_EQ(beeping_.beeps.size(), 2u);
@@ -392,8 +397,10 @@ TEST_F(DosWindowTest, DrawsTheScreensCellsInTheirColoursAndWindows) {
     CDOSWindow* window = OpenTerminal();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->PaintColour(), TerminalPalette[7]);
-    std::string text = "Plain text on the start colours\r\n\x1b[31;44mred on blue\x1b[32;40m green on black\r\n";
-    for (int i = 0; i < 70; i++) text += "line " + std::to_string(i) + "\r\n";
+    std::string text =
+        "Plain text on the start colours\r\n\x1b[31;44mred on blue\x1b[32;40m green on black\r\n";
+    for (int i = 0; i < 70; i++)
+        text += "line " + std::to_string(i) + "\r\n";
     // Written near the top while the scrolled rows are not shown yet, then more rows scroll.
     text += "\x1b[4;1H\x1b[33;41mwritten near the top\x1b[40;1H\x1b[32;40mlast\r\n\r\n";
     TerminalWrite(static_cast<int>(text.size()), reinterpret_cast<const BYTE*>(text.data()));

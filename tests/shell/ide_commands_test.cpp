@@ -100,8 +100,9 @@ TEST_F(IdeCommandsTest, EveryCommandWithoutItsDialogInThisVersionSaysSoOnce) {
     }
 }
 
-// Beside the model tests: every command the development menus and the toolbars send has its row in the command
-// table and reaches the application's handler; only the bars' own commands and help on help are the frame's.
+// Beside the model tests: every command the development menus and the toolbars send has its row in the
+// command table and reaches the application's handler; only the bars' own commands and help on help are the
+// frame's.
 TEST_F(IdeCommandsTest, EveryCommandOfTheMenusAndToolbarsHasItsRowAndItsHandler) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
@@ -365,8 +366,8 @@ TEST_F(IdeCommandsTest, AboutShowsTheLongVersionText) {
     EXPECT_EQ(ui_idle_steps_left(), 0u);
 }
 
-// F1 in a running form (through the form's help request) and the frame's help command, as the program has them:
-// the form runs modally through the forms' runner and the shell's help hook.
+// F1 in a running form (through the form's help request) and the frame's help command, as the program has
+// them: the form runs modally through the forms' runner and the shell's help hook.
 TEST_F(IdeCommandsTest, ApplicationHelpTakesAPendingContextOnceElseTheRunningFormsHelpId) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);

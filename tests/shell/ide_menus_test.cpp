@@ -10,8 +10,8 @@
 #include "platform/base/codepage.h"
 #include "platform/testing/driver.h"
 #include "shell/app/app_pump.h"
-#include "shell/app/startup.h"
 #include "shell/app/splash_dlg.h"
+#include "shell/app/startup.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -90,10 +90,12 @@ TEST_F(IdeMenusTest, StatusTextAndTitleAreShownInAnsiAndTheClipboardIsTheFrames)
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
     // "Größe 5½" in the OEM code page of the vocab.
-    const std::string oem = "Gr\x94\xE1" "e 5\xAB";
+    const std::string oem = "Gr\x94\xE1"
+                            "e 5\xAB";
     app_.SetStatusText(oem);
     EXPECT_EQ(std::string(frame->m_wndStatusBar.GetPaneText(0)), oem_to_ansi(oem));
-    EXPECT_EQ(std::string(frame->m_wndStatusBar.GetPaneText(0)), "Gr\xF6\xDF" "e 5\xBD");
+    EXPECT_EQ(std::string(frame->m_wndStatusBar.GetPaneText(0)), "Gr\xF6\xDF"
+                                                                 "e 5\xBD");
     EXPECT_EQ(app_.GetStatusText(), oem);
     // Writing pumps, so the text is painted even while a verb runs.
     EXPECT_FALSE(app_.counts.empty());

@@ -1,6 +1,6 @@
-// The debugger in the real k5, driven by the script runner: a verb named in "OSTRUN" meets a runtime error or a
-// break, and the Debug dialog decides. Stop ends the program with the error's number; Continue goes on with the
-// next statement; a noun corrected through "Edit noun value" is what the retried statement computes with.
+// The debugger in the real k5, driven by the script runner: a verb named in "OSTRUN" meets a runtime error or
+// a break, and the Debug dialog decides. Stop ends the program with the error's number; Continue goes on with
+// the next statement; a noun corrected through "Edit noun value" is what the retried statement computes with.
 #include <gtest/gtest.h>
 
 #include <filesystem>

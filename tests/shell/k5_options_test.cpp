@@ -1,6 +1,6 @@
 // The options sheet in the real k5: each page opened from the development menu's options command, one change
-// made as a user would, the page's OK, and the sheet closed; afterwards the registry and the settings file hold
-// exactly the page's writes.
+// made as a user would, the page's OK, and the sheet closed; afterwards the registry and the settings file
+// hold exactly the page's writes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,13 +13,14 @@ namespace {
 struct PageRun {
     const char* name;
     int tab;
-    std::string steps;                // script lines acting on the page
-    std::string expected;             // a line the registry or the settings file must then hold
-    const char* file;                 // "user.reg", "machine.reg" or "ostrel.des"
+    std::string steps;    // script lines acting on the page
+    std::string expected; // a line the registry or the settings file must then hold
+    const char* file;     // "user.reg", "machine.reg" or "ostrel.des"
 };
 
 // Where each tab's label lies in the tab control (client pixels).
-const char* const kTabPoints[8] = {"26,10", "79,10", "123,10", "187,10", "246,10", "281,10", "345,10", "417,10"};
+const char* const kTabPoints[8] = {"26,10",  "79,10",  "123,10", "187,10",
+                                   "246,10", "281,10", "345,10", "417,10"};
 
 std::string open_page(int tab) {
     std::string s = "menu id=32792\nexpect-window text=\"Options\"\n";
@@ -33,8 +34,8 @@ TEST(K5Options, EveryPageOpensFromTheOptionsCommandAndWritesItsChange) {
     const PageRun pages[] = {
         {"console", 0, "click id=713\nkey End Backspace Backspace Backspace\ntype \"150\"\n",
          "\"Keyboard Delay\"=dword:00000096", "machine.reg"},
-        {"servers", 1, "click id=724\nkey End Backspace Backspace\ntype \"2121\"\n", "\"Command Port\"=dword:00000849",
-         "machine.reg"},
+        {"servers", 1, "click id=724\nkey End Backspace Backspace\ntype \"2121\"\n",
+         "\"Command Port\"=dword:00000849", "machine.reg"},
         {"editor", 2, "click id=380\n", "\"Lower To Upper Case\"=dword:00000001", "user.reg"},
         {"graphical editor", 3, "click id=273\nkey End Backspace Backspace\ntype \"30\"\n",
          "\"Bottom Margin\"=dword:0000001e", "user.reg"},
@@ -49,8 +50,9 @@ TEST(K5Options, EveryPageOpensFromTheOptionsCommandAndWritesItsChange) {
     work.write("ostrel.des", "");
     // Station 5: the server page's host fields have nothing to warn about.
     work.mkdir("registry");
-    work.write("registry/user.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
-                                    "\"Process ID\"=dword:00000005\r\n\r\n");
+    work.write("registry/user.reg",
+               "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
+               "\"Process ID\"=dword:00000005\r\n\r\n");
     // The splash window goes after its four seconds.
     std::string script = "advance 4000\n";
     for (const PageRun& p : pages) {
@@ -67,7 +69,8 @@ TEST(K5Options, EveryPageOpensFromTheOptionsCommandAndWritesItsChange) {
         SCOPED_TRACE(p.name);
         EXPECT_TRUE(std::filesystem::exists(work / ("page_" + std::to_string(p.tab) + ".png")));
         if (!*p.file) continue;
-        const std::string path = std::string(p.file) == "ostrel.des" ? work / p.file : work / ("registry/" + std::string(p.file));
+        const std::string path =
+            std::string(p.file) == "ostrel.des" ? work / p.file : work / ("registry/" + std::string(p.file));
         EXPECT_NE(read_file(path).find(p.expected), std::string::npos) << read_file(path);
     }
 }

@@ -1,5 +1,5 @@
-// The real k5 as the tests start it: the layout ./run makes in a working folder of the test's own, and a run on the
-// headless display driven by a script, with its standard error kept.
+// The real k5 as the tests start it: the layout ./run makes in a working folder of the test's own, and a run
+// on the headless display driven by a script, with its standard error kept.
 #pragma once
 
 #include <fcntl.h>
@@ -30,7 +30,8 @@ inline std::string prepare_program(const TempDir& work) {
     std::filesystem::create_hard_link(k5_path(), exe, ec);
     if (ec) std::filesystem::copy_file(k5_path(), exe);
     for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
-        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name, work / ("bin/" + std::string(name)));
+        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name,
+                                   work / ("bin/" + std::string(name)));
     std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", work / "OLVOCAB.VDF");
     return exe;
 }

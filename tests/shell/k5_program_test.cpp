@@ -1,6 +1,6 @@
 // The real k5 program, started headless in a working folder of its own and driven by a script: it opens the
-// development environment with its title, toolbars and status bar, takes a picture of it and ends with status 0;
-// and, with a verb or form named in "OSTRUN", it runs that item at start and ends.
+// development environment with its title, toolbars and status bar, takes a picture of it and ends with status
+// 0; and, with a verb or form named in "OSTRUN", it runs that item at start and ends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,8 +25,12 @@ TEST(K5Program, OpensTheDevelopmentEnvironmentHeadless) {
                          "expect-window id=469 text=\"Alter\" in=\"Ostrel 5\"\n"
                          "expect-window id=59393 in=\"Ostrel 5\"\n"
                          "expect-text id=59393 \"For Help, press F1\"\n"
-                         "dump " + (work / "tree.txt") + "\n"
-                         "screenshot " + (work / "ide.png") + "\n"
+                         "dump " +
+                         (work / "tree.txt") +
+                         "\n"
+                         "screenshot " +
+                         (work / "ide.png") +
+                         "\n"
                          "quit 0\n";
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 
@@ -45,7 +49,8 @@ TEST(K5Program, OpensTheDevelopmentEnvironmentHeadless) {
 
 namespace {
 
-// A working folder with the program, a vocab imported from vocab text and a settings file that names a verb to run.
+// A working folder with the program, a vocab imported from vocab text and a settings file that names a verb
+// to run.
 class K5RunModeTest : public VocabTextTest {
 protected:
     void PrepareRun(const std::string& vocabText, const TempDir& work, const std::string& settings) {
@@ -107,22 +112,28 @@ std::vector<std::string> screen_rows(const std::string& text) {
 // A verb that writes, asks for a name and reads a key runs in the terminal window; the script answers as a
 // user would, once the terminal asks, and the screen reads as it should at each question.
 TEST_F(K5RunModeTest, AVerbWritesAsksAndReadsInTheTerminalWindow) {
-    const std::string text = VerbBlock(
-        "GREET", Line({"DISPLAY", "\"What is your name?"}) + Line({"INPUT TEXT", "NAME"}) +
-                     Line({"COPY", "3", "CURSOR ROW"}) + Line({"COPY", "1", "CURSOR COLUMN"}) +
-                     Line({"POSITION CURSOR"}) + Line({"DISPLAY", "\"Hello, "}) + Line({"DISPLAY", "NAME"}) +
-                     Line({"WAIT FOR KEY", "KEY"}));
+    const std::string text =
+        VerbBlock("GREET", Line({"DISPLAY", "\"What is your name?"}) + Line({"INPUT TEXT", "NAME"}) +
+                               Line({"COPY", "3", "CURSOR ROW"}) + Line({"COPY", "1", "CURSOR COLUMN"}) +
+                               Line({"POSITION CURSOR"}) + Line({"DISPLAY", "\"Hello, "}) +
+                               Line({"DISPLAY", "NAME"}) + Line({"WAIT FOR KEY", "KEY"}));
     TempDir work;
     // "OSTRUN K4" runs the verb as a console program, in the terminal window.
     ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN K4 = GREET\r\nWRITE NOUNS = YES\r\n"));
     std::string errors;
     const std::string script = "wait-input\n"
-                               "terminal-text " + (work / "asked.txt") + "\n"
+                               "terminal-text " +
+                               (work / "asked.txt") +
+                               "\n"
                                "type \"Ann\"\n"
                                "key Enter\n"
                                "wait-input\n"
-                               "terminal-text " + (work / "answered.txt") + "\n"
-                               "screenshot " + (work / "terminal.png") + "\n"
+                               "terminal-text " +
+                               (work / "answered.txt") +
+                               "\n"
+                               "screenshot " +
+                               (work / "terminal.png") +
+                               "\n"
                                "key Enter\n";
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 
@@ -133,14 +144,15 @@ TEST_F(K5RunModeTest, AVerbWritesAsksAndReadsInTheTerminalWindow) {
     ASSERT_EQ(answered.size(), 25u);
     EXPECT_EQ(answered[0], "What is your name?Ann");
     EXPECT_EQ(answered[2], "Hello, Ann");
-    for (size_t r = 3; r < answered.size(); r++) EXPECT_EQ(answered[r], "") << "row " << r;
+    for (size_t r = 3; r < answered.size(); r++)
+        EXPECT_EQ(answered[r], "") << "row " << r;
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("NAME"), "Ann");
 }
 
-// A form imported from vocab text and named in "OSTRUN": the real k5 runs it as a modal dialog; typing into its
-// masked field is filtered, leaving the field formats it, and its button's event verb stores a noun and closes
-// the form, whose termination verb runs before the program ends.
+// A form imported from vocab text and named in "OSTRUN": the real k5 runs it as a modal dialog; typing into
+// its masked field is filtered, leaving the field formats it, and its button's event verb stores a noun and
+// closes the form, whose termination verb runs before the program ends.
 TEST_F(K5RunModeTest, AFormImportedFromTextRunsWithTypedInput) {
     const std::string text =
         "form=ENTRY\r\nnumber of objects=0\r\nWidth=200\r\nHeight=80\r\nText=Entry\r\n\r\n"
@@ -150,8 +162,10 @@ TEST_F(K5RunModeTest, AFormImportedFromTextRunsWithTypedInput) {
         "element=Pushbutton\r\nelement name=DONE\r\nparent form=ENTRY\r\nHorizontal position=10\r\n"
         "Vertical position=40\r\nWidth=50\r\nHeight=14\r\nText=Done\r\nTab stop=2\r\n\r\n"
         "eventverb=Button clicked\r\nparent form=ENTRY\r\nparent element=DONE\r\n" +
-        Line({"COPY", "\"clicked", "STATE"}) + "CLOSE FORM\r\n\r\n"
-        "eventverb=Termination\r\nparent form=ENTRY\r\n" + Line({"COPY", "\"closed", "CLOSING"}) + "\r\n";
+        Line({"COPY", "\"clicked", "STATE"}) +
+        "CLOSE FORM\r\n\r\n"
+        "eventverb=Termination\r\nparent form=ENTRY\r\n" +
+        Line({"COPY", "\"closed", "CLOSING"}) + "\r\n";
     TempDir work;
     ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN = ENTRY\r\nWRITE NOUNS = YES\r\n"));
     std::string errors;
@@ -160,7 +174,9 @@ TEST_F(K5RunModeTest, AFormImportedFromTextRunsWithTypedInput) {
                                "expect-text id=4096 \"12.34\" in=\"Entry\"\n"
                                "key Tab\n"
                                "expect-text id=4096 \"     12.34\" in=\"Entry\"\n"
-                               "screenshot " + (work / "form.png") + "\n"
+                               "screenshot " +
+                               (work / "form.png") +
+                               "\n"
                                "click id=4097 in=\"Entry\"\n";
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
@@ -172,11 +188,12 @@ TEST_F(K5RunModeTest, AFormImportedFromTextRunsWithTypedInput) {
 // field ended with Tab, the number shown formatted; the keys come through the window's key translation.
 TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
     const std::string text = VerbBlock(
-        "STARTUP", Line({"DISPLAY", "\"Name: "}) + Line({"INPUT FIELD", "10", "NAME", "KEY"}) +
-                       Line({"DISPLAY", "\"\x1b[2;1HAge: "}) + Line({"INPUT NUMBER FIELD", "3", "AGE", "KEY"}) +
-                       Line({"DISPLAY", "\"\x1b[3;1HHello, "}) + Line({"DISPLAY", "NAME"}) +
-                       Line({"DISPLAY FORMATTED", "AGE", "5.1"}) + Line({"DISPLAY", "\"\x1b[4;1HPress a key"}) +
-                       Line({"WAIT FOR KEY", "KEY"}) + Line({"COPY", "KEY", "LAST"}));
+        "STARTUP",
+        Line({"DISPLAY", "\"Name: "}) + Line({"INPUT FIELD", "10", "NAME", "KEY"}) +
+            Line({"DISPLAY", "\"\x1b[2;1HAge: "}) + Line({"INPUT NUMBER FIELD", "3", "AGE", "KEY"}) +
+            Line({"DISPLAY", "\"\x1b[3;1HHello, "}) + Line({"DISPLAY", "NAME"}) +
+            Line({"DISPLAY FORMATTED", "AGE", "5.1"}) + Line({"DISPLAY", "\"\x1b[4;1HPress a key"}) +
+            Line({"WAIT FOR KEY", "KEY"}) + Line({"COPY", "KEY", "LAST"}));
     TempDir work;
     ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN K4 = STARTUP\r\nWRITE NOUNS = YES\r\n"));
     const std::string screen = work / "screen.txt";
@@ -188,7 +205,9 @@ TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
                                "type \"42\"\n"
                                "key Tab\n"
                                "wait-input\n"
-                               "terminal-text " + screen + "\n"
+                               "terminal-text " +
+                               screen +
+                               "\n"
                                "type \"x\"\n";
     std::string errors;
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
@@ -199,7 +218,8 @@ TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
     EXPECT_EQ(rows[1], "Age:  42");
     EXPECT_EQ(rows[2], "Hello, Ann 42.0");
     EXPECT_EQ(rows[3], "Press a key");
-    for (size_t r = 4; r < rows.size(); r++) EXPECT_EQ(rows[r], "") << "row " << r;
+    for (size_t r = 4; r < rows.size(); r++)
+        EXPECT_EQ(rows[r], "") << "row " << r;
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("NAME"), "Ann");
     EXPECT_EQ(Noun("AGE"), "42");
@@ -207,7 +227,8 @@ TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
 }
 
 TEST_F(K5RunModeTest, AMenuFormInOstrunLivesThroughItsMenuBarUntilItsEndingEntry) {
-    const std::string text = read_file(std::string(OSTREL_SOURCE_DIR) + "/tests/tools/fixtures/menu_form.txt");
+    const std::string text =
+        read_file(std::string(OSTREL_SOURCE_DIR) + "/tests/tools/fixtures/menu_form.txt");
     TempDir work;
     ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN = MAINMENU\r\nWRITE NOUNS = YES\r\n"));
     std::string errors;
@@ -223,9 +244,9 @@ TEST_F(K5RunModeTest, AMenuFormInOstrunLivesThroughItsMenuBarUntilItsEndingEntry
     EXPECT_EQ(Noun("STATE"), "opened");
 }
 
-// In the development environment, the START window keeps an unknown name after its warning, takes a name for a
-// new file on the line after the file word, runs a verb typed into it in the terminal window, then comes back
-// with the name kept and the next line taking the typing.
+// In the development environment, the START window keeps an unknown name after its warning, takes a name for
+// a new file on the line after the file word, runs a verb typed into it in the terminal window, then comes
+// back with the name kept and the next line taking the typing.
 TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
     const std::string text =
         VerbBlock("GREET", Line({"DISPLAY", "\"Hello from START"}) + Line({"WAIT FOR KEY", "KEY"}) +
@@ -237,29 +258,45 @@ TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
     // The splash window goes after its four seconds; then the Go to START command opens the window.
     auto line = [](int n) { return "id=" + std::to_string(START_LINE_INPUTS[n - 1]); };
     const std::string script = "advance 4000\n"
-                               "menu id=" + std::to_string(ID_GO_TO_START) + "\n"
-                               "expect-window " + line(1) + "\n"
+                               "menu id=" +
+                               std::to_string(ID_GO_TO_START) +
+                               "\n"
+                               "expect-window " +
+                               line(1) +
+                               "\n"
                                "type \"NOSUCH\"\n"
                                "key Enter\n"
                                "answer OK\n" // the name is unknown
-                               "expect-text " + line(1) + " \"NOSUCH\"\n"
+                               "expect-text " +
+                               line(1) +
+                               " \"NOSUCH\"\n"
                                "type \"NEWF\"\n"
                                "key Enter\n"
                                "type \"NEWONE\"\n"
                                "key Enter\n"
                                "answer OK\n" // the editor is not part of this version
-                               "expect-text " + line(2) + " \"NEWONE\"\n"
+                               "expect-text " +
+                               line(2) +
+                               " \"NEWONE\"\n"
                                "type \"GREET\"\n"
                                "key Enter\n"
                                "wait-input\n"
-                               "terminal-text " + screen + "\n"
+                               "terminal-text " +
+                               screen +
+                               "\n"
                                "key Enter\n"
-                               "expect-text " + line(3) + " \"GREET\"\n"
+                               "expect-text " +
+                               line(3) +
+                               " \"GREET\"\n"
                                "type \"LSTV\"\n"
                                "key Enter\n"
                                "answer OK\n" // the vocab list is not part of this version
-                               "expect-text " + line(4) + " \"LIST VERBS\"\n"
-                               "expect-window " + line(5) + "\n"
+                               "expect-text " +
+                               line(4) +
+                               " \"LIST VERBS\"\n"
+                               "expect-window " +
+                               line(5) +
+                               "\n"
                                "quit 0\n";
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
     const std::vector<std::string> rows = screen_rows(read_file(screen));

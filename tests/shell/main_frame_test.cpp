@@ -1,5 +1,5 @@
-// The main frame on the headless desktop: its bars and title, its placement kept in the registry, the guards of
-// the system menu's Close, F1, the shutdown's order, and a close that comes while a verb runs.
+// The main frame on the headless desktop: its bars and title, its placement kept in the registry, the guards
+// of the system menu's Close, F1, the shutdown's order, and a close that comes while a verb runs.
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,7 +46,8 @@ TEST_F(MainFrameTest, ShowsTheTitleBothToolbarsAndTheStatusBar) {
     }
     EXPECT_TRUE(frame->m_wndToolBar.GetBarStyle() & CBRS_TOOLTIPS);
 
-    const UINT alter_buttons[] = {32784, 32796, 32790, 470, 32827, 0, 32793, 491, 32828, 0, 32794, 0, 32779, 0};
+    const UINT alter_buttons[] = {32784, 32796, 32790, 470,   32827, 0,     32793,
+                                  491,   32828, 0,     32794, 0,     32779, 0};
     CAlterToolBar& alter = frame->m_wndAlterBar;
     EXPECT_EQ(alter.GetDlgCtrlID(), 469);
     EXPECT_EQ(window_text(alter.m_hWnd), "Alter");
@@ -89,10 +90,10 @@ TEST(WindowPlacementText, ReadsTenNumbersAndRefusesTheRest) {
         {"2,3,-1,-1,-8,-8,10,20,610,420", true},
         {"0,1,0,0,0,0,0,0,0,0", true},
         {"", false},
-        {"0,1,-1,-1,-1,-1,10,20,610", false},          // nine numbers
-        {"0,1,-1,-1,-1,-1,10,20,610,", false},         // the tenth missing
-        {"0,1,-1,-1,-1,-1,10,x,610,420", false},       // not a number
-        {"-1,1,-1,-1,-1,-1,10,20,610,420", false},     // flags are unsigned
+        {"0,1,-1,-1,-1,-1,10,20,610", false},             // nine numbers
+        {"0,1,-1,-1,-1,-1,10,20,610,", false},            // the tenth missing
+        {"0,1,-1,-1,-1,-1,10,x,610,420", false},          // not a number
+        {"-1,1,-1,-1,-1,-1,10,20,610,420", false},        // flags are unsigned
         {"0,1,-1,-1,-1,-1,10,20,99999999999,420", false}, // beyond 32 bits
         {"0;1;-1;-1;-1;-1;10;20;610;420", false},
     };
@@ -114,10 +115,10 @@ TEST(WindowPlacementText, ReadsTenNumbersAndRefusesTheRest) {
 TEST_F(MainFrameTest, PlacementRoundTripsThroughTheRegistry) {
     struct Case {
         const char* name;
-        int show;            // how the window is when it closes
-        const char* stored;  // what closing stores
-        bool opens_zoomed;   // how the next start shows it
-        bool normal_kept;    // the next start's normal rectangle is the stored one
+        int show;           // how the window is when it closes
+        const char* stored; // what closing stores
+        bool opens_zoomed;  // how the next start shows it
+        bool normal_kept;   // the next start's normal rectangle is the stored one
     };
     const Case cases[] = {
         {"normal", SW_SHOWNORMAL, "0,1,-1,-1,-1,-1,10,20,610,420", false, true},
@@ -159,10 +160,10 @@ TEST_F(MainFrameTest, AnUnreadablePlacementOpensMaximised) {
 TEST_F(MainFrameTest, SystemMenuCloseIsGuarded) {
     struct Case {
         const char* name;
-        int disabled;        // "Flag Disable Sys Menu Exit"
-        BYTE editor_active;  // the text-mode editor runs
-        bool by_keys;        // Alt+F4 instead of the system command
-        const char* box;     // the warning shown, or null when the frame closes
+        int disabled;       // "Flag Disable Sys Menu Exit"
+        BYTE editor_active; // the text-mode editor runs
+        bool by_keys;       // Alt+F4 instead of the system command
+        const char* box;    // the warning shown, or null when the frame closes
     };
     const std::string disabled_text = CMessageFile().LoadText(51014);
     const std::string editor_text = CMessageFile().LoadText(51015);
@@ -316,8 +317,8 @@ TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
 
         std::vector<std::string> expected;
         if (c.box) expected.push_back("box " + closing + " (messages open) (logged)");
-        expected.insert(expected.end(), {"list deleted", "graphical editor cancelled", "graphical editor deleted",
-                                         "form editor deleted"});
+        expected.insert(expected.end(), {"list deleted", "graphical editor cancelled",
+                                         "graphical editor deleted", "form editor deleted"});
         EXPECT_EQ(log, expected);
         EXPECT_NE(read_file(log_path()).find(closing), std::string::npos);
         EXPECT_FALSE(CMessageFile::IsOpen());
@@ -343,8 +344,8 @@ TEST_F(MainFrameTest, ACloseWhileAVerbRunsIsRefusedUntilTheRunEnds) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
     HWND hwnd = frame->m_hWnd;
-    // The system menu's Close and a plain close message both arrive while the verb runs; the user, told to end
-    // the run first, presses Ctrl+Break twice.
+    // The system menu's Close and a plain close message both arrive while the verb runs; the user, told to
+    // end the run first, presses Ctrl+Break twice.
     frame->PostMessage(WM_SYSCOMMAND, SC_CLOSE_COMMAND);
     frame->PostMessage(WM_CLOSE);
     int refused = 0;

@@ -1,7 +1,7 @@
 // What the options sheet's tests stand on: the shell's fixture with a main frame (for the status line), the
-// settings file in the test's folder, and a way to run the sheet modally with scripted steps. Writes are seen as
-// changes between two snapshots of both registry hives and the settings file; a file that was rewritten at all
-// gets a new inode, so "nothing written" is seen even when a value was written back unchanged.
+// settings file in the test's folder, and a way to run the sheet modally with scripted steps. Writes are seen
+// as changes between two snapshots of both registry hives and the settings file; a file that was rewritten at
+// all gets a new inode, so "nothing written" is seen even when a value was written back unchanged.
 #pragma once
 
 #include <sys/stat.h>
@@ -63,7 +63,6 @@ inline void click_page_item(COptionsDlg& sheet, int id) {
     DialogDesktop::queue_click(item);
 }
 
-
 class OptionsTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -80,7 +79,8 @@ protected:
         app_.m_strSettingsPath = settings_path().c_str();
         message_file_install_seam();
         // The terminal palette and start colours as a fresh start reads them.
-        const COLORREF palette[START_WINDOW_COLOURS] = {0, 255, 65280, 65535, 16711680, 16711935, 16776960, 16777215};
+        const COLORREF palette[START_WINDOW_COLOURS] = {0,        255,      65280,    65535,
+                                                        16711680, 16711935, 16776960, 16777215};
         std::copy(std::begin(palette), std::end(palette), app_.m_startColours);
         app_.m_nStartForeground = 0, app_.m_nStartBackground = 7;
         app_.m_nStartHighForeground = 7, app_.m_nStartHighBackground = 1;
@@ -132,7 +132,8 @@ protected:
         return snap;
     }
 
-    // The changes from `before` to now, sorted: "NAME=VALUE" for a new or changed value, "-NAME" for one gone.
+    // The changes from `before` to now, sorted: "NAME=VALUE" for a new or changed value, "-NAME" for one
+    // gone.
     std::vector<std::string> Changes(const SettingsSnapshot& before) const {
         const SettingsSnapshot after = Snapshot();
         std::vector<std::string> out;
@@ -147,12 +148,13 @@ protected:
     // True when none of the three files was rewritten since `before`.
     bool NothingRewritten(const SettingsSnapshot& before) const { return Snapshot().inodes == before.inodes; }
 
-    // Runs the sheet: `steps` run one after another while its modal loop waits (each may queue input, which the
-    // loop takes before the next step runs); the sheet is then closed by its close box, unless the last step
-    // closes it. Returns the sheet's result.
+    // Runs the sheet: `steps` run one after another while its modal loop waits (each may queue input, which
+    // the loop takes before the next step runs); the sheet is then closed by its close box, unless the last
+    // step closes it. Returns the sheet's result.
     INT_PTR RunSheet(std::vector<std::function<void(COptionsDlg&)>> steps, bool lastStepCloses = false) {
         COptionsDlg sheet(frame_);
-        for (auto& step : steps) desk_.script([&sheet, step] { step(sheet); });
+        for (auto& step : steps)
+            desk_.script([&sheet, step] { step(sheet); });
         if (!lastStepCloses) desk_.script([&sheet] { sheet.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
         const INT_PTR result = sheet.DoModal();
         EXPECT_FALSE(desk_.steps_left());
@@ -170,8 +172,9 @@ protected:
         return {ChooseTab(tab)};
     }
     // Steps joined.
-    static std::vector<std::function<void(COptionsDlg&)>> Then(std::vector<std::function<void(COptionsDlg&)>> first,
-                                                                const std::vector<std::function<void(COptionsDlg&)>>& more) {
+    static std::vector<std::function<void(COptionsDlg&)>>
+    Then(std::vector<std::function<void(COptionsDlg&)>> first,
+         const std::vector<std::function<void(COptionsDlg&)>>& more) {
         first.insert(first.end(), more.begin(), more.end());
         return first;
     }

@@ -1,4 +1,5 @@
-// The options sheet: its tabs, where it lays a page, the page following the sheet, and what closing it writes.
+// The options sheet: its tabs, where it lays a page, the page following the sheet, and what closing it
+// writes.
 #include "tests/shell/options_fixture.h"
 
 #include "platform/devices/help.h"
@@ -24,32 +25,32 @@ using OptionsSheetTest = OptionsTest;
 
 TEST_F(OptionsSheetTest, OpensWithEightTabsTheSecondHighlightedAndNoPage) {
     RunSheet({[&](COptionsDlg& sheet) {
-        char caption[64] = {};
-        sheet.GetWindowText(caption, sizeof caption);
-        EXPECT_STREQ(caption, "Options");
-        const char* labels[] = {"Console", "Servers", "Editor", "Graphical Editor", "Files", "Print",
-                                "Terminal Window", "General"};
-        ASSERT_EQ(sheet.m_tab.GetItemCount(), 8);
-        for (int i = 0; i < 8; ++i) {
-            SCOPED_TRACE(i);
-            char text[64] = {};
-            TCITEM item{};
-            item.mask = TCIF_TEXT | TCIF_IMAGE;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            sheet.m_tab.GetItem(i, &item);
-            EXPECT_STREQ(text, labels[i]);
-            EXPECT_EQ(item.iImage, -1);
-        }
-        EXPECT_EQ(sheet.m_tab.GetCurSel(), 1);
-        EXPECT_EQ(sheet.m_pPage, nullptr);
-        // Clicking the highlighted tab makes no page either.
-        click_tab(sheet, 1);
-    },
-             [&](COptionsDlg& sheet) {
-                 EXPECT_EQ(sheet.m_pPage, nullptr);
-                 EXPECT_EQ(sheet.m_bPageShown, 0);
-             }});
+                  char caption[64] = {};
+                  sheet.GetWindowText(caption, sizeof caption);
+                  EXPECT_STREQ(caption, "Options");
+                  const char* labels[] = {"Console", "Servers", "Editor",          "Graphical Editor",
+                                          "Files",   "Print",   "Terminal Window", "General"};
+                  ASSERT_EQ(sheet.m_tab.GetItemCount(), 8);
+                  for (int i = 0; i < 8; ++i) {
+                      SCOPED_TRACE(i);
+                      char text[64] = {};
+                      TCITEM item{};
+                      item.mask = TCIF_TEXT | TCIF_IMAGE;
+                      item.pszText = text;
+                      item.cchTextMax = sizeof text;
+                      sheet.m_tab.GetItem(i, &item);
+                      EXPECT_STREQ(text, labels[i]);
+                      EXPECT_EQ(item.iImage, -1);
+                  }
+                  EXPECT_EQ(sheet.m_tab.GetCurSel(), 1);
+                  EXPECT_EQ(sheet.m_pPage, nullptr);
+                  // Clicking the highlighted tab makes no page either.
+                  click_tab(sheet, 1);
+              },
+              [&](COptionsDlg& sheet) {
+                  EXPECT_EQ(sheet.m_pPage, nullptr);
+                  EXPECT_EQ(sheet.m_bPageShown, 0);
+              }});
 }
 
 TEST_F(OptionsSheetTest, APageLiesOverTheTabBodyAndFollowsTheSheetWhenItMoves) {
@@ -59,19 +60,19 @@ TEST_F(OptionsSheetTest, APageLiesOverTheTabBodyAndFollowsTheSheetWhenItMoves) {
     for (int tab = 0; tab < 8; ++tab) {
         SCOPED_TRACE(tab);
         RunSheet(Then(OpenPage(tab), {[&](COptionsDlg& sheet) {
-                      ASSERT_NE(sheet.m_pPage, nullptr);
-                      EXPECT_EQ(sheet.m_pPage->TemplateId(), templates[tab]);
-                      EXPECT_EQ(sheet.m_bPageShown, 1);
-                      EXPECT_TRUE(sheet.m_pPage->IsWindowVisible());
-                      EXPECT_EQ(::GetWindow(sheet.m_pPage->m_hWnd, GW_OWNER), sheet.m_hWnd);
-                      const RECT tabRect = window_rect(sheet.m_tab.m_hWnd);
-                      const RECT page = window_rect(sheet.m_pPage->m_hWnd);
-                      EXPECT_EQ(page.left, tabRect.left + 2);
-                      EXPECT_EQ(page.top, tabRect.top + 22);
-                      EXPECT_EQ(page.right - page.left, tabRect.right - tabRect.left - 4);
-                      EXPECT_EQ(page.bottom - page.top, tabRect.bottom - tabRect.top - 24);
-                      EXPECT_TRUE(GetFocus() == sheet.m_hWnd || ::IsChild(sheet.m_hWnd, GetFocus()));
-                  }}));
+                          ASSERT_NE(sheet.m_pPage, nullptr);
+                          EXPECT_EQ(sheet.m_pPage->TemplateId(), templates[tab]);
+                          EXPECT_EQ(sheet.m_bPageShown, 1);
+                          EXPECT_TRUE(sheet.m_pPage->IsWindowVisible());
+                          EXPECT_EQ(::GetWindow(sheet.m_pPage->m_hWnd, GW_OWNER), sheet.m_hWnd);
+                          const RECT tabRect = window_rect(sheet.m_tab.m_hWnd);
+                          const RECT page = window_rect(sheet.m_pPage->m_hWnd);
+                          EXPECT_EQ(page.left, tabRect.left + 2);
+                          EXPECT_EQ(page.top, tabRect.top + 22);
+                          EXPECT_EQ(page.right - page.left, tabRect.right - tabRect.left - 4);
+                          EXPECT_EQ(page.bottom - page.top, tabRect.bottom - tabRect.top - 24);
+                          EXPECT_TRUE(GetFocus() == sheet.m_hWnd || ::IsChild(sheet.m_hWnd, GetFocus()));
+                      }}));
     }
     // Moved, the sheet takes its page along to its client origin + (4, 29), keeping the page's size.
     RunSheet({ChooseTab(4), [&](COptionsDlg& sheet) {
@@ -104,15 +105,15 @@ TEST_F(OptionsSheetTest, ClosingTheSheetOrSwitchingTabsWritesNothing) {
         SCOPED_TRACE(c.name);
         const SettingsSnapshot before = Snapshot();
         const INT_PTR result = RunSheet({ChooseTab(0),
-                  [](COptionsDlg& sheet) {
-                      type_into_page(sheet, IDC_CONSOLE_DELAY, "321");
-                      type_into_page(sheet, IDC_CONSOLE_START_VERB, "BEGIN");
-                  },
-                  [&](COptionsDlg& sheet) {
-                      sheet.SetFocus();
-                      c.close(sheet);
-                  }},
-                 c.closes);
+                                         [](COptionsDlg& sheet) {
+                                             type_into_page(sheet, IDC_CONSOLE_DELAY, "321");
+                                             type_into_page(sheet, IDC_CONSOLE_START_VERB, "BEGIN");
+                                         },
+                                         [&](COptionsDlg& sheet) {
+                                             sheet.SetFocus();
+                                             c.close(sheet);
+                                         }},
+                                        c.closes);
         EXPECT_EQ(result, c.result);
         EXPECT_TRUE(NothingRewritten(before));
     }
@@ -133,11 +134,12 @@ TEST_F(OptionsSheetTest, F1OverTheSheetOpensTheMenuHelpAtItsContext) {
     EXPECT_EQ(requests.front().context, OPTIONS_HELP_CONTEXT);
 }
 
-// Each page's layout: every control inside the page and left of the OK and Cancel buttons, no two controls over
-// each other unless one is a group box around the other; a screenshot of the sheet with each page is left
-// beside the test program (screenshots/options_<tab>.png).
+// Each page's layout: every control inside the page and left of the OK and Cancel buttons, no two controls
+// over each other unless one is a group box around the other; a screenshot of the sheet with each page is
+// left beside the test program (screenshots/options_<tab>.png).
 TEST_F(OptionsSheetTest, EveryPageFitsItsBodyAndIsPhotographed) {
-    const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+    const std::filesystem::path shots =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
     std::filesystem::create_directories(shots);
     for (int tab = 0; tab < 8; ++tab) {
         SCOPED_TRACE(tab);
@@ -180,12 +182,14 @@ TEST_F(OptionsSheetTest, EveryPageFitsItsBodyAndIsPhotographed) {
                                   const Item& outer = a.group ? a : b;
                                   const Item& inner = a.group ? b : a;
                                   const bool contained = outer.group && inner.r.left >= outer.r.left &&
-                                                         inner.r.right <= outer.r.right && inner.r.top >= outer.r.top &&
+                                                         inner.r.right <= outer.r.right &&
+                                                         inner.r.top >= outer.r.top &&
                                                          inner.r.bottom <= outer.r.bottom;
                                   EXPECT_TRUE(contained) << a.id << " and " << b.id << " overlap";
                               }
                           ::UpdateWindow(page);
-                          const std::string png = (shots / ("options_" + std::to_string(tab) + ".png")).string();
+                          const std::string png =
+                              (shots / ("options_" + std::to_string(tab) + ".png")).string();
                           EXPECT_TRUE(ui_screenshot(png.c_str(), sheet.m_hWnd));
                       }}));
     }
@@ -193,7 +197,10 @@ TEST_F(OptionsSheetTest, EveryPageFitsItsBodyAndIsPhotographed) {
 
 TEST_F(OptionsSheetTest, TheMainWindowIsActiveAgainAfterTheSheet) {
     RunSheet({ChooseTab(0), [](COptionsDlg& sheet) { click_page_item(sheet, IDOK); },
-              [](COptionsDlg& sheet) { sheet.SetFocus(); DialogDesktop::queue_key(VK_ESCAPE); }},
+              [](COptionsDlg& sheet) {
+                  sheet.SetFocus();
+                  DialogDesktop::queue_key(VK_ESCAPE);
+              }},
              true);
     desk_.pump();
     EXPECT_EQ(GetActiveWindow(), frame_->m_hWnd);

@@ -72,8 +72,8 @@ protected:
     ScopedBuiltinHandler step_{ROW_NOTE, builtin_handler<&run_step>};
 };
 
-// The program menu of the tests: two popups, items in position order, a separator, a grey item, a submenu with
-// a checked item, an ending entry, and a row that names a slot beyond the forty.
+// The program menu of the tests: two popups, items in position order, a separator, a grey item, a submenu
+// with a checked item, an ending entry, and a row that names a slot beyond the forty.
 std::vector<ProgramMenuRow> order_menu() {
     return {
         {"&File", 0, -1, PROGRAM_MENU_POPUP, 0, 1, 0, 0},
@@ -249,8 +249,8 @@ TEST_F(RunVerbTest, AnEndingEntryEndsTheProgramInRunMode) {
     EXPECT_FALSE(IsWindow(hwnd));
 }
 
-// The ending entry runs the menu form's termination verb, finding the form by the run's name as the settings gave
-// it (the window code page) in the vocab (OEM), as the run itself found it.
+// The ending entry runs the menu form's termination verb, finding the form by the run's name as the settings
+// gave it (the window code page) in the vocab (OEM), as the run itself found it.
 TEST_F(RunVerbTest, AnEndingEntryRunsTheMenuFormsTerminationVerb) {
     CMainFrame* frame = MakeDevelopmentFrame();
     ASSERT_NE(frame, nullptr);
@@ -283,8 +283,8 @@ TEST_F(RunVerbTest, ExitIsRefusedInsideARunAndTakenUnderAProgramMenuBar) {
     CMainFrame* frame = MakeDevelopmentFrame();
     ASSERT_NE(frame, nullptr);
     HWND hwnd = frame->m_hWnd;
-    // Inside the run the Exit command (served by the pump, as from a window of the program) is refused; the run
-    // then leaves a program menu bar up.
+    // Inside the run the Exit command (served by the pump, as from a window of the program) is refused; the
+    // run then leaves a program menu bar up.
     g_step = [&](const std::string&) {
         SendMessage(hwnd, WM_COMMAND, ID_APP_EXIT_COMMAND, 0);
         EXPECT_TRUE(IsWindow(hwnd));

@@ -45,8 +45,7 @@ struct ShownBoxes : MessageBoxService {
 };
 
 // `App` is the application object of the test: CK5App, or a class that watches some of its work.
-template <class App = CK5App>
-class ShellTestOf : public ::testing::Test {
+template <class App = CK5App> class ShellTestOf : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_settings_ = app_settings;

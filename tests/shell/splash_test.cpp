@@ -105,8 +105,10 @@ TEST_F(SplashTest, APictureThatCannotBeShownOrPaintedSaysSo) {
     };
     const Case cases[] = {
         {"no such file", "", {SPLASH_OPEN_ERROR_TEXT}, false},
-        {"not a bitmap", "BX not a bitmap at all, but long enough to be read as one if nothing checked it",
-         {"The BMP file does not have a valid header.  Cannot continue.", SPLASH_READ_ERROR_TEXT}, false},
+        {"not a bitmap",
+         "BX not a bitmap at all, but long enough to be read as one if nothing checked it",
+         {"The BMP file does not have a valid header.  Cannot continue.", SPLASH_READ_ERROR_TEXT},
+         false},
         // Every paint of a picture without a colour table says so.
         {"no colour table", bmp_file(40, 30, 24), {SPLASH_NO_PALETTE_TEXT, SPLASH_NO_PALETTE_TEXT}, true},
     };

@@ -1,6 +1,6 @@
-// The START window on a small vocab: a verb typed and confirmed runs, unknown names and verbs that take objects
-// are refused with their warnings, the standard words switch the one-shot modes, the seventh line scrolls the
-// history up, an empty line resets the mode, and each line takes at most 31 characters.
+// The START window on a small vocab: a verb typed and confirmed runs, unknown names and verbs that take
+// objects are refused with their warnings, the standard words switch the one-shot modes, the seventh line
+// scrolls the history up, an empty line resets the mode, and each line takes at most 31 characters.
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,8 +140,8 @@ private:
     BYTE* openFlag_;
 };
 
-// An open editor is closed for the run and opened again afterwards through the menu's command, which here has no
-// form to open or no editor in this version and says so.
+// An open editor is closed for the run and opened again afterwards through the menu's command, which here has
+// no form to open or no editor in this version and says so.
 TEST_F(StartDlgTest, OpenEditorsAreClosedForARunAndOpenedAgainAfterIt) {
     struct Case {
         const char* editor;
@@ -187,13 +187,13 @@ TEST_F(StartDlgTest, RefusedNamesGiveTheirWarnings) {
     struct Case {
         const char* typed;
         LONG warning;
-        int lineAfter; // the current line afterwards
+        int lineAfter;    // the current line afterwards
         const char* kept; // what line 1 shows
     };
     const Case cases[] = {
         {"TAKES", MESSAGE_VERB_TAKES_OBJECTS, 1, "TAKES"}, // the typed line stays, nothing runs
         {"FORM", MESSAGE_FORM_TAKES_OBJECTS, 1, "FORM"},
-        {"GREETING", MESSAGE_NOT_RUNNABLE, 1, "GREETING"}, // a noun
+        {"GREETING", MESSAGE_NOT_RUNNABLE, 1, "GREETING"},               // a noun
         {"NO SUCH NAME", START_UNKNOWN_NAME_MESSAGE, 2, "NO SUCH NAME"}, // kept in the history
     };
     for (const Case& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
         BYTE internalPath; // the internal-path flag during the call
     };
     const Case cases[] = {
-        {134, -1, 0, 1}, {135, -1, 0, 1}, {136, -1, 0, 1}, {137, -1, 0, 1}, {138, 1, 0, 1}, {139, 2, 0, 1},
+        {134, -1, 0, 1}, {135, -1, 0, 1}, {136, -1, 0, 1}, {137, -1, 0, 1}, {138, 1, 0, 1},  {139, 2, 0, 1},
         {140, 3, 0, 1},  {141, -1, 0, 1}, {142, 4, 0, 1},  {143, -1, 0, 1}, {145, -1, 1, 1}, {147, -1, 0, 1},
         {148, -1, 0, 0}, {153, -1, 0, 1}, {213, -1, 0, 1}, {215, -1, 0, 1}, {220, -1, 0, 1}, {274, -1, 0, 0},
     };
@@ -372,7 +372,8 @@ TEST_F(StartDlgTest, TheLanguageChoosesPicturesOrTextsAsLabels) {
         EXPECT_EQ(start.m_bPictureLabels, language == 0);
         for (int line = 1; line <= START_LINES; ++line) {
             SCOPED_TRACE(line);
-            EXPECT_EQ(start.GetDlgItem(START_LINE_PICTURE_LABELS[line - 1])->IsWindowVisible(), language == 0);
+            EXPECT_EQ(start.GetDlgItem(START_LINE_PICTURE_LABELS[line - 1])->IsWindowVisible(),
+                      language == 0);
             EXPECT_EQ(start.GetDlgItem(START_LINE_TEXT_LABELS[line - 1])->IsWindowVisible(), language != 0);
         }
         CWnd* picture = start.GetDlgItem(START_LINE_PICTURE_LABELS[0]);
@@ -418,7 +419,8 @@ TEST_F(StartDlgTest, TheStartCommandShowsTheWindowAndCancelOrCloseHidesIt) {
         std::function<void(CStartDlg&)> close;
     };
     const Case cases[] = {
-        {"Cancel button", [&](CStartDlg& start) { desk_.click(start.GetDlgItem(IDCANCEL)->m_hWnd, start.m_hWnd); }},
+        {"Cancel button",
+         [&](CStartDlg& start) { desk_.click(start.GetDlgItem(IDCANCEL)->m_hWnd, start.m_hWnd); }},
         {"close box", [&](CStartDlg& start) { start.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (const Case& c : cases) {
@@ -446,8 +448,8 @@ TEST_F(StartDlgTest, TheStartCommandShowsTheWindowAndCancelOrCloseHidesIt) {
     }
 }
 
-// F1 in the window opens the menu help at the window's topic; a help request for a menu item (F1 in the system
-// menu) does not.
+// F1 in the window opens the menu help at the window's topic; a help request for a menu item (F1 in the
+// system menu) does not.
 TEST_F(StartDlgTest, F1InTheWindowOpensItsHelpTopic) {
     CStartDlg& start = Start();
     help_requests_clear();

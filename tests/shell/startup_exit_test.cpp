@@ -15,7 +15,9 @@ struct ExitCase {
     bool box;
 };
 
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << "exit code " << c.code; }
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << "exit code " << c.code;
+}
 
 class StartupExitTest : public StartupTest, public ::testing::WithParamInterface<ExitCase> {};
 
@@ -33,20 +35,24 @@ TEST_P(StartupExitTest, EndsWithItsClosingText) {
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(last_exit_code(), c.code);
     EXPECT_EQ(exit_status_of(code), c.code == 30 ? 0 : c.code);
-    const std::string closing = c.closing[0] == '#' ? message_text(std::stol(c.closing.substr(1))) : c.closing;
+    const std::string closing =
+        c.closing[0] == '#' ? message_text(std::stol(c.closing.substr(1))) : c.closing;
     EXPECT_EQ(LogTail(), closing);
     EXPECT_EQ(boxes_, c.box ? std::vector<std::string>{closing} : std::vector<std::string>{});
     EXPECT_EQ(app_->m_nExitCode, c.code);
     EXPECT_FALSE(app_->m_pMainWnd && IsWindow(app_->m_pMainWnd->m_hWnd));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, StartupExitTest,
-    ::testing::Values(ExitCase{0, "#51151", false}, ExitCase{30, "#51180", false}, ExitCase{3, "#51153", true},
-                      ExitCase{13, "#51163", true}, ExitCase{21, "#51171", true}, ExitCase{22, "#51172", true},
-                      ExitCase{33, "#51183", true}, ExitCase{4, "Terminated by operator, ABORTING", true},
-                      ExitCase{77, "Generic Error (startup return message)", true}),
-    [](const ::testing::TestParamInfo<ExitCase>& info) { return "code" + std::to_string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Codes, StartupExitTest,
+                         ::testing::Values(ExitCase{0, "#51151", false}, ExitCase{30, "#51180", false},
+                                           ExitCase{3, "#51153", true}, ExitCase{13, "#51163", true},
+                                           ExitCase{21, "#51171", true}, ExitCase{22, "#51172", true},
+                                           ExitCase{33, "#51183", true},
+                                           ExitCase{4, "Terminated by operator, ABORTING", true},
+                                           ExitCase{77, "Generic Error (startup return message)", true}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) {
+                             return "code" + std::to_string(info.param.code);
+                         });
 
 TEST_F(StartupTest, APlainStartLeavesTheDefaultsOfEverySetting) {
     ASSERT_EQ(Start(), -1);
@@ -103,10 +109,11 @@ TEST_F(StartupTest, APlainStartLeavesTheDefaultsOfEverySetting) {
 }
 
 TEST_F(StartupTest, SettingsFileValuesReachTheirPlaces) {
-    write_file(work_ / "ostrel.des", "DECIMAL = EUROPE\r\nHELP FILE NAME = MYHELP.CHM\r\nHELP SYSTEM = WINHELP\r\n"
-                                     "DISPLAY DEBUG = TRUE\r\nPRINT ZERO = YES\r\nPRINT LINES = 72\r\n"
-                                     "RECEIVE TERM CHAR = _M\r\nWRITE NOUNS = YES\r\nPRINT _Y = _A_B\r\n"
-                                     "PRINT _N = ABCDEFGHIJ\r\n");
+    write_file(work_ / "ostrel.des",
+               "DECIMAL = EUROPE\r\nHELP FILE NAME = MYHELP.CHM\r\nHELP SYSTEM = WINHELP\r\n"
+               "DISPLAY DEBUG = TRUE\r\nPRINT ZERO = YES\r\nPRINT LINES = 72\r\n"
+               "RECEIVE TERM CHAR = _M\r\nWRITE NOUNS = YES\r\nPRINT _Y = _A_B\r\n"
+               "PRINT _N = ABCDEFGHIJ\r\n");
     SetRegistryInt("Print", "Enable dinosaurs", 1);
     SetRegistryInt("START Window", "Start High Foreground Color", 9);
     SetRegistryInt("Initialization", "Dialog Box Color", 255);
@@ -130,7 +137,8 @@ TEST_F(StartupTest, SettingsFileValuesReachTheirPlaces) {
     const BYTE* y = output_device_state().printerControls[0];
     EXPECT_EQ(y[0], 1);
     EXPECT_EQ(y[1], 2);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(output_device_state().printerControls[7]), 7), "ABCDEFG");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(output_device_state().printerControls[7]), 7),
+              "ABCDEFG");
     // The Test command joins the third menu.
     HMENU third = GetSubMenu(GetMenu(app_->m_pMainWnd->m_hWnd), 2);
     EXPECT_NE(GetMenuState(third, 32786, MF_BYCOMMAND), static_cast<UINT>(-1));
@@ -141,8 +149,8 @@ TEST_F(StartupTest, TheSplashClosesOnInputOrItsTimeUnlessItsTimeIsZero) {
     struct SplashCase {
         const char* name;
         DWORD displayTime;
-        bool key;         // a key is pressed
-        DWORD waited;     // milliseconds that pass before the idle work
+        bool key;     // a key is pressed
+        DWORD waited; // milliseconds that pass before the idle work
         bool closed;
     };
     const SplashCase cases[] = {
@@ -156,7 +164,8 @@ TEST_F(StartupTest, TheSplashClosesOnInputOrItsTimeUnlessItsTimeIsZero) {
         app_->CloseSplash();
         // A window of its own stands for the splash dialog.
         auto* splash = new CDialog;
-        ASSERT_TRUE(splash->CreateEx(0, "Static", "splash", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+        ASSERT_TRUE(
+            splash->CreateEx(0, "Static", "splash", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
         app_->m_splash.window = splash;
         app_->m_bSplashActive = 1;
         app_->m_splash.displayTime = c.displayTime;

@@ -1,7 +1,8 @@
 // A start of k5 in a scene of its own: a program folder with the message and standards files, a working
 // folder with the settings file and the vocab, a registry of the scene, the headless desktop (k5's resources
-// are linked into the shell's tests), and a recorder of every message box in order. Start() runs the application's InitInstance
-// as the program does and gives the exit code the start-up ended with, or -1 when the program started.
+// are linked into the shell's tests), and a recorder of every message box in order. Start() runs the
+// application's InitInstance as the program does and gives the exit code the start-up ended with, or -1 when
+// the program started.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>

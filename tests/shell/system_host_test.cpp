@@ -70,10 +70,13 @@ TEST_F(SystemHostTest, MenuEntriesChangeTheApplicationsTable) {
     popup.text = "Datei", popup.kind = PROGRAM_MENU_POPUP, popup.position = -1;
     item.text = "Neu", item.kind = PROGRAM_MENU_ITEM, item.enabled = 1;
     app_.m_programMenu = {popup, item};
-    verb_set_menu_entry(number(1), number(1), number(8), text("Schlie\xe1" "en"));
+    verb_set_menu_entry(number(1), number(1), number(8),
+                        text("Schlie\xe1"
+                             "en"));
     verb_set_menu_entry(number(1), number(1), number(15), number(0));
     EXPECT_EQ(app_.m_programMenu[0].text, "Datei");
-    EXPECT_EQ(app_.m_programMenu[1].text, "Schlie\xdf" "en");
+    EXPECT_EQ(app_.m_programMenu[1].text, "Schlie\xdf"
+                                          "en");
     EXPECT_EQ(app_.m_programMenu[1].enabled, 0u);
 }
 

@@ -181,12 +181,13 @@ TEST_F(VocabTextTest, FileBlocksThatFailOrExistStoreNothing) {
          "The item TAKEN exists in the Vocab"},
         // A short name that is no plain file name of the data folder.
         {"short name climbs out", "file=F\r\nshortname=../../etc/passwd\r\nNOUN1\r\nNOUN2\r\n\r\n", 1,
-         "The short name \"../../etc/passwd\" of the file F is no plain file name.  This file will not be created"},
+         "The short name \"../../etc/passwd\" of the file F is no plain file name.  This file will not be "
+         "created"},
         {"short name with a drive", "file=F\r\nshortname=C:\\TEMP\\X\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
         {"short name with a colon", "file=F\r\nshortname=C:X\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
         {"short name ..", "file=F\r\nshortname=..\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
-        {"short name with a zero byte", std::string("file=F\r\nshortname=A\0B\r\nNOUN1\r\nNOUN2\r\n\r\n", 39), 1,
-         nullptr},
+        {"short name with a zero byte", std::string("file=F\r\nshortname=A\0B\r\nNOUN1\r\nNOUN2\r\n\r\n", 39),
+         1, nullptr},
         {"empty short name", "file=F\r\nshortname=\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
         // A key in mixed case is not found, which leaves the short name empty.
         {"short name key in mixed case", "file=F\r\nShortName=MIXED\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},

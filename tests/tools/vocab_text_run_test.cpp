@@ -70,9 +70,9 @@ TEST_F(VocabTextRunTest, CountingLoop) {
 }
 
 TEST_F(VocabTextRunTest, FormatValueInAVerb) {
-    const std::string text = VerbBlock(
-        "SHOW", Line({"COPY", "1234.5", "AMOUNT"}) + Line({"FORMAT VALUE", "AMOUNT", "\"10.2", "SHOWN"}) +
-                    Line({"FORMAT VALUE", "\"ABC", "\"5", "CODE"}));
+    const std::string text = VerbBlock("SHOW", Line({"COPY", "1234.5", "AMOUNT"}) +
+                                                   Line({"FORMAT VALUE", "AMOUNT", "\"10.2", "SHOWN"}) +
+                                                   Line({"FORMAT VALUE", "\"ABC", "\"5", "CODE"}));
     ASSERT_FALSE(Import(text)) << result_;
     EXPECT_EQ(Run("SHOW"), -1);
     EXPECT_EQ(Noun("SHOWN"), "   1,234.50");
@@ -167,13 +167,14 @@ TEST_F(VocabTextRunTest, ShortNamesAsWrittenReachTheirRecordFiles) {
         SCOPED_TRACE(c.shortName);
         const std::string file = path(std::string(c.shortName) + ".VDF");
         ASSERT_EQ(CVdfEngine().Create(file.c_str(), description.data(), 0), 0);
-        const std::string text = std::string("file=") + c.item + "\r\nshortname=" + c.shortName +
-                                 "\r\nmock flag=16\r\nnumber of indexes=1\r\nsignificant length of index 1=20\r\n" +
-                                 c.item + " INDEX\r\n" + c.item + " CODE\r\n\r\n" +
-                                 VerbBlock(std::string("FILL ") + c.item,
-                                           Line({"COPY", "\"K1", std::string(c.item) + " CODE"}) +
-                                               Line({"INSERT", std::string(c.item) + " CODE", c.item}) +
-                                               Line({"CLOSE FILE", c.item}));
+        const std::string text =
+            std::string("file=") + c.item + "\r\nshortname=" + c.shortName +
+            "\r\nmock flag=16\r\nnumber of indexes=1\r\nsignificant length of index 1=20\r\n" + c.item +
+            " INDEX\r\n" + c.item + " CODE\r\n\r\n" +
+            VerbBlock(std::string("FILL ") + c.item,
+                      Line({"COPY", "\"K1", std::string(c.item) + " CODE"}) +
+                          Line({"INSERT", std::string(c.item) + " CODE", c.item}) +
+                          Line({"CLOSE FILE", c.item}));
         ASSERT_FALSE(Import(text)) << result_;
         EXPECT_EQ(Run(std::string("FILL ") + c.item), -1);
         EXPECT_TRUE(errors_.raised.empty());

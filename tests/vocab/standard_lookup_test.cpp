@@ -93,13 +93,14 @@ TEST_F(StandardLookupTest, LanguagesAndNumbersBeyondTheKeyRangeAreLookedUpSafely
         int language;
         const char* name;
     } cases[] = {
-        {14, 30000, "ADD"},          // no such language: the plain record
+        {14, 30000, "ADD"}, // no such language: the plain record
         {14, 2147483647, "ADD"},
-        {2147483647, 1, ""},         // no such standard in any language
+        {2147483647, 1, ""}, // no such standard in any language
         {-2147483647 - 1, 2, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CStandardLookup().GetStandardName(c.number, c.language), c.name) << c.number << " " << c.language;
+        EXPECT_EQ(CStandardLookup().GetStandardName(c.number, c.language), c.name)
+            << c.number << " " << c.language;
     app_settings.language = 2147483647;
     CStandardLookup lookup;
     EXPECT_TRUE(lookup.SearchByName("ADD"));

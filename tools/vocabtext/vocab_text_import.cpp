@@ -253,7 +253,8 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
 
     // Everything the block says is read and checked before anything is written. The short name is
     // kept as written, cut to its field, unless it is no plain file name of the data folder.
-    const std::string shortName = ansi_to_oem(GetParameter(block, "shortname")).substr(0, FILE_SHORT_NAME_SIZE);
+    const std::string shortName =
+        ansi_to_oem(GetParameter(block, "shortname")).substr(0, FILE_SHORT_NAME_SIZE);
     block = m_remainder;
     CConvert convert;
     const int pageSize = convert.TextToInt(GetParameter(block, "pagesize"));
