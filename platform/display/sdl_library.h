@@ -6,15 +6,45 @@
 
 #include <SDL2/SDL.h>
 
-#define OSTREL_SDL_FUNCTIONS(X)                                                                                  \
-    X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError) X(SDL_SetHint)          \
-    X(SDL_free) X(SDL_GetCurrentVideoDriver) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetWindowSurface)    \
-    X(SDL_UpdateWindowSurfaceRects) X(SDL_LockSurface) X(SDL_UnlockSurface)                                      \
-    X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface) X(SDL_ConvertPixels) X(SDL_PollEvent)               \
-    X(SDL_WaitEventTimeout) X(SDL_GetModState) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_ShowCursor)      \
-    X(SDL_SetCursor) X(SDL_CreateColorCursor) X(SDL_FreeCursor) X(SDL_SetClipboardText) X(SDL_GetClipboardText)  \
-    X(SDL_HasClipboardText) X(SDL_OpenAudioDevice) X(SDL_CloseAudioDevice) X(SDL_PauseAudioDevice)               \
-    X(SDL_LockAudioDevice) X(SDL_UnlockAudioDevice) X(SDL_BuildAudioCVT) X(SDL_ConvertAudio)
+// clang-format off
+#define OSTREL_SDL_FUNCTIONS(X)           \
+    X(SDL_InitSubSystem)                  \
+    X(SDL_QuitSubSystem)                  \
+    X(SDL_WasInit)                        \
+    X(SDL_Quit)                           \
+    X(SDL_GetError)                       \
+    X(SDL_SetHint)                        \
+    X(SDL_free)                           \
+    X(SDL_GetCurrentVideoDriver)          \
+    X(SDL_CreateWindow)                   \
+    X(SDL_DestroyWindow)                  \
+    X(SDL_GetWindowSurface)               \
+    X(SDL_UpdateWindowSurfaceRects)       \
+    X(SDL_LockSurface)                    \
+    X(SDL_UnlockSurface)                  \
+    X(SDL_CreateRGBSurfaceWithFormatFrom) \
+    X(SDL_FreeSurface)                    \
+    X(SDL_ConvertPixels)                  \
+    X(SDL_PollEvent)                      \
+    X(SDL_WaitEventTimeout)               \
+    X(SDL_GetModState)                    \
+    X(SDL_StartTextInput)                 \
+    X(SDL_StopTextInput)                  \
+    X(SDL_ShowCursor)                     \
+    X(SDL_SetCursor)                      \
+    X(SDL_CreateColorCursor)              \
+    X(SDL_FreeCursor)                     \
+    X(SDL_SetClipboardText)               \
+    X(SDL_GetClipboardText)               \
+    X(SDL_HasClipboardText)               \
+    X(SDL_OpenAudioDevice)                \
+    X(SDL_CloseAudioDevice)               \
+    X(SDL_PauseAudioDevice)               \
+    X(SDL_LockAudioDevice)                \
+    X(SDL_UnlockAudioDevice)              \
+    X(SDL_BuildAudioCVT)                  \
+    X(SDL_ConvertAudio)
+// clang-format on
 
 struct SdlLibrary {
 #define OSTREL_SDL_MEMBER(name) decltype(&::name) name;
