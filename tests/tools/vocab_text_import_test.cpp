@@ -81,6 +81,14 @@ TEST_F(VocabTextTest, BlocksAreFoundWhereverTheirHeadsStand) {
     EXPECT_EQ(StoredCode("LAST").size(), 1u);
     EXPECT_EQ(result_, "Verb creation OK");
 
+    // A head inside a block belongs to the block: the next block is looked for after it.
+    EXPECT_FALSE(Import(VerbBlock("OUTER", Line({"COMMENT", "noun=INSIDE"}) + Line({"RETURN"})) +
+                        "noun=AFTER\r\n\r\n"))
+        << result_;
+    EXPECT_EQ(Find("INSIDE"), 0u);
+    EXPECT_EQ(KindOf("OUTER"), DWORD(ITEM_USER_VERB));
+    EXPECT_EQ(KindOf("AFTER"), DWORD(ITEM_USER_NOUN));
+
     // No head at all: nothing happens.
     EXPECT_FALSE(Import("just some text\r\nverb = not a head\r\n"));
     EXPECT_EQ(result_, "not OK");

@@ -1,6 +1,7 @@
 // The import of vocab texts: cutting the text into blocks, key lookup, line splitting, and the
 // readers of file and noun blocks.
 #include <cstring>
+#include <string_view>
 
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
@@ -28,19 +29,35 @@ std::string upper(std::string text) {
     return text;
 }
 
-// The earliest head in the text and its position.
-Head first_head(const std::string& text, size_t* position) {
-    Head found = HEAD_NONE;
-    *position = std::string::npos;
-    for (int h = HEAD_FILE; h < HEAD_NONE; ++h) {
-        const size_t at = text.find(kHeads[h]);
-        if (at < *position) {
-            *position = at;
-            found = Head(h);
-        }
+// The block heads of a text, found from a moving start. Each head's next place is looked for once
+// and again only when the start has passed it, so a text is read forward once whatever the number of
+// its blocks (looking at the whole rest for every block made a long import quadratic).
+class HeadFinder {
+public:
+    explicit HeadFinder(const std::string& text) : m_text(text) {
+        for (int h = HEAD_FILE; h < HEAD_NONE; ++h)
+            m_next[h] = m_text.find(kHeads[h]);
     }
-    return found;
-}
+
+    // The earliest head at or after `from`, and its place (npos with HEAD_NONE when there is none).
+    // Of heads at one place the first of the list wins.
+    Head Next(size_t from, size_t* position) {
+        Head found = HEAD_NONE;
+        *position = std::string::npos;
+        for (int h = HEAD_FILE; h < HEAD_NONE; ++h) {
+            if (m_next[h] < from) m_next[h] = m_text.find(kHeads[h], from);
+            if (m_next[h] < *position) {
+                *position = m_next[h];
+                found = Head(h);
+            }
+        }
+        return found;
+    }
+
+private:
+    const std::string& m_text;
+    size_t m_next[HEAD_NONE];
+};
 
 } // namespace
 
@@ -78,19 +95,18 @@ bool CVocabText::Import(std::string text) {
     m_stepThrough = BYTE(app_settings.import_step_through ? 1 : 0);
     bool failed = false;
     FileHandle* vocab = vocab_handle();
+    const std::string blockEnd = m_lineEnd + m_lineEnd;
+    HeadFinder heads(text);
+    // A block runs from its head to the first empty line (that line's end is not part of it), or
+    // to the end of the text; the next head is looked for after it.
+    size_t rest = 0;
     for (;;) {
         size_t position = 0;
-        const Head head = first_head(text, &position);
+        const Head head = heads.Next(rest, &position);
         if (head == HEAD_NONE) break;
-        text.erase(0, position);
-        std::string block;
-        const size_t empty = text.find(m_lineEnd + m_lineEnd);
-        if (empty == std::string::npos) {
-            block.swap(text);
-        } else {
-            block = text.substr(0, empty + m_lineEnd.size());
-            text.erase(0, empty + m_lineEnd.size());
-        }
+        const size_t empty = text.find(blockEnd, position);
+        rest = empty == std::string::npos ? text.size() : empty + m_lineEnd.size();
+        const std::string block = text.substr(position, rest - position);
 
         int result = IMPORT_DONE;
         switch (head) {
@@ -116,7 +132,7 @@ bool CVocabText::Import(std::string text) {
         case HEAD_FORM:
             result = ImportForm(vocab, block);
             // The blocks after a form that failed belong to it.
-            if (result > IMPORT_EXISTS) text.clear();
+            if (result > IMPORT_EXISTS) rest = text.size();
             break;
         case HEAD_ELEMENT:
             result = ImportElement(vocab, block);
@@ -170,25 +186,25 @@ bool CVocabText::SplitLines(const std::string& body) {
     m_words.clear();
     m_firstWords.clear();
     m_consumed.clear();
-    std::string text = body;
+    size_t start = 0;
     for (;;) {
-        const size_t end = text.find(m_lineEnd);
-        if (end == std::string::npos || end == 0) break;
-        std::string line = text.substr(0, end);
-        text.erase(0, end + m_lineEnd.size());
+        const size_t end = body.find(m_lineEnd, start);
+        if (end == std::string::npos || end == start) break;
+        std::string_view line(body.data() + start, end - start);
+        start = end + m_lineEnd.size();
         bool first = true;
         for (;;) {
             // A separator at the start of what is left is no split point: the rest is one word.
             const size_t at = line.find(m_separator);
-            if (at == std::string::npos || at == 0) {
-                m_words.push_back(line);
+            if (at == std::string_view::npos || at == 0) {
+                m_words.emplace_back(line);
                 m_firstWords.push_back(first);
                 break;
             }
-            m_words.push_back(line.substr(0, at));
+            m_words.emplace_back(line.substr(0, at));
             m_firstWords.push_back(first);
             first = false;
-            line.erase(0, at + m_separator.size());
+            line.remove_prefix(at + m_separator.size());
         }
     }
     return true;

@@ -1,0 +1,90 @@
+// The vocab text import: a generated text of n verbs, each of a few lines over three nouns,
+// imported into a fresh vocab. The time should grow with the text's size, not with its square.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/config/app_settings.h"
+#include "core/messages/message_box.h"
+#include "core/messages/message_file.h"
+#include "core/standards/standard_lookup.h"
+#include "core/vocab/vocab.h"
+#include "core/vocab/vocab_internal.h"
+#include "tools/vocabtext/vocab_text.h"
+
+namespace {
+
+// Counts the boxes the import would show; none are expected.
+class CountedBoxes : public MessageBoxService {
+public:
+    int Show(const std::string&, const std::string&, UINT style) override {
+        ++shown;
+        return box_default_result(style);
+    }
+    void Beep(int, UINT) override {}
+    int shown = 0;
+};
+
+std::string verbs_text(long count) {
+    const std::string sep = "\xFF";
+    std::string text = "noun=S\r\n\r\nnoun=I\r\n\r\nnoun=T\r\n\r\n";
+    char name[16];
+    for (long n = 0; n < count; ++n) {
+        std::snprintf(name, sizeof name, "V%07ld", n);
+        text += "verb=" + std::string(name) + "\r\nnumber of objects=0\r\n";
+        text += "COPY" + sep + "0" + sep + "S\r\n";
+        text += "ADD" + sep + "S" + sep + "I\r\n";
+        text += "COPY" + sep + "SUM" + sep + "T\r\n";
+        text += "IF" + sep + "T" + sep + "\"<" + sep + "100\r\nDO\r\n";
+        text += "COPY" + sep + "T" + sep + "I\r\nELSE\r\nENDIF\r\n\r\n";
+    }
+    return text;
+}
+
+void BM_ImportVerbs(benchmark::State& state) {
+    const long count = state.range(0);
+    const std::string text = verbs_text(count);
+    char folder[] = "/tmp/ostrel-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const AppSettings savedSettings = app_settings;
+    app_settings.message_dir = OSTREL_DATA_DIR;
+    app_settings.program_dir = OSTREL_DATA_DIR;
+    CountedBoxes boxes;
+    set_message_box_service(&boxes);
+    if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile()) {
+        state.SkipWithError("the data files cannot be opened");
+    } else {
+        int round = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            const std::string vocabPath = std::string(folder) + "/olvocab" + std::to_string(round++) + ".vdf";
+            CVocab vocab;
+            if (vocab_create_empty(vocabPath) != 1 || !vocab.Open(vocabPath, 0)) {
+                state.SkipWithError("the vocab cannot be made");
+                break;
+            }
+            set_vocab_handle(vocab.m_handle);
+            state.ResumeTiming();
+            if (CVocabText().Import(text)) state.SkipWithError("the import failed");
+            state.PauseTiming();
+            CloseVocab(vocab_handle());
+            set_vocab_handle(nullptr);
+            state.ResumeTiming();
+        }
+        if (boxes.shown != 0) state.SkipWithError("the import showed a box");
+    }
+    set_message_box_service(nullptr);
+    app_settings = savedSettings;
+    std::filesystem::remove_all(folder);
+    state.counters["verbs/s"] =
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_ImportVerbs)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
