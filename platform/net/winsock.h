@@ -131,10 +131,13 @@ std::string net_resolve_host(const char* name);
 
 // How long network calls wait. Connected sockets take `socket_ms` as receive and send time-out
 // when they are made; the FTP client waits `data_connection_ms` for a server's data connection.
-// Only tests change them (to keep waits for silent peers short).
+// `reply_ms` bounds the whole of one reply (a greeting, a command's reply with all its lines, the
+// preliminary replies before a transfer's data or end): a peer that sends a byte now and then
+// does not stretch it. Only tests change them (to keep waits for silent peers short).
 struct NetWaits {
     DWORD socket_ms = 30000;
     DWORD data_connection_ms = 15000;
+    DWORD reply_ms = 30000;
 };
 NetWaits& net_waits();
 

@@ -68,9 +68,19 @@ int CFtpClient::Command(const char* format, const char* argument, char* output, 
     return ReadReply(control, output, size);
 }
 
+bool CFtpClient::ReceiveReplyLine(CSocketBase& socket) {
+    const int length = socket.ReceiveLine(lineBuffer, FTP_LINE_SIZE, 0);
+    if (length <= 0) return false;
+    // The start of a line that the reply's deadline cut off is no line.
+    const bool ended = lineBuffer[length - 1] == '\n' || lineBuffer[length - 1] == '\r';
+    return ended || !socket.ReadDeadlinePassed();
+}
+
 void CFtpClient::ReceiveReply(CSocketBase& socket, FtpReply* reply, char* output, int size) {
     if (output && size > 0) output[0] = '\0';
-    if (socket.ReceiveLine(lineBuffer, FTP_LINE_SIZE, 0) <= 0) return;
+    // The whole reply, every line of it, comes within one deadline.
+    CSocketBase::ReadDeadline bounded(socket, net_waits().reply_ms);
+    if (!ReceiveReplyLine(socket)) return;
     CSocketBase::TrimLineEnd(lineBuffer);
     reply->received = true;
     char codeText[4] = {};
@@ -86,8 +96,7 @@ void CFtpClient::ReceiveReply(CSocketBase& socket, FtpReply* reply, char* output
         for (;;) {
             reply->lines.emplace_back(lineBuffer);
             if (ended) break;
-            if (reply->lines.size() >= FTP_MAX_REPLY_LINES ||
-                socket.ReceiveLine(lineBuffer, FTP_LINE_SIZE, 0) <= 0) {
+            if (reply->lines.size() >= FTP_MAX_REPLY_LINES || !ReceiveReplyLine(socket)) {
                 // The reply broke off: the connection ended, fell silent or sent no end.
                 reply->code = 0;
                 break;
@@ -96,6 +105,9 @@ void CFtpClient::ReceiveReply(CSocketBase& socket, FtpReply* reply, char* output
             ended = std::strncmp(lineBuffer, marker.c_str(), marker.size()) == 0;
         }
     }
+    // A line that had no end within the longest a line may be: the connection has lost its
+    // lines, and what came is no reply.
+    if (socket.LineOverflowed()) reply->code = 0;
     reply->lastLine = lineBuffer;
     std::snprintf(lastReply, sizeof lastReply, "%s", lineBuffer);
     if (output && size > 0) {

@@ -20,6 +20,8 @@ constexpr int FTP_LINE_SIZE = 256;
 constexpr int FTP_LAST_REPLY_SIZE = 261;
 // A multi-line reply of more lines than this is not read to its end (it counts as no reply).
 constexpr size_t FTP_MAX_REPLY_LINES = 1000;
+// A transfer takes at most this many preliminary (1xx) replies; a server that sends more breaks it off.
+constexpr int FTP_MAX_PRELIMINARY_REPLIES = 16;
 // A listing is read up to this many entries; the data connection is closed after them.
 constexpr size_t FTP_MAX_LISTING_ENTRIES = 100000;
 // Active mode tries this many local ports for the data connection.
@@ -130,6 +132,9 @@ private:
     // Reads one reply into `reply` through lineBuffer; then lastReply := its last line, and the
     // output (when given) its text from the fifth character on, cut to size - 1.
     void ReceiveReply(CSocketBase& socket, FtpReply* reply, char* output, int size);
+    // Reads one line of a reply into lineBuffer: false when none came, or only the start of one
+    // before the reply's deadline.
+    bool ReceiveReplyLine(CSocketBase& socket);
     // Sends a command line made of `format` and `argument`; false when it could not be sent.
     bool SendCommand(const char* format, const char* argument = nullptr);
     // Sends a command and reads its reply: the code, 0 when none came.
@@ -145,7 +150,8 @@ private:
     int ReadTransferReply();
     // Waits until the data connection has bytes or has ended, reading the replies that come on
     // the control connection meanwhile: false when the server refused or broke off the transfer,
-    // or nothing came within the receive time-out.
+    // sent too many preliminary replies, or no data came within the receive time-out (which the
+    // replies do not extend).
     bool WaitForData();
     // Reads the listing lines of the open data connection into `listing`.
     void ReadListing();
@@ -165,6 +171,12 @@ private:
     // ended it when it came before the data connection was closed (0 none yet, -1 none will come).
     int commandReply = 0;
     int transferEnd = 0;
+    // The preliminary replies of the transfer so far; the size a preliminary reply announced
+    // ("(N bytes)"), -1 when none did; and whether the data connection lost its lines (a listing
+    // line past the longest a line may be), which fails the transfer.
+    int preliminaryReplies = 0;
+    long long announcedSize = -1;
+    bool dataBroken = false;
 };
 
 // The anonymous password in force (the setting, or its default).

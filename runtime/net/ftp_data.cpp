@@ -2,6 +2,7 @@
 // mode. A data connection is only ever made with the host of the control connection.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +43,29 @@ bool is_completion(int code) {
     return code >= 200 && code <= 299;
 }
 
+// The size a preliminary reply announces as "(N bytes)", -1 when it names none.
+long long announced_size(const char* reply) {
+    for (const char* open = std::strchr(reply, '('); open; open = std::strchr(open + 1, '(')) {
+        char* end = nullptr;
+        errno = 0;
+        const long long size = std::strtoll(open + 1, &end, 10);
+        if (end == open + 1 || errno != 0 || size < 0 || !std::isdigit(static_cast<unsigned char>(open[1])))
+            continue;
+        if (::strncasecmp(end, " bytes)", 7) == 0) return size;
+    }
+    return -1;
+}
+
 } // namespace
 
 int CFtpClient::ReadTransferReply() {
     const int code = ReadReply(control);
     if (commandReply == 0) commandReply = code;
+    if (is_preliminary(code)) {
+        ++preliminaryReplies;
+        const long long size = announced_size(lastReply);
+        if (size >= 0) announcedSize = size;
+    }
     return code;
 }
 
@@ -96,7 +115,12 @@ int CFtpClient::OpenActive(const char* command) {
         if (ready == 0 && replyWaiting) ready = 2;
         if (ready == 2) {
             const int reply = ReadTransferReply();
-            if (is_preliminary(reply)) continue;
+            // Preliminary replies do not stretch the wait, nor may they come without end.
+            if (is_preliminary(reply)) {
+                if (preliminaryReplies > FTP_MAX_PRELIMINARY_REPLIES || milliseconds_left(deadline) == 0)
+                    break;
+                continue;
+            }
             transferEnd = reply ? reply : -1;
             if (is_completion(reply)) continue;
             break;
@@ -168,22 +192,30 @@ int CFtpClient::OpenPassive(const char* command) {
 int CFtpClient::OpenData(const char* command, bool passive) {
     commandReply = 0;
     transferEnd = 0;
+    preliminaryReplies = 0;
+    announcedSize = -1;
+    dataBroken = false;
     return passive ? OpenPassive(command) : OpenActive(command);
 }
 
 bool CFtpClient::WaitForData() {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(data.receiveTimeout, 0));
     for (;;) {
         // Once the transfer's end was replied, the data connection is read to its end alone.
         if (transferEnd != 0) return is_completion(transferEnd);
         if (data.HasPendingData()) return true;
         const SOCKET waited[2] = {data.connectedSocket, control.connectedSocket};
-        int ready =
-            socket_wait_any(waited, 2, control.HasPendingData() ? 0 : std::max(data.receiveTimeout, 0));
+        int ready = socket_wait_any(waited, 2, control.HasPendingData() ? 0 : milliseconds_left(deadline));
         if (ready == 0 && control.HasPendingData()) ready = 2;
         if (ready == 1) return true;
         if (ready != 2) return false;
         const int reply = ReadTransferReply();
-        if (!is_preliminary(reply)) transferEnd = reply ? reply : -1;
+        if (!is_preliminary(reply)) {
+            transferEnd = reply ? reply : -1;
+        } else if (preliminaryReplies > FTP_MAX_PRELIMINARY_REPLIES || milliseconds_left(deadline) == 0) {
+            return false;
+        }
     }
 }
 
@@ -192,7 +224,7 @@ int CFtpClient::FinishTransfer() {
     int code = transferEnd != 0 ? transferEnd : ReadTransferReply();
     if (is_preliminary(code)) code = ReadTransferReply();
     transferEnd = 0;
-    return is_completion(code) ? 0 : 4;
+    return is_completion(code) && !dataBroken ? 0 : 4;
 }
 
 int CFtpClient::TransferResult(int finished) {
@@ -206,6 +238,11 @@ void CFtpClient::ReadListing() {
     ClearListing();
     bool totalSkipped = false;
     while (WaitForData() && data.ReceiveLine(lineBuffer, FTP_LINE_SIZE, 0) > 0) {
+        // A line without end: what follows is no listing any more.
+        if (data.LineOverflowed()) {
+            dataBroken = true;
+            break;
+        }
         CSocketBase::TrimLineEnd(lineBuffer);
         if (!totalSkipped && ::strncasecmp(lineBuffer, "total", 5) == 0) {
             totalSkipped = true;
@@ -252,6 +289,7 @@ int CFtpClient::Retrieve(const char* remoteName, const char* localPath, bool pas
         return TransferResult(2);
     }
     bool written = true, complete = true;
+    long long received = 0;
     char chunk[TRANSFER_CHUNK];
     for (;;) {
         if (!WaitForData()) {
@@ -264,11 +302,14 @@ int CFtpClient::Retrieve(const char* remoteName, const char* localPath, bool pas
             complete = false;
             break;
         }
+        received += n;
         if (_write(file, chunk, static_cast<unsigned>(n)) != n) {
             written = false;
             break;
         }
     }
+    // A file shorter than the server announced was cut off, whatever the server replies at the end.
+    if (announcedSize >= 0 && received < announcedSize) complete = false;
     if (_close(file) != 0) written = false;
     const int finished = TransferResult(FinishTransfer());
     if (finished == 0 && complete && written) {

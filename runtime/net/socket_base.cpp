@@ -73,6 +73,7 @@ int CSocketBase::Connect(int portNumber, const char* address, int type) {
     connectedSocket = winsock::socket(addressFamily, socketType, 0);
     if (connectedSocket == INVALID_SOCKET) return 2;
     pending.clear();
+    lineOverflow = false;
     ApplyTimeouts(connectedSocket);
     // The send time-out bounds the connect as well.
     for (;;) {
@@ -102,6 +103,7 @@ int CSocketBase::Accept() {
     if (connectedSocket != INVALID_SOCKET) closesocket(connectedSocket);
     connectedSocket = accepted;
     pending.clear();
+    lineOverflow = false;
     ApplyTimeouts(connectedSocket);
     return 0;
 }
@@ -149,12 +151,52 @@ int CSocketBase::SendText(const char* text) {
 int CSocketBase::WaitReadable(int seconds, int microseconds) {
     if (!pending.empty()) return 0;
     if (connectedSocket == INVALID_SOCKET) return 1;
-    return socket_wait_readable(connectedSocket, wait_ms(seconds, microseconds)) == 1 ? 0 : 1;
+    return socket_wait_readable(connectedSocket, ReadTimeLeft(wait_ms(seconds, microseconds))) == 1 ? 0 : 1;
+}
+
+void CSocketBase::SetReadDeadline(DWORD ms) {
+    hasDeadline = true;
+    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+}
+
+void CSocketBase::ClearReadDeadline() {
+    hasDeadline = false;
+}
+
+CSocketBase::ReadDeadline::ReadDeadline(CSocketBase& socket, DWORD ms)
+    : socket_(socket), hadDeadline_(socket.hasDeadline), saved_(socket.deadline) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    if (!hadDeadline_ || end < saved_) {
+        socket_.hasDeadline = true;
+        socket_.deadline = end;
+    }
+}
+
+CSocketBase::ReadDeadline::~ReadDeadline() {
+    socket_.hasDeadline = hadDeadline_;
+    socket_.deadline = saved_;
+}
+
+int CSocketBase::ReadTimeLeft(int otherwise) const {
+    if (!hasDeadline) return otherwise;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
+    const int bounded = static_cast<int>(std::clamp<long long>(left, 0, 0x7FFFFFFF));
+    return otherwise >= 0 ? std::min(bounded, otherwise) : bounded;
+}
+
+bool CSocketBase::WaitBeforeRead(int wait) {
+    // Without a wait or a deadline the receive time-out alone bounds the read.
+    if (wait <= 0 && !hasDeadline) return true;
+    // A receive time-out of 0 is none: only the deadline bounds the wait then.
+    const int limit = ReadTimeLeft(wait > 0 ? wait_ms(wait, 0) : receiveTimeout > 0 ? receiveTimeout : -1);
+    return limit > 0 && socket_wait_readable(connectedSocket, limit) == 1;
 }
 
 bool CSocketBase::FillPending(int wait) {
     if (connectedSocket == INVALID_SOCKET) return false;
-    if (wait > 0 && socket_wait_readable(connectedSocket, wait_ms(wait, 0)) != 1) return false;
+    if (!WaitBeforeRead(wait)) return false;
     char chunk[RECEIVE_CHUNK];
     const int n = winsock::recv(connectedSocket, chunk, sizeof chunk, 0);
     if (n <= 0) return false;
@@ -171,7 +213,7 @@ int CSocketBase::Receive(char* buffer, int size, int wait) {
         return static_cast<int>(n);
     }
     if (connectedSocket == INVALID_SOCKET) return SOCKET_ERROR;
-    if (wait > 0 && WaitReadable(wait, 0) != 0) return 0;
+    if (!WaitBeforeRead(wait)) return 0;
     return winsock::recv(connectedSocket, buffer, size, 0);
 }
 
@@ -215,7 +257,12 @@ int CSocketBase::ReceiveLine(char* buffer, int size, int wait) {
         const size_t drop = pending.size() - room - 1;
         pending.erase(room, drop);
         skipped += drop;
-        if (skipped >= NET_LINE_SKIP_LIMIT || !FillPending(wait)) {
+        if (skipped >= NET_LINE_SKIP_LIMIT) {
+            lineOverflow = true;
+            pending.erase(0, room);
+            break;
+        }
+        if (!FillPending(wait)) {
             pending.erase(0, room);
             break;
         }

@@ -11,6 +11,7 @@
 // and readiness tests count those bytes as readable.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/net/winsock.h"
@@ -58,12 +59,40 @@ public:
     // One line with its CR LF, or what arrived before the stream ended, the wait ran out or the
     // receive time-out ended it; its length. The buffer is always terminated. A line longer than
     // size - 1 bytes keeps its first size - 1 bytes and the rest of it, through its CR LF, is read
-    // and dropped (at most NET_LINE_SKIP_LIMIT bytes; what lies beyond comes as the next line).
+    // and dropped (at most NET_LINE_SKIP_LIMIT bytes; what lies beyond comes as the next line, and
+    // LineOverflowed tells that the stream lost its lines).
     int ReceiveLine(char* buffer, int size, int wait);
     // Removes a trailing line end in place: CR LF, or a single CR or LF. The new length.
     static int TrimLineEnd(char* text);
     // True when bytes are waiting to be read.
     bool HasPendingData();
+    // A line that ReceiveLine read past NET_LINE_SKIP_LIMIT without finding its end: the stream can
+    // no longer be read by lines. Cleared by the next connection.
+    bool LineOverflowed() const { return lineOverflow; }
+
+    // Puts an end time on every read from now on (Receive, ReceiveLine and the readiness tests of
+    // the connected socket), `ms` milliseconds from now, which the bytes that arrive meanwhile do
+    // not move; ClearReadDeadline takes it away. ReadDeadline does both for a scope.
+    void SetReadDeadline(DWORD ms);
+    void ClearReadDeadline();
+    // Milliseconds left before the read deadline (0 when it has passed), or `otherwise` when none
+    // is set; never more than `otherwise` when that is not negative.
+    int ReadTimeLeft(int otherwise) const;
+    bool ReadDeadlinePassed() const { return hasDeadline && ReadTimeLeft(-1) == 0; }
+    // A deadline for a scope; one already in force that ends sooner stays, and the one before is
+    // put back at the end of the scope.
+    class ReadDeadline {
+    public:
+        ReadDeadline(CSocketBase& socket, DWORD ms);
+        ~ReadDeadline();
+        ReadDeadline(const ReadDeadline&) = delete;
+        ReadDeadline& operator=(const ReadDeadline&) = delete;
+
+    private:
+        CSocketBase& socket_;
+        bool hadDeadline_;
+        std::chrono::steady_clock::time_point saved_;
+    };
     // Reads and drops the bytes waiting now (at most NET_DRAIN_LIMIT); 0.
     int DrainInput();
 
@@ -111,10 +140,17 @@ private:
     // Reads what arrives next into `pending`: false at the end of the stream, on failure and when
     // the wait (seconds, 0 = only the receive time-out) ran out.
     bool FillPending(int wait);
+    // Waits until the connected socket is readable within `wait` seconds (0: the receive time-out)
+    // and the read deadline; true at once when neither bounds the read (the receive time-out then
+    // ends a blocked read).
+    bool WaitBeforeRead(int wait);
     void ApplyTimeouts(SOCKET s);
 
     // Received bytes not yet handed out.
     std::string pending;
+    bool lineOverflow = false;
+    bool hasDeadline = false;
+    std::chrono::steady_clock::time_point deadline;
 };
 
 // How much of an over-long line ReceiveLine reads past the part it keeps, and how much DrainInput

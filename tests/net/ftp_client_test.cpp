@@ -1,6 +1,8 @@
 // The FTP client against a scripted server on loopback: the login's dialogue and its failures,
 // replies of one and of many lines, the transfer options, listings in passive and active mode
 // with both line forms, and data connections that only ever involve the control connection's host.
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -361,6 +363,25 @@ TEST_F(FtpClientTest, ListingFailures) {
         {"no end of the transfer", false,
          [](ScriptedServer& s) { s.Answer("200 port ok\r\n").Answer("150 go\r\n").SendActiveData("a\r\n"); },
          4},
+        // More preliminary replies than a transfer takes, however fast they come.
+        {"endless preliminary replies", true,
+         [](ScriptedServer& s) {
+             std::string many;
+             for (int i = 0; i < 3 * FTP_MAX_PRELIMINARY_REPLIES; ++i)
+                 many += "150 still opening\r\n";
+             s.Expect().OfferPassive("127,0,0,1").Answer(many).SendPassiveData("x\r\n").Send("226 done\r\n");
+         },
+         4},
+        // A line far longer than any listing line: the rest is not taken for entries.
+        {"a listing line without end", true,
+         [](ScriptedServer& s) {
+             s.Expect()
+                 .OfferPassive("127,0,0,1")
+                 .Answer("150 go\r\n")
+                 .SendPassiveData(std::string(4 * NET_LINE_SKIP_LIMIT, 'a') + "\r\nb\r\n")
+                 .Send("226 done\r\n");
+         },
+         4},
     };
     for (const ListFailure& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,6 +429,59 @@ TEST_F(FtpClientTest, ListingLineForms) {
         const EntryView got{entry.name, entry.size, entry.day,    entry.month,
                             entry.year, entry.hour, entry.minute, entry.isDirectory};
         EXPECT_EQ(got, c.entry);
+    }
+}
+
+struct PaceCase {
+    const char* name;
+    std::function<void(ScriptedServer&)> greeting;
+    int result;
+};
+
+// One reply has one deadline: bytes or lines that keep coming do not stretch it.
+TEST_F(FtpClientTest, AReplyThatComesTooSlowlyIsNoReply) {
+    const PaceCase cases[] = {
+        {"a greeting a byte at a time, in time", [](ScriptedServer& s) { s.Drip("220 ready\r\n", 5); }, 0},
+        {"a greeting a byte at a time, too slowly", [](ScriptedServer& s) { s.Drip("220 ready\r\n", 80); },
+         3},
+        {"greeting lines too slowly",
+         [](ScriptedServer& s) { s.Drip("220-a\r\n220-b\r\n220-c\r\n220 ready\r\n", 40); }, 3},
+    };
+    for (const PaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server;
+        c.greeting(server);
+        server.Answer("230 welcome\r\n").Answer(OPTIONS_OK).Answer(OPTIONS_OK).Answer(OPTIONS_OK);
+        server.Hold();
+        server.Start();
+        CFtpClient client;
+        EXPECT_EQ(LogIn(client, server), c.result);
+        client.Quit();
+    }
+}
+
+// A download shorter than the size its preliminary reply announced is not complete, though the
+// server ends it as done; one of the announced size is.
+TEST_F(FtpClientTest, ADownloadShorterThanAnnouncedIsCutOff) {
+    const std::string target = registry_.dir() + "/down.bin";
+    for (const size_t sent : {size_t(100), size_t(40)}) {
+        SCOPED_TRACE(sent);
+        ScriptedServer server;
+        LoggedIn(server);
+        server.Expect().OfferPassive("127,0,0,1");
+        server.Answer("150 Opening BINARY mode data connection for f (100 bytes).\r\n")
+            .SendPassiveData(std::string(sent, 'z'))
+            .Send("226 done\r\n");
+        server.Hold();
+        server.Start();
+        CFtpClient client;
+        ASSERT_EQ(LogIn(client, server), 0);
+        const bool whole = sent == 100;
+        EXPECT_EQ(client.Retrieve("f", target.c_str(), true), whole ? 0 : 4);
+        EXPECT_EQ(std::filesystem::exists(target), whole);
+        EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+        std::filesystem::remove(target);
+        client.Quit();
     }
 }
 

@@ -13,7 +13,7 @@
 #include "runtime/net/server_link.h"
 
 // The waits of the tests: long enough for loopback, short enough that silence costs little.
-inline constexpr NetWaits kTestWaits{400, 400};
+inline constexpr NetWaits kTestWaits{400, 400, 400};
 
 class NetRegistry {
 public:

@@ -113,6 +113,17 @@ public:
     }
     // Reads one line and answers it.
     ScriptedServer& Answer(std::string reply) { return Expect().Send(std::move(reply)); }
+    // Sends the bytes one at a time, `gapMs` apart (or sooner when the client goes away): a peer
+    // that is slow, yet never silent for long.
+    ScriptedServer& Drip(std::string bytes, int gapMs) {
+        return Step([bytes, gapMs](ScriptedServer& s) {
+            for (char c : bytes) {
+                send_all(s.conn_, std::string(1, c));
+                pollfd p{s.conn_, POLLRDHUP, 0};
+                if (::poll(&p, 1, gapMs) == 1) return;
+            }
+        });
+    }
     // Falls silent until the client closes the connection (or the peer's wait runs out).
     ScriptedServer& Hold() {
         return Step([](ScriptedServer& s) {
