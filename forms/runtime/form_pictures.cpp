@@ -1,13 +1,14 @@
 #include "forms/runtime/form_pictures.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/util/helper.h"
 #include "platform/base/codepage.h"
+#include "platform/base/file_rewrite.h"
 #include "platform/base/global_memory.h"
 #include "platform/base/paths.h"
 #include "platform/controls/controls.h"
@@ -37,11 +38,14 @@ void draw_bitmap(HDC dc, HBITMAP bitmap, const RECT& to, int sourceWidth, int so
     DeleteDC(memory);
 }
 
-// A picture of any format the picture loader reads, or nullptr.
+// The largest picture file a form shows.
+constexpr size_t kMaxPictureFileBytes = size_t(64) << 20;
+
+// A picture of any format the picture loader reads, or nullptr; a folder, a FIFO or a device named
+// as the picture is none.
 IPicture* load_picture(const std::string& file) {
-    std::ifstream in(map_path(file), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return nullptr;
+    std::string bytes;
+    if (read_whole_file(map_path(file), &bytes, kMaxPictureFileBytes) != 0 || bytes.empty()) return nullptr;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (!block) return nullptr;
     std::copy(bytes.begin(), bytes.end(), static_cast<char*>(GlobalLock(block)));

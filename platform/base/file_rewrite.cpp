@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -81,7 +82,7 @@ int write_replacement(const std::string& path, const std::string& contents, mode
 
 } // namespace
 
-int read_whole_descriptor(int fd, std::string* out) {
+int read_whole_descriptor(int fd, std::string* out, size_t max_bytes) {
     out->clear();
     char buf[65536];
     off_t at = 0;
@@ -92,18 +93,37 @@ int read_whole_descriptor(int fd, std::string* out) {
             return errno;
         }
         if (n == 0) return 0;
+        if (static_cast<size_t>(n) > max_bytes - out->size()) {
+            out->clear();
+            return EFBIG;
+        }
         out->append(buf, static_cast<size_t>(n));
         at += n;
     }
 }
 
-int read_whole_file(const std::string& path, std::string* out) {
+int read_whole_file(const std::string& path, std::string* out, size_t max_bytes) {
     out->clear();
     int fd = open_regular_file(path.c_str(), O_RDONLY);
     if (fd < 0) return errno;
-    int err = read_whole_descriptor(fd, out);
+    int err = read_whole_descriptor(fd, out, max_bytes);
     close(fd);
     return err;
+}
+
+std::string read_failure_text(int err) {
+    switch (err) {
+    case ENOENT:
+        return "does not exist";
+    case EISDIR:
+        return "is a folder";
+    case EACCES:
+        return "is no plain file or may not be read";
+    case EFBIG:
+        return "is too large";
+    default:
+        return std::string("cannot be read: ") + std::strerror(err);
+    }
 }
 
 bool file_is_rewritable(const std::string& given) {

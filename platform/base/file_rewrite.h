@@ -6,15 +6,21 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
-// Reads the whole file. Returns 0, or the errno value of the failure (ENOENT when it is missing;
-// EACCES when the name is not a regular file, EISDIR for a folder).
-int read_whole_file(const std::string& path, std::string* out);
+// Reads the whole file, of at most `max_bytes`. Returns 0, or the errno value of the failure
+// (ENOENT when it is missing; EACCES when the name is not a regular file, EISDIR for a folder;
+// EFBIG when it holds more than `max_bytes`, and then `out` is left empty).
+int read_whole_file(const std::string& path, std::string* out, size_t max_bytes = SIZE_MAX);
 
-// Reads everything an open file holds, from its start. Returns 0 or an errno value.
-int read_whole_descriptor(int fd, std::string* out);
+// Reads everything an open file holds, from its start, of at most `max_bytes` (else EFBIG).
+// Returns 0 or an errno value.
+int read_whole_descriptor(int fd, std::string* out, size_t max_bytes = SIZE_MAX);
+
+// What a failure of read_whole_file means, as the end of a sentence about the file ("is a folder").
+std::string read_failure_text(int err);
 
 // True when the file may be rewritten: it is not marked read-only (some write permission bit is
 // set) and the process may write to it and to its folder. A missing file counts as writable when

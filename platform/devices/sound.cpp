@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/base/clock.h"
+#include "platform/base/file_rewrite.h"
 #include "platform/base/paths.h"
 #include "platform/devices/sound_output.h"
 #include "platform/resources/resources.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr size_t kMaxEvents = 256;
 // Wave files above this size are not read.
-constexpr long kMaxWaveBytes = 64L << 20;
+constexpr size_t kMaxWaveBytes = size_t(64) << 20;
 // A synchronous sound is waited for at most this long beyond its own length.
 constexpr DWORD kSyncSlackMs = 1000;
 
@@ -88,18 +89,11 @@ bool wave_bytes(LPCSTR sound, HMODULE module, DWORD flags, std::vector<BYTE>* by
         bytes->assign(p, p + SizeofResource(module, res));
         return true;
     }
-    std::string path = map_path(sound);
-    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(f) : -1;
-    ok = size >= 0 && size <= kMaxWaveBytes && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes->resize(static_cast<size_t>(size));
-        ok = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
-    }
-    std::fclose(f);
-    return ok;
+    // A plain file only: a FIFO or a device named as the sound would hold the program up.
+    std::string file;
+    if (read_whole_file(map_path(sound), &file, kMaxWaveBytes) != 0) return false;
+    bytes->assign(file.begin(), file.end());
+    return true;
 }
 
 std::string sound_name(LPCSTR sound) {

@@ -5,16 +5,20 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/base/codepage.h"
+#include "platform/base/file_rewrite.h"
 #include "platform/gdi/dib_format.h"
 #include "platform/resources/dialog_template.h"
 
 namespace {
 
 // Menu template flags and accelerator flags as stored in the binary forms.
+// The largest resource script, and the largest bitmap or wave file a script may name.
+constexpr size_t k_max_script_bytes = 16u << 20;
+constexpr size_t k_max_resource_file_bytes = 64u << 20;
+
 constexpr WORD k_menu_grayed = 0x0001;
 constexpr WORD k_menu_inactive = 0x0002;
 constexpr WORD k_menu_checked = 0x0008;
@@ -626,19 +630,28 @@ private:
         return false;
     }
 
+    // Reads a file the script names (relative to the script's folder), a plain file of bounded size;
+    // it joins the files the build depends on.
+    bool read_named_file(const std::string& name, const char* kind, std::string* bytes) {
+        std::string path = name;
+        if (!path.empty() && path[0] != '/') path = base_dir_ + "/" + path;
+        if (int e = read_whole_file(path, bytes, k_max_resource_file_bytes))
+            return err(std::string("cannot read ") + kind + " file '" + name + "': it " +
+                       read_failure_text(e));
+        files_.push_back(path);
+        return true;
+    }
+
     // A wave sound, kept whole under the type "WAVE".
     bool wave() {
         WORD id;
         Token t;
         if (!resource_id(&id) || !unique(RT_WAVE_ID, id) || !text(&t, "a file name") || !finish_line())
             return false;
-        std::string path = t.text;
-        if (!path.empty() && path[0] != '/') path = base_dir_ + "/" + path;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return err("cannot read wave file '" + t.text + "'");
-        files_.push_back(path);
+        std::string bytes;
+        if (!read_named_file(t.text, "wave", &bytes)) return false;
         CompiledResource r{RT_WAVE_ID, id, {}};
-        r.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        r.data.assign(bytes.begin(), bytes.end());
         out_.push_back(std::move(r));
         return true;
     }
@@ -648,12 +661,8 @@ private:
         Token t;
         if (!resource_id(&id) || !unique(RT_BITMAP_ID, id) || !text(&t, "a file name") || !finish_line())
             return false;
-        std::string path = t.text;
-        if (!path.empty() && path[0] != '/') path = base_dir_ + "/" + path;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return err("cannot read bitmap file '" + t.text + "'");
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        files_.push_back(path);
+        std::string bytes;
+        if (!read_named_file(t.text, "bitmap", &bytes)) return false;
         DibFormat format;
         size_t bits_at = 0;
         DibStatus status =
@@ -679,12 +688,11 @@ int resource_build_add(ResourceBuild* build, std::string_view text, const std::s
 }
 
 int resource_build_add_file(ResourceBuild* build, const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
+    std::string text;
+    if (int e = read_whole_file(path, &text, k_max_script_bytes)) {
+        *error = path + ": cannot be read: it " + read_failure_text(e);
         return -1;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     return resource_build_add(build, text, path, dir, error);

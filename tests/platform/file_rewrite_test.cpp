@@ -80,4 +80,11 @@ TEST_F(FileRewriteTest, ReadOnlyFilesAndFoldersAreRefused) {
     EXPECT_EQ(make_directories(path("new/deeper")), 0);
     EXPECT_TRUE(fs::is_directory(path("new/deeper")));
     EXPECT_EQ(read_whole_file(path("new"), &s), EISDIR);
+
+    // A bounded read takes a file of the bound and refuses a larger one (or a device) whole.
+    EXPECT_EQ(read_whole_file(p, &s, 4), 0);
+    EXPECT_EQ(s, "keep");
+    EXPECT_EQ(read_whole_file(p, &s, 3), EFBIG);
+    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(read_whole_file("/dev/zero", &s, 1 << 20), EACCES);
 }

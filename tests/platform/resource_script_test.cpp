@@ -1,5 +1,7 @@
 #include "platform/resources/resource_script.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/resources/dialog_template.h"
@@ -189,6 +191,7 @@ TEST(ResourceScript, ReportsTheLineOfEachMistakeAndKeepsNothing) {
     TempDir dir;
     dir.write("short.bmp", bmp_file(0).substr(0, 40));
     dir.write("text.bmp", "hello, this is no bitmap at all, not at all");
+    ASSERT_EQ(mkfifo((dir.path() + "/fifo").c_str(), 0600), 0);
     struct Case {
         const char* text;
         const char* message;
@@ -212,7 +215,11 @@ TEST(ResourceScript, ReportsTheLineOfEachMistakeAndKeepsNothing) {
         {"accelerators 1\n \"a\" 5 control\nend\n", "a.rct:2: shift, control and alt need virtkey"},
         {"strings\n 1 \"a\"\n 1 \"b\"\nend\n", "a.rct:3: string 1 is given twice"},
         {"strings\n 1 \"a\\q\"\nend\n", "a.rct:2: unknown escape \\q"},
-        {"bitmap 1 \"missing.bmp\"\n", "a.rct:1: cannot read bitmap file 'missing.bmp'"},
+        {"bitmap 1 \"missing.bmp\"\n", "a.rct:1: cannot read bitmap file 'missing.bmp': it does not exist"},
+        // A folder, a FIFO or a device named as the file is refused, not read.
+        {"bitmap 7 \".\"\n", "a.rct:1: cannot read bitmap file '.': it is a folder"},
+        {"bitmap 7 \"fifo\"\n", "a.rct:1: cannot read bitmap file 'fifo': it is no plain file"},
+        {"wave 7 \"/dev/zero\"\n", "a.rct:1: cannot read wave file '/dev/zero': it is no plain file"},
         {"bitmap 1 \"short.bmp\"\n", "a.rct:1: 'short.bmp': the bitmap is cut short"},
         {"bitmap 1 \"text.bmp\"\n", "a.rct:1: 'text.bmp': the bitmap header is not valid"},
         {"icon 1 \"x.ico\"\n", "a.rct:1: unknown statement 'icon'"},
