@@ -87,4 +87,10 @@ void BM_ImportVerbs(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ImportVerbs)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportVerbs)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
