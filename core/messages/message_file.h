@@ -76,6 +76,8 @@ public:
     std::string ElementName(LONG kind);
     // The closing text of an exit code.
     std::string ExitCodeText(int code);
+    // The closing text of an exit code that has none of its own.
+    static constexpr const char* GENERIC_EXIT_TEXT = "Generic Error (startup return message)";
     // The error text of a code of a class; it becomes the error-text system noun and the code the
     // error-number system noun. The text is also returned.
     std::string ErrorText(int code, int errorClass);

@@ -156,7 +156,7 @@ std::string CMessageFile::ExitCodeText(int code) {
     if (code == 4) return "Terminated by operator, ABORTING";
     if (code == 20) return "Ostrel aborted.  Message error";
     const LONG message = lookup(kExitCodes, code);
-    return message ? GetText(message) : std::string("Generic Error (startup return message)");
+    return message ? GetText(message) : std::string(GENERIC_EXIT_TEXT);
 }
 
 std::string CMessageFile::ErrorText(int code, int errorClass) {

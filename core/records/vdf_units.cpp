@@ -9,6 +9,7 @@
 
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_lock_wait.h"
+#include "core/util/exit_program.h"
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"
 #include "platform/base/file_view.h"
@@ -367,7 +368,8 @@ void CVdfEngine::EndWith(VdfFileBlock* block, int code) {
             block->headerLockCount = 1;
         ReleaseEverything(block);
     }
-    exit_unwind(code);
+    // Through the program's exit helper, so that the end is shown and logged like any other.
+    ExitProgramWithCode(code);
 }
 
 const char* vdf_fatal_text(int code) {

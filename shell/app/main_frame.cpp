@@ -11,6 +11,7 @@
 #include "core/messages/message_file.h"
 #include "core/util/plain_box.h"
 #include "core/util/utilities.h"
+#include "platform/base/exit_seam.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/message_map.h"
 #include "runtime/device/output_device.h"
@@ -212,12 +213,28 @@ void CMainFrame::OnClose() {
     CMDIFrameWnd::OnClose();
 }
 
+namespace {
+
+// The closing text of an exit code. The message file that holds it may itself be the damaged file
+// that ended the program: a lookup that ends in a fatal error of its own gives the generic text.
+std::string closing_text(int code) {
+    std::string closing;
+    const int ended = run_guarded([&] {
+        closing = CMessageFile().ExitCodeText(code);
+        return -1;
+    });
+    if (ended != -1) closing = CMessageFile::GENERIC_EXIT_TEXT;
+    return closing;
+}
+
+} // namespace
+
 void CMainFrame::ShutDown() {
     CK5App* app = K5App();
     int code = app ? app->m_nExitCode : EXIT_NORMAL;
 
     CMessageFile messages;
-    std::string closing = messages.ExitCodeText(code);
+    const std::string closing = closing_text(code);
     CUtilities files;
     std::string log = app ? std::string(app->m_strLogPath) : std::string();
     if (!log.empty() && files.FileExists(log)) files.AppendTimestamped(log, closing);
