@@ -369,14 +369,9 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
     put_hook_in_place();
     const int fileClass = request.variant & FILE_VARIANT_EXTERNAL;
     file_layer_state().classUsed[fileClass] = 1;
-    Operation o{handle,
-                keyCell,
-                request,
-                request.op,
-                request.variant,
-                fileClass,
-                file_class_system(fileClass),
-                request.op & VDF_OP_CODE_MASK};
+    const BYTE system = file_class_system(fileClass);
+    const DWORD code = request.op & VDF_OP_CODE_MASK;
+    Operation o{handle, keyCell, request, request.op, request.variant, fileClass, system, code};
     run_operation(o);
     return finish(handle, keyCell, request.variant);
 }

@@ -93,6 +93,12 @@ void show_selection(HWND h, ComboState* s) {
     InvalidateRect(h, nullptr, TRUE);
 }
 
+// Selects item `i` (-1 none) in the list, without a notification, and shows it in the field.
+void select_item(HWND h, ComboState* s, int i) {
+    SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(i), 0);
+    show_selection(h, s);
+}
+
 void layout(HWND h, ComboState* s) {
     RECT rc;
     GetClientRect(h, &rc);
@@ -164,8 +170,7 @@ void key_select(HWND h, ComboState* s, int to) {
     if (n == 0) return;
     to = std::clamp(to, 0, n - 1);
     if (to == cur_sel(s)) return;
-    SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(to), 0);
-    show_selection(h, s);
+    select_item(h, s, to);
     if (s->dropped)
         s->notified_sel = to;
     else if (!notify_parent(h, CBN_SELENDOK))
@@ -492,8 +497,7 @@ LRESULT on_set_text(HWND h, ComboState* s, LPARAM lp) {
     }
     int i = static_cast<int>(to_list(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lp));
     if (i < 0) return CB_ERR;
-    SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(i), 0);
-    show_selection(h, s);
+    select_item(h, s, i);
     return TRUE;
 }
 
@@ -519,16 +523,14 @@ LRESULT on_set_cur_sel(HWND h, ComboState* s, WPARAM wp) {
     int i = static_cast<int>(wp);
     LRESULT count = to_list(s, LB_GETCOUNT, 0, 0);
     if (i < -1 || i >= count) i = -1;
-    SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(i), 0);
-    show_selection(h, s);
+    select_item(h, s, i);
     return i < 0 ? CB_ERR : i;
 }
 
 LRESULT on_select_string(HWND h, ComboState* s, WPARAM wp, LPARAM lp) {
     int i = static_cast<int>(to_list(s, LB_FINDSTRING, wp, lp));
     if (i < 0) return CB_ERR;
-    SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(i), 0);
-    show_selection(h, s);
+    select_item(h, s, i);
     return i;
 }
 
