@@ -340,7 +340,7 @@ void mouse_down(HWND h, ButtonState* s) {
     set_pushed(h, s, true);
 }
 
-LRESULT CALLBACK_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     ButtonState* s = control_state_for<ButtonState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     DWORD style = window_style(h);
@@ -481,5 +481,5 @@ LRESULT CALLBACK_button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_button_class() {
-    register_control_class(WC_BUTTON, CALLBACK_button_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(WC_BUTTON, button_proc, CS_DBLCLKS, IDC_ARROW);
 }

@@ -93,6 +93,12 @@ void show_selection(HWND h, ComboState* s) {
     InvalidateRect(h, nullptr, TRUE);
 }
 
+// Selects item `i` (-1 none) in the list, without a notification, and shows it in the field.
+void select_item(HWND h, ComboState* s, int i) {
+    SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(i), 0);
+    show_selection(h, s);
+}
+
 void layout(HWND h, ComboState* s) {
     RECT rc;
     GetClientRect(h, &rc);
@@ -164,8 +170,7 @@ void key_select(HWND h, ComboState* s, int to) {
     if (n == 0) return;
     to = std::clamp(to, 0, n - 1);
     if (to == cur_sel(s)) return;
-    SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(to), 0);
-    show_selection(h, s);
+    select_item(h, s, to);
     if (s->dropped)
         s->notified_sel = to;
     else if (!notify_parent(h, CBN_SELENDOK))
@@ -222,7 +227,7 @@ bool combo_key(HWND h, WPARAM vk) {
 }
 
 // The combo box's edit: the combo box takes the keys that move the selection or the list.
-LRESULT CALLBACK_combo_edit_proc(HWND e, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT combo_edit_proc(HWND e, UINT msg, WPARAM wp, LPARAM lp) {
     HWND combo = combo_of_child(e);
     ComboState* s = combo ? state(combo) : nullptr;
     switch (msg) {
@@ -327,7 +332,7 @@ bool create_children(HWND h, ComboState* s, const CREATESTRUCT* cs) {
         s->edit = CreateWindowEx(s->kind == CBS_SIMPLE ? WS_EX_CLIENTEDGE : 0, WC_EDIT, "", es, 0, 0, 10, 10,
                                  h, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(k_edit_id)), inst, nullptr);
         if (!s->edit) return false;
-        SetWindowLongPtr(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CALLBACK_combo_edit_proc));
+        SetWindowLongPtr(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(combo_edit_proc));
     }
     DWORD ls = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | ((st & CBS_SORT) ? LBS_SORT : 0) |
                ((st & CBS_DISABLENOSCROLL) ? LBS_DISABLENOSCROLL : 0) | (st & WS_VSCROLL) | LBS_COMBOBOX;
@@ -350,29 +355,323 @@ bool create_children(HWND h, ComboState* s, const CREATESTRUCT* cs) {
     return true;
 }
 
-LRESULT CALLBACK_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT on_nccreate(HWND h, WPARAM wp, LPARAM lp) {
+    // The scroll bar styles are meant for the list; the combo box itself has none.
+    DWORD st = window_style(h);
+    if (st & (WS_VSCROLL | WS_HSCROLL))
+        SetWindowLong(h, GWL_STYLE, static_cast<LONG>(st & ~(WS_VSCROLL | WS_HSCROLL)));
+    return DefWindowProc(h, WM_NCCREATE, wp, lp);
+}
+
+LRESULT on_create(HWND h, ComboState* s, LPARAM lp) {
+    SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    return create_children(h, s, reinterpret_cast<const CREATESTRUCT*>(lp)) ? 0 : -1;
+}
+
+// A dropped list is a popup of its own, which goes with the combo box.
+LRESULT on_destroy(HWND h, ComboState* s, WPARAM wp, LPARAM lp) {
+    if (s->list && !(window_style(s->list) & WS_CHILD)) DestroyWindow(s->list);
+    s->list = nullptr;
+    return DefWindowProc(h, WM_DESTROY, wp, lp);
+}
+
+LRESULT on_mouse_wheel(HWND h, ComboState* s, WPARAM wp, LPARAM lp) {
+    // The wheel scrolls the list while it shows.
+    if (s->list && (s->dropped || s->kind == CBS_SIMPLE)) return SendMessage(s->list, WM_MOUSEWHEEL, wp, lp);
+    return DefWindowProc(h, WM_MOUSEWHEEL, wp, lp);
+}
+
+LRESULT on_enable(HWND h, ComboState* s, WPARAM wp) {
+    if (s->edit) EnableWindow(s->edit, static_cast<BOOL>(wp));
+    if (s->list && s->kind == CBS_SIMPLE) EnableWindow(s->list, static_cast<BOOL>(wp));
+    InvalidateRect(h, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT on_set_focus(HWND h, ComboState* s) {
+    if (s->edit) {
+        SetFocus(s->edit);
+        return 0;
+    }
+    got_focus(h, s);
+    return 0;
+}
+
+LRESULT on_kill_focus(HWND h, ComboState* s, WPARAM wp) {
+    if (!s->edit) lost_focus(h, s, reinterpret_cast<HWND>(wp));
+    return 0;
+}
+
+// The edit's text changed: the combo box's own text follows, and a dropped list shows the first item that
+// starts with it.
+void edit_changed(HWND h, ComboState* s) {
+    std::string t = window_text(s->edit);
+    DefWindowProc(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
+    if (s->dropped) {
+        int i = static_cast<int>(
+            to_list(s, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(t.c_str())));
+        if (i >= 0) SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(i), 0);
+    }
+    notify_parent(h, CBN_EDITCHANGE);
+}
+
+// The notifications of the combo box's edit.
+LRESULT on_command(HWND h, ComboState* s, WPARAM wp, LPARAM lp) {
+    HWND from = reinterpret_cast<HWND>(lp);
+    if (!from || from != s->edit) return 0;
+    switch (HIWORD(wp)) {
+    case EN_SETFOCUS:
+        got_focus(h, s);
+        break;
+    case EN_KILLFOCUS:
+        lost_focus(h, s, s->focus_to);
+        break;
+    case EN_UPDATE:
+        notify_parent(h, CBN_EDITUPDATE);
+        break;
+    case EN_CHANGE:
+        edit_changed(h, s);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT on_list_notify(HWND h, ComboState* s, WPARAM wp) {
+    if (wp == LBN_DBLCLK && s->kind == CBS_SIMPLE) notify_parent(h, CBN_DBLCLK);
+    return 0;
+}
+
+// The user chose item wp in the list with the mouse.
+LRESULT on_list_chosen(HWND h, ComboState* s, WPARAM wp) {
+    int before = s->dropped ? s->saved_sel : cur_sel(s);
+    SendMessage(s->list, CBLM_SETCUR, wp, 0);
+    if (s->dropped) {
+        close_up(h, s, true);
+    } else if (static_cast<int>(wp) != before) {
+        show_selection(h, s);
+        if (s->edit && GetFocus() != s->edit) SetFocus(s->edit);
+        notify_parent(h, CBN_SELCHANGE);
+    } else if (s->edit && GetFocus() != s->edit) {
+        SetFocus(s->edit);
+    }
+    return 0;
+}
+
+LRESULT on_button_down(HWND h, ComboState* s, LPARAM lp) {
+    if (s->kind == CBS_SIMPLE) return 0;
+    HWND target = s->edit ? s->edit : h;
+    if (GetFocus() != target) SetFocus(target);
+    s = state(h);
+    if (!s) return 0;
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    RECT b = button_rect(h);
+    if (s->edit && !PtInRect(&b, pt)) return 0;
+    if (s->dropped)
+        close_up(h, s, true);
+    else
+        drop(h, s);
+    return 0;
+}
+
+// A drop-down list selects the next item starting with the character typed.
+LRESULT on_char(HWND h, ComboState* s, WPARAM wp) {
+    if (s->edit || wp < 0x20) return 0;
+    char one = static_cast<char>(wp);
+    std::string t(1, one);
+    int i = static_cast<int>(
+        to_list(s, LB_FINDSTRING, static_cast<WPARAM>(cur_sel(s)), reinterpret_cast<LPARAM>(t.c_str())));
+    if (i >= 0) key_select(h, s, i);
+    return 0;
+}
+
+LRESULT on_set_text(HWND h, ComboState* s, LPARAM lp) {
+    const char* text = reinterpret_cast<LPCSTR>(lp);
+    if (s->edit) {
+        SetWindowText(s->edit, text ? text : "");
+        std::string t = window_text(s->edit);
+        DefWindowProc(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
+        return TRUE;
+    }
+    int i = static_cast<int>(to_list(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lp));
+    if (i < 0) return CB_ERR;
+    select_item(h, s, i);
+    return TRUE;
+}
+
+// CB_ADDSTRING and CB_INSERTSTRING: the text in the case the styles ask for, passed to the list as `msg`.
+LRESULT on_add_string(HWND h, ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
+    std::string t = converted(h, reinterpret_cast<LPCSTR>(lp));
+    return to_list(s, msg, wp, reinterpret_cast<LPARAM>(t.c_str()));
+}
+
+LRESULT on_delete_string(HWND h, ComboState* s, WPARAM wp) {
+    LRESULT r = to_list(s, LB_DELETESTRING, wp, 0);
+    InvalidateRect(h, nullptr, TRUE);
+    return r;
+}
+
+LRESULT on_reset_content(HWND h, ComboState* s) {
+    to_list(s, LB_RESETCONTENT, 0, 0);
+    show_selection(h, s);
+    return CB_OKAY;
+}
+
+LRESULT on_set_cur_sel(HWND h, ComboState* s, WPARAM wp) {
+    int i = static_cast<int>(wp);
+    LRESULT count = to_list(s, LB_GETCOUNT, 0, 0);
+    if (i < -1 || i >= count) i = -1;
+    select_item(h, s, i);
+    return i < 0 ? CB_ERR : i;
+}
+
+LRESULT on_select_string(HWND h, ComboState* s, WPARAM wp, LPARAM lp) {
+    int i = static_cast<int>(to_list(s, LB_FINDSTRING, wp, lp));
+    if (i < 0) return CB_ERR;
+    select_item(h, s, i);
+    return i;
+}
+
+LRESULT on_set_item_height(HWND h, ComboState* s, WPARAM wp, LPARAM lp) {
+    if (static_cast<int>(wp) == -1) {
+        s->field_height = static_cast<int>(lp);
+        layout(h, s);
+        return CB_OKAY;
+    }
+    s->item_height = static_cast<int>(lp);
+    return to_list(s, LB_SETITEMHEIGHT, 0, lp);
+}
+
+LRESULT on_limit_text(ComboState* s, WPARAM wp) {
+    if (!s->edit) return CB_ERR;
+    SendMessage(s->edit, EM_LIMITTEXT, wp, 0);
+    return TRUE;
+}
+
+LRESULT on_get_edit_sel(ComboState* s, WPARAM wp, LPARAM lp) {
+    if (!s->edit) return CB_ERR;
+    return SendMessage(s->edit, EM_GETSEL, wp, lp);
+}
+
+LRESULT on_set_edit_sel(ComboState* s, LPARAM lp) {
+    if (!s->edit) return CB_ERR;
+    SendMessage(s->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lp))),
+                static_cast<LPARAM>(static_cast<SHORT>(HIWORD(lp))));
+    return TRUE;
+}
+
+LRESULT on_show_drop_down(HWND h, ComboState* s, WPARAM wp) {
+    if (wp)
+        drop(h, s);
+    else
+        close_up(h, s, true);
+    return TRUE;
+}
+
+LRESULT on_get_dropped_control_rect(HWND h, ComboState* s, LPARAM lp) {
+    RECT* r = reinterpret_cast<RECT*>(lp);
+    if (!r) return CB_ERR;
+    GetWindowRect(h, r);
+    r->bottom = r->top + s->dropped_height;
+    return CB_OKAY;
+}
+
+LRESULT on_set_extended_ui(ComboState* s, WPARAM wp) {
+    s->extended_ui = wp != 0;
+    return CB_OKAY;
+}
+
+LRESULT on_get_dropped_width(HWND h, ComboState* s) {
+    RECT wr;
+    GetWindowRect(h, &wr);
+    return std::max(static_cast<int>(wr.right - wr.left), s->dropped_width);
+}
+
+LRESULT on_set_dropped_width(ComboState* s, WPARAM wp) {
+    s->dropped_width = static_cast<int>(wp);
+    return s->dropped_width;
+}
+
+// The CB_ messages, most of them passed on to the list; anything else goes to DefWindowProc.
+LRESULT on_combo_message(HWND h, ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case CB_ADDSTRING:
+        return on_add_string(h, s, LB_ADDSTRING, 0, lp);
+    case CB_INSERTSTRING:
+        return on_add_string(h, s, LB_INSERTSTRING, wp, lp);
+    case CB_DELETESTRING:
+        return on_delete_string(h, s, wp);
+    case CB_RESETCONTENT:
+        return on_reset_content(h, s);
+    case CB_GETCOUNT:
+        return to_list(s, LB_GETCOUNT, 0, 0);
+    case CB_GETCURSEL:
+        return cur_sel(s);
+    case CB_SETCURSEL:
+        return on_set_cur_sel(h, s, wp);
+    case CB_GETLBTEXT:
+        return to_list(s, LB_GETTEXT, wp, lp);
+    case CB_GETLBTEXTLEN:
+        return to_list(s, LB_GETTEXTLEN, wp, lp);
+    case CB_GETITEMDATA:
+        return to_list(s, LB_GETITEMDATA, wp, lp);
+    case CB_SETITEMDATA:
+        return to_list(s, LB_SETITEMDATA, wp, lp);
+    case CB_FINDSTRING:
+        return to_list(s, LB_FINDSTRING, wp, lp);
+    case CB_FINDSTRINGEXACT:
+        return to_list(s, LB_FINDSTRINGEXACT, wp, lp);
+    case CB_SELECTSTRING:
+        return on_select_string(h, s, wp, lp);
+    case CB_DIR:
+        return to_list(s, LB_DIR, wp, lp);
+    case CB_GETTOPINDEX:
+        return to_list(s, LB_GETTOPINDEX, 0, 0);
+    case CB_SETTOPINDEX:
+        return to_list(s, LB_SETTOPINDEX, wp, 0);
+    case CB_GETITEMHEIGHT:
+        return static_cast<int>(wp) == -1 ? s->field_height : to_list(s, LB_GETITEMHEIGHT, 0, 0);
+    case CB_SETITEMHEIGHT:
+        return on_set_item_height(h, s, wp, lp);
+    case CB_LIMITTEXT:
+        return on_limit_text(s, wp);
+    case CB_GETEDITSEL:
+        return on_get_edit_sel(s, wp, lp);
+    case CB_SETEDITSEL:
+        return on_set_edit_sel(s, lp);
+    case CB_SHOWDROPDOWN:
+        return on_show_drop_down(h, s, wp);
+    case CB_GETDROPPEDSTATE:
+        return s->dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDCONTROLRECT:
+        return on_get_dropped_control_rect(h, s, lp);
+    case CB_SETEXTENDEDUI:
+        return on_set_extended_ui(s, wp);
+    case CB_GETEXTENDEDUI:
+        return s->extended_ui ? TRUE : FALSE;
+    case CB_GETDROPPEDWIDTH:
+        return on_get_dropped_width(h, s);
+    case CB_SETDROPPEDWIDTH:
+        return on_set_dropped_width(s, wp);
+    default:
+        return DefWindowProc(h, msg, wp, lp);
+    }
+}
+
+LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     ComboState* s = control_state_for<ComboState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     switch (msg) {
-    case WM_NCCREATE: {
-        // The scroll bar styles are meant for the list; the combo box itself has none.
-        DWORD st = window_style(h);
-        if (st & (WS_VSCROLL | WS_HSCROLL))
-            SetWindowLong(h, GWL_STYLE, static_cast<LONG>(st & ~(WS_VSCROLL | WS_HSCROLL)));
-        return DefWindowProc(h, msg, wp, lp);
-    }
+    case WM_NCCREATE:
+        return on_nccreate(h, wp, lp);
     case WM_CREATE:
-        SetWindowPos(h, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        return create_children(h, s, reinterpret_cast<const CREATESTRUCT*>(lp)) ? 0 : -1;
+        return on_create(h, s, lp);
     case WM_DESTROY:
-        if (s->list && !(window_style(s->list) & WS_CHILD)) DestroyWindow(s->list);
-        s->list = nullptr;
-        break;
+        return on_destroy(h, s, wp, lp);
     case WM_MOUSEWHEEL:
-        // The wheel scrolls the list while it shows.
-        if (s->list && (s->dropped || s->kind == CBS_SIMPLE)) return SendMessage(s->list, msg, wp, lp);
-        break;
+        return on_mouse_wheel(h, s, wp, lp);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:
@@ -394,231 +693,44 @@ LRESULT CALLBACK_combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         layout(h, s);
         return 0;
     case WM_ENABLE:
-        if (s->edit) EnableWindow(s->edit, static_cast<BOOL>(wp));
-        if (s->list && s->kind == CBS_SIMPLE) EnableWindow(s->list, static_cast<BOOL>(wp));
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
+        return on_enable(h, s, wp);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
         return paint_control(h, s, paint);
     case WM_SETFOCUS:
-        if (s->edit) {
-            SetFocus(s->edit);
-            return 0;
-        }
-        got_focus(h, s);
-        return 0;
+        return on_set_focus(h, s);
     case WM_KILLFOCUS:
-        if (!s->edit) lost_focus(h, s, reinterpret_cast<HWND>(wp));
-        return 0;
-    case WM_COMMAND: {
-        HWND from = reinterpret_cast<HWND>(lp);
-        if (from && from == s->edit) {
-            switch (HIWORD(wp)) {
-            case EN_SETFOCUS:
-                got_focus(h, s);
-                break;
-            case EN_KILLFOCUS:
-                lost_focus(h, s, s->focus_to);
-                break;
-            case EN_UPDATE:
-                notify_parent(h, CBN_EDITUPDATE);
-                break;
-            case EN_CHANGE: {
-                std::string t = window_text(s->edit);
-                DefWindowProc(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
-                if (s->dropped) {
-                    int i = static_cast<int>(to_list(s, LB_FINDSTRING, static_cast<WPARAM>(-1),
-                                                     reinterpret_cast<LPARAM>(t.c_str())));
-                    if (i >= 0) SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(i), 0);
-                }
-                notify_parent(h, CBN_EDITCHANGE);
-                break;
-            }
-            default:
-                break;
-            }
-        }
-        return 0;
-    }
+        return on_kill_focus(h, s, wp);
+    case WM_COMMAND:
+        return on_command(h, s, wp, lp);
     case CBLM_NOTIFY:
-        if (wp == LBN_DBLCLK && s->kind == CBS_SIMPLE) notify_parent(h, CBN_DBLCLK);
-        return 0;
-    case CBLM_CHOSEN: {
-        int before = s->dropped ? s->saved_sel : cur_sel(s);
-        SendMessage(s->list, CBLM_SETCUR, wp, 0);
-        if (s->dropped) {
-            close_up(h, s, true);
-        } else if (static_cast<int>(wp) != before) {
-            show_selection(h, s);
-            if (s->edit && GetFocus() != s->edit) SetFocus(s->edit);
-            notify_parent(h, CBN_SELCHANGE);
-        } else if (s->edit && GetFocus() != s->edit) {
-            SetFocus(s->edit);
-        }
-        return 0;
-    }
+        return on_list_notify(h, s, wp);
+    case CBLM_CHOSEN:
+        return on_list_chosen(h, s, wp);
     case CBLM_CANCEL:
         close_up(h, s, false);
         return 0;
-    case WM_LBUTTONDOWN: {
-        if (s->kind == CBS_SIMPLE) return 0;
-        HWND target = s->edit ? s->edit : h;
-        if (GetFocus() != target) SetFocus(target);
-        s = state(h);
-        if (!s) return 0;
-        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        RECT b = button_rect(h);
-        if (s->edit && !PtInRect(&b, pt)) return 0;
-        if (s->dropped)
-            close_up(h, s, true);
-        else
-            drop(h, s);
-        return 0;
-    }
+    case WM_LBUTTONDOWN:
+        return on_button_down(h, s, lp);
     case WM_KEYDOWN:
         combo_key(h, wp);
         return 0;
-    case WM_CHAR: {
-        if (s->edit || wp < 0x20) return 0;
-        char one = static_cast<char>(wp);
-        std::string t(1, one);
-        int i = static_cast<int>(
-            to_list(s, LB_FINDSTRING, static_cast<WPARAM>(cur_sel(s)), reinterpret_cast<LPARAM>(t.c_str())));
-        if (i >= 0) key_select(h, s, i);
-        return 0;
-    }
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<LPCSTR>(lp);
-        if (s->edit) {
-            SetWindowText(s->edit, text ? text : "");
-            std::string t = window_text(s->edit);
-            DefWindowProc(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
-            return TRUE;
-        }
-        int i = static_cast<int>(to_list(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lp));
-        if (i < 0) return CB_ERR;
-        SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(i), 0);
-        show_selection(h, s);
-        return TRUE;
-    }
+    case WM_CHAR:
+        return on_char(h, s, wp);
+    case WM_SETTEXT:
+        return on_set_text(h, s, lp);
     case WM_GETTEXT:
         return answer_get_text(field_text(s), wp, lp);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(field_text(s).size());
-    case CB_ADDSTRING: {
-        std::string t = converted(h, reinterpret_cast<LPCSTR>(lp));
-        return to_list(s, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
-    }
-    case CB_INSERTSTRING: {
-        std::string t = converted(h, reinterpret_cast<LPCSTR>(lp));
-        return to_list(s, LB_INSERTSTRING, wp, reinterpret_cast<LPARAM>(t.c_str()));
-    }
-    case CB_DELETESTRING: {
-        LRESULT r = to_list(s, LB_DELETESTRING, wp, 0);
-        InvalidateRect(h, nullptr, TRUE);
-        return r;
-    }
-    case CB_RESETCONTENT:
-        to_list(s, LB_RESETCONTENT, 0, 0);
-        show_selection(h, s);
-        return CB_OKAY;
-    case CB_GETCOUNT:
-        return to_list(s, LB_GETCOUNT, 0, 0);
-    case CB_GETCURSEL:
-        return cur_sel(s);
-    case CB_SETCURSEL: {
-        int i = static_cast<int>(wp);
-        LRESULT count = to_list(s, LB_GETCOUNT, 0, 0);
-        if (i < -1 || i >= count) i = -1;
-        SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(i), 0);
-        show_selection(h, s);
-        return i < 0 ? CB_ERR : i;
-    }
-    case CB_GETLBTEXT:
-        return to_list(s, LB_GETTEXT, wp, lp);
-    case CB_GETLBTEXTLEN:
-        return to_list(s, LB_GETTEXTLEN, wp, lp);
-    case CB_GETITEMDATA:
-        return to_list(s, LB_GETITEMDATA, wp, lp);
-    case CB_SETITEMDATA:
-        return to_list(s, LB_SETITEMDATA, wp, lp);
-    case CB_FINDSTRING:
-        return to_list(s, LB_FINDSTRING, wp, lp);
-    case CB_FINDSTRINGEXACT:
-        return to_list(s, LB_FINDSTRINGEXACT, wp, lp);
-    case CB_SELECTSTRING: {
-        int i = static_cast<int>(to_list(s, LB_FINDSTRING, wp, lp));
-        if (i < 0) return CB_ERR;
-        SendMessage(s->list, CBLM_SETCUR, static_cast<WPARAM>(i), 0);
-        show_selection(h, s);
-        return i;
-    }
-    case CB_DIR:
-        return to_list(s, LB_DIR, wp, lp);
-    case CB_GETTOPINDEX:
-        return to_list(s, LB_GETTOPINDEX, 0, 0);
-    case CB_SETTOPINDEX:
-        return to_list(s, LB_SETTOPINDEX, wp, 0);
-    case CB_GETITEMHEIGHT:
-        return static_cast<int>(wp) == -1 ? s->field_height : to_list(s, LB_GETITEMHEIGHT, 0, 0);
-    case CB_SETITEMHEIGHT:
-        if (static_cast<int>(wp) == -1) {
-            s->field_height = static_cast<int>(lp);
-            layout(h, s);
-            return CB_OKAY;
-        }
-        s->item_height = static_cast<int>(lp);
-        return to_list(s, LB_SETITEMHEIGHT, 0, lp);
-    case CB_LIMITTEXT:
-        if (!s->edit) return CB_ERR;
-        SendMessage(s->edit, EM_LIMITTEXT, wp, 0);
-        return TRUE;
-    case CB_GETEDITSEL:
-        if (!s->edit) return CB_ERR;
-        return SendMessage(s->edit, EM_GETSEL, wp, lp);
-    case CB_SETEDITSEL:
-        if (!s->edit) return CB_ERR;
-        SendMessage(s->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lp))),
-                    static_cast<LPARAM>(static_cast<SHORT>(HIWORD(lp))));
-        return TRUE;
-    case CB_SHOWDROPDOWN:
-        if (wp)
-            drop(h, s);
-        else
-            close_up(h, s, true);
-        return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return s->dropped ? TRUE : FALSE;
-    case CB_GETDROPPEDCONTROLRECT: {
-        RECT* r = reinterpret_cast<RECT*>(lp);
-        if (!r) return CB_ERR;
-        GetWindowRect(h, r);
-        r->bottom = r->top + s->dropped_height;
-        return CB_OKAY;
-    }
-    case CB_SETEXTENDEDUI:
-        s->extended_ui = wp != 0;
-        return CB_OKAY;
-    case CB_GETEXTENDEDUI:
-        return s->extended_ui ? TRUE : FALSE;
-    case CB_GETDROPPEDWIDTH: {
-        RECT wr;
-        GetWindowRect(h, &wr);
-        return std::max(static_cast<int>(wr.right - wr.left), s->dropped_width);
-    }
-    case CB_SETDROPPEDWIDTH:
-        s->dropped_width = static_cast<int>(wp);
-        return s->dropped_width;
     default:
-        break;
+        return on_combo_message(h, s, msg, wp, lp);
     }
-    return DefWindowProc(h, msg, wp, lp);
 }
 
 } // namespace
 
 void register_combo_class() {
-    register_control_class(WC_COMBOBOX, CALLBACK_combo_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(WC_COMBOBOX, combo_proc, CS_DBLCLKS, IDC_ARROW);
 }

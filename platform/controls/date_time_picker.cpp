@@ -534,7 +534,7 @@ LRESULT on_window_message(HWND h, PickerState* s, UINT msg, WPARAM wp, LPARAM lp
     return DefWindowProc(h, msg, wp, lp);
 }
 
-LRESULT CALLBACK_datetime_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT datetime_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     PickerState* s = control_state_for<PickerState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     if ((msg >= DTM_FIRST && msg < DTM_FIRST + 0x100) || msg == DTM_PRIVATE_CANCELDROP)
@@ -545,5 +545,5 @@ LRESULT CALLBACK_datetime_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_datetime_class() {
-    register_control_class(DATETIMEPICK_CLASS, CALLBACK_datetime_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(DATETIMEPICK_CLASS, datetime_proc, CS_DBLCLKS, IDC_ARROW);
 }

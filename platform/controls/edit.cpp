@@ -642,39 +642,399 @@ void scroll_lines(HWND h, EditState* s, int delta) {
     place_caret(h, s);
 }
 
-LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT on_nccreate(HWND h, EditState* s, WPARAM wp, LPARAM lp) {
+    const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
+    DWORD st = static_cast<DWORD>(cs->style);
+    s->t.multiline = (st & ES_MULTILINE) != 0;
+    s->t.upper = (st & ES_UPPERCASE) != 0;
+    s->t.lower = (st & ES_LOWERCASE) != 0;
+    s->t.number = (st & ES_NUMBER) != 0;
+    s->t.limit = k_default_limit;
+    if (st & ES_PASSWORD) s->password = '*';
+    return DefWindowProc(h, WM_NCCREATE, wp, lp);
+}
+
+LRESULT on_create(HWND h, EditState* s, LPARAM lp) {
+    const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
+    update_metrics(h, s);
+    update_format_rect(h, s);
+    edit_set_text(&s->t, cs->lpszName ? cs->lpszName : "");
+    sync_window_text(h, s);
+    relayout(h, s);
+    update_scroll_bars(h, s);
+    return 0;
+}
+
+LRESULT on_get_dlg_code(HWND h, LPARAM lp) {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    const MSG* m = reinterpret_cast<const MSG*>(lp);
+    if (multiline(h) && m && m->message == WM_KEYDOWN) {
+        if (m->wParam == VK_RETURN && (style(h) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+    }
+    return code;
+}
+
+// After a change of the format rectangle or of what the lines are made from.
+LRESULT on_layout_changed(HWND h, EditState* s) {
+    relayout(h, s);
+    scroll_to_caret(h, s);
+    return 0;
+}
+
+LRESULT on_size(HWND h, EditState* s) {
+    update_format_rect(h, s);
+    return on_layout_changed(h, s);
+}
+
+LRESULT on_set_focus(HWND h, EditState* s) {
+    s->focus = true;
+    CreateCaret(h, nullptr, 1, s->line_height);
+    place_caret(h, s);
+    ShowCaret(h);
+    InvalidateRect(h, nullptr, TRUE);
+    notify(h, EN_SETFOCUS);
+    return 0;
+}
+
+LRESULT on_kill_focus(HWND h, EditState* s) {
+    s->focus = false;
+    if (s->tracking) {
+        s->tracking = false;
+        ReleaseCapture();
+    }
+    HideCaret(h);
+    DestroyCaret();
+    InvalidateRect(h, nullptr, TRUE);
+    notify(h, EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT on_button_down(HWND h, WPARAM wp, LPARAM lp) {
+    if (GetFocus() != h) SetFocus(h);
+    EditState* s = state(h);
+    if (!s) return 0;
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    move_caret(h, s, point_to_pos(h, s, pt), (wp & MK_SHIFT) != 0);
+    s->tracking = true;
+    SetCapture(h);
+    return 0;
+}
+
+LRESULT on_mouse_move(HWND h, EditState* s, LPARAM lp) {
+    if (s->tracking) {
+        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        move_caret(h, s, point_to_pos(h, s, pt), true);
+    }
+    return 0;
+}
+
+LRESULT on_button_up(EditState* s) {
+    if (s->tracking) {
+        s->tracking = false;
+        ReleaseCapture();
+    }
+    return 0;
+}
+
+LRESULT on_capture_changed(EditState* s) {
+    s->tracking = false;
+    return 0;
+}
+
+// A double click selects the word under the mouse.
+LRESULT on_double_click(HWND h, EditState* s, LPARAM lp) {
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    int pos = point_to_pos(h, s, pt);
+    int a = edit_word_start(s->t, pos < s->t.length() ? pos + 1 : pos);
+    int b = edit_word_end(s->t, pos);
+    s->t.anchor = a;
+    move_caret(h, s, b, true);
+    return 0;
+}
+
+LRESULT on_mouse_wheel(HWND h, EditState* s, WPARAM wp, LPARAM lp) {
+    // Only a multi-line control scrolls; a single line leaves the wheel to its parent.
+    if (!multiline(h)) return DefWindowProc(h, WM_MOUSEWHEEL, wp, lp);
+    scroll_lines(h, s, wheel_lines(wp, &s->wheel_rest));
+    return 0;
+}
+
+LRESULT on_scroll(HWND h, EditState* s, UINT msg, WPARAM wp) {
+    bool vert = msg == WM_VSCROLL;
+    int cur = vert ? s->first_line : s->x_offset;
+    int target = cur;
+    if (!scroll_target(wp,
+                       {cur, vert ? 1 : s->avg_width, vert ? visible_lines(s) : format_width(s),
+                        vert ? static_cast<int>(s->lines.size()) : cur},
+                       &target))
+        return 0;
+    if (vert) {
+        scroll_lines(h, s, target - cur);
+        notify(h, EN_VSCROLL);
+    } else {
+        s->x_offset = std::max(0, target);
+        update_scroll_bars(h, s);
+        InvalidateRect(h, nullptr, TRUE);
+        place_caret(h, s);
+        notify(h, EN_HSCROLL);
+    }
+    return 0;
+}
+
+LRESULT on_cut(HWND h, EditState* s) {
+    copy(h, s);
+    clear_selection(h, true);
+    return 0;
+}
+
+LRESULT on_undo(HWND h, EditState* s) {
+    if (!edit_undo(&s->t)) return FALSE;
+    s->modified = true;
+    changed(h);
+    return TRUE;
+}
+
+LRESULT on_get_sel(EditState* s, WPARAM wp, LPARAM lp) {
+    DWORD a = static_cast<DWORD>(s->t.sel_start()), b = static_cast<DWORD>(s->t.sel_end());
+    if (wp) *reinterpret_cast<DWORD*>(wp) = a;
+    if (lp) *reinterpret_cast<DWORD*>(lp) = b;
+    return (a > 0xFFFF || b > 0xFFFF) ? -1 : MAKELONG(static_cast<WORD>(a), static_cast<WORD>(b));
+}
+
+LRESULT on_set_sel(HWND h, EditState* s, WPARAM wp, LPARAM lp) {
+    edit_set_selection(&s->t, static_cast<int>(wp), static_cast<int>(lp));
+    InvalidateRect(h, nullptr, TRUE);
+    place_caret(h, s);
+    return 0;
+}
+
+LRESULT on_replace_sel(HWND h, EditState* s, WPARAM wp, LPARAM lp) {
+    const char* text = reinterpret_cast<LPCSTR>(lp);
+    if (!wp) edit_empty_undo(&s->t);
+    insert(h, text ? text : "", wp != 0, false);
+    return 0;
+}
+
+LRESULT on_limit_text(HWND h, EditState* s, WPARAM wp) {
+    s->t.limit = wp ? static_cast<size_t>(wp) : (multiline(h) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
+    return 0;
+}
+
+LRESULT on_set_modify(EditState* s, WPARAM wp) {
+    s->modified = wp != 0;
+    return 0;
+}
+
+LRESULT on_line_index(EditState* s, WPARAM wp) {
+    int li = static_cast<int>(wp);
+    if (li == -1) li = edit_line_of(s->lines, s->t.caret);
+    if (li < 0 || li >= static_cast<int>(s->lines.size())) return -1;
+    return s->lines[li].start;
+}
+
+LRESULT on_line_length(EditState* s, WPARAM wp) {
+    int pos = static_cast<int>(wp);
+    if (pos == -1) {
+        // The characters of the selection's lines that are not selected.
+        int a = edit_line_of(s->lines, s->t.sel_start()), b = edit_line_of(s->lines, s->t.sel_end());
+        return (s->t.sel_start() - s->lines[a].start) + (line_end(s, b) - s->t.sel_end());
+    }
+    if (pos < 0 || pos > s->t.length()) return 0;
+    return s->lines[edit_line_of(s->lines, pos)].length;
+}
+
+LRESULT on_line_from_char(EditState* s, WPARAM wp) {
+    int pos = static_cast<int>(wp);
+    if (pos == -1) pos = s->t.caret;
+    return edit_line_of(s->lines, std::clamp(pos, 0, s->t.length()));
+}
+
+LRESULT on_get_first_visible_line(HWND h, EditState* s) {
+    if (multiline(h)) return s->first_line;
+    POINT pt{s->format.left, s->format.top};
+    return point_to_pos(h, s, pt);
+}
+
+LRESULT on_line_scroll(HWND h, EditState* s, WPARAM wp, LPARAM lp) {
+    if (!multiline(h)) return FALSE;
+    scroll_lines(h, s, static_cast<int>(lp));
+    if (wp && auto_h(h)) {
+        s->x_offset = std::max(0, s->x_offset + static_cast<int>(wp) * s->avg_width);
+        InvalidateRect(h, nullptr, TRUE);
+    }
+    return TRUE;
+}
+
+LRESULT on_scroll_by(HWND h, EditState* s, WPARAM wp) {
+    if (!multiline(h)) return FALSE;
+    int before = s->first_line;
+    switch (wp) {
+    case SB_LINEUP:
+        scroll_lines(h, s, -1);
+        break;
+    case SB_LINEDOWN:
+        scroll_lines(h, s, 1);
+        break;
+    case SB_PAGEUP:
+        scroll_lines(h, s, -visible_lines(s));
+        break;
+    case SB_PAGEDOWN:
+        scroll_lines(h, s, visible_lines(s));
+        break;
+    default:
+        return FALSE;
+    }
+    return MAKELONG(static_cast<WORD>(s->first_line - before), TRUE);
+}
+
+LRESULT on_set_read_only(HWND h, WPARAM wp) {
+    DWORD st = style(h);
+    SetWindowLong(h, GWL_STYLE, static_cast<LONG>(wp ? (st | ES_READONLY) : (st & ~ES_READONLY)));
+    InvalidateRect(h, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT on_set_password_char(HWND h, EditState* s, WPARAM wp) {
+    DWORD st = style(h);
+    if (multiline(h)) return 0;
+    s->password = static_cast<char>(wp);
+    SetWindowLong(h, GWL_STYLE, static_cast<LONG>(wp ? (st | ES_PASSWORD) : (st & ~ES_PASSWORD)));
+    return on_layout_changed(h, s);
+}
+
+LRESULT on_get_password_char(HWND h, EditState* s) {
+    return (style(h) & ES_PASSWORD) ? static_cast<BYTE>(s->password ? s->password : '*') : 0;
+}
+
+LRESULT on_get_rect(EditState* s, LPARAM lp) {
+    if (lp) *reinterpret_cast<RECT*>(lp) = s->format;
+    return 0;
+}
+
+LRESULT on_set_rect(HWND h, EditState* s, LPARAM lp) {
+    if (lp) {
+        s->format = *reinterpret_cast<const RECT*>(lp);
+        s->custom_format = true;
+    } else {
+        s->custom_format = false;
+        update_format_rect(h, s);
+    }
+    return on_layout_changed(h, s);
+}
+
+LRESULT on_set_margins(HWND h, EditState* s, WPARAM wp, LPARAM lp) {
+    if (wp & EC_LEFTMARGIN) s->margin_left = LOWORD(lp);
+    if (wp & EC_RIGHTMARGIN) s->margin_right = HIWORD(lp);
+    update_format_rect(h, s);
+    return on_layout_changed(h, s);
+}
+
+LRESULT on_pos_from_char(HWND h, EditState* s, WPARAM wp) {
+    int pos = static_cast<int>(wp);
+    if (pos < 0 || pos > s->t.length()) return -1;
+    POINT p = pos_to_point(h, s, pos);
+    return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+}
+
+LRESULT on_char_from_pos(HWND h, EditState* s, LPARAM lp) {
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    int pos = point_to_pos(h, s, pt);
+    return MAKELONG(static_cast<WORD>(pos), static_cast<WORD>(edit_line_of(s->lines, pos)));
+}
+
+LRESULT on_set_tab_stops(HWND h, EditState* s, WPARAM wp, LPARAM lp) {
+    s->tab_units.clear();
+    const int* stops = reinterpret_cast<const int*>(lp);
+    for (WPARAM i = 0; stops && i < wp; ++i)
+        s->tab_units.push_back(stops[i]);
+    relayout(h, s);
+    InvalidateRect(h, nullptr, TRUE);
+    return TRUE;
+}
+
+// The EM_ messages (and the private ones of the edit's hooks); anything else goes to DefWindowProc.
+LRESULT on_edit_message(HWND h, EditState* s, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case EM_UNDO:
+        return on_undo(h, s);
+    case EM_CANUNDO:
+        return s->t.can_undo ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+        edit_empty_undo(&s->t);
+        return 0;
+    case EM_GETSEL:
+        return on_get_sel(s, wp, lp);
+    case EM_SETSEL:
+        return on_set_sel(h, s, wp, lp);
+    case EM_REPLACESEL:
+        return on_replace_sel(h, s, wp, lp);
+    case EM_SCROLLCARET:
+        scroll_to_caret(h, s);
+        return TRUE;
+    case EM_LIMITTEXT:
+        return on_limit_text(h, s, wp);
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(s->t.limit);
+    case EM_GETMODIFY:
+        return s->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        return on_set_modify(s, wp);
+    case EM_GETLINECOUNT:
+        return static_cast<LRESULT>(s->lines.size());
+    case EM_LINEINDEX:
+        return on_line_index(s, wp);
+    case EM_LINELENGTH:
+        return on_line_length(s, wp);
+    case EM_LINEFROMCHAR:
+        return on_line_from_char(s, wp);
+    case EM_GETLINE:
+        return get_line(s, multiline(h) ? static_cast<int>(wp) : 0, reinterpret_cast<char*>(lp));
+    case EM_GETFIRSTVISIBLELINE:
+        return on_get_first_visible_line(h, s);
+    case EM_LINESCROLL:
+        return on_line_scroll(h, s, wp, lp);
+    case EM_SCROLL:
+        return on_scroll_by(h, s, wp);
+    case EM_SETREADONLY:
+        return on_set_read_only(h, wp);
+    case EM_SETPASSWORDCHAR:
+        return on_set_password_char(h, s, wp);
+    case EM_GETPASSWORDCHAR:
+        return on_get_password_char(h, s);
+    case EM_GETRECT:
+        return on_get_rect(s, lp);
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+        return on_set_rect(h, s, lp);
+    case EM_SETMARGINS:
+        return on_set_margins(h, s, wp, lp);
+    case EM_GETMARGINS:
+        return MAKELONG(static_cast<WORD>(s->margin_left), static_cast<WORD>(s->margin_right));
+    case EM_POSFROMCHAR:
+        return on_pos_from_char(h, s, wp);
+    case EM_CHARFROMPOS:
+        return on_char_from_pos(h, s, lp);
+    case EM_PRIVATE_NOTIFYGATE:
+        return TRUE;
+    case EM_PRIVATE_COLORS:
+        return 0;
+    case EM_SETTABSTOPS:
+        return on_set_tab_stops(h, s, wp, lp);
+    default:
+        return DefWindowProc(h, msg, wp, lp);
+    }
+}
+
+LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     EditState* s = control_state_for<EditState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     switch (msg) {
-    case WM_NCCREATE: {
-        const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
-        DWORD st = static_cast<DWORD>(cs->style);
-        s->t.multiline = (st & ES_MULTILINE) != 0;
-        s->t.upper = (st & ES_UPPERCASE) != 0;
-        s->t.lower = (st & ES_LOWERCASE) != 0;
-        s->t.number = (st & ES_NUMBER) != 0;
-        s->t.limit = k_default_limit;
-        if (st & ES_PASSWORD) s->password = '*';
-        return DefWindowProc(h, msg, wp, lp);
-    }
-    case WM_CREATE: {
-        const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
-        update_metrics(h, s);
-        update_format_rect(h, s);
-        edit_set_text(&s->t, cs->lpszName ? cs->lpszName : "");
-        sync_window_text(h, s);
-        relayout(h, s);
-        update_scroll_bars(h, s);
-        return 0;
-    }
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        const MSG* m = reinterpret_cast<const MSG*>(lp);
-        if (multiline(h) && m && m->message == WM_KEYDOWN) {
-            if (m->wParam == VK_RETURN && (style(h) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
-        }
-        return code;
-    }
+    case WM_NCCREATE:
+        return on_nccreate(h, s, wp, lp);
+    case WM_CREATE:
+        return on_create(h, s, lp);
+    case WM_GETDLGCODE:
+        return on_get_dlg_code(h, lp);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wp);
         update_metrics(h, s);
@@ -690,10 +1050,7 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s->font);
     case WM_SIZE:
-        update_format_rect(h, s);
-        relayout(h, s);
-        scroll_to_caret(h, s);
-        return 0;
+        return on_size(h, s);
     case WM_SETTEXT:
         set_text(h, reinterpret_cast<LPCSTR>(lp));
         return TRUE;
@@ -709,58 +1066,19 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
         return paint_control(h, s, paint);
     case WM_SETFOCUS:
-        s->focus = true;
-        CreateCaret(h, nullptr, 1, s->line_height);
-        place_caret(h, s);
-        ShowCaret(h);
-        InvalidateRect(h, nullptr, TRUE);
-        notify(h, EN_SETFOCUS);
-        return 0;
+        return on_set_focus(h, s);
     case WM_KILLFOCUS:
-        s->focus = false;
-        if (s->tracking) {
-            s->tracking = false;
-            ReleaseCapture();
-        }
-        HideCaret(h);
-        DestroyCaret();
-        InvalidateRect(h, nullptr, TRUE);
-        notify(h, EN_KILLFOCUS);
-        return 0;
-    case WM_LBUTTONDOWN: {
-        if (GetFocus() != h) SetFocus(h);
-        s = state(h);
-        if (!s) return 0;
-        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        move_caret(h, s, point_to_pos(h, s, pt), (wp & MK_SHIFT) != 0);
-        s->tracking = true;
-        SetCapture(h);
-        return 0;
-    }
+        return on_kill_focus(h, s);
+    case WM_LBUTTONDOWN:
+        return on_button_down(h, wp, lp);
     case WM_MOUSEMOVE:
-        if (s->tracking) {
-            POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-            move_caret(h, s, point_to_pos(h, s, pt), true);
-        }
-        return 0;
+        return on_mouse_move(h, s, lp);
     case WM_LBUTTONUP:
-        if (s->tracking) {
-            s->tracking = false;
-            ReleaseCapture();
-        }
-        return 0;
+        return on_button_up(s);
     case WM_CAPTURECHANGED:
-        s->tracking = false;
-        return 0;
-    case WM_LBUTTONDBLCLK: {
-        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        int pos = point_to_pos(h, s, pt);
-        int a = edit_word_start(s->t, pos < s->t.length() ? pos + 1 : pos);
-        int b = edit_word_end(s->t, pos);
-        s->t.anchor = a;
-        move_caret(h, s, b, true);
-        return 0;
-    }
+        return on_capture_changed(s);
+    case WM_LBUTTONDBLCLK:
+        return on_double_click(h, s, lp);
     case WM_KEYDOWN:
         key_down(h, wp);
         return 0;
@@ -768,36 +1086,12 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         char_typed(h, wp);
         return 0;
     case WM_MOUSEWHEEL:
-        // Only a multi-line control scrolls; a single line leaves the wheel to its parent.
-        if (!multiline(h)) break;
-        scroll_lines(h, s, wheel_lines(wp, &s->wheel_rest));
-        return 0;
+        return on_mouse_wheel(h, s, wp, lp);
     case WM_VSCROLL:
-    case WM_HSCROLL: {
-        bool vert = msg == WM_VSCROLL;
-        int cur = vert ? s->first_line : s->x_offset;
-        int target = cur;
-        if (!scroll_target(wp,
-                           {cur, vert ? 1 : s->avg_width, vert ? visible_lines(s) : format_width(s),
-                            vert ? static_cast<int>(s->lines.size()) : cur},
-                           &target))
-            return 0;
-        if (vert) {
-            scroll_lines(h, s, target - cur);
-            notify(h, EN_VSCROLL);
-        } else {
-            s->x_offset = std::max(0, target);
-            update_scroll_bars(h, s);
-            InvalidateRect(h, nullptr, TRUE);
-            place_caret(h, s);
-            notify(h, EN_HSCROLL);
-        }
-        return 0;
-    }
+    case WM_HSCROLL:
+        return on_scroll(h, s, msg, wp);
     case WM_CUT:
-        copy(h, s);
-        clear_selection(h, true);
-        return 0;
+        return on_cut(h, s);
     case WM_COPY:
         copy(h, s);
         return 0;
@@ -808,179 +1102,14 @@ LRESULT CALLBACK_edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         clear_selection(h, true);
         return 0;
     case WM_UNDO:
-    case EM_UNDO:
-        if (!edit_undo(&s->t)) return FALSE;
-        s->modified = true;
-        changed(h);
-        return TRUE;
-    case EM_CANUNDO:
-        return s->t.can_undo ? TRUE : FALSE;
-    case EM_EMPTYUNDOBUFFER:
-        edit_empty_undo(&s->t);
-        return 0;
-    case EM_GETSEL: {
-        DWORD a = static_cast<DWORD>(s->t.sel_start()), b = static_cast<DWORD>(s->t.sel_end());
-        if (wp) *reinterpret_cast<DWORD*>(wp) = a;
-        if (lp) *reinterpret_cast<DWORD*>(lp) = b;
-        return (a > 0xFFFF || b > 0xFFFF) ? -1 : MAKELONG(static_cast<WORD>(a), static_cast<WORD>(b));
-    }
-    case EM_SETSEL:
-        edit_set_selection(&s->t, static_cast<int>(wp), static_cast<int>(lp));
-        InvalidateRect(h, nullptr, TRUE);
-        place_caret(h, s);
-        return 0;
-    case EM_REPLACESEL: {
-        const char* text = reinterpret_cast<LPCSTR>(lp);
-        if (!wp) edit_empty_undo(&s->t);
-        insert(h, text ? text : "", wp != 0, false);
-        return 0;
-    }
-    case EM_SCROLLCARET:
-        scroll_to_caret(h, s);
-        return TRUE;
-    case EM_LIMITTEXT:
-        s->t.limit = wp ? static_cast<size_t>(wp) : (multiline(h) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
-        return 0;
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(s->t.limit);
-    case EM_GETMODIFY:
-        return s->modified ? TRUE : FALSE;
-    case EM_SETMODIFY:
-        s->modified = wp != 0;
-        return 0;
-    case EM_GETLINECOUNT:
-        return static_cast<LRESULT>(s->lines.size());
-    case EM_LINEINDEX: {
-        int li = static_cast<int>(wp);
-        if (li == -1) li = edit_line_of(s->lines, s->t.caret);
-        if (li < 0 || li >= static_cast<int>(s->lines.size())) return -1;
-        return s->lines[li].start;
-    }
-    case EM_LINELENGTH: {
-        int pos = static_cast<int>(wp);
-        if (pos == -1) {
-            // The characters of the selection's lines that are not selected.
-            int a = edit_line_of(s->lines, s->t.sel_start()), b = edit_line_of(s->lines, s->t.sel_end());
-            return (s->t.sel_start() - s->lines[a].start) + (line_end(s, b) - s->t.sel_end());
-        }
-        if (pos < 0 || pos > s->t.length()) return 0;
-        return s->lines[edit_line_of(s->lines, pos)].length;
-    }
-    case EM_LINEFROMCHAR: {
-        int pos = static_cast<int>(wp);
-        if (pos == -1) pos = s->t.caret;
-        return edit_line_of(s->lines, std::clamp(pos, 0, s->t.length()));
-    }
-    case EM_GETLINE:
-        return get_line(s, multiline(h) ? static_cast<int>(wp) : 0, reinterpret_cast<char*>(lp));
-    case EM_GETFIRSTVISIBLELINE:
-        if (multiline(h)) return s->first_line;
-        {
-            POINT pt{s->format.left, s->format.top};
-            return point_to_pos(h, s, pt);
-        }
-    case EM_LINESCROLL:
-        if (!multiline(h)) return FALSE;
-        scroll_lines(h, s, static_cast<int>(lp));
-        if (wp && auto_h(h)) {
-            s->x_offset = std::max(0, s->x_offset + static_cast<int>(wp) * s->avg_width);
-            InvalidateRect(h, nullptr, TRUE);
-        }
-        return TRUE;
-    case EM_SCROLL: {
-        if (!multiline(h)) return FALSE;
-        int before = s->first_line;
-        switch (wp) {
-        case SB_LINEUP:
-            scroll_lines(h, s, -1);
-            break;
-        case SB_LINEDOWN:
-            scroll_lines(h, s, 1);
-            break;
-        case SB_PAGEUP:
-            scroll_lines(h, s, -visible_lines(s));
-            break;
-        case SB_PAGEDOWN:
-            scroll_lines(h, s, visible_lines(s));
-            break;
-        default:
-            return FALSE;
-        }
-        return MAKELONG(static_cast<WORD>(s->first_line - before), TRUE);
-    }
-    case EM_SETREADONLY: {
-        DWORD st = style(h);
-        SetWindowLong(h, GWL_STYLE, static_cast<LONG>(wp ? (st | ES_READONLY) : (st & ~ES_READONLY)));
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-    }
-    case EM_SETPASSWORDCHAR: {
-        DWORD st = style(h);
-        if (multiline(h)) return 0;
-        s->password = static_cast<char>(wp);
-        SetWindowLong(h, GWL_STYLE, static_cast<LONG>(wp ? (st | ES_PASSWORD) : (st & ~ES_PASSWORD)));
-        relayout(h, s);
-        scroll_to_caret(h, s);
-        return 0;
-    }
-    case EM_GETPASSWORDCHAR:
-        return (style(h) & ES_PASSWORD) ? static_cast<BYTE>(s->password ? s->password : '*') : 0;
-    case EM_GETRECT:
-        if (lp) *reinterpret_cast<RECT*>(lp) = s->format;
-        return 0;
-    case EM_SETRECT:
-    case EM_SETRECTNP:
-        if (lp) {
-            s->format = *reinterpret_cast<const RECT*>(lp);
-            s->custom_format = true;
-        } else {
-            s->custom_format = false;
-            update_format_rect(h, s);
-        }
-        relayout(h, s);
-        scroll_to_caret(h, s);
-        return 0;
-    case EM_SETMARGINS:
-        if (wp & EC_LEFTMARGIN) s->margin_left = LOWORD(lp);
-        if (wp & EC_RIGHTMARGIN) s->margin_right = HIWORD(lp);
-        update_format_rect(h, s);
-        relayout(h, s);
-        scroll_to_caret(h, s);
-        return 0;
-    case EM_GETMARGINS:
-        return MAKELONG(static_cast<WORD>(s->margin_left), static_cast<WORD>(s->margin_right));
-    case EM_POSFROMCHAR: {
-        int pos = static_cast<int>(wp);
-        if (pos < 0 || pos > s->t.length()) return -1;
-        POINT p = pos_to_point(h, s, pos);
-        return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
-    }
-    case EM_CHARFROMPOS: {
-        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        int pos = point_to_pos(h, s, pt);
-        return MAKELONG(static_cast<WORD>(pos), static_cast<WORD>(edit_line_of(s->lines, pos)));
-    }
-    case EM_PRIVATE_NOTIFYGATE:
-        return TRUE;
-    case EM_PRIVATE_COLORS:
-        return 0;
-    case EM_SETTABSTOPS: {
-        s->tab_units.clear();
-        const int* stops = reinterpret_cast<const int*>(lp);
-        for (WPARAM i = 0; stops && i < wp; ++i)
-            s->tab_units.push_back(stops[i]);
-        relayout(h, s);
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-    }
+        return on_undo(h, s);
     default:
-        break;
+        return on_edit_message(h, s, msg, wp, lp);
     }
-    return DefWindowProc(h, msg, wp, lp);
 }
 
 } // namespace
 
 void register_edit_class() {
-    register_control_class(WC_EDIT, CALLBACK_edit_proc, CS_DBLCLKS, IDC_IBEAM);
+    register_control_class(WC_EDIT, edit_proc, CS_DBLCLKS, IDC_IBEAM);
 }

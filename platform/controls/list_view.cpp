@@ -301,7 +301,7 @@ LRESULT on_window_message(HWND h, ListViewState* s, UINT msg, WPARAM wp, LPARAM 
     return DefWindowProc(h, msg, wp, lp);
 }
 
-LRESULT CALLBACK_listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     ListViewState* s = control_state_for<ListViewState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     if (is_item_message(msg)) return on_item_message(h, s, msg, wp, lp);
@@ -325,5 +325,5 @@ bool lv_valid(const ListViewState* s, int i) {
 }
 
 void register_listview_class() {
-    register_control_class(WC_LISTVIEW, CALLBACK_listview_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(WC_LISTVIEW, listview_proc, CS_DBLCLKS, IDC_ARROW);
 }

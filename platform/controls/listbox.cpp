@@ -447,33 +447,400 @@ void char_typed(HWND h, ListState* s, BYTE c) {
     if (user_select(h, s, i, false, false, false)) notify_if_asked(h, LBN_SELCHANGE);
 }
 
-LRESULT CALLBACK_list_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ListState* s = control_state_for<ListState>(h, msg);
-    if (!s) return DefWindowProc(h, msg, wp, lp);
-    DWORD st = style(h);
-    switch (msg) {
-    case WM_NCCREATE: {
-        const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
-        char cls[16] = {};
-        GetClassName(h, cls, sizeof cls);
-        if (std::strcmp(cls, WC_COMBOLBOX) == 0) s->combo = static_cast<HWND>(cs->lpCreateParams);
-        return DefWindowProc(h, msg, wp, lp);
+LRESULT on_nccreate(HWND h, ListState* s, WPARAM wp, LPARAM lp) {
+    const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
+    char cls[16] = {};
+    GetClassName(h, cls, sizeof cls);
+    if (std::strcmp(cls, WC_COMBOLBOX) == 0) s->combo = static_cast<HWND>(cs->lpCreateParams);
+    return DefWindowProc(h, WM_NCCREATE, wp, lp);
+}
+
+LRESULT on_create(HWND h, ListState* s) {
+    update_metrics(h, s);
+    // Without LBS_NOINTEGRALHEIGHT the list shows only whole items.
+    if (!(style(h) & LBS_NOINTEGRALHEIGHT) && !s->combo) {
+        RECT wr, cr;
+        GetWindowRect(h, &wr);
+        GetClientRect(h, &cr);
+        int extra = (cr.bottom - cr.top) % std::max(1, s->item_height);
+        if (extra && (cr.bottom - cr.top) > s->item_height)
+            SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, wr.bottom - wr.top - extra,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    case WM_CREATE: {
-        update_metrics(h, s);
-        // Without LBS_NOINTEGRALHEIGHT the list shows only whole items.
-        if (!(st & LBS_NOINTEGRALHEIGHT) && !s->combo) {
-            RECT wr, cr;
-            GetWindowRect(h, &wr);
-            GetClientRect(h, &cr);
-            int extra = (cr.bottom - cr.top) % std::max(1, s->item_height);
-            if (extra && (cr.bottom - cr.top) > s->item_height)
-                SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, wr.bottom - wr.top - extra,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        update_scroll(h, s);
+    update_scroll(h, s);
+    return 0;
+}
+
+LRESULT on_focus_changed(HWND h, ListState* s, bool focus) {
+    s->focus = focus;
+    redraw(h);
+    notify(h, focus ? LBN_SETFOCUS : LBN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT on_button_down(HWND h, ListState* s, WPARAM wp, LPARAM lp) {
+    if (!s->combo && GetFocus() != h) SetFocus(h);
+    s = state(h);
+    if (!s) return 0;
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    bool outside;
+    int i = item_from_point(h, s, pt, &outside);
+    if (s->combo) {
+        // The combo box acts when the button comes up; a click outside a dropped list closes it.
+        if (outside && !(style(h) & WS_CHILD)) SendMessage(s->combo, CBLM_CANCEL, 0, 0);
         return 0;
     }
+    if (outside || count(s) == 0) return 0;
+    s->tracking = true;
+    SetCapture(h);
+    bool changed = user_select(h, s, i, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, true);
+    if (changed) notify_if_asked(h, LBN_SELCHANGE);
+    return 0;
+}
+
+LRESULT on_mouse_move(HWND h, ListState* s, LPARAM lp) {
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    bool outside;
+    if (s->combo) {
+        // A dropped list follows the mouse.
+        int i = item_from_point(h, s, pt, &outside);
+        if (!outside && !(style(h) & WS_CHILD)) select_single(h, s, i);
+        return 0;
+    }
+    if (!s->tracking || multi(h)) return 0;
+    int i = item_from_point(h, s, pt, &outside);
+    if (user_select(h, s, i, false, false, false)) notify_if_asked(h, LBN_SELCHANGE);
+    return 0;
+}
+
+LRESULT on_button_up(HWND h, ListState* s, LPARAM lp) {
+    if (s->combo) {
+        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        bool outside;
+        int i = item_from_point(h, s, pt, &outside);
+        if (!outside) SendMessage(s->combo, CBLM_CHOSEN, static_cast<WPARAM>(i), 0);
+        return 0;
+    }
+    if (s->tracking) {
+        s->tracking = false;
+        ReleaseCapture();
+    }
+    return 0;
+}
+
+LRESULT on_capture_changed(ListState* s) {
+    s->tracking = false;
+    return 0;
+}
+
+LRESULT on_double_click(HWND h, ListState* s) {
+    if (s->combo) return 0;
+    notify_if_asked(h, LBN_DBLCLK);
+    return 0;
+}
+
+// With LBS_WANTKEYBOARDINPUT the parent sees the key first and may act on it or choose the item.
+LRESULT on_key_down(HWND h, ListState* s, WPARAM wp) {
+    if (style(h) & LBS_WANTKEYBOARDINPUT) {
+        LRESULT r = SendMessage(GetParent(h), WM_VKEYTOITEM,
+                                MAKEWPARAM(static_cast<WORD>(wp), static_cast<WORD>(s->caret)),
+                                reinterpret_cast<LPARAM>(h));
+        if (r == -2) return 0;
+        if (!(s = state(h))) return 0;
+        if (r >= 0) {
+            user_select(h, s, static_cast<int>(r), false, false, false);
+            return 0;
+        }
+    }
+    key_down(h, s, wp);
+    return 0;
+}
+
+LRESULT on_mouse_wheel(HWND h, ListState* s, WPARAM wp) {
+    set_top(h, s, s->top + wheel_lines(wp, &s->wheel_rest) * (columns(h) ? rows_visible(h, s) : 1));
+    return 0;
+}
+
+LRESULT on_scroll(HWND h, ListState* s, WPARAM wp) {
+    int unit = columns(h) ? rows_visible(h, s) : 1;
+    int page = columns(h) ? page_size(h, s) : rows_visible(h, s);
+    int top = s->top;
+    if (!scroll_target(wp, {s->top, unit, page, count(s), unit}, &top)) return 0;
+    set_top(h, s, top);
+    return 0;
+}
+
+LRESULT on_reset_content(HWND h, ListState* s) {
+    s->items.clear();
+    s->cur = -1;
+    s->caret = s->anchor = s->top = 0;
+    update_scroll(h, s);
+    redraw(h);
+    return 0;
+}
+
+LRESULT on_get_text(ListState* s, WPARAM wp, LPARAM lp) {
+    int i = static_cast<int>(wp);
+    if (!valid(s, i)) return LB_ERR;
+    char* buf = reinterpret_cast<char*>(lp);
+    if (buf) std::memcpy(buf, s->items[i].text.c_str(), s->items[i].text.size() + 1);
+    return static_cast<LRESULT>(s->items[i].text.size());
+}
+
+LRESULT on_set_item_data(ListState* s, WPARAM wp, LPARAM lp) {
+    if (!valid(s, static_cast<int>(wp))) return LB_ERR;
+    s->items[wp].data = static_cast<UINT_PTR>(lp);
+    return TRUE;
+}
+
+LRESULT on_set_cur_sel(HWND h, ListState* s, WPARAM wp) {
+    if (multi(h)) return LB_ERR;
+    if (static_cast<int>(wp) == -1) {
+        select_single(h, s, -1);
+        return LB_ERR;
+    }
+    if (!valid(s, static_cast<int>(wp))) return LB_ERR;
+    select_single(h, s, static_cast<int>(wp));
+    return static_cast<LRESULT>(wp);
+}
+
+LRESULT on_get_cur_sel(HWND h, ListState* s) {
+    if (multi(h)) return count(s) ? s->caret : LB_ERR;
+    return s->cur;
+}
+
+LRESULT on_set_sel(HWND h, ListState* s, WPARAM wp, LPARAM lp) {
+    if (!multi(h)) return LB_ERR;
+    int i = static_cast<int>(lp);
+    if (i == -1)
+        select_range(s, 0, count(s) - 1, wp != 0);
+    else if (valid(s, i))
+        s->items[i].selected = wp != 0;
+    else
+        return LB_ERR;
+    if (i >= 0 && wp) s->caret = i;
+    redraw(h);
+    return 0;
+}
+
+LRESULT on_get_sel(HWND h, ListState* s, WPARAM wp) {
+    int i = static_cast<int>(wp);
+    if (!valid(s, i)) return LB_ERR;
+    return multi(h) ? (s->items[i].selected ? 1 : 0) : (i == s->cur ? 1 : 0);
+}
+
+LRESULT on_get_sel_count(HWND h, ListState* s) {
+    if (!multi(h)) return LB_ERR;
+    return std::count_if(s->items.begin(), s->items.end(), [](const ListItem& it) { return it.selected; });
+}
+
+LRESULT on_get_sel_items(HWND h, ListState* s, WPARAM wp, LPARAM lp) {
+    if (!multi(h)) return LB_ERR;
+    int* out = reinterpret_cast<int*>(lp);
+    int n = 0;
+    for (int i = 0; i < count(s) && n < static_cast<int>(wp); ++i)
+        if (s->items[i].selected) out[n++] = i;
+    return n;
+}
+
+LRESULT on_sel_item_range(HWND h, ListState* s, WPARAM wp, LPARAM lp) {
+    if (!multi(h)) return LB_ERR;
+    select_range(s, LOWORD(lp), HIWORD(lp), wp != 0);
+    redraw(h);
+    return 0;
+}
+
+LRESULT on_sel_item_range_ex(HWND h, ListState* s, WPARAM wp, LPARAM lp) {
+    if (!multi(h)) return LB_ERR;
+    int a = static_cast<int>(wp), b = static_cast<int>(lp);
+    if (a <= b)
+        select_range(s, a, b, true);
+    else
+        select_range(s, b, a, false);
+    redraw(h);
+    return 0;
+}
+
+LRESULT on_find_string(ListState* s, UINT msg, WPARAM wp, LPARAM lp) {
+    int i = list_find(s->items, static_cast<int>(wp), lp ? reinterpret_cast<LPCSTR>(lp) : "",
+                      msg == LB_FINDSTRINGEXACT);
+    return i < 0 ? LB_ERR : i;
+}
+
+LRESULT on_select_string(HWND h, ListState* s, WPARAM wp, LPARAM lp) {
+    int i = list_find(s->items, static_cast<int>(wp), lp ? reinterpret_cast<LPCSTR>(lp) : "", false);
+    if (i < 0) return LB_ERR;
+    if (multi(h)) {
+        s->items[i].selected = true;
+        set_caret(h, s, i);
+    } else {
+        select_single(h, s, i);
+    }
+    return i;
+}
+
+LRESULT on_set_top_index(HWND h, ListState* s, WPARAM wp) {
+    if (!valid(s, static_cast<int>(wp)) && !(wp == 0 && count(s) == 0)) return LB_ERR;
+    set_top(h, s, static_cast<int>(wp));
+    return 0;
+}
+
+LRESULT on_set_caret_index(HWND h, ListState* s, WPARAM wp) {
+    if (!valid(s, static_cast<int>(wp))) return LB_ERR;
+    set_caret(h, s, static_cast<int>(wp));
+    return 0;
+}
+
+LRESULT on_set_anchor_index(ListState* s, WPARAM wp) {
+    if (!valid(s, static_cast<int>(wp))) return LB_ERR;
+    s->anchor = static_cast<int>(wp);
+    return 0;
+}
+
+LRESULT on_set_tab_stops(HWND h, ListState* s, WPARAM wp, LPARAM lp) {
+    s->tab_units.clear();
+    const int* stops = reinterpret_cast<const int*>(lp);
+    for (WPARAM i = 0; stops && i < wp; ++i)
+        s->tab_units.push_back(stops[i]);
+    if (wp == 1 && stops && stops[0] > 0) {
+        // One value: a stop every that many units, as far as a list item can reach.
+        int step = stops[0];
+        s->tab_units.clear();
+        for (int u = step; u < step * 64; u += step)
+            s->tab_units.push_back(u);
+    }
+    redraw(h);
+    return TRUE;
+}
+
+LRESULT on_set_column_width(HWND h, ListState* s, WPARAM wp) {
+    s->column_width = static_cast<int>(wp) > 0 ? static_cast<int>(wp) : 15 * s->avg_width;
+    update_scroll(h, s);
+    redraw(h);
+    return 0;
+}
+
+LRESULT on_set_item_height(HWND h, ListState* s, LPARAM lp) {
+    if (LOWORD(lp) == 0 || LOWORD(lp) > 255) return LB_ERR;
+    s->item_height = LOWORD(lp);
+    update_scroll(h, s);
+    redraw(h);
+    return 0;
+}
+
+LRESULT on_get_item_rect(HWND h, ListState* s, WPARAM wp, LPARAM lp) {
+    int i = static_cast<int>(wp);
+    if (!valid(s, i) && !(i == 0 && count(s) == 0)) return LB_ERR;
+    if (lp) *reinterpret_cast<RECT*>(lp) = item_rect(h, s, i);
+    return 1;
+}
+
+LRESULT on_item_from_point(HWND h, ListState* s, LPARAM lp) {
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    bool outside;
+    int i = item_from_point(h, s, pt, &outside);
+    return MAKELONG(static_cast<WORD>(i), outside ? 1 : 0);
+}
+
+LRESULT on_set_horizontal_extent(ListState* s, WPARAM wp) {
+    s->horizontal_extent = static_cast<int>(wp);
+    return 0;
+}
+
+// From the combo box: select without notifying and bring into view.
+LRESULT on_combo_set_cur(HWND h, ListState* s, WPARAM wp) {
+    select_single(h, s, static_cast<int>(wp));
+    if (static_cast<int>(wp) >= 0) ensure_visible(h, s, static_cast<int>(wp));
+    return 0;
+}
+
+// The LB_ messages and the combo box's private one; anything else goes to DefWindowProc.
+LRESULT on_list_message(HWND h, ListState* s, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case LB_ADDSTRING:
+        return add_item(h, s, -1, reinterpret_cast<LPCSTR>(lp), (style(h) & LBS_SORT) != 0);
+    case LB_INSERTSTRING:
+        return add_item(h, s, static_cast<int>(wp), reinterpret_cast<LPCSTR>(lp), false);
+    case LB_DELETESTRING:
+        return delete_item(h, s, static_cast<int>(wp));
+    case LB_RESETCONTENT:
+        return on_reset_content(h, s);
+    case LB_GETCOUNT:
+        return count(s);
+    case LB_GETTEXT:
+        return on_get_text(s, wp, lp);
+    case LB_GETTEXTLEN:
+        return valid(s, static_cast<int>(wp)) ? static_cast<LRESULT>(s->items[wp].text.size()) : LB_ERR;
+    case LB_GETITEMDATA:
+        return valid(s, static_cast<int>(wp)) ? static_cast<LRESULT>(s->items[wp].data) : LB_ERR;
+    case LB_SETITEMDATA:
+        return on_set_item_data(s, wp, lp);
+    case LB_SETCURSEL:
+        return on_set_cur_sel(h, s, wp);
+    case LB_GETCURSEL:
+        return on_get_cur_sel(h, s);
+    case LB_SETSEL:
+        return on_set_sel(h, s, wp, lp);
+    case LB_GETSEL:
+        return on_get_sel(h, s, wp);
+    case LB_GETSELCOUNT:
+        return on_get_sel_count(h, s);
+    case LB_GETSELITEMS:
+        return on_get_sel_items(h, s, wp, lp);
+    case LB_SELITEMRANGE:
+        return on_sel_item_range(h, s, wp, lp);
+    case LB_SELITEMRANGEEX:
+        return on_sel_item_range_ex(h, s, wp, lp);
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return on_find_string(s, msg, wp, lp);
+    case LB_SELECTSTRING:
+        return on_select_string(h, s, wp, lp);
+    case LB_GETTOPINDEX:
+        return s->top;
+    case LB_SETTOPINDEX:
+        return on_set_top_index(h, s, wp);
+    case LB_GETCARETINDEX:
+        return s->caret;
+    case LB_SETCARETINDEX:
+        return on_set_caret_index(h, s, wp);
+    case LB_GETANCHORINDEX:
+        return s->anchor;
+    case LB_SETANCHORINDEX:
+        return on_set_anchor_index(s, wp);
+    case LB_SETTABSTOPS:
+        return on_set_tab_stops(h, s, wp, lp);
+    case LB_SETCOLUMNWIDTH:
+        return on_set_column_width(h, s, wp);
+    case LB_GETITEMHEIGHT:
+        return s->item_height;
+    case LB_SETITEMHEIGHT:
+        return on_set_item_height(h, s, lp);
+    case LB_GETITEMRECT:
+        return on_get_item_rect(h, s, wp, lp);
+    case LB_ITEMFROMPOINT:
+        return on_item_from_point(h, s, lp);
+    case LB_GETHORIZONTALEXTENT:
+        return s->horizontal_extent;
+    case LB_SETHORIZONTALEXTENT:
+        return on_set_horizontal_extent(s, wp);
+    case LB_DIR:
+        return list_dir(h, s, static_cast<UINT>(wp), reinterpret_cast<LPCSTR>(lp));
+    case CBLM_SETCUR:
+        return on_combo_set_cur(h, s, wp);
+    default:
+        return DefWindowProc(h, msg, wp, lp);
+    }
+}
+
+LRESULT list_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    ListState* s = control_state_for<ListState>(h, msg);
+    if (!s) return DefWindowProc(h, msg, wp, lp);
+    switch (msg) {
+    case WM_NCCREATE:
+        return on_nccreate(h, s, wp, lp);
+    case WM_CREATE:
+        return on_create(h, s);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
@@ -496,282 +863,37 @@ LRESULT CALLBACK_list_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
         return paint_control(h, s, paint);
     case WM_SETFOCUS:
-        s->focus = true;
-        redraw(h);
-        notify(h, LBN_SETFOCUS);
-        return 0;
+        return on_focus_changed(h, s, true);
     case WM_KILLFOCUS:
-        s->focus = false;
-        redraw(h);
-        notify(h, LBN_KILLFOCUS);
-        return 0;
-    case WM_LBUTTONDOWN: {
-        if (!s->combo && GetFocus() != h) SetFocus(h);
-        s = state(h);
-        if (!s) return 0;
-        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        bool outside;
-        int i = item_from_point(h, s, pt, &outside);
-        if (s->combo) {
-            // The combo box acts when the button comes up; a click outside a dropped list closes it.
-            if (outside && !(style(h) & WS_CHILD)) SendMessage(s->combo, CBLM_CANCEL, 0, 0);
-            return 0;
-        }
-        if (outside || count(s) == 0) return 0;
-        s->tracking = true;
-        SetCapture(h);
-        bool changed = user_select(h, s, i, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, true);
-        if (changed) notify_if_asked(h, LBN_SELCHANGE);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        bool outside;
-        if (s->combo) {
-            // A dropped list follows the mouse.
-            int i = item_from_point(h, s, pt, &outside);
-            if (!outside && !(style(h) & WS_CHILD)) select_single(h, s, i);
-            return 0;
-        }
-        if (!s->tracking || multi(h)) return 0;
-        int i = item_from_point(h, s, pt, &outside);
-        if (user_select(h, s, i, false, false, false)) notify_if_asked(h, LBN_SELCHANGE);
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        if (s->combo) {
-            POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-            bool outside;
-            int i = item_from_point(h, s, pt, &outside);
-            if (!outside) SendMessage(s->combo, CBLM_CHOSEN, static_cast<WPARAM>(i), 0);
-            return 0;
-        }
-        if (s->tracking) {
-            s->tracking = false;
-            ReleaseCapture();
-        }
-        return 0;
-    }
+        return on_focus_changed(h, s, false);
+    case WM_LBUTTONDOWN:
+        return on_button_down(h, s, wp, lp);
+    case WM_MOUSEMOVE:
+        return on_mouse_move(h, s, lp);
+    case WM_LBUTTONUP:
+        return on_button_up(h, s, lp);
     case WM_CAPTURECHANGED:
-        s->tracking = false;
-        return 0;
+        return on_capture_changed(s);
     case WM_LBUTTONDBLCLK:
-        if (s->combo) return 0;
-        notify_if_asked(h, LBN_DBLCLK);
-        return 0;
+        return on_double_click(h, s);
     case WM_KEYDOWN:
-        if (st & LBS_WANTKEYBOARDINPUT) {
-            LRESULT r = SendMessage(GetParent(h), WM_VKEYTOITEM,
-                                    MAKEWPARAM(static_cast<WORD>(wp), static_cast<WORD>(s->caret)),
-                                    reinterpret_cast<LPARAM>(h));
-            if (r == -2) return 0;
-            if (!(s = state(h))) return 0;
-            if (r >= 0) {
-                user_select(h, s, static_cast<int>(r), false, false, false);
-                return 0;
-            }
-        }
-        key_down(h, s, wp);
-        return 0;
+        return on_key_down(h, s, wp);
     case WM_CHAR:
         char_typed(h, s, static_cast<BYTE>(wp));
         return 0;
     case WM_MOUSEWHEEL:
-        set_top(h, s, s->top + wheel_lines(wp, &s->wheel_rest) * (columns(h) ? rows_visible(h, s) : 1));
-        return 0;
+        return on_mouse_wheel(h, s, wp);
     case WM_VSCROLL:
-    case WM_HSCROLL: {
-        int unit = columns(h) ? rows_visible(h, s) : 1;
-        int page = columns(h) ? page_size(h, s) : rows_visible(h, s);
-        int top = s->top;
-        if (!scroll_target(wp, {s->top, unit, page, count(s), unit}, &top)) return 0;
-        set_top(h, s, top);
-        return 0;
-    }
-    case LB_ADDSTRING:
-        return add_item(h, s, -1, reinterpret_cast<LPCSTR>(lp), (st & LBS_SORT) != 0);
-    case LB_INSERTSTRING:
-        return add_item(h, s, static_cast<int>(wp), reinterpret_cast<LPCSTR>(lp), false);
-    case LB_DELETESTRING:
-        return delete_item(h, s, static_cast<int>(wp));
-    case LB_RESETCONTENT:
-        s->items.clear();
-        s->cur = -1;
-        s->caret = s->anchor = s->top = 0;
-        update_scroll(h, s);
-        redraw(h);
-        return 0;
-    case LB_GETCOUNT:
-        return count(s);
-    case LB_GETTEXT: {
-        int i = static_cast<int>(wp);
-        if (!valid(s, i)) return LB_ERR;
-        char* buf = reinterpret_cast<char*>(lp);
-        if (buf) std::memcpy(buf, s->items[i].text.c_str(), s->items[i].text.size() + 1);
-        return static_cast<LRESULT>(s->items[i].text.size());
-    }
-    case LB_GETTEXTLEN:
-        return valid(s, static_cast<int>(wp)) ? static_cast<LRESULT>(s->items[wp].text.size()) : LB_ERR;
-    case LB_GETITEMDATA:
-        return valid(s, static_cast<int>(wp)) ? static_cast<LRESULT>(s->items[wp].data) : LB_ERR;
-    case LB_SETITEMDATA:
-        if (!valid(s, static_cast<int>(wp))) return LB_ERR;
-        s->items[wp].data = static_cast<UINT_PTR>(lp);
-        return TRUE;
-    case LB_SETCURSEL:
-        if (multi(h)) return LB_ERR;
-        if (static_cast<int>(wp) == -1) {
-            select_single(h, s, -1);
-            return LB_ERR;
-        }
-        if (!valid(s, static_cast<int>(wp))) return LB_ERR;
-        select_single(h, s, static_cast<int>(wp));
-        return static_cast<LRESULT>(wp);
-    case LB_GETCURSEL:
-        if (multi(h)) return count(s) ? s->caret : LB_ERR;
-        return s->cur;
-    case LB_SETSEL: {
-        if (!multi(h)) return LB_ERR;
-        int i = static_cast<int>(lp);
-        if (i == -1)
-            select_range(s, 0, count(s) - 1, wp != 0);
-        else if (valid(s, i))
-            s->items[i].selected = wp != 0;
-        else
-            return LB_ERR;
-        if (i >= 0 && wp) s->caret = i;
-        redraw(h);
-        return 0;
-    }
-    case LB_GETSEL: {
-        int i = static_cast<int>(wp);
-        if (!valid(s, i)) return LB_ERR;
-        return multi(h) ? (s->items[i].selected ? 1 : 0) : (i == s->cur ? 1 : 0);
-    }
-    case LB_GETSELCOUNT: {
-        if (!multi(h)) return LB_ERR;
-        return std::count_if(s->items.begin(), s->items.end(),
-                             [](const ListItem& it) { return it.selected; });
-    }
-    case LB_GETSELITEMS: {
-        if (!multi(h)) return LB_ERR;
-        int* out = reinterpret_cast<int*>(lp);
-        int n = 0;
-        for (int i = 0; i < count(s) && n < static_cast<int>(wp); ++i)
-            if (s->items[i].selected) out[n++] = i;
-        return n;
-    }
-    case LB_SELITEMRANGE:
-        if (!multi(h)) return LB_ERR;
-        select_range(s, LOWORD(lp), HIWORD(lp), wp != 0);
-        redraw(h);
-        return 0;
-    case LB_SELITEMRANGEEX: {
-        if (!multi(h)) return LB_ERR;
-        int a = static_cast<int>(wp), b = static_cast<int>(lp);
-        if (a <= b)
-            select_range(s, a, b, true);
-        else
-            select_range(s, b, a, false);
-        redraw(h);
-        return 0;
-    }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT: {
-        int i = list_find(s->items, static_cast<int>(wp), lp ? reinterpret_cast<LPCSTR>(lp) : "",
-                          msg == LB_FINDSTRINGEXACT);
-        return i < 0 ? LB_ERR : i;
-    }
-    case LB_SELECTSTRING: {
-        int i = list_find(s->items, static_cast<int>(wp), lp ? reinterpret_cast<LPCSTR>(lp) : "", false);
-        if (i < 0) return LB_ERR;
-        if (multi(h)) {
-            s->items[i].selected = true;
-            set_caret(h, s, i);
-        } else {
-            select_single(h, s, i);
-        }
-        return i;
-    }
-    case LB_GETTOPINDEX:
-        return s->top;
-    case LB_SETTOPINDEX:
-        if (!valid(s, static_cast<int>(wp)) && !(wp == 0 && count(s) == 0)) return LB_ERR;
-        set_top(h, s, static_cast<int>(wp));
-        return 0;
-    case LB_GETCARETINDEX:
-        return s->caret;
-    case LB_SETCARETINDEX:
-        if (!valid(s, static_cast<int>(wp))) return LB_ERR;
-        set_caret(h, s, static_cast<int>(wp));
-        return 0;
-    case LB_GETANCHORINDEX:
-        return s->anchor;
-    case LB_SETANCHORINDEX:
-        if (!valid(s, static_cast<int>(wp))) return LB_ERR;
-        s->anchor = static_cast<int>(wp);
-        return 0;
-    case LB_SETTABSTOPS: {
-        s->tab_units.clear();
-        const int* stops = reinterpret_cast<const int*>(lp);
-        for (WPARAM i = 0; stops && i < wp; ++i)
-            s->tab_units.push_back(stops[i]);
-        if (wp == 1 && stops && stops[0] > 0) {
-            // One value: a stop every that many units, as far as a list item can reach.
-            int step = stops[0];
-            s->tab_units.clear();
-            for (int u = step; u < step * 64; u += step)
-                s->tab_units.push_back(u);
-        }
-        redraw(h);
-        return TRUE;
-    }
-    case LB_SETCOLUMNWIDTH:
-        s->column_width = static_cast<int>(wp) > 0 ? static_cast<int>(wp) : 15 * s->avg_width;
-        update_scroll(h, s);
-        redraw(h);
-        return 0;
-    case LB_GETITEMHEIGHT:
-        return s->item_height;
-    case LB_SETITEMHEIGHT:
-        if (LOWORD(lp) == 0 || LOWORD(lp) > 255) return LB_ERR;
-        s->item_height = LOWORD(lp);
-        update_scroll(h, s);
-        redraw(h);
-        return 0;
-    case LB_GETITEMRECT: {
-        int i = static_cast<int>(wp);
-        if (!valid(s, i) && !(i == 0 && count(s) == 0)) return LB_ERR;
-        if (lp) *reinterpret_cast<RECT*>(lp) = item_rect(h, s, i);
-        return 1;
-    }
-    case LB_ITEMFROMPOINT: {
-        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        bool outside;
-        int i = item_from_point(h, s, pt, &outside);
-        return MAKELONG(static_cast<WORD>(i), outside ? 1 : 0);
-    }
-    case LB_GETHORIZONTALEXTENT:
-        return s->horizontal_extent;
-    case LB_SETHORIZONTALEXTENT:
-        s->horizontal_extent = static_cast<int>(wp);
-        return 0;
-    case LB_DIR:
-        return list_dir(h, s, static_cast<UINT>(wp), reinterpret_cast<LPCSTR>(lp));
-    case CBLM_SETCUR:
-        // From the combo box: select without notifying and bring into view.
-        select_single(h, s, static_cast<int>(wp));
-        if (static_cast<int>(wp) >= 0) ensure_visible(h, s, static_cast<int>(wp));
-        return 0;
+    case WM_HSCROLL:
+        return on_scroll(h, s, wp);
     default:
-        break;
+        return on_list_message(h, s, msg, wp, lp);
     }
-    return DefWindowProc(h, msg, wp, lp);
 }
 
 } // namespace
 
 void register_listbox_classes() {
-    register_control_class(WC_LISTBOX, CALLBACK_list_proc, CS_DBLCLKS, IDC_ARROW);
-    register_control_class(WC_COMBOLBOX, CALLBACK_list_proc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW);
+    register_control_class(WC_LISTBOX, list_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(WC_COMBOLBOX, list_proc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW);
 }

@@ -357,7 +357,7 @@ LRESULT on_window_message(HWND h, MonthCalState* s, UINT msg, WPARAM wp, LPARAM 
     return DefWindowProc(h, msg, wp, lp);
 }
 
-LRESULT CALLBACK_monthcal_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT monthcal_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     MonthCalState* s = control_state_for<MonthCalState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     switch (msg) {
@@ -378,5 +378,5 @@ LRESULT CALLBACK_monthcal_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_monthcal_class() {
-    register_control_class(MONTHCAL_CLASS, CALLBACK_monthcal_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(MONTHCAL_CLASS, monthcal_proc, CS_DBLCLKS, IDC_ARROW);
 }

@@ -74,7 +74,7 @@ COLORREF set_colour(HWND h, COLORREF* slot, LPARAM lp) {
     return old;
 }
 
-LRESULT CALLBACK_progress_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT progress_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     ProgressState* s = control_state_for<ProgressState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     switch (msg) {
@@ -126,5 +126,5 @@ LRESULT CALLBACK_progress_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_progress_class() {
-    register_control_class(PROGRESS_CLASS, CALLBACK_progress_proc, 0, IDC_ARROW);
+    register_control_class(PROGRESS_CLASS, progress_proc, 0, IDC_ARROW);
 }

@@ -251,7 +251,7 @@ LRESULT on_rich_message(HWND h, RichState* r, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-template <bool V2> LRESULT CALLBACK_rich_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+template <bool V2> LRESULT rich_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     RichState* r = control_state_for<RichState>(h, msg, k_rich_slot);
     if (!r) return to_edit(h, msg, wp, lp);
     switch (msg) {
@@ -271,6 +271,6 @@ template <bool V2> LRESULT CALLBACK_rich_proc(HWND h, UINT msg, WPARAM wp, LPARA
 } // namespace
 
 void register_richedit_classes() {
-    register_control_class(RICHEDIT_CLASS10A, CALLBACK_rich_proc<false>, CS_DBLCLKS, IDC_IBEAM, 2);
-    register_control_class(RICHEDIT_CLASSA, CALLBACK_rich_proc<true>, CS_DBLCLKS, IDC_IBEAM, 2);
+    register_control_class(RICHEDIT_CLASS10A, rich_proc<false>, CS_DBLCLKS, IDC_IBEAM, 2);
+    register_control_class(RICHEDIT_CLASSA, rich_proc<true>, CS_DBLCLKS, IDC_IBEAM, 2);
 }

@@ -167,156 +167,196 @@ void stop_tracking(HWND h, BarState* s) {
     if (IsWindow(h)) send_scroll(h, SB_ENDSCROLL, 0);
 }
 
-LRESULT CALLBACK_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT on_button_down(HWND h, LPARAM lp) {
+    if (window_style(h) & WS_TABSTOP) SetFocus(h);
+    if (!IsWindow(h)) return 0;
+    BarState* s = state(h);
+    if (!s) return 0;
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    Part p = part_at(h, s, pt);
+    if (p == none) return 0;
+    if ((p == arrow_back && (s->arrows_disabled & ESB_DISABLE_LTUP)) ||
+        (p == arrow_forward && (s->arrows_disabled & ESB_DISABLE_RTDN)) || s->max <= s->min)
+        return 0;
+    s->pressed = p;
+    s->pressed_inside = true;
+    SetCapture(h);
+    if (p == thumb) {
+        Geometry g = geometry(h, s);
+        s->track_pos = s->pos;
+        s->thumb_grab = (vertical(h) ? pt.y : pt.x) - g.thumb_start;
+    } else {
+        send_scroll(h, code_of(p), 0);
+        if (IsWindow(h)) SetTimer(h, k_repeat_timer, k_first_delay, nullptr);
+    }
+    InvalidateRect(h, nullptr, TRUE);
+    return 0;
+}
+
+// Dragging the thumb reports each new position; on another part the mouse only shows it pressed or not.
+LRESULT on_mouse_move(HWND h, BarState* s, LPARAM lp) {
+    if (s->pressed == none) return 0;
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    if (s->pressed == thumb) {
+        Geometry g = geometry(h, s);
+        int travel = (g.shaft_end - g.shaft_start) - g.thumb_len;
+        int span = (s->max - s->min + 1) - std::max(s->page, 1);
+        int at = (vertical(h) ? pt.y : pt.x) - s->thumb_grab - g.shaft_start;
+        int pos = travel > 0 ? s->min + static_cast<int>(static_cast<long long>(at) * span / travel) : s->min;
+        pos = clamp_pos(s, pos);
+        if (pos != s->track_pos) {
+            s->track_pos = pos;
+            InvalidateRect(h, nullptr, TRUE);
+            send_scroll(h, SB_THUMBTRACK, pos);
+        }
+        return 0;
+    }
+    bool inside = part_at(h, s, pt) == s->pressed;
+    if (inside != s->pressed_inside) {
+        s->pressed_inside = inside;
+        InvalidateRect(h, nullptr, TRUE);
+    }
+    return 0;
+}
+
+// An arrow or the shaft held down repeats its scroll.
+LRESULT on_timer(HWND h, BarState* s, WPARAM wp, LPARAM lp) {
+    if (wp == k_repeat_timer && s->pressed != none && s->pressed != thumb) {
+        SetTimer(h, k_repeat_timer, k_repeat_delay, nullptr);
+        if (s->pressed_inside) send_scroll(h, code_of(s->pressed), 0);
+        return 0;
+    }
+    return DefWindowProc(h, WM_TIMER, wp, lp);
+}
+
+LRESULT on_capture_changed(HWND h, BarState* s, LPARAM lp) {
+    if (s->pressed != none && reinterpret_cast<HWND>(lp) != h) stop_tracking(h, s);
+    return 0;
+}
+
+LRESULT on_key_down(HWND h, WPARAM wp) {
+    WORD code;
+    switch (wp) {
+    case VK_UP:
+    case VK_LEFT:
+        code = SB_LINEUP;
+        break;
+    case VK_DOWN:
+    case VK_RIGHT:
+        code = SB_LINEDOWN;
+        break;
+    case VK_PRIOR:
+        code = SB_PAGEUP;
+        break;
+    case VK_NEXT:
+        code = SB_PAGEDOWN;
+        break;
+    case VK_HOME:
+        code = SB_TOP;
+        break;
+    case VK_END:
+        code = SB_BOTTOM;
+        break;
+    default:
+        return 0;
+    }
+    send_scroll(h, code, 0);
+    if (IsWindow(h)) send_scroll(h, SB_ENDSCROLL, 0);
+    return 0;
+}
+
+LRESULT on_set_pos(HWND h, BarState* s, WPARAM wp, LPARAM lp) {
+    int old = s->pos;
+    s->pos = clamp_pos(s, static_cast<int>(wp));
+    if (lp && s->pos != old) InvalidateRect(h, nullptr, TRUE);
+    return old;
+}
+
+LRESULT on_set_range(HWND h, BarState* s, UINT msg, WPARAM wp, LPARAM lp) {
+    int old = s->pos;
+    s->min = static_cast<int>(wp);
+    s->max = static_cast<int>(lp);
+    if (s->max < s->min) std::swap(s->min, s->max);
+    s->pos = clamp_pos(s, s->pos);
+    if (msg == SBM_SETRANGEREDRAW) InvalidateRect(h, nullptr, TRUE);
+    return old;
+}
+
+LRESULT on_get_range(BarState* s, WPARAM wp, LPARAM lp) {
+    if (wp) *reinterpret_cast<int*>(wp) = s->min;
+    if (lp) *reinterpret_cast<int*>(lp) = s->max;
+    return 0;
+}
+
+LRESULT on_enable_arrows(HWND h, BarState* s, WPARAM wp) {
+    s->arrows_disabled = static_cast<UINT>(wp);
+    InvalidateRect(h, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT on_set_scroll_info(HWND h, BarState* s, WPARAM wp, LPARAM lp) {
+    const SCROLLINFO* si = reinterpret_cast<const SCROLLINFO*>(lp);
+    if (!si) return s->pos;
+    if (si->fMask & SIF_RANGE) {
+        s->min = si->nMin;
+        s->max = si->nMax;
+    }
+    if (si->fMask & SIF_PAGE)
+        s->page = static_cast<int>(std::min<UINT>(si->nPage, static_cast<UINT>(s->max - s->min + 1)));
+    if (si->fMask & SIF_POS) s->pos = si->nPos;
+    s->pos = clamp_pos(s, s->pos);
+    if (wp) InvalidateRect(h, nullptr, TRUE);
+    return s->pos;
+}
+
+LRESULT on_get_scroll_info(BarState* s, LPARAM lp) {
+    SCROLLINFO* si = reinterpret_cast<SCROLLINFO*>(lp);
+    if (!si) return FALSE;
+    if (si->fMask & SIF_RANGE) {
+        si->nMin = s->min;
+        si->nMax = s->max;
+    }
+    if (si->fMask & SIF_PAGE) si->nPage = static_cast<UINT>(s->page);
+    if (si->fMask & SIF_POS) si->nPos = s->pos;
+    if (si->fMask & SIF_TRACKPOS) si->nTrackPos = s->pressed == thumb ? s->track_pos : s->pos;
+    return TRUE;
+}
+
+LRESULT scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     BarState* s = control_state_for<BarState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     switch (msg) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (window_style(h) & WS_TABSTOP) SetFocus(h);
-        if (!IsWindow(h) || !(s = state(h))) return 0;
-        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        Part p = part_at(h, s, pt);
-        if (p == none) return 0;
-        if ((p == arrow_back && (s->arrows_disabled & ESB_DISABLE_LTUP)) ||
-            (p == arrow_forward && (s->arrows_disabled & ESB_DISABLE_RTDN)) || s->max <= s->min)
-            return 0;
-        s->pressed = p;
-        s->pressed_inside = true;
-        SetCapture(h);
-        if (p == thumb) {
-            Geometry g = geometry(h, s);
-            s->track_pos = s->pos;
-            s->thumb_grab = (vertical(h) ? pt.y : pt.x) - g.thumb_start;
-        } else {
-            send_scroll(h, code_of(p), 0);
-            if (IsWindow(h)) SetTimer(h, k_repeat_timer, k_first_delay, nullptr);
-        }
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        if (s->pressed == none) return 0;
-        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        if (s->pressed == thumb) {
-            Geometry g = geometry(h, s);
-            int travel = (g.shaft_end - g.shaft_start) - g.thumb_len;
-            int span = (s->max - s->min + 1) - std::max(s->page, 1);
-            int at = (vertical(h) ? pt.y : pt.x) - s->thumb_grab - g.shaft_start;
-            int pos =
-                travel > 0 ? s->min + static_cast<int>(static_cast<long long>(at) * span / travel) : s->min;
-            pos = clamp_pos(s, pos);
-            if (pos != s->track_pos) {
-                s->track_pos = pos;
-                InvalidateRect(h, nullptr, TRUE);
-                send_scroll(h, SB_THUMBTRACK, pos);
-            }
-            return 0;
-        }
-        bool inside = part_at(h, s, pt) == s->pressed;
-        if (inside != s->pressed_inside) {
-            s->pressed_inside = inside;
-            InvalidateRect(h, nullptr, TRUE);
-        }
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+        return on_button_down(h, lp);
+    case WM_MOUSEMOVE:
+        return on_mouse_move(h, s, lp);
     case WM_TIMER:
-        if (wp == k_repeat_timer && s->pressed != none && s->pressed != thumb) {
-            SetTimer(h, k_repeat_timer, k_repeat_delay, nullptr);
-            if (s->pressed_inside) send_scroll(h, code_of(s->pressed), 0);
-            return 0;
-        }
-        break;
+        return on_timer(h, s, wp, lp);
     case WM_LBUTTONUP:
         stop_tracking(h, s);
         return 0;
     case WM_CAPTURECHANGED:
-        if (s->pressed != none && reinterpret_cast<HWND>(lp) != h) stop_tracking(h, s);
-        return 0;
-    case WM_KEYDOWN: {
-        WORD code;
-        switch (wp) {
-        case VK_UP:
-        case VK_LEFT:
-            code = SB_LINEUP;
-            break;
-        case VK_DOWN:
-        case VK_RIGHT:
-            code = SB_LINEDOWN;
-            break;
-        case VK_PRIOR:
-            code = SB_PAGEUP;
-            break;
-        case VK_NEXT:
-            code = SB_PAGEDOWN;
-            break;
-        case VK_HOME:
-            code = SB_TOP;
-            break;
-        case VK_END:
-            code = SB_BOTTOM;
-            break;
-        default:
-            return 0;
-        }
-        send_scroll(h, code, 0);
-        if (IsWindow(h)) send_scroll(h, SB_ENDSCROLL, 0);
-        return 0;
-    }
-    case SBM_SETPOS: {
-        int old = s->pos;
-        s->pos = clamp_pos(s, static_cast<int>(wp));
-        if (lp && s->pos != old) InvalidateRect(h, nullptr, TRUE);
-        return old;
-    }
+        return on_capture_changed(h, s, lp);
+    case WM_KEYDOWN:
+        return on_key_down(h, wp);
+    case SBM_SETPOS:
+        return on_set_pos(h, s, wp, lp);
     case SBM_GETPOS:
         return s->pos;
     case SBM_SETRANGE:
-    case SBM_SETRANGEREDRAW: {
-        int old = s->pos;
-        s->min = static_cast<int>(wp);
-        s->max = static_cast<int>(lp);
-        if (s->max < s->min) std::swap(s->min, s->max);
-        s->pos = clamp_pos(s, s->pos);
-        if (msg == SBM_SETRANGEREDRAW) InvalidateRect(h, nullptr, TRUE);
-        return old;
-    }
+    case SBM_SETRANGEREDRAW:
+        return on_set_range(h, s, msg, wp, lp);
     case SBM_GETRANGE:
-        if (wp) *reinterpret_cast<int*>(wp) = s->min;
-        if (lp) *reinterpret_cast<int*>(lp) = s->max;
-        return 0;
+        return on_get_range(s, wp, lp);
     case SBM_ENABLE_ARROWS:
-        s->arrows_disabled = static_cast<UINT>(wp);
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-    case SBM_SETSCROLLINFO: {
-        const SCROLLINFO* si = reinterpret_cast<const SCROLLINFO*>(lp);
-        if (!si) return s->pos;
-        if (si->fMask & SIF_RANGE) {
-            s->min = si->nMin;
-            s->max = si->nMax;
-        }
-        if (si->fMask & SIF_PAGE)
-            s->page = static_cast<int>(std::min<UINT>(si->nPage, static_cast<UINT>(s->max - s->min + 1)));
-        if (si->fMask & SIF_POS) s->pos = si->nPos;
-        s->pos = clamp_pos(s, s->pos);
-        if (wp) InvalidateRect(h, nullptr, TRUE);
-        return s->pos;
-    }
-    case SBM_GETSCROLLINFO: {
-        SCROLLINFO* si = reinterpret_cast<SCROLLINFO*>(lp);
-        if (!si) return FALSE;
-        if (si->fMask & SIF_RANGE) {
-            si->nMin = s->min;
-            si->nMax = s->max;
-        }
-        if (si->fMask & SIF_PAGE) si->nPage = static_cast<UINT>(s->page);
-        if (si->fMask & SIF_POS) si->nPos = s->pos;
-        if (si->fMask & SIF_TRACKPOS) si->nTrackPos = s->pressed == thumb ? s->track_pos : s->pos;
-        return TRUE;
-    }
+        return on_enable_arrows(h, s, wp);
+    case SBM_SETSCROLLINFO:
+        return on_set_scroll_info(h, s, wp, lp);
+    case SBM_GETSCROLLINFO:
+        return on_get_scroll_info(s, lp);
     default:
         break;
     }
@@ -327,5 +367,5 @@ LRESULT CALLBACK_scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_scrollbar_class() {
-    register_control_class(WC_SCROLLBAR, CALLBACK_scrollbar_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(WC_SCROLLBAR, scrollbar_proc, CS_DBLCLKS, IDC_ARROW);
 }

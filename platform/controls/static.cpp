@@ -162,7 +162,7 @@ void paint(HWND h, StaticState* s, HDC dc) {
     SelectObject(dc, old);
 }
 
-LRESULT CALLBACK_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     StaticState* s = control_state_for<StaticState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     DWORD style = window_style(h);
@@ -237,5 +237,5 @@ LRESULT CALLBACK_static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_static_class() {
-    register_control_class(WC_STATIC, CALLBACK_static_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(WC_STATIC, static_proc, CS_DBLCLKS, IDC_ARROW);
 }

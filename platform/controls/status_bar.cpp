@@ -193,7 +193,7 @@ LRESULT on_bar_message(HWND h, StatusState* s, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-LRESULT CALLBACK_status_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT status_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     StatusState* s = control_state_for<StatusState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     if (msg >= SB_SETTEXTA && msg <= SB_ISSIMPLE) return on_bar_message(h, s, msg, wp, lp);
@@ -254,5 +254,5 @@ int status_bar_height(HWND bar) {
 }
 
 void register_status_class() {
-    register_control_class(STATUSCLASSNAME, CALLBACK_status_proc, 0, IDC_ARROW);
+    register_control_class(STATUSCLASSNAME, status_proc, 0, IDC_ARROW);
 }

@@ -445,7 +445,7 @@ void on_key(HWND h, TabState* s, WPARAM vk, LPARAM lp) {
     }
 }
 
-LRESULT CALLBACK_tab_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT tab_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     TabState* s = control_state_for<TabState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     if (msg >= TCM_GETITEMCOUNT + 1 && msg <= TCM_GETITEMRECT) return on_item_message(h, s, msg, wp, lp);
@@ -512,5 +512,5 @@ LRESULT CALLBACK_tab_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_tab_class() {
-    register_control_class(WC_TABCONTROL, CALLBACK_tab_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(WC_TABCONTROL, tab_proc, CS_DBLCLKS, IDC_ARROW);
 }

@@ -424,7 +424,7 @@ void relay(ToolbarState* s, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     SendMessage(s->tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
 }
 
-LRESULT CALLBACK_toolbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT toolbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     ToolbarState* s = control_state_for<ToolbarState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     if (msg >= TB_ENABLEBUTTON && msg <= TB_GETBUTTONSIZE) return on_button_message(h, s, msg, wp, lp);
@@ -478,5 +478,5 @@ LRESULT CALLBACK_toolbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_toolbar_class() {
-    register_control_class(TOOLBARCLASSNAME, CALLBACK_toolbar_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(TOOLBARCLASSNAME, toolbar_proc, CS_DBLCLKS, IDC_ARROW);
 }

@@ -417,7 +417,7 @@ LRESULT on_tip_message(HWND h, TipState* s, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-LRESULT CALLBACK_tooltip_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT tooltip_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     TipState* s = control_state_for<TipState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     if (msg >= TTM_ACTIVATE && msg <= TTM_UPDATE) return on_tip_message(h, s, msg, wp, lp);
@@ -466,5 +466,5 @@ bool tooltip_text_at(HWND tooltip, HWND window, POINT pt, std::string* text) {
 }
 
 void register_tooltips_class() {
-    register_control_class(TOOLTIPS_CLASS, CALLBACK_tooltip_proc, CS_SAVEBITS, IDC_ARROW);
+    register_control_class(TOOLTIPS_CLASS, tooltip_proc, CS_SAVEBITS, IDC_ARROW);
 }

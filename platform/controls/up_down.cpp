@@ -84,7 +84,7 @@ bool read_buddy(HWND buddy, int* pos) {
 void step(HWND h, UpDownState* s, int dir);
 
 // The buddy's procedure while UDS_ARROWKEYS hooks it: the up and down keys step the control.
-LRESULT CALLBACK_buddy_proc(HWND b, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT buddy_proc(HWND b, UINT msg, WPARAM wp, LPARAM lp) {
     HWND updown = static_cast<HWND>(GetProp(b, k_prop_updown));
     WNDPROC own = reinterpret_cast<WNDPROC>(GetProp(b, k_prop_proc));
     if (msg == WM_KEYDOWN && (wp == VK_UP || wp == VK_DOWN) && updown && IsWindowEnabled(updown))
@@ -105,7 +105,7 @@ LRESULT CALLBACK_buddy_proc(HWND b, UINT msg, WPARAM wp, LPARAM lp) {
 // Lets go of the buddy's keys: its own procedure comes back unless another one was put over ours since.
 void release_buddy(HWND buddy) {
     if (!buddy || !IsWindow(buddy) || !GetProp(buddy, k_prop_proc)) return;
-    if (reinterpret_cast<WNDPROC>(GetWindowLongPtr(buddy, GWLP_WNDPROC)) == CALLBACK_buddy_proc) {
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtr(buddy, GWLP_WNDPROC)) == buddy_proc) {
         SetWindowLongPtr(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetProp(buddy, k_prop_proc)));
         RemoveProp(buddy, k_prop_proc);
     }
@@ -135,8 +135,7 @@ void set_buddy(HWND h, UpDownState* s, HWND buddy) {
     align_with_buddy(h, s->buddy);
     if ((window_style(h) & UDS_ARROWKEYS) && !GetProp(s->buddy, k_prop_proc)) {
         SetProp(s->buddy, k_prop_updown, h);
-        LONG_PTR own =
-            SetWindowLongPtr(s->buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CALLBACK_buddy_proc));
+        LONG_PTR own = SetWindowLongPtr(s->buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buddy_proc));
         SetProp(s->buddy, k_prop_proc, reinterpret_cast<HANDLE>(own));
     }
 }
@@ -196,7 +195,7 @@ void paint(HWND h, UpDownState* s, HDC dc) {
                          (s->pressed < 0 ? DFCS_PUSHED : 0));
 }
 
-LRESULT CALLBACK_updown_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT updown_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     UpDownState* s = control_state_for<UpDownState>(h, msg);
     if (!s) return DefWindowProc(h, msg, wp, lp);
     switch (msg) {
@@ -276,5 +275,5 @@ LRESULT CALLBACK_updown_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_updown_class() {
-    register_control_class(UPDOWN_CLASS, CALLBACK_updown_proc, CS_DBLCLKS, IDC_ARROW);
+    register_control_class(UPDOWN_CLASS, updown_proc, CS_DBLCLKS, IDC_ARROW);
 }

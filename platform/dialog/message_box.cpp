@@ -46,7 +46,7 @@ bool has_button(const BoxState& s, int id) {
     return std::any_of(s.buttons.begin(), s.buttons.end(), [&](const ButtonDef& b) { return b.id == id; });
 }
 
-INT_PTR CALLBACK_box_proc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR box_proc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
     BoxState* s = reinterpret_cast<BoxState*>(GetWindowLongPtr(box, DWLP_USER));
     switch (msg) {
     case WM_INITDIALOG: {
@@ -89,7 +89,7 @@ int to_du_y(int px, int by) {
     return (px * 8 + by - 1) / by;
 }
 
-BOOL CALLBACK_disable_top_level(HWND hwnd, LPARAM lp) {
+BOOL disable_top_level(HWND hwnd, LPARAM lp) {
     auto* list = reinterpret_cast<std::vector<HWND>*>(lp);
     if (IsWindowEnabled(hwnd)) {
         EnableWindow(hwnd, FALSE);
@@ -225,9 +225,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     // A task-modal box without an owner holds off every top-level window of the program.
     std::vector<HWND> disabled;
     if ((type & MB_MODEMASK) == MB_TASKMODAL && !owner)
-        EnumWindows(CALLBACK_disable_top_level, reinterpret_cast<LPARAM>(&disabled));
+        EnumWindows(disable_top_level, reinterpret_cast<LPARAM>(&disabled));
     INT_PTR r = DialogBoxIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
-                                       state.info.owner, CALLBACK_box_proc, reinterpret_cast<LPARAM>(&state));
+                                       state.info.owner, box_proc, reinterpret_cast<LPARAM>(&state));
     for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, TRUE);
     return r < 0 ? 0 : static_cast<int>(r);

@@ -15,7 +15,7 @@ std::string text(const CString& s) {
 }
 
 // Orders the list's items by their data, largest first.
-int CALLBACK_by_data_descending(LPARAM a, LPARAM b, LPARAM) {
+int by_data_descending(LPARAM a, LPARAM b, LPARAM) {
     return a > b ? -1 : a < b ? 1 : 0;
 }
 
@@ -97,7 +97,7 @@ TEST(CListCtrl, ColumnsItemsSelectionFindingAndSorting) {
     UINT flags = 0;
     EXPECT_EQ(list.HitTest(CPoint(row.left + 5, row.top + 2), &flags), 1);
     EXPECT_NE(flags & LVHT_ONITEM, 0u);
-    EXPECT_TRUE(list.SortItems(CALLBACK_by_data_descending, 0));
+    EXPECT_TRUE(list.SortItems(by_data_descending, 0));
     const char* sorted[] = {"Alpine", "Beta", "Alpha"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
