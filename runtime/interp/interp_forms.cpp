@@ -167,10 +167,10 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
     if (form->initEvent.verb != 0) RunEventVerb(form, form->initEvent.verb);
 }
 
-bool CVerbInterpreter::RunMenuFormTerminationVerb(const std::string& name) {
+bool CVerbInterpreter::RunMenuFormTerminationVerb(const AnsiText& name) {
     VocabContext* context = program_vocab_context();
     DWORD key = 0, kindWord = 0;
-    if (!context || !context->SearchItem(name, &key, &kindWord)) return false;
+    if (!context || !context->SearchItem(to_oem(name), &key, &kindWord)) return false;
     if ((kindWord & ITEM_KIND_MASK) != ITEM_USER_FORM) return false;
     ScopedVocabItem item = context->ReadItem(key);
     if (!item) return true;

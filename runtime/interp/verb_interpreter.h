@@ -82,8 +82,9 @@ class CVerbInterpreter {
 public:
     CVerbInterpreter();
 
-    // Running.
-    void RunItemByName(const std::string& name);
+    // Running. A run by name takes the name as windows hold it (the settings, the command line, the combo
+    // boxes, the program menu's run) and finds the item by it made OEM.
+    void RunItemByName(const AnsiText& name);
     // Whether the item found under `key` with `kindWord` runs as a program: a verb or form that takes no
     // objects (an unreadable record counts as none). Otherwise warning 409, 406 (verb) or 51102 (form).
     bool RunsAsProgram(VocabContext* context, DWORD key, DWORD kindWord);
@@ -105,9 +106,9 @@ public:
     // form, else the termination verb's.
     int RunForm(FormDefinition* form);
     void BuildMenuForm(FormDefinition* form);
-    // Runs the termination verb of the menu form of that name (OEM) as a run of its own; false when the
-    // name is no form.
-    bool RunMenuFormTerminationVerb(const std::string& name);
+    // Runs the termination verb of the menu form of that name (as RunItemByName was given it) as a run of its
+    // own; false when the name is no form.
+    bool RunMenuFormTerminationVerb(const AnsiText& name);
 
     // The loop's steps.
     bool AtEndOfCode() const;
