@@ -81,15 +81,10 @@ bool CVerbInterpreter::RunsAsProgram(VocabContext* context, DWORD key, DWORD kin
 }
 
 void CVerbInterpreter::RunItem(VocabContext* context, DWORD key, DWORD kindWord) {
-    InterpreterHost& host = interpreter_host();
-    host.CloseOutputFile();
-    host.OpenScreenDevice();
     CodeItemPtr starter(code_item_new_single(kindWord | INSTRUCTION_STATEMENT, key));
     InitFrameStack(starter.get());
     Run(context);
     Reset();
-    host.CloseOutputFile();
-    host.OpenScreenDevice();
 }
 
 int CVerbInterpreter::RunEventVerb(FormDefinition* form, DWORD verbKey) {

@@ -89,11 +89,15 @@ public:
     // objects (an unreadable record counts as none). Otherwise warning 409, 406 (verb) or 51102 (form).
     bool RunsAsProgram(VocabContext* context, DWORD key, DWORD kindWord);
     // Runs the item as a program of its own: a one-instruction starter calling it (its kind word, its key),
-    // between a closed output file and the screen device opened afresh.
+    // between two resets, which close the output file and open the screen device afresh before and after.
     void RunItem(VocabContext* context, DWORD key, DWORD kindWord);
     // The text that names a standard word this version lacks: the message and the word's name and number.
     std::string NotBuiltText(DWORD standard) const;
+    // Resets the interpreter (through Reset) and puts the root frame running `code`.
     void InitFrameStack(CodeItem* code);
+    // Ends what a run left: the ODBC connections, files, caches (the changed nouns written back) and terminal
+    // windows, and the devices: the output file closed and the screen device opened afresh. Every run begins
+    // and ends with one; no runner closes or opens the devices itself.
     void Reset();
     int Run(VocabContext* context);
     // Runs an event verb of `form` in the current frame (the form's frame). Whatever ends it (a return,

@@ -237,7 +237,7 @@ void CStartDlg::RunItem(const OemText& name, DWORD key, DWORD kindWord) {
     }
     if ((kindWord & INSTRUCTION_KIND_MASK) == KindVerb && TerminalIsCreated()) TerminalClearScreen();
     if (app) app->ClearListViewBindings();
-    // The run closes the print file and opens the screen device before and after the item.
+    // The run's resets close the print file and open the screen device before and after the item.
     CVerbInterpreter().RunItem(program_vocab_context(), key, kindWord);
     if (app) app->HideDosWindowAfterRun();
     ShowWindow(SW_SHOW);
