@@ -165,7 +165,7 @@ void BM_CountingLoopFromText(benchmark::State& state) {
         set_vocab_handle(vocab.m_handle);
         for (auto _ : state) {
             if (CVocabText().Import(counting_loop_text())) state.SkipWithError("the import failed");
-            CVerbInterpreter().RunItemByName("COUNT");
+            CVerbInterpreter().RunItemByName(AnsiText("COUNT"));
         }
         if (stored_noun("I") != "10000000" || stored_noun("S") != "49999995000000" || boxes.shown != 0)
             state.SkipWithError("the loop did not count as it should");

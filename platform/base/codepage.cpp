@@ -247,6 +247,14 @@ std::string ansi_to_oem(std::string_view ansi) {
     return oem;
 }
 
+OemText to_oem(const AnsiText& ansi) {
+    return OemText(ansi_to_oem(ansi.bytes()));
+}
+
+AnsiText to_ansi(const OemText& oem) {
+    return AnsiText(oem_to_ansi(oem.bytes()));
+}
+
 BOOL CharToOemA(LPCSTR src, LPSTR dst) {
     if (!src || !dst) return FALSE;
     size_t i = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/types.h"
 
@@ -37,6 +38,27 @@ BOOL OemToCharA(LPCSTR src, LPSTR dst);
 // Whole texts from one byte page to the other.
 std::string oem_to_ansi(std::string_view oem);
 std::string ansi_to_oem(std::string_view ansi);
+
+// A text that carries its code page. Item names travel as these where they cross between windows (ANSI) and
+// the vocab (OEM): a name is wrapped once, in the page it was read in, and crosses the line only through
+// to_oem or to_ansi, which take a text of the other page only, so that no name is converted twice.
+template <int CodePage> class CodePageText {
+public:
+    CodePageText() = default;
+    explicit CodePageText(std::string bytes) : m_bytes(std::move(bytes)) {}
+    const std::string& bytes() const { return m_bytes; }
+    const char* c_str() const { return m_bytes.c_str(); }
+    bool empty() const { return m_bytes.empty(); }
+    bool operator==(const CodePageText&) const = default;
+
+private:
+    std::string m_bytes;
+};
+using OemText = CodePageText<437>;
+using AnsiText = CodePageText<1252>;
+
+OemText to_oem(const AnsiText& ansi);
+AnsiText to_ansi(const OemText& oem);
 
 // Whole texts to and from UTF-8. From UTF-8, a character the page cannot hold becomes its best fit or '?',
 // and a malformed byte sequence becomes one '?' per byte.

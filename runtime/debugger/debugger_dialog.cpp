@@ -62,7 +62,7 @@ bool CDebuggerDlg::LookUp(bool warn) {
     CString typed;
     GetDlgItemText(IDC_DEBUGGER_NAME, typed);
     DWORD key = 0;
-    const DWORD kind = debugger_search_vocab(static_cast<LPCSTR>(typed), &key);
+    const DWORD kind = debugger_search_vocab(to_oem(AnsiText(static_cast<LPCSTR>(typed))), &key);
     if (kind == 0) {
         if (warn) CMessageFile().ShowWarning(MSG_NOT_FOUND);
         return false;

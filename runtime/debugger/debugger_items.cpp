@@ -87,10 +87,10 @@ std::string debugger_type_name(const ValueCell* cell) {
     return cell ? CConvert().TypeName(cell->type) : "";
 }
 
-DWORD debugger_search_vocab(const std::string& name, DWORD* key) {
+DWORD debugger_search_vocab(const OemText& name, DWORD* key) {
     VocabContext* context = debugger_vocab_context();
     DWORD kindWord = 0;
-    if (name.empty() || !context || !context->SearchItem(ansi_to_oem(name), key, &kindWord)) return 0;
+    if (name.empty() || !context || !context->SearchItem(name, key, &kindWord)) return 0;
     return item_kind(kindWord);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/values/value_cell.h"
+#include "platform/base/codepage.h"
 #include "platform/base/types.h"
 
 struct CallFrame;
@@ -17,7 +18,7 @@ class VocabContext;
 // The vocab the debugger reads items from: the running one, else the program's.
 VocabContext* debugger_vocab_context();
 
-// The name of the vocab item with `key`; "" when it cannot be read.
+// The name of the vocab item with `key`, as windows show it; "" when it cannot be read.
 std::string debugger_item_name(DWORD key);
 
 // The source line of instruction `index` of `code`, counted from 1 as the editor counts lines (one a
@@ -39,8 +40,8 @@ std::string debugger_value_text(ValueCell* cell);
 // The name of the cell's type.
 std::string debugger_type_name(const ValueCell* cell);
 
-// Finds a vocab item by its name (ANSI): its kind (0 when there is none) and key.
-DWORD debugger_search_vocab(const std::string& name, DWORD* key);
+// Finds a vocab item by its name: its kind (0 when there is none) and key.
+DWORD debugger_search_vocab(const OemText& name, DWORD* key);
 
 // Window texts from the message file: a control's text, and the status line's.
 void debugger_set_message_text(CWnd* dialog, int id, LONG number);

@@ -113,8 +113,8 @@ ValueCell* CEditNounDlg::FindNoun() {
     CMessageFile messages;
     CStandardLookup standards;
     CVerbInterpreter interpreter;
-    const std::string oemName = ansi_to_oem(m_name);
-    if (standards.SearchByName(oemName) && standards.m_kind == static_cast<LONG>(KindStandardNoun)) {
+    const OemText name = to_oem(AnsiText(m_name));
+    if (standards.SearchByName(name.bytes()) && standards.m_kind == static_cast<LONG>(KindStandardNoun)) {
         if (m_mode == EDIT_NOUN_STANDALONE) {
             messages.ShowWarning(MSG_STANDARD_NOT_STORED);
             return nullptr;
@@ -127,7 +127,7 @@ ValueCell* CEditNounDlg::FindNoun() {
         return cell;
     }
     DWORD key = 0;
-    if (debugger_search_vocab(m_name, &key) != KindNoun) {
+    if (debugger_search_vocab(name, &key) != KindNoun) {
         messages.ShowWarning(MSG_NOT_FOUND);
         return nullptr;
     }

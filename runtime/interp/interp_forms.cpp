@@ -20,8 +20,6 @@ FormDialogRunner* g_form_runner = nullptr;
 constexpr DWORD kMenuKind = 12, kMenuItemKind = 13, kSeparatorKind = 14, kSubmenuKind = 19;
 constexpr long MESSAGE_MENU_ENTRY_HAS_NO_VERB = 51104;
 constexpr char kTemplateRefused[] = "The form could not be created.  Error in the form template";
-// The starter of a menu form's termination verb: a statement calling a verb, no arguments passed on.
-constexpr DWORD kTerminationCall = INSTRUCTION_STATEMENT | KindVerb;
 
 // A text property with a single blank taken as empty.
 std::string text_or_empty(const FormDefinition* form, DWORD number) {
@@ -167,24 +165,17 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
     if (form->initEvent.verb != 0) RunEventVerb(form, form->initEvent.verb);
 }
 
-bool CVerbInterpreter::RunMenuFormTerminationVerb(const std::string& name) {
+bool CVerbInterpreter::RunMenuFormTerminationVerb(const AnsiText& name) {
     VocabContext* context = program_vocab_context();
     DWORD key = 0, kindWord = 0;
-    if (!context || !context->SearchItem(name, &key, &kindWord)) return false;
+    if (!context || !context->SearchItem(to_oem(name), &key, &kindWord)) return false;
     if ((kindWord & ITEM_KIND_MASK) != ITEM_USER_FORM) return false;
     ScopedVocabItem item = context->ReadItem(key);
     if (!item) return true;
     const FormDefinition& form = item->form;
     if (GetFormIntProperty(&form, FORM_STYLE_PROPERTY) != FORM_STYLE_MENU || form.terminationEvent.verb == 0)
         return true;
-    InterpreterHost& host = interpreter_host();
-    host.CloseOutputFile();
-    host.OpenScreenDevice();
-    CodeItemPtr starter(code_item_new_single(kTerminationCall, form.terminationEvent.verb));
-    InitFrameStack(starter.get());
-    Run(context);
-    Reset();
-    host.CloseOutputFile();
-    host.OpenScreenDevice();
+    // The termination verb runs as a program of its own: a statement calling it, no arguments passed on.
+    RunItem(context, form.terminationEvent.verb, KindVerb);
     return true;
 }

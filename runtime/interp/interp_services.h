@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/vocab/vocab_item.h"
+#include "platform/base/codepage.h"
 #include "platform/base/types.h"
 
 struct FormDefinition;
@@ -24,8 +25,8 @@ public:
     virtual bool ReadItemRecord(DWORD key, std::vector<BYTE>* record) = 0;
     // Rewrites the record of the item in place; false when it was not written.
     virtual bool RewriteItemRecord(DWORD key, const BYTE* record, size_t length) = 0;
-    // Finds an item by its name (OEM code page): its key and kind word.
-    virtual bool SearchItem(const std::string& name, DWORD* key, DWORD* kindWord) = 0;
+    // Finds an item by its name, as the vocab holds it: its key and kind word.
+    virtual bool SearchItem(const OemText& name, DWORD* key, DWORD* kindWord) = 0;
 
     // The item under `key`, unpacked; empty when its record cannot be read or unpacked.
     ScopedVocabItem ReadItem(DWORD key) {

@@ -47,17 +47,16 @@ void CVerbInterpreter::Reset() {
     s.currentCode = nullptr;
 }
 
-void CVerbInterpreter::RunItemByName(const std::string& name) {
+void CVerbInterpreter::RunItemByName(const AnsiText& name) {
     InterpreterHost& host = interpreter_host();
     host.SetRunTitle();
-    std::string oem = name;
-    CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
+    const OemText oemName = to_oem(name);
     host.SelectScreenOutput();
-    if (oem.empty()) return;
+    if (oemName.empty()) return;
 
     VocabContext* context = program_vocab_context();
     DWORD key = 0, kindWord = 0;
-    if (!context || !context->SearchItem(oem, &key, &kindWord)) {
+    if (!context || !context->SearchItem(oemName, &key, &kindWord)) {
         CMessageFile().ShowError(MESSAGE_NO_SUCH_ITEM);
         return;
     }
@@ -82,15 +81,10 @@ bool CVerbInterpreter::RunsAsProgram(VocabContext* context, DWORD key, DWORD kin
 }
 
 void CVerbInterpreter::RunItem(VocabContext* context, DWORD key, DWORD kindWord) {
-    InterpreterHost& host = interpreter_host();
-    host.CloseOutputFile();
-    host.OpenScreenDevice();
     CodeItemPtr starter(code_item_new_single(kindWord | INSTRUCTION_STATEMENT, key));
     InitFrameStack(starter.get());
     Run(context);
     Reset();
-    host.CloseOutputFile();
-    host.OpenScreenDevice();
 }
 
 int CVerbInterpreter::RunEventVerb(FormDefinition* form, DWORD verbKey) {

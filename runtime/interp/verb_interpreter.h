@@ -82,17 +82,22 @@ class CVerbInterpreter {
 public:
     CVerbInterpreter();
 
-    // Running.
-    void RunItemByName(const std::string& name);
+    // Running. A run by name takes the name as windows hold it (the settings, the command line, the combo
+    // boxes, the program menu's run) and finds the item by it made OEM.
+    void RunItemByName(const AnsiText& name);
     // Whether the item found under `key` with `kindWord` runs as a program: a verb or form that takes no
     // objects (an unreadable record counts as none). Otherwise warning 409, 406 (verb) or 51102 (form).
     bool RunsAsProgram(VocabContext* context, DWORD key, DWORD kindWord);
     // Runs the item as a program of its own: a one-instruction starter calling it (its kind word, its key),
-    // between a closed output file and the screen device opened afresh.
+    // between two resets, which close the output file and open the screen device afresh before and after.
     void RunItem(VocabContext* context, DWORD key, DWORD kindWord);
     // The text that names a standard word this version lacks: the message and the word's name and number.
     std::string NotBuiltText(DWORD standard) const;
+    // Resets the interpreter (through Reset) and puts the root frame running `code`.
     void InitFrameStack(CodeItem* code);
+    // Ends what a run left: the ODBC connections, files, caches (the changed nouns written back) and terminal
+    // windows, and the devices: the output file closed and the screen device opened afresh. Every run begins
+    // and ends with one; no runner closes or opens the devices itself.
     void Reset();
     int Run(VocabContext* context);
     // Runs an event verb of `form` in the current frame (the form's frame). Whatever ends it (a return,
@@ -105,9 +110,9 @@ public:
     // form, else the termination verb's.
     int RunForm(FormDefinition* form);
     void BuildMenuForm(FormDefinition* form);
-    // Runs the termination verb of the menu form of that name (OEM) as a run of its own; false when the
-    // name is no form.
-    bool RunMenuFormTerminationVerb(const std::string& name);
+    // Runs the termination verb of the menu form of that name (as RunItemByName was given it) as a run of its
+    // own; false when the name is no form.
+    bool RunMenuFormTerminationVerb(const AnsiText& name);
 
     // The loop's steps.
     bool AtEndOfCode() const;

@@ -18,9 +18,9 @@ bool VocabStoreContext::RewriteItemRecord(DWORD key, const BYTE* record, size_t 
     return handle_ && UpdateItemRecord(handle_, key, record, static_cast<DWORD>(length)) == 1;
 }
 
-bool VocabStoreContext::SearchItem(const std::string& name, DWORD* key, DWORD* kindWord) {
+bool VocabStoreContext::SearchItem(const OemText& name, DWORD* key, DWORD* kindWord) {
     if (!handle_) return false;
     ScopedCell cell;
-    value_set_text(cell.get(), name.data(), static_cast<DWORD>(name.size()));
+    value_set_text(cell.get(), name.bytes().data(), static_cast<DWORD>(name.bytes().size()));
     return SearchItemUnit(handle_, cell.get(), key, kindWord) == 1;
 }

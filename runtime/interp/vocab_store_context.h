@@ -10,7 +10,7 @@ public:
     explicit VocabStoreContext(FileHandle* handle) : handle_(handle) {}
     bool ReadItemRecord(DWORD key, std::vector<BYTE>* record) override;
     bool RewriteItemRecord(DWORD key, const BYTE* record, size_t length) override;
-    bool SearchItem(const std::string& name, DWORD* key, DWORD* kindWord) override;
+    bool SearchItem(const OemText& name, DWORD* key, DWORD* kindWord) override;
 
 private:
     FileHandle* handle_;

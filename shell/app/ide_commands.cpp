@@ -18,11 +18,11 @@
 
 namespace {
 
-// The kind of a vocab item by its name (ANSI), 0 when the vocab has no such item; its key in `*key`.
-DWORD vocab_item_kind(const std::string& ansiName, DWORD* key) {
+// The kind of a vocab item by its name, 0 when the vocab has no such item; its key in `*key`.
+DWORD vocab_item_kind(const AnsiText& name, DWORD* key) {
     VocabContext* context = program_vocab_context();
     DWORD kindWord = 0;
-    if (ansiName.empty() || !context || !context->SearchItem(ansi_to_oem(ansiName), key, &kindWord)) return 0;
+    if (name.empty() || !context || !context->SearchItem(to_oem(name), key, &kindWord)) return 0;
     return item_kind(kindWord);
 }
 
@@ -64,7 +64,7 @@ void CK5App::OnRun() {
     m_strRunRequest.Empty();
     m_bRunContinues = 0;
     OpenCommand(ID_RUN);
-    if (!m_strRunRequest.IsEmpty()) RunVerb(static_cast<LPCSTR>(m_strRunRequest));
+    if (!m_strRunRequest.IsEmpty()) RunVerb(AnsiText(static_cast<LPCSTR>(m_strRunRequest)));
 }
 
 // The current form of the Alter toolbar when it is a user form, with its key; otherwise the name leaves the
@@ -73,7 +73,7 @@ std::string CK5App::CurrentUserForm(DWORD* key) {
     CMainFrame* frame = MainFrame();
     if (!frame) return std::string();
     const std::string name = frame->m_wndAlterBar.GetCurrentForm();
-    const DWORD kind = vocab_item_kind(name, key);
+    const DWORD kind = vocab_item_kind(AnsiText(name), key);
     if (kind == ITEM_USER_FORM) return name;
     CMessageFile().ShowWarning(kind == 0 ? MESSAGE_ITEM_NOT_IN_VOCAB : MESSAGE_NOT_A_USER_FORM);
     frame->m_wndAlterBar.RemoveForm(name);
@@ -95,7 +95,7 @@ void CK5App::OnRunForm() {
     if (name.empty()) return;
     MainFrame()->m_wndAlterBar.AddRecentForm(name);
     m_bRunContinues = 0;
-    RunVerb(name);
+    RunVerb(AnsiText(name));
 }
 
 void CK5App::OnEditForm() {

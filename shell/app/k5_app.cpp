@@ -149,10 +149,10 @@ BOOL CK5App::InitInstance() {
 
     switch (m_nStartMode) {
     case START_MODE_RUN:
-        RunVerb(static_cast<LPCSTR>(m_strProgramToRun));
+        RunVerb(AnsiText(static_cast<LPCSTR>(m_strProgramToRun)));
         break;
     case START_MODE_CONSOLE:
-        RunConsoleProgram(static_cast<LPCSTR>(m_strProgramToRun));
+        RunConsoleProgram(AnsiText(static_cast<LPCSTR>(m_strProgramToRun)));
         break;
     case START_MODE_DEVELOPMENT:
         SetMainTitle(static_cast<LPCSTR>(m_strDevelopmentTitle));

@@ -172,10 +172,10 @@ public:
     void HideDosWindowAfterRun();
 
     // Runs a verb or form as a program (mode 1 ends the program afterwards); the same in the terminal
-    // window, always ending the program (mode 2). The name is in the window code page, as the settings, the
-    // command line and the combo boxes give it: the interpreter's run by name converts it to OEM.
-    BOOL RunVerb(const std::string& name);
-    BOOL RunConsoleProgram(const std::string& name);
+    // window, always ending the program (mode 2). The name is as the settings, the command line and the combo
+    // boxes give it: the interpreter's run by name makes it OEM.
+    BOOL RunVerb(const AnsiText& name);
+    BOOL RunConsoleProgram(const AnsiText& name);
     // The program menu bar from m_programMenu.
     void BuildUserMenuBar();
     void OnUserMenuCommand(UINT command);
@@ -252,7 +252,7 @@ public:
     int m_nChosenEntry = -1; // command minus 1000 of the entry being handled; -1 none
     int m_bChosenEntryEnds = 0;
     HMENU m_programMenuSlots[PROGRAM_MENU_SLOTS] = {};
-    CString m_strRunItem; // the name RunVerb was given
+    CString m_strRunItem; // the name RunVerb was given (ANSI)
     COLORREF m_formBackground = static_cast<COLORREF>(-1);
     CString m_strCurrentForm; // the form last chosen in the Alter toolbar
 

@@ -1,7 +1,6 @@
 // Running a verb or form as a program from the shell: the main window made ready for the run, the item handed
 // to the interpreter, and what follows when it returns (the development environment back, the program ended,
 // or a program menu bar left up whose commands come back here).
-#include "platform/base/codepage.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/startup.h"
@@ -15,7 +14,7 @@ void CK5App::RestoreDevelopment() {
     m_bProgramRunning = 0;
 }
 
-BOOL CK5App::RunVerb(const std::string& name) {
+BOOL CK5App::RunVerb(const AnsiText& name) {
     m_bSplashActive = 1;
     m_bFirstMenuForm = 1;
     RemoveAllMenus();
@@ -36,7 +35,7 @@ BOOL CK5App::RunVerb(const std::string& name) {
     return TRUE;
 }
 
-BOOL CK5App::RunConsoleProgram(const std::string& name) {
+BOOL CK5App::RunConsoleProgram(const AnsiText& name) {
     ShowDosWindowForRun();
     CVerbInterpreter().RunItemByName(name);
     CStartup().ExitProgram(EXIT_RUN_ENDED);
@@ -51,7 +50,7 @@ void CK5App::OnUserMenuCommand(UINT command) {
 }
 
 BOOL CK5App::OnUserMenuCommandDone() {
-    const std::string item = static_cast<LPCSTR>(m_strRunItem);
+    const AnsiText item(static_cast<LPCSTR>(m_strRunItem));
     if (!m_bChosenEntryEnds) {
         // The menu form, reached again, runs the chosen entry's verb and builds the same bar again.
         RemoveAllMenus();
@@ -63,9 +62,7 @@ BOOL CK5App::OnUserMenuCommandDone() {
     }
     CloseSplash();
     RemoveAllMenus();
-    // The run found the form by this name made OEM; the termination verb's search takes the vocab's code
-    // page.
-    CVerbInterpreter().RunMenuFormTerminationVerb(ansi_to_oem(item));
+    CVerbInterpreter().RunMenuFormTerminationVerb(item);
     if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_RUN_ENDED);
     RestoreDevelopment();
     m_bRunContinues = 0;

@@ -143,8 +143,8 @@ void CStartDlg::SetLineMode(int mode, const std::string& text) {
     }
 }
 
-void CStartDlg::PutLine(int mode, const std::string& oemText) {
-    const std::string text = oem_to_ansi(oemText);
+void CStartDlg::PutLine(int mode, const OemText& name) {
+    const AnsiText text = to_ansi(name);
     if (CWnd* input = GetDlgItem(START_LINE_INPUTS[m_nCurrentLine - 1])) input->SetWindowText(text.c_str());
     m_lineTexts.SetAt(m_nCurrentLine - 1, text.c_str());
     m_lineModes.SetAt(m_nCurrentLine - 1, static_cast<DWORD>(mode));
@@ -177,7 +177,7 @@ void CStartDlg::OnReturn() {
     if (CWnd* input = GetDlgItem(START_LINE_INPUTS[m_nCurrentLine - 1])) input->GetWindowText(typed);
     typed.TrimLeft();
     typed.TrimRight();
-    const std::string name = ansi_to_oem(static_cast<LPCSTR>(typed));
+    const OemText name = to_oem(AnsiText(static_cast<LPCSTR>(typed)));
     if (name.empty()) {
         SetLineMode(START_MODE_LOOKUP, "");
         m_nWindowMode = START_MODE_LOOKUP;
@@ -199,37 +199,37 @@ void CStartDlg::OnReturn() {
         return;
     }
     case START_MODE_NEW_FILE:
-        if (CheckFileNameFree(vocab_handle(), name)) Hidden(report_not_available);
+        if (CheckFileNameFree(vocab_handle(), name.bytes())) Hidden(report_not_available);
         PutLine(START_MODE_NEW_FILE, name);
         return;
     case START_MODE_NEW_VERB:
-        if (CheckVerbNameFree(vocab_handle(), name)) Hidden(report_not_available);
+        if (CheckVerbNameFree(vocab_handle(), name.bytes())) Hidden(report_not_available);
         PutLine(START_MODE_NEW_VERB, name);
         return;
     }
 }
 
-void CStartDlg::LookUpAndAct(const std::string& oemName) {
+void CStartDlg::LookUpAndAct(const OemText& name) {
     VocabContext* context = program_vocab_context();
     DWORD key = 0, kindWord = 0;
-    if (context && context->SearchItem(oemName, &key, &kindWord)) {
-        if (CVerbInterpreter().RunsAsProgram(context, key, kindWord)) RunItem(oemName, key, kindWord);
+    if (context && context->SearchItem(name, &key, &kindWord)) {
+        if (CVerbInterpreter().RunsAsProgram(context, key, kindWord)) RunItem(name, key, kindWord);
         return;
     }
     CStandardLookup standard;
-    if (!standard.SearchByName(oemName)) {
+    if (!standard.SearchByName(name.bytes())) {
         CMessageFile().ShowWarning(START_UNKNOWN_NAME_MESSAGE);
-        PutLine(START_MODE_LOOKUP, oemName);
+        PutLine(START_MODE_LOOKUP, name);
         return;
     }
-    ActOnStandard(standard.m_number, standard.m_name);
+    ActOnStandard(standard.m_number, OemText(standard.m_name));
 }
 
-void CStartDlg::RunItem(const std::string& oemName, DWORD key, DWORD kindWord) {
+void CStartDlg::RunItem(const OemText& name, DWORD key, DWORD kindWord) {
     CK5App* app = K5App();
     ShowWindow(SW_HIDE);
     EditorsClosed editors;
-    PutLine(START_MODE_LOOKUP, oemName);
+    PutLine(START_MODE_LOOKUP, name);
     if (app) {
         app->ShowDosWindowForRun();
         app->SetMainTitle(static_cast<LPCSTR>(app->m_strDevelopmentTitle));
@@ -237,7 +237,7 @@ void CStartDlg::RunItem(const std::string& oemName, DWORD key, DWORD kindWord) {
     }
     if ((kindWord & INSTRUCTION_KIND_MASK) == KindVerb && TerminalIsCreated()) TerminalClearScreen();
     if (app) app->ClearListViewBindings();
-    // The run closes the print file and opens the screen device before and after the item.
+    // The run's resets close the print file and open the screen device before and after the item.
     CVerbInterpreter().RunItem(program_vocab_context(), key, kindWord);
     if (app) app->HideDosWindowAfterRun();
     ShowWindow(SW_SHOW);
@@ -245,7 +245,7 @@ void CStartDlg::RunItem(const std::string& oemName, DWORD key, DWORD kindWord) {
     BringWindowToTop();
 }
 
-void CStartDlg::ActOnStandard(LONG number, const std::string& oemName) {
+void CStartDlg::ActOnStandard(LONG number, const OemText& name) {
     switch (number) {
     case START_NEW_VERB_STANDARD:
     case START_NEW_FILE_STANDARD:
@@ -261,7 +261,7 @@ void CStartDlg::ActOnStandard(LONG number, const std::string& oemName) {
         break;
     }
     Hidden([&] { CarryOutStandard(number); });
-    PutLine(START_MODE_LOOKUP, oemName);
+    PutLine(START_MODE_LOOKUP, name);
 }
 
 // The standard words' tools are the menu's own handlers, with their guards.

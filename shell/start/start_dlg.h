@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "platform/base/codepage.h"
 #include "platform/framework/cdialog.h"
 #include "platform/framework/collections.h"
 #include "platform/framework/gdi_wrappers.h"
@@ -69,8 +70,8 @@ public:
     void OnOK() override;
     void OnCancel() override;
 
-    // Puts `oemText` with `mode` on the current line and moves to the next one, scrolling past line 7.
-    void PutLine(int mode, const std::string& oemText);
+    // Puts `name` with `mode` on the current line and moves to the next one, scrolling past line 7.
+    void PutLine(int mode, const OemText& name);
     // Gives the current line the label of `mode`, the text `text` (ANSI) and the focus.
     void SetLineMode(int mode, const std::string& text);
 
@@ -96,9 +97,9 @@ protected:
 
 private:
     void PlaceControls();
-    void LookUpAndAct(const std::string& oemName);
-    void RunItem(const std::string& oemName, DWORD key, DWORD kindWord);
-    void ActOnStandard(LONG number, const std::string& oemName);
+    void LookUpAndAct(const OemText& name);
+    void RunItem(const OemText& name, DWORD key, DWORD kindWord);
+    void ActOnStandard(LONG number, const OemText& name);
     void CarryOutStandard(LONG number);
     // Hides the window around an action that shows its own windows, then shows it again.
     template <typename Action> void Hidden(Action action);

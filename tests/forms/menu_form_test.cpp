@@ -182,10 +182,10 @@ TEST_F(MenuFormTest, TheTerminationVerbOfAMenuFormRunsByName) {
     VerbAssembler v("VERB");
     vocab.Add(v.Record());
     CVerbInterpreter in;
-    EXPECT_TRUE(in.RunMenuFormTerminationVerb("MENU"));
-    EXPECT_TRUE(in.RunMenuFormTerminationVerb("PLAIN"));
-    EXPECT_FALSE(in.RunMenuFormTerminationVerb("VERB"));
-    EXPECT_FALSE(in.RunMenuFormTerminationVerb("NOTHING"));
+    EXPECT_TRUE(in.RunMenuFormTerminationVerb(AnsiText("MENU")));
+    EXPECT_TRUE(in.RunMenuFormTerminationVerb(AnsiText("PLAIN")));
+    EXPECT_FALSE(in.RunMenuFormTerminationVerb(AnsiText("VERB")));
+    EXPECT_FALSE(in.RunMenuFormTerminationVerb(AnsiText("NOTHING")));
     EXPECT_EQ(trace(), (std::vector<std::string>{"terminated"}));
     EXPECT_TRUE(interpreter_state().frames.empty());
 }

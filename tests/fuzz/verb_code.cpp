@@ -24,7 +24,7 @@ public:
         return true;
     }
     bool RewriteItemRecord(DWORD, const BYTE*, size_t) override { return false; }
-    bool SearchItem(const std::string&, DWORD*, DWORD*) override { return false; }
+    bool SearchItem(const OemText&, DWORD*, DWORD*) override { return false; }
 
     std::map<DWORD, std::vector<BYTE>> records;
 };

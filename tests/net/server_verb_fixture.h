@@ -66,7 +66,7 @@ protected:
                                    Line({"COPY", "ERROR CODE", "ERRNUM"}) +
                                    Line({"COPY", "ERROR TEXT", "ERRMSG"}));
     }
-    void Run(const std::string& name) { CVerbInterpreter().RunItemByName(name); }
+    void Run(const std::string& name) { CVerbInterpreter().RunItemByName(AnsiText(name)); }
     NetRegistry registry_;
     ScopedNetWaits waits_{kTestWaits};
     ScriptedRuntimeErrorService errors_;

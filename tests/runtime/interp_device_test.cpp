@@ -1,13 +1,19 @@
-// The device, sequential file and conversion verbs run from a verb through the interpreter, and the end of
-// the run closes the devices.
+// The device, sequential file and conversion verbs run from a verb through the interpreter, and the resets
+// around a run close the devices.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/vocab/form_properties.h"
 #include "platform/base/exit_seam.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
 #include "platform/devices/comm.h"
 #include "runtime/device/output_device.h"
 #include "runtime/dosfiles/sequential_files.h"
+#include "tests/forms/form_fixture.h"
 #include "tests/platform/pty_pair.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/runtime/interp_fixture.h"
@@ -82,6 +88,58 @@ TEST_F(InterpDeviceTest, AVerbTalksToThePortConvertsAndKeepsTheTextInAFile) {
     HANDLE port = OpenCommPort("COM5");
     EXPECT_NE(port, INVALID_HANDLE_VALUE);
     CloseCommPort(port);
+}
+
+// The devices as the run's verb finds them.
+struct DevicesSeen {
+    int printFile;
+    int selector;
+};
+std::vector<DevicesSeen> g_devices_seen;
+int see_devices(ValueCell*) {
+    g_devices_seen.push_back({output_device_state().printFile, output_device_state().selector});
+    return 0;
+}
+
+// Runs as a program, by name and a menu form's termination verb: a print file left open before is closed and
+// the screen selected when the item runs, and a print file it opens is closed and the screen selected after
+// it. The run's two resets are the only closing and opening of the devices.
+TEST_F(InterpDeviceTest, ARunAsAProgramClosesThePrintFileBeforeAndAfter) {
+    ScopedBuiltinHandler see{ROW_NOTE, builtin_handler<&see_devices>};
+    VerbAssembler probe("PROBE");
+    note(probe, "devices");
+    probe.Builtin(STD_OPEN_PRINT_FILE).Text(dir / "during.prn");
+    const DWORD probeKey = vocab.Add(probe.Record());
+    FormItem menu("MENU");
+    menu.Set(FORM_STYLE_PROPERTY, FORM_STYLE_MENU);
+    menu.form()->terminationEvent.verb = probeKey;
+    vocab.Add(menu.Record());
+    const std::vector<std::string> resets = {"close output", "open screen", "close output", "open screen"};
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"by name", [] { CVerbInterpreter().RunItemByName(AnsiText("PROBE")); }},
+        {"termination verb",
+         [] { EXPECT_TRUE(CVerbInterpreter().RunMenuFormTerminationVerb(AnsiText("MENU"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        COutputDevice().OpenOutputFile(dir / "before.prn");
+        ASSERT_GE(output_device_state().printFile, 0);
+        output_device_state().selector = OUTPUT_PRINTER;
+        g_devices_seen.clear();
+        deviceHost.log.clear();
+        c.run();
+        ASSERT_EQ(g_devices_seen.size(), 1u);
+        EXPECT_EQ(g_devices_seen[0].printFile, -1);
+        EXPECT_EQ(g_devices_seen[0].selector, OUTPUT_SCREEN);
+        EXPECT_EQ(output_device_state().printFile, -1);
+        EXPECT_EQ(output_device_state().selector, OUTPUT_SCREEN);
+        EXPECT_TRUE(file_exists((dir / "during.prn").c_str()));
+        EXPECT_EQ(deviceHost.log, resets);
+    }
 }
 
 TEST_F(InterpDeviceTest, AWrongPortNameEndsTheRunWithItsExitCode) {

@@ -53,11 +53,11 @@ public:
         rewrites.push_back(key);
         return true;
     }
-    bool SearchItem(const std::string& name, DWORD* key, DWORD* kindWord) override {
+    bool SearchItem(const OemText& name, DWORD* key, DWORD* kindWord) override {
         for (auto& [k, r] : records) {
             std::string stored(reinterpret_cast<const char*>(r.data() + 4), 32);
             stored.resize(stored.find('\0') == std::string::npos ? 32 : stored.find('\0'));
-            if (stored == name) {
+            if (stored == name.bytes()) {
                 *key = k;
                 *kindWord = read_word32(r.data());
                 return true;

@@ -129,7 +129,7 @@ TEST_F(InterpSessionTest, RunItemByName) {
         SCOPED_TRACE(c.name);
         trace().clear();
         boxes.boxes.clear();
-        CVerbInterpreter().RunItemByName(c.name);
+        CVerbInterpreter().RunItemByName(AnsiText(c.name));
         EXPECT_EQ(trace(), c.trace);
         if (c.message) {
             ASSERT_EQ(boxes.boxes.size(), 1u);

@@ -118,7 +118,7 @@ TEST_F(RunVerbTest, ARunHidesTheDevelopmentEnvironmentAndPutsItBack) {
         boxes_.boxes.clear();
         std::vector<std::string> seen;
         g_step = [&](const std::string&) { seen.push_back(Inside()); };
-        EXPECT_TRUE(app_.RunVerb(c.item));
+        EXPECT_TRUE(app_.RunVerb(AnsiText(c.item)));
         if (c.boxes.empty()) {
             EXPECT_EQ(seen, std::vector<std::string>{"menus 0, toolbars 00, status bar 1 \"\", running 1"});
         }
@@ -159,9 +159,9 @@ TEST_F(RunVerbTest, RunModeEndsWithCode30AfterItsRun) {
         };
         const int code = run_guarded([&] {
             if (c.startMode == START_MODE_CONSOLE)
-                app_.RunConsoleProgram(c.item);
+                app_.RunConsoleProgram(AnsiText(c.item));
             else
-                app_.RunVerb(c.item);
+                app_.RunVerb(AnsiText(c.item));
             ADD_FAILURE() << "the program went on after its run";
             return 0;
         });
@@ -196,7 +196,7 @@ TEST_F(RunVerbTest, AProgramMenuBarIsBuiltFromItsTableAndChosenThroughTheMenus) 
         host.ClearChosenMenuEntry();
     };
 
-    EXPECT_TRUE(app_.RunVerb("MENU"));
+    EXPECT_TRUE(app_.RunVerb(AnsiText("MENU")));
     EXPECT_EQ(ui_menu_tree(GetMenu(hwnd)), kOrderMenuDump);
     EXPECT_EQ(Title(), "Orders");
     EXPECT_EQ(app_.m_bProgramRunning, 1);
@@ -238,7 +238,7 @@ TEST_F(RunVerbTest, AnEndingEntryEndsTheProgramInRunMode) {
         host.SetRunContinues();
     };
     // The run leaves its bar up: the program waits for its commands.
-    EXPECT_TRUE(app_.RunVerb("MENU"));
+    EXPECT_TRUE(app_.RunVerb(AnsiText("MENU")));
     ASSERT_TRUE(IsWindow(hwnd));
     const int code = run_guarded([&] {
         app_.OnUserMenuCommand(1001);
@@ -293,7 +293,7 @@ TEST_F(RunVerbTest, ExitIsRefusedInsideARunAndTakenUnderAProgramMenuBar) {
         host.BuildUserMenuBar();
         host.SetRunContinues();
     };
-    EXPECT_TRUE(app_.RunVerb("MENU"));
+    EXPECT_TRUE(app_.RunVerb(AnsiText("MENU")));
     EXPECT_EQ(box_texts(), std::vector<std::string>{CLOSE_DURING_RUN_TEXT});
     // Waiting under its menu bar, the program has no verb on the stack: Exit closes it.
     SendMessage(hwnd, WM_COMMAND, ID_APP_EXIT_COMMAND, 0);

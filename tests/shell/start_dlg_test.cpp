@@ -126,6 +126,34 @@ TEST_F(StartDlgTest, AVerbTypedAndConfirmedRunsAndStaysInTheHistory) {
     EXPECT_TRUE(box_texts().empty());
 }
 
+// A name with accented letters, typed as the window holds it, finds the item the vocab holds under its OEM
+// bytes, and goes back to the window's history as it was typed: whether it ran or was not found.
+TEST_F(StartDlgTest, AnAccentedNameReachesTheVocabAndComesBackAsTyped) {
+    VerbAssembler accented("M\x9aLLER"); // "MÜLLER" in the vocab's code page
+    note(accented, "accented");
+    vocab_.Add(accented.Record());
+    struct Case {
+        const char* typed; // in the window's code page
+        std::vector<std::string> ran;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"M\xdcLLER", {"accented"}, {}},
+        {"CAF\xc9", {}, {CMessageFile().LoadText(START_UNKNOWN_NAME_MESSAGE)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        start_.reset();
+        boxes_.boxes.clear();
+        g_ran.clear();
+        Enter(c.typed);
+        EXPECT_EQ(g_ran, c.ran);
+        EXPECT_EQ(box_texts(), c.boxes);
+        EXPECT_EQ(Start().m_nCurrentLine, 2);
+        EXPECT_EQ(LineText(1), c.typed);
+    }
+}
+
 // An editor standing in for the form editor or the graphical editor: its cancel closes it.
 class OpenEditor : public CDialog {
 public:

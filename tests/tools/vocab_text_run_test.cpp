@@ -46,7 +46,7 @@ protected:
     int Run(const std::string& name) {
         reset_last_exit_code();
         return run_guarded([&] {
-            CVerbInterpreter().RunItemByName(name);
+            CVerbInterpreter().RunItemByName(AnsiText(name));
             return -1;
         });
     }
