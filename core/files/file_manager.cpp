@@ -145,13 +145,6 @@ DWORD record_word(DWORD at) {
     return size >= at + 4 ? vdf_get32(runtime_config.record_buffer + at) : 0;
 }
 
-void put_hook_in_place() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    set_close_user_files_hook(close_all_files);
-}
-
 } // namespace
 
 bool file_short_name_is_plain(const std::string& name) {
@@ -162,7 +155,6 @@ bool file_short_name_is_plain(const std::string& name) {
 }
 
 int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileRequest& request) {
-    put_hook_in_place();
     DWORD op = request.op;
     const BYTE variant = request.variant;
     FileLayerState& s = file_layer_state();
