@@ -12,6 +12,7 @@
 #include "core/standards/standard_lookup.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_internal.h"
+#include "tests/support/scoped_services.h"
 #include "tools/vocabtext/vocab_text.h"
 
 namespace {
@@ -55,7 +56,8 @@ void BM_ImportVerbs(benchmark::State& state) {
     app_settings.message_dir = OSTREL_DATA_DIR;
     app_settings.program_dir = OSTREL_DATA_DIR;
     CountedBoxes boxes;
-    set_message_box_service(&boxes);
+    ScopedServices services;
+    services.messageBoxes(&boxes);
     if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile()) {
         state.SkipWithError("the data files cannot be opened");
     } else {
@@ -78,7 +80,6 @@ void BM_ImportVerbs(benchmark::State& state) {
         }
         if (boxes.shown != 0) state.SkipWithError("the import showed a box");
     }
-    set_message_box_service(nullptr);
     app_settings = savedSettings;
     std::filesystem::remove_all(folder);
     state.counters["verbs/s"] =

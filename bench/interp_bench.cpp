@@ -26,6 +26,7 @@
 #include "core/vocab/vocab.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "tests/runtime/verb_assembler.h"
+#include "tests/support/scoped_services.h"
 #include "tools/vocabtext/vocab_text.h"
 
 namespace {
@@ -155,7 +156,8 @@ void BM_CountingLoopFromText(benchmark::State& state) {
     app_settings.program_dir = OSTREL_DATA_DIR;
     app_settings.write_nouns_back = 1;
     CountedBoxes boxes;
-    set_message_box_service(&boxes);
+    ScopedServices services;
+    services.messageBoxes(&boxes);
     const std::string vocabPath = std::string(folder) + "/olvocab.vdf";
     CVocab vocab;
     if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile() ||
@@ -172,7 +174,6 @@ void BM_CountingLoopFromText(benchmark::State& state) {
         CloseVocab(vocab_handle());
         set_vocab_handle(nullptr);
     }
-    set_message_box_service(nullptr);
     app_settings = savedSettings;
     std::filesystem::remove_all(folder);
     const double rounds = static_cast<double>(kCountingRounds) * static_cast<double>(state.iterations());

@@ -21,6 +21,7 @@
 #include "shell/app/app_pump.h"
 #include "shell/app/k5_app.h"
 #include "tests/runtime/verb_assembler.h"
+#include "tests/support/scoped_services.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ void check_last_line(benchmark::State& state) {
 void BM_TerminalWindow(benchmark::State& state) {
     TestDesktop desktop(1024, 768);
     CK5App app;
-    install_shell_interpreter_host();
+    ScopedServices services;
+    services.interpreterHost(&shell_interpreter_host());
     auto* frame = new CMDIFrameWnd;
     frame->Create(nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     app.m_pMainWnd = frame;
@@ -86,7 +88,6 @@ void BM_TerminalWindow(benchmark::State& state) {
     check_last_line(state);
     report(state);
     frame->DestroyWindow();
-    set_interpreter_host(nullptr);
 }
 
 void BM_HeadlessView(benchmark::State& state) {

@@ -1,13 +1,7 @@
 #include "core/base/runtime_error.h"
 
+#include "core/base/core_services.h"
 #include "platform/base/exit_seam.h"
-
-namespace {
-
-FatalRuntimeErrorService g_fatal;
-RuntimeErrorService* g_service = &g_fatal;
-
-} // namespace
 
 void FatalRuntimeErrorService::raise(int number, ValueCell*) {
     exit_unwind(number);
@@ -26,17 +20,15 @@ void ScriptedRuntimeErrorService::raise_file(int number, FileHandle* file) {
 }
 
 RuntimeErrorService& runtime_error_service() {
-    return *g_service;
-}
-
-void set_runtime_error_service(RuntimeErrorService* service) {
-    g_service = service ? service : &g_fatal;
+    static FatalRuntimeErrorService fatal;
+    RuntimeErrorService* service = core_services().runtimeErrors;
+    return service ? *service : fatal;
 }
 
 void runtime_error_raise(int number, ValueCell* cell) {
-    g_service->raise(number, cell);
+    runtime_error_service().raise(number, cell);
 }
 
 void runtime_error_raise_file(int number, FileHandle* file) {
-    g_service->raise_file(number, file);
+    runtime_error_service().raise_file(number, file);
 }

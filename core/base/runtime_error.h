@@ -1,6 +1,6 @@
 // The runtime-error service: where the core reports a runtime error that concerns a value cell
 // (a text that is not a number, binary data where a text is needed). The debugger's error dialog
-// registers itself here; it lets the user edit the cell and either ends the program with the
+// serves it in the program; it lets the user edit the cell and either ends the program with the
 // error number as exit code or returns, after which the failing check tries again.
 #pragma once
 
@@ -28,7 +28,8 @@ public:
     }
 };
 
-// In force while no dialog is registered: ends the program with the error number as exit code.
+// In force while no other service is (CoreServices::runtimeErrors): ends the program with the error number as
+// exit code.
 class FatalRuntimeErrorService : public RuntimeErrorService {
 public:
     void raise(int number, ValueCell* cell) override;
@@ -50,18 +51,8 @@ public:
     void raise_file(int number, FileHandle* file) override;
 };
 
+// The service in force (core/base/core_services.h).
 RuntimeErrorService& runtime_error_service();
-// Puts `service` in force; nullptr restores the fatal service. The caller keeps ownership.
-void set_runtime_error_service(RuntimeErrorService* service);
-
-// Makes `service` current for the lifetime of this object.
-class ScopedRuntimeErrorService {
-public:
-    explicit ScopedRuntimeErrorService(RuntimeErrorService& service) { set_runtime_error_service(&service); }
-    ~ScopedRuntimeErrorService() { set_runtime_error_service(nullptr); }
-    ScopedRuntimeErrorService(const ScopedRuntimeErrorService&) = delete;
-    ScopedRuntimeErrorService& operator=(const ScopedRuntimeErrorService&) = delete;
-};
 
 // Reports error `number` about `cell` through the service in force.
 void runtime_error_raise(int number, ValueCell* cell);

@@ -10,10 +10,10 @@
 #include "core/base/memory.h"
 #include "core/files/btrieve_binding.h"
 #include "core/files/file_handle.h"
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/util/convert.h"
-#include "core/util/plain_box.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/paths.h"
 

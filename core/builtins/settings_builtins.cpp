@@ -4,9 +4,9 @@
 
 #include "core/config/app_settings.h"
 #include "core/config/serial_chars.h"
+#include "core/messages/message_box.h"
 #include "core/util/convert.h"
 #include "core/util/helper.h"
-#include "core/util/message_seam.h"
 #include "core/util/utilities.h"
 #include "platform/base/codepage.h"
 

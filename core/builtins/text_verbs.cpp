@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/util/plain_box.h"
+#include "core/messages/message_box.h"
 #include "core/values/scoped_cell.h"
 #include "core/values/standard_cells.h"
 

@@ -7,8 +7,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/base/core_services.h"
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
+#include "core/files/file_layer.h"
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
 
@@ -33,7 +35,13 @@ const char* const default_status_texts[FILE_STATUS_TEXT_COUNT] = {"OK",
                                                                   "INTERNAL LOGIC ERROR",
                                                                   "UNKNOWN EXTERNAL ECHO?"};
 
-void (*g_close_user_files)() = nullptr;
+// Every user file closed, before a file folder changes.
+void close_user_files() {
+    if (void (*close)() = core_services().closeUserFiles)
+        close();
+    else
+        close_all_files();
+}
 
 // ---- reading the file in lines of at most 79 characters, as a text-mode line reader gives them
 
@@ -420,17 +428,13 @@ int settings_load_runtime() {
     return 1;
 }
 
-void set_close_user_files_hook(void (*hook)()) {
-    g_close_user_files = hook;
-}
-
 void set_internal_file_path(const std::string& path) {
-    if (g_close_user_files) g_close_user_files();
+    close_user_files();
     runtime_config.internal_file_path = path;
 }
 
 void set_external_file_path(const std::string& path) {
-    if (g_close_user_files) g_close_user_files();
+    close_user_files();
     runtime_config.external_file_path = path;
 }
 

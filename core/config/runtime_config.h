@@ -110,12 +110,10 @@ const char* default_file_status_text(int status);
 // allocated with `record_size` bytes unless that is 0.
 int settings_load_runtime();
 
-// Sets the folder of internal or external user files. Every open user file is closed first.
+// Sets the folder of internal or external user files. Every open user file is closed first (through
+// CoreServices::closeUserFiles).
 void set_internal_file_path(const std::string& path);
 void set_external_file_path(const std::string& path);
-
-// Called before a file path changes; the file layer puts its close-every-user-file function here.
-void set_close_user_files_hook(void (*hook)());
 
 // Frees the record buffer, the file paths and the status texts (the shutdown's part) and puts every
 // setting back to its default.

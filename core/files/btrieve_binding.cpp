@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/files/file_layer.h"
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
-#include "core/util/plain_box.h"
 #include "platform/btrieve/btrieve.h"
 
 namespace {

@@ -151,13 +151,6 @@ DWORD record_word(DWORD at) {
     return size >= at + 4 ? vdf_get32(runtime_config.record_buffer + at) : 0;
 }
 
-void put_hook_in_place() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    set_close_user_files_hook(close_all_files);
-}
-
 // One operation as the file manager carries it out.
 struct Operation {
     FileHandle* handle; // nullptr for the calls that concern a whole class
@@ -366,7 +359,6 @@ bool file_short_name_is_plain(const std::string& name) {
 }
 
 int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileRequest& request) {
-    put_hook_in_place();
     const int fileClass = request.variant & FILE_VARIANT_EXTERNAL;
     file_layer_state().classUsed[fileClass] = 1;
     const BYTE system = file_class_system(fileClass);

@@ -2,28 +2,52 @@
 
 #include <cstdio>
 
-namespace {
+#include "core/base/core_services.h"
 
-class StderrBoxes : public MessageBoxService {
-public:
-    int Show(const std::string& title, const std::string& text, UINT style) override {
-        std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
-        return box_default_result(style);
-    }
-    void Beep(int, UINT) override {}
-};
-
-StderrBoxes g_default;
-MessageBoxService* g_service = &g_default;
-
-} // namespace
-
-MessageBoxService& message_box_service() {
-    return *g_service;
+int MessageBoxService::Show(const std::string& title, const std::string& text, UINT style) {
+    std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+    return box_default_result(style);
 }
 
-void set_message_box_service(MessageBoxService* service) {
-    g_service = service ? service : &g_default;
+int MessageBoxService::ShowPlain(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+    return 1;
+}
+
+void MessageBoxService::Beep(int, UINT) {}
+
+void MessageBoxService::ShowError(long number) {
+    std::fprintf(stderr, "error: message %ld\n", number);
+}
+
+void MessageBoxService::ShowWarning(const std::string& text) {
+    std::fprintf(stderr, "warning: %s\n", text.c_str());
+}
+
+std::string MessageBoxService::LoadText(long) {
+    return "";
+}
+
+MessageBoxService& message_box_service() {
+    static MessageBoxService stand_in;
+    MessageBoxService* service = core_services().messageBoxes;
+    return service ? *service : stand_in;
+}
+
+int plain_message_box(const char* text) {
+    return message_box_service().ShowPlain(text);
+}
+
+void message_show_error(long number) {
+    message_box_service().ShowError(number);
+}
+
+void message_show_warning(const std::string& text) {
+    message_box_service().ShowWarning(text);
+}
+
+std::string message_load_text(long number) {
+    return message_box_service().LoadText(number);
 }
 
 int box_default_result(UINT style) {

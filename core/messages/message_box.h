@@ -1,6 +1,8 @@
-// The message-box service of the runtime core. The message service shows every box through it;
-// the shell puts the platform's message box in place at start-up, and tests put a scripted one.
-// Until then a box goes to standard error and answers with its default button.
+// The one message-box seam of the program: every box and beep that code below the shell shows, and the
+// message file's boxes and texts as the helpers below the message service ask for them. The shell puts
+// the platform's message box and the message service behind it at start-up (CoreServices::messageBoxes);
+// tests put a scripted one. Until then the base class stands in: a box goes to standard error and answers
+// with its default button, and message texts are empty.
 #pragma once
 
 #include <string>
@@ -35,15 +37,30 @@ class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;
     // Shows a box owned by the active window, with an ANSI title and text; returns the button pressed.
-    virtual int Show(const std::string& title, const std::string& text, UINT style) = 0;
+    virtual int Show(const std::string& title, const std::string& text, UINT style);
+    // The plain box of the helpers: a fixed English text with the program's title and an OK button;
+    // returns the button pressed (1 for OK).
+    virtual int ShowPlain(const char* text);
     // The runtime's error beep: with `forced`, or when the error-beep setting is on, the sound (or the
     // simple beep, as the beep-with-sound setting says).
-    virtual void Beep(int forced, UINT sound) = 0;
+    virtual void Beep(int forced, UINT sound);
+
+    // The message service's error box of a message number, its warning box with a text, and the text of a
+    // message number: what the configuration and the helpers, which lie below the message service, ask of
+    // it (MessageFileBoxes serves them from the message file).
+    virtual void ShowError(long number);
+    virtual void ShowWarning(const std::string& text);
+    virtual std::string LoadText(long number);
 };
 
+// The service in force (core/base/core_services.h).
 MessageBoxService& message_box_service();
-// Puts `service` in place (the caller keeps it); nullptr restores the default.
-void set_message_box_service(MessageBoxService* service);
+
+// The calls of the service in force that C-style code makes.
+int plain_message_box(const char* text);
+void message_show_error(long number);
+void message_show_warning(const std::string& text);
+std::string message_load_text(long number);
 
 // The button a box of `style` answers with when nobody presses one: its default button.
 int box_default_result(UINT style);

@@ -12,7 +12,6 @@
 #include "core/records/vdf_handle.h"
 #include "core/util/convert.h"
 #include "core/util/exit_program.h"
-#include "core/util/message_seam.h"
 #include "core/values/bcd.h"
 #include "core/values/scoped_cell.h"
 #include "platform/base/codepage.h"
@@ -191,26 +190,30 @@ void CMessageFile::Beep(int forced, UINT sound) {
     message_box_service().Beep(forced, sound);
 }
 
-// ---- the core's message seam ----
+// ---- the message file behind the message-box seam ----
 
-namespace {
+int MessageFileBoxes::Show(const std::string& title, const std::string& text, UINT style) {
+    return boxes_.Show(title, text, style);
+}
 
-void seam_show_error(long number) {
+int MessageFileBoxes::ShowPlain(const char* text) {
+    return boxes_.ShowPlain(text);
+}
+
+void MessageFileBoxes::Beep(int forced, UINT sound) {
+    boxes_.Beep(forced, sound);
+}
+
+void MessageFileBoxes::ShowError(long number) {
     CMessageFile().ShowError(number);
 }
-void seam_show_warning(const std::string& text) {
+
+void MessageFileBoxes::ShowWarning(const std::string& text) {
     CMessageFile().ShowWarning(0, text);
 }
-std::string seam_load_text(long number) {
+
+std::string MessageFileBoxes::LoadText(long number) {
     return CMessageFile().LoadText(number);
-}
-
-const MessageSeam kSeam = {seam_show_error, seam_show_warning, seam_load_text};
-
-} // namespace
-
-void message_file_install_seam() {
-    set_message_seam(&kSeam);
 }
 
 // ---- the built-in ----

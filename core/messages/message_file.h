@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/messages/message_box.h"
 #include "core/values/value_cell.h"
 #include "platform/base/types.h"
 
@@ -103,5 +104,18 @@ private:
 // integers; a negative language uses the application's language. Returns 1.
 int verb_get_message_text(ValueCell* number, ValueCell* language, ValueCell* result);
 
-// Puts the message service behind the core's message seam (errors, warnings, texts of the helpers).
-void message_file_install_seam();
+// The message-box seam with the message service behind its message numbers (errors, warnings and texts of
+// the helpers below it) and `boxes` showing every box and beep, the message service's own among them.
+class MessageFileBoxes : public MessageBoxService {
+public:
+    explicit MessageFileBoxes(MessageBoxService& boxes) : boxes_(boxes) {}
+    int Show(const std::string& title, const std::string& text, UINT style) override;
+    int ShowPlain(const char* text) override;
+    void Beep(int forced, UINT sound) override;
+    void ShowError(long number) override;
+    void ShowWarning(const std::string& text) override;
+    std::string LoadText(long number) override;
+
+private:
+    MessageBoxService& boxes_;
+};

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/config/app_settings.h"
-#include "core/util/message_seam.h"
+#include "core/messages/message_box.h"
 #include "core/values/value_cell.h"
 
 namespace {

@@ -1,16 +1,9 @@
 #include "core/util/exit_program.h"
 
+#include "core/base/core_services.h"
 #include "platform/base/exit_seam.h"
 
-namespace {
-ExitProgramHandler g_handler = nullptr;
-} // namespace
-
-void set_exit_program_handler(ExitProgramHandler handler) {
-    g_handler = handler;
-}
-
 void ExitProgramWithCode(int code) {
-    if (g_handler) g_handler(code);
+    if (void (*handler)(int) = core_services().exitProgram) handler(code);
     exit_unwind(code);
 }

@@ -1,10 +1,6 @@
 // The exit helper that C-style code calls to end the program with an exit code. It hands the code to
-// the program's exit handler (the shell's, which closes the main window and runs the shutdown) and
-// unwinds to the program's top; it never returns.
+// the program's exit handler (CoreServices::exitProgram: the shell's, which closes the main window and
+// runs the shutdown) and unwinds to the program's top; it never returns.
 #pragma once
 
 [[noreturn]] void ExitProgramWithCode(int code);
-
-// The program's exit handler; it must not return. nullptr (the default) unwinds at once.
-using ExitProgramHandler = void (*)(int code);
-void set_exit_program_handler(ExitProgramHandler handler);

@@ -6,10 +6,10 @@
 
 #include "core/base/memory.h"
 #include "core/files/file_handle.h"
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"
-#include "core/util/plain_box.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_store_internal.h"

@@ -16,11 +16,6 @@ bool CommonVerbDialogs::ChooseColour(COLORREF* colour, bool fullOpen,
     return true;
 }
 
-void install_verb_dialogs() {
-    static CommonVerbDialogs dialogs;
-    if (!verb_dialogs()) set_verb_dialogs(&dialogs);
-}
-
 void CommonVerbDialogs::ShowPicture(const std::string& file, int mode, int height, int width,
                                     const std::string& caption) {
     CPictureBoxDlg dlg;

@@ -1,5 +1,5 @@
-// The dialogs the runtime's colour and picture verbs show, put in place for them at start-up: the standard
-// colour dialog and the modal picture dialog.
+// The dialogs the runtime's colour and picture verbs show, which the shell puts in place for them at
+// start-up: the standard colour dialog and the modal picture dialog.
 #pragma once
 
 #include "runtime/verbs/colour_picture.h"
@@ -12,6 +12,3 @@ public:
     void ShowPicture(const std::string& file, int mode, int height, int width,
                      const std::string& caption) override;
 };
-
-// Puts the dialogs in place for the verbs (once; later calls change nothing).
-void install_verb_dialogs();

@@ -20,6 +20,7 @@
 #include "platform/controls/rich_edit.h"
 #include "platform/framework/message_map.h"
 #include "runtime/debugger/debugger_state.h"
+#include "runtime/interp/runtime_services.h"
 #include "runtime/interp/verb_interpreter.h"
 
 namespace {
@@ -88,7 +89,7 @@ CFormDialog::~CFormDialog() {
     for (HBITMAP bitmap : m_bitmaps)
         ::DeleteObject(bitmap);
     if (m_gridSource && print_grid_source() == m_gridSource.get())
-        set_print_grid_source(m_previousGridSource);
+        runtime_services().printGrid = m_previousGridSource;
 }
 
 FormDefinition* CFormDialog::Form() const {
@@ -158,7 +159,7 @@ void CFormDialog::SetUpGrid() {
         // The print engine prints the running form's grid.
         m_gridSource = std::make_unique<FormGridSource>(this, e);
         m_previousGridSource = print_grid_source();
-        set_print_grid_source(m_gridSource.get());
+        runtime_services().printGrid = m_gridSource.get();
         break; // one grid per form
     }
 }
@@ -390,9 +391,8 @@ HBRUSH CFormDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 BOOL CFormDialog::OnHelpInfo(HELPINFO* info) {
-    FormRunState& run = form_run_state();
-    if (Form() && info && info->iContextType == HELPINFO_WINDOW && run.showHelp)
-        run.showHelp(GetFormIntProperty(Form(), 14));
+    if (Form() && info && info->iContextType == HELPINFO_WINDOW)
+        interpreter_host().ShowFormHelp(GetFormIntProperty(Form(), 14));
     return TRUE;
 }
 
@@ -408,5 +408,5 @@ void CFormDialog::OnDestroy() {
     m_pictureWindows.clear();
     CDialog::OnDestroy();
     if (m_gridSource && print_grid_source() == m_gridSource.get())
-        set_print_grid_source(m_previousGridSource);
+        runtime_services().printGrid = m_previousGridSource;
 }

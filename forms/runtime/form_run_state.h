@@ -1,17 +1,15 @@
 // The process-wide state of running forms, in one place: which form dialog runs, whether forms are built
 // for the editor, and the flags the form code shares with the element verbs (the focus asked for while a
-// form starts, the masked-edit flag). The shell reaches the application's help through the hook it sets
-// at start-up.
+// form starts, the masked-edit flag).
 //
 // `currentForm` points at the dialog of the innermost running form from just before its modal run until
 // its CForm is deleted, and is restored to the outer form's dialog (or nullptr) afterwards.
 #pragma once
 
-#include <functional>
-
 #include "platform/base/types.h"
 
 class CFormDialog;
+class FormDialogRunner;
 
 struct FormRunState {
     CFormDialog* currentForm = nullptr;
@@ -23,11 +21,10 @@ struct FormRunState {
     UINT pendingFocus = 0;
     // 0 after an edit field got the focus, 1 after one lost it.
     BYTE maskedEditLeft = 0;
-    // Asks the application's help for a form's help context (set by the shell; HTML help only).
-    std::function<void(DWORD context)> showHelp;
 };
 
 FormRunState& form_run_state();
 
-// Puts the forms in place for the interpreter: normal forms then run as modal dialogs.
-void install_form_runtime();
+// The forms' side of the interpreter's run-form step, which the shell puts in place at start-up: a normal
+// form runs as a modal dialog.
+FormDialogRunner& dialog_form_runner();

@@ -30,7 +30,7 @@ FormRunState& form_run_state() {
     return g_form_run_state;
 }
 
-void install_form_runtime() {
+FormDialogRunner& dialog_form_runner() {
     static DialogFormRunner runner;
-    set_form_dialog_runner(&runner);
+    return runner;
 }

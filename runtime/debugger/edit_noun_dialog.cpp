@@ -1,10 +1,10 @@
 #include "runtime/debugger/edit_noun_dialog.h"
 
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
 #include "core/util/convert.h"
 #include "core/util/helper.h"
-#include "core/util/plain_box.h"
 #include "core/values/standard_cells.h"
 #include "core/vocab/verb_code.h"
 #include "platform/base/codepage.h"

@@ -35,8 +35,3 @@ void DebuggerRuntimeErrorService::raise(int number, ValueCell* cell) {
 void DebuggerRuntimeErrorService::raise_file(int number, FileHandle* file) {
     report_runtime_error(number, file);
 }
-
-void install_debugger() {
-    static DebuggerRuntimeErrorService service;
-    set_runtime_error_service(&service);
-}

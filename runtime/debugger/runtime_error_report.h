@@ -1,8 +1,8 @@
 // The debugger's place in a run. report_runtime_error is where the core's runtime errors end up (through the
-// runtime-error service that install_debugger puts in force): the Debug dialog for the error; stopping ends
-// the program with the error's number as exit code, continuing returns so that the failed check tries again
-// or the file operation goes on with its status. DebuggerHost is the interpreter host's debugger part: the
-// Debug dialog of a stopped run, the watched noun after each statement and the verb stack a right
+// runtime-error service below, which the shell puts in force at start-up): the Debug dialog for the error;
+// stopping ends the program with the error's number as exit code, continuing returns so that the failed check
+// tries again or the file operation goes on with its status. DebuggerHost is the interpreter host's debugger
+// part: the Debug dialog of a stopped run, the watched noun after each statement and the verb stack a right
 // double-click asked for. The shell's host derives from it.
 #pragma once
 
@@ -27,6 +27,3 @@ public:
     void raise(int number, ValueCell* cell) override;
     void raise_file(int number, FileHandle* file) override;
 };
-
-// Puts the debugger's runtime-error service in force (once; later calls change nothing).
-void install_debugger();

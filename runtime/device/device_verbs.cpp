@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/config/serial_chars.h"
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
-#include "core/util/plain_box.h"
 #include "runtime/device/output_device.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/config/serial_chars.h"
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
-#include "core/util/plain_box.h"
 #include "core/util/utilities.h"
 #include "core/values/standard_cells.h"
 #include "platform/base/codepage.h"

@@ -11,11 +11,10 @@
 #include "core/vocab/vocab_item.h"
 #include "platform/base/codepage.h"
 #include "platform/devices/sound.h"
+#include "runtime/interp/runtime_services.h"
 #include "runtime/interp/verb_interpreter.h"
 
 namespace {
-
-FormDialogRunner* g_form_runner = nullptr;
 
 constexpr DWORD kMenuKind = 12, kMenuItemKind = 13, kSeparatorKind = 14, kSubmenuKind = 19;
 constexpr long MESSAGE_MENU_ENTRY_HAS_NO_VERB = 51104;
@@ -56,10 +55,7 @@ void show_menu_form_splash(const FormDefinition* form) {
 } // namespace
 
 FormDialogRunner* form_dialog_runner() {
-    return g_form_runner;
-}
-void set_form_dialog_runner(FormDialogRunner* runner) {
-    g_form_runner = runner;
+    return runtime_services().formDialogs;
 }
 
 int CVerbInterpreter::RunForm(FormDefinition* form) {

@@ -10,14 +10,11 @@
 #include "core/vocab/vocab_item.h"
 #include "runtime/interp/builtin_table.h"
 #include "runtime/interp/interp_internal.h"
+#include "runtime/interp/runtime_services.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/interp/vocab_store_context.h"
 
 namespace {
-
-InterpreterHost g_default_host;
-InterpreterHost* g_host = &g_default_host;
-VocabContext* g_program_context = nullptr;
 
 DWORD record_kind(const std::vector<BYTE>& record) {
     return record.size() >= 4 ? read_word32(record.data()) & 0x1F : 0;
@@ -36,20 +33,16 @@ InterpreterState& interpreter_state() {
 }
 
 InterpreterHost& interpreter_host() {
-    return *g_host;
-}
-void set_interpreter_host(InterpreterHost* host) {
-    g_host = host ? host : &g_default_host;
+    static InterpreterHost stand_in;
+    InterpreterHost* host = runtime_services().interpreterHost;
+    return host ? *host : stand_in;
 }
 VocabContext* program_vocab_context() {
-    if (g_program_context) return g_program_context;
+    if (VocabContext* context = runtime_services().programVocab) return context;
     // Without one set, runs read the program's vocab.
     static VocabStoreContext store(nullptr);
     store = VocabStoreContext(vocab_handle());
     return vocab_handle() ? &store : nullptr;
-}
-void set_program_vocab_context(VocabContext* context) {
-    g_program_context = context;
 }
 
 int run_noun_watch_style = 0;

@@ -1,8 +1,8 @@
-// What the interpreter needs of the rest of the program, as small interfaces that the owners
-// register: the vocab a run reads its items from, and the host (the shell, the forms, the
-// debugger, the output device and the file layer) whose dialogs and clean-ups the run reaches.
-// Until a host is registered the default one stands in: it pumps nothing, stops at every stop
-// code and has no forms.
+// What the interpreter needs of the rest of the program, as small interfaces that the program puts
+// in place at start-up (runtime/interp/runtime_services.h): the vocab a run reads its items from,
+// and the host (the shell, the forms, the debugger, the output device and the file layer) whose
+// dialogs and clean-ups the run reaches. Until a host is in place the base class stands in: it pumps
+// nothing, stops at every stop code and has no forms.
 #pragma once
 
 #include <cstddef>
@@ -73,9 +73,8 @@ public:
     // The modal result (-1 when the dialog could not be made); *endCode is the dialog's end code.
     virtual INT_PTR RunFormDialog(FormDefinition* form, int* endCode) = 0;
 };
-// The runner in force, nullptr while no forms are installed (a form then does not open).
+// The runner in force, nullptr while no forms are in place (a form then does not open).
 FormDialogRunner* form_dialog_runner();
-void set_form_dialog_runner(FormDialogRunner* runner);
 
 class InterpreterHost {
 public:
@@ -123,13 +122,13 @@ public:
     // The status line (texts in the OEM code page).
     virtual void SetStatusText(const std::string& oemText) { (void)oemText; }
     virtual std::string GetStatusText() { return std::string(); }
+    // The application's help for a running form's help context (F1 in the form).
+    virtual void ShowFormHelp(DWORD context) { (void)context; }
 };
 
+// The host in force.
 InterpreterHost& interpreter_host();
-// Puts `host` in force; nullptr restores the default. The caller keeps ownership.
-void set_interpreter_host(InterpreterHost* host);
 
-// The vocab context of the program, which runs by name use: the one set, else the program's open
-// vocab file; nullptr when there is neither.
+// The vocab context of the program, which runs by name use: the one in place, else the program's
+// open vocab file; nullptr when there is neither.
 VocabContext* program_vocab_context();
-void set_program_vocab_context(VocabContext* context);

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "core/messages/message_file.h"
+#include "runtime/interp/runtime_services.h"
 #include "runtime/print/printer.h"
 
 namespace {
-
-PrintGridSource* g_source = nullptr;
 
 // Which alignment words draw their text how, and how far inside the cell the text box starts (tenths of a
 // millimetre).
@@ -39,10 +38,7 @@ CellPlacement placement_of(int word) {
 } // namespace
 
 PrintGridSource* print_grid_source() {
-    return g_source;
-}
-void set_print_grid_source(PrintGridSource* source) {
-    g_source = source;
+    return runtime_services().printGrid;
 }
 
 int CPrinter::PrintGrid(const std::string&, int xOffset, int lineStyle, float scale) {

@@ -99,9 +99,8 @@ public:
     virtual int CellAlignment(int row, int column) = 0;
     virtual COLORREF CellTextColour(int row, int column) = 0;
 };
-// The grid in place (the forms layer sets it at start-up), or nullptr.
+// The grid in place (RuntimeServices::printGrid: the running form's), or nullptr.
 PrintGridSource* print_grid_source();
-void set_print_grid_source(PrintGridSource* source);
 
 class CPrinter : public CDC {
 public:

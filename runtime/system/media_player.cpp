@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "core/util/plain_box.h"
+#include "core/messages/message_box.h"
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
 #include "platform/window/window.h"

@@ -7,9 +7,9 @@
 
 #include "core/config/app_settings.h"
 #include "core/files/file_layer.h"
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
-#include "core/util/plain_box.h"
 #include "core/util/utilities.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"

@@ -1,9 +1,9 @@
 // The machine facts, the error beep and the sound files of CSystemHelper.
 #include "runtime/system/system_helper.h"
 
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
-#include "core/util/plain_box.h"
 #include "platform/base/paths.h"
 #include "platform/base/system_info.h"
 #include "platform/devices/sound.h"

@@ -1,16 +1,9 @@
 #include "runtime/system/system_host.h"
 
-namespace {
-
-SystemHost g_default_host;
-SystemHost* g_host = &g_default_host;
-
-} // namespace
+#include "runtime/interp/runtime_services.h"
 
 SystemHost& system_host() {
-    return *g_host;
-}
-
-void set_system_host(SystemHost* host) {
-    g_host = host ? host : &g_default_host;
+    static SystemHost stand_in;
+    SystemHost* host = runtime_services().systemHost;
+    return host ? *host : stand_in;
 }

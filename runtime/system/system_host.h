@@ -3,7 +3,8 @@
 // window, the running form's window, the title, the help and the program menu table (the status line
 // they reach through the interpreter's host). The shell puts its host in place at start-up; until
 // then the default one stands in, with the settings of a fresh start and no windows, menu table or
-// help, so that every built-in still returns without effect on the desktop.
+// help, so that every built-in still returns without effect on the desktop
+// (RuntimeServices::systemHost).
 #pragma once
 
 #include <string>
@@ -49,6 +50,5 @@ public:
     virtual CWnd* CurrentFormWindow() { return nullptr; }
 };
 
+// The host in force.
 SystemHost& system_host();
-// Puts `host` in force (the caller keeps it); nullptr restores the default.
-void set_system_host(SystemHost* host);

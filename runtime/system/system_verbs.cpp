@@ -8,7 +8,6 @@
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
-#include "core/util/plain_box.h"
 #include "core/util/utilities.h"
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"

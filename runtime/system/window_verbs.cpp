@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
-#include "core/util/plain_box.h"
 #include "platform/base/codepage.h"
 #include "platform/base/global_memory.h"
 #include "platform/window/window.h"

@@ -5,10 +5,9 @@
 
 #include "core/util/convert.h"
 #include "platform/base/codepage.h"
+#include "runtime/interp/runtime_services.h"
 
 namespace {
-
-VerbDialogs* g_dialogs = nullptr;
 
 // The custom colours the colour dialog starts with.
 constexpr COLORREF kCustomColours[CUSTOM_COLOUR_COUNT] = {
@@ -19,11 +18,7 @@ constexpr COLORREF kCustomColours[CUSTOM_COLOUR_COUNT] = {
 } // namespace
 
 VerbDialogs* verb_dialogs() {
-    return g_dialogs;
-}
-
-void set_verb_dialogs(VerbDialogs* dialogs) {
-    g_dialogs = dialogs;
+    return runtime_services().verbDialogs;
 }
 
 int verb_choose_colour(ValueCell* mode, ValueCell* red, ValueCell* green, ValueCell* blue) {
@@ -33,7 +28,8 @@ int verb_choose_colour(ValueCell* mode, ValueCell* red, ValueCell* green, ValueC
     COLORREF colour = RGB(r, g, b);
     COLORREF custom[CUSTOM_COLOUR_COUNT];
     std::copy(std::begin(kCustomColours), std::end(kCustomColours), custom);
-    if (g_dialogs && g_dialogs->ChooseColour(&colour, fullOpen, custom)) {
+    VerbDialogs* dialogs = verb_dialogs();
+    if (dialogs && dialogs->ChooseColour(&colour, fullOpen, custom)) {
         r = GetRValue(colour);
         g = GetGValue(colour);
         b = GetBValue(colour);
@@ -52,6 +48,6 @@ int verb_show_picture(ValueCell* file, ValueCell* mode, ValueCell* height, Value
     const std::string name = oem_to_ansi(convert.ValueToText(file));
     const std::string title = oem_to_ansi(convert.ValueToText(caption));
     const int h = convert.ValueToInt(height), w = convert.ValueToInt(width);
-    if (g_dialogs) g_dialogs->ShowPicture(name, m, h, w, title);
+    if (VerbDialogs* dialogs = verb_dialogs()) dialogs->ShowPicture(name, m, h, w, title);
     return 0;
 }

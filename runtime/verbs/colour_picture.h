@@ -1,6 +1,7 @@
 // The colour and picture verbs, and the one narrow interface through which they reach their dialogs: the
-// standard colour dialog and the modal picture dialog belong to the forms layer, which puts them in place at
-// start-up. Until it does, the colour dialog answers as if cancelled and no picture is shown.
+// standard colour dialog and the modal picture dialog belong to the forms layer, whose dialogs the shell puts
+// in place at start-up (RuntimeServices::verbDialogs). Until then, the colour dialog answers as if cancelled
+// and no picture is shown.
 #pragma once
 
 #include <string>
@@ -30,8 +31,6 @@ public:
 
 // The dialogs in place, or nullptr while there are none.
 VerbDialogs* verb_dialogs();
-// Puts `dialogs` in place (the caller keeps them); nullptr removes them.
-void set_verb_dialogs(VerbDialogs* dialogs);
 
 // (mode, red, green, blue): the colour dialog on the colour of the three cells (mode 1 without the
 // custom-colour part, any other mode fully open); the cells get the chosen components on OK, their starting

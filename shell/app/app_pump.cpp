@@ -104,9 +104,6 @@ InterpreterHost& shell_interpreter_host() {
     return host;
 }
 
-void install_shell_interpreter_host() {
-    set_interpreter_host(&shell_interpreter_host());
-    form_run_state().showHelp = [](DWORD context) {
-        if (CK5App* app = K5App()) app->OnFormHelp(context);
-    };
+void ShellInterpreterHost::ShowFormHelp(DWORD context) {
+    if (CK5App* app = K5App()) app->OnFormHelp(context);
 }

@@ -21,6 +21,8 @@ public:
     void PumpAppMessages() override;
     void SetStatusText(const std::string& oemText) override;
     std::string GetStatusText() override;
+    // A running form's help requests go to the application's help.
+    void ShowFormHelp(DWORD context) override;
     // Menu forms, onto the application's program menu table, flags and splash.
     int ChosenMenuEntry() override;
     void ClearChosenMenuEntry() override;
@@ -32,7 +34,5 @@ public:
     void ShowMenuFormSplash(const MenuFormSplash& splash) override;
 };
 
-// The shell's host, put in force by install_shell_interpreter_host, which also sends a running form's help
-// requests to the application's help.
+// The shell's host, which install_program_services puts in force.
 InterpreterHost& shell_interpreter_host();
-void install_shell_interpreter_host();

@@ -130,7 +130,6 @@ CMainFrame* CK5App::MainFrame() const {
 }
 
 BOOL CK5App::InitInstance() {
-    install_shell_services();
     Enable3dControls();
     const int colour = CUtilities().GetRegistryInt("Initialization", "Dialog Box Color", 0);
     m_dialogBackground = colour != 0 ? static_cast<COLORREF>(colour) : DEFAULT_DIALOG_COLOUR;

@@ -8,8 +8,8 @@
 
 #include "core/config/runtime_config.h"
 #include "core/files/file_layer.h"
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
-#include "core/util/plain_box.h"
 #include "core/util/utilities.h"
 #include "platform/base/exit_seam.h"
 #include "platform/framework/framework_state.h"

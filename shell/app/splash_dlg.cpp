@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
-#include "core/util/plain_box.h"
 #include "platform/base/clock.h"
 #include "platform/devices/sound.h"
 #include "platform/framework/cfile.h"

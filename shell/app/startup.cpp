@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include "core/config/app_settings.h"
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/standards/standard_lookup.h"
 #include "core/startup/startup_settings.h"
 #include "core/util/command_line.h"
 #include "core/util/helper.h"
-#include "core/util/plain_box.h"
 #include "core/util/utilities.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/paths.h"

@@ -78,7 +78,5 @@ private:
     void ReadStartMode();
 };
 
-// Puts the program's services in place before the start-up: the platform's message boxes behind the
-// core's box service and plain boxes, the message service behind the core's message seam, and
-// CStartup::ExitProgram behind the core's exit helper.
-void install_shell_services();
+// CStartup::ExitProgram as the exit handler of the core's exit helper (CoreServices::exitProgram).
+[[noreturn]] void exit_through_startup(int code);

@@ -16,5 +16,5 @@ public:
     CWnd* CurrentFormWindow() override;
 };
 
-// The shell's host, put in force by install_shell_services.
+// The shell's host, which install_program_services puts in force.
 SystemHost& shell_system_host();

@@ -1,15 +1,12 @@
 // Entry point of k5: the application object and the framework's start. The exit helper unwinds to here with
 // the program's exit code, which becomes the process status (0 for the normal ends 0 and 30).
-#include "forms/dialogs/verb_dialogs.h"
-#include "forms/runtime/form_run_state.h"
 #include "platform/base/exit_seam.h"
 #include "platform/display/display.h"
 #include "platform/framework/winapp.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/desktop.h"
-#include "runtime/debugger/runtime_error_report.h"
-#include "shell/app/app_pump.h"
 #include "shell/app/k5_app.h"
+#include "shell/app/program_services.h"
 
 // The drawing layer's objects are made first, so that they outlive the application object, whose destruction
 // at the process's end frees the dialogs' brush.
@@ -18,10 +15,7 @@ static const bool drawing_ready = ::GetStockObject(WHITE_BRUSH) != nullptr;
 static CK5App theApp;
 
 int main(int argc, char** argv) {
-    install_verb_dialogs();
-    install_form_runtime();
-    install_shell_interpreter_host();
-    install_debugger();
+    install_program_services();
     int code = run_guarded([&] { return AfxWinMain(argc, argv); });
     // An exit through the exit helper leaves the display open behind it.
     if (desktop_is_open()) display_close();

@@ -1,10 +1,10 @@
 #include "shell/options/files_page.h"
 
 #include "core/config/runtime_config.h"
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/util/convert.h"
-#include "core/util/plain_box.h"
 #include "core/util/utilities.h"
 #include "platform/base/codepage.h"
 #include "platform/framework/ddx.h"

@@ -1,10 +1,10 @@
 #include "shell/options/general_page.h"
 
 #include "core/config/app_settings.h"
+#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/util/helper.h"
-#include "core/util/plain_box.h"
 #include "core/util/utilities.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/framework/ddx.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/messages/message_box.h"
 #include "core/util/convert.h"
-#include "core/util/plain_box.h"
 #include "platform/base/global_memory.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/framework/gdi_wrappers.h"

@@ -10,9 +10,11 @@
 #include "core/base/runtime_error.h"
 #include "core/values/standard_cells.h"
 #include "tests/core/value_test_util.h"
+#include "tests/support/scoped_services.h"
 
 class BuiltinTest : public ::testing::Test {
 protected:
+    BuiltinTest() { services_.runtimeErrors(&errors_); }
     void SetUp() override { standard_nouns_reset(); }
     void TearDown() override { standard_nouns_reset(); }
 
@@ -33,5 +35,5 @@ protected:
 
     ConfigGuard config_;
     ScriptedRuntimeErrorService errors_;
-    ScopedRuntimeErrorService scoped_{errors_};
+    ScopedServices services_;
 };

@@ -8,6 +8,7 @@
 #include "core/util/convert.h"
 #include "core/values/value_cell.h"
 #include "platform/base/exit_seam.h"
+#include "tests/support/scoped_services.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ TEST(ConvertCells, BadCellsRaiseTheRuntimeErrorAndAreTriedAgain) {
         // The user edits the value in the error dialog and goes on.
         set_bytes(cell, VALUE_TEXT, number == 3 ? "42" : "text now");
     };
-    ScopedRuntimeErrorService use(service);
+    ScopedServices use;
+    use.runtimeErrors(&service);
     Cell word, bin;
     set_bytes(word, VALUE_TEXT, "abc");
     EXPECT_EQ(c.ValueToInt(word), 42);

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
+#include "core/messages/message_box.h"
 #include "core/util/convert.h"
-#include "core/util/message_seam.h"
+#include "tests/support/scoped_services.h"
 
 TEST(Convert, Dates) {
     CConvert c;
@@ -126,13 +127,16 @@ TEST(Convert, CodeListsAndCharacters) {
 }
 
 TEST(Convert, OptionCodeTexts) {
-    MessageSeam seam = {[](long) {}, [](const std::string&) {},
-                        [](long n) { return "text " + std::to_string(n); }};
-    set_message_seam(&seam);
+    struct Texts : MessageBoxService {
+        void ShowError(long) override {}
+        void ShowWarning(const std::string&) override {}
+        std::string LoadText(long n) override { return "text " + std::to_string(n); }
+    } texts;
+    ScopedServices services;
+    services.messageBoxes(&texts);
     CConvert c;
     EXPECT_EQ(c.OptionCodeText(1), "text 54085");
     EXPECT_EQ(c.OptionCodeText(22), "text 54090");
     EXPECT_EQ(c.OptionCodeText(32), "text 54092");
     EXPECT_EQ(c.OptionCodeText(3), "");
-    set_message_seam(nullptr);
 }

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/util/plain_box.h"
+#include "core/messages/message_box.h"
 #include "platform/base/file_rewrite.h"
+#include "tests/support/scoped_services.h"
 
 class CoreFolderTest : public ::testing::Test {
 protected:
@@ -24,10 +25,9 @@ protected:
         if (old) old_ = old;
         setenv("OSTREL_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
         boxes().clear();
-        set_plain_message_box(record_box);
+        services_.messageBoxes(&plainBoxes_);
     }
     void TearDown() override {
-        set_plain_message_box(nullptr);
         if (had_old_)
             setenv("OSTREL_REGISTRY_DIR", old_.c_str(), 1);
         else
@@ -54,8 +54,14 @@ protected:
         boxes().push_back(text);
         return 1;
     }
+    // The plain boxes recorded; a fixture that answers more of the seam derives its boxes from these.
+    struct RecordedPlainBoxes : MessageBoxService {
+        int ShowPlain(const char* text) override { return record_box(text); }
+    };
 
     std::string dir_;
     std::string old_;
     bool had_old_ = false;
+    RecordedPlainBoxes plainBoxes_;
+    ScopedServices services_;
 };

@@ -109,7 +109,8 @@ TEST(FileReportStatus, RuntimeErrorOnlyForFilesThatAskForIt) {
         SCOPED_TRACE(c.what);
         ScriptedRuntimeErrorService errors;
         errors.answer = [](int, ValueCell*) {};
-        ScopedRuntimeErrorService scoped(errors);
+        ScopedServices scoped;
+        scoped.runtimeErrors(&errors);
         UserFile file("F", 0, c.fileMode);
         value_set_int(file_status_cell, -7);
         file_layer_state().status = c.status;

@@ -20,6 +20,7 @@
 #include "core/values/standard_cells.h"
 #include "tests/core/vdf_test_util.h"
 #include "tests/platform/btrieve_helpers.h"
+#include "tests/support/scoped_services.h"
 
 namespace fltest {
 
@@ -147,11 +148,10 @@ protected:
         runtime_config.record_size = 8192;
         runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
         errors_.answer = [](int, ValueCell*) {};
-        set_runtime_error_service(&errors_);
+        services_.runtimeErrors(&errors_);
     }
     void TearDown() override {
         close_all_files();
-        set_runtime_error_service(nullptr);
         EXPECT_TRUE(file_layer_state().openFiles.empty());
         mem_free(runtime_config.record_buffer);
         runtime_config = saved_;
@@ -174,6 +174,7 @@ protected:
 
     TempDir dir_;
     ScriptedRuntimeErrorService errors_;
+    ScopedServices services_;
     RuntimeConfiguration saved_;
 };
 

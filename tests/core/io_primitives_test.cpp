@@ -69,7 +69,6 @@ struct PathGuard {
     std::string internal = runtime_config.internal_file_path;
     std::string external = runtime_config.external_file_path;
     ~PathGuard() {
-        set_close_user_files_hook(nullptr);
         runtime_config.internal_file_path = internal;
         runtime_config.external_file_path = external;
     }
@@ -80,14 +79,14 @@ TEST_F(IoPrimitives, FilePathsCloseUserFilesFirst) {
     runtime_config.internal_file_path.clear();
     runtime_config.external_file_path.clear();
     g_paths_at_close.clear();
-    set_close_user_files_hook(record_close);
+    services_.closeUserFiles(record_close);
     Cell internal("C:\\DATA\\INT"), external("ext dir");
     verb_set_internal_path(internal);
     verb_set_external_path(external);
     Cell number;
     value_set_int(number, 12);
     verb_set_internal_path(number);
-    set_close_user_files_hook(nullptr);
+    services_.closeUserFiles(nullptr);
     EXPECT_EQ(runtime_config.internal_file_path, "12");
     EXPECT_EQ(runtime_config.external_file_path, "ext dir");
     // Each change found the files still under the folders in force before it.

@@ -4,8 +4,8 @@
 
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
+#include "core/messages/message_box.h"
 #include "core/startup/startup_settings.h"
-#include "core/util/message_seam.h"
 #include "core_test_support.h"
 #include "platform/base/exit_seam.h"
 
@@ -21,7 +21,6 @@ protected:
     }
     void TearDown() override {
         runtime_config_free();
-        set_close_user_files_hook(nullptr);
         app_settings.settings_path = saved_path_;
         CoreFolderTest::TearDown();
     }
@@ -154,9 +153,11 @@ TEST_F(RuntimeConfigTest, RefusedValuesStopTheStartUpWithExitCode21) {
         "RECORD SIZE = -1",
     };
     static std::vector<long> errors;
-    MessageSeam seam = {[](long n) { errors.push_back(n); }, [](const std::string&) {},
-                        [](long) { return std::string(); }};
-    set_message_seam(&seam);
+    struct Errors : RecordedPlainBoxes {
+        void ShowError(long n) override { errors.push_back(n); }
+        void ShowWarning(const std::string&) override {}
+    } messages;
+    services_.messageBoxes(&messages);
     for (const char* line : refused) {
         errors.clear();
         runtime_config_free();
@@ -173,7 +174,7 @@ TEST_F(RuntimeConfigTest, RefusedValuesStopTheStartUpWithExitCode21) {
         EXPECT_EQ(rc.vdf_numeric_refs, 1) << line;
         EXPECT_EQ(rc.record_buffer, nullptr) << line;
     }
-    set_message_seam(nullptr);
+    services_.messageBoxes(&plainBoxes_);
 
     // A good file passes the step without ending anything.
     write("ostrel.des", "MATH = FLOAT\r\n");
@@ -221,7 +222,7 @@ TEST_F(RuntimeConfigTest, SettingAFilePathClosesTheUserFilesFirst) {
     static int closes = 0;
     static std::string path_when_closed;
     closes = 0;
-    set_close_user_files_hook([] {
+    services_.closeUserFiles([] {
         ++closes;
         path_when_closed = runtime_config.internal_file_path;
     });

@@ -5,7 +5,7 @@
 #include "core/builtins/settings_builtins.h"
 #include "core/config/app_settings.h"
 #include "core/config/serial_chars.h"
-#include "core/util/message_seam.h"
+#include "core/messages/message_box.h"
 #include "core/util/utilities.h"
 #include "core/values/value_cell.h"
 #include "core_test_support.h"
@@ -37,12 +37,9 @@ protected:
         saved_[1] = receive_preceed_char;
         saved_[2] = receive_term_char;
         warnings().clear();
-        seam_ = {[](long) {}, [](const std::string& text) { warnings().push_back(text); },
-                 [](long n) { return n == 51006 ? std::string("Bad setting") : std::string(); }};
-        set_message_seam(&seam_);
+        services_.messageBoxes(&messages_);
     }
     void TearDown() override {
-        set_message_seam(nullptr);
         send_term_char = saved_[0];
         receive_preceed_char = saved_[1];
         receive_term_char = saved_[2];
@@ -53,9 +50,17 @@ protected:
         static std::vector<std::string> w;
         return w;
     }
+    // The message service's warnings recorded, and the text of the bad-setting message.
+    struct Messages : RecordedPlainBoxes {
+        void ShowError(long) override {}
+        void ShowWarning(const std::string& text) override { warnings().push_back(text); }
+        std::string LoadText(long n) override {
+            return n == 51006 ? std::string("Bad setting") : std::string();
+        }
+    };
     std::string saved_path_;
     SerialChar saved_[3];
-    MessageSeam seam_;
+    Messages messages_;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/plain_box.h"
+#include "core/messages/message_box.h"
 
 #include "tests/core/builtin_test_util.h"
 
@@ -173,13 +173,17 @@ protected:
         boxes().push_back(text);
         return 1;
     }
+    struct PlainBoxes : MessageBoxService {
+        int ShowPlain(const char* text) override { return record(text); }
+    };
 };
 
 TEST_F(TranslateToC, TellsItIsNotSupported) {
     boxes().clear();
-    set_plain_message_box(record);
+    PlainBoxes plain;
+    services_.messageBoxes(&plain);
     EXPECT_EQ(verb_translate_to_c(), 0);
-    set_plain_message_box(nullptr);
+    services_.messageBoxes(nullptr);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0], "The verb TRANSLATE TO C is not supported under OSTREL 5");
     Cell any("x");

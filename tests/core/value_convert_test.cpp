@@ -7,6 +7,7 @@
 #include "platform/base/exit_seam.h"
 #include "tests/core/bcd_test_util.h"
 #include "tests/core/value_test_util.h"
+#include "tests/support/scoped_services.h"
 
 namespace {
 
@@ -113,7 +114,8 @@ TEST(ValueConvert, FlagsChooseBetweenArgumentAndNewCell) {
 
 TEST(ValueConvert, RetryAsksTheErrorServiceAndExaminesTheCellAgain) {
     ScriptedRuntimeErrorService errors;
-    ScopedRuntimeErrorService scoped(errors);
+    ScopedServices scoped;
+    scoped.runtimeErrors(&errors);
     errors.answer = [](int, ValueCell* cell) {
         // The user corrects the value in the error dialog.
         cell->type = VALUE_TEXT;

@@ -124,7 +124,12 @@ TEST_F(FormRunTest, TheFirstPaintFocusesTheLowestTabOrder) {
 
 TEST_F(FormRunTest, HelpAsksForTheFormsHelpContext) {
     std::vector<DWORD> asked;
-    form_run_state().showHelp = [&](DWORD context) { asked.push_back(context); };
+    struct HelpHost : PumpingHost {
+        explicit HelpHost(std::vector<DWORD>& asked) : asked(asked) {}
+        void ShowFormHelp(DWORD context) override { asked.push_back(context); }
+        std::vector<DWORD>& asked;
+    } host(asked);
+    services_.interpreterHost(&host);
     FormItem f;
     f.Set(2, 100).Set(3, 50).Set(14, 120);
     desk.script([&] {
@@ -135,7 +140,7 @@ TEST_F(FormRunTest, HelpAsksForTheFormsHelpContext) {
         DialogDesktop::queue_key(VK_ESCAPE);
     });
     RunFormVerb(f);
-    form_run_state().showHelp = nullptr;
+    services_.interpreterHost(&pumping);
     EXPECT_EQ(asked, (std::vector<DWORD>{120}));
 }
 

@@ -58,8 +58,7 @@ protected:
 
     void SetUp() override {
         InterpTest::SetUp();
-        install_form_runtime();
-        set_interpreter_host(&pumping);
+        services_.formDialogs(&dialog_form_runner()).interpreterHost(&pumping);
     }
     void TearDown() override {
         while_verb_runs() = nullptr;

@@ -4,6 +4,7 @@
 #include "runtime/interp/builtin_table.h"
 #include "tests/core/value_test_util.h"
 #include "tests/platform/commdlg_harness.h"
+#include "tests/support/scoped_services.h"
 
 namespace {
 
@@ -22,15 +23,16 @@ int call_builtin(DWORD standard, std::vector<ValueCell*> cells) {
 class VerbDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        install_verb_dialogs();
+        services_.verbDialogs(&dialogs_);
         set_message_box_responder([this](const MessageBoxInfo& m) {
             boxes.push_back(m.text);
             return IDOK;
         });
     }
-    void TearDown() override { set_verb_dialogs(nullptr); }
     DialogDesktop desk;
     std::vector<std::string> boxes;
+    CommonVerbDialogs dialogs_;
+    ScopedServices services_;
 };
 
 } // namespace

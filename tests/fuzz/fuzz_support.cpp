@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/base/core_services.h"
 #include "core/messages/message_box.h"
-#include "core/util/plain_box.h"
 #include "platform/base/exit_seam.h"
 
 namespace {
@@ -20,11 +20,8 @@ public:
         return box_default_result(style);
     }
     void Beep(int, UINT) override {}
+    int ShowPlain(const char*) override { return 1; }
 };
-
-int silent_plain_box(const char*) {
-    return 1;
-}
 
 void remove_scratch() {
     std::error_code ec;
@@ -79,8 +76,7 @@ std::string fuzz_write_file(const std::string& name, const uint8_t* data, size_t
 
 void fuzz_quiet_boxes() {
     static SilentBoxes boxes;
-    set_message_box_service(&boxes);
-    set_plain_message_box(silent_plain_box);
+    core_services().messageBoxes = &boxes;
 }
 
 int fuzz_guarded(const std::function<void()>& body) {

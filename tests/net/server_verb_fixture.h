@@ -44,15 +44,13 @@ protected:
         savedStation_ = vdf_station();
         vdf_set_station(7);
         errors_.answer = [](int, ValueCell*) {};
-        set_runtime_error_service(&errors_);
-        set_program_vocab_context(nullptr);
+        services_.runtimeErrors(&errors_).programVocab(nullptr);
         standard_nouns_reset();
         app_settings.write_nouns_back = 1;
     }
     void TearDown() override {
         CVerbInterpreter().Reset();
         standard_nouns_reset();
-        set_runtime_error_service(nullptr);
         vdf_set_station(savedStation_);
         server_links_reset();
         VocabTextTest::TearDown();

@@ -21,6 +21,7 @@
 #include "runtime/print/printer.h"
 #include "tests/platform/print_harness.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/scoped_services.h"
 
 // The boxes shown, by their texts.
 class PrintBoxLog : public MessageBoxService {
@@ -41,7 +42,7 @@ public:
         std::stringstream text;
         text << in.rdbuf();
         desk.resources(text.str(), std::string(OSTREL_SOURCE_DIR) + "/resources/k5");
-        if (ownBoxes_) set_message_box_service(&boxes);
+        if (ownBoxes_) services_.messageBoxes(&boxes);
         app_settings.message_dir = OSTREL_DATA_DIR;
         app_settings.program_dir = OSTREL_DATA_DIR;
         if (!CMessageFile::IsOpen()) CMessageFile().Open();
@@ -51,7 +52,6 @@ public:
     ~PrintDesk() {
         print_engine_reset();
         app_settings.us_number_format = savedFormat_;
-        if (ownBoxes_) set_message_box_service(nullptr);
     }
     PrintDesk(const PrintDesk&) = delete;
     PrintDesk& operator=(const PrintDesk&) = delete;
@@ -123,6 +123,7 @@ public:
 private:
     bool ownBoxes_;
     int savedFormat_ = 1;
+    ScopedServices services_;
 };
 
 // Tenths of a millimetre in points.

@@ -315,7 +315,8 @@ public:
 
 TEST_F(PrintVerbsTest, TheGridOfTheRunningFormPrintsAsATable) {
     FakeGrid grid;
-    set_print_grid_source(&grid);
+    ScopedServices services;
+    services.printGrid(&grid);
     Cell name("grid"), mode, r, x, style, scale;
     make(mode, "i:1");
     verb_print_start(name, mode, r);
@@ -328,7 +329,7 @@ TEST_F(PrintVerbsTest, TheGridOfTheRunningFormPrintsAsATable) {
     // Three rows of trunc(50 x 0.4) = 20 mm.
     EXPECT_EQ(printer().y - top, 3 * 200);
     verb_print_end(r);
-    set_print_grid_source(nullptr);
+    services.printGrid(nullptr);
     const std::string page = desk_.pages("grid")[0];
     for (const char* word : {"Item", "Qty", "Apples", "12", "Pears", "r1", "r2"})
         EXPECT_NE(page.find(word), std::string::npos) << word;

@@ -6,6 +6,7 @@
 #include "core/config/app_settings.h"
 #include "runtime/verbs/colour_picture.h"
 #include "tests/core/value_test_util.h"
+#include "tests/support/scoped_services.h"
 
 namespace {
 
@@ -115,9 +116,9 @@ public:
 
 class DialogVerbs : public ::testing::Test {
 protected:
-    void SetUp() override { set_verb_dialogs(&dialogs); }
-    void TearDown() override { set_verb_dialogs(nullptr); }
+    void SetUp() override { services_.verbDialogs(&dialogs); }
     ScriptedDialogs dialogs;
+    ScopedServices services_;
 };
 
 TEST_F(DialogVerbs, TheColourDialogHandsBackTheChoiceOrTheStart) {

@@ -11,7 +11,6 @@
 
 #include "core/config/serial_chars.h"
 #include "core/messages/message_box.h"
-#include "core/util/plain_box.h"
 #include "core/values/standard_cells.h"
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"
@@ -23,6 +22,7 @@
 #include "tests/core/value_test_util.h"
 #include "tests/platform/pty_pair.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/scoped_services.h"
 
 // The boxes the code under test shows: message boxes by their text, plain boxes too.
 class BoxLog : public MessageBoxService {
@@ -32,6 +32,7 @@ public:
         return box_default_result(style);
     }
     void Beep(int, UINT) override {}
+    int ShowPlain(const char* text) override { return Plain(text); }
     static std::vector<std::string>& texts() {
         static std::vector<std::string> t;
         return t;
@@ -53,8 +54,7 @@ protected:
         if (const char* old = std::getenv("OSTREL_REGISTRY_DIR")) savedRegistry_ = old;
         setenv("OSTREL_REGISTRY_DIR", (dir_ / "registry").c_str(), 1);
         set_comm_port_device(kTestPortNumber, line_.device().c_str());
-        set_message_box_service(&boxes_);
-        set_plain_message_box(&BoxLog::Plain);
+        services_.messageBoxes(&boxes_);
         BoxLog::texts().clear();
         standard_nouns_reset();
         InterruptCounter = 0;
@@ -72,8 +72,6 @@ protected:
         receive_term_char = saved_term_;
         InterruptCounter = 0;
         set_comm_port_device(kTestPortNumber, nullptr);
-        set_plain_message_box(nullptr);
-        set_message_box_service(nullptr);
         standard_nouns_reset();
         if (savedRegistry_.empty())
             unsetenv("OSTREL_REGISTRY_DIR");
@@ -103,4 +101,5 @@ protected:
     SerialChar saved_preceed_ = receive_preceed_char;
     SerialChar saved_term_ = receive_term_char;
     std::string savedRegistry_;
+    ScopedServices services_;
 };

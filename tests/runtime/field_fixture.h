@@ -14,6 +14,7 @@
 #include "runtime/terminal/terminal_keys.h"
 #include "tests/core/value_test_util.h"
 #include "tests/runtime/terminal_fixture.h"
+#include "tests/support/scoped_services.h"
 
 // Function keys as the terminal queues them.
 constexpr int KEY_F2 = 0x3C1F;
@@ -64,14 +65,13 @@ protected:
     void SetUp() override {
         static const TerminalKeySource source{&ScriptedKeys::Wait, &ScriptedKeys::Poll};
         TerminalSetKeySource(&source);
-        set_message_box_service(&beeps_);
+        services_.messageBoxes(&beeps_);
         ScriptedKeys::keys().clear();
         ScriptedKeys::carets().clear();
     }
     void TearDown() override {
         ScriptedKeys::view() = nullptr;
         TerminalSetKeySource(nullptr);
-        set_message_box_service(nullptr);
         output_device_state().selector = OUTPUT_SCREEN;
         app_settings.lower_to_upper = 0;
         TerminalTest::TearDown();
@@ -96,4 +96,5 @@ protected:
 
     BeepCounter beeps_;
     ConfigGuard config_;
+    ScopedServices services_;
 };

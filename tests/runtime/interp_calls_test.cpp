@@ -4,6 +4,7 @@
 #include "core/util/exit_program.h"
 #include "platform/base/exit_seam.h"
 #include "tests/runtime/interp_fixture.h"
+#include "tests/support/scoped_services.h"
 
 namespace {
 
@@ -348,7 +349,8 @@ TEST_F(InterpCallsTest, RuntimeErrorOfABuiltinRetriesOrEndsTheProgram) {
         cell->buffer[0] = '4';
     };
     {
-        ScopedRuntimeErrorService scoped(errors);
+        ScopedServices scoped;
+        scoped.runtimeErrors(&errors);
         EXPECT_EQ(RunVerb(key), RUN_DONE);
     }
     ASSERT_EQ(errors.raised.size(), 1u);

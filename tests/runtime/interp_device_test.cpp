@@ -43,7 +43,7 @@ class InterpDeviceTest : public InterpTest {
 protected:
     void SetUp() override {
         InterpTest::SetUp();
-        set_interpreter_host(&deviceHost);
+        services_.interpreterHost(&deviceHost);
         set_comm_port_device(5, line.device().c_str());
     }
     void TearDown() override {

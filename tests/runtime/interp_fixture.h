@@ -27,6 +27,7 @@
 #include "runtime/terminal/terminal_interrupt.h"
 #include "runtime/terminal/terminal_keys.h"
 #include "tests/runtime/verb_assembler.h"
+#include "tests/support/scoped_services.h"
 
 // Items by key; keys grow like record addresses do.
 class MemoryVocab : public VocabContext {
@@ -190,31 +191,25 @@ protected:
     ScopedBuiltinHandler truth_{ROW_TRUTH, builtin_handler<&truth>};
 
     void SetUp() override {
-        set_interpreter_host(&host);
-        set_form_dialog_runner(&host);
-        set_program_vocab_context(&vocab);
+        services_.interpreterHost(&host).formDialogs(&host).programVocab(&vocab);
         trace().clear();
         standard_nouns_reset();
         InterruptCounter = 0;
         saved_ = app_settings;
         app_settings.write_nouns_back = 0;
-        set_message_box_service(&boxes);
+        services_.messageBoxes(&boxes);
         // As at the start of the process: no run has given a vocab context yet.
         interpreter_state().runContext = nullptr;
     }
     void TearDown() override {
         CVerbInterpreter().Reset();
         interpreter_state().runContext = nullptr;
-        set_interpreter_host(nullptr);
-        set_form_dialog_runner(nullptr);
-        set_program_vocab_context(nullptr);
         TerminalSetKeySource(nullptr);
         standard_nouns_reset();
         run_noun_watch_style = 0;
         run_break_request = 0;
         CMessageFile().Close();
         CStandardLookup::CloseStandardsFile();
-        set_message_box_service(nullptr);
         app_settings = saved_;
     }
     // Opens the message file and the standards file that the build made from the data sources.
@@ -253,6 +248,7 @@ protected:
     RecordedBoxes boxes;
     CodeItemPtr starter_;
     AppSettings saved_;
+    ScopedServices services_;
 };
 
 // Shorthands of the tests' verbs.

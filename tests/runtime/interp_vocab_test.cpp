@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(opened.Open(file, 1));
         set_vocab_handle(opened.m_handle);
         // Runs by name read the program's vocab.
-        set_program_vocab_context(nullptr);
+        services_.programVocab(nullptr);
     }
     void TearDown() override {
         InterpTest::TearDown();

@@ -13,7 +13,6 @@
 #include "core/config/app_settings.h"
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
-#include "core/util/plain_box.h"
 #include "platform/devices/help.h"
 #include "platform/devices/sound.h"
 #include "runtime/interp/interp_services.h"
@@ -21,6 +20,7 @@
 #include "tests/platform/dialog_harness.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/runtime/cell_pool.h"
+#include "tests/support/scoped_services.h"
 
 class RecordingSystemHost : public SystemHost {
 public:
@@ -57,6 +57,7 @@ public:
         return box_default_result(style);
     }
     void Beep(int, UINT) override {}
+    int ShowPlain(const char* text) override { return Plain(text); }
     static int Plain(const char* text) {
         current->shown.push_back(std::string("|") + text);
         return 1;
@@ -72,20 +73,13 @@ protected:
         app_settings.message_dir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         SystemBoxes::current = &boxes_;
-        set_message_box_service(&boxes_);
-        set_plain_message_box(&SystemBoxes::Plain);
-        set_system_host(&host_);
-        set_interpreter_host(&pump_);
+        services_.messageBoxes(&boxes_).systemHost(&host_).interpreterHost(&pump_);
         host_.facts.workingDir = dir_.path() + "/";
         app_settings.settings_path = dir_ / "ostrel.des";
         sound_events_clear();
         help_requests_clear();
     }
     void TearDown() override {
-        set_interpreter_host(nullptr);
-        set_system_host(nullptr);
-        set_plain_message_box(nullptr);
-        set_message_box_service(nullptr);
         SystemBoxes::current = nullptr;
         if (CMessageFile::IsOpen()) CMessageFile().Close();
         app_settings = saved_settings_;
@@ -100,6 +94,7 @@ protected:
     RecordingSystemHost host_;
     PumpCounter pump_;
     SystemBoxes boxes_;
+    ScopedServices services_;
 
 private:
     AppSettings saved_settings_;

@@ -142,7 +142,8 @@ public:
 
 TEST_F(SystemVerbsTest, MessageBoxesWithRawStyles) {
     DesktopBoxes desktopBoxes;
-    set_message_box_service(&desktopBoxes);
+    ScopedServices services;
+    services.messageBoxes(&desktopBoxes);
     struct Case {
         int style;
         int answer;     // the button the user presses; 0: Enter on the default button

@@ -3,6 +3,7 @@
 #include "core/base/runtime_error.h"
 #include "tests/core/value_test_util.h"
 #include "tests/runtime/terminal_fixture.h"
+#include "tests/support/scoped_services.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ TEST_F(ColourVerbs, SetTheColoursOfTheTextWrittenNext) {
 TEST_F(ColourVerbs, NonNumberRaisesErrorThree) {
     Start();
     ScriptedRuntimeErrorService errors;
-    ScopedRuntimeErrorService scoped(errors);
+    ScopedServices scoped;
+    scoped.runtimeErrors(&errors);
     errors.answer = [](int, ValueCell* cell) { value_set_int(cell, 5); };
     Cell colour("red");
     verb_set_foreground(colour);

@@ -5,6 +5,7 @@
 #include "runtime/terminal/terminal_verbs.h"
 #include "tests/core/value_test_util.h"
 #include "tests/runtime/terminal_fixture.h"
+#include "tests/support/scoped_services.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ TEST_F(TerminalTest, VerbNumbersMayBeTextsOrBcdAndANonNumberIsRetried) {
         value_fit_buffer(cell);
         cell->buffer[0] = '4';
     };
-    ScopedRuntimeErrorService use(errors);
+    ScopedServices use;
+    use.runtimeErrors(&errors);
 
     Cell text("3"), bcd, wrong("abc");
     bcd.set_bcd("2");

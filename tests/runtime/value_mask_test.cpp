@@ -15,11 +15,10 @@ protected:
     void SetUp() override {
         savedSettings_ = app_settings;
         savedConfig_ = runtime_config;
-        set_message_box_service(&boxes_);
+        services_.messageBoxes(&boxes_);
         UseNumberForm(true);
     }
     void TearDown() override {
-        set_message_box_service(nullptr);
         app_settings = savedSettings_;
         runtime_config = savedConfig_;
     }
@@ -38,6 +37,7 @@ protected:
     ScriptedBoxes boxes_;
     AppSettings savedSettings_;
     RuntimeConfiguration savedConfig_;
+    ScopedServices services_;
 };
 
 TEST_F(ValueMaskTest, TypingKeepsWhatTheMaskAllowsAndBeepsForTheRest) {

@@ -78,13 +78,11 @@ protected:
     void SetUp() override {
         InterpTest::SetUp();
         OpenDataFiles();
-        set_interpreter_host(&debugHost);
-        install_debugger();
+        services_.interpreterHost(&debugHost).runtimeErrors(&debuggerErrors_);
         app_settings.log_path = dir / "ostrel.log";
     }
     void TearDown() override {
         debugger_close_watch_window();
-        set_runtime_error_service(nullptr);
         InterpTest::TearDown();
     }
 
@@ -118,6 +116,7 @@ protected:
     ScopedEnv registry{"OSTREL_REGISTRY_DIR", dir / "registry"};
     DialogDesktop desk;
     DebugTestHost debugHost;
+    DebuggerRuntimeErrorService debuggerErrors_;
 };
 
 // What the Debug dialog shows for each way a run can reach it.

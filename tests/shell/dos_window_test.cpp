@@ -28,8 +28,7 @@ class DosWindowTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        set_message_box_service(&beeping_);
-        install_shell_interpreter_host();
+        services_.messageBoxes(&beeping_).interpreterHost(&shell_interpreter_host());
         frame_ = MakeFrame();
     }
     void TearDown() override {

@@ -209,7 +209,7 @@ TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
     ASSERT_NE(frame, nullptr);
     MemoryVocab vocab;
     vocab.Add(VerbAssembler("PLAIN").Record());
-    set_program_vocab_context(&vocab);
+    services_.programVocab(&vocab);
     struct Case {
         const char* name;
         long warning;
@@ -227,7 +227,7 @@ TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
             EXPECT_EQ(app_.m_bProgramRunning, 0);
         }
     }
-    set_program_vocab_context(nullptr);
+    services_.programVocab(nullptr);
 }
 
 // Run Form runs the Alter toolbar's current form (its name in the window code page, the vocab's in OEM) as a
@@ -235,10 +235,9 @@ TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
 TEST_F(IdeCommandsTest, RunFormRunsTheCurrentFormAsAProgram) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    install_form_runtime();
-    install_shell_interpreter_host();
+    services_.formDialogs(&dialog_form_runner()).interpreterHost(&shell_interpreter_host());
     MemoryVocab vocab;
-    set_program_vocab_context(&vocab);
+    services_.programVocab(&vocab);
     for (const char* oemName : {"ENTRY", "KUNDE\x9A"}) {
         const std::string name = oem_to_ansi(oemName);
         SCOPED_TRACE(name);
@@ -269,8 +268,7 @@ TEST_F(IdeCommandsTest, RunFormRunsTheCurrentFormAsAProgram) {
         EXPECT_EQ(app_.m_bProgramRunning, 0);
         EXPECT_EQ(app_.GetStatusText(), IDLE_STATUS_TEXT);
     }
-    set_program_vocab_context(nullptr);
-    form_run_state().showHelp = nullptr;
+    services_.programVocab(nullptr);
 }
 
 TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
@@ -281,7 +279,7 @@ TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
     menu.Set(FORM_STYLE_PROPERTY, FORM_STYLE_MENU);
     vocab.Add(menu.Record());
     vocab.Add(plain.Record());
-    set_program_vocab_context(&vocab);
+    services_.programVocab(&vocab);
     struct Case {
         const char* name;
         std::vector<std::string> boxes;
@@ -297,7 +295,7 @@ TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
         EXPECT_EQ(frame->m_wndAlterBar.GetCurrentForm(), c.name);
         EXPECT_EQ(app_.m_bGraphEditorOpen, 0);
     }
-    set_program_vocab_context(nullptr);
+    services_.programVocab(nullptr);
 }
 
 TEST_F(IdeCommandsTest, HelpOnUsingHelpAsksTheFrameworksHelp) {
@@ -371,8 +369,7 @@ TEST_F(IdeCommandsTest, AboutShowsTheLongVersionText) {
 TEST_F(IdeCommandsTest, ApplicationHelpTakesAPendingContextOnceElseTheRunningFormsHelpId) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    install_form_runtime();
-    install_shell_interpreter_host();
+    services_.formDialogs(&dialog_form_runner()).interpreterHost(&shell_interpreter_host());
     FormItem form;
     form.Set(2, 100).Set(3, 50).Set(FORM_HELP_ID_PROPERTY, 4321);
     app_.m_strHelpFileName = "OSTAPPL";
@@ -441,7 +438,6 @@ TEST_F(IdeCommandsTest, ApplicationHelpTakesAPendingContextOnceElseTheRunningFor
     frame->SendMessage(WM_COMMAND, ID_HELP_COMMAND, 0);
     EXPECT_TRUE(help_requests().empty());
     app_.m_bProgramRunning = 0;
-    form_run_state().showHelp = nullptr;
 }
 
 TEST_F(IdeCommandsTest, ToolbarButtonsSendTheirCommands) {

@@ -10,6 +10,7 @@
 #include "platform/window/input.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/startup.h"
+#include "shell/app/system_host.h"
 #include "tests/runtime/interp_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -264,9 +265,8 @@ private:
 
 // A verb that never ends by itself, the program's vocab for the shell's interpreter: a comment and a jump
 // back to it (every 50th jump serves the messages). Returns the verb's key.
-DWORD endless_verb_in(MemoryVocab& vocab) {
-    set_program_vocab_context(&vocab);
-    install_shell_interpreter_host();
+DWORD endless_verb_in(MemoryVocab& vocab, ScopedServices& services) {
+    services.programVocab(&vocab).interpreterHost(&shell_interpreter_host());
     VerbAssembler loop("LOOP");
     loop.Statement(KindComment, 0);
     loop.Jump(0);
@@ -339,7 +339,7 @@ TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
 
 TEST_F(MainFrameTest, ACloseWhileAVerbRunsIsRefusedUntilTheRunEnds) {
     MemoryVocab vocab;
-    DWORD key = endless_verb_in(vocab);
+    DWORD key = endless_verb_in(vocab, services_);
 
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
@@ -367,12 +367,12 @@ TEST_F(MainFrameTest, ACloseWhileAVerbRunsIsRefusedUntilTheRunEnds) {
     boxes_.on_box = nullptr;
     frame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(IsWindow(hwnd));
-    set_program_vocab_context(nullptr);
+    services_.programVocab(nullptr);
 }
 
 TEST_F(MainFrameTest, ThePumpPassesAQuitOnAndEndsTheRun) {
     MemoryVocab vocab;
-    DWORD key = endless_verb_in(vocab);
+    DWORD key = endless_verb_in(vocab, services_);
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
 
@@ -388,7 +388,7 @@ TEST_F(MainFrameTest, ThePumpPassesAQuitOnAndEndsTheRun) {
     EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(m.wParam, 7u);
     EXPECT_TRUE(IsWindow(frame->m_hWnd)) << "a quit does not close the frame";
-    set_program_vocab_context(nullptr);
+    services_.programVocab(nullptr);
 }
 
 namespace {
@@ -405,12 +405,12 @@ int exit_in_run(ValueCell*) {
 TEST_F(MainFrameTest, TheExitHelperInsideARunShutsDownAndNothingOfTheRunGoesOn) {
     app_settings.program_dir = OSTREL_DATA_DIR;
     ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
-    install_shell_services();
-    set_message_box_service(&boxes_);
-    set_plain_message_box(&ShownBoxes::Plain);
+    // The program's message service, system host and exit, with the fixture's boxes.
+    MessageFileBoxes boxes(boxes_);
+    services_.messageBoxes(&boxes).systemHost(&shell_system_host()).exitProgram(exit_through_startup);
     ScopedBuiltinHandler exits{ROW_NOTE, builtin_handler<&exit_in_run>};
     MemoryVocab vocab;
-    set_program_vocab_context(&vocab);
+    services_.programVocab(&vocab);
     VerbAssembler verb("ENDS");
     note(verb, "first");
     note(verb, "never");
@@ -434,7 +434,6 @@ TEST_F(MainFrameTest, TheExitHelperInsideARunShutsDownAndNothingOfTheRunGoesOn) 
     EXPECT_EQ(box_texts(), std::vector<std::string>{closing});
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_TRUE(interpreter_state().frames.empty());
-    set_exit_program_handler(nullptr);
-    set_program_vocab_context(nullptr);
+    services_.exitProgram(nullptr).programVocab(nullptr).messageBoxes(&boxes_);
     CStandardLookup::CloseStandardsFile();
 }

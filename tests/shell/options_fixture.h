@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/message_seam.h"
+#include "core/messages/message_file.h"
 #include "shell/options/options_dlg.h"
 #include "tests/platform/commdlg_harness.h"
 #include "tests/shell/shell_fixture.h"
@@ -74,10 +74,9 @@ protected:
         std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLMSG.VDF", dir_ / "messages/OLMSG.VDF");
         app_settings.message_dir = dir_ / "messages";
         ASSERT_EQ(CMessageFile().Open(), 1);
-        set_message_box_service(&answers_);
+        services_.messageBoxes(&answersWithFile_);
         ShownBoxes::current = &answers_;
         app_.m_strSettingsPath = settings_path().c_str();
-        message_file_install_seam();
         // The terminal palette and start colours as a fresh start reads them.
         const COLORREF palette[START_WINDOW_COLOURS] = {0,        255,      65280,    65535,
                                                         16711680, 16711935, 16776960, 16777215};
@@ -100,9 +99,8 @@ protected:
     }
     void TearDown() override {
         set_message_box_responder(nullptr);
-        set_message_seam(nullptr);
         ShownBoxes::current = &boxes_;
-        set_message_box_service(&boxes_);
+        services_.messageBoxes(&boxes_);
         ShellTest::TearDown();
     }
 
@@ -201,6 +199,8 @@ protected:
 
     CMainFrame* frame_ = nullptr;
     AnsweringBoxes answers_;
+    // The message service behind the message numbers of the helpers, its boxes answered.
+    MessageFileBoxes answersWithFile_{answers_};
 };
 
 // A registry value as the hive text holds it.

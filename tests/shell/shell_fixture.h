@@ -12,13 +12,13 @@
 #include "core/config/runtime_config.h"
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
-#include "core/util/plain_box.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/terminal_interrupt.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 #include "tests/platform/dialog_harness.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/scoped_services.h"
 
 // Every box the program shows: the message service's (title and text) and the plain ones (text only). A hook
 // may act while a box is up, as the user reading it would.
@@ -33,6 +33,7 @@ struct ShownBoxes : MessageBoxService {
         return box_default_result(style);
     }
     void Beep(int, UINT) override {}
+    int ShowPlain(const char* text) override { return Plain(text); }
     static int Plain(const char* text) {
         current->boxes.push_back({"", text});
         if (current->on_box) current->on_box(current->boxes.back());
@@ -52,8 +53,7 @@ protected:
         app_settings.message_dir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         ShownBoxes::current = &boxes_;
-        set_message_box_service(&boxes_);
-        set_plain_message_box(&ShownBoxes::Plain);
+        services_.messageBoxes(&boxes_);
         app_.SetCurrentHandles("k5", "");
         app_.m_strLogPath = log_path().c_str();
         InterruptCounter = 0;
@@ -61,11 +61,8 @@ protected:
     void TearDown() override {
         if (CMainFrame* frame = app_.MainFrame()) frame->DestroyWindow();
         CVerbInterpreter().Reset();
-        set_interpreter_host(nullptr);
         if (CMessageFile::IsOpen()) CMessageFile().Close();
         runtime_config_free();
-        set_plain_message_box(nullptr);
-        set_message_box_service(nullptr);
         ShownBoxes::current = nullptr;
         InterruptCounter = 0;
         app_settings = saved_settings_;
@@ -116,6 +113,7 @@ protected:
     App app_;
     ShownBoxes boxes_;
     AppSettings saved_settings_;
+    ScopedServices services_;
 };
 
 using ShellTest = ShellTestOf<>;

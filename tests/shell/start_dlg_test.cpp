@@ -35,8 +35,8 @@ protected:
         CVocab vocab;
         ASSERT_TRUE(vocab.Open(dir_ / "olvocab.vdf", 0));
         set_vocab_handle(vocab.m_handle);
-        set_program_vocab_context(&vocab_);
-        install_shell_interpreter_host();
+        services_.programVocab(&vocab_);
+        services_.interpreterHost(&shell_interpreter_host());
         VerbAssembler plain("PLAIN");
         note(plain, "PLAIN");
         vocab_.Add(plain.Record());
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         g_inside_run = nullptr;
         start_.reset();
-        set_program_vocab_context(nullptr);
+        services_.programVocab(nullptr);
         if (vocab_handle()) CloseVocab(vocab_handle());
         set_vocab_handle(nullptr);
         CStandardLookup::CloseStandardsFile();

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,8 +28,6 @@
 #include "core/records/vdf_engine.h"
 #include "core/standards/standard_lookup.h"
 #include "core/util/exit_program.h"
-#include "core/util/message_seam.h"
-#include "core/util/plain_box.h"
 #include "core/util/utilities.h"
 #include "core/values/standard_cells.h"
 #include "core/vocab/vocab.h"
@@ -40,9 +39,12 @@
 #include "runtime/net/server_link.h"
 #include "runtime/print/printer.h"
 #include "shell/app/k5_app.h"
+#include "shell/app/program_services.h"
 #include "shell/app/startup.h"
+#include "shell/app/system_host.h"
 #include "tests/platform/dialog_harness.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/scoped_services.h"
 
 namespace shelltest {
 
@@ -135,16 +137,18 @@ protected:
         server_link(2).host.clear();
         vdf_set_station(0);
         vdf_set_network_locking(0);
-        set_message_box_service(nullptr);
-        set_plain_message_box(nullptr);
-        set_message_seam(nullptr);
-        set_exit_program_handler(nullptr);
+        services_.reset();
         set_message_box_responder(nullptr);
     }
 
     // Runs InitInstance with `arguments` as the command line: the exit code the start-up ended the program
     // with, or -1 when the program started (InitInstance returned TRUE).
     int Start(const std::string& arguments = std::string()) {
+        // The program's boxes, message service, system host and exit, as its entry puts them in place.
+        services_.emplace();
+        services_->messageBoxes(&program_message_boxes())
+            .systemHost(&shell_system_host())
+            .exitProgram(exit_through_startup);
         app_ = std::make_unique<CK5App>();
         app_->m_strExecutablePath = (prog_ / "k5").c_str();
         app_->SetCurrentHandles((prog_ / "k5").c_str(), arguments.c_str());
@@ -190,6 +194,8 @@ protected:
     fs::path root_, prog_, work_;
     std::unique_ptr<CK5App> app_;
     std::vector<std::string> boxes_;
+    // The program's services while a start is on.
+    std::optional<ScopedServices> services_;
 
 private:
     int scenes_ = 0;

@@ -17,14 +17,9 @@ class SystemHostTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        set_system_host(&shell_system_host());
-        install_shell_interpreter_host();
+        services_.systemHost(&shell_system_host()).interpreterHost(&shell_interpreter_host());
         help_requests_clear();
         sound_events_clear();
-    }
-    void TearDown() override {
-        set_system_host(nullptr);
-        ShellTest::TearDown();
     }
     ValueCell* text(const std::string& value) { return cells_.text(value); }
     ValueCell* number(LONG value) { return cells_.number(value); }

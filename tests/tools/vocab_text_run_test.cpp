@@ -27,8 +27,7 @@ protected:
         runtime_config.record_size = 8192;
         runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
         errors_.answer = [](int, ValueCell*) {};
-        set_runtime_error_service(&errors_);
-        set_program_vocab_context(nullptr);
+        services_.runtimeErrors(&errors_).programVocab(nullptr);
         standard_nouns_reset();
         app_settings.write_nouns_back = 1;
     }
@@ -36,7 +35,6 @@ protected:
         CVerbInterpreter().Reset();
         close_all_files();
         standard_nouns_reset();
-        set_runtime_error_service(nullptr);
         mem_free(runtime_config.record_buffer);
         runtime_config = saved_config_;
         VocabTextTest::TearDown();

@@ -2,8 +2,8 @@
 // prefix, missing messages, damaged files, the boxes and the names by number.
 #include <cstring>
 
+#include "core/messages/message_box.h"
 #include "core/records/vdf_engine.h"
-#include "core/util/message_seam.h"
 #include "core/values/standard_cells.h"
 #include "devtools/datafiles/data_builders.h"
 #include "platform/base/paths.h"
@@ -299,11 +299,12 @@ TEST_F(MessageFileTest, LanguagesAndNumbersBeyondTheKeyRangeFallBackSafely) {
 
 TEST_F(MessageFileTest, HelpersOfTheCoreReachTheServiceThroughTheSeam) {
     Open();
-    message_file_install_seam();
+    MessageFileBoxes withFile(boxes_);
+    services_.messageBoxes(&withFile);
     EXPECT_EQ(message_load_text(605), "K\xe4se");
     message_show_error(51202);
     message_show_warning("Careful");
-    set_message_seam(nullptr);
+    services_.messageBoxes(&boxes_);
     ASSERT_EQ(boxes_.boxes.size(), 2u);
     EXPECT_EQ(boxes_.boxes[0].title, "Error");
     EXPECT_EQ(boxes_.boxes[0].text, "Warning");

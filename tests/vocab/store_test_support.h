@@ -14,8 +14,8 @@
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
-#include "core/util/plain_box.h"
 #include "platform/base/exit_seam.h"
+#include "tests/support/scoped_services.h"
 
 // Records every box and beep; answers boxes with the next scripted answer, else the default button.
 class ScriptedBoxes : public MessageBoxService {
@@ -54,16 +54,13 @@ protected:
         app_settings.program_dir = dir_;
         app_settings.language = 0;
         app_settings.message_numbers = 0;
-        set_message_box_service(&boxes_);
-        set_plain_message_box(record_plain);
+        services_.messageBoxes(&boxes_);
         plain().clear();
         reset_last_exit_code();
     }
     void TearDown() override {
         CMessageFile().Close();
         CStandardLookup::CloseStandardsFile();
-        set_message_box_service(nullptr);
-        set_plain_message_box(nullptr);
         app_settings = saved_;
         std::filesystem::remove_all(dir_);
     }
@@ -81,5 +78,10 @@ protected:
 
     std::string dir_;
     AppSettings saved_;
-    ScriptedBoxes boxes_;
+    // The scripted boxes, with the plain ones recorded.
+    struct StoreBoxes : ScriptedBoxes {
+        int ShowPlain(const char* text) override { return record_plain(text); }
+    };
+    StoreBoxes boxes_;
+    ScopedServices services_;
 };

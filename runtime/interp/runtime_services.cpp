@@ -1,0 +1,6 @@
+#include "runtime/interp/runtime_services.h"
+
+RuntimeServices& runtime_services() {
+    static RuntimeServices services;
+    return services;
+}

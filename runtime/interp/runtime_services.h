@@ -1,0 +1,40 @@
+// The services the runtime calls upward: what a run needs of the shell, the forms and the debugger above it.
+// Each is one small interface, declared beside the runtime code that calls it. The shell puts the program's
+// implementations in place once, at start-up (install_program_services); tests put fakes in place for their
+// own length with ScopedServices (tests/support/scoped_services.h). An empty slot (nullptr) is served by the
+// stand-in named at the slot.
+#pragma once
+
+class FormDialogRunner;
+class InterpreterHost;
+class PrintGridSource;
+class SystemHost;
+class VerbDialogs;
+class VocabContext;
+
+struct RuntimeServices {
+    // The application's pump, the Debug dialog, the program menu and the status line as a run reaches them
+    // (runtime/interp/interp_services.h). Stand-in: the base class, which pumps nothing, stops at every stop
+    // code and has no program menu.
+    InterpreterHost* interpreterHost = nullptr;
+    // The forms' modal run of a normal form (runtime/interp/interp_services.h). Stand-in: none; a form does
+    // not open.
+    FormDialogRunner* formDialogs = nullptr;
+    // The application object as the system, window and help built-ins see it
+    // (runtime/system/system_host.h). Stand-in: the base class, with the settings of a fresh start and no
+    // windows, menu table or help.
+    SystemHost* systemHost = nullptr;
+    // The colour and picture dialogs of the verbs (runtime/verbs/colour_picture.h). Stand-in: none; the
+    // colour dialog answers as if cancelled and no picture is shown.
+    VerbDialogs* verbDialogs = nullptr;
+    // The vocab that runs by name read their items from (runtime/interp/interp_services.h). Stand-in: the
+    // program's open vocab file, which the program itself uses; tests give a vocab of their own.
+    VocabContext* programVocab = nullptr;
+    // The grid of the running form, for the print engine (runtime/print/printer.h). Not put in place at
+    // start-up: a form dialog with a grid puts its grid here while it runs and the one before it back when
+    // it ends. Stand-in: none; printing the grid reports that no form runs.
+    PrintGridSource* printGrid = nullptr;
+};
+
+// The services in force.
+RuntimeServices& runtime_services();

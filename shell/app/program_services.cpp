@@ -1,0 +1,49 @@
+#include "shell/app/program_services.h"
+
+#include "core/base/core_services.h"
+#include "core/messages/message_box.h"
+#include "core/messages/message_file.h"
+#include "forms/dialogs/verb_dialogs.h"
+#include "forms/runtime/form_run_state.h"
+#include "platform/dialog/message_box.h"
+#include "platform/framework/winapp.h"
+#include "runtime/debugger/runtime_error_report.h"
+#include "runtime/interp/runtime_services.h"
+#include "runtime/system/system_helper.h"
+#include "shell/app/app_pump.h"
+#include "shell/app/startup.h"
+#include "shell/app/system_host.h"
+
+namespace {
+
+// The platform's message boxes, owned by the active window, with the beeps of the settings.
+class PlatformBoxes : public MessageBoxService {
+public:
+    int Show(const std::string& title, const std::string& text, UINT style) override {
+        return ::MessageBox(::GetActiveWindow(), text.c_str(), title.c_str(), style);
+    }
+    int ShowPlain(const char* text) override { return AfxMessageBox(text); }
+    void Beep(int forced, UINT sound) override { BeepOnError(forced, sound); }
+};
+
+} // namespace
+
+MessageBoxService& program_message_boxes() {
+    static PlatformBoxes platform;
+    static MessageFileBoxes boxes(platform);
+    return boxes;
+}
+
+void install_program_services() {
+    static DebuggerRuntimeErrorService runtimeErrors;
+    static CommonVerbDialogs verbDialogs;
+    CoreServices& core = core_services();
+    core.messageBoxes = &program_message_boxes();
+    core.runtimeErrors = &runtimeErrors;
+    core.exitProgram = exit_through_startup;
+    RuntimeServices& runtime = runtime_services();
+    runtime.interpreterHost = &shell_interpreter_host();
+    runtime.formDialogs = &dialog_form_runner();
+    runtime.systemHost = &shell_system_host();
+    runtime.verbDialogs = &verbDialogs;
+}
