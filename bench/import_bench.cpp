@@ -51,9 +51,9 @@ void BM_ImportVerbs(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const AppSettings savedSettings = app_settings;
-    app_settings.message_dir = OSTREL_DATA_DIR;
-    app_settings.program_dir = OSTREL_DATA_DIR;
+    const AppSettings savedSettings = g_app_settings;
+    g_app_settings.message_dir = OSTREL_DATA_DIR;
+    g_app_settings.program_dir = OSTREL_DATA_DIR;
     CountedBoxes boxes;
     set_message_box_service(&boxes);
     if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile()) {
@@ -79,7 +79,7 @@ void BM_ImportVerbs(benchmark::State& state) {
         if (boxes.shown != 0) state.SkipWithError("the import showed a box");
     }
     set_message_box_service(nullptr);
-    app_settings = savedSettings;
+    g_app_settings = savedSettings;
     std::filesystem::remove_all(folder);
     state.counters["verbs/s"] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);

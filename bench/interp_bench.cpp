@@ -150,10 +150,10 @@ void BM_CountingLoopFromText(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const AppSettings savedSettings = app_settings;
-    app_settings.message_dir = OSTREL_DATA_DIR;
-    app_settings.program_dir = OSTREL_DATA_DIR;
-    app_settings.write_nouns_back = 1;
+    const AppSettings savedSettings = g_app_settings;
+    g_app_settings.message_dir = OSTREL_DATA_DIR;
+    g_app_settings.program_dir = OSTREL_DATA_DIR;
+    g_app_settings.write_nouns_back = 1;
     CountedBoxes boxes;
     set_message_box_service(&boxes);
     const std::string vocabPath = std::string(folder) + "/olvocab.vdf";
@@ -173,7 +173,7 @@ void BM_CountingLoopFromText(benchmark::State& state) {
         set_vocab_handle(nullptr);
     }
     set_message_box_service(nullptr);
-    app_settings = savedSettings;
+    g_app_settings = savedSettings;
     std::filesystem::remove_all(folder);
     const double rounds = static_cast<double>(kCountingRounds) * static_cast<double>(state.iterations());
     state.counters["statements/s"] =

@@ -28,4 +28,4 @@ struct AppSettings {
     std::string log_path;
 };
 
-extern AppSettings app_settings;
+extern AppSettings g_app_settings;

@@ -56,7 +56,7 @@ int read_message(LONG number, int language, std::string* text) {
 
 // The language whose texts are read: 8 reads those of 1.
 int lookup_language() {
-    return app_settings.language == 8 ? 1 : app_settings.language;
+    return g_app_settings.language == 8 ? 1 : g_app_settings.language;
 }
 
 } // namespace
@@ -68,8 +68,8 @@ bool CMessageFile::IsOpen() {
 }
 
 int CMessageFile::Open() {
-    m_path = path_join(app_settings.message_dir, MESSAGE_FILE_NAME);
-    m_language = app_settings.language;
+    m_path = path_join(g_app_settings.message_dir, MESSAGE_FILE_NAME);
+    m_language = g_app_settings.language;
     if (!file_exists(m_path.c_str())) {
         ShowError(0, kNotFoundText);
         return 0;
@@ -97,7 +97,7 @@ std::string CMessageFile::GetText(LONG number) {
     runtime_config.math_float = 0;
     const int language = lookup_language();
     m_language = language;
-    const int prefix = app_settings.message_numbers;
+    const int prefix = g_app_settings.message_numbers;
 
     std::string text;
     int status = read_message(number, language, &text);
@@ -219,9 +219,9 @@ int verb_get_message_text(ValueCell* number, ValueCell* language, ValueCell* res
     CConvert convert;
     const int n = convert.ValueToInt(number);
     const int l = convert.ValueToInt(language);
-    const int saved = app_settings.language;
-    if (l >= 0) app_settings.language = l;
+    const int saved = g_app_settings.language;
+    if (l >= 0) g_app_settings.language = l;
     CMessageFile().LoadIntoValue(n, result);
-    app_settings.language = saved;
+    g_app_settings.language = saved;
     return 1;
 }

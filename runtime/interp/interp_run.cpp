@@ -236,7 +236,8 @@ int CVerbInterpreter::CallBuiltin(VocabContext* context) {
 }
 
 std::string CVerbInterpreter::NotBuiltText(DWORD standard) const {
-    std::string name = CStandardLookup().GetStandardName(static_cast<LONG>(standard), app_settings.language);
+    std::string name =
+        CStandardLookup().GetStandardName(static_cast<LONG>(standard), g_app_settings.language);
     std::string number = std::to_string(standard);
     return CMessageFile().LoadText(MESSAGE_BUILTIN_NOT_AVAILABLE) +
            (name.empty() ? number : name + " (" + number + ")");

@@ -196,8 +196,8 @@ protected:
         trace().clear();
         standard_nouns_reset();
         InterruptCounter = 0;
-        saved_ = app_settings;
-        app_settings.write_nouns_back = 0;
+        saved_ = g_app_settings;
+        g_app_settings.write_nouns_back = 0;
         set_message_box_service(&boxes);
         // As at the start of the process: no run has given a vocab context yet.
         interpreter_state().runContext = nullptr;
@@ -215,12 +215,12 @@ protected:
         CMessageFile().Close();
         CStandardLookup::CloseStandardsFile();
         set_message_box_service(nullptr);
-        app_settings = saved_;
+        g_app_settings = saved_;
     }
     // Opens the message file and the standards file that the build made from the data sources.
     void OpenDataFiles() {
-        app_settings.message_dir = OSTREL_DATA_DIR;
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        g_app_settings.message_dir = OSTREL_DATA_DIR;
+        g_app_settings.program_dir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
     }

@@ -68,8 +68,8 @@ public:
 class SystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_settings_ = app_settings;
-        app_settings.message_dir = OSTREL_DATA_DIR;
+        saved_settings_ = g_app_settings;
+        g_app_settings.message_dir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         SystemBoxes::current = &boxes_;
         set_message_box_service(&boxes_);
@@ -77,7 +77,7 @@ protected:
         set_system_host(&host_);
         set_interpreter_host(&pump_);
         host_.facts.workingDir = dir_.path() + "/";
-        app_settings.settings_path = dir_ / "ostrel.des";
+        g_app_settings.settings_path = dir_ / "ostrel.des";
         sound_events_clear();
         help_requests_clear();
     }
@@ -88,7 +88,7 @@ protected:
         set_message_box_service(nullptr);
         SystemBoxes::current = nullptr;
         if (CMessageFile::IsOpen()) CMessageFile().Close();
-        app_settings = saved_settings_;
+        g_app_settings = saved_settings_;
     }
 
     ValueCell* text(const std::string& value) { return cells_.text(value); }

@@ -51,8 +51,8 @@ TEST_F(MessageFileTest, TextsByLanguageWithFallbackAndPrefix) {
         {0, 1, 99, "99missing message", true},
     };
     for (const Case& c : cases) {
-        app_settings.language = c.language;
-        app_settings.message_numbers = c.numbers;
+        g_app_settings.language = c.language;
+        g_app_settings.message_numbers = c.numbers;
         boxes_.boxes.clear();
         CMessageFile messages;
         EXPECT_EQ(messages.GetText(c.number), c.text) << c.language << " " << c.number;
@@ -259,7 +259,7 @@ TEST_F(MessageFileTest, MessageTextBuiltinTakesALanguageForOneLookup) {
     value_set_int(language, 1);
     EXPECT_EQ(verb_get_message_text(number, language, result), 1);
     EXPECT_EQ(std::string(result->buffer, result->length), "Hundert");
-    EXPECT_EQ(app_settings.language, 0);
+    EXPECT_EQ(g_app_settings.language, 0);
     value_set_int(language, -1);
     verb_get_message_text(number, language, result);
     EXPECT_EQ(std::string(result->buffer, result->length), "Plain hundred");
@@ -290,7 +290,7 @@ TEST_F(MessageFileTest, LanguagesAndNumbersBeyondTheKeyRangeFallBackSafely) {
         value_set_int(language, c.language);
         EXPECT_EQ(verb_get_message_text(number, language, result), 1);
         EXPECT_EQ(std::string(result->buffer, result->length), c.text) << c.number << " " << c.language;
-        EXPECT_EQ(app_settings.language, 0);
+        EXPECT_EQ(g_app_settings.language, 0);
     }
     value_delete(number);
     value_delete(language);

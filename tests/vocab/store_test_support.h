@@ -49,11 +49,11 @@ protected:
         char tmpl[] = "/tmp/ostrel-store-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
-        saved_ = app_settings;
-        app_settings.message_dir = dir_;
-        app_settings.program_dir = dir_;
-        app_settings.language = 0;
-        app_settings.message_numbers = 0;
+        saved_ = g_app_settings;
+        g_app_settings.message_dir = dir_;
+        g_app_settings.program_dir = dir_;
+        g_app_settings.language = 0;
+        g_app_settings.message_numbers = 0;
         set_message_box_service(&boxes_);
         set_plain_message_box(record_plain);
         plain().clear();
@@ -64,7 +64,7 @@ protected:
         CStandardLookup::CloseStandardsFile();
         set_message_box_service(nullptr);
         set_plain_message_box(nullptr);
-        app_settings = saved_;
+        g_app_settings = saved_;
         std::filesystem::remove_all(dir_);
     }
 
