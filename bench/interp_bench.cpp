@@ -63,8 +63,8 @@ void build_loop(Loop* loop, const char* step, const char* limit, bool call) {
 }
 
 void run_loop(benchmark::State& state, const char* step, const char* limit, BYTE mathFloat, bool call) {
-    BYTE form = runtime_config.math_float;
-    runtime_config.math_float = mathFloat;
+    BYTE form = g_runtime_config.math_float;
+    g_runtime_config.math_float = mathFloat;
     Loop loop;
     build_loop(&loop, step, limit, call);
     for (auto _ : state) {
@@ -75,7 +75,7 @@ void run_loop(benchmark::State& state, const char* step, const char* limit, BYTE
         in.Reset();
         if (result != RUN_DONE) state.SkipWithError("the loop did not end normally");
     }
-    runtime_config.math_float = form;
+    g_runtime_config.math_float = form;
     double rounds = static_cast<double>(kRounds) * static_cast<double>(state.iterations());
     state.counters["statements/s"] = benchmark::Counter(rounds * static_cast<double>(loop.statementsPerRound),
                                                         benchmark::Counter::kIsRate);

@@ -334,9 +334,9 @@ bool apply(const KeyRule& k, const std::string& value) {
     case Rule::attributes:
         return rule_attributes(value, static_cast<BYTE*>(k.target));
     case Rule::text:
-        if (k.target == &runtime_config.internal_file_path)
+        if (k.target == &g_runtime_config.internal_file_path)
             set_internal_file_path(value);
-        else if (k.target == &runtime_config.external_file_path)
+        else if (k.target == &g_runtime_config.external_file_path)
             set_external_file_path(value);
         else
             *static_cast<std::string*>(k.target) = value;
@@ -360,17 +360,17 @@ bool read_status_block(LineReader& reader) {
         line.erase(0, 1);
         if (!line.empty() && line.back() == '\n') line.pop_back();
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        runtime_config.file_status_texts[n] = line;
+        g_runtime_config.file_status_texts[n] = line;
     }
     return true;
 }
 
 void allocate_record_buffer() {
-    if (runtime_config.record_buffer)
-        runtime_config.record_buffer = static_cast<BYTE*>(mem_free(runtime_config.record_buffer));
-    if (runtime_config.record_size != 0)
-        runtime_config.record_buffer =
-            static_cast<BYTE*>(mem_alloc(static_cast<size_t>(runtime_config.record_size)));
+    if (g_runtime_config.record_buffer)
+        g_runtime_config.record_buffer = static_cast<BYTE*>(mem_free(g_runtime_config.record_buffer));
+    if (g_runtime_config.record_size != 0)
+        g_runtime_config.record_buffer =
+            static_cast<BYTE*>(mem_alloc(static_cast<size_t>(g_runtime_config.record_size)));
 }
 
 } // namespace
@@ -380,7 +380,7 @@ RuntimeConfiguration::RuntimeConfiguration() {
         file_status_texts[n] = default_status_texts[n];
 }
 
-RuntimeConfiguration runtime_config;
+RuntimeConfiguration g_runtime_config;
 
 const char* default_file_status_text(int status) {
     return status >= 0 && status < FILE_STATUS_TEXT_COUNT ? default_status_texts[status] : "";
@@ -388,13 +388,13 @@ const char* default_file_status_text(int status) {
 
 int settings_load_runtime() {
     for (int n = 0; n < FILE_STATUS_TEXT_COUNT; ++n)
-        runtime_config.file_status_texts[n] = default_status_texts[n];
+        g_runtime_config.file_status_texts[n] = default_status_texts[n];
 
     std::string raw;
     ReadResult r = read_settings_file(&raw);
     if (r == ReadResult::failed) return 0;
     if (r == ReadResult::ok) {
-        const std::vector<KeyRule> table = key_table(runtime_config);
+        const std::vector<KeyRule> table = key_table(g_runtime_config);
         LineReader reader(text_mode(raw));
         std::string piece;
         while (reader.next(&piece)) {
@@ -426,15 +426,15 @@ void set_close_user_files_hook(void (*hook)()) {
 
 void set_internal_file_path(const std::string& path) {
     if (g_close_user_files) g_close_user_files();
-    runtime_config.internal_file_path = path;
+    g_runtime_config.internal_file_path = path;
 }
 
 void set_external_file_path(const std::string& path) {
     if (g_close_user_files) g_close_user_files();
-    runtime_config.external_file_path = path;
+    g_runtime_config.external_file_path = path;
 }
 
 void runtime_config_free() {
-    mem_free(runtime_config.record_buffer);
-    runtime_config = RuntimeConfiguration{};
+    mem_free(g_runtime_config.record_buffer);
+    g_runtime_config = RuntimeConfiguration{};
 }

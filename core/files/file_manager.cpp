@@ -74,8 +74,8 @@ void leave_open_list(FileHandle* handle) {
 int open_on_first_use(FileHandle* handle, DWORD code, BYTE system, BYTE variant) {
     FileLayerState& s = file_layer_state();
     const int fileClass = variant & FILE_VARIANT_EXTERNAL;
-    const std::string& folder = fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_file_path
-                                                                 : runtime_config.internal_file_path;
+    const std::string& folder = fileClass == FILE_CLASS_EXTERNAL ? g_runtime_config.external_file_path
+                                                                 : g_runtime_config.internal_file_path;
     const std::string name = short_name_of(handle);
     if (!file_short_name_is_plain(name) || !path_stays_in_folder(folder))
         return set_status(FILE_STATUS_INTERNAL_ERROR);
@@ -85,11 +85,11 @@ int open_on_first_use(FileHandle* handle, DWORD code, BYTE system, BYTE variant)
     if (system == FILE_MANAGER_BTRIEVE) {
         if (create) {
             s.recordLength =
-                runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
+                g_runtime_config.record_buffer ? static_cast<DWORD>(g_runtime_config.record_size) : 0;
             s.keyNumber = 0;
         } else {
-            if (runtime_config.record_buffer && runtime_config.record_size > 0)
-                runtime_config.record_buffer[0] = 0;
+            if (g_runtime_config.record_buffer && g_runtime_config.record_size > 0)
+                g_runtime_config.record_buffer[0] = 0;
             s.recordLength = 0;
             s.keyNumber = handle->openMode;
             handle->engineBlock = mem_alloc(FILE_POSITION_BLOCK_SIZE);
@@ -141,8 +141,8 @@ void release_changed(FileHandle* handle, DWORD position, DWORD code, BYTE system
 }
 
 DWORD record_word(DWORD at) {
-    const DWORD size = runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
-    return size >= at + 4 ? vdf_get32(runtime_config.record_buffer + at) : 0;
+    const DWORD size = g_runtime_config.record_buffer ? static_cast<DWORD>(g_runtime_config.record_size) : 0;
+    return size >= at + 4 ? vdf_get32(g_runtime_config.record_buffer + at) : 0;
 }
 
 void put_hook_in_place() {
@@ -184,8 +184,8 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
 
         DWORD lockBits = lock_bits_of_variant(variant);
         const BYTE locking = handle->fileMode & FILE_MODE_LOCKING_MASK;
-        const BYTE classLocking = fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_record_locking
-                                                                   : runtime_config.internal_record_locking;
+        const BYTE classLocking = fileClass == FILE_CLASS_EXTERNAL ? g_runtime_config.external_record_locking
+                                                                   : g_runtime_config.internal_record_locking;
         if (!lockBits) {
             // Automatic locking: a get of a file that asks for it keeps the record it reads, and
             // every other call of the class (any file) lets the pending locks go first.
@@ -207,7 +207,7 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
                 return finish(handle, keyCell, variant);
         } else {
             s.recordLength =
-                runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
+                g_runtime_config.record_buffer ? static_cast<DWORD>(g_runtime_config.record_size) : 0;
         }
     }
 
@@ -289,7 +289,8 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
     const DWORD lockBits = op & VDF_LOCK_BITS;
     const bool keep = (lockBits & (VDF_LOCK_WAIT_KEEP | VDF_LOCK_KEEP)) != 0;
     if (system == FILE_MANAGER_BTRIEVE && lockBits) {
-        s.recordLength = runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
+        s.recordLength =
+            g_runtime_config.record_buffer ? static_cast<DWORD>(g_runtime_config.record_size) : 0;
         if (file_execute(handle, VDF_OP_POSITION, variant) != FILE_STATUS_OK)
             return finish(handle, keyCell, variant);
         const DWORD position = record_word(0);

@@ -93,8 +93,8 @@ void CMessageFile::Close() {
 
 std::string CMessageFile::GetText(LONG number) {
     if (!g_messages) return std::string();
-    const BYTE form = runtime_config.math_float;
-    runtime_config.math_float = 0;
+    const BYTE form = g_runtime_config.math_float;
+    g_runtime_config.math_float = 0;
     const int language = lookup_language();
     m_language = language;
     const int prefix = g_app_settings.message_numbers;
@@ -102,7 +102,7 @@ std::string CMessageFile::GetText(LONG number) {
     std::string text;
     int status = read_message(number, language, &text);
     if (status == VDF_NOT_FOUND && language) status = read_message(number, 0, &text);
-    runtime_config.math_float = form;
+    g_runtime_config.math_float = form;
     if (status == VDF_NOT_FOUND) {
         ShowMissingMessage(number);
         text = MISSING_MESSAGE_TEXT;

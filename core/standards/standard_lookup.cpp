@@ -51,9 +51,9 @@ int get_equal(ValueCell* key, DWORD index, std::string* name, std::string* short
 
 // Runs a lookup with the number form set to BCD, so that number keys are stored numbers.
 struct BcdForm {
-    BYTE saved = runtime_config.math_float;
-    BcdForm() { runtime_config.math_float = 0; }
-    ~BcdForm() { runtime_config.math_float = saved; }
+    BYTE saved = g_runtime_config.math_float;
+    BcdForm() { g_runtime_config.math_float = 0; }
+    ~BcdForm() { g_runtime_config.math_float = saved; }
 };
 
 } // namespace

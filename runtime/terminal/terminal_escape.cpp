@@ -127,7 +127,7 @@ Decoded decode_bracket(const BYTE* seq, int length) {
     int n = f.numbers[0];
     TerminalWindow* w = g_terminal->current;
     // With "ANSI WRAP" off the counts of A, B, C and D stop the cursor at the window's edge.
-    bool wrap = runtime_config.ansi_wrap != 0;
+    bool wrap = g_runtime_config.ansi_wrap != 0;
     switch (final) {
     case 'A':
     case 'B':

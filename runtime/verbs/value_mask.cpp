@@ -203,7 +203,7 @@ std::string ApplyEditMask(const std::string& mask, const std::string& text) {
         point != std::string::npos && point + 1 < pointMask.size() && is_digit(pointMask[point + 1])
             ? pointMask[point + 1] - '0'
             : 0;
-    const char decimal = runtime_config.decimal_char;
+    const char decimal = g_runtime_config.decimal_char;
     std::string result;
     bool inDecimals = false;
     int decimals = 0;

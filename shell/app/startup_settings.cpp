@@ -141,15 +141,15 @@ int CStartup::ReadSettingsFile() {
     CHelper helper;
 
     const bool us = settings.Get("DECIMAL", "US") == "US";
-    runtime_config.decimal_char = us ? '.' : ',';
-    runtime_config.thousands_char = us ? ',' : '.';
+    g_runtime_config.decimal_char = us ? '.' : ',';
+    g_runtime_config.thousands_char = us ? ',' : '.';
     app->m_bUSNumbers = us ? 1 : 0;
     g_app_settings.us_number_format = app->m_bUSNumbers;
 
     app->m_strInternalPath = settings.Get("INTERNAL FILE PATH", "").c_str();
-    runtime_config.internal_file_path = static_cast<LPCSTR>(app->m_strInternalPath);
+    g_runtime_config.internal_file_path = static_cast<LPCSTR>(app->m_strInternalPath);
     app->m_strExternalPath = settings.Get("EXTERNAL FILE PATH", "").c_str();
-    runtime_config.external_file_path = static_cast<LPCSTR>(app->m_strExternalPath);
+    g_runtime_config.external_file_path = static_cast<LPCSTR>(app->m_strExternalPath);
 
     ReadStartMode();
 

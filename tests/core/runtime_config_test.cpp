@@ -34,8 +34,8 @@ protected:
     std::string saved_path_;
 };
 
-const RuntimeConfiguration& rc = runtime_config;
-const ValidatedSettings& vs = runtime_config.validated;
+const RuntimeConfiguration& rc = g_runtime_config;
+const ValidatedSettings& vs = g_runtime_config.validated;
 
 } // namespace
 
@@ -223,7 +223,7 @@ TEST_F(RuntimeConfigTest, SettingAFilePathClosesTheUserFilesFirst) {
     closes = 0;
     set_close_user_files_hook([] {
         ++closes;
-        path_when_closed = runtime_config.internal_file_path;
+        path_when_closed = g_runtime_config.internal_file_path;
     });
     ASSERT_EQ(load("INTERNAL FILE PATH = old\r\n"), 1);
     EXPECT_EQ(closes, 1);

@@ -172,8 +172,8 @@ TEST_F(FormRunTest, TheHandlersOfADialogWithoutAFormPassMessagesOn) {
 // Typing 12a.345 into a field with mask 10.2 keeps 12.34 (the letter and the third decimal are refused);
 // leaving the field shows the number right-aligned in ten characters.
 TEST_F(FormRunTest, AMaskedFieldIsFilteredWhileTypingAndFormattedWhenLeft) {
-    const char savedDecimal = runtime_config.decimal_char;
-    runtime_config.decimal_char = '.';
+    const char savedDecimal = g_runtime_config.decimal_char;
+    g_runtime_config.decimal_char = '.';
     g_app_settings.us_number_format = 1;
     FormItem f;
     f.Set(2, 200).Set(3, 100);
@@ -198,7 +198,7 @@ TEST_F(FormRunTest, AMaskedFieldIsFilteredWhileTypingAndFormattedWhenLeft) {
         close_form();
     });
     RunFormVerb(f);
-    runtime_config.decimal_char = savedDecimal;
+    g_runtime_config.decimal_char = savedDecimal;
     EXPECT_EQ(typed, "12.34");
     EXPECT_EQ(shown, "     12.34");
     EXPECT_EQ(trace(), (std::vector<std::string>{"left", "after"}));

@@ -234,7 +234,7 @@ class EscapeSequences : public TerminalTest, public ::testing::WithParamInterfac
 TEST_P(EscapeSequences, Act) {
     const EscapeCase& c = GetParam();
     Start();
-    runtime_config.ansi_wrap = c.ansiWrap ? 1 : 0;
+    g_runtime_config.ansi_wrap = c.ansiWrap ? 1 : 0;
     Write(c.setup);
     Write(c.input);
     EXPECT_EQ(Cursor(), std::make_pair(c.row, c.column));

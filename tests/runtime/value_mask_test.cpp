@@ -14,21 +14,21 @@ class ValueMaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedSettings_ = g_app_settings;
-        savedConfig_ = runtime_config;
+        savedConfig_ = g_runtime_config;
         set_message_box_service(&boxes_);
         UseNumberForm(true);
     }
     void TearDown() override {
         set_message_box_service(nullptr);
         g_app_settings = savedSettings_;
-        runtime_config = savedConfig_;
+        g_runtime_config = savedConfig_;
     }
 
     // The US form (decimal point, thousands commas) or the other one.
     void UseNumberForm(bool us) {
         g_app_settings.us_number_format = us ? 1 : 0;
-        runtime_config.decimal_char = us ? '.' : ',';
-        runtime_config.thousands_char = us ? ',' : '.';
+        g_runtime_config.decimal_char = us ? '.' : ',';
+        g_runtime_config.thousands_char = us ? ',' : '.';
     }
 
     static std::string Text(const ValueCell* cell) {

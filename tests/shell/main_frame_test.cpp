@@ -289,7 +289,7 @@ TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
         dir_.write("ostrel.log", "");
         g_app_settings.settings_path = dir_ / "absent.des";
         ASSERT_EQ(settings_load_runtime(), 1);
-        ASSERT_NE(runtime_config.record_buffer, nullptr);
+        ASSERT_NE(g_runtime_config.record_buffer, nullptr);
 
         std::vector<std::string> log;
         boxes_.boxes.clear();
@@ -322,7 +322,7 @@ TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
         EXPECT_EQ(log, expected);
         EXPECT_NE(read_file(log_path()).find(closing), std::string::npos);
         EXPECT_FALSE(CMessageFile::IsOpen());
-        EXPECT_EQ(runtime_config.record_buffer, nullptr);
+        EXPECT_EQ(g_runtime_config.record_buffer, nullptr);
         EXPECT_EQ(app_.m_pListWnd, nullptr);
         EXPECT_EQ(app_.m_pGraphEditor, nullptr);
         EXPECT_EQ(app_.m_pFormEditor, nullptr);

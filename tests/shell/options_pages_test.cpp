@@ -412,7 +412,7 @@ TEST_F(OptionsPagesTest, FilesPage) {
                      {"des\\INTERNAL FILE PATH=C:\\DATA\\"},
                      {},
                      [this] {
-                         EXPECT_EQ(runtime_config.internal_file_path, "C:\\DATA\\");
+                         EXPECT_EQ(g_runtime_config.internal_file_path, "C:\\DATA\\");
                          EXPECT_EQ(std::string(app_.m_strInternalPath), "C:\\DATA\\");
                      }},
                     {"a cleared directory loses its line",
