@@ -10,7 +10,7 @@
 #include "core/values/standard_cells.h"
 #include "platform/btrieve/btrieve.h"
 
-ValueCell last_key_cell;
+ValueCell g_last_key_cell;
 
 FileLayerState& file_layer_state() {
     static FileLayerState state;

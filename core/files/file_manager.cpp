@@ -284,7 +284,7 @@ int file_manager_operation(FileHandle* handle, ValueCell* keyCell, const FileReq
 
     if (request.switches & FILE_SWITCH_UNPACK) file_take_record_apart(handle, s.recordLength);
     file_key_to_text(handle, system);
-    if (request.switches & FILE_SWITCH_COPY) value_copy(&handle->keyCell, &last_key_cell);
+    if (request.switches & FILE_SWITCH_COPY) value_copy(&handle->keyCell, &g_last_key_cell);
 
     const DWORD lockBits = op & VDF_LOCK_BITS;
     const bool keep = (lockBits & (VDF_LOCK_WAIT_KEEP | VDF_LOCK_KEEP)) != 0;
