@@ -52,7 +52,7 @@ void set_program_vocab_context(VocabContext* context) {
     g_program_context = context;
 }
 
-int run_noun_watch_style = 0;
+int g_run_noun_watch_style = 0;
 BYTE run_break_request = 0;
 
 CVerbInterpreter::CVerbInterpreter()

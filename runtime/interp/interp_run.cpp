@@ -255,7 +255,7 @@ int CVerbInterpreter::Stop(int code, bool* carryOn) {
 }
 
 void CVerbInterpreter::AfterStatement() {
-    if (run_noun_watch_style != 0) interpreter_host().ShowWatchedNoun();
+    if (g_run_noun_watch_style != 0) interpreter_host().ShowWatchedNoun();
     if (run_break_request == 1) {
         interpreter_host().ShowVerbStack();
         run_break_request = 0;
@@ -314,7 +314,7 @@ void CVerbInterpreter::RunPlainStatements(bool* first) {
             } else {
                 return;
             }
-            if (run_noun_watch_style != 0 || run_break_request == 1) {
+            if (g_run_noun_watch_style != 0 || run_break_request == 1) {
                 frame.index = index;
                 AfterStatement();
                 break;

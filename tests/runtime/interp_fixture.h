@@ -210,7 +210,7 @@ protected:
         set_program_vocab_context(nullptr);
         TerminalSetKeySource(nullptr);
         standard_nouns_reset();
-        run_noun_watch_style = 0;
+        g_run_noun_watch_style = 0;
         run_break_request = 0;
         CMessageFile().Close();
         CStandardLookup::CloseStandardsFile();

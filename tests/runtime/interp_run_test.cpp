@@ -395,7 +395,7 @@ TEST_F(InterpRunTest, WatchAndBreakRequestAfterStatements) {
     note(v, "one");
     note(v, "two");
     DWORD key = vocab.Add(v.Record());
-    run_noun_watch_style = 1;
+    g_run_noun_watch_style = 1;
     run_break_request = 1;
     EXPECT_EQ(RunVerb(key), RUN_DONE);
     EXPECT_EQ(host.watched, 3); // the starter's call and the two notes; the return is not counted

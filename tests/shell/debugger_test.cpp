@@ -366,7 +366,7 @@ TEST_F(DebuggerTest, SettingsDialogStoresTheWatchAndTheWatchActs) {
         EXPECT_EQ(registryValues.GetRegistryInt("Debugger", "Noun Debug Style", 0), c.displayAlways ? 2 : 1);
         EXPECT_EQ(registryValues.GetRegistryInt("Debugger", "Enable Stop", 0), 1);
         EXPECT_EQ(debugger_state().enableStop, 1);
-        EXPECT_EQ(run_noun_watch_style, c.displayAlways ? NOUN_WATCH_DISPLAY : NOUN_WATCH_STOP);
+        EXPECT_EQ(g_run_noun_watch_style, c.displayAlways ? NOUN_WATCH_DISPLAY : NOUN_WATCH_STOP);
 
         std::vector<std::string> changed;
         for (size_t n = 0; n < c.changedValues.size(); ++n)
@@ -392,7 +392,7 @@ TEST_F(DebuggerTest, SettingsDialogStoresTheWatchAndTheWatchActs) {
             EXPECT_TRUE(GetWindowLong(watch->m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
         }
         debugger_close_watch_window();
-        run_noun_watch_style = NOUN_WATCH_OFF;
+        g_run_noun_watch_style = NOUN_WATCH_OFF;
     }
 }
 
