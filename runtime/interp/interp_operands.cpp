@@ -53,7 +53,7 @@ void set_program_vocab_context(VocabContext* context) {
 }
 
 int g_run_noun_watch_style = 0;
-BYTE run_break_request = 0;
+BYTE g_run_break_request = 0;
 
 CVerbInterpreter::CVerbInterpreter()
     : pumpCounter(1), pumpInterval(DEFAULT_PUMP_INTERVAL),

@@ -256,9 +256,9 @@ int CVerbInterpreter::Stop(int code, bool* carryOn) {
 
 void CVerbInterpreter::AfterStatement() {
     if (g_run_noun_watch_style != 0) interpreter_host().ShowWatchedNoun();
-    if (run_break_request == 1) {
+    if (g_run_break_request == 1) {
         interpreter_host().ShowVerbStack();
-        run_break_request = 0;
+        g_run_break_request = 0;
     }
 }
 
@@ -314,7 +314,7 @@ void CVerbInterpreter::RunPlainStatements(bool* first) {
             } else {
                 return;
             }
-            if (g_run_noun_watch_style != 0 || run_break_request == 1) {
+            if (g_run_noun_watch_style != 0 || g_run_break_request == 1) {
                 frame.index = index;
                 AfterStatement();
                 break;

@@ -211,7 +211,7 @@ protected:
         TerminalSetKeySource(nullptr);
         standard_nouns_reset();
         g_run_noun_watch_style = 0;
-        run_break_request = 0;
+        g_run_break_request = 0;
         CMessageFile().Close();
         CStandardLookup::CloseStandardsFile();
         set_message_box_service(nullptr);

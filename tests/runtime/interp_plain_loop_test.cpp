@@ -27,7 +27,7 @@ int raise_effect(ValueCell* a) {
         g_run_noun_watch_style = 0;
         break;
     case kBreakRequest:
-        run_break_request = 1;
+        g_run_break_request = 1;
         break;
     case kPause:
         InterruptCounter = 1;
@@ -169,7 +169,7 @@ TEST_F(InterpPlainLoopTest, PlainStatementsRunAsTheGeneralStepRunsThem) {
             host.stops.clear();
             host.watched = host.verbStacks = host.pumps = 0;
             g_run_noun_watch_style = 0;
-            run_break_request = 0;
+            g_run_break_request = 0;
             InterruptCounter = 0;
             RequestPumpInterval(interval);
             CVerbInterpreter in;

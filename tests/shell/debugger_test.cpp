@@ -65,7 +65,7 @@ SeenDialog see(HWND dialog, int listId = 0) {
 
 // A built-in standing for a statement during which the user double-clicked the right mouse button.
 int ask_for_verb_stack(ValueCell*, ValueCell*) {
-    run_break_request = 1;
+    g_run_break_request = 1;
     return 0;
 }
 
@@ -422,7 +422,7 @@ TEST_F(DebuggerTest, VerbStackAfterTheStatementThatAskedForIt) {
     EXPECT_EQ(seen.text[IDCANCEL], message(55758));
     EXPECT_EQ(seen.list, (std::vector<std::string>{"INNER\t2", "OUTER\t2"}));
     EXPECT_EQ(trace(), (std::vector<std::string>{"zero", "one", "two", "three"}));
-    EXPECT_EQ(run_break_request, 0);
+    EXPECT_EQ(g_run_break_request, 0);
 }
 
 } // namespace

@@ -323,13 +323,13 @@ TEST_F(DosWindowTest, HelpAndMouse) {
         }
     }
 
-    run_break_request = 0;
+    g_run_break_request = 0;
     window->SendMessage(WM_RBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
-    EXPECT_EQ(run_break_request, 0);
+    EXPECT_EQ(g_run_break_request, 0);
     CUtilities().SetRegistryInt("Debugger", "Enable Stop", 1);
     window->SendMessage(WM_RBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
-    EXPECT_EQ(run_break_request, 1);
-    run_break_request = 0;
+    EXPECT_EQ(g_run_break_request, 1);
+    g_run_break_request = 0;
 }
 
 // Every shown cell's background pixel (its top-left corner, which no glyph covers) has the palette colour of
