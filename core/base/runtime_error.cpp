@@ -9,17 +9,17 @@ RuntimeErrorService* g_service = &g_fatal;
 
 } // namespace
 
-void FatalRuntimeErrorService::raise(int number, ValueCell*) {
+void FatalRuntimeErrorService::Raise(int number, ValueCell*) {
     exit_unwind(number);
 }
 
-void ScriptedRuntimeErrorService::raise(int number, ValueCell* cell) {
+void ScriptedRuntimeErrorService::Raise(int number, ValueCell* cell) {
     raised.push_back({number, cell});
     if (!answer) exit_unwind(number);
     answer(number, cell);
 }
 
-void ScriptedRuntimeErrorService::raise_file(int number, FileHandle* file) {
+void ScriptedRuntimeErrorService::RaiseFile(int number, FileHandle* file) {
     raised.push_back({number, nullptr, file});
     if (!answer) exit_unwind(number);
     answer(number, nullptr);
@@ -34,9 +34,9 @@ void set_runtime_error_service(RuntimeErrorService* service) {
 }
 
 void runtime_error_raise(int number, ValueCell* cell) {
-    g_service->raise(number, cell);
+    g_service->Raise(number, cell);
 }
 
 void runtime_error_raise_file(int number, FileHandle* file) {
-    g_service->raise_file(number, file);
+    g_service->RaiseFile(number, file);
 }

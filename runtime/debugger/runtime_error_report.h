@@ -24,8 +24,8 @@ public:
 
 class DebuggerRuntimeErrorService : public RuntimeErrorService {
 public:
-    void raise(int number, ValueCell* cell) override;
-    void raise_file(int number, FileHandle* file) override;
+    void Raise(int number, ValueCell* cell) override;
+    void RaiseFile(int number, FileHandle* file) override;
 };
 
 // Puts the debugger's runtime-error service in force (once; later calls change nothing).
