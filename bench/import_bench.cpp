@@ -52,8 +52,8 @@ void BM_ImportVerbs(benchmark::State& state) {
         return;
     }
     const AppSettings savedSettings = g_app_settings;
-    g_app_settings.message_dir = OSTREL_DATA_DIR;
-    g_app_settings.program_dir = OSTREL_DATA_DIR;
+    g_app_settings.messageDir = OSTREL_DATA_DIR;
+    g_app_settings.programDir = OSTREL_DATA_DIR;
     CountedBoxes boxes;
     set_message_box_service(&boxes);
     if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile()) {

@@ -151,9 +151,9 @@ void BM_CountingLoopFromText(benchmark::State& state) {
         return;
     }
     const AppSettings savedSettings = g_app_settings;
-    g_app_settings.message_dir = OSTREL_DATA_DIR;
-    g_app_settings.program_dir = OSTREL_DATA_DIR;
-    g_app_settings.write_nouns_back = 1;
+    g_app_settings.messageDir = OSTREL_DATA_DIR;
+    g_app_settings.programDir = OSTREL_DATA_DIR;
+    g_app_settings.writeNounsBack = 1;
     CountedBoxes boxes;
     set_message_box_service(&boxes);
     const std::string vocabPath = std::string(folder) + "/olvocab.vdf";

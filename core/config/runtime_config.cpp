@@ -71,7 +71,7 @@ std::string text_mode(const std::string& raw) {
 enum class ReadResult { ok, missing, failed };
 
 ReadResult read_settings_file(std::string* out) {
-    std::string p = map_path(g_app_settings.settings_path);
+    std::string p = map_path(g_app_settings.settingsPath);
     int fd = p.empty() ? -1 : open_regular_file(p.c_str(), O_RDONLY);
     if (fd < 0) return ReadResult::missing;
     out->clear();

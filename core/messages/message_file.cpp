@@ -68,7 +68,7 @@ bool CMessageFile::IsOpen() {
 }
 
 int CMessageFile::Open() {
-    m_path = path_join(g_app_settings.message_dir, MESSAGE_FILE_NAME);
+    m_path = path_join(g_app_settings.messageDir, MESSAGE_FILE_NAME);
     m_language = g_app_settings.language;
     if (!file_exists(m_path.c_str())) {
         ShowError(0, kNotFoundText);
@@ -97,7 +97,7 @@ std::string CMessageFile::GetText(LONG number) {
     g_runtime_config.math_float = 0;
     const int language = lookup_language();
     m_language = language;
-    const int prefix = g_app_settings.message_numbers;
+    const int prefix = g_app_settings.messageNumbers;
 
     std::string text;
     int status = read_message(number, language, &text);

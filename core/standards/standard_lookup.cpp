@@ -80,7 +80,7 @@ CStandardLookup::CStandardLookup()
     : m_number(0), m_kind(0), m_count(STANDARD_COUNT), m_language(g_app_settings.language) {}
 
 bool CStandardLookup::OpenStandardsFile() {
-    const std::string path = path_join(g_app_settings.program_dir, STANDARDS_FILE_NAME);
+    const std::string path = path_join(g_app_settings.programDir, STANDARDS_FILE_NAME);
     m_language = g_app_settings.language;
     if (!file_exists(path.c_str())) {
         CMessageFile().ShowError(51002);

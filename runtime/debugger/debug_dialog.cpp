@@ -57,7 +57,7 @@ BOOL CDebugDlg::OnInitDialog() {
     ShowPlace();
     debugger_fill_verb_stack(GetDlgItemAs<CListBox>(IDC_DEBUG_VERB_STACK), VERB_STACK_TAB,
                              is_runtime_error(m_code));
-    CUtilities().AppendToLog(g_app_settings.log_path, ansi_to_oem(error) + "\r\n");
+    CUtilities().AppendToLog(g_app_settings.logPath, ansi_to_oem(error) + "\r\n");
     // The choice comes first; the read-only fields are there to be read.
     GotoDlgCtrl(GetDlgItem(IDOK));
     return FALSE;

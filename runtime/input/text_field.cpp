@@ -220,8 +220,7 @@ void TextField::TidyBlanks() {
 FieldKey TextField::Key(int key) {
     if (key_is_printable(key)) {
         auto c = static_cast<BYTE>(key);
-        if ((flags_ & TEXT_FIELD_UPPER_CASE) && g_app_settings.lower_to_upper && NameRules())
-            c = oem_upper(c);
+        if ((flags_ & TEXT_FIELD_UPPER_CASE) && g_app_settings.lowerToUpper && NameRules()) c = oem_upper(c);
         const bool quoting = CanQuote() && !quoted_ && c == QUOTE && edit_ == 0;
         if (quoting) {
             // The quote opens a quoted text, whose characters and length follow the quoted rules.

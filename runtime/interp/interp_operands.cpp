@@ -56,8 +56,8 @@ int g_run_noun_watch_style = 0;
 BYTE g_run_break_request = 0;
 
 CVerbInterpreter::CVerbInterpreter()
-    : pumpCounter(1), pumpInterval(DEFAULT_PUMP_INTERVAL),
-      writeNouns(g_app_settings.write_nouns_back ? 1 : 0) {}
+    : pumpCounter(1), pumpInterval(DEFAULT_PUMP_INTERVAL), writeNouns(g_app_settings.writeNounsBack ? 1 : 0) {
+}
 
 ResolvedOperand CVerbInterpreter::Operand(VocabContext* context, DWORD index) {
     CodeItem* code = interpreter_state().currentCode;

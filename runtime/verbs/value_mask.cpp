@@ -232,7 +232,7 @@ std::string ApplyEditMask(const std::string& mask, const std::string& text) {
 std::string FormatNumberWithMask(const std::string& mask, const std::string& text) {
     CHelper helper;
     const std::string pointMask = helper.CommaToPoint(mask);
-    const bool us = g_app_settings.us_number_format != 0;
+    const bool us = g_app_settings.usNumberFormat != 0;
     std::string number = text;
     if (!us) number = helper.CommaToPoint(helper.RemoveThousandsSeparators(number, 0));
     const double x = leading_number(helper.RemoveThousandsSeparators(number, 1));

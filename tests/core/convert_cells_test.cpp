@@ -32,14 +32,14 @@ std::string text_of(ValueCell* cell) {
 
 // Runs with a number-format flag and number form, restoring both.
 struct Form {
-    int saved_us = g_app_settings.us_number_format;
+    int saved_us = g_app_settings.usNumberFormat;
     BYTE saved_math = g_runtime_config.math_float;
     Form(int us, BYTE math) {
-        g_app_settings.us_number_format = us;
+        g_app_settings.usNumberFormat = us;
         g_runtime_config.math_float = math;
     }
     ~Form() {
-        g_app_settings.us_number_format = saved_us;
+        g_app_settings.usNumberFormat = saved_us;
         g_runtime_config.math_float = saved_math;
     }
 };

@@ -15,14 +15,14 @@ class RuntimeConfigTest : public CoreFolderTest {
 protected:
     void SetUp() override {
         CoreFolderTest::SetUp();
-        saved_path_ = g_app_settings.settings_path;
-        g_app_settings.settings_path = path("ostrel.des");
+        saved_path_ = g_app_settings.settingsPath;
+        g_app_settings.settingsPath = path("ostrel.des");
         runtime_config_free();
     }
     void TearDown() override {
         runtime_config_free();
         set_close_user_files_hook(nullptr);
-        g_app_settings.settings_path = saved_path_;
+        g_app_settings.settingsPath = saved_path_;
         CoreFolderTest::TearDown();
     }
     // Reads a settings file of the given text from scratch.

@@ -55,7 +55,7 @@ TEST_F(SpecialFilesTest, AreRefusedAsFilesThatCannotBeOpened) {
         const std::string settings = path("ostrel.des");
 
         expect_answers_at_once("settings at start-up", [&] {
-            g_app_settings.settings_path = settings;
+            g_app_settings.settingsPath = settings;
             // Read as a missing file: every setting keeps its default.
             return settings_load_runtime() == 1 && g_runtime_config.record_size == 8192;
         });

@@ -174,7 +174,7 @@ TEST_F(FormRunTest, TheHandlersOfADialogWithoutAFormPassMessagesOn) {
 TEST_F(FormRunTest, AMaskedFieldIsFilteredWhileTypingAndFormattedWhenLeft) {
     const char savedDecimal = g_runtime_config.decimal_char;
     g_runtime_config.decimal_char = '.';
-    g_app_settings.us_number_format = 1;
+    g_app_settings.usNumberFormat = 1;
     FormItem f;
     f.Set(2, 200).Set(3, 100);
     DWORD field = f.Add(ELEMENT_EDIT_FIELD, 5, 5, 80, 12);

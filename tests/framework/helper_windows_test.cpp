@@ -65,7 +65,7 @@ TEST(HelperWindows, FieldsAreUpperCasedWhileTypedWhenTheSettingIsOn) {
     TempDir dir;
     dir.write("red.bmp", solid_bmp(255, 0, 0));
     desk.resources(k_resources, dir.path());
-    int saved = g_app_settings.lower_to_upper;
+    int saved = g_app_settings.lowerToUpper;
     struct Case {
         const char* name;
         int setting;
@@ -82,7 +82,7 @@ TEST(HelperWindows, FieldsAreUpperCasedWhileTypedWhenTheSettingIsOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_app_settings.lower_to_upper = c.setting;
+        g_app_settings.lowerToUpper = c.setting;
         FieldsDlg dlg;
         ASSERT_TRUE(dlg.Create(400));
         HWND field = GetDlgItem(dlg.m_hWnd, c.id);
@@ -96,7 +96,7 @@ TEST(HelperWindows, FieldsAreUpperCasedWhileTypedWhenTheSettingIsOn) {
         EXPECT_EQ(end, std::strlen(c.text));
         dlg.DestroyWindow();
     }
-    g_app_settings.lower_to_upper = saved;
+    g_app_settings.lowerToUpper = saved;
 }
 
 TEST(HelperWindows, PlacementsRoundTripThroughTheRegistry) {

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_boxes();
-    g_app_settings.message_dir = fuzz_scratch_dir();
+    g_app_settings.messageDir = fuzz_scratch_dir();
     return 0;
 }
 

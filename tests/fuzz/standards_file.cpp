@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_boxes();
-    g_app_settings.program_dir = fuzz_scratch_dir();
+    g_app_settings.programDir = fuzz_scratch_dir();
     return 0;
 }
 

@@ -47,7 +47,7 @@ protected:
         set_runtime_error_service(&errors_);
         set_program_vocab_context(nullptr);
         standard_nouns_reset();
-        g_app_settings.write_nouns_back = 1;
+        g_app_settings.writeNounsBack = 1;
     }
     void TearDown() override {
         CVerbInterpreter().Reset();

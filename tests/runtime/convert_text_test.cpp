@@ -70,7 +70,7 @@ TEST(ConvertText, OperationsAsATable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " op " + c.operation);
-        g_app_settings.us_number_format = c.us;
+        g_app_settings.usNumberFormat = c.us;
         Cell value, operation(c.operation), result("unchanged");
         make(value, c.value);
         verb_convert_text(value, operation, result);

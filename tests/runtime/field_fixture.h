@@ -73,7 +73,7 @@ protected:
         TerminalSetKeySource(nullptr);
         set_message_box_service(nullptr);
         output_device_state().selector = OUTPUT_SCREEN;
-        g_app_settings.lower_to_upper = 0;
+        g_app_settings.lowerToUpper = 0;
         TerminalTest::TearDown();
     }
     void StartTerminal(int rows = 25, int columns = 80) {

@@ -197,7 +197,7 @@ protected:
         standard_nouns_reset();
         InterruptCounter = 0;
         saved_ = g_app_settings;
-        g_app_settings.write_nouns_back = 0;
+        g_app_settings.writeNounsBack = 0;
         set_message_box_service(&boxes);
         // As at the start of the process: no run has given a vocab context yet.
         interpreter_state().runContext = nullptr;
@@ -219,8 +219,8 @@ protected:
     }
     // Opens the message file and the standards file that the build made from the data sources.
     void OpenDataFiles() {
-        g_app_settings.message_dir = OSTREL_DATA_DIR;
-        g_app_settings.program_dir = OSTREL_DATA_DIR;
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
+        g_app_settings.programDir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
     }

@@ -69,7 +69,7 @@ class SystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_settings_ = g_app_settings;
-        g_app_settings.message_dir = OSTREL_DATA_DIR;
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         SystemBoxes::current = &boxes_;
         set_message_box_service(&boxes_);
@@ -77,7 +77,7 @@ protected:
         set_system_host(&host_);
         set_interpreter_host(&pump_);
         host_.facts.workingDir = dir_.path() + "/";
-        g_app_settings.settings_path = dir_ / "ostrel.des";
+        g_app_settings.settingsPath = dir_ / "ostrel.des";
         sound_events_clear();
         help_requests_clear();
     }

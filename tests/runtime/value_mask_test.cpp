@@ -26,7 +26,7 @@ protected:
 
     // The US form (decimal point, thousands commas) or the other one.
     void UseNumberForm(bool us) {
-        g_app_settings.us_number_format = us ? 1 : 0;
+        g_app_settings.usNumberFormat = us ? 1 : 0;
         g_runtime_config.decimal_char = us ? '.' : ',';
         g_runtime_config.thousands_char = us ? ',' : '.';
     }

@@ -80,7 +80,7 @@ protected:
         OpenDataFiles();
         set_interpreter_host(&debugHost);
         install_debugger();
-        g_app_settings.log_path = dir / "ostrel.log";
+        g_app_settings.logPath = dir / "ostrel.log";
     }
     void TearDown() override {
         debugger_close_watch_window();

@@ -174,7 +174,7 @@ TEST_F(DosWindowTest, KeypadDecimalFollowsTheDecimalConvention) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_app_settings.us_number_format = c.us;
+        g_app_settings.usNumberFormat = c.us;
         ui_press_key(c.key);
         EXPECT_EQ(QueuedKeys(), std::vector<int>{c.code});
     }

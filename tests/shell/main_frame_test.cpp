@@ -287,7 +287,7 @@ TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
         const std::string closing = CMessageFile().ExitCodeText(c.code);
         ASSERT_FALSE(closing.empty());
         dir_.write("ostrel.log", "");
-        g_app_settings.settings_path = dir_ / "absent.des";
+        g_app_settings.settingsPath = dir_ / "absent.des";
         ASSERT_EQ(settings_load_runtime(), 1);
         ASSERT_NE(g_runtime_config.record_buffer, nullptr);
 
@@ -403,7 +403,7 @@ int exit_in_run(ValueCell*) {
 } // namespace
 
 TEST_F(MainFrameTest, TheExitHelperInsideARunShutsDownAndNothingOfTheRunGoesOn) {
-    g_app_settings.program_dir = OSTREL_DATA_DIR;
+    g_app_settings.programDir = OSTREL_DATA_DIR;
     ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
     install_shell_services();
     set_message_box_service(&boxes_);

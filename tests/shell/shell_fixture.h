@@ -49,7 +49,7 @@ template <class App = CK5App> class ShellTestOf : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_settings_ = g_app_settings;
-        g_app_settings.message_dir = OSTREL_DATA_DIR;
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         ShownBoxes::current = &boxes_;
         set_message_box_service(&boxes_);

@@ -13,8 +13,8 @@ class BuiltDataFilesTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        g_app_settings.message_dir = OSTREL_DATA_DIR;
-        g_app_settings.program_dir = OSTREL_DATA_DIR;
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
+        g_app_settings.programDir = OSTREL_DATA_DIR;
     }
 };
 

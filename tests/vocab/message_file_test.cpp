@@ -52,7 +52,7 @@ TEST_F(MessageFileTest, TextsByLanguageWithFallbackAndPrefix) {
     };
     for (const Case& c : cases) {
         g_app_settings.language = c.language;
-        g_app_settings.message_numbers = c.numbers;
+        g_app_settings.messageNumbers = c.numbers;
         boxes_.boxes.clear();
         CMessageFile messages;
         EXPECT_EQ(messages.GetText(c.number), c.text) << c.language << " " << c.number;

@@ -50,10 +50,10 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         saved_ = g_app_settings;
-        g_app_settings.message_dir = dir_;
-        g_app_settings.program_dir = dir_;
+        g_app_settings.messageDir = dir_;
+        g_app_settings.programDir = dir_;
         g_app_settings.language = 0;
-        g_app_settings.message_numbers = 0;
+        g_app_settings.messageNumbers = 0;
         set_message_box_service(&boxes_);
         set_plain_message_box(record_plain);
         plain().clear();
