@@ -271,7 +271,7 @@ TEST_F(TerminalTest, BellBeepsAndPrinterSequenceHandsOverTheRest) {
     g_passed.clear();
     TerminalHooks hooks;
     hooks.beep = [] { g_beeps++; };
-    hooks.pass_through = [](int length, const BYTE* bytes) {
+    hooks.passThrough = [](int length, const BYTE* bytes) {
         g_passed.assign(reinterpret_cast<const char*>(bytes), length);
     };
     TerminalSetHooks(hooks);
