@@ -24,11 +24,11 @@ void set_message_seam(const MessageSeam* seam) {
 }
 
 void message_show_error(long number) {
-    g_seam->show_error(number);
+    g_seam->showError(number);
 }
 void message_show_warning(const std::string& text) {
-    g_seam->show_warning(text);
+    g_seam->showWarning(text);
 }
 std::string message_load_text(long number) {
-    return g_seam->load_text(number);
+    return g_seam->loadText(number);
 }

@@ -7,11 +7,11 @@
 
 struct MessageSeam {
     // The error box of a message number.
-    void (*show_error)(long number);
+    void (*showError)(long number);
     // A warning box with a text.
-    void (*show_warning)(const std::string& text);
+    void (*showWarning)(const std::string& text);
     // The text of a message number.
-    std::string (*load_text)(long number);
+    std::string (*loadText)(long number);
 };
 
 // Puts `seam` in place (the caller keeps it); nullptr restores the defaults.
