@@ -14,24 +14,24 @@
 
 namespace {
 
-const char* const default_status_texts[FILE_STATUS_TEXT_COUNT] = {"OK",
-                                                                  "record not found",
-                                                                  "duplicate reference",
-                                                                  "conflict",
-                                                                  "file is locked",
-                                                                  "queue is empty",
-                                                                  "queue is locked",
-                                                                  "prepare to stop",
-                                                                  "NO SUCH FILE",
-                                                                  "REFERENCE TOO LONG",
-                                                                  "MORE NOUNS IN LOCAL FILE",
-                                                                  "FEWER NOUNS IN LOCAL FILE",
-                                                                  "NO SUCH QUEUE",
-                                                                  "NO RESPONSE RECEIVED",
-                                                                  "EXTERNAL DISC IS FULL",
-                                                                  "TRANSMISSION ERROR",
-                                                                  "INTERNAL LOGIC ERROR",
-                                                                  "UNKNOWN EXTERNAL ECHO?"};
+const char* const kDefaultStatusTexts[FILE_STATUS_TEXT_COUNT] = {"OK",
+                                                                 "record not found",
+                                                                 "duplicate reference",
+                                                                 "conflict",
+                                                                 "file is locked",
+                                                                 "queue is empty",
+                                                                 "queue is locked",
+                                                                 "prepare to stop",
+                                                                 "NO SUCH FILE",
+                                                                 "REFERENCE TOO LONG",
+                                                                 "MORE NOUNS IN LOCAL FILE",
+                                                                 "FEWER NOUNS IN LOCAL FILE",
+                                                                 "NO SUCH QUEUE",
+                                                                 "NO RESPONSE RECEIVED",
+                                                                 "EXTERNAL DISC IS FULL",
+                                                                 "TRANSMISSION ERROR",
+                                                                 "INTERNAL LOGIC ERROR",
+                                                                 "UNKNOWN EXTERNAL ECHO?"};
 
 void (*g_close_user_files)() = nullptr;
 
@@ -377,18 +377,18 @@ void allocate_record_buffer() {
 
 RuntimeConfiguration::RuntimeConfiguration() {
     for (int n = 0; n < FILE_STATUS_TEXT_COUNT; ++n)
-        file_status_texts[n] = default_status_texts[n];
+        file_status_texts[n] = kDefaultStatusTexts[n];
 }
 
 RuntimeConfiguration g_runtime_config;
 
 const char* default_file_status_text(int status) {
-    return status >= 0 && status < FILE_STATUS_TEXT_COUNT ? default_status_texts[status] : "";
+    return status >= 0 && status < FILE_STATUS_TEXT_COUNT ? kDefaultStatusTexts[status] : "";
 }
 
 int settings_load_runtime() {
     for (int n = 0; n < FILE_STATUS_TEXT_COUNT; ++n)
-        g_runtime_config.file_status_texts[n] = default_status_texts[n];
+        g_runtime_config.file_status_texts[n] = kDefaultStatusTexts[n];
 
     std::string raw;
     ReadResult r = read_settings_file(&raw);

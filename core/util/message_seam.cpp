@@ -14,13 +14,13 @@ std::string default_load_text(long) {
     return "";
 }
 
-const MessageSeam default_seam = {default_show_error, default_show_warning, default_load_text};
-const MessageSeam* g_seam = &default_seam;
+const MessageSeam kDefaultSeam = {default_show_error, default_show_warning, default_load_text};
+const MessageSeam* g_seam = &kDefaultSeam;
 
 } // namespace
 
 void set_message_seam(const MessageSeam* seam) {
-    g_seam = seam ? seam : &default_seam;
+    g_seam = seam ? seam : &kDefaultSeam;
 }
 
 void message_show_error(long number) {
