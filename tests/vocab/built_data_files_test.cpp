@@ -42,7 +42,7 @@ TEST_F(BuiltDataFilesTest, StandardsFileFindsEveryWordByNameShortFormAndNumber) 
         ASSERT_TRUE(lookup.SearchByName(s.name)) << s.name;
         EXPECT_EQ(lookup.m_number, s.number);
         EXPECT_EQ(lookup.m_kind, s.kind);
-        ASSERT_TRUE(lookup.SearchByName(s.short_form)) << s.short_form;
+        ASSERT_TRUE(lookup.SearchByName(s.shortForm)) << s.shortForm;
         EXPECT_EQ(lookup.m_number, s.number);
         EXPECT_EQ(lookup.m_name, s.name);
     }
