@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* k_resources = R"(
+const char* kResources = R"(
 bitmap 5 "red.bmp"
 dialog 400 0 0 200 100
     caption "Fields"
@@ -64,7 +64,7 @@ TEST(HelperWindows, FieldsAreUpperCasedWhileTypedWhenTheSettingIsOn) {
     DialogDesktop desk;
     TempDir dir;
     dir.write("red.bmp", solid_bmp(255, 0, 0));
-    desk.resources(k_resources, dir.path());
+    desk.resources(kResources, dir.path());
     int saved = g_app_settings.lowerToUpper;
     struct Case {
         const char* name;
@@ -133,7 +133,7 @@ TEST(HelperWindows, AbortQuestionBitmapBlitAndDialogUnits) {
     DialogDesktop desk;
     TempDir dir;
     dir.write("red.bmp", solid_bmp(255, 0, 0));
-    desk.resources(k_resources, dir.path());
+    desk.resources(kResources, dir.path());
 
     CDialog dlg;
     ASSERT_TRUE(dlg.Create(400));
