@@ -52,9 +52,9 @@ void BM_ImportVerbs(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const AppSettings savedSettings = app_settings;
-    app_settings.message_dir = OSTREL_DATA_DIR;
-    app_settings.program_dir = OSTREL_DATA_DIR;
+    const AppSettings savedSettings = g_app_settings;
+    g_app_settings.messageDir = OSTREL_DATA_DIR;
+    g_app_settings.programDir = OSTREL_DATA_DIR;
     CountedBoxes boxes;
     ScopedServices services;
     services.messageBoxes(&boxes);
@@ -80,7 +80,7 @@ void BM_ImportVerbs(benchmark::State& state) {
         }
         if (boxes.shown != 0) state.SkipWithError("the import showed a box");
     }
-    app_settings = savedSettings;
+    g_app_settings = savedSettings;
     std::filesystem::remove_all(folder);
     state.counters["verbs/s"] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);

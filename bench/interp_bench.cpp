@@ -64,8 +64,8 @@ void build_loop(Loop* loop, const char* step, const char* limit, bool call) {
 }
 
 void run_loop(benchmark::State& state, const char* step, const char* limit, BYTE mathFloat, bool call) {
-    BYTE form = runtime_config.math_float;
-    runtime_config.math_float = mathFloat;
+    BYTE form = g_runtime_config.math_float;
+    g_runtime_config.math_float = mathFloat;
     Loop loop;
     build_loop(&loop, step, limit, call);
     for (auto _ : state) {
@@ -76,7 +76,7 @@ void run_loop(benchmark::State& state, const char* step, const char* limit, BYTE
         in.Reset();
         if (result != RUN_DONE) state.SkipWithError("the loop did not end normally");
     }
-    runtime_config.math_float = form;
+    g_runtime_config.math_float = form;
     double rounds = static_cast<double>(kRounds) * static_cast<double>(state.iterations());
     state.counters["statements/s"] = benchmark::Counter(rounds * static_cast<double>(loop.statementsPerRound),
                                                         benchmark::Counter::kIsRate);
@@ -151,10 +151,10 @@ void BM_CountingLoopFromText(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const AppSettings savedSettings = app_settings;
-    app_settings.message_dir = OSTREL_DATA_DIR;
-    app_settings.program_dir = OSTREL_DATA_DIR;
-    app_settings.write_nouns_back = 1;
+    const AppSettings savedSettings = g_app_settings;
+    g_app_settings.messageDir = OSTREL_DATA_DIR;
+    g_app_settings.programDir = OSTREL_DATA_DIR;
+    g_app_settings.writeNounsBack = 1;
     CountedBoxes boxes;
     ScopedServices services;
     services.messageBoxes(&boxes);
@@ -174,7 +174,7 @@ void BM_CountingLoopFromText(benchmark::State& state) {
         CloseVocab(vocab_handle());
         set_vocab_handle(nullptr);
     }
-    app_settings = savedSettings;
+    g_app_settings = savedSettings;
     std::filesystem::remove_all(folder);
     const double rounds = static_cast<double>(kCountingRounds) * static_cast<double>(state.iterations());
     state.counters["statements/s"] =

@@ -59,7 +59,7 @@ void BM_DoubleMultiply(benchmark::State& state) {
 
 // A number text read into a cell and written back as text, in the given number form.
 void text_round_trip(benchmark::State& state, BYTE form) {
-    runtime_config.math_float = form;
+    g_runtime_config.math_float = form;
     ValueCell* cell = value_new();
     for (auto _ : state) {
         cell->type = VALUE_TEXT;
@@ -71,7 +71,7 @@ void text_round_trip(benchmark::State& state, BYTE form) {
         benchmark::DoNotOptimize(cell->buffer);
     }
     value_delete(cell);
-    runtime_config.math_float = 0;
+    g_runtime_config.math_float = 0;
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -15,13 +15,13 @@ void* c_reallocate(void* block, size_t size) {
     return std::realloc(block, size);
 }
 
-const MemHeap c_heap = {c_allocate, c_reallocate};
-const MemHeap* g_heap = &c_heap;
+const MemHeap kCHeap = {c_allocate, c_reallocate};
+const MemHeap* g_heap = &kCHeap;
 
 } // namespace
 
 void mem_set_heap(const MemHeap* heap) {
-    g_heap = heap ? heap : &c_heap;
+    g_heap = heap ? heap : &kCHeap;
 }
 
 void* mem_alloc(size_t size) {

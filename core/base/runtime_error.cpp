@@ -7,13 +7,13 @@ void FatalRuntimeErrorService::raise(int number, ValueCell*) {
     exit_unwind(number);
 }
 
-void ScriptedRuntimeErrorService::raise(int number, ValueCell* cell) {
+void ScriptedRuntimeErrorService::Raise(int number, ValueCell* cell) {
     raised.push_back({number, cell});
     if (!answer) exit_unwind(number);
     answer(number, cell);
 }
 
-void ScriptedRuntimeErrorService::raise_file(int number, FileHandle* file) {
+void ScriptedRuntimeErrorService::RaiseFile(int number, FileHandle* file) {
     raised.push_back({number, nullptr, file});
     if (!answer) exit_unwind(number);
     answer(number, nullptr);

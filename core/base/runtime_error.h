@@ -18,13 +18,13 @@ class RuntimeErrorService {
 public:
     virtual ~RuntimeErrorService() = default;
     // Reports error `number` about `cell`. Returns only when the caller is to try again.
-    virtual void raise(int number, ValueCell* cell) = 0;
+    virtual void Raise(int number, ValueCell* cell) = 0;
     // Reports error `number` about a user file (error 5: a record operation failed); `file` is null
     // when the failing operation named no file. Returns only when the caller is to go on with the
     // failed operation's status.
-    virtual void raise_file(int number, FileHandle* file) {
+    virtual void RaiseFile(int number, FileHandle* file) {
         (void)file;
-        raise(number, nullptr);
+        Raise(number, nullptr);
     }
 };
 
@@ -32,7 +32,7 @@ public:
 // exit code.
 class FatalRuntimeErrorService : public RuntimeErrorService {
 public:
-    void raise(int number, ValueCell* cell) override;
+    void Raise(int number, ValueCell* cell) override;
 };
 
 // Records every error and hands it to `answer`, which may edit the cell and return, or end the
@@ -46,9 +46,9 @@ public:
     };
     std::vector<Raised> raised;
     std::function<void(int number, ValueCell* cell)> answer;
-    void raise(int number, ValueCell* cell) override;
+    void Raise(int number, ValueCell* cell) override;
     // Recorded with the file; the answer is given a null cell.
-    void raise_file(int number, FileHandle* file) override;
+    void RaiseFile(int number, FileHandle* file) override;
 };
 
 // The service in force (core/base/core_services.h).

@@ -19,7 +19,7 @@ constexpr int WITH_INTEGERS = CONVERT_RETRY | CONVERT_NEW_IF_CHANGED | CONVERT_A
 constexpr int WITHOUT_INTEGERS = CONVERT_RETRY | CONVERT_NEW_IF_CHANGED;
 
 bool double_form() {
-    return runtime_config.math_float == 1;
+    return g_runtime_config.math_float == 1;
 }
 
 void set_bcd(ValueCell* cell, const BYTE* bcd) {

@@ -44,7 +44,7 @@ void apply_serial_key(const std::string& key) {
     for (const Serial& s : serials) {
         if (key != s.key) continue;
         CUtilities u;
-        std::string value = u.GetKeyValue(key, s.def, app_settings.settings_path);
+        std::string value = u.GetKeyValue(key, s.def, g_app_settings.settingsPath);
         if (!serial_char_from_setting(value, s.target))
             message_show_warning(message_load_text(51006) + "\r\n" + key);
         return;
@@ -60,7 +60,7 @@ int verb_get_setting(ValueCell* key, ValueCell* def, ValueCell* result) {
     // too and comes back as it was given.
     std::string d = oem_to_ansi(c.ValueToText(def));
     CUtilities u;
-    c.TextToValue(result, u.GetKeyValue(k, d, app_settings.settings_path));
+    c.TextToValue(result, u.GetKeyValue(k, d, g_app_settings.settingsPath));
     return 0;
 }
 
@@ -69,7 +69,7 @@ int verb_set_setting(ValueCell* key, ValueCell* value) {
     std::string k = c.ValueToText(key);
     std::string v = oem_to_ansi(CHelper().ReplaceChar(c.ValueToText(value), '^', '_'));
     CUtilities u;
-    u.SetKeyValue(k, v, "", app_settings.settings_path);
+    u.SetKeyValue(k, v, "", g_app_settings.settingsPath);
     apply_serial_key(k);
     return 0;
 }

@@ -1,3 +1,3 @@
 #include "core/config/app_settings.h"
 
-AppSettings app_settings;
+AppSettings g_app_settings;

@@ -7,25 +7,25 @@
 
 struct AppSettings {
     // The settings file: `ostrel.des` in the working directory.
-    std::string settings_path = "ostrel.des";
+    std::string settingsPath = "ostrel.des";
     // 1 when the settings key "DECIMAL" is "US" (decimal point, comma as thousands separator), else 0.
-    int us_number_format = 1;
+    int usNumberFormat = 1;
     // 1 when the registry setting "Lower To Upper Case" is on, else 0.
-    int lower_to_upper = 0;
+    int lowerToUpper = 0;
     // The language of texts (registry "Language", 0 to 8; 8 reads the texts of language 1).
     int language = 0;
     // 1 when the registry setting "Message Numbers" is on: every message text starts with its number.
-    int message_numbers = 0;
+    int messageNumbers = 0;
     // 1 while the import of vocab texts shows a box before each item it creates ("Step through
     // import"); set by the import dialog before every import.
-    int import_step_through = 0;
+    int importStepThrough = 0;
     // The folders of the message file and of the program's own files (the standards file).
-    std::string message_dir;
-    std::string program_dir;
+    std::string messageDir;
+    std::string programDir;
     // 1 when the settings key "WRITE NOUNS" is on: a run writes the nouns it changed back to the vocab.
-    int write_nouns_back = 0;
+    int writeNounsBack = 0;
     // The log file (registry "Log File Name" in the working directory); "" logs nothing.
-    std::string log_path;
+    std::string logPath;
 };
 
-extern AppSettings app_settings;
+extern AppSettings g_app_settings;

@@ -16,24 +16,24 @@
 
 namespace {
 
-const char* const default_status_texts[FILE_STATUS_TEXT_COUNT] = {"OK",
-                                                                  "record not found",
-                                                                  "duplicate reference",
-                                                                  "conflict",
-                                                                  "file is locked",
-                                                                  "queue is empty",
-                                                                  "queue is locked",
-                                                                  "prepare to stop",
-                                                                  "NO SUCH FILE",
-                                                                  "REFERENCE TOO LONG",
-                                                                  "MORE NOUNS IN LOCAL FILE",
-                                                                  "FEWER NOUNS IN LOCAL FILE",
-                                                                  "NO SUCH QUEUE",
-                                                                  "NO RESPONSE RECEIVED",
-                                                                  "EXTERNAL DISC IS FULL",
-                                                                  "TRANSMISSION ERROR",
-                                                                  "INTERNAL LOGIC ERROR",
-                                                                  "UNKNOWN EXTERNAL ECHO?"};
+const char* const kDefaultStatusTexts[FILE_STATUS_TEXT_COUNT] = {"OK",
+                                                                 "record not found",
+                                                                 "duplicate reference",
+                                                                 "conflict",
+                                                                 "file is locked",
+                                                                 "queue is empty",
+                                                                 "queue is locked",
+                                                                 "prepare to stop",
+                                                                 "NO SUCH FILE",
+                                                                 "REFERENCE TOO LONG",
+                                                                 "MORE NOUNS IN LOCAL FILE",
+                                                                 "FEWER NOUNS IN LOCAL FILE",
+                                                                 "NO SUCH QUEUE",
+                                                                 "NO RESPONSE RECEIVED",
+                                                                 "EXTERNAL DISC IS FULL",
+                                                                 "TRANSMISSION ERROR",
+                                                                 "INTERNAL LOGIC ERROR",
+                                                                 "UNKNOWN EXTERNAL ECHO?"};
 
 // Every user file closed, before a file folder changes.
 void close_user_files() {
@@ -49,7 +49,7 @@ class LineReader {
 public:
     explicit LineReader(std::string text) : text_(std::move(text)) {}
     // The next piece: up to 79 characters, ending after the first LF if that comes sooner.
-    bool next(std::string* line) {
+    bool Next(std::string* line) {
         if (pos_ >= text_.size()) return false;
         size_t end = pos_;
         while (end < text_.size() && end - pos_ < 79) {
@@ -76,12 +76,12 @@ std::string text_mode(const std::string& raw) {
     return out;
 }
 
-enum class ReadResult { ok, missing, failed };
+enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult read_settings_file(std::string* out) {
-    std::string p = map_path(app_settings.settings_path);
+    std::string p = map_path(g_app_settings.settingsPath);
     int fd = p.empty() ? -1 : open_regular_file(p.c_str(), O_RDONLY);
-    if (fd < 0) return ReadResult::missing;
+    if (fd < 0) return ReadResult::Missing;
     out->clear();
     char buf[65536];
     for (;;) {
@@ -89,13 +89,13 @@ ReadResult read_settings_file(std::string* out) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             close(fd);
-            return ReadResult::failed;
+            return ReadResult::Failed;
         }
         if (n == 0) break;
         out->append(buf, static_cast<size_t>(n));
     }
     close(fd);
-    return ReadResult::ok;
+    return ReadResult::Ok;
 }
 
 // ---- value rules
@@ -117,18 +117,18 @@ bool equals_word(const std::string& value, const char* word) {
 
 // A rule reads a value and stores it; false when the value is not accepted.
 enum class Rule {
-    yes_no,
-    serial,
-    region,
-    file_manager,
-    key_code,
-    number,
-    math,
-    colour,
-    attributes,
-    text,
-    status_block,
-    none
+    YesNo,
+    Serial,
+    Region,
+    FileManager,
+    KeyCode,
+    Number,
+    Math,
+    Colour,
+    Attributes,
+    Text,
+    StatusBlock,
+    None
 };
 
 bool rule_yes_no(const std::string& v, BYTE* out) {
@@ -266,91 +266,91 @@ struct KeyRule {
 std::vector<KeyRule> key_table(RuntimeConfiguration& c) {
     ValidatedSettings& v = c.validated;
     std::vector<KeyRule> t = {
-        {"SEND TERM CHAR = ", Rule::serial, &v.send_term_char},
-        {"RECEIVE TERM CHAR = ", Rule::serial, &v.receive_term_char},
-        {"RECEIVE PRECEED CHAR = ", Rule::serial, &v.receive_preceed_char},
-        {"DECIMAL = ", Rule::region, &v.decimal_region},
-        {"SUBTRACT ORDER = ", Rule::region, &v.subtract_order},
-        {"EXTERNAL FILES = ", Rule::file_manager, &c.external_file_manager},
-        {"INTERNAL FILES = ", Rule::file_manager, &c.internal_file_manager},
-        {"EXTERNAL RECORD LOCKING = ", Rule::yes_no, &c.external_record_locking},
-        {"INTERNAL RECORD LOCKING = ", Rule::yes_no, &c.internal_record_locking},
-        {"CLOSE FILES AT EXIT = ", Rule::yes_no, &v.close_files_at_exit},
-        {"PRINT ZERO = ", Rule::yes_no, &v.print_zero},
-        {"VDF NUMERIC REFS = ", Rule::yes_no, &c.vdf_numeric_refs},
-        {"WRITE NOUNS = ", Rule::yes_no, &v.write_nouns},
-        {"ANSI WRAP = ", Rule::yes_no, &c.ansi_wrap},
-        {"ENTER DEBUGGER ON ERROR = ", Rule::yes_no, &v.enter_debugger_on_error},
-        {"SELECT SCREEN KEY = ", Rule::key_code, &c.select_screen_key},
-        {"SELECT PRINTER KEY = ", Rule::key_code, &v.select_printer_key},
-        {"SELECT COMMUNICATIONS KEY = ", Rule::key_code, &v.select_communications_key},
-        {"SELECT LOG FILE KEY = ", Rule::key_code, &v.select_log_file_key},
-        {"TERMINATE KEY = ", Rule::key_code, &v.terminate_key},
-        {"EDITOR MOVE KEY = ", Rule::key_code, &v.editor_move_key},
-        {"EDITOR DELETE KEY = ", Rule::key_code, &v.editor_delete_key},
-        {"EDITOR INSERT KEY = ", Rule::key_code, &v.editor_insert_key},
-        {"EDITOR EXIT KEY = ", Rule::key_code, &v.editor_exit_key},
-        {"EDITOR SELECT KEY = ", Rule::key_code, &v.editor_select_key},
-        {"EDITOR COPY KEY = ", Rule::key_code, &v.editor_copy_key},
-        {"EDITOR CUT KEY = ", Rule::key_code, &v.editor_cut_key},
-        {"EDITOR PASTE KEY = ", Rule::key_code, &v.editor_paste_key},
-        {"INPUT RESET KEY = ", Rule::key_code, &c.input_reset_key},
-        {"DEBUG WINDOW KEY = ", Rule::key_code, &v.debug_window_key},
-        {"RECORD SIZE = ", Rule::number, &c.record_size},
-        {"MATH = ", Rule::math, &c.math_float},
-        {"FILE STATUS MESSAGES = ", Rule::status_block, nullptr},
-        {"COMMUNICATIONS = ", Rule::none, nullptr},
-        {"PRINTER = ", Rule::none, nullptr},
-        {"INTERNAL FILE PATH = ", Rule::text, &c.internal_file_path},
-        {"EXTERNAL FILE PATH = ", Rule::text, &c.external_file_path},
-        {"MAIN FOREGROUND = ", Rule::colour, &v.main_foreground},
-        {"MAIN BACKGROUND = ", Rule::colour, &v.main_background},
-        {"SELECT FOREGROUND = ", Rule::colour, &v.select_foreground},
-        {"SELECT BACKGROUND = ", Rule::colour, &v.select_background},
-        {"MAIN ATTRIBUTE = ", Rule::attributes, &v.main_attribute},
-        {"SELECT ATTRIBUTE = ", Rule::attributes, &v.select_attribute},
+        {"SEND TERM CHAR = ", Rule::Serial, &v.send_term_char},
+        {"RECEIVE TERM CHAR = ", Rule::Serial, &v.receive_term_char},
+        {"RECEIVE PRECEED CHAR = ", Rule::Serial, &v.receive_preceed_char},
+        {"DECIMAL = ", Rule::Region, &v.decimal_region},
+        {"SUBTRACT ORDER = ", Rule::Region, &v.subtract_order},
+        {"EXTERNAL FILES = ", Rule::FileManager, &c.external_file_manager},
+        {"INTERNAL FILES = ", Rule::FileManager, &c.internal_file_manager},
+        {"EXTERNAL RECORD LOCKING = ", Rule::YesNo, &c.external_record_locking},
+        {"INTERNAL RECORD LOCKING = ", Rule::YesNo, &c.internal_record_locking},
+        {"CLOSE FILES AT EXIT = ", Rule::YesNo, &v.close_files_at_exit},
+        {"PRINT ZERO = ", Rule::YesNo, &v.print_zero},
+        {"VDF NUMERIC REFS = ", Rule::YesNo, &c.vdf_numeric_refs},
+        {"WRITE NOUNS = ", Rule::YesNo, &v.write_nouns},
+        {"ANSI WRAP = ", Rule::YesNo, &c.ansi_wrap},
+        {"ENTER DEBUGGER ON ERROR = ", Rule::YesNo, &v.enter_debugger_on_error},
+        {"SELECT SCREEN KEY = ", Rule::KeyCode, &c.select_screen_key},
+        {"SELECT PRINTER KEY = ", Rule::KeyCode, &v.select_printer_key},
+        {"SELECT COMMUNICATIONS KEY = ", Rule::KeyCode, &v.select_communications_key},
+        {"SELECT LOG FILE KEY = ", Rule::KeyCode, &v.select_log_file_key},
+        {"TERMINATE KEY = ", Rule::KeyCode, &v.terminate_key},
+        {"EDITOR MOVE KEY = ", Rule::KeyCode, &v.editor_move_key},
+        {"EDITOR DELETE KEY = ", Rule::KeyCode, &v.editor_delete_key},
+        {"EDITOR INSERT KEY = ", Rule::KeyCode, &v.editor_insert_key},
+        {"EDITOR EXIT KEY = ", Rule::KeyCode, &v.editor_exit_key},
+        {"EDITOR SELECT KEY = ", Rule::KeyCode, &v.editor_select_key},
+        {"EDITOR COPY KEY = ", Rule::KeyCode, &v.editor_copy_key},
+        {"EDITOR CUT KEY = ", Rule::KeyCode, &v.editor_cut_key},
+        {"EDITOR PASTE KEY = ", Rule::KeyCode, &v.editor_paste_key},
+        {"INPUT RESET KEY = ", Rule::KeyCode, &c.input_reset_key},
+        {"DEBUG WINDOW KEY = ", Rule::KeyCode, &v.debug_window_key},
+        {"RECORD SIZE = ", Rule::Number, &c.record_size},
+        {"MATH = ", Rule::Math, &c.math_float},
+        {"FILE STATUS MESSAGES = ", Rule::StatusBlock, nullptr},
+        {"COMMUNICATIONS = ", Rule::None, nullptr},
+        {"PRINTER = ", Rule::None, nullptr},
+        {"INTERNAL FILE PATH = ", Rule::Text, &c.internal_file_path},
+        {"EXTERNAL FILE PATH = ", Rule::Text, &c.external_file_path},
+        {"MAIN FOREGROUND = ", Rule::Colour, &v.main_foreground},
+        {"MAIN BACKGROUND = ", Rule::Colour, &v.main_background},
+        {"SELECT FOREGROUND = ", Rule::Colour, &v.select_foreground},
+        {"SELECT BACKGROUND = ", Rule::Colour, &v.select_background},
+        {"MAIN ATTRIBUTE = ", Rule::Attributes, &v.main_attribute},
+        {"SELECT ATTRIBUTE = ", Rule::Attributes, &v.select_attribute},
     };
     for (int n = 1; n <= FILE_STATUS_TEXT_COUNT; ++n)
         t.push_back(
-            {"FILE STATUS MESSAGE " + std::to_string(n) + " = ", Rule::text, &c.file_status_texts[n - 1]});
+            {"FILE STATUS MESSAGE " + std::to_string(n) + " = ", Rule::Text, &c.file_status_texts[n - 1]});
     return t;
 }
 
 bool apply(const KeyRule& k, const std::string& value) {
     switch (k.rule) {
-    case Rule::yes_no:
+    case Rule::YesNo:
         return rule_yes_no(value, static_cast<BYTE*>(k.target));
-    case Rule::serial:
+    case Rule::Serial:
         return rule_serial(value, static_cast<SerialChar*>(k.target));
-    case Rule::region:
+    case Rule::Region:
         return rule_region(value, static_cast<BYTE*>(k.target));
-    case Rule::file_manager:
+    case Rule::FileManager:
         return rule_file_manager(value, static_cast<BYTE*>(k.target));
-    case Rule::key_code:
+    case Rule::KeyCode:
         return rule_key_code(value, static_cast<DWORD*>(k.target));
-    case Rule::number: {
+    case Rule::Number: {
         // A negative record size cannot be a buffer's size.
         LONG n = read_long(value);
         if (n < 0) return false;
         *static_cast<LONG*>(k.target) = n;
         return true;
     }
-    case Rule::math:
+    case Rule::Math:
         return rule_math(value, static_cast<BYTE*>(k.target));
-    case Rule::colour:
+    case Rule::Colour:
         return rule_colour(value, static_cast<BYTE*>(k.target));
-    case Rule::attributes:
+    case Rule::Attributes:
         return rule_attributes(value, static_cast<BYTE*>(k.target));
-    case Rule::text:
-        if (k.target == &runtime_config.internal_file_path)
+    case Rule::Text:
+        if (k.target == &g_runtime_config.internal_file_path)
             set_internal_file_path(value);
-        else if (k.target == &runtime_config.external_file_path)
+        else if (k.target == &g_runtime_config.external_file_path)
             set_external_file_path(value);
         else
             *static_cast<std::string*>(k.target) = value;
         return true;
-    case Rule::status_block:
-    case Rule::none:
+    case Rule::StatusBlock:
+    case Rule::None:
         return true;
     }
     return false;
@@ -364,48 +364,48 @@ bool prefix_no_case(const std::string& line, const std::string& key) {
 bool read_status_block(LineReader& reader) {
     for (int n = 0; n < FILE_STATUS_TEXT_COUNT; ++n) {
         std::string line;
-        if (!reader.next(&line) || line.empty() || line[0] != '\t') return false;
+        if (!reader.Next(&line) || line.empty() || line[0] != '\t') return false;
         line.erase(0, 1);
         if (!line.empty() && line.back() == '\n') line.pop_back();
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        runtime_config.file_status_texts[n] = line;
+        g_runtime_config.file_status_texts[n] = line;
     }
     return true;
 }
 
 void allocate_record_buffer() {
-    if (runtime_config.record_buffer)
-        runtime_config.record_buffer = static_cast<BYTE*>(mem_free(runtime_config.record_buffer));
-    if (runtime_config.record_size != 0)
-        runtime_config.record_buffer =
-            static_cast<BYTE*>(mem_alloc(static_cast<size_t>(runtime_config.record_size)));
+    if (g_runtime_config.record_buffer)
+        g_runtime_config.record_buffer = static_cast<BYTE*>(mem_free(g_runtime_config.record_buffer));
+    if (g_runtime_config.record_size != 0)
+        g_runtime_config.record_buffer =
+            static_cast<BYTE*>(mem_alloc(static_cast<size_t>(g_runtime_config.record_size)));
 }
 
 } // namespace
 
 RuntimeConfiguration::RuntimeConfiguration() {
     for (int n = 0; n < FILE_STATUS_TEXT_COUNT; ++n)
-        file_status_texts[n] = default_status_texts[n];
+        file_status_texts[n] = kDefaultStatusTexts[n];
 }
 
-RuntimeConfiguration runtime_config;
+RuntimeConfiguration g_runtime_config;
 
 const char* default_file_status_text(int status) {
-    return status >= 0 && status < FILE_STATUS_TEXT_COUNT ? default_status_texts[status] : "";
+    return status >= 0 && status < FILE_STATUS_TEXT_COUNT ? kDefaultStatusTexts[status] : "";
 }
 
 int settings_load_runtime() {
     for (int n = 0; n < FILE_STATUS_TEXT_COUNT; ++n)
-        runtime_config.file_status_texts[n] = default_status_texts[n];
+        g_runtime_config.file_status_texts[n] = kDefaultStatusTexts[n];
 
     std::string raw;
     ReadResult r = read_settings_file(&raw);
-    if (r == ReadResult::failed) return 0;
-    if (r == ReadResult::ok) {
-        const std::vector<KeyRule> table = key_table(runtime_config);
+    if (r == ReadResult::Failed) return 0;
+    if (r == ReadResult::Ok) {
+        const std::vector<KeyRule> table = key_table(g_runtime_config);
         LineReader reader(text_mode(raw));
         std::string piece;
-        while (reader.next(&piece)) {
+        while (reader.Next(&piece)) {
             std::string line;
             for (char c : piece)
                 if (static_cast<unsigned char>(c) >= 32) line.push_back(c);
@@ -417,7 +417,7 @@ int settings_load_runtime() {
                 }
             }
             if (!match) continue;
-            if (match->rule == Rule::status_block) {
+            if (match->rule == Rule::StatusBlock) {
                 if (!read_status_block(reader)) return 0;
                 continue;
             }
@@ -430,15 +430,15 @@ int settings_load_runtime() {
 
 void set_internal_file_path(const std::string& path) {
     close_user_files();
-    runtime_config.internal_file_path = path;
+    g_runtime_config.internal_file_path = path;
 }
 
 void set_external_file_path(const std::string& path) {
     close_user_files();
-    runtime_config.external_file_path = path;
+    g_runtime_config.external_file_path = path;
 }
 
 void runtime_config_free() {
-    mem_free(runtime_config.record_buffer);
-    runtime_config = RuntimeConfiguration{};
+    mem_free(g_runtime_config.record_buffer);
+    g_runtime_config = RuntimeConfiguration{};
 }

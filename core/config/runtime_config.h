@@ -99,7 +99,7 @@ struct RuntimeConfiguration {
 };
 
 // The one configuration of the process, read directly by its users.
-extern RuntimeConfiguration runtime_config;
+extern RuntimeConfiguration g_runtime_config;
 
 // The default text of a file status (0 to 17).
 const char* default_file_status_text(int status);

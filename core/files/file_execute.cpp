@@ -10,7 +10,7 @@
 #include "core/values/standard_cells.h"
 #include "platform/btrieve/btrieve.h"
 
-ValueCell last_key_cell;
+ValueCell g_last_key_cell;
 
 FileLayerState& file_layer_state() {
     static FileLayerState state;
@@ -18,8 +18,8 @@ FileLayerState& file_layer_state() {
 }
 
 BYTE file_class_system(int fileClass) {
-    return fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_file_manager
-                                            : runtime_config.internal_file_manager;
+    return fileClass == FILE_CLASS_EXTERNAL ? g_runtime_config.external_file_manager
+                                            : g_runtime_config.internal_file_manager;
 }
 
 namespace {
@@ -53,8 +53,8 @@ int execute_btrieve(FileHandle* handle, DWORD op, int* raw) {
     // length cut to 16 bits.
     WORD length = static_cast<WORD>(s.recordLength > 0xFFFF ? 0xFFFF : s.recordLength);
     *raw =
-        btrieve_call(static_cast<WORD>(operation + BtrieveLockBias(op)), block, runtime_config.record_buffer,
-                     &length, key, keyLength, static_cast<CHAR>(s.keyNumber));
+        btrieve_call(static_cast<WORD>(operation + BtrieveLockBias(op)), block,
+                     g_runtime_config.record_buffer, &length, key, keyLength, static_cast<CHAR>(s.keyNumber));
     s.recordLength = length;
     return btrieve_file_status(*raw);
 }
@@ -62,7 +62,7 @@ int execute_btrieve(FileHandle* handle, DWORD op, int* raw) {
 // The shared record buffer must hold what the engine writes into it for the operations that
 // fill it with more than a record: a header image, or a 32-bit word.
 bool record_buffer_fits(FileHandle* handle, DWORD code) {
-    const DWORD size = runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
+    const DWORD size = g_runtime_config.record_buffer ? static_cast<DWORD>(g_runtime_config.record_size) : 0;
     switch (code) {
     case VDF_OP_STAT: {
         const VdfFileBlock* block = handle ? static_cast<const VdfFileBlock*>(handle->engineBlock) : nullptr;
@@ -85,12 +85,13 @@ int execute_own(FileHandle* handle, DWORD op) {
     if (!record_buffer_fits(handle, code)) return FILE_STATUS_REFERENCE_TOO_LONG;
     DWORD length = s.recordLength;
     if (code >= VDF_OP_GET_EQUAL && code <= VDF_OP_GET_FIRST) {
-        const DWORD size = runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
+        const DWORD size =
+            g_runtime_config.record_buffer ? static_cast<DWORD>(g_runtime_config.record_size) : 0;
         if (length > size) length = size;
     }
     CVdfEngine engine;
     const int status = engine.Execute(handle, handle ? &handle->keyCell : nullptr, op, s.keyNumber,
-                                      runtime_config.record_buffer, &length, vdf_network_locking());
+                                      g_runtime_config.record_buffer, &length, vdf_network_locking());
     s.recordLength = length;
     return status;
 }
@@ -117,7 +118,7 @@ int file_execute(FileHandle* handle, DWORD op, BYTE variant) {
 void file_status_text() {
     const FileLayerState& s = file_layer_state();
     const int status = s.status >= 0 && s.status < FILE_STATUS_COUNT ? s.status : FILE_STATUS_INTERNAL_ERROR;
-    const std::string& text = runtime_config.file_status_texts[status];
+    const std::string& text = g_runtime_config.file_status_texts[status];
     value_set_text(file_status_text_cell, text.data(), static_cast<DWORD>(text.size()));
     value_set_int(file_status_cell, status == FILE_STATUS_INTERNAL_ERROR ? s.rawStatus : s.status);
 }

@@ -103,7 +103,7 @@ FileLayerState& file_layer_state();
 
 // The cell that receives a copy of a file's key after the operations that ask for it: the key of
 // the record read last.
-extern ValueCell last_key_cell;
+extern ValueCell g_last_key_cell;
 
 // Whether a short name names a file in its class folder: not empty, not "..", and without a path
 // separator, ":" or a zero byte.

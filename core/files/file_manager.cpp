@@ -61,7 +61,7 @@ bool path_stays_in_folder(const std::string& path) {
 
 // The length of the record buffer (0 without one).
 DWORD record_buffer_length() {
-    return runtime_config.record_buffer ? static_cast<DWORD>(runtime_config.record_size) : 0;
+    return g_runtime_config.record_buffer ? static_cast<DWORD>(g_runtime_config.record_size) : 0;
 }
 
 void free_engine_block(FileHandle* handle) {
@@ -84,8 +84,8 @@ void leave_open_list(FileHandle* handle) {
 int open_on_first_use(FileHandle* handle, DWORD code, BYTE system, BYTE variant) {
     FileLayerState& s = file_layer_state();
     const int fileClass = variant & FILE_VARIANT_EXTERNAL;
-    const std::string& folder = fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_file_path
-                                                                 : runtime_config.internal_file_path;
+    const std::string& folder = fileClass == FILE_CLASS_EXTERNAL ? g_runtime_config.external_file_path
+                                                                 : g_runtime_config.internal_file_path;
     const std::string name = short_name_of(handle);
     if (!file_short_name_is_plain(name) || !path_stays_in_folder(folder))
         return set_status(FILE_STATUS_INTERNAL_ERROR);
@@ -97,8 +97,8 @@ int open_on_first_use(FileHandle* handle, DWORD code, BYTE system, BYTE variant)
             s.recordLength = record_buffer_length();
             s.keyNumber = 0;
         } else {
-            if (runtime_config.record_buffer && runtime_config.record_size > 0)
-                runtime_config.record_buffer[0] = 0;
+            if (g_runtime_config.record_buffer && g_runtime_config.record_size > 0)
+                g_runtime_config.record_buffer[0] = 0;
             s.recordLength = 0;
             s.keyNumber = handle->openMode;
             handle->engineBlock = mem_alloc(FILE_POSITION_BLOCK_SIZE);
@@ -148,7 +148,7 @@ void release_changed(FileHandle* handle, DWORD position, DWORD code, BYTE system
 
 DWORD record_word(DWORD at) {
     const DWORD size = record_buffer_length();
-    return size >= at + 4 ? vdf_get32(runtime_config.record_buffer + at) : 0;
+    return size >= at + 4 ? vdf_get32(g_runtime_config.record_buffer + at) : 0;
 }
 
 // One operation as the file manager carries it out.
@@ -182,8 +182,8 @@ bool open_for_operation(const Operation& o) {
 bool settle_lock_bits(Operation& o) {
     DWORD lockBits = lock_bits_of_variant(o.variant);
     const BYTE locking = o.handle->fileMode & FILE_MODE_LOCKING_MASK;
-    const BYTE classLocking = o.fileClass == FILE_CLASS_EXTERNAL ? runtime_config.external_record_locking
-                                                                 : runtime_config.internal_record_locking;
+    const BYTE classLocking = o.fileClass == FILE_CLASS_EXTERNAL ? g_runtime_config.external_record_locking
+                                                                 : g_runtime_config.internal_record_locking;
     if (!lockBits) {
         // Automatic locking: a get of a file that asks for it keeps the record it reads, and
         // every other call of the class (any file) lets the pending locks go first.
@@ -295,7 +295,7 @@ void take_record(const Operation& o) {
     if (o.request.switches & FILE_SWITCH_UNPACK)
         file_take_record_apart(o.handle, file_layer_state().recordLength);
     file_key_to_text(o.handle, o.system);
-    if (o.request.switches & FILE_SWITCH_COPY) value_copy(&o.handle->keyCell, &last_key_cell);
+    if (o.request.switches & FILE_SWITCH_COPY) value_copy(&o.handle->keyCell, &g_last_key_cell);
 }
 
 // A record read with a lock kept goes into the file's list of held keys, and with automatic locking the file

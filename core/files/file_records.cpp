@@ -14,8 +14,8 @@ constexpr DWORD kLongHeader = 5;  // tag and 4-byte length
 constexpr DWORD kMaxShortLength = 0xFFFF;
 
 DWORD record_capacity() {
-    return runtime_config.record_buffer && runtime_config.record_size > 0
-               ? static_cast<DWORD>(runtime_config.record_size)
+    return g_runtime_config.record_buffer && g_runtime_config.record_size > 0
+               ? static_cast<DWORD>(g_runtime_config.record_size)
                : 0;
 }
 
@@ -41,7 +41,7 @@ int file_prepare_key(FileHandle* handle, ValueCell* key, BYTE system) {
         value_set_empty_text(cell);
     if (value_is_number_type(cell->type)) {
         value_number_to_bcd(cell);
-        if (system == FILE_MANAGER_BTRIEVE || !runtime_config.vdf_numeric_refs) {
+        if (system == FILE_MANAGER_BTRIEVE || !g_runtime_config.vdf_numeric_refs) {
             char text[16];
             const int n = std::snprintf(text, sizeof text, "%ld", static_cast<long>(value_to_long(cell)));
             value_set_bytes(cell, VALUE_TEXT, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(n));
@@ -62,7 +62,7 @@ int file_prepare_key(FileHandle* handle, ValueCell* key, BYTE system) {
 int file_build_record(FileHandle* handle, BYTE system) {
     FileLayerState& s = file_layer_state();
     const DWORD capacity = record_capacity();
-    BYTE* out = runtime_config.record_buffer;
+    BYTE* out = g_runtime_config.record_buffer;
     DWORD at = 0;
     s.recordLength = 0;
     for (DWORD i = 0; i < handle->fieldCount; ++i) {
@@ -95,7 +95,7 @@ int file_build_record(FileHandle* handle, BYTE system) {
 }
 
 void file_take_record_apart(FileHandle* handle, DWORD length) {
-    const BYTE* in = runtime_config.record_buffer;
+    const BYTE* in = g_runtime_config.record_buffer;
     if (!in) length = 0;
     const DWORD capacity = record_capacity();
     if (length > capacity) length = capacity;

@@ -126,11 +126,11 @@ int file_unlock_held_record(FileHandle* handle, DWORD position, BYTE variant) {
     }
     const DWORD address = handle->heldAddresses[position];
     key_list_remove(handle, position);
-    if (!runtime_config.record_buffer || runtime_config.record_size < 4) {
+    if (!g_runtime_config.record_buffer || g_runtime_config.record_size < 4) {
         s.status = s.rawStatus = FILE_STATUS_REFERENCE_TOO_LONG;
         return s.status;
     }
-    vdf_put32(runtime_config.record_buffer, address);
+    vdf_put32(g_runtime_config.record_buffer, address);
     return file_unlock_buffer_record(handle, variant);
 }
 

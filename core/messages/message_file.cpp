@@ -55,7 +55,7 @@ int read_message(LONG number, int language, std::string* text) {
 
 // The language whose texts are read: 8 reads those of 1.
 int lookup_language() {
-    return app_settings.language == 8 ? 1 : app_settings.language;
+    return g_app_settings.language == 8 ? 1 : g_app_settings.language;
 }
 
 } // namespace
@@ -67,8 +67,8 @@ bool CMessageFile::IsOpen() {
 }
 
 int CMessageFile::Open() {
-    m_path = path_join(app_settings.message_dir, MESSAGE_FILE_NAME);
-    m_language = app_settings.language;
+    m_path = path_join(g_app_settings.messageDir, MESSAGE_FILE_NAME);
+    m_language = g_app_settings.language;
     if (!file_exists(m_path.c_str())) {
         ShowError(0, kNotFoundText);
         return 0;
@@ -92,16 +92,16 @@ void CMessageFile::Close() {
 
 std::string CMessageFile::GetText(LONG number) {
     if (!g_messages) return std::string();
-    const BYTE form = runtime_config.math_float;
-    runtime_config.math_float = 0;
+    const BYTE form = g_runtime_config.math_float;
+    g_runtime_config.math_float = 0;
     const int language = lookup_language();
     m_language = language;
-    const int prefix = app_settings.message_numbers;
+    const int prefix = g_app_settings.messageNumbers;
 
     std::string text;
     int status = read_message(number, language, &text);
     if (status == VDF_NOT_FOUND && language) status = read_message(number, 0, &text);
-    runtime_config.math_float = form;
+    g_runtime_config.math_float = form;
     if (status == VDF_NOT_FOUND) {
         ShowMissingMessage(number);
         text = MISSING_MESSAGE_TEXT;
@@ -222,9 +222,9 @@ int verb_get_message_text(ValueCell* number, ValueCell* language, ValueCell* res
     CConvert convert;
     const int n = convert.ValueToInt(number);
     const int l = convert.ValueToInt(language);
-    const int saved = app_settings.language;
-    if (l >= 0) app_settings.language = l;
+    const int saved = g_app_settings.language;
+    if (l >= 0) g_app_settings.language = l;
     CMessageFile().LoadIntoValue(n, result);
-    app_settings.language = saved;
+    g_app_settings.language = saved;
     return 1;
 }

@@ -200,7 +200,7 @@ std::string CMessageFile::ErrorText(int code, int errorClass) {
 std::string CMessageFile::SetFileStatus(int status) {
     std::string text;
     if (status >= 0 && status < FILE_STATUS_TEXT_COUNT)
-        text = runtime_config.file_status_texts[status];
+        text = g_runtime_config.file_status_texts[status];
     else if (status >= 18 && status <= 21)
         text = GetText(53118 + (status - 18));
     else

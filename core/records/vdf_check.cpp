@@ -18,17 +18,17 @@ class Walker {
 public:
     Walker(int fd, VdfCheckReport* report) : fd_(fd), r_(report), h_(report->header) {}
 
-    void run();
+    void Run();
 
 private:
-    void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void leftover(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    bool readUnits(uint64_t unit, DWORD units, BYTE* buffer);
-    bool readPage(DWORD page, DWORD units, BYTE* buffer);
-    bool markPages(DWORD page, DWORD units, const char* what);
-    void walkIndex(DWORD index);
-    void walkRecords();
-    void compareBitmaps();
+    void Problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void Leftover(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool ReadUnits(uint64_t unit, DWORD units, BYTE* buffer);
+    bool ReadPage(DWORD page, DWORD units, BYTE* buffer);
+    bool MarkPages(DWORD page, DWORD units, const char* what);
+    void WalkIndex(DWORD index);
+    void WalkRecords();
+    void CompareBitmaps();
 
     int fd_;
     VdfCheckReport* r_;
@@ -44,21 +44,21 @@ static void add_finding(std::vector<std::string>* list, const char* format, va_l
     list->push_back(text);
 }
 
-void Walker::problem(const char* format, ...) {
+void Walker::Problem(const char* format, ...) {
     va_list args;
     va_start(args, format);
     add_finding(&r_->problems, format, args);
     va_end(args);
 }
 
-void Walker::leftover(const char* format, ...) {
+void Walker::Leftover(const char* format, ...) {
     va_list args;
     va_start(args, format);
     add_finding(&r_->leftovers, format, args);
     va_end(args);
 }
 
-bool Walker::readUnits(uint64_t unit, DWORD units, BYTE* buffer) {
+bool Walker::ReadUnits(uint64_t unit, DWORD units, BYTE* buffer) {
     const uint64_t offset = unit * h_.unitSize();
     const uint64_t size = uint64_t(units) * h_.unitSize();
     if (!image_.empty()) {
@@ -70,24 +70,24 @@ bool Walker::readUnits(uint64_t unit, DWORD units, BYTE* buffer) {
            _read(fd_, buffer, unsigned(size)) == int(size);
 }
 
-bool Walker::readPage(DWORD page, DWORD units, BYTE* buffer) {
+bool Walker::ReadPage(DWORD page, DWORD units, BYTE* buffer) {
     if (!vdf_pages_in_groups(h_, page, units)) {
-        problem("page %u lies outside the bitmap groups in use", page);
+        Problem("page %u lies outside the bitmap groups in use", page);
         return false;
     }
-    if (!readUnits(vdf_unit_of_page(page, h_.pagesPerBitmap()), units, buffer)) {
-        problem("page %u lies beyond the end of the file", page);
+    if (!ReadUnits(vdf_unit_of_page(page, h_.pagesPerBitmap()), units, buffer)) {
+        Problem("page %u lies beyond the end of the file", page);
         return false;
     }
     return true;
 }
 
-bool Walker::markPages(DWORD page, DWORD units, const char* what) {
+bool Walker::MarkPages(DWORD page, DWORD units, const char* what) {
     for (DWORD k = 0; k < units; ++k) {
         const DWORD n = page + k - 1;
         if (n / 8 >= reached_.size()) return false;
         if (reached_[n / 8] & (1u << (n % 8))) {
-            problem("page %u of %s is reached twice", page + k, what);
+            Problem("page %u of %s is reached twice", page + k, what);
             return false;
         }
         reached_[n / 8] |= BYTE(1u << (n % 8));
@@ -95,7 +95,7 @@ bool Walker::markPages(DWORD page, DWORD units, const char* what) {
     return true;
 }
 
-void Walker::walkIndex(DWORD index) {
+void Walker::WalkIndex(DWORD index) {
     const DWORD root = h_.desc(index, VDF_D_ROOT_PAGE);
     const int depth = int(h_.desc(index, VDF_D_DEPTH));
     const DWORD E = h_.desc(index, VDF_D_ENTRY_LENGTH);
@@ -123,33 +123,33 @@ void Walker::walkIndex(DWORD index) {
         std::vector<std::vector<BYTE>> childKeys;
         std::vector<BYTE> lastKey;
         for (DWORD n = named.empty() ? 0 : named[0]; n != 0;) {
-            if (!readPage(n, U, page.data())) return;
-            if (!markPages(n, U, "an index")) return;
+            if (!ReadPage(n, U, page.data())) return;
+            if (!MarkPages(n, U, "an index")) return;
             r_->roles[n] = {VdfPageRole::INDEX, index, DWORD(L), 0};
             r_->indexPageNumbers += U;
             const DWORD next = vdf_get32(&page[VDF_P_NEXT]);
             const DWORD count = vdf_get32(&page[VDF_P_COUNT]);
             if (vdf_get32(&page[VDF_P_LEVEL]) != DWORD(L))
-                problem("index %u page %u: level %u, expected %d", index, n, vdf_get32(&page[VDF_P_LEVEL]),
+                Problem("index %u page %u: level %u, expected %d", index, n, vdf_get32(&page[VDF_P_LEVEL]),
                         L);
             if (count == 0 && depth == 1 && n == root && next == 0) {
-                leftover("index %u: its root holds no entry", index);
+                Leftover("index %u: its root holds no entry", index);
                 return;
             }
             if (count == 0 || count > M) {
-                problem("index %u page %u: %u entries", index, n, count);
+                Problem("index %u page %u: %u entries", index, n, count);
                 return;
             }
             if (L == depth - 1 && L > 0 && count < 2 && next == 0)
-                leftover("index %u: an interior root with one entry (a delete cut short)", index);
+                Leftover("index %u: an interior root with one entry (a delete cut short)", index);
             Linked linked{n, vdf_get32(&page[VDF_P_PREV]), {}, {}};
             for (DWORD e = 0; e < count; ++e) {
                 const BYTE* entry = &page[VDF_INDEX_PAGE_HEADER + e * E];
                 std::vector<BYTE> key(entry + 4, entry + 4 + K);
                 if (!lastKey.empty() && vdf_compare_keys(lastKey.data(), key.data(), K, typed) >= 0)
-                    problem("index %u page %u: entry %u out of order", index, n, e);
+                    Problem("index %u page %u: entry %u out of order", index, n, e);
                 for (DWORD b = 4 + K; b < E; ++b)
-                    if (entry[b] != 0) problem("index %u page %u: entry %u padding not zero", index, n, e);
+                    if (entry[b] != 0) Problem("index %u page %u: entry %u padding not zero", index, n, e);
                 if (e == 0) linked.first = key;
                 lastKey = key;
                 if (L == 0) {
@@ -162,7 +162,7 @@ void Walker::walkIndex(DWORD index) {
             linked.last = lastKey;
             for (DWORD b = VDF_INDEX_PAGE_HEADER + count * E; b < P; ++b)
                 if (page[b] != 0) {
-                    problem("index %u page %u: bytes after the last entry not zero", index, n);
+                    Problem("index %u page %u: bytes after the last entry not zero", index, n);
                     break;
                 }
             level.push_back(std::move(linked));
@@ -180,19 +180,19 @@ void Walker::walkIndex(DWORD index) {
                 if (L < depth - 1) {
                     if (i > 0 &&
                         vdf_compare_keys(namedKeys[j].data(), level[i - 1].last.data(), K, typed) <= 0) {
-                        problem("index %u page %u: parent key not above the keys of page %u", index, l.page,
+                        Problem("index %u page %u: parent key not above the keys of page %u", index, l.page,
                                 level[i - 1].page);
                     } else if (vdf_compare_keys(namedKeys[j].data(), l.first.data(), K, typed) != 0) {
-                        leftover("index %u page %u: parent key is not its first key (an operation cut short)",
+                        Leftover("index %u page %u: parent key is not its first key (an operation cut short)",
                                  index, l.page);
                     }
                 }
                 ++j;
             } else if (i == 0) {
-                problem("index %u page %u: the first page of level %d is not named by its parent", index,
+                Problem("index %u page %u: the first page of level %d is not named by its parent", index,
                         l.page, L);
             } else {
-                leftover(
+                Leftover(
                     "index %u page %u: linked after page %u, not yet named by its parent (a split cut short)",
                     index, l.page, level[i - 1].page);
             }
@@ -202,22 +202,22 @@ void Walker::walkIndex(DWORD index) {
             if (l.prev != expected) {
                 if (i > 0 && l.prev != 0 && l.prev == level[i - 1].prev &&
                     !namedHere.count(level[i - 1].page)) {
-                    leftover("index %u page %u: its back link still names page %u (a split cut short)", index,
+                    Leftover("index %u page %u: its back link still names page %u (a split cut short)", index,
                              l.page, l.prev);
                 } else {
-                    problem("index %u page %u: previous link %u", index, l.page, l.prev);
+                    Problem("index %u page %u: previous link %u", index, l.page, l.prev);
                 }
             }
         }
         if (j < named.size())
-            problem("index %u: page %u is named by its parent but not linked in level %d", index, named[j],
+            Problem("index %u: page %u is named by its parent but not linked in level %d", index, named[j],
                     L);
         named.swap(children);
         namedKeys.swap(childKeys);
     }
 }
 
-void Walker::walkRecords() {
+void Walker::WalkRecords() {
     const DWORD D = h_.dataBytes();
     std::vector<BYTE> unit(h_.unitSize());
     CVdfEngine engine;
@@ -233,14 +233,14 @@ void Walker::walkRecords() {
         DWORD page = address, before = 0, total = 0, expected = 0;
         bool sound = true;
         for (;;) {
-            if (!readPage(page, 1, unit.data()) || !markPages(page, 1, "a record")) {
+            if (!ReadPage(page, 1, unit.data()) || !MarkPages(page, 1, "a record")) {
                 sound = false;
                 break;
             }
             r_->roles[page] = {VdfPageRole::DATA, 0, 0, address};
             ++r_->dataPages;
             if (vdf_get32(&unit[VDF_P_PREV]) != before) {
-                problem("record %u: page %u has previous link %u", address, page,
+                Problem("record %u: page %u has previous link %u", address, page,
                         vdf_get32(&unit[VDF_P_PREV]));
                 sound = false;
                 break;
@@ -249,7 +249,7 @@ void Walker::walkRecords() {
             if (page == address) {
                 total = remaining;
             } else if (remaining != expected) {
-                problem("record %u: page %u has remaining %u, expected %u", address, page, remaining,
+                Problem("record %u: page %u has remaining %u, expected %u", address, page, remaining,
                         expected);
                 sound = false;
                 break;
@@ -258,14 +258,14 @@ void Walker::walkRecords() {
             record.insert(record.end(), &unit[VDF_DATA_PAGE_HEADER], &unit[VDF_DATA_PAGE_HEADER] + piece);
             const DWORD next = vdf_get32(&unit[VDF_P_NEXT]);
             if ((remaining <= D) != (next == 0)) {
-                problem("record %u: chain ends at the wrong page %u", address, page);
+                Problem("record %u: chain ends at the wrong page %u", address, page);
                 sound = false;
                 break;
             }
             if (next == 0) {
                 for (DWORD b = VDF_DATA_PAGE_HEADER + piece; b < h_.unitSize(); ++b)
                     if (unit[b] != 0) {
-                        problem("record %u: bytes after its end not zero", address);
+                        Problem("record %u: bytes after its end not zero", address);
                         break;
                     }
                 break;
@@ -276,14 +276,14 @@ void Walker::walkRecords() {
         }
         if (!sound) continue;
         if (record.size() != total)
-            problem("record %u: length %u, chain holds %zu", address, total, record.size());
+            Problem("record %u: length %u, chain holds %zu", address, total, record.size());
         r_->records[address] = std::move(record);
         if (indexes.size() < h_.indexCount()) {
             for (DWORD i = 0, k = 0; i < h_.indexCount(); ++i) {
                 if (k < indexes.size() && indexes[k] == i) {
                     ++k;
                 } else {
-                    leftover("record %u: index %u does not hold it (an insert or delete cut short)", address,
+                    Leftover("record %u: index %u does not hold it (an insert or delete cut short)", address,
                              i);
                 }
             }
@@ -297,47 +297,47 @@ void Walker::walkRecords() {
         for (const VdfCheckEntry& e : r_->leaves[i]) {
             auto it = r_->records.find(e.address);
             if (it == r_->records.end()) continue; // its chain is reported above
-            if (!seen.insert(e.address).second) problem("index %u: record %u entered twice", i, e.address);
+            if (!seen.insert(e.address).second) Problem("index %u: record %u entered twice", i, e.address);
             std::vector<BYTE> key;
             engine.BuildKey(&shape, it->second.data(), DWORD(it->second.size()), i, &key, false);
             if (vdf_compare_keys(key.data(), e.key.data(), K, h_.typed()) != 0)
-                problem("index %u: key of record %u differs", i, e.address);
+                Problem("index %u: key of record %u differs", i, e.address);
         }
     }
     if (h_.at(VDF_H_RECORD_COUNT) != holders.size())
-        leftover("record count %u, indexes hold %zu", h_.at(VDF_H_RECORD_COUNT), holders.size());
+        Leftover("record count %u, indexes hold %zu", h_.at(VDF_H_RECORD_COUNT), holders.size());
 }
 
-void Walker::compareBitmaps() {
+void Walker::CompareBitmaps() {
     const DWORD U = h_.unitSize();
     const DWORD B = h_.pagesPerBitmap();
     std::vector<BYTE> bitmap(U);
     DWORD used = 0, leaked = 0;
     for (DWORD g = 0; g < h_.at(VDF_H_BITMAP_COUNT); ++g) {
-        if (!readUnits(vdf_unit_of_bitmap(g, B), 1, bitmap.data())) {
-            problem("bitmap of group %u lies beyond the end of the file", g);
+        if (!ReadUnits(vdf_unit_of_bitmap(g, B), 1, bitmap.data())) {
+            Problem("bitmap of group %u lies beyond the end of the file", g);
             return;
         }
         for (DWORD b = 0; b < U; ++b) {
             used += __builtin_popcount(bitmap[b]);
             const BYTE mine = reached_[g * U + b];
             if (mine & ~bitmap[b])
-                problem("group %u byte %u: bitmap %02X, reached %02X", g, b, bitmap[b], mine);
+                Problem("group %u byte %u: bitmap %02X, reached %02X", g, b, bitmap[b], mine);
             leaked += __builtin_popcount(bitmap[b] & ~mine);
             const bool beforeHint =
                 g < h_.at(VDF_H_HINT_GROUP) || (g == h_.at(VDF_H_HINT_GROUP) && b < h_.at(VDF_H_HINT_BYTE));
             if (beforeHint && bitmap[b] != 0xFF)
-                problem("group %u byte %u: free page before the allocation hint", g, b);
+                Problem("group %u byte %u: free page before the allocation hint", g, b);
         }
     }
-    if (leaked) leftover("%u pages marked used that nothing names (leaked)", leaked);
+    if (leaked) Leftover("%u pages marked used that nothing names (leaked)", leaked);
     if (used != h_.at(VDF_H_PAGES_IN_USE))
-        leftover("pages in use %u, bitmaps hold %u", h_.at(VDF_H_PAGES_IN_USE), used);
+        Leftover("pages in use %u, bitmaps hold %u", h_.at(VDF_H_PAGES_IN_USE), used);
     if (r_->indexPageNumbers != h_.at(VDF_H_INDEX_UNITS))
-        leftover("index units %u, indexes hold %u", h_.at(VDF_H_INDEX_UNITS), r_->indexPageNumbers);
+        Leftover("index units %u, indexes hold %u", h_.at(VDF_H_INDEX_UNITS), r_->indexPageNumbers);
 }
 
-void Walker::run() {
+void Walker::Run() {
     // A small file is read in one go; a large one unit by unit.
     const LONG length = _filelength(fd_);
     if (length > 0 && length <= kWholeFileLimit) {
@@ -348,9 +348,9 @@ void Walker::run() {
     reached_.assign(size_t(h_.at(VDF_H_BITMAP_COUNT)) * h_.unitSize(), 0);
     r_->leaves.assign(h_.indexCount(), {});
     for (DWORD i = 0; i < h_.indexCount(); ++i)
-        walkIndex(i);
-    walkRecords();
-    compareBitmaps();
+        WalkIndex(i);
+    WalkRecords();
+    CompareBitmaps();
 }
 
 // The header holds zeros after its segment table, and no owner station while no station holds
@@ -402,7 +402,7 @@ int vdf_check_file(const char* path, VdfCheckReport* report) {
         const VdfHeaderFault fault = vdf_header_check(report->header, uint64_t(length));
         if (fault == VDF_HEADER_OK) {
             check_header_zeros(report->header, unit, report);
-            Walker(fd, report).run();
+            Walker(fd, report).Run();
             status = 0;
         } else {
             report->problems.push_back(vdf_header_fault_text(fault));

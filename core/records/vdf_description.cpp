@@ -46,39 +46,39 @@ int32_t vdf_text_to_long(const char* text, size_t length) {
     return int32_t(value);
 }
 
-DWORD VdfDescriptionReader::headerWord(DWORD offset) const {
+DWORD VdfDescriptionReader::HeaderWord(DWORD offset) const {
     return vdf_get32(buffer_ + VDF_PREFIX_SIZE + offset);
 }
 
-void VdfDescriptionReader::setHeaderWord(DWORD offset, DWORD value) {
+void VdfDescriptionReader::SetHeaderWord(DWORD offset, DWORD value) {
     vdf_put32(buffer_ + VDF_PREFIX_SIZE + offset, value);
 }
 
 // A key count takes effect once both it and the unit size are known.
-bool VdfDescriptionReader::applyKeyCount() {
-    if (uint64_t(keyCount_) + 2 > uint64_t(unitSize_) / VDF_DESCRIPTOR_SIZE) return refuse();
-    setHeaderWord(4 * VDF_H_INDEX_COUNT, keyCount_);
+bool VdfDescriptionReader::ApplyKeyCount() {
+    if (uint64_t(keyCount_) + 2 > uint64_t(unitSize_) / VDF_DESCRIPTOR_SIZE) return Refuse();
+    SetHeaderWord(4 * VDF_H_INDEX_COUNT, keyCount_);
     keysToComplete_ = keyCount_;
     bytesUsed_ = uint64_t(VDF_HEADER_FIXED_SIZE) + uint64_t(VDF_DESCRIPTOR_SIZE) * keyCount_;
     return true;
 }
 
-bool VdfDescriptionReader::statement(int keyword, const char* value, size_t length) {
+bool VdfDescriptionReader::Statement(int keyword, const char* value, size_t length) {
     const bool pageAndKey = unitSize_ != 0 && keyCount_ != 0;
     switch (keyword) {
     case KW_NOUNS: {
-        if (unitSize_ != 0 || length == 0) return refuse();
+        if (unitSize_ != 0 || length == 0) return Refuse();
         char c = lower(value[0]);
-        if (c != 'y' && c != 'n') return refuse();
+        if (c != 'y' && c != 'n') return Refuse();
         typed_ = c == 'y';
         return true;
     }
     case KW_PAGE: {
-        if (unitSize_ != 0) return refuse();
+        if (unitSize_ != 0) return Refuse();
         const DWORD n = DWORD(vdf_text_to_long(value, length));
-        if (n < VDF_MIN_UNIT_SIZE) return refuse();
+        if (n < VDF_MIN_UNIT_SIZE) return Refuse();
         const uint64_t unit = (uint64_t(n) + 3) & ~uint64_t(3);
-        if (unit > VDF_MAX_UNIT_SIZE || uint64_t(VDF_PREFIX_SIZE) + unit > bufferSize_) return refuse();
+        if (unit > VDF_MAX_UNIT_SIZE || uint64_t(VDF_PREFIX_SIZE) + unit > bufferSize_) return Refuse();
         unitSize_ = DWORD(unit);
         std::memset(buffer_, 0, VDF_PREFIX_SIZE + unitSize_);
         DWORD flags = typed_ ? (VDF_FLAG_TYPED | VDF_TYPE_WRITTEN) : VDF_TYPE_WRITTEN;
@@ -87,93 +87,93 @@ bool VdfDescriptionReader::statement(int keyword, const char* value, size_t leng
             flags |= VDF_FLAG_BIG_INDEX;
             indexPageSize_ = 4 * unitSize_;
         }
-        setHeaderWord(4 * VDF_H_UNIT_SIZE, unitSize_);
-        setHeaderWord(4 * VDF_H_FLAGS, flags);
-        setHeaderWord(4 * VDF_H_DATA_BYTES, unitSize_ - VDF_DATA_PAGE_HEADER);
-        setHeaderWord(4 * VDF_H_PAGES_PER_BITMAP, unitSize_ * 8);
-        if (keyCount_ != 0) return applyKeyCount();
+        SetHeaderWord(4 * VDF_H_UNIT_SIZE, unitSize_);
+        SetHeaderWord(4 * VDF_H_FLAGS, flags);
+        SetHeaderWord(4 * VDF_H_DATA_BYTES, unitSize_ - VDF_DATA_PAGE_HEADER);
+        SetHeaderWord(4 * VDF_H_PAGES_PER_BITMAP, unitSize_ * 8);
+        if (keyCount_ != 0) return ApplyKeyCount();
         return true;
     }
     case KW_KEY: {
-        if (keyCount_ != 0) return refuse();
+        if (keyCount_ != 0) return Refuse();
         keyCount_ = DWORD(vdf_text_to_long(value, length));
-        if (keyCount_ != 0 && unitSize_ != 0) return applyKeyCount();
+        if (keyCount_ != 0 && unitSize_ != 0) return ApplyKeyCount();
         return true;
     }
     case KW_POSITION: {
-        if (!pageAndKey || keysCompleted_ >= keyCount_) return refuse();
-        if (bytesUsed_ + VDF_SEGMENT_SIZE > unitSize_) return refuse();
-        if (phase_ != 0 && phase_ != 1) return refuse();
+        if (!pageAndKey || keysCompleted_ >= keyCount_) return Refuse();
+        if (bytesUsed_ + VDF_SEGMENT_SIZE > unitSize_) return Refuse();
+        if (phase_ != 0 && phase_ != 1) return Refuse();
         const int32_t n = vdf_text_to_long(value, length);
         if (mode_ == 0) {
             if (n == 0) {
-                if (!typed_) return refuse();
+                if (!typed_) return Refuse();
                 mode_ = 2;
             } else if (n >= 1) {
                 mode_ = 1;
             } else {
-                return refuse();
+                return Refuse();
             }
         } else if ((mode_ == 2 && n != 0) || (mode_ == 1 && n < 1)) {
-            return refuse();
+            return Refuse();
         }
-        const DWORD d = descriptorOffset(keysCompleted_);
+        const DWORD d = DescriptorOffset(keysCompleted_);
         if (keySegments_ == 0) {
-            setHeaderWord(d + 4 * VDF_D_FIRST_SEGMENT, segments_);
+            SetHeaderWord(d + 4 * VDF_D_FIRST_SEGMENT, segments_);
             entryLength_ = typed_ ? 5 : 4;
             keyLength_ = typed_ ? 1 : 0;
         }
         ++keySegments_;
         ++segments_;
         bytesUsed_ += VDF_SEGMENT_SIZE;
-        setHeaderWord(d + 4 * VDF_D_SEGMENT_COUNT, keySegments_);
-        setHeaderWord(4 * VDF_H_SEGMENT_COUNT, segments_);
+        SetHeaderWord(d + 4 * VDF_D_SEGMENT_COUNT, keySegments_);
+        SetHeaderWord(4 * VDF_H_SEGMENT_COUNT, segments_);
         position_ = n == 0 ? VDF_FIELD_POSITION : DWORD(n - 1);
-        setHeaderWord(segmentOffset(segments_ - 1) + 4 * VDF_S_POSITION, position_);
+        SetHeaderWord(SegmentOffset(segments_ - 1) + 4 * VDF_S_POSITION, position_);
         phase_ = 3;
         return true;
     }
     case KW_LENGTH: {
-        if (!pageAndKey || phase_ != 3) return refuse();
+        if (!pageAndKey || phase_ != 3) return Refuse();
         const DWORD n = DWORD(vdf_text_to_long(value, length));
-        setHeaderWord(segmentOffset(segments_ - 1) + 4 * VDF_S_LENGTH, n);
+        SetHeaderWord(SegmentOffset(segments_ - 1) + 4 * VDF_S_LENGTH, n);
         entryLength_ += n;
         keyLength_ += n;
         if (mode_ == 1 && uint64_t(position_) + n > keySpan_) {
             keySpan_ = uint64_t(position_) + n;
-            if (keySpan_ > 0xFFFFFFFFu) return refuse();
-            setHeaderWord(4 * VDF_H_KEY_SPAN, DWORD(keySpan_));
+            if (keySpan_ > 0xFFFFFFFFu) return Refuse();
+            SetHeaderWord(4 * VDF_H_KEY_SPAN, DWORD(keySpan_));
         }
         phase_ = 2;
         return true;
     }
     case KW_TYPE: {
-        if (!pageAndKey || !starts_with_nocase(value, length, "string")) return refuse();
+        if (!pageAndKey || !starts_with_nocase(value, length, "string")) return Refuse();
         return true;
     }
     case KW_SEGMENT: {
-        if (!pageAndKey || phase_ != 2 || length == 0) return refuse();
+        if (!pageAndKey || phase_ != 2 || length == 0) return Refuse();
         const char c = lower(value[0]);
         if (c == 'y') {
-            if (mode_ != 1) return refuse();
+            if (mode_ != 1) return Refuse();
             phase_ = 1;
             return true;
         }
-        if (c != 'n') return refuse();
+        if (c != 'n') return Refuse();
         // A key of no bytes at all (every length 0 or not a number) is no key the engine can make.
-        if (keyLength_ == 0) return refuse();
+        if (keyLength_ == 0) return Refuse();
         const uint64_t entry = (entryLength_ + 3) & ~uint64_t(3);
         if (entry > indexPageSize_ ||
             (indexPageSize_ - VDF_INDEX_PAGE_HEADER) / entry < VDF_MIN_ENTRIES_PER_PAGE)
-            return refuse();
-        const DWORD d = descriptorOffset(keysCompleted_);
-        setHeaderWord(d + 4 * VDF_D_ENTRY_LENGTH, DWORD(entry));
-        setHeaderWord(d + 4 * VDF_D_KEY_LENGTH, DWORD(keyLength_));
-        setHeaderWord(d + 4 * VDF_D_ENTRIES_PER_PAGE,
+            return Refuse();
+        const DWORD d = DescriptorOffset(keysCompleted_);
+        SetHeaderWord(d + 4 * VDF_D_ENTRY_LENGTH, DWORD(entry));
+        SetHeaderWord(d + 4 * VDF_D_KEY_LENGTH, DWORD(keyLength_));
+        SetHeaderWord(d + 4 * VDF_D_ENTRIES_PER_PAGE,
                       DWORD((indexPageSize_ - VDF_INDEX_PAGE_HEADER) / entry));
         if (keyLength_ > maxKeyLength_) {
             maxKeyLength_ = DWORD(keyLength_);
-            setHeaderWord(4 * VDF_H_MAX_KEY_LENGTH, maxKeyLength_);
+            SetHeaderWord(4 * VDF_H_MAX_KEY_LENGTH, maxKeyLength_);
         }
         ++keysCompleted_;
         --keysToComplete_;
@@ -185,18 +185,18 @@ bool VdfDescriptionReader::statement(int keyword, const char* value, size_t leng
     return true;
 }
 
-bool VdfDescriptionReader::feedLine(const char* line, size_t length) {
+bool VdfDescriptionReader::FeedLine(const char* line, size_t length) {
     if (refused_) return false;
     for (int k = 0; k < KW_COUNT; ++k) {
         if (starts_with_nocase(line, length, kKeywords[k])) {
             size_t n = std::strlen(kKeywords[k]);
-            return statement(k, line + n, length - n);
+            return Statement(k, line + n, length - n);
         }
     }
     return true;
 }
 
-int VdfDescriptionReader::finish() {
+int VdfDescriptionReader::Finish() {
     if (refused_ || keyCount_ == 0 || unitSize_ == 0 || keysToComplete_ != 0 || phase_ != 0) return kRefused;
     return 0;
 }
@@ -211,7 +211,7 @@ int vdf_read_description(const char* path, BYTE* buffer, DWORD bufferSize) {
     // A character of the line; a full piece goes to the reader first.
     auto append = [&](char c) {
         if (used == sizeof line) {
-            reader.feedLine(line, used);
+            reader.FeedLine(line, used);
             used = 0;
         }
         line[used++] = c;
@@ -224,7 +224,7 @@ int vdf_read_description(const char* path, BYTE* buffer, DWORD bufferSize) {
             readError = true;
             break;
         }
-        for (int i = 0; i < got && !reader.refused(); ++i) {
+        for (int i = 0; i < got && !reader.Refused(); ++i) {
             char c = chunk[i];
             if (pendingCr) {
                 pendingCr = false;
@@ -236,21 +236,21 @@ int vdf_read_description(const char* path, BYTE* buffer, DWORD bufferSize) {
                 continue;
             }
             if (c == '\n') {
-                reader.feedLine(line, used);
+                reader.FeedLine(line, used);
                 used = 0;
                 continue;
             }
             append(c);
         }
-        if (reader.refused()) break;
+        if (reader.Refused()) break;
     }
     _close(fd);
     if (readError) return kRefused;
-    if (!reader.refused()) {
+    if (!reader.Refused()) {
         if (pendingCr) append('\r');
-        if (used > 0) reader.feedLine(line, used);
+        if (used > 0) reader.FeedLine(line, used);
     }
-    return reader.finish();
+    return reader.Finish();
 }
 
 int CVdfEngine::ReadDescription(const char* path, BYTE* buffer, DWORD bufferSize) {

@@ -19,25 +19,25 @@ class VdfDescriptionReader {
 public:
     VdfDescriptionReader(BYTE* buffer, DWORD bufferSize) : buffer_(buffer), bufferSize_(bufferSize) {}
     // Takes one line without its line end. Returns false once the text is refused.
-    bool feedLine(const char* line, size_t length);
+    bool FeedLine(const char* line, size_t length);
     // The verdict at the end of the text: 0 accepted, 16 refused.
-    int finish();
-    bool refused() const { return refused_; }
+    int Finish();
+    bool Refused() const { return refused_; }
 
     // The longest piece of a line taken at a time.
     static constexpr size_t kLinePiece = 80;
 
 private:
-    bool refuse() {
+    bool Refuse() {
         refused_ = true;
         return false;
     }
-    bool statement(int keyword, const char* value, size_t length);
-    bool applyKeyCount();
-    DWORD headerWord(DWORD offset) const;
-    void setHeaderWord(DWORD offset, DWORD value);
-    DWORD descriptorOffset(DWORD index) const { return 56 + 28 * index; }
-    DWORD segmentOffset(DWORD segment) const { return 56 + 28 * keyCount_ + 8 * segment; }
+    bool Statement(int keyword, const char* value, size_t length);
+    bool ApplyKeyCount();
+    DWORD HeaderWord(DWORD offset) const;
+    void SetHeaderWord(DWORD offset, DWORD value);
+    DWORD DescriptorOffset(DWORD index) const { return 56 + 28 * index; }
+    DWORD SegmentOffset(DWORD segment) const { return 56 + 28 * keyCount_ + 8 * segment; }
 
     BYTE* buffer_;
     DWORD bufferSize_;

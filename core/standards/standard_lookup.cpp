@@ -51,9 +51,9 @@ int get_equal(ValueCell* key, DWORD index, std::string* name, std::string* short
 
 // Runs a lookup with the number form set to BCD, so that number keys are stored numbers.
 struct BcdForm {
-    BYTE saved = runtime_config.math_float;
-    BcdForm() { runtime_config.math_float = 0; }
-    ~BcdForm() { runtime_config.math_float = saved; }
+    BYTE saved = g_runtime_config.math_float;
+    BcdForm() { g_runtime_config.math_float = 0; }
+    ~BcdForm() { g_runtime_config.math_float = saved; }
 };
 
 } // namespace
@@ -77,11 +77,11 @@ int standards_record_fields(const BYTE* record, DWORD length, std::string* name,
 }
 
 CStandardLookup::CStandardLookup()
-    : m_number(0), m_kind(0), m_count(STANDARD_COUNT), m_language(app_settings.language) {}
+    : m_number(0), m_kind(0), m_count(STANDARD_COUNT), m_language(g_app_settings.language) {}
 
 bool CStandardLookup::OpenStandardsFile() {
-    const std::string path = path_join(app_settings.program_dir, STANDARDS_FILE_NAME);
-    m_language = app_settings.language;
+    const std::string path = path_join(g_app_settings.programDir, STANDARDS_FILE_NAME);
+    m_language = g_app_settings.language;
     if (!file_exists(path.c_str())) {
         CMessageFile().ShowError(51002);
         return false;

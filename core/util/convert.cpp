@@ -32,7 +32,7 @@ struct tm local_tm(time_t t) {
 
 } // namespace
 
-CConvert::CConvert() : lastType(0), usNumberFormat(app_settings.us_number_format ? 1 : 0) {}
+CConvert::CConvert() : lastType(0), usNumberFormat(g_app_settings.usNumberFormat ? 1 : 0) {}
 
 std::string CConvert::IntToText(int value) {
     return std::to_string(value);

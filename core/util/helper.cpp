@@ -5,7 +5,7 @@
 #include "core/config/app_settings.h"
 #include "platform/base/paths.h"
 
-CHelper::CHelper() : lowerToUpper(app_settings.lower_to_upper ? 1 : 0) {}
+CHelper::CHelper() : lowerToUpper(g_app_settings.lowerToUpper ? 1 : 0) {}
 
 std::string CHelper::CommaToPoint(const std::string& text) {
     std::string s = text;

@@ -17,10 +17,10 @@
 
 namespace {
 
-const char* const day_names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const month_short[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+const char* const kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const month_long[] = {"January", "February", "March",     "April",   "May",      "June",
+const char* const kMonthLong[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
 
 int cause_of_errno(int err) {
@@ -133,8 +133,8 @@ int write_int(HKEY root, const std::string& key_path, const std::string& name, i
 
 std::string log_time_text(const struct tm& t) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s, %s %02d, %d, %02d:%02d:%02d", day_names[(t.tm_wday % 7 + 7) % 7],
-                  month_short[(t.tm_mon % 12 + 12) % 12], t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min,
+    std::snprintf(buf, sizeof buf, "%s, %s %02d, %d, %02d:%02d:%02d", kDayNames[(t.tm_wday % 7 + 7) % 7],
+                  kMonthShort[(t.tm_mon % 12 + 12) % 12], t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min,
                   t.tm_sec);
     return buf;
 }
@@ -279,7 +279,7 @@ std::string CUtilities::TodayText() {
     struct tm t;
     current_local_time(&t);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d %s %d", t.tm_mday, month_long[(t.tm_mon % 12 + 12) % 12],
+    std::snprintf(buf, sizeof buf, "%02d %s %d", t.tm_mday, kMonthLong[(t.tm_mon % 12 + 12) % 12],
                   t.tm_year + 1900);
     return buf;
 }

@@ -159,7 +159,7 @@ BYTE* text_to_bcd(const char* text) {
             sign = BCD_SIGN;
             continue;
         }
-        if (c == runtime_config.decimal_char) {
+        if (c == g_runtime_config.decimal_char) {
             after_point = true;
             continue;
         }

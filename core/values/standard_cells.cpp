@@ -5,7 +5,7 @@
 #include "core/values/bcd.h"
 #include "core/values/value_internal.h"
 
-ValueCell standard_noun_table[STANDARD_NOUN_COUNT];
+ValueCell g_standard_noun_table[STANDARD_NOUN_COUNT];
 
 namespace {
 
@@ -58,18 +58,18 @@ constexpr SlotStart kStart[STANDARD_NOUN_COUNT] = {
 
 ValueCell* standard_noun_cell(int slot) {
     if (slot < 0 || slot >= STANDARD_NOUN_COUNT) return nullptr;
-    return &standard_noun_table[slot];
+    return &g_standard_noun_table[slot];
 }
 
 int standard_noun_slot(const ValueCell* cell) {
     for (int i = 0; i < STANDARD_NOUN_COUNT; ++i)
-        if (cell == &standard_noun_table[i]) return i;
+        if (cell == &g_standard_noun_table[i]) return i;
     return -1;
 }
 
 void standard_nouns_reset() {
     for (int i = 0; i < STANDARD_NOUN_COUNT; ++i) {
-        ValueCell* cell = &standard_noun_table[i];
+        ValueCell* cell = &g_standard_noun_table[i];
         if (!cell->fixedBuffer && cell->buffer) value_free_buffer(cell);
         std::memset(g_fixed[i], 0, STANDARD_NOUN_FIXED_BYTES);
         cell->fixedBuffer = 1;

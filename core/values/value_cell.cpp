@@ -120,7 +120,7 @@ int value_copy_fitted(const ValueCell* source, ValueCell* target) {
 }
 
 void value_set_number_type(ValueCell* cell) {
-    cell->type = runtime_config.math_float == 1 ? VALUE_DOUBLE : VALUE_BCD;
+    cell->type = g_runtime_config.math_float == 1 ? VALUE_DOUBLE : VALUE_BCD;
     if (!value_fit_number_in_place(cell)) {
         cell->length = VALUE_NUMBER_LENGTH;
         value_fit_buffer(cell);
@@ -136,17 +136,17 @@ void value_set_double(ValueCell* cell, double value) {
 }
 
 void value_number_to_bcd(ValueCell* cell) {
-    BYTE form = runtime_config.math_float;
-    runtime_config.math_float = 0;
+    BYTE form = g_runtime_config.math_float;
+    g_runtime_config.math_float = 0;
     value_normalize_number(cell, 0);
-    runtime_config.math_float = form;
+    g_runtime_config.math_float = form;
 }
 
 void value_text_to_bcd(ValueCell* cell) {
-    BYTE form = runtime_config.math_float;
-    runtime_config.math_float = 0;
+    BYTE form = g_runtime_config.math_float;
+    g_runtime_config.math_float = 0;
     value_as_number(cell, 0);
-    runtime_config.math_float = form;
+    g_runtime_config.math_float = form;
 }
 
 double value_to_double(const ValueCell* cell) {

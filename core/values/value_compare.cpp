@@ -53,7 +53,7 @@ bool round_trips_through_int(const ValueCell* cell) {
 } // namespace
 
 bool value_compare_in_bcd_form(ValueCell* a, ValueCell* b, int* comparison) {
-    if (runtime_config.math_float == 1 || a == b) return false;
+    if (g_runtime_config.math_float == 1 || a == b) return false;
     int64_t x = 0, y = 0;
     const BcdFormNumber na = value_bcd_form_number(a, &x), nb = value_bcd_form_number(b, &y);
     if (na == BcdFormNumber::Other || nb == BcdFormNumber::Other) return false;

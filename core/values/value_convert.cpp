@@ -67,7 +67,7 @@ int number_text(const ValueCell* cell, char* out) {
         out[n++] = '0';
     }
     if (nonzero_from(next)) {
-        out[n++] = runtime_config.decimal_char;
+        out[n++] = g_runtime_config.decimal_char;
         for (int z = 0; z < -decpt; ++z)
             out[n++] = '0';
         while (n < NUMBER_TEXT_MAX && nonzero_from(next))
@@ -98,7 +98,7 @@ void value_normalize_number(ValueCell* cell, int allow_int) {
     case VALUE_DOUBLE: {
         double x = load_double(cell);
         if (try_int && value_try_int(cell, x) == 0) return;
-        if (runtime_config.math_float != 1) {
+        if (g_runtime_config.math_float != 1) {
             value_set_number_type(cell);
             std::memcpy(cell->buffer, double_to_bcd(x), BCD_SIZE);
         }
@@ -118,7 +118,7 @@ void value_normalize_number(ValueCell* cell, int allow_int) {
             }
             cell->flags |= VALUE_FLAG_NOT_INTEGRAL;
         }
-        if (runtime_config.math_float == 1) {
+        if (g_runtime_config.math_float == 1) {
             const double x = bcd_to_double(bcd);
             value_set_number_type(cell);
             store_double(cell, x);
@@ -145,7 +145,7 @@ BcdFormNumber value_bcd_form_number(const ValueCell* cell, int64_t* value) {
         *value = value_int(cell);
         return BcdFormNumber::WindowInt;
     }
-    if (runtime_config.math_float == 1 || cell->type != VALUE_BCD || !cell->buffer)
+    if (g_runtime_config.math_float == 1 || cell->type != VALUE_BCD || !cell->buffer)
         return BcdFormNumber::Other;
     if (cell->flags & VALUE_FLAG_NOT_INTEGRAL) return BcdFormNumber::Bcd;
     return bcd_integral_within(reinterpret_cast<const BYTE*>(cell->buffer), INT_WINDOW, value)
@@ -161,7 +161,7 @@ int value_text_is_number(const char* text, DWORD length) {
         if (c == '+' || c == '-') {
             if (i != 0 || sign_seen || length < 2) return 0;
             sign_seen = true;
-        } else if (c == runtime_config.decimal_char) {
+        } else if (c == g_runtime_config.decimal_char) {
             if (point_seen || length < 2) return 0;
             point_seen = true;
         } else if (c >= '0' && c <= '9') {
@@ -176,7 +176,7 @@ int value_text_is_number(const char* text, DWORD length) {
 }
 
 void text_to_number(const char* text, BYTE* out) {
-    if (runtime_config.math_float != 1) {
+    if (g_runtime_config.math_float != 1) {
         std::memcpy(out, text_to_bcd(text), BCD_SIZE);
         return;
     }
@@ -190,7 +190,7 @@ void text_to_number(const char* text, BYTE* out) {
         if (c == '+') continue;
         if (c == '-') {
             negative = true;
-        } else if (c == runtime_config.decimal_char && !point) {
+        } else if (c == g_runtime_config.decimal_char && !point) {
             point = true;
             if (!significant) plain[n++] = '0';
             plain[n++] = '.';

@@ -64,7 +64,7 @@ int value_format_fixed(ValueCell* cell, int width, int decimals, int separators)
             std::memset(text + start, '0', decimals);
             for (int j = 0; j < decimals - z; ++j)
                 text[start + z + j] = digit(n + j);
-            text[start - 1] = runtime_config.decimal_char;
+            text[start - 1] = g_runtime_config.decimal_char;
         }
     }
     if (room <= 0 || !finite) {
@@ -84,7 +84,7 @@ int value_format_fixed(ValueCell* cell, int width, int decimals, int separators)
             int pos = int_end;
             for (int i = n - 1; i >= 0; --i) {
                 text[--pos] = digit(i);
-                if (group && i > 0 && (n - i) % 3 == 0) text[--pos] = runtime_config.thousands_char;
+                if (group && i > 0 && (n - i) % 3 == 0) text[--pos] = g_runtime_config.thousands_char;
             }
             first = pos;
         } else {

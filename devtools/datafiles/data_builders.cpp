@@ -122,7 +122,7 @@ bool build_standards_file_from_text(const std::string& content, const std::strin
     std::vector<std::string> faults = list.errors;
     std::vector<RecordBytes> records;
     for (const Standard& s : list.standards) {
-        records.push_back(standard_record(s.name, s.short_form, s.number));
+        records.push_back(standard_record(s.name, s.shortForm, s.number));
         if (records.back().size() > STANDARDS_RECORD_MAX)
             faults.push_back("standard " + std::to_string(s.number) + " does not fit a record");
     }

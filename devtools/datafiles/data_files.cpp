@@ -157,7 +157,7 @@ StandardsList parse_standards(const std::string& content) {
             list.errors.push_back(at(i, "bad kind or row"));
             continue;
         }
-        s.short_form = fields[3];
+        s.shortForm = fields[3];
         s.name = fields[4];
         if (!numbers.insert(s.number).second) {
             list.errors.push_back(at(i, "standard " + fields[0] + " given twice"));

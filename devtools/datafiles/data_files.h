@@ -30,7 +30,7 @@ struct Standard {
     int number = 0;
     int kind = 0;
     int row = 0;
-    std::string short_form;
+    std::string shortForm;
     std::string name;
 };
 

@@ -21,14 +21,14 @@ constexpr UINT ID_REFERENCE = 32771, ID_RECAP = 32790, ID_FORM_EDITOR = 32793, I
 constexpr UINT ID_ALTER = 32796, ID_TOGGLE_SECOND_BAR = 32814, ID_LIST_VERBS = 32827, ID_LIST_FORMS = 32828;
 constexpr UINT ID_EXIT = 57665;
 
-const UINT k_main_buttons[] = {ID_RUN,        ID_SEPARATOR,     ID_GO_TO_START,  ID_SEPARATOR,
-                               ID_LIST_ITEMS, ID_LIST_ELEMENTS, ID_LIST_RECORDS, ID_LIST_STANDARDS,
-                               ID_SEPARATOR,  ID_REFERENCE};
+const UINT kMainButtons[] = {ID_RUN,        ID_SEPARATOR,     ID_GO_TO_START,  ID_SEPARATOR,
+                             ID_LIST_ITEMS, ID_LIST_ELEMENTS, ID_LIST_RECORDS, ID_LIST_STANDARDS,
+                             ID_SEPARATOR,  ID_REFERENCE};
 // The two separators at 3 and 7 become the combo boxes.
-const UINT k_second_buttons[] = {ID_TRACE,     ID_ALTER,       ID_RECAP,     ID_SEPARATOR,  ID_LIST_VERBS,
-                                 ID_SEPARATOR, ID_FORM_EDITOR, ID_SEPARATOR, ID_LIST_FORMS, ID_SEPARATOR,
-                                 ID_RUN_FORM,  ID_SEPARATOR,   ID_EDIT_FORM, ID_SEPARATOR};
-const UINT k_indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+const UINT kSecondButtons[] = {ID_TRACE,     ID_ALTER,       ID_RECAP,     ID_SEPARATOR,  ID_LIST_VERBS,
+                               ID_SEPARATOR, ID_FORM_EDITOR, ID_SEPARATOR, ID_LIST_FORMS, ID_SEPARATOR,
+                               ID_RUN_FORM,  ID_SEPARATOR,   ID_EDIT_FORM, ID_SEPARATOR};
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 class SecondBar : public CToolBar {
 public:
@@ -36,7 +36,7 @@ public:
 
     BOOL Make(CFrameWnd* frame) {
         if (!Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, ID_SECOND_BAR) ||
-            !LoadBitmap(IDB_ALTER_BAR) || !SetButtons(k_second_buttons, 14))
+            !LoadBitmap(IDB_ALTER_BAR) || !SetButtons(kSecondButtons, 14))
             return FALSE;
         SetWindowText("Alter");
         return Place(items, 3, ID_RECENT_ITEMS, {"TOTALS", "ORDERS", "CUSTOMER"}) &&
@@ -73,21 +73,21 @@ END_MESSAGE_MAP()
 
 class BarsFrame : public CFrameWnd {
 public:
-    CToolBar main_bar;
-    SecondBar second_bar;
+    CToolBar mainBar;
+    SecondBar secondBar;
     CStatusBar status;
     BOOL tracing = FALSE;
 
     int OnCreate(LPCREATESTRUCT cs) {
         if (CFrameWnd::OnCreate(cs) == -1) return -1;
-        if (!main_bar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY) ||
-            !main_bar.LoadBitmap(IDB_MAIN_BAR) || !main_bar.SetButtons(k_main_buttons, 10))
+        if (!mainBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY) ||
+            !mainBar.LoadBitmap(IDB_MAIN_BAR) || !mainBar.SetButtons(kMainButtons, 10))
             return -1;
-        if (!status.Create(this) || !status.SetIndicators(k_indicators, 4)) return -1;
-        if (!second_bar.Make(this)) return -1;
+        if (!status.Create(this) || !status.SetIndicators(kIndicators, 4)) return -1;
+        if (!secondBar.Make(this)) return -1;
         // Both bars dock at any side and may be dragged off to float.
         EnableDocking(CBRS_ALIGN_ANY);
-        for (CToolBar* bar : {static_cast<CToolBar*>(&main_bar), static_cast<CToolBar*>(&second_bar)}) {
+        for (CToolBar* bar : {static_cast<CToolBar*>(&mainBar), static_cast<CToolBar*>(&secondBar)}) {
             bar->EnableDocking(CBRS_ALIGN_ANY);
             DockControlBar(bar);
         }
@@ -103,8 +103,8 @@ public:
         GetMessageString(id, text);
         SetMessageText("Chosen: " + text);
     }
-    void OnToggleSecondBar() { ShowControlBar(&second_bar, !second_bar.IsWindowVisible(), FALSE); }
-    void OnUpdateToggleSecondBar(CCmdUI* ui) { ui->SetCheck(second_bar.IsWindowVisible()); }
+    void OnToggleSecondBar() { ShowControlBar(&secondBar, !secondBar.IsWindowVisible(), FALSE); }
+    void OnUpdateToggleSecondBar(CCmdUI* ui) { ui->SetCheck(secondBar.IsWindowVisible()); }
     void OnExit() { SendMessage(WM_CLOSE); }
     DECLARE_MESSAGE_MAP()
 };
@@ -146,9 +146,9 @@ int run_bars_page(const char* screenshot) {
     ui_press_key(VK_CAPITAL);
     app.OnIdle(0);
     CRect r;
-    frame->second_bar.GetItemRect(0, &r);
+    frame->secondBar.GetItemRect(0, &r);
     CPoint p = r.CenterPoint();
-    frame->second_bar.ClientToScreen(&p);
+    frame->secondBar.ClientToScreen(&p);
     ui_move_mouse_to(p);
     ui_advance(500);
     int status = 0;

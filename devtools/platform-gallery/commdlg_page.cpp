@@ -51,7 +51,7 @@ struct PageState {
     COLORREF custom[16] = {};
     LOGFONT font{};
     // The printer and its settings, shared by the print and page-setup dialogs, and the page's margins.
-    HGLOBAL dev_mode = nullptr, dev_names = nullptr;
+    HGLOBAL devMode = nullptr, devNames = nullptr;
     RECT margins{2000, 2500, 2000, 2500}; // hundredths of a millimetre
 };
 PageState g_state;
@@ -104,14 +104,14 @@ std::string choose_printer(HWND page) {
     PRINTDLGA pd{};
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = page;
-    pd.hDevMode = g_state.dev_mode;
-    pd.hDevNames = g_state.dev_names;
+    pd.hDevMode = g_state.devMode;
+    pd.hDevNames = g_state.devNames;
     pd.Flags = PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION | PD_RETURNDC;
     pd.nFromPage = pd.nMinPage = 1;
     pd.nToPage = pd.nMaxPage = 9;
     BOOL ok = PrintDlgA(&pd);
-    g_state.dev_mode = pd.hDevMode;
-    g_state.dev_names = pd.hDevNames;
+    g_state.devMode = pd.hDevMode;
+    g_state.devNames = pd.hDevNames;
     if (!ok) return "Cancelled";
     DeleteDC(pd.hDC);
     const DEVMODE* m = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode));
@@ -130,13 +130,13 @@ std::string choose_page(HWND page) {
     PAGESETUPDLGA psd{};
     psd.lStructSize = sizeof psd;
     psd.hwndOwner = page;
-    psd.hDevMode = g_state.dev_mode;
-    psd.hDevNames = g_state.dev_names;
+    psd.hDevMode = g_state.devMode;
+    psd.hDevNames = g_state.devNames;
     psd.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
     psd.rtMargin = g_state.margins;
     BOOL ok = PageSetupDlgA(&psd);
-    g_state.dev_mode = psd.hDevMode;
-    g_state.dev_names = psd.hDevNames;
+    g_state.devMode = psd.hDevMode;
+    g_state.devNames = psd.hDevNames;
     if (!ok) return "Cancelled";
     g_state.margins = psd.rtMargin;
     const RECT& r = psd.rtMargin;
@@ -214,7 +214,7 @@ int run_commdlg_page(const char* screenshot) {
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
-    GlobalFree(g_state.dev_mode);
-    GlobalFree(g_state.dev_names);
+    GlobalFree(g_state.devMode);
+    GlobalFree(g_state.devNames);
     return status;
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // Code points of the bytes 0x80-0xFF of code page 437.
-constexpr uint16_t k_oem_high[128] = {
+constexpr uint16_t kOemHigh[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, // 80
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, // 88
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, // 90
@@ -26,7 +26,7 @@ constexpr uint16_t k_oem_high[128] = {
 
 // Code points of the bytes 0x80-0x9F of code page 1252 (0xA0-0xFF are U+00A0-U+00FF). The undefined bytes
 // 0x81, 0x8D, 0x8F, 0x90 and 0x9D stand for the C1 controls of the same number.
-constexpr uint16_t k_ansi_80_9f[32] = {
+constexpr uint16_t kAnsi80To9F[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
@@ -40,7 +40,7 @@ struct BestFit {
 
 // Look-alikes in code page 1252 for characters of code page 437 that it lacks (box drawing is handled by
 // rule).
-constexpr BestFit k_fit_ansi[] = {
+constexpr BestFit kFitAnsi[] = {
     {0x20A7, 'P'}, {0x2310, 0xAC}, {0x03B1, 'a'},  {0x0393, 'G'}, {0x03C0, 'p'}, {0x03A3, 'S'},
     {0x03C3, 's'}, {0x03C4, 't'},  {0x03A6, 'F'},  {0x0398, 'T'}, {0x03A9, 'O'}, {0x03B4, 'd'},
     {0x221E, '8'}, {0x03C6, 'f'},  {0x03B5, 'e'},  {0x2229, 'n'}, {0x2261, '='}, {0x2265, '>'},
@@ -49,7 +49,7 @@ constexpr BestFit k_fit_ansi[] = {
 
 // Look-alikes in code page 437 for characters of code page 1252 that it lacks. The section and pilcrow signs
 // take the bytes whose glyphs show them.
-constexpr BestFit k_fit_oem[] = {
+constexpr BestFit kFitOem[] = {
     {0x201A, ','},  {0x201E, '"'}, {0x2026, '.'},  {0x2020, '+'},  {0x2021, '+'},  {0x02C6, '^'},
     {0x2030, '%'},  {0x0160, 'S'}, {0x2039, '<'},  {0x0152, 'O'},  {0x017D, 'Z'},  {0x2018, '\''},
     {0x2019, '\''}, {0x201C, '"'}, {0x201D, '"'},  {0x2022, 0xF9}, {0x2013, '-'},  {0x2014, '-'},
@@ -194,22 +194,22 @@ std::string utf8_to_page(std::string_view text, BYTE (*page)(uint32_t)) {
 } // namespace
 
 uint32_t oem_to_unicode(BYTE c) {
-    return c < 0x80 ? c : k_oem_high[c - 0x80];
+    return c < 0x80 ? c : kOemHigh[c - 0x80];
 }
 
 uint32_t ansi_to_unicode(BYTE c) {
-    return (c < 0x80 || c >= 0xA0) ? c : k_ansi_80_9f[c - 0x80];
+    return (c < 0x80 || c >= 0xA0) ? c : kAnsi80To9F[c - 0x80];
 }
 
 BYTE unicode_to_oem(uint32_t cp) {
     if (BYTE b = reverse_lookup(cp, oem_to_unicode); b != 0 || cp == 0) return b;
-    if (BYTE b = find_fit(k_fit_oem, cp)) return b;
+    if (BYTE b = find_fit(kFitOem, cp)) return b;
     return '?';
 }
 
 BYTE unicode_to_ansi(uint32_t cp) {
     if (BYTE b = reverse_lookup(cp, ansi_to_unicode); b != 0 || cp == 0) return b;
-    if (BYTE b = find_fit(k_fit_ansi, cp)) return b;
+    if (BYTE b = find_fit(kFitAnsi, cp)) return b;
     if (BYTE b = box_drawing_fit(cp)) return b;
     return '?';
 }

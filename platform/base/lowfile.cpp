@@ -313,13 +313,13 @@ int _locking(int fd, int mode, LONG nbytes) {
         }
     }
     bool wait = mode == _LK_LOCK || mode == _LK_RLCK;
-    int attempts = wait ? k_lock_attempts : 1;
+    int attempts = wait ? kLockAttempts : 1;
     for (int attempt = 1;; ++attempt) {
         int err = try_lock(fd, r);
         if (err == 0) return 0;
         if (err != EACCES) return fail(err);
         if (attempt >= attempts) break;
-        Sleep(k_lock_retry_ms);
+        Sleep(kLockRetryMs);
     }
     return fail(wait ? EDEADLOCK : EACCES);
 }

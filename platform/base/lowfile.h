@@ -42,8 +42,8 @@ constexpr int _LK_RLCK = 3;   // as _LK_LOCK
 constexpr int _LK_NBRLCK = 4; // as _LK_NBLCK
 
 // Attempts of a waiting lock and the pause between them (through the replaceable clock's Sleep).
-constexpr int k_lock_attempts = 10;
-constexpr DWORD k_lock_retry_ms = 1000;
+constexpr int kLockAttempts = 10;
+constexpr DWORD kLockRetryMs = 1000;
 
 // Opens or creates a file. `pmode` is read only with _O_CREAT.
 int _open(const char* path, int oflag, int pmode = _S_IREAD | _S_IWRITE);

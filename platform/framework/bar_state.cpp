@@ -19,7 +19,7 @@
 namespace {
 
 // At most this many bars, and entries in a dock bar, are read.
-constexpr int k_max_bars = 256;
+constexpr int kMaxBars = 256;
 
 CString bar_section(LPCSTR profile, int n) {
     CString section;
@@ -106,7 +106,7 @@ void CFrameWnd::SaveBarState(LPCSTR profile) {
 void CFrameWnd::LoadBarState(LPCSTR profile) {
     CWinApp* app = AfxGetApp();
     if (!app || !profile) return;
-    int n = std::clamp(profile_int(app, summary_section(profile), "Bars", 0), 0, k_max_bars);
+    int n = std::clamp(profile_int(app, summary_section(profile), "Bars", 0), 0, kMaxBars);
     std::map<UINT, CControlBar*> by_id;
     for (CControlBar* bar : GetControlBars())
         by_id.emplace(static_cast<UINT>(bar->GetDlgCtrlID()), bar);
@@ -124,7 +124,7 @@ void CFrameWnd::LoadBarState(LPCSTR profile) {
         info.pos = CPoint(profile_int(app, section, "XPos", 0), profile_int(app, section, "YPos", 0));
         info.mru_dock = static_cast<UINT>(profile_int(app, section, "MRUDockID", 0));
         if (info.bar->IsDockBar()) {
-            int entries = std::clamp(profile_int(app, section, "Bars", 0), 0, k_max_bars);
+            int entries = std::clamp(profile_int(app, section, "Bars", 0), 0, kMaxBars);
             for (int e = 0; e < entries; ++e) {
                 CString entry;
                 entry.Format("Bar#%d", e);

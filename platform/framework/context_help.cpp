@@ -6,7 +6,7 @@
 namespace {
 
 // The status text of help mode, when the program's strings have none.
-constexpr const char* k_help_mode_text = "Click what you want help on (Esc leaves help)";
+constexpr const char* kHelpModeText = "Click what you want help on (Esc leaves help)";
 
 // The context the windows from `hwnd` up through their parents and owners give for a screen point: the first
 // framework window that answers WM_HELPHITTEST; 0 when none does.
@@ -133,7 +133,7 @@ void CFrameWnd::OnContextHelp() {
     m_dwHelpContext = 0;
     HCURSOR old_cursor = ::SetCursor(::LoadCursor(nullptr, IDC_HELP));
     CString prompt;
-    if (!prompt.LoadString(AFX_IDS_HELPMODEMESSAGE)) prompt = k_help_mode_text;
+    if (!prompt.LoadString(AFX_IDS_HELPMODEMESSAGE)) prompt = kHelpModeText;
     const WPARAM last_message = static_cast<WPARAM>(
         SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(prompt))));
     bool idle = true;

@@ -18,8 +18,8 @@ END_MESSAGE_MAP()
 namespace {
 
 // A pane's box around its text: the text margins and the edges the control draws, and the gap between boxes.
-constexpr int k_pane_margin = 8;
-constexpr int k_pane_gap = 2;
+constexpr int kPaneMargin = 8;
+constexpr int kPaneGap = 2;
 
 // A pane's state as asked of the frame's update handlers: a checked pane pops out.
 class CStatusCmdUI
@@ -81,21 +81,21 @@ void CStatusBar::LayoutPanes() {
     GetClientRect(&client);
     int fixed = 0;
     for (const Pane& p : m_panes)
-        if (!(p.style & SBPS_STRETCH)) fixed += p.width + k_pane_margin;
-    fixed += k_pane_gap * static_cast<int>(m_panes.size() - 1);
+        if (!(p.style & SBPS_STRETCH)) fixed += p.width + kPaneMargin;
+    fixed += kPaneGap * static_cast<int>(m_panes.size() - 1);
     int grip = (GetStyle() & SBARS_SIZEGRIP) ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
     int stretch = std::max(0, static_cast<int>(client.Width()) - grip - fixed);
     std::vector<int> rights;
     int x = 0;
     bool stretched = false;
     for (const Pane& p : m_panes) {
-        int box = p.width + k_pane_margin;
+        int box = p.width + kPaneMargin;
         if ((p.style & SBPS_STRETCH) && !stretched) {
             box = stretch;
             stretched = true;
         }
         rights.push_back(x + box);
-        x += box + k_pane_gap;
+        x += box + kPaneGap;
     }
     SendMessage(SB_SETPARTS, rights.size(), reinterpret_cast<LPARAM>(rights.data()));
 }

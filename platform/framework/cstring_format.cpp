@@ -59,7 +59,7 @@ template <class T> void append_formatted(std::string* out, const Spec& s, const 
 }
 
 // Widths and precisions are kept within what a window could ever show.
-constexpr int k_max_width = 4096;
+constexpr int kMaxWidth = 4096;
 
 bool take_count(const char*& p, const AfxFormatArg* args, size_t count, size_t* next, int* out) {
     if (*p == '*') {
@@ -88,8 +88,8 @@ bool take_count(const char*& p, const AfxFormatArg* args, size_t count, size_t* 
 // Formats one conversion; false when the arguments do not fit it.
 bool convert(std::string* out, Spec s, char size, const AfxFormatArg* arg) {
     if (!arg) return false;
-    if (s.width > k_max_width) s.width = k_max_width;
-    if (s.precision > k_max_width) s.precision = k_max_width;
+    if (s.width > kMaxWidth) s.width = kMaxWidth;
+    if (s.precision > kMaxWidth) s.precision = kMaxWidth;
     switch (s.conversion) {
     case 'd':
     case 'i':

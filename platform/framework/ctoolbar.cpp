@@ -23,8 +23,8 @@ END_MESSAGE_MAP()
 namespace {
 
 // How often a bar showing a fly-by text looks whether the mouse has left it.
-constexpr UINT_PTR k_flyby_timer = 0xE000;
-constexpr UINT k_flyby_check = 200;
+constexpr UINT_PTR kFlybyTimer = 0xE000;
+constexpr UINT kFlybyCheck = 200;
 
 // A button's state as asked of the frame's update handlers; a checked or indeterminate button becomes a check
 // box.
@@ -242,18 +242,18 @@ void CToolBar::OnMouseMove(UINT, CPoint point) {
         break;
     }
     ShowFlyBy(id);
-    if (m_bFlyByShown) SetTimer(k_flyby_timer, k_flyby_check, nullptr);
+    if (m_bFlyByShown) SetTimer(kFlybyTimer, kFlybyCheck, nullptr);
 }
 
 void CToolBar::OnTimer(UINT_PTR id) {
-    if (id != k_flyby_timer) {
+    if (id != kFlybyTimer) {
         Default();
         return;
     }
     POINT pt;
     ::GetCursorPos(&pt);
     if (::WindowFromPoint(pt) == m_hWnd) return;
-    KillTimer(k_flyby_timer);
+    KillTimer(kFlybyTimer);
     ShowFlyBy(0);
 }
 

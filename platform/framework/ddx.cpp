@@ -17,9 +17,9 @@
 namespace {
 
 // The framework's data-exchange messages.
-const char* const k_whole_number = "Enter a whole number.";
-const char* const k_not_negative = "Enter a whole number of 0 or more.";
-const char* const k_number = "Enter a number.";
+const char* const kWholeNumber = "Enter a whole number.";
+const char* const kNotNegative = "Enter a whole number of 0 or more.";
+const char* const kNumber = "Enter a number.";
 
 [[noreturn]] void refuse(CDataExchange* dx, const CString& text) {
     AfxMessageBox(text, MB_ICONEXCLAMATION);
@@ -99,9 +99,9 @@ template <class T> void exchange_whole(CDataExchange* dx, int id, T& value) {
         if constexpr (sizeof(T) == 1) {
             refuse(dx, "Enter a whole number from 0 to 255.");
         } else if constexpr (is_signed) {
-            refuse(dx, k_whole_number);
+            refuse(dx, kWholeNumber);
         } else {
-            refuse(dx, k_not_negative);
+            refuse(dx, kNotNegative);
         }
     }
     value = static_cast<T>(v);
@@ -116,7 +116,7 @@ template <class T> void exchange_real(CDataExchange* dx, int id, T& value, int d
         return;
     }
     double v = 0;
-    if (!parse_real(AfxGetWindowText(h), &v)) refuse(dx, k_number);
+    if (!parse_real(AfxGetWindowText(h), &v)) refuse(dx, kNumber);
     value = static_cast<T>(v);
 }
 

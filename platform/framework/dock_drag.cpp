@@ -20,7 +20,7 @@ struct DockSide {
     DWORD align;
     UINT id;
 };
-constexpr DockSide k_sides[] = {
+constexpr DockSide kSides[] = {
     {CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_TOP},
     {CBRS_ALIGN_BOTTOM, AFX_IDW_DOCKBAR_BOTTOM},
     {CBRS_ALIGN_LEFT, AFX_IDW_DOCKBAR_LEFT},
@@ -28,10 +28,10 @@ constexpr DockSide k_sides[] = {
 };
 
 // How far into the client area an empty side still takes a bar dragged over it.
-constexpr int k_dock_zone = 12;
+constexpr int kDockZone = 12;
 
-constexpr DWORD k_mini_style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD k_mini_ex_style = WS_EX_TOOLWINDOW;
+constexpr DWORD kMiniStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kMiniExStyle = WS_EX_TOOLWINDOW;
 
 bool horizontal_style(DWORD style) {
     return (style & CBRS_ORIENT_HORZ) != 0;
@@ -87,7 +87,7 @@ void drop_if_empty(CMiniDockFrameWnd* mini) {
 
 void CFrameWnd::EnableDocking(DWORD sides) {
     m_dwDockStyle |= sides & CBRS_ALIGN_ANY;
-    for (const DockSide& side : k_sides) {
+    for (const DockSide& side : kSides) {
         if (!(sides & side.align) || GetDockBar(side.id)) continue;
         auto* dock = new CDockBar;
         dock->m_bAutoDelete = TRUE;
@@ -107,7 +107,7 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dock_bar_id, LPCRECT rect)
     if (!dock_bar_id) {
         // The first side both allow, the top first.
         DWORD allowed = bar->m_dwDockStyle & m_dwDockStyle;
-        for (const DockSide& side : k_sides)
+        for (const DockSide& side : kSides)
             if ((allowed & side.align) && (dock = GetDockBar(side.id)) != nullptr) break;
     }
     if (dock) {
@@ -117,7 +117,7 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dock_bar_id, LPCRECT rect)
     // Without dock bars the bar stays the frame's child, along the first side it allows.
     DWORD allowed = (bar->m_dwDockStyle & m_dwDockStyle) ? bar->m_dwDockStyle & m_dwDockStyle
                                                          : bar->m_dwStyle & CBRS_ALIGN_ANY;
-    for (const DockSide& side : k_sides)
+    for (const DockSide& side : kSides)
         if (allowed & side.align) {
             bar->SetBarStyle((bar->m_dwStyle & ~CBRS_ALIGN_ANY) | side.align);
             break;
@@ -212,7 +212,7 @@ CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
 BOOL CMiniDockFrameWnd::Create(CFrameWnd* frame, POINT at) {
     LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
                                      reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_3DFACE + 1)));
-    if (!CreateEx(k_mini_ex_style, cls, "", k_mini_style, at.x, at.y, 40, 30, frame->m_hWnd, nullptr))
+    if (!CreateEx(kMiniExStyle, cls, "", kMiniStyle, at.x, at.y, 40, 30, frame->m_hWnd, nullptr))
         return FALSE;
     if (!m_wndDockBar.Create(this, CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_FLOAT, frame)) {
         DestroyWindow();
@@ -282,14 +282,14 @@ void CMiniDockFrameWnd::PostNcDestroy() {
 CSize CDockContext::FloatFrameSize(DWORD style) {
     CSize size = FloatClientSize(m_pBar->CalcFixedLayout(FALSE, horizontal_style(style)));
     CRect r(0, 0, size.cx, size.cy);
-    ::AdjustWindowRectEx(&r, k_mini_style, FALSE, k_mini_ex_style);
+    ::AdjustWindowRectEx(&r, kMiniStyle, FALSE, kMiniExStyle);
     return r.Size();
 }
 
 CDockBar* CDockContext::DockSiteFor(CPoint cursor, CPoint grab, bool ctrl, CRect* rect) {
     CFrameWnd* frame = m_pBar->GetDockingFrame();
     if (!ctrl && frame) {
-        for (const DockSide& side : k_sides) {
+        for (const DockSide& side : kSides) {
             if (!(m_pBar->m_dwDockStyle & side.align)) continue;
             CDockBar* dock = frame->GetDockBar(side.id);
             if (!dock || !dock->IsWindowVisible()) continue;
@@ -299,10 +299,10 @@ CDockBar* CDockContext::DockSiteFor(CPoint cursor, CPoint grab, bool ctrl, CRect
             CRect shaped(CPoint(cursor.x - held.x, cursor.y - held.y), size);
             CRect zone;
             dock->GetWindowRect(&zone);
-            if (side.align == CBRS_ALIGN_TOP) zone.bottom = std::max(zone.bottom, zone.top + k_dock_zone);
-            if (side.align == CBRS_ALIGN_BOTTOM) zone.top = std::min(zone.top, zone.bottom - k_dock_zone);
-            if (side.align == CBRS_ALIGN_LEFT) zone.right = std::max(zone.right, zone.left + k_dock_zone);
-            if (side.align == CBRS_ALIGN_RIGHT) zone.left = std::min(zone.left, zone.right - k_dock_zone);
+            if (side.align == CBRS_ALIGN_TOP) zone.bottom = std::max(zone.bottom, zone.top + kDockZone);
+            if (side.align == CBRS_ALIGN_BOTTOM) zone.top = std::min(zone.top, zone.bottom - kDockZone);
+            if (side.align == CBRS_ALIGN_LEFT) zone.right = std::max(zone.right, zone.left + kDockZone);
+            if (side.align == CBRS_ALIGN_RIGHT) zone.left = std::min(zone.left, zone.right - kDockZone);
             CRect overlap;
             if (overlap.IntersectRect(&shaped, &zone)) {
                 *rect = shaped;

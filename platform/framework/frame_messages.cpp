@@ -12,14 +12,14 @@ struct FrameworkText {
     UINT id;
     const char* text;
 };
-constexpr FrameworkText k_framework_texts[] = {
+constexpr FrameworkText kFrameworkTexts[] = {
     {AFX_IDS_IDLEMESSAGE, "Ready"}, {ID_INDICATOR_EXT, "EXT"},   {ID_INDICATOR_CAPS, "CAP"},
     {ID_INDICATOR_NUM, "NUM"},      {ID_INDICATOR_SCRL, "SCRL"}, {ID_INDICATOR_OVR, "OVR"},
     {ID_INDICATOR_REC, "REC"},
 };
 
-constexpr UINT k_first_system_command = 0xF000;
-constexpr UINT k_last_system_command = 0xF1F0;
+constexpr UINT kFirstSystemCommand = 0xF000;
+constexpr UINT kLastSystemCommand = 0xF1F0;
 
 } // namespace
 
@@ -27,7 +27,7 @@ CString AfxCommandText(UINT id, int line) {
     CString full;
     if (id == 0) return full;
     if (!full.LoadString(id))
-        for (const FrameworkText& t : k_framework_texts)
+        for (const FrameworkText& t : kFrameworkTexts)
             if (t.id == id) full = t.text;
     int start = 0;
     for (int i = 0; i < line; ++i) {
@@ -83,8 +83,8 @@ void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
         tracking = AFX_IDS_IDLEMESSAGE;
     else if (item == 0 || (flags & (MF_SEPARATOR | MF_POPUP)))
         tracking = 0;
-    else if (item >= k_first_system_command && item < k_last_system_command)
-        tracking = AFX_IDS_SCFIRST + ((item - k_first_system_command) >> 4);
+    else if (item >= kFirstSystemCommand && item < kLastSystemCommand)
+        tracking = AFX_IDS_SCFIRST + ((item - kFirstSystemCommand) >> 4);
     else if (item >= AFX_IDM_FIRST_MDICHILD)
         tracking = AFX_IDS_MDICHILD;
     else

@@ -19,7 +19,7 @@ namespace gdi {
 
 namespace {
 
-int next_job = 1;
+int g_next_job = 1;
 
 int to_pixels(int tenths_mm, int dpi) {
     return MulDiv(tenths_mm, dpi, 254);
@@ -225,7 +225,7 @@ int StartDoc(HDC hdc, const DOCINFO* doc) {
     cairo_pdf_surface_set_metadata(p->pdf, CAIRO_PDF_METADATA_TITLE, ansi_to_utf8(p->title).c_str());
     p->in_doc = true;
     p->pages = 0;
-    return next_job++;
+    return g_next_job++;
 }
 
 int StartPage(HDC hdc) {

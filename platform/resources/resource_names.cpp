@@ -12,7 +12,7 @@ struct Named {
     long value;
 };
 
-constexpr Named k_names[] = {
+constexpr Named kNames[] = {
     // Window styles.
     {"WS_OVERLAPPED", 0x00000000},
     {"WS_POPUP", 0x80000000L},
@@ -237,7 +237,7 @@ constexpr Named k_names[] = {
 } // namespace
 
 bool resource_constant(std::string_view name, long* value) {
-    for (const Named& n : k_names) {
+    for (const Named& n : kNames) {
         if (name == n.name) {
             *value = n.value;
             return true;

@@ -18,10 +18,10 @@ struct StepShape {
     bool needs_target;
 };
 
-const std::vector<std::string> k_target = {"class", "text", "id", "in"};
+const std::vector<std::string> kTarget = {"class", "text", "id", "in"};
 
 std::vector<std::string> with_target(std::vector<std::string> more) {
-    more.insert(more.end(), k_target.begin(), k_target.end());
+    more.insert(more.end(), kTarget.begin(), kTarget.end());
     return more;
 }
 
@@ -37,11 +37,11 @@ const std::vector<StepShape>& shapes() {
         {"advance", 1, 1, {}, false},
         {"idle", 0, 0, {}, false},
         {"timeout", 1, 1, {}, false},
-        {"expect-window", 0, 0, k_target, true},
-        {"expect-gone", 0, 0, k_target, true},
-        {"expect-text", 1, 1, k_target, true},
+        {"expect-window", 0, 0, kTarget, true},
+        {"expect-gone", 0, 0, kTarget, true},
+        {"expect-text", 1, 1, kTarget, true},
         {"dump", 1, 1, {}, false},
-        {"screenshot", 1, 1, k_target, false},
+        {"screenshot", 1, 1, kTarget, false},
         {"terminal-text", 1, 1, {}, false},
         {"wait-input", 0, 0, {}, false},
         {"quit", 0, 1, {}, false},
@@ -181,7 +181,7 @@ void check(const ScriptStep& step) {
         for (const std::string& n : shape->names)
             known = known || n == name;
         if (!known) throw Failure{"\"" + step.name + "\" takes no \"" + name + "\""};
-        for (const std::string& n : k_target)
+        for (const std::string& n : kTarget)
             has_target = has_target || n == name;
         if (name == "id" && !is_number(value)) throw Failure{"id=" + value + " is not a number"};
         if ((name == "at" || name == "from" || name == "to") && !is_point(value))
@@ -220,7 +220,7 @@ struct NamedKey {
     UINT vk;
 };
 
-const NamedKey k_keys[] = {
+const NamedKey kKeys[] = {
     {"Enter", VK_RETURN},  {"Return", VK_RETURN}, {"Esc", VK_ESCAPE},     {"Escape", VK_ESCAPE},
     {"Tab", VK_TAB},       {"Space", VK_SPACE},   {"Backspace", VK_BACK}, {"Delete", VK_DELETE},
     {"Del", VK_DELETE},    {"Insert", VK_INSERT}, {"Ins", VK_INSERT},     {"Home", VK_HOME},
@@ -252,7 +252,7 @@ bool script_key(const std::string& spec, UINT* vk, UINT* modifiers) {
             return false;
         rest = rest.substr(plus + 1);
     }
-    for (const NamedKey& k : k_keys)
+    for (const NamedKey& k : kKeys)
         if (strcasecmp(k.name, rest.c_str()) == 0) {
             *vk = k.vk;
             return true;

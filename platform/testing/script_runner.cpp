@@ -19,7 +19,7 @@
 namespace {
 
 // Expectations and targets are looked for again every this many virtual milliseconds.
-constexpr DWORD k_retry_ms = 10;
+constexpr DWORD kRetryMs = 10;
 
 struct Runner {
     Script script;
@@ -141,8 +141,8 @@ void schedule();
 void wait_or_fail(const ScriptStep& s, const std::string& what) {
     if (g_runner->waited_ms >= g_runner->timeout_ms)
         fail(s, what + " (waited " + std::to_string(g_runner->waited_ms) + " ms)");
-    g_runner->waited_ms += k_retry_ms;
-    g_runner->clock->advance(k_retry_ms);
+    g_runner->waited_ms += kRetryMs;
+    g_runner->clock->advance(kRetryMs);
     schedule(); // the same step again
 }
 

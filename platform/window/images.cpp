@@ -14,7 +14,7 @@
 namespace {
 
 // The system icons are the numbers 32512 to 32517; their handles are those numbers, which no heap pointer is.
-constexpr UINT_PTR k_first_icon = 32512, k_last_icon = 32517;
+constexpr UINT_PTR kFirstIcon = 32512, k_last_icon = 32517;
 
 long number_of(LPCSTR name) {
     if (!name) return -1;
@@ -52,7 +52,7 @@ void symbol(HDC dc, int x, int y, const char* text, COLORREF colour, int height)
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (instance) return nullptr;
     long n = number_of(name);
-    if (n < static_cast<long>(k_first_icon) || n > static_cast<long>(k_last_icon)) return nullptr;
+    if (n < static_cast<long>(kFirstIcon) || n > static_cast<long>(k_last_icon)) return nullptr;
     return reinterpret_cast<HICON>(static_cast<UINT_PTR>(n));
 }
 
@@ -71,7 +71,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
         return TRUE;
     }
     UINT_PTR n = reinterpret_cast<UINT_PTR>(icon);
-    if (n < k_first_icon || n > k_last_icon || !dc) return FALSE;
+    if (n < kFirstIcon || n > k_last_icon || !dc) return FALSE;
     HGDIOBJ old_pen, old_brush;
     HPEN pen;
     HBRUSH brush;

@@ -14,7 +14,7 @@ namespace win {
 
 namespace {
 
-constexpr unsigned k_grace_seconds = 10;
+constexpr unsigned kGraceSeconds = 10;
 
 // What the handlers share with the loop; only the handlers write `pending` and `ending`.
 struct QuitSignalState {
@@ -42,7 +42,7 @@ void on_signal(int sig) {
     if (s.ending) end_now(s.ending);
     s.ending = sig;
     s.pending = sig;
-    alarm(k_grace_seconds);
+    alarm(kGraceSeconds);
 }
 
 void on_alarm(int) {

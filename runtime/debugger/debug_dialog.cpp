@@ -57,7 +57,7 @@ BOOL CDebugDlg::OnInitDialog() {
     ShowPlace();
     debugger_fill_verb_stack(GetDlgItemAs<CListBox>(IDC_DEBUG_VERB_STACK), VERB_STACK_TAB,
                              is_runtime_error(m_code));
-    CUtilities().AppendToLog(app_settings.log_path, ansi_to_oem(error) + "\r\n");
+    CUtilities().AppendToLog(g_app_settings.logPath, ansi_to_oem(error) + "\r\n");
     // The choice comes first; the read-only fields are there to be read.
     GotoDlgCtrl(GetDlgItem(IDOK));
     return FALSE;
@@ -113,7 +113,7 @@ void CDebugDlg::ShowNotANumber(LONG* status, LONG* error) {
         *status = MSG_NOUN_ERROR;
         *error = MSG_NOUN_NOT_A_NUMBER;
         m_nounName = standard ? oem_to_ansi(CStandardLookup().GetStandardName(static_cast<LONG>(standard),
-                                                                              app_settings.language))
+                                                                              g_app_settings.language))
                               : debugger_item_name(noun);
         SetDlgItemText(IDC_DEBUG_NOUN, m_nounName.c_str());
         debugger_set_message_text(this, IDC_DEBUG_VALUE_LABEL, MSG_BAD_VALUE);

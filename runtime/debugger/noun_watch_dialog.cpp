@@ -41,16 +41,16 @@ void ShowWatchedNoun() {
     SortedPointerSet* cache = &interpreter_state().nounCache;
     // A noun this run has not loaded yet is not watched.
     if (pointer_set_find(cache, state.watchedKey) != 1) return;
-    ValueCell* cell = reinterpret_cast<ValueCell*>(cache->values[pointer_set_index]);
+    ValueCell* cell = reinterpret_cast<ValueCell*>(cache->values[g_pointer_set_index]);
     // The not-equal comparison of the verbs.
     if (value_compare(cell, state.savedCopy.get()) == 0) return;
     value_copy(cell, state.savedCopy.get());
 
     const std::string name = debugger_item_name(state.watchedKey);
-    if (run_noun_watch_style == NOUN_WATCH_STOP) {
+    if (g_run_noun_watch_style == NOUN_WATCH_STOP) {
         CEditNounDlg dialog(EDIT_NOUN_WATCH_CHANGED, name, cell, AfxGetMainWnd());
         dialog.DoModal();
-    } else if (run_noun_watch_style == NOUN_WATCH_DISPLAY) {
+    } else if (g_run_noun_watch_style == NOUN_WATCH_DISPLAY) {
         debugger_show_watch_window(name, debugger_value_text(cell), debugger_type_name(cell));
     }
 }

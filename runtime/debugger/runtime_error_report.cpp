@@ -28,10 +28,10 @@ void DebuggerHost::ShowVerbStack() {
     dialog.DoModal();
 }
 
-void DebuggerRuntimeErrorService::raise(int number, ValueCell* cell) {
+void DebuggerRuntimeErrorService::Raise(int number, ValueCell* cell) {
     report_runtime_error(number, cell);
 }
 
-void DebuggerRuntimeErrorService::raise_file(int number, FileHandle* file) {
+void DebuggerRuntimeErrorService::RaiseFile(int number, FileHandle* file) {
     report_runtime_error(number, file);
 }

@@ -24,6 +24,6 @@ public:
 
 class DebuggerRuntimeErrorService : public RuntimeErrorService {
 public:
-    void raise(int number, ValueCell* cell) override;
-    void raise_file(int number, FileHandle* file) override;
+    void Raise(int number, ValueCell* cell) override;
+    void RaiseFile(int number, FileHandle* file) override;
 };

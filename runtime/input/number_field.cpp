@@ -100,7 +100,7 @@ public:
             text.assign(static_cast<size_t>(last_ + 1) - integer.size(), ' ');
             text += integer;
         }
-        if (decimals_ > 0) text += runtime_config.decimal_char + fraction_;
+        if (decimals_ > 0) text += g_runtime_config.decimal_char + fraction_;
         return text;
     }
     // The text from the first character that is not a blank.
@@ -124,7 +124,7 @@ private:
     bool Typed(int key) {
         if (key >= '0' && key <= '9') return Digit(static_cast<char>(key));
         if (key == '-' || key == '+') return Sign(key == '-');
-        if (key != static_cast<BYTE>(runtime_config.decimal_char) || decimals_ == 0 || edit_ == point_)
+        if (key != static_cast<BYTE>(g_runtime_config.decimal_char) || decimals_ == 0 || edit_ == point_)
             return false;
         edit_ = point_;
         return true;
@@ -289,7 +289,7 @@ int input_number_in_field(int width, int decimals, ValueCell* value, ValueCell* 
         code = terminal_get_key();
         if (first && key_is_printable(code)) field.Clear();
         first = false;
-        if (code == static_cast<int>(runtime_config.input_reset_key)) {
+        if (code == static_cast<int>(g_runtime_config.input_reset_key)) {
             field.Load(value);
             continue;
         }

@@ -170,7 +170,7 @@ bool TextField::Accepts(BYTE c, const FieldText& after, int at) const {
     case TEXT_FIELD_IDENTIFIER:
         return is_letter(c) || is_digit(c) || c == '_';
     case TEXT_FIELD_NUMBER_OR_QUOTED:
-        return is_digit(c) || c == '-' || c == static_cast<BYTE>(runtime_config.decimal_char);
+        return is_digit(c) || c == '-' || c == static_cast<BYTE>(g_runtime_config.decimal_char);
     case TEXT_FIELD_FILE_NAME:
         return is_letter(c) || is_digit(c) || c == '_' || c == '.' || c == '/' || c == '\\' || c == ':';
     default:
@@ -220,7 +220,7 @@ void TextField::TidyBlanks() {
 FieldKey TextField::Key(int key) {
     if (key_is_printable(key)) {
         auto c = static_cast<BYTE>(key);
-        if ((flags_ & TEXT_FIELD_UPPER_CASE) && app_settings.lower_to_upper && NameRules()) c = oem_upper(c);
+        if ((flags_ & TEXT_FIELD_UPPER_CASE) && g_app_settings.lowerToUpper && NameRules()) c = oem_upper(c);
         const bool quoting = CanQuote() && !quoted_ && c == QUOTE && edit_ == 0;
         if (quoting) {
             // The quote opens a quoted text, whose characters and length follow the quoted rules.
@@ -289,8 +289,8 @@ namespace {
 // The output device a device key chooses (screen 0, printer 1, communications 2, log file 3), or -1.
 int device_of_key(int key) {
     const auto code = static_cast<DWORD>(key);
-    const ValidatedSettings& keys = runtime_config.validated;
-    if (code == runtime_config.select_screen_key) return 0;
+    const ValidatedSettings& keys = g_runtime_config.validated;
+    if (code == g_runtime_config.select_screen_key) return 0;
     if (code == keys.select_printer_key) return 1;
     if (code == keys.select_communications_key) return 2;
     if (code == keys.select_log_file_key) return 3;
@@ -359,7 +359,7 @@ int input_text_field(ValueCell* format, ValueCell* value, ValueCell* key, int fl
         if (device >= 0) {
             result = field.Empty() ? FieldKey::Taken : FieldKey::Refused;
             if (field.Empty()) screen.ChooseAfter(device);
-        } else if (code == static_cast<int>(runtime_config.input_reset_key)) {
+        } else if (code == static_cast<int>(g_runtime_config.input_reset_key)) {
             field.Load(startText);
             result = FieldKey::Taken;
         } else if (field.StartsControl(code)) {

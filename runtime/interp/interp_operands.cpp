@@ -45,11 +45,11 @@ VocabContext* program_vocab_context() {
     return vocab_handle() ? &store : nullptr;
 }
 
-int run_noun_watch_style = 0;
-BYTE run_break_request = 0;
+int g_run_noun_watch_style = 0;
+BYTE g_run_break_request = 0;
 
 CVerbInterpreter::CVerbInterpreter()
-    : pumpCounter(1), pumpInterval(DEFAULT_PUMP_INTERVAL), writeNouns(app_settings.write_nouns_back ? 1 : 0) {
+    : pumpCounter(1), pumpInterval(DEFAULT_PUMP_INTERVAL), writeNouns(g_app_settings.writeNounsBack ? 1 : 0) {
 }
 
 ResolvedOperand CVerbInterpreter::Operand(VocabContext* context, DWORD index) {
@@ -137,8 +137,8 @@ ValueCell* CVerbInterpreter::ResolveFieldReference(VocabContext* context, DWORD 
 CodeItem* CVerbInterpreter::GetVerbCode(VocabContext* context, DWORD key) {
     SortedPointerSet* cache = &interpreter_state().verbCache;
     if (pointer_set_insert(cache, key) == 1)
-        return reinterpret_cast<CodeItem*>(cache->values[pointer_set_index]);
-    DWORD entry = pointer_set_index;
+        return reinterpret_cast<CodeItem*>(cache->values[g_pointer_set_index]);
+    DWORD entry = g_pointer_set_index;
     CodeItem* code = LoadVerbCode(context, key);
     if (code) cache->values[entry] = reinterpret_cast<uintptr_t>(code);
     return code;
@@ -155,8 +155,8 @@ CodeItem* CVerbInterpreter::LoadVerbCode(VocabContext* context, DWORD key) {
 ValueCell* CVerbInterpreter::GetNoun(VocabContext* context, DWORD key) {
     SortedPointerSet* cache = &interpreter_state().nounCache;
     if (pointer_set_insert(cache, key) == 1)
-        return reinterpret_cast<ValueCell*>(cache->values[pointer_set_index]);
-    DWORD entry = pointer_set_index;
+        return reinterpret_cast<ValueCell*>(cache->values[g_pointer_set_index]);
+    DWORD entry = g_pointer_set_index;
     ValueCell* cell = LoadNoun(context, key);
     if (cell) cache->values[entry] = reinterpret_cast<uintptr_t>(cell);
     return cell;
@@ -213,8 +213,8 @@ void CVerbInterpreter::ClearNounCache() {
 FormDefinition* CVerbInterpreter::GetForm(VocabContext* context, DWORD key) {
     SortedPointerSet* cache = &interpreter_state().formCache;
     if (pointer_set_insert(cache, key) == 1)
-        return &reinterpret_cast<VocabItem*>(cache->values[pointer_set_index])->form;
-    DWORD entry = pointer_set_index;
+        return &reinterpret_cast<VocabItem*>(cache->values[g_pointer_set_index])->form;
+    DWORD entry = g_pointer_set_index;
     VocabItem* item = LoadForm(context, key);
     if (!item) return nullptr;
     cache->values[entry] = reinterpret_cast<uintptr_t>(item);

@@ -236,7 +236,8 @@ int CVerbInterpreter::CallBuiltin(VocabContext* context) {
 }
 
 std::string CVerbInterpreter::NotBuiltText(DWORD standard) const {
-    std::string name = CStandardLookup().GetStandardName(static_cast<LONG>(standard), app_settings.language);
+    std::string name =
+        CStandardLookup().GetStandardName(static_cast<LONG>(standard), g_app_settings.language);
     std::string number = std::to_string(standard);
     return CMessageFile().LoadText(MESSAGE_BUILTIN_NOT_AVAILABLE) +
            (name.empty() ? number : name + " (" + number + ")");
@@ -254,10 +255,10 @@ int CVerbInterpreter::Stop(int code, bool* carryOn) {
 }
 
 void CVerbInterpreter::AfterStatement() {
-    if (run_noun_watch_style != 0) interpreter_host().ShowWatchedNoun();
-    if (run_break_request == 1) {
+    if (g_run_noun_watch_style != 0) interpreter_host().ShowWatchedNoun();
+    if (g_run_break_request == 1) {
         interpreter_host().ShowVerbStack();
-        run_break_request = 0;
+        g_run_break_request = 0;
     }
 }
 
@@ -313,7 +314,7 @@ void CVerbInterpreter::RunPlainStatements(bool* first) {
             } else {
                 return;
             }
-            if (run_noun_watch_style != 0 || run_break_request == 1) {
+            if (g_run_noun_watch_style != 0 || g_run_break_request == 1) {
                 frame.index = index;
                 AfterStatement();
                 break;

@@ -71,8 +71,8 @@ InterpreterState& interpreter_state();
 
 // Application run state that the interpreter tests after every statement: the noun-watch style
 // (0 off) and the break request of a right double-click (1 = show the verb stack).
-extern int run_noun_watch_style;
-extern BYTE run_break_request;
+extern int g_run_noun_watch_style;
+extern BYTE g_run_break_request;
 
 // Asks the running interpreter to pump every `interval` backward jumps (0 never); it takes the
 // request over at its next jump.

@@ -113,7 +113,7 @@ int CPrinter::PrintText(const std::string& widthText, const std::string& text, i
 // digits after its point, capped) and whether the sign is always shown; no format text is built from it.
 std::string CPrinter::FormatNumber(const std::string& number, const std::string& mask) const {
     CHelper helper;
-    const bool usPoint = app_settings.us_number_format == 1;
+    const bool usPoint = g_app_settings.usNumberFormat == 1;
     std::string n = number, m = mask;
     if (!usPoint) {
         n = helper.CommaToPoint(n);

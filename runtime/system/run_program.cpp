@@ -81,7 +81,7 @@ int start_program(const std::string& program, const std::string& argument) {
 // Opens the working directory's vocab again as the program's vocab; true when it is open.
 bool reopen_vocab(const std::string& workingDir) {
     CVocab vocab;
-    if (!vocab.Open(path_join(workingDir, VOCAB_FILE_NAME), app_settings.write_nouns_back)) return false;
+    if (!vocab.Open(path_join(workingDir, VOCAB_FILE_NAME), g_app_settings.writeNounsBack)) return false;
     set_vocab_handle(vocab.m_handle);
     // The program's vocab context follows the handle, so a run reading it reads the reopened vocab.
     program_vocab_context();
@@ -96,8 +96,8 @@ std::vector<pid_t> started_programs() {
 }
 
 int CSystemHelper::RunPreviousVersion(const std::string& startVerb) {
-    const std::string path = path_join(app_settings.program_dir, PREVIOUS_VERSION_PROGRAM);
-    if (app_settings.program_dir.empty() || !file_exists(path.c_str())) {
+    const std::string path = path_join(g_app_settings.programDir, PREVIOUS_VERSION_PROGRAM);
+    if (g_app_settings.programDir.empty() || !file_exists(path.c_str())) {
         plain_message_box(("K4.exe file not found for startverb " + startVerb).c_str());
         return PREVIOUS_VERSION_MISSING;
     }
@@ -108,7 +108,7 @@ int CSystemHelper::RunPreviousVersion(const std::string& startVerb) {
         // The program's vocab context (the running verb may read through it) lets go of the closed file.
         program_vocab_context();
     }
-    CUtilities().SetKeyValue(kStartVerbKey, startVerb, "", app_settings.settings_path);
+    CUtilities().SetKeyValue(kStartVerbKey, startVerb, "", g_app_settings.settingsPath);
     const char* argv[] = {path.c_str(), nullptr};
     _spawnv(_P_WAIT, path.c_str(), argv);
     return reopen_vocab(system_host().Facts().workingDir) ? PREVIOUS_VERSION_RAN : PREVIOUS_VERSION_NO_VOCAB;
@@ -123,7 +123,7 @@ int verb_run_program(ValueCell* programCell, ValueCell* argumentCell) {
         status = kStatusNoProgram;
     else if (is_previous_version(program))
         status = CSystemHelper().RunPreviousVersion(argument);
-    else if (upper_case(CUtilities().GetKeyValue(kShellModeKey, "NO", app_settings.settings_path)) == "YES")
+    else if (upper_case(CUtilities().GetKeyValue(kShellModeKey, "NO", g_app_settings.settingsPath)) == "YES")
         status = run_through_shell(program);
     else
         status = start_program(program, argument);

@@ -96,13 +96,13 @@ int verb_system_info(ValueCell* itemCell, ValueCell* result) {
         convert.TextToValue(result, facts.workingDir);
         break;
     case ITEM_SETTINGS_PATH:
-        convert.TextToValue(result, app_settings.settings_path);
+        convert.TextToValue(result, g_app_settings.settingsPath);
         break;
     case ITEM_LOG_PATH:
         convert.TextToValue(result, facts.logPath);
         break;
     case ITEM_NUMBER_FORMAT:
-        convert.SetIntValue(result, app_settings.us_number_format ? 1 : 0);
+        convert.SetIntValue(result, g_app_settings.usNumberFormat ? 1 : 0);
         break;
     default:
         value_set_text(result, CMessageFile().GetText(kMessageUnknownItem));
@@ -119,7 +119,7 @@ int verb_set_app_text(ValueCell* itemCell, ValueCell* textCell) {
         system_host().SetMainTitle(text);
     } else if (item == kAppTextHelpFile) {
         system_host().SetHelpFileName(text);
-        CUtilities().SetKeyValue(kHelpFileKey, text, kHelpFileDefault, app_settings.settings_path);
+        CUtilities().SetKeyValue(kHelpFileKey, text, kHelpFileDefault, g_app_settings.settingsPath);
     }
     return 0;
 }

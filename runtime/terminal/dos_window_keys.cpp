@@ -127,7 +127,7 @@ void CDOSWindow::QueueKey(int code, UINT repeat, UINT flags) {
     // Windows hand characters over in the ANSI code page; a character typed as an Alt+keypad code is already
     // the code meant.
     if (code < 256 && flags != kTerminalAltKeypadFlags) code = ansi_to_oem_char(static_cast<BYTE>(code));
-    if (code == '.' && flags == kTerminalKeypadDecimalFlags && !app_settings.us_number_format) code = ',';
+    if (code == '.' && flags == kTerminalKeypadDecimalFlags && !g_app_settings.usNumberFormat) code = ',';
     if (code == kCtrlBreakCode) {
         InterruptCounter = std::min<int>(InterruptCounter + static_cast<int>(repeat), 2);
         return;

@@ -31,7 +31,7 @@ void device_printer_pass_through(int length, const BYTE* bytes);
 // the text to the output device, which switches itself to the printer).
 struct TerminalHooks {
     void (*beep)() = nullptr;
-    void (*pass_through)(int length, const BYTE* bytes) = device_printer_pass_through;
+    void (*passThrough)(int length, const BYTE* bytes) = device_printer_pass_through;
 };
 void TerminalSetHooks(const TerminalHooks& hooks);
 

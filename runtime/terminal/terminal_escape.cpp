@@ -54,11 +54,11 @@ void status_line_off() {
 }
 
 // Outcome of decoding a complete sequence.
-enum class Decoded { done, rejected, pass_through };
+enum class Decoded { Done, Rejected, PassThrough };
 
 struct Fields {
     std::vector<int> numbers; // a missing number reads as 0
-    bool digits_only = true;  // only digits and ';' between the family byte and the final letter
+    bool digitsOnly = true;   // only digits and ';' between the family byte and the final letter
 };
 
 Fields split_fields(const BYTE* seq, int length) {
@@ -70,7 +70,7 @@ Fields split_fields(const BYTE* seq, int length) {
         f.numbers.push_back(TerminalParseNumber(seq, end, &pos));
         if (pos >= end) break;
         if (seq[pos] != ';') {
-            f.digits_only = false;
+            f.digitsOnly = false;
             break;
         }
         pos++;
@@ -91,21 +91,21 @@ Decoded decode_bracket(const BYTE* seq, int length) {
     BYTE final = seq[length - 1];
     switch (final) {
     case 'J':
-        if (!params_are(seq, length, "2")) return Decoded::rejected;
+        if (!params_are(seq, length, "2")) return Decoded::Rejected;
         TerminalClearScreen();
-        return Decoded::done;
+        return Decoded::Done;
     case 'K':
         if (params_are(seq, length, "0")) {
             TerminalEraseToLineEnd();
         } else if (params_are(seq, length, "2")) {
             TerminalEraseLines(1);
         } else {
-            return Decoded::rejected;
+            return Decoded::Rejected;
         }
-        return Decoded::done;
+        return Decoded::Done;
     case 's':
     case 'u': {
-        if (!params_are(seq, length, "")) return Decoded::rejected;
+        if (!params_are(seq, length, "")) return Decoded::Rejected;
         TerminalWindow* w = g_terminal->current;
         if (final == 's') {
             w->savedRow = w->cursorRow;
@@ -113,27 +113,27 @@ Decoded decode_bracket(const BYTE* seq, int length) {
         } else {
             TerminalSetCursor(w->savedRow, w->savedColumn);
         }
-        return Decoded::done;
+        return Decoded::Done;
     }
     case 'i':
-        return params_are(seq, length, "5") ? Decoded::pass_through : Decoded::rejected;
+        return params_are(seq, length, "5") ? Decoded::PassThrough : Decoded::Rejected;
     default:
         break;
     }
 
     Fields f = split_fields(seq, length);
-    if (!f.digits_only) return Decoded::rejected;
+    if (!f.digitsOnly) return Decoded::Rejected;
     size_t count = f.numbers.size();
     int n = f.numbers[0];
     TerminalWindow* w = g_terminal->current;
     // With "ANSI WRAP" off the counts of A, B, C and D stop the cursor at the window's edge.
-    bool wrap = runtime_config.ansi_wrap != 0;
+    bool wrap = g_runtime_config.ansi_wrap != 0;
     switch (final) {
     case 'A':
     case 'B':
     case 'C':
     case 'D': {
-        if (count != 1) return Decoded::rejected;
+        if (count != 1) return Decoded::Rejected;
         n = at_least_one(n);
         if (!wrap) {
             int room = final == 'A'   ? w->cursorRow
@@ -146,26 +146,26 @@ Decoded decode_bracket(const BYTE* seq, int length) {
         if (final == 'B') TerminalCursorDown(n);
         if (final == 'C') TerminalCursorForward(n);
         if (final == 'D') TerminalCursorBack(n);
-        return Decoded::done;
+        return Decoded::Done;
     }
     case 'H':
     case 'f': {
-        if (count > 2 || (final == 'f' && count != 2)) return Decoded::rejected;
+        if (count > 2 || (final == 'f' && count != 2)) return Decoded::Rejected;
         int column = count == 2 ? f.numbers[1] : 0;
         TerminalSetCursor(at_least_one(n) - 1, at_least_one(column) - 1);
-        return Decoded::done;
+        return Decoded::Done;
     }
     case 'L':
     case 'M':
     case 'S':
     case 'T':
-        if (count != 1) return Decoded::rejected;
+        if (count != 1) return Decoded::Rejected;
         n = at_least_one(n);
         if (final == 'L') TerminalInsertLines(n);
         if (final == 'M') TerminalDeleteLines(n);
         if (final == 'S') TerminalScrollUp(n);
         if (final == 'T') TerminalScrollDown(n);
-        return Decoded::done;
+        return Decoded::Done;
     case 'm':
         for (int p : f.numbers) {
             if (p >= 30 && p <= 37) {
@@ -174,38 +174,38 @@ Decoded decode_bracket(const BYTE* seq, int length) {
                 TerminalSetBackground(p - 40);
             } else if (p != 0 && p != 1 && p != 4 && p != 5 && p != 7) {
                 // Colours set by earlier numbers stay set.
-                return Decoded::rejected;
+                return Decoded::Rejected;
             }
         }
-        return Decoded::done;
+        return Decoded::Done;
     default:
-        return Decoded::rejected;
+        return Decoded::Rejected;
     }
 }
 
 Decoded decode_window(const BYTE* seq, int length) {
     Fields f = split_fields(seq, length);
-    if (!f.digits_only) return Decoded::rejected;
+    if (!f.digitsOnly) return Decoded::Rejected;
     size_t count = f.numbers.size();
     const std::vector<int>& v = f.numbers;
     switch (seq[length - 1]) {
     case 'c': {
-        if (count != 6) return Decoded::rejected;
+        if (count != 6) return Decoded::Rejected;
         int top = v[1], left = v[2], bottom = v[3], right = v[4];
         TerminalScreenRectangle(&top, &left, &bottom, &right);
         TerminalOpenWindow(v[0], top, left, bottom, right, v[5]);
-        return Decoded::done;
+        return Decoded::Done;
     }
     case 'd':
-        if (count != 2) return Decoded::rejected;
+        if (count != 2) return Decoded::Rejected;
         TerminalCloseWindow(v[0], v[1]);
-        return Decoded::done;
+        return Decoded::Done;
     case 'a':
     case 's':
     case 'r':
     case 'l':
     case 'w':
-        if (count != 1) return Decoded::rejected;
+        if (count != 1) return Decoded::Rejected;
         switch (seq[length - 1]) {
         case 'a':
             TerminalCloseAllWindows(v[0]);
@@ -223,17 +223,17 @@ Decoded decode_window(const BYTE* seq, int length) {
             TerminalSetScrollMode(v[0]);
             break;
         }
-        return Decoded::done;
+        return Decoded::Done;
     default:
-        return Decoded::rejected;
+        return Decoded::Rejected;
     }
 }
 
 Decoded decode(const BYTE* seq, int length) {
-    if (length < 3) return Decoded::rejected;
+    if (length < 3) return Decoded::Rejected;
     if (seq[1] == '[') return decode_bracket(seq, length);
     if (seq[1] == ']') return decode_window(seq, length);
-    return Decoded::rejected;
+    return Decoded::Rejected;
 }
 
 void control_byte(BYTE b) {
@@ -321,9 +321,9 @@ void TerminalInterpret(int length, const BYTE* bytes, int mode) {
                 std::memcpy(seq, s->escBuffer, static_cast<size_t>(n));
                 s->escLength = 0;
                 Decoded result = decode(seq, n);
-                if (result == Decoded::rejected) write_out(seq, n);
-                if (result == Decoded::pass_through) {
-                    if (g_terminal_hooks.pass_through) g_terminal_hooks.pass_through(length - i, bytes + i);
+                if (result == Decoded::Rejected) write_out(seq, n);
+                if (result == Decoded::PassThrough) {
+                    if (g_terminal_hooks.passThrough) g_terminal_hooks.passThrough(length - i, bytes + i);
                     return;
                 }
             } else if (s->escLength == static_cast<int>(sizeof s->escBuffer)) {

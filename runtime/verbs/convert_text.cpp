@@ -42,7 +42,7 @@ double leading_number(const std::string& text) {
 // Operation 6: the text read with the decimal convention of the settings.
 void text_to_number(const std::string& ansi, ValueCell* result) {
     CHelper helper;
-    std::string text = app_settings.us_number_format
+    std::string text = g_app_settings.usNumberFormat
                            ? helper.RemoveThousandsSeparators(ansi, 1)
                            : helper.CommaToPoint(helper.RemoveThousandsSeparators(ansi, 0));
     if (is_number_text(text))

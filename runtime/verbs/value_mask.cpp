@@ -203,7 +203,7 @@ std::string ApplyEditMask(const std::string& mask, const std::string& text) {
         point != std::string::npos && point + 1 < pointMask.size() && is_digit(pointMask[point + 1])
             ? pointMask[point + 1] - '0'
             : 0;
-    const char decimal = runtime_config.decimal_char;
+    const char decimal = g_runtime_config.decimal_char;
     std::string result;
     bool inDecimals = false;
     int decimals = 0;
@@ -232,7 +232,7 @@ std::string ApplyEditMask(const std::string& mask, const std::string& text) {
 std::string FormatNumberWithMask(const std::string& mask, const std::string& text) {
     CHelper helper;
     const std::string pointMask = helper.CommaToPoint(mask);
-    const bool us = app_settings.us_number_format != 0;
+    const bool us = g_app_settings.usNumberFormat != 0;
     std::string number = text;
     if (!us) number = helper.CommaToPoint(helper.RemoveThousandsSeparators(number, 0));
     const double x = leading_number(helper.RemoveThousandsSeparators(number, 1));

@@ -56,7 +56,7 @@ int CStartup::Initialize() {
     OpenSettingsFile();
     app->m_bWriteNounsBack =
         utilities.GetKeyValue("WRITE NOUNS", "NO", text_of(app->m_strSettingsPath)) != "NO";
-    app_settings.write_nouns_back = app->m_bWriteNounsBack;
+    g_app_settings.writeNounsBack = app->m_bWriteNounsBack;
     CVocab vocab;
     if (!vocab.Open(path_join(text_of(app->m_strWorkingDir), VOCAB_FILE_NAME), app->m_bWriteNounsBack))
         ExitProgram(EXIT_VOCAB);
@@ -107,7 +107,7 @@ std::string CStartup::GetProgramDirectory() {
         }
     }
     app->m_strProgramDir = dir.c_str();
-    app_settings.program_dir = dir;
+    g_app_settings.programDir = dir;
     return dir;
 }
 
@@ -129,7 +129,7 @@ void CStartup::DecideHostedMode() {
         app->m_strWorkingDir = working.c_str();
     }
     app->m_strMessageDir = messageDir.c_str();
-    app_settings.message_dir = messageDir;
+    g_app_settings.messageDir = messageDir;
 }
 
 std::string CStartup::FindMessageDirectory() {
@@ -158,8 +158,8 @@ void CStartup::ReadStationSettings() {
     vdf_set_network_locking(static_cast<BYTE>(app->m_bNetworkLocking));
     app->m_nLanguage = utilities.GetRegistryInt(INIT_SECTION, "Language", 0);
     app->m_bMessageNumbers = utilities.GetRegistryInt(INIT_SECTION, "Message Numbers", 0) != 0;
-    app_settings.language = app->m_nLanguage;
-    app_settings.message_numbers = app->m_bMessageNumbers;
+    g_app_settings.language = app->m_nLanguage;
+    g_app_settings.messageNumbers = app->m_bMessageNumbers;
 }
 
 void CStartup::CheckProcessId() {
@@ -183,7 +183,7 @@ void CStartup::OpenSettingsFile() {
     CK5App* app = K5App();
     const std::string path = text_of(app->m_strWorkingDir) + SETTINGS_FILE_NAME;
     app->m_strSettingsPath = path.c_str();
-    app_settings.settings_path = path;
+    g_app_settings.settingsPath = path;
     CUtilities utilities;
     if (utilities.FileExists(path)) return;
     CMessageFile messages;

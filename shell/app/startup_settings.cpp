@@ -141,15 +141,15 @@ int CStartup::ReadSettingsFile() {
     CHelper helper;
 
     const bool us = settings.Get("DECIMAL", "US") == "US";
-    runtime_config.decimal_char = us ? '.' : ',';
-    runtime_config.thousands_char = us ? ',' : '.';
+    g_runtime_config.decimal_char = us ? '.' : ',';
+    g_runtime_config.thousands_char = us ? ',' : '.';
     app->m_bUSNumbers = us ? 1 : 0;
-    app_settings.us_number_format = app->m_bUSNumbers;
+    g_app_settings.usNumberFormat = app->m_bUSNumbers;
 
     app->m_strInternalPath = settings.Get("INTERNAL FILE PATH", "").c_str();
-    runtime_config.internal_file_path = static_cast<LPCSTR>(app->m_strInternalPath);
+    g_runtime_config.internal_file_path = static_cast<LPCSTR>(app->m_strInternalPath);
     app->m_strExternalPath = settings.Get("EXTERNAL FILE PATH", "").c_str();
-    runtime_config.external_file_path = static_cast<LPCSTR>(app->m_strExternalPath);
+    g_runtime_config.external_file_path = static_cast<LPCSTR>(app->m_strExternalPath);
 
     ReadStartMode();
 
@@ -211,11 +211,11 @@ int CStartup::ReadRegistrySettings() {
 
     RegistrySection init(INIT_SECTION);
     app->m_bUpperCase = init.Switch("Lower To Upper Case", 0);
-    app_settings.lower_to_upper = app->m_bUpperCase;
+    g_app_settings.lowerToUpper = app->m_bUpperCase;
     app->m_strLogPath =
         (std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) + init.Text("Log File Name", "ostrel.log"))
             .c_str();
-    app_settings.log_path = static_cast<LPCSTR>(app->m_strLogPath);
+    g_app_settings.logPath = static_cast<LPCSTR>(app->m_strLogPath);
     app->m_nWrapMode = init.Int("Wrap Mode", 1);
     app->m_nEditorRightClick = init.Int("Editor Right Click", 0);
     app->m_bErrorBeep = init.Int("Error Beep", 1);

@@ -66,6 +66,6 @@ void COptionsEditorPage::SaveChanges() {
         app->m_bUpperCase = m_nUpperCase;
         WriteUserInt(kSection, "Lower To Upper Case", m_nUpperCase);
         // The field input editors read this flag as they take each key.
-        app_settings.lower_to_upper = m_nUpperCase;
+        g_app_settings.lowerToUpper = m_nUpperCase;
     }
 }

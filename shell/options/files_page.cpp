@@ -88,8 +88,8 @@ void COptionsFilesPage::ReadSettings() {
                {IDC_FILES_INTERNAL_LOCKING, 54113},
                {IDC_FILES_EXTERNAL_LOCKING, 54114},
                {382, 54117}});
-    m_strInternalDir = m_strStoredInternalDir = runtime_config.internal_file_path;
-    m_strExternalDir = m_strStoredExternalDir = runtime_config.external_file_path;
+    m_strInternalDir = m_strStoredInternalDir = g_runtime_config.internal_file_path;
+    m_strExternalDir = m_strStoredExternalDir = g_runtime_config.external_file_path;
     SetDlgItemText(IDC_FILES_INTERNAL_DIR, m_strInternalDir.c_str());
     SetDlgItemText(IDC_FILES_EXTERNAL_DIR, m_strExternalDir.c_str());
 
@@ -106,7 +106,7 @@ void COptionsFilesPage::ReadSettings() {
     fill_texts(m_recordSizeBox, kRecordSizes);
     m_recordSizeBox.SetCurSel(m_recordSizeBox.FindString(-1, m_strRecordSize.c_str()));
 
-    m_nNumericRefs = m_nStoredNumericRefs = runtime_config.vdf_numeric_refs ? 1 : 0;
+    m_nNumericRefs = m_nStoredNumericRefs = g_runtime_config.vdf_numeric_refs ? 1 : 0;
     m_numericRefs.SetCheck(m_nNumericRefs);
     m_nNetworkLocking = m_nStoredNetworkLocking = vdf_network_locking() ? 1 : 0;
     m_networkLocking.SetCheck(m_nNetworkLocking);
@@ -123,7 +123,7 @@ void COptionsFilesPage::FillStatusList() {
     CConvert convert;
     for (int n = 1; n <= FILE_STATUS_TEXT_COUNT; ++n) {
         const std::string line =
-            convert.IntToText(n) + "\t" + oem_to_ansi(runtime_config.file_status_texts[n - 1]);
+            convert.IntToText(n) + "\t" + oem_to_ansi(g_runtime_config.file_status_texts[n - 1]);
         m_statusList.AddString(line.c_str());
     }
 }

@@ -235,12 +235,12 @@ void COptionsGeneralPage::SaveChanges() {
     CMessageFile messages;
     if (m_nLanguage != app->m_nLanguage) {
         app->m_nLanguage = m_nLanguage;
-        app_settings.language = m_nLanguage;
+        g_app_settings.language = m_nLanguage;
         WriteUserInt(kInitSection, "Language", m_nLanguage);
     }
     if (m_nDecimal != app->m_bUSNumbers && messages.ConfirmOkCancel(54241) == IDOK) {
         app->m_bUSNumbers = m_nDecimal;
-        app_settings.us_number_format = m_nDecimal;
+        g_app_settings.usNumberFormat = m_nDecimal;
         WriteKey("DECIMAL", kDecimalValues[m_nDecimal ? 1 : 0], "US");
         m_bRestart = 1;
     }
@@ -263,7 +263,7 @@ void COptionsGeneralPage::SaveChanges() {
     const int writeNouns = checked(m_writeNouns);
     if (writeNouns != app->m_bWriteNounsBack) {
         app->m_bWriteNounsBack = writeNouns;
-        app_settings.write_nouns_back = writeNouns;
+        g_app_settings.writeNounsBack = writeNouns;
         WriteKey("WRITE NOUNS", writeNouns ? "YES" : "NO", "NO");
         m_bRestart = 1;
     }

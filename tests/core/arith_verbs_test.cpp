@@ -47,7 +47,7 @@ class ArithVerbs : public BuiltinTest {};
 
 TEST_F(ArithVerbs, ResultsInEveryNumberForm) {
     for (BYTE form : kForms) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         for (const auto& c : kArith) {
             Cell a, b;
             make(a, c.a);
@@ -73,7 +73,7 @@ TEST_F(ArithVerbs, TextOperandsAreConvertedIntoCopies) {
 
 TEST_F(ArithVerbs, ResultCellAsOperand) {
     for (BYTE form : kForms) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         Cell seven("7"), two("2");
         verb_add(seven, seven);
         verb_add(sum_cell, sum_cell);
@@ -127,7 +127,7 @@ TEST_F(ArithVerbs, SplitNumber) {
         {"n:7", "7", "0", 'i'},          {"n:2000000000.5", "2000000000", "0.5", 'n'},
     };
     for (BYTE form : kForms) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         for (const auto& c : cases) {
             Cell a;
             make(a, c.a);
@@ -152,7 +152,7 @@ TEST_F(ArithVerbs, BcdResultAboveTheRangeEndsWithExitCodeThree) {
                   return 0;
               }),
               3);
-    runtime_config.math_float = 1;
+    g_runtime_config.math_float = 1;
     value_set_double(big, 5e94);
     verb_multiply(big, ten);
     EXPECT_DOUBLE_EQ(value_to_double(product_cell), 5e95);

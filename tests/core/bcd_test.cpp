@@ -253,9 +253,9 @@ TEST(Bcd, ToDoubleIsTheNearestDouble) {
 }
 
 TEST(Bcd, TextUsesTheConfiguredDecimalCharacter) {
-    runtime_config.decimal_char = ',';
+    g_runtime_config.decimal_char = ',';
     BcdNumber comma = bcd_of("1,5");
-    runtime_config.decimal_char = '.';
+    g_runtime_config.decimal_char = '.';
     EXPECT_EQ(comma, bcd_of("1.5"));
 }
 

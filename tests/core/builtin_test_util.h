@@ -20,7 +20,7 @@ protected:
 
     // Both number forms, for tests that run in each.
     static constexpr BYTE kForms[] = {0, 1};
-    static BYTE form_type() { return runtime_config.math_float == 1 ? VALUE_DOUBLE : VALUE_BCD; }
+    static BYTE form_type() { return g_runtime_config.math_float == 1 ? VALUE_DOUBLE : VALUE_BCD; }
 
     // Answers the next runtime errors by writing `text` into the failing cell (the user's
     // correction in the error dialog).

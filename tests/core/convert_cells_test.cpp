@@ -33,15 +33,15 @@ std::string text_of(ValueCell* cell) {
 
 // Runs with a number-format flag and number form, restoring both.
 struct Form {
-    int saved_us = app_settings.us_number_format;
-    BYTE saved_math = runtime_config.math_float;
+    int saved_us = g_app_settings.usNumberFormat;
+    BYTE saved_math = g_runtime_config.math_float;
     Form(int us, BYTE math) {
-        app_settings.us_number_format = us;
-        runtime_config.math_float = math;
+        g_app_settings.usNumberFormat = us;
+        g_runtime_config.math_float = math;
     }
     ~Form() {
-        app_settings.us_number_format = saved_us;
-        runtime_config.math_float = saved_math;
+        g_app_settings.usNumberFormat = saved_us;
+        g_runtime_config.math_float = saved_math;
     }
 };
 

@@ -10,7 +10,7 @@ class FileLocks : public FileLayerTest, public ::testing::WithParamInterface<BYT
 protected:
     // A file "STOCK" of the parameter's file system in the internal class, with three records.
     void makeStock() {
-        runtime_config.internal_file_manager = GetParam();
+        g_runtime_config.internal_file_manager = GetParam();
         if (GetParam() == FILE_MANAGER_VDF)
             makeOwnFile(internalPath("STOCK.VDF"));
         else

@@ -64,8 +64,8 @@ TEST_F(FileLayerTest, RecordsAreTakenApartWithinTheirLength) {
         UserFile file("F", 3);
         for (DWORD i = 0; i < 3; ++i)
             set_text(file.field(i), "old");
-        std::memset(runtime_config.record_buffer, 0x77, 64);
-        if (!c.record.empty()) std::memcpy(runtime_config.record_buffer, c.record.data(), c.record.size());
+        std::memset(g_runtime_config.record_buffer, 0x77, 64);
+        if (!c.record.empty()) std::memcpy(g_runtime_config.record_buffer, c.record.data(), c.record.size());
         file_take_record_apart(file.get(), DWORD(c.record.size()));
         for (DWORD i = 0; i < 3; ++i) {
             EXPECT_EQ(file.field(i)->type, c.fields[i].type) << i;
@@ -76,7 +76,7 @@ TEST_F(FileLayerTest, RecordsAreTakenApartWithinTheirLength) {
 
 TEST_F(FileLayerTest, RecordsFillTheRecordSizeExactlyAndNoFurther) {
     makeOwnFile(internalPath("F.VDF"));
-    runtime_config.record_size = 20;
+    g_runtime_config.record_size = 20;
     UserFile file("F", 1);
     // A text field takes 3 header bytes: 17 bytes of text fill the 20-byte record.
     const std::string fits(17, 'a'), over(18, 'b');
@@ -95,7 +95,7 @@ TEST_F(FileLayerTest, RecordsFillTheRecordSizeExactlyAndNoFurther) {
 
 TEST_F(FileLayerTest, BinaryKeysAndKeyedFileBinaryFieldsAreRefused) {
     makeOwnFile(internalPath("OWN.VDF"));
-    runtime_config.external_file_manager = FILE_MANAGER_BTRIEVE;
+    g_runtime_config.external_file_manager = FILE_MANAGER_BTRIEVE;
     makeKeyedFile(externalPath("KEYED.BTR"));
     OwnCell binary;
     binary.get()->type = VALUE_BINARY;
@@ -129,8 +129,8 @@ TEST_F(FileLayerTest, NumberKeysAreSearchedInTheFormTheFileKeeps) {
     // numeric references are off, and for keyed files always.
     for (BYTE system : {FILE_MANAGER_VDF, FILE_MANAGER_BTRIEVE}) {
         SCOPED_TRACE(int(system));
-        runtime_config.internal_file_manager = system;
-        runtime_config.vdf_numeric_refs = 0;
+        g_runtime_config.internal_file_manager = system;
+        g_runtime_config.vdf_numeric_refs = 0;
         const std::vector<BYTE> spec =
             btrtest::file_spec(5, 1024, BTR_FILE_VARIABLE_LENGTH, {{{4, 2, 0, BTR_TYPE_STRING}}});
         if (system == FILE_MANAGER_VDF)
@@ -153,8 +153,8 @@ TEST_F(FileLayerTest, NumberKeysAreSearchedInTheFormTheFileKeeps) {
         verb(275, nullptr, file.get());
     }
     // With numeric references on, a number key of a typed own-format file is a number.
-    runtime_config.internal_file_manager = FILE_MANAGER_VDF;
-    runtime_config.vdf_numeric_refs = 1;
+    g_runtime_config.internal_file_manager = FILE_MANAGER_VDF;
+    g_runtime_config.vdf_numeric_refs = 1;
     makeOwnFile(internalPath("M.VDF"));
     UserFile file("M", 1);
     OwnCell seven, sevenText("7");
@@ -169,7 +169,7 @@ TEST_F(FileLayerTest, NumberKeysAreSearchedInTheFormTheFileKeeps) {
     verb(74, sevenInt.get(), file.get());
     EXPECT_EQ(status(), 0);
     EXPECT_EQ(file->keyCell.type, VALUE_BCD);
-    EXPECT_EQ(value_to_long(&last_key_cell), 7);
+    EXPECT_EQ(value_to_long(&g_last_key_cell), 7);
 }
 
 TEST_F(FileLayerTest, ShortKeysAreLengthenedOnlyWhereTheFileAsksForIt) {
@@ -193,7 +193,7 @@ TEST_F(FileLayerTest, ShortKeysAreLengthenedOnlyWhereTheFileAsksForIt) {
 }
 
 TEST_F(FileLayerTest, RecordCountOfBothFileSystems) {
-    runtime_config.external_file_manager = FILE_MANAGER_BTRIEVE;
+    g_runtime_config.external_file_manager = FILE_MANAGER_BTRIEVE;
     makeOwnFile(internalPath("OWN.VDF"));
     makeKeyedFile(externalPath("KEYED.BTR"));
     UserFile own("OWN", 1), keyed("KEYED", 1);
@@ -246,7 +246,7 @@ TEST_F(FileLayerTest, ClearLeavesAnEmptyFileWithTheSameSettings) {
 }
 
 TEST_F(FileLayerTest, ClearOfAKeyedFileKeepsItsSpecification) {
-    runtime_config.external_file_manager = FILE_MANAGER_BTRIEVE;
+    g_runtime_config.external_file_manager = FILE_MANAGER_BTRIEVE;
     makeKeyedFile(externalPath("KEYED.BTR"));
     UserFile file("KEYED", 2);
     for (const char* k : {"A001", "B002"}) {
@@ -305,7 +305,7 @@ TEST_F(FileLayerTest, VerbsThatEndTheCallingVerbOnNotFound) {
 }
 
 TEST_F(FileLayerTest, ExternalClassGoesToItsOwnFileSystem) {
-    runtime_config.external_file_manager = FILE_MANAGER_BTRIEVE;
+    g_runtime_config.external_file_manager = FILE_MANAGER_BTRIEVE;
     makeKeyedFile(externalPath("KEYED.BTR"));
     UserFile file("KEYED", 2);
     for (const char* k : {"A001", "B002", "C003"}) {
@@ -383,7 +383,7 @@ namespace fltest {
 namespace {
 
 TEST_F(FileLayerTest, AClassWithoutAFileSystemLeavesEverythingAsItWas) {
-    runtime_config.internal_file_manager = FILE_MANAGER_VASTORN;
+    g_runtime_config.internal_file_manager = FILE_MANAGER_VASTORN;
     makeOwnFile(internalPath("F.VDF"));
     UserFile file("F", 1);
     file_layer_state().status = 2;

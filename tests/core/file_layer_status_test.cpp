@@ -63,8 +63,8 @@ TEST(BtrieveBinding, StatusesMapToFileStatuses) {
 }
 
 TEST(FileStatusText, CellsTakeTheConfiguredTextAndTheRawStatusForSixteen) {
-    RuntimeConfiguration saved = runtime_config;
-    runtime_config.file_status_texts[1] = "gone";
+    RuntimeConfiguration saved = g_runtime_config;
+    g_runtime_config.file_status_texts[1] = "gone";
     struct Case {
         int status, raw;
         const char* text;
@@ -80,7 +80,7 @@ TEST(FileStatusText, CellsTakeTheConfiguredTextAndTheRawStatusForSixteen) {
         EXPECT_EQ(file_status_cell->type, VALUE_INT);
         EXPECT_EQ(value_to_long(file_status_cell), c.number);
     }
-    runtime_config = saved;
+    g_runtime_config = saved;
 }
 
 TEST(FileReportStatus, RuntimeErrorOnlyForFilesThatAskForIt) {
@@ -131,7 +131,7 @@ class DamagedFiles : public FileLayerTest, public ::testing::WithParamInterface<
 
 TEST_P(DamagedFiles, GiveStatusesNotCrashes) {
     const BYTE system = GetParam();
-    runtime_config.internal_file_manager = system;
+    g_runtime_config.internal_file_manager = system;
     const std::string ext = system == FILE_MANAGER_VDF ? ".VDF" : ".BTR";
     dir_.write("BAD" + ext, std::string(3000, '\x5A'));
     dir_.write("SHORT" + ext, "\x00\x04\x00");
@@ -183,9 +183,9 @@ TEST_P(DamagedFiles, GiveStatusesNotCrashes) {
 }
 
 TEST_P(DamagedFiles, AClassPathThatClimbsOutIsRefused) {
-    runtime_config.internal_file_manager = GetParam();
+    g_runtime_config.internal_file_manager = GetParam();
     dir_.mkdir("data");
-    runtime_config.internal_file_path = dir_.path() + "/data/../";
+    g_runtime_config.internal_file_path = dir_.path() + "/data/../";
     UserFile file("STOCK", 1);
     verb(76, nullptr, file.get());
     EXPECT_EQ(status(), 16);
@@ -193,7 +193,7 @@ TEST_P(DamagedFiles, AClassPathThatClimbsOutIsRefused) {
 }
 
 TEST_P(DamagedFiles, AKeyNumberTheFileDoesNotHaveKeepsTheRawStatus) {
-    runtime_config.internal_file_manager = GetParam();
+    g_runtime_config.internal_file_manager = GetParam();
     if (GetParam() == FILE_MANAGER_VDF)
         makeOwnFile(internalPath("STOCK.VDF"));
     else

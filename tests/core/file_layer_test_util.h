@@ -137,24 +137,24 @@ inline int status() {
 class FileLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = runtime_config;
-        runtime_config.internal_file_path = dir_.path() + "/";
-        runtime_config.external_file_path = dir_.path() + "/ext/";
+        saved_ = g_runtime_config;
+        g_runtime_config.internal_file_path = dir_.path() + "/";
+        g_runtime_config.external_file_path = dir_.path() + "/ext/";
         dir_.mkdir("ext");
-        runtime_config.internal_file_manager = FILE_MANAGER_VDF;
-        runtime_config.external_file_manager = FILE_MANAGER_VDF;
-        runtime_config.internal_record_locking = 1;
-        runtime_config.external_record_locking = 1;
-        runtime_config.record_size = 8192;
-        runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
+        g_runtime_config.internal_file_manager = FILE_MANAGER_VDF;
+        g_runtime_config.external_file_manager = FILE_MANAGER_VDF;
+        g_runtime_config.internal_record_locking = 1;
+        g_runtime_config.external_record_locking = 1;
+        g_runtime_config.record_size = 8192;
+        g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
         errors_.answer = [](int, ValueCell*) {};
         services_.runtimeErrors(&errors_);
     }
     void TearDown() override {
         close_all_files();
         EXPECT_TRUE(file_layer_state().openFiles.empty());
-        mem_free(runtime_config.record_buffer);
-        runtime_config = saved_;
+        mem_free(g_runtime_config.record_buffer);
+        g_runtime_config = saved_;
     }
 
     std::string internalPath(const std::string& name) const { return dir_ / name; }

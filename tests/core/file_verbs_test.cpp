@@ -71,7 +71,7 @@ class FileVerbScript : public FileLayerTest, public ::testing::WithParamInterfac
 
 TEST_P(FileVerbScript, VerbsReadAndWriteRealFiles) {
     const BYTE system = GetParam();
-    runtime_config.internal_file_manager = system;
+    g_runtime_config.internal_file_manager = system;
     if (system == FILE_MANAGER_VDF)
         makeOwnFile(internalPath("STOCK.VDF"));
     else
@@ -91,13 +91,13 @@ TEST_P(FileVerbScript, VerbsReadAndWriteRealFiles) {
         EXPECT_EQ(status(), step.status);
         // A file of record-locking mode 0 reports through the file-status cells.
         EXPECT_EQ(value_to_long(file_status_cell), step.status);
-        EXPECT_EQ(value_text(file_status_text_cell), runtime_config.file_status_texts[step.status]);
+        EXPECT_EQ(value_text(file_status_text_cell), g_runtime_config.file_status_texts[step.status]);
         if (step.expectCode) {
             EXPECT_EQ(file.text(0), step.expectCode);
             EXPECT_EQ(file.text(1), step.expectName);
             EXPECT_EQ(file.text(2), step.expectQty);
             EXPECT_EQ(file.key(), step.expectCode);
-            EXPECT_EQ(value_text(&last_key_cell), step.expectCode);
+            EXPECT_EQ(value_text(&g_last_key_cell), step.expectCode);
         }
         if (step.state >= 0) {
             EXPECT_EQ(file->positionState, step.state);

@@ -61,23 +61,24 @@ TEST_F(IoPrimitives, EscapedByUnderscores) {
 std::vector<std::string> g_paths_at_close;
 
 void record_close() {
-    g_paths_at_close.push_back(runtime_config.internal_file_path + "|" + runtime_config.external_file_path);
+    g_paths_at_close.push_back(g_runtime_config.internal_file_path + "|" +
+                               g_runtime_config.external_file_path);
 }
 
 // Puts the file folders back when the test ends.
 struct PathGuard {
-    std::string internal = runtime_config.internal_file_path;
-    std::string external = runtime_config.external_file_path;
+    std::string internal = g_runtime_config.internal_file_path;
+    std::string external = g_runtime_config.external_file_path;
     ~PathGuard() {
-        runtime_config.internal_file_path = internal;
-        runtime_config.external_file_path = external;
+        g_runtime_config.internal_file_path = internal;
+        g_runtime_config.external_file_path = external;
     }
 };
 
 TEST_F(IoPrimitives, FilePathsCloseUserFilesFirst) {
     PathGuard guard;
-    runtime_config.internal_file_path.clear();
-    runtime_config.external_file_path.clear();
+    g_runtime_config.internal_file_path.clear();
+    g_runtime_config.external_file_path.clear();
     g_paths_at_close.clear();
     services_.closeUserFiles(record_close);
     Cell internal("C:\\DATA\\INT"), external("ext dir");
@@ -87,8 +88,8 @@ TEST_F(IoPrimitives, FilePathsCloseUserFilesFirst) {
     value_set_int(number, 12);
     verb_set_internal_path(number);
     services_.closeUserFiles(nullptr);
-    EXPECT_EQ(runtime_config.internal_file_path, "12");
-    EXPECT_EQ(runtime_config.external_file_path, "ext dir");
+    EXPECT_EQ(g_runtime_config.internal_file_path, "12");
+    EXPECT_EQ(g_runtime_config.external_file_path, "ext dir");
     // Each change found the files still under the folders in force before it.
     EXPECT_EQ(g_paths_at_close, (std::vector<std::string>{"|", "C:\\DATA\\INT|", "C:\\DATA\\INT|ext dir"}));
 }
@@ -101,7 +102,7 @@ TEST_F(IoPrimitives, BinaryPathRaisesErrorTwentyNine) {
     verb_set_external_path(path);
     ASSERT_EQ(errors_.raised.size(), 1u);
     EXPECT_EQ(errors_.raised[0].number, RUNTIME_ERROR_BINARY_DATA);
-    EXPECT_EQ(runtime_config.external_file_path, "D");
+    EXPECT_EQ(g_runtime_config.external_file_path, "D");
 }
 
 TEST_F(IoPrimitives, StandardCellsStartWithTheirValuesInTheirFixedBuffers) {

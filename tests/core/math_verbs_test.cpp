@@ -56,7 +56,7 @@ class MathVerbs : public BuiltinTest {
 protected:
     void run_table(const MathCase* cases, size_t count) {
         for (BYTE form : kForms) {
-            runtime_config.math_float = form;
+            g_runtime_config.math_float = form;
             for (size_t i = 0; i < count; ++i) {
                 const MathCase& c = cases[i];
                 Cell x, y, result("earlier value");
@@ -110,7 +110,7 @@ TEST_F(MathVerbs, ResultsOutsideTheBcdRange) {
     verb_math_function<MATH_EXP>(small, result);
     EXPECT_EQ(shown(result), "0");
 
-    runtime_config.math_float = 1;
+    g_runtime_config.math_float = 1;
     verb_math_function<MATH_EXP>(x, result);
     EXPECT_NEAR(value_to_double(result) / 1.9424263952412558e130, 1.0, 1e-12);
     verb_math_function<MATH_EXP>(small, result);

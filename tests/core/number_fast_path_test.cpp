@@ -238,7 +238,7 @@ TEST(NumberFastPath, AddLeavesTheSameCellsAsTheGeneralWay) {
     int bothInts = 0;
     for (int i = 0; i < kCases; ++i) {
         SCOPED_TRACE(i);
-        runtime_config.math_float = static_cast<BYTE>(g.below(2));
+        g_runtime_config.math_float = static_cast<BYTE>(g.below(2));
         expect_same(g, sum_cell, 2, Step{[](Operands c) { verb_add(c[0], c[1]); }},
                     Step{[](Operands c) { verb_add_general(c[0], c[1]); }}, &bothInts, true);
         if (HasFatalFailure()) return;
@@ -252,7 +252,7 @@ TEST(NumberFastPath, ComparisonLeavesTheSameCellsAndAnswerAsTheGeneralWay) {
     static const char* const relations[] = {"=", "<>", "^", "<", ">", "<=", ">=", "=<", ""};
     for (int i = 0; i < kCases; ++i) {
         SCOPED_TRACE(i);
-        runtime_config.math_float = static_cast<BYTE>(g.below(2));
+        g_runtime_config.math_float = static_cast<BYTE>(g.below(2));
         static Cell op;
         op.set(relations[g.below(9)]);
         static int answers[2];
@@ -268,7 +268,7 @@ TEST(NumberFastPath, ComparisonLeavesTheSameCellsAndAnswerAsTheGeneralWay) {
 
 // The model of the general way: the fit of a number, then the bytes.
 void set_int_model(ValueCell* cell, LONG value) {
-    cell->type = runtime_config.math_float == 1 ? VALUE_DOUBLE : VALUE_BCD;
+    cell->type = g_runtime_config.math_float == 1 ? VALUE_DOUBLE : VALUE_BCD;
     cell->length = VALUE_NUMBER_LENGTH;
     value_fit_buffer(cell);
     cell->type = VALUE_INT;
@@ -284,7 +284,7 @@ TEST(NumberFastPath, SetIntAndCopyLeaveTheSameCellsAsTheFit) {
     static LONG value;
     for (int i = 0; i < kCases; ++i) {
         SCOPED_TRACE(i);
-        runtime_config.math_float = static_cast<BYTE>(g.below(2));
+        g_runtime_config.math_float = static_cast<BYTE>(g.below(2));
         value = g.below(2) ? g.window_int() : static_cast<LONG>(static_cast<uint32_t>(g.below(1 << 30)) * 3u);
         expect_same(g, sum_cell, 1, Step{[](Operands c) { value_set_int(c[0], value); }},
                     Step{[](Operands c) { set_int_model(c[0], value); }}, &bothInts);

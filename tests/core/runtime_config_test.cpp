@@ -15,13 +15,13 @@ class RuntimeConfigTest : public CoreFolderTest {
 protected:
     void SetUp() override {
         CoreFolderTest::SetUp();
-        saved_path_ = app_settings.settings_path;
-        app_settings.settings_path = path("ostrel.des");
+        saved_path_ = g_app_settings.settingsPath;
+        g_app_settings.settingsPath = path("ostrel.des");
         runtime_config_free();
     }
     void TearDown() override {
         runtime_config_free();
-        app_settings.settings_path = saved_path_;
+        g_app_settings.settingsPath = saved_path_;
         CoreFolderTest::TearDown();
     }
     // Reads a settings file of the given text from scratch.
@@ -33,8 +33,8 @@ protected:
     std::string saved_path_;
 };
 
-const RuntimeConfiguration& rc = runtime_config;
-const ValidatedSettings& vs = runtime_config.validated;
+const RuntimeConfiguration& rc = g_runtime_config;
+const ValidatedSettings& vs = g_runtime_config.validated;
 
 } // namespace
 
@@ -224,7 +224,7 @@ TEST_F(RuntimeConfigTest, SettingAFilePathClosesTheUserFilesFirst) {
     closes = 0;
     services_.closeUserFiles([] {
         ++closes;
-        path_when_closed = runtime_config.internal_file_path;
+        path_when_closed = g_runtime_config.internal_file_path;
     });
     ASSERT_EQ(load("INTERNAL FILE PATH = old\r\n"), 1);
     EXPECT_EQ(closes, 1);

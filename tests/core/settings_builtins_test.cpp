@@ -31,8 +31,8 @@ class SettingsBuiltinsTest : public CoreFolderTest {
 protected:
     void SetUp() override {
         CoreFolderTest::SetUp();
-        saved_path_ = app_settings.settings_path;
-        app_settings.settings_path = path("ostrel.des");
+        saved_path_ = g_app_settings.settingsPath;
+        g_app_settings.settingsPath = path("ostrel.des");
         saved_[0] = send_term_char;
         saved_[1] = receive_preceed_char;
         saved_[2] = receive_term_char;
@@ -43,7 +43,7 @@ protected:
         send_term_char = saved_[0];
         receive_preceed_char = saved_[1];
         receive_term_char = saved_[2];
-        app_settings.settings_path = saved_path_;
+        g_app_settings.settingsPath = saved_path_;
         CoreFolderTest::TearDown();
     }
     static std::vector<std::string>& warnings() {

@@ -55,9 +55,9 @@ TEST_F(SpecialFilesTest, AreRefusedAsFilesThatCannotBeOpened) {
         const std::string settings = path("ostrel.des");
 
         expect_answers_at_once("settings at start-up", [&] {
-            app_settings.settings_path = settings;
+            g_app_settings.settingsPath = settings;
             // Read as a missing file: every setting keeps its default.
-            return settings_load_runtime() == 1 && runtime_config.record_size == 8192;
+            return settings_load_runtime() == 1 && g_runtime_config.record_size == 8192;
         });
         expect_answers_at_once("a setting read",
                                [&] { return CUtilities().GetKeyValue("A", "def", settings) == "def"; });

@@ -134,7 +134,7 @@ TEST_F(TextVerbs, CompareByOperator) {
         {"n:2.5", ">=", "i:3", 0}, {"t: 5", "=", "i:5", 0},
     };
     for (BYTE form : kForms) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         for (const auto& c : cases) {
             Cell a, op(c.op), b;
             make(a, c.a);

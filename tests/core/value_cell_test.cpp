@@ -96,7 +96,7 @@ TEST(ValueCell, CopyTakesTypeBytesAndFlags) {
 TEST(ValueCell, SetNumbersFollowTheNumberForm) {
     ConfigGuard guard;
     for (BYTE form : {0, 1}) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         Cell c;
         value_set_double(c, 2.5);
         EXPECT_EQ(c->type, form ? VALUE_DOUBLE : VALUE_BCD);
@@ -114,7 +114,7 @@ TEST(ValueCell, SetNumbersFollowTheNumberForm) {
 
 TEST(ValueCell, StoredDoubleIsLittleEndian) {
     ConfigGuard guard;
-    runtime_config.math_float = 1;
+    g_runtime_config.math_float = 1;
     Cell c;
     value_set_double(c, 1.0);
     EXPECT_EQ(std::string(c->buffer, 8), std::string("\0\0\0\0\0\0\xF0\x3F", 8));
@@ -130,7 +130,7 @@ TEST(ValueCell, IntegerWindow) {
                           {"-1073741824", false}, {"0", true},           {"2.5", false},
                           {"-12.0", true}};
     for (BYTE form : {0, 1}) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         for (const auto& c : cases) {
             Cell cell(c.text);
             value_as_number(cell, CONVERT_ALLOW_INT);
@@ -161,7 +161,7 @@ TEST(ValueCell, IntOutsideWindowTakesTheNumberForm) {
     value_normalize_number(c, 1);
     EXPECT_EQ(c->type, VALUE_BCD);
     EXPECT_EQ(bcd_from(reinterpret_cast<BYTE*>(c->buffer)), bcd_of("2000000000"));
-    runtime_config.math_float = 1;
+    g_runtime_config.math_float = 1;
     value_set_int(c, 12);
     value_normalize_number(c, 0);
     EXPECT_EQ(c->type, VALUE_DOUBLE);
@@ -176,13 +176,13 @@ TEST(ValueCell, ReadingNumbers) {
         LONG expected;
     };
     // Doubles: the integral part, a hair above or below it still giving that integer.
-    runtime_config.math_float = 1;
+    g_runtime_config.math_float = 1;
     const Case doubles[] = {{2.9999999, 2}, {-3.7, -3}, {1e12, INT32_MAX}, {-1e12, INT32_MIN}, {7.0, 7}};
     for (const auto& d : doubles) {
         value_set_double(c, d.d);
         EXPECT_EQ(value_to_long(c), d.expected) << d.d;
     }
-    runtime_config.math_float = 0;
+    g_runtime_config.math_float = 0;
     c.set_bcd("123456789.75");
     EXPECT_EQ(value_to_long(c), 123456789);
     BYTE out[BCD_SIZE];
@@ -211,7 +211,7 @@ TEST(ValueCell, SplitDecimalsOfFormatNumbers) {
     };
     const Case cases[] = {{"10.2", 1, 10, 2}, {"8.25", 2, 8, 25}, {"12", 1, 12, 0}, {"0.5", 2, 0, 50}};
     for (BYTE form : {0, 1}) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         for (const auto& c : cases) {
             Cell cell(c.text);
             LONG whole = -1;
@@ -226,7 +226,7 @@ TEST(ValueCell, SplitDecimalsOfFormatNumbers) {
 
 TEST(ValueCell, NumberToBcdWhateverTheForm) {
     ConfigGuard guard;
-    runtime_config.math_float = 1;
+    g_runtime_config.math_float = 1;
     Cell c;
     value_set_double(c, 0.25);
     value_number_to_bcd(c);
@@ -235,13 +235,13 @@ TEST(ValueCell, NumberToBcdWhateverTheForm) {
     value_set_int(c, 9);
     value_number_to_bcd(c);
     EXPECT_EQ(bcd_from(reinterpret_cast<BYTE*>(c->buffer)), bcd_of("9"));
-    EXPECT_EQ(runtime_config.math_float, 1);
+    EXPECT_EQ(g_runtime_config.math_float, 1);
 
     Cell text("-12.5");
     value_text_to_bcd(text);
     EXPECT_EQ(text->type, VALUE_BCD);
     EXPECT_EQ(bcd_from(reinterpret_cast<BYTE*>(text->buffer)), bcd_of("-12.5"));
-    EXPECT_EQ(runtime_config.math_float, 1);
+    EXPECT_EQ(g_runtime_config.math_float, 1);
 }
 
 TEST(ValueCell, StoringAnOutOfRangeDoubleAsBcdEndsWithExitCode3) {

@@ -21,7 +21,7 @@ const OrderCase kOrder[] = {
 TEST(ValueCompare, BinaryThenNumberThenText) {
     ConfigGuard guard;
     for (BYTE form : {0, 1}) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         for (const auto& c : kOrder) {
             Cell a, b;
             make(a, c.a);

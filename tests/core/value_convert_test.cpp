@@ -43,7 +43,7 @@ const TextCase kTexts[] = {
 TEST(ValueConvert, NumberTextsInBothForms) {
     ConfigGuard guard;
     for (BYTE form : {0, 1}) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         for (const auto& c : kTexts) {
             Cell cell(c.text);
             ValueCell* result = value_as_number(cell, 0);
@@ -71,9 +71,9 @@ TEST(ValueConvert, EmptyTextAndBinaryAreNotNumbers) {
 
 TEST(ValueConvert, EuropeanDecimalCharacter) {
     ConfigGuard guard;
-    runtime_config.decimal_char = ',';
+    g_runtime_config.decimal_char = ',';
     for (BYTE form : {0, 1}) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         Cell comma("1,5"), point("1.5");
         value_as_number(comma, 0);
         value_as_number(point, 0);
@@ -180,7 +180,7 @@ const ShownCase kShown[] = {
 TEST(ValueConvert, NumberTextsOfBothForms) {
     ConfigGuard guard;
     for (BYTE form : {0, 1}) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         for (const auto& c : kShown) {
             Cell cell;
             value_set_double(cell, c.value);
@@ -194,7 +194,7 @@ TEST(ValueConvert, NumberTextsOfBothForms) {
 
 TEST(ValueConvert, DoubleFormRoundsToFourteenDigits) {
     ConfigGuard guard;
-    runtime_config.math_float = 1;
+    g_runtime_config.math_float = 1;
     Cell cell;
     value_set_double(cell, 0.1 + 0.2);
     EXPECT_EQ(shown(cell), "0.3");
@@ -213,7 +213,7 @@ TEST(ValueConvert, ProcessLocaleDoesNotChangeNumberTexts) {
     ConfigGuard guard;
     std::locale old = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
     for (BYTE form : {0, 1}) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         Cell cell("1234.5");
         value_as_number(cell, 0);
         EXPECT_EQ(value_to_double(cell), 1234.5);

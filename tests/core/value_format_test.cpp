@@ -43,7 +43,7 @@ const FormatCase kCases[] = {
 TEST(ValueFormat, FixedWidthInBothForms) {
     ConfigGuard guard;
     for (BYTE form : {0, 1}) {
-        runtime_config.math_float = form;
+        g_runtime_config.math_float = form;
         for (const auto& c : kCases) {
             Cell cell(c.number);
             value_as_number(cell, 0);
@@ -57,8 +57,8 @@ TEST(ValueFormat, FixedWidthInBothForms) {
 
 TEST(ValueFormat, EuropeanSeparators) {
     ConfigGuard guard;
-    runtime_config.decimal_char = ',';
-    runtime_config.thousands_char = '.';
+    g_runtime_config.decimal_char = ',';
+    g_runtime_config.thousands_char = '.';
     Cell cell;
     value_set_double(cell, 1234567.891);
     value_format_fixed(cell, 0, 2, 1);

@@ -11,13 +11,13 @@
 
 // Restores the number settings of the runtime configuration when the test ends.
 struct ConfigGuard {
-    BYTE math_float = runtime_config.math_float;
-    char decimal_char = runtime_config.decimal_char;
-    char thousands_char = runtime_config.thousands_char;
+    BYTE math_float = g_runtime_config.math_float;
+    char decimal_char = g_runtime_config.decimal_char;
+    char thousands_char = g_runtime_config.thousands_char;
     ~ConfigGuard() {
-        runtime_config.math_float = math_float;
-        runtime_config.decimal_char = decimal_char;
-        runtime_config.thousands_char = thousands_char;
+        g_runtime_config.math_float = math_float;
+        g_runtime_config.decimal_char = decimal_char;
+        g_runtime_config.thousands_char = thousands_char;
     }
 };
 

@@ -70,15 +70,14 @@ TEST(StandardsTable, NamesAndShortFormsFitTheRecordsAndAreUnique) {
     std::map<std::string, int> by_name, by_short;
     for (const Standard& s : standards().standards) {
         EXPECT_TRUE(std::regex_match(s.name, name_form)) << s.number << " '" << s.name << "'";
-        EXPECT_TRUE(std::regex_match(s.short_form, short_form)) << s.number << " '" << s.short_form << "'";
+        EXPECT_TRUE(std::regex_match(s.shortForm, short_form)) << s.number << " '" << s.shortForm << "'";
         EXPECT_LE(s.name.size(), datafiles::kMaxStandardName) << s.number;
-        EXPECT_LE(s.short_form.size(), datafiles::kMaxStandardShort) << s.number;
-        EXPECT_LE(datafiles::kStandardRecordOverhead + s.name.size() + s.short_form.size(),
+        EXPECT_LE(s.shortForm.size(), datafiles::kMaxStandardShort) << s.number;
+        EXPECT_LE(datafiles::kStandardRecordOverhead + s.name.size() + s.shortForm.size(),
                   datafiles::kMaxStandardRecord)
             << s.number;
         EXPECT_TRUE(by_name.emplace(s.name, s.number).second) << "name repeated: " << s.name;
-        EXPECT_TRUE(by_short.emplace(s.short_form, s.number).second)
-            << "short form repeated: " << s.short_form;
+        EXPECT_TRUE(by_short.emplace(s.shortForm, s.number).second) << "short form repeated: " << s.shortForm;
     }
     // A word of up to seven characters is looked up among the short forms first,
     // so no short form may be another standard's name.

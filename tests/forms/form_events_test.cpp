@@ -172,9 +172,9 @@ TEST_F(FormRunTest, TheHandlersOfADialogWithoutAFormPassMessagesOn) {
 // Typing 12a.345 into a field with mask 10.2 keeps 12.34 (the letter and the third decimal are refused);
 // leaving the field shows the number right-aligned in ten characters.
 TEST_F(FormRunTest, AMaskedFieldIsFilteredWhileTypingAndFormattedWhenLeft) {
-    const char savedDecimal = runtime_config.decimal_char;
-    runtime_config.decimal_char = '.';
-    app_settings.us_number_format = 1;
+    const char savedDecimal = g_runtime_config.decimal_char;
+    g_runtime_config.decimal_char = '.';
+    g_app_settings.usNumberFormat = 1;
     FormItem f;
     f.Set(2, 200).Set(3, 100);
     DWORD field = f.Add(ELEMENT_EDIT_FIELD, 5, 5, 80, 12);
@@ -198,7 +198,7 @@ TEST_F(FormRunTest, AMaskedFieldIsFilteredWhileTypingAndFormattedWhenLeft) {
         close_form();
     });
     RunFormVerb(f);
-    runtime_config.decimal_char = savedDecimal;
+    g_runtime_config.decimal_char = savedDecimal;
     EXPECT_EQ(typed, "12.34");
     EXPECT_EQ(shown, "     12.34");
     EXPECT_EQ(trace(), (std::vector<std::string>{"left", "after"}));

@@ -14,10 +14,10 @@ using ItemCreatorTest = OpenVocabTest;
 
 TEST_F(ItemCreatorTest, NewNounVerbAndEventVerbRecords) {
     CItemCreator creator;
-    const BYTE form = runtime_config.math_float;
-    runtime_config.math_float = 1; // the noun is BCD zero whatever the number form
+    const BYTE form = g_runtime_config.math_float;
+    g_runtime_config.math_float = 1; // the noun is BCD zero whatever the number form
     const DWORD noun = creator.CreateUserNoun(vocab(), "COUNTER");
-    runtime_config.math_float = form;
+    g_runtime_config.math_float = form;
     const DWORD verb = creator.CreateUserVerb(vocab(), "MAIN");
     const DWORD event = creator.CreateEventVerb(vocab(), {noun, EVENT_OF_FORM, FORM_EVENT_TERMINATION});
 

@@ -12,7 +12,7 @@ constexpr UINT RUN = 100, TOGGLE = 101, NEVER = 102, NOBODY = 103, RECENT = 470;
 
 // Commands: 100 the application's, 101 checked by the frame while its option is on, 102 greyed by the frame's
 // update handler, 103 nobody's. A command's string holds its status text, then its tool tip.
-const char* k_resources = R"(
+const char* kResources = R"(
 menu 2
     popup "&File"
         item "&Run" 100
@@ -107,7 +107,7 @@ BEGIN_MESSAGE_MAP(ComboBar, CToolBar)
 ON_CBN_SELCHANGE(RECENT, OnSelChange)
 END_MESSAGE_MAP()
 
-const UINT k_buttons[] = {RUN, ID_SEPARATOR, TOGGLE, NEVER, NOBODY, ID_SEPARATOR};
+const UINT kButtons[] = {RUN, ID_SEPARATOR, TOGGLE, NEVER, NOBODY, ID_SEPARATOR};
 
 // A bar that makes its own buttons while it is created, as a program's bar class does (or refuses to be
 // made).
@@ -118,7 +118,7 @@ public:
         if (CToolBar::OnCreate(cs) == -1) return -1;
         g_log.push_back("bar created");
         if (refuse) return -1;
-        return LoadBitmap(201) && SetButtons(k_buttons, 5) ? 0 : -1;
+        return LoadBitmap(201) && SetButtons(kButtons, 5) ? 0 : -1;
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -126,7 +126,7 @@ public:
 BEGIN_MESSAGE_MAP(SelfMadeBar, CToolBar)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
-const UINT k_indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 // A frame of 600 x 400 with the tool bar (buttons and the combo box) along the top and the status bar below.
 struct BarsFixture {
@@ -139,7 +139,7 @@ struct BarsFixture {
 
     explicit BarsFixture(DWORD bar_style = CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY) {
         dir.write("strip.bmp", strip_bmp(4));
-        desk.resources(k_resources, dir.path());
+        desk.resources(kResources, dir.path());
         g_log.clear();
         frame = new BarsFrame;
         EXPECT_TRUE(frame->LoadFrame(2, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
@@ -147,7 +147,7 @@ struct BarsFixture {
         frame->MoveWindow(0, 0, 600, 400);
         EXPECT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | bar_style));
         EXPECT_TRUE(bar.LoadBitmap(201));
-        EXPECT_TRUE(bar.SetButtons(k_buttons, 6));
+        EXPECT_TRUE(bar.SetButtons(kButtons, 6));
         bar.SetButtonInfo(5, RECENT, TBBS_SEPARATOR, 170);
         CRect r;
         bar.GetItemRect(5, &r);
@@ -157,7 +157,7 @@ struct BarsFixture {
         for (const char* item : {"Beta", "Alpha", "Gamma"})
             bar.recent.AddString(item);
         EXPECT_TRUE(status.Create(frame));
-        EXPECT_TRUE(status.SetIndicators(k_indicators, 4));
+        EXPECT_TRUE(status.SetIndicators(kIndicators, 4));
         frame->RecalcLayout();
         ui_pump();
     }
@@ -376,7 +376,7 @@ TEST(CStatusBar, PanesIndicatorsAndTheMessagePane) {
         UINT id = 0, style = 0;
         int width = 0;
         f.status.GetPaneInfo(i, id, style, width);
-        EXPECT_EQ(id, k_indicators[i]);
+        EXPECT_EQ(id, kIndicators[i]);
         EXPECT_EQ(style, SBPS_NORMAL);
         EXPECT_GT(width, 10);
         f.status.GetItemRect(i, &pane);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* k_resources = R"(
+const char* kResources = R"(
 menu 2
     popup "&File"
         item "&Run\tCtrl+R" 100
@@ -102,7 +102,7 @@ struct HelpProgram {
 
 TEST(ContextHelp, ShiftF1ThenAClickOrAKeyAsksForTheHelpOfWhatItHit) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     HelpProgram program;
     CWinApp& app = program.app;
     HelpFrame* frame = program.frame;
@@ -184,7 +184,7 @@ TEST(ContextHelp, ShiftF1ThenAClickOrAKeyAsksForTheHelpOfWhatItHit) {
 
 TEST(ContextHelp, TheCursorAndTheStatusBarShowHelpModeAndTheMenusStillChooseACommandsHelp) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     HelpProgram program;
     HelpFrame* frame = program.frame;
     CStatusBar status;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* k_templates = R"(
+const char* kTemplates = R"(
 dialog 300 0 0 200 120
     caption "Exchange"
     style WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME
@@ -96,7 +96,7 @@ void set_text(int id, const char* text) {
 
 TEST(CDialog, DataExchangeRoundTripsAndRefusalsKeepTheDialogOpen) {
     DialogDesktop desk;
-    desk.resources(k_templates);
+    desk.resources(kTemplates);
     CWinApp app("Exchange test");
     ExchangeDlg dlg;
     std::vector<std::string> boxes;
@@ -161,7 +161,7 @@ TEST(CDialog, DataExchangeRoundTripsAndRefusalsKeepTheDialogOpen) {
 
 TEST(CDialog, ModalEndsAndFailuresAndAHiddenModelessDialog) {
     DialogDesktop desk;
-    desk.resources(k_templates);
+    desk.resources(kTemplates);
     CWinApp app("Test");
     auto* main = new CWnd;
     ASSERT_TRUE(main->CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
@@ -259,7 +259,7 @@ END_MESSAGE_MAP()
 
 TEST(CDialog, CommandsGoFromTheDialogToItsOwnerAndThenToTheApplication) {
     DialogDesktop desk;
-    desk.resources(k_templates);
+    desk.resources(kTemplates);
     RoutingApp app;
     OwnerWnd owner;
     owner.log = &app.log;
@@ -277,7 +277,7 @@ TEST(CDialog, CommandsGoFromTheDialogToItsOwnerAndThenToTheApplication) {
 
 TEST(CWinApp, PreTranslateMessageGivesTabToAModelessDialogPumpedByACustomLoop) {
     DialogDesktop desk;
-    desk.resources(k_templates);
+    desk.resources(kTemplates);
     CWinApp app("Pump");
     auto* main = new CWnd;
     ASSERT_TRUE(main->CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* k_resources = R"(
+const char* kResources = R"(
 menu 2
     popup "&File"
         item "&Run" 100
@@ -138,7 +138,7 @@ struct Frame {
 
 TEST(Docking, BarsDockInRowsAlongEachSideAndThePaneTakesTheRest) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     ScratchRegistry registry;
     Frame f;
     ShapeBar a, b, c, d;
@@ -204,7 +204,7 @@ TEST(Docking, BarsDockInRowsAlongEachSideAndThePaneTakesTheRest) {
 
 TEST(Docking, ABarIsDraggedToFloatAndBackAndDoubleClicksToggleIt) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     ScratchRegistry registry;
     Frame f;
     ShapeBar a;
@@ -298,7 +298,7 @@ TEST(Docking, ABarIsDraggedToFloatAndBackAndDoubleClicksToggleIt) {
 
 TEST(Docking, AToolbarsButtonsAreItsOwnAndItsCommandsReachTheFrameDockedOrFloating) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     ScratchRegistry registry;
     Frame f;
     ButtonBar bar;
@@ -366,7 +366,7 @@ struct BarsRun {
 
 TEST(BarState, DockingFloatingAndVisibilityComeBackInTheNextRun) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     ScratchRegistry registry;
     std::vector<std::string> saved;
     {
@@ -402,7 +402,7 @@ TEST(BarState, DockingFloatingAndVisibilityComeBackInTheNextRun) {
 
 TEST(BarState, ADamagedProfileLeavesEveryBarSomewhereSound) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     ScratchRegistry registry;
     {
         BarsRun save;

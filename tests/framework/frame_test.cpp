@@ -10,7 +10,7 @@ namespace {
 
 // Frame 2: commands 100 (the application's), 101 (the frame's), 102 (both), 103 (nobody's), 104 (checked by
 // the frame's update handler) and 300 (an MDI child's); the view and window commands of the framework.
-const char* k_resources = R"(
+const char* kResources = R"(
 menu 2
     popup "&File"
         item "&Run\tCtrl+R" 100
@@ -151,7 +151,7 @@ std::string window_text(CWnd* w) {
 
 TEST(CFrameWnd, LoadFrameTakesTheResourcesAndRoutesCommandsFrameFirstThenTheApplication) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     TestApp app;
     g_log.clear();
     auto* frame = new TestFrame;
@@ -201,7 +201,7 @@ TEST(CFrameWnd, LoadFrameTakesTheResourcesAndRoutesCommandsFrameFirstThenTheAppl
 
 TEST(CFrameWnd, BarsTakeTheirEdgesInOrderAndThePaneTheRest) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     ScratchRegistry registry;
     TestApp app;
     app.SetRegistryKey("Brennik");
@@ -271,7 +271,7 @@ TEST(CFrameWnd, BarsTakeTheirEdgesInOrderAndThePaneTheRest) {
 
 TEST(CFrameWnd, ClosingTheMainFrameAsksTheApplicationThenEndsTheLoop) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     TestApp app;
     g_log.clear();
     auto* frame = new TestFrame;
@@ -298,7 +298,7 @@ TEST(CFrameWnd, ClosingTheMainFrameAsksTheApplicationThenEndsTheLoop) {
 
 TEST(CMDIFrameWnd, TheActiveChildComesFirstForCommandsKeysAndTheTitle) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     TestApp app;
     g_log.clear();
     auto* frame = new TestMdiFrame;
@@ -371,7 +371,7 @@ TEST(CMDIFrameWnd, TheActiveChildComesFirstForCommandsKeysAndTheTitle) {
 
 TEST(CMDIChildWnd, ANewChildOpensMaximisedWhenTheActiveOneIs) {
     DialogDesktop desk;
-    desk.resources(k_resources);
+    desk.resources(kResources);
     TestApp app;
     auto* frame = new TestMdiFrame;
     ASSERT_TRUE(frame->LoadFrame(2, WS_OVERLAPPEDWINDOW | WS_VISIBLE));

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* k_resources = R"(
+const char* kResources = R"(
 bitmap 5 "red.bmp"
 dialog 400 0 0 200 100
     caption "Fields"
@@ -64,8 +64,8 @@ TEST(HelperWindows, FieldsAreUpperCasedWhileTypedWhenTheSettingIsOn) {
     DialogDesktop desk;
     TempDir dir;
     dir.write("red.bmp", solid_bmp(255, 0, 0));
-    desk.resources(k_resources, dir.path());
-    int saved = app_settings.lower_to_upper;
+    desk.resources(kResources, dir.path());
+    int saved = g_app_settings.lowerToUpper;
     struct Case {
         const char* name;
         int setting;
@@ -82,7 +82,7 @@ TEST(HelperWindows, FieldsAreUpperCasedWhileTypedWhenTheSettingIsOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app_settings.lower_to_upper = c.setting;
+        g_app_settings.lowerToUpper = c.setting;
         FieldsDlg dlg;
         ASSERT_TRUE(dlg.Create(400));
         HWND field = GetDlgItem(dlg.m_hWnd, c.id);
@@ -96,7 +96,7 @@ TEST(HelperWindows, FieldsAreUpperCasedWhileTypedWhenTheSettingIsOn) {
         EXPECT_EQ(end, std::strlen(c.text));
         dlg.DestroyWindow();
     }
-    app_settings.lower_to_upper = saved;
+    g_app_settings.lowerToUpper = saved;
 }
 
 TEST(HelperWindows, PlacementsRoundTripThroughTheRegistry) {
@@ -133,7 +133,7 @@ TEST(HelperWindows, AbortQuestionBitmapBlitAndDialogUnits) {
     DialogDesktop desk;
     TempDir dir;
     dir.write("red.bmp", solid_bmp(255, 0, 0));
-    desk.resources(k_resources, dir.path());
+    desk.resources(kResources, dir.path());
 
     CDialog dlg;
     ASSERT_TRUE(dlg.Create(400));

@@ -26,8 +26,8 @@ std::string vocab_path() {
 
 void fuzz_open_data_files() {
     fuzz_quiet_boxes();
-    app_settings.message_dir = OSTREL_DATA_DIR;
-    app_settings.program_dir = OSTREL_DATA_DIR;
+    g_app_settings.messageDir = OSTREL_DATA_DIR;
+    g_app_settings.programDir = OSTREL_DATA_DIR;
     if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile())
         fuzz_fail("the message and standards files of the build cannot be opened");
     if (vocab_create_empty(vocab_path()) != 1) fuzz_fail("an empty vocab cannot be made");

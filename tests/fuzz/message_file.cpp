@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_boxes();
-    app_settings.message_dir = fuzz_scratch_dir();
+    g_app_settings.messageDir = fuzz_scratch_dir();
     return 0;
 }
 
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_write_file(MESSAGE_FILE_NAME, data, size);
     static const LONG numbers[] = {0, 1, 7, 100, 51002, 51006, 51203, -1, 2147483647};
     for (const int language : {0, 2}) {
-        app_settings.language = language;
+        g_app_settings.language = language;
         fuzz_guarded([] {
             CMessageFile messages;
             if (messages.Open() != 1) return;
@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
         CMessageFile().Close();
     }
-    app_settings.language = 0;
+    g_app_settings.language = 0;
     return 0;
 }

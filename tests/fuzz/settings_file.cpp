@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz_write_file("ostrel.des", data, size);
-    app_settings.settings_path = path;
+    g_app_settings.settingsPath = path;
     settings_load_runtime();
     runtime_config_free();
 

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_boxes();
-    app_settings.program_dir = fuzz_scratch_dir();
+    g_app_settings.programDir = fuzz_scratch_dir();
     return 0;
 }
 
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const LONG numbers[] = {0, 1, 14, 101, 421, 422, -1};
     static const char* const names[] = {"ADD", "A", "GREATER THAN", "", "1ADD", "NO SUCH WORD AT ALL"};
     for (const int language : {0, 1}) {
-        app_settings.language = language;
+        g_app_settings.language = language;
         fuzz_guarded([language] {
             CStandardLookup lookup;
             if (!lookup.OpenStandardsFile()) return;
@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
         CStandardLookup::CloseStandardsFile();
     }
-    app_settings.language = 0;
+    g_app_settings.language = 0;
     return 0;
 }

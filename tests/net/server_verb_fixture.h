@@ -46,7 +46,7 @@ protected:
         errors_.answer = [](int, ValueCell*) {};
         services_.runtimeErrors(&errors_).programVocab(nullptr);
         standard_nouns_reset();
-        app_settings.write_nouns_back = 1;
+        g_app_settings.writeNounsBack = 1;
     }
     void TearDown() override {
         CVerbInterpreter().Reset();

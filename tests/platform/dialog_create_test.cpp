@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* k_units = R"(
+const char* kUnits = R"(
 dialog 1 0 0 100 50
     caption "Units"
     style WS_POPUP | WS_CAPTION
@@ -60,7 +60,7 @@ RECT client_in_parent(HWND h) {
 
 TEST(DialogCreate, DialogUnitsComeFromTheDialogFont) {
     DialogDesktop desk;
-    HMODULE m = desk.resources(k_units);
+    HMODULE m = desk.resources(kUnits);
     g_seen.clear();
     HWND dlg = CreateDialogParam(m, MAKEINTRESOURCE(1), nullptr, units_proc, 0);
     ASSERT_NE(dlg, nullptr);
@@ -115,7 +115,7 @@ TEST(DialogCreate, DialogUnitsComeFromTheDialogFont) {
 
 TEST(DialogCreate, BorderedControlsGetTheSunkenClientEdge) {
     DialogDesktop desk;
-    HMODULE m = desk.resources(k_units);
+    HMODULE m = desk.resources(kUnits);
     HWND dlg = CreateDialogParam(m, MAKEINTRESOURCE(1), nullptr, units_proc, 0);
     ASSERT_NE(dlg, nullptr);
     struct Case {
@@ -139,7 +139,7 @@ TEST(DialogCreate, BorderedControlsGetTheSunkenClientEdge) {
 
 TEST(DialogCreate, InitialFocusFollowsTheAnswerToWmInitDialog) {
     DialogDesktop desk;
-    HMODULE m = desk.resources(k_units);
+    HMODULE m = desk.resources(kUnits);
     // TRUE: the first tab stop, an edit, with all its text selected.
     HWND dlg = CreateDialogParam(m, MAKEINTRESOURCE(1), nullptr, units_proc, 0);
     ShowWindow(dlg, SW_SHOW);

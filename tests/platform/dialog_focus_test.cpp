@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* k_fields = R"(
+const char* kFields = R"(
 dialog 1 0 0 160 60
     caption "Fields"
     style WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE
@@ -40,7 +40,7 @@ INT_PTR fields_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
 
 TEST(DialogFocus, NotificationOrderWithAMessageBoxRaisedWhileLosingTheFocus) {
     DialogDesktop desk;
-    HMODULE m = desk.resources(k_fields);
+    HMODULE m = desk.resources(kFields);
     set_message_box_responder([](const MessageBoxInfo& info) {
         g_log.push_back("box up: " + info.text);
         return IDOK;

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* k_keys_dialog = R"(
+const char* kKeysDialog = R"(
 dialog 100 0 0 200 130
     caption "Keys"
     style WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE
@@ -95,7 +95,7 @@ TEST(DialogKeyboard, NavigatesAndCommandsAsTheTableSays) {
         {"enter on a check box is the default button", 30, {{VK_RETURN}}, 30, {{IDOK, BN_CLICKED}}},
     };
     DialogDesktop desk;
-    HMODULE m = desk.resources(k_keys_dialog);
+    HMODULE m = desk.resources(kKeysDialog);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HWND dlg = CreateDialog(m, MAKEINTRESOURCE(100), nullptr, record_proc);
@@ -118,7 +118,7 @@ TEST(DialogKeyboard, NavigatesAndCommandsAsTheTableSays) {
 
 TEST(DialogKeyboard, TabEntersARadioGroupAtItsCheckedButton) {
     DialogDesktop desk;
-    HWND dlg = CreateDialog(desk.resources(k_keys_dialog), MAKEINTRESOURCE(100), nullptr, record_proc);
+    HWND dlg = CreateDialog(desk.resources(kKeysDialog), MAKEINTRESOURCE(100), nullptr, record_proc);
     desk.pump(dlg);
     CheckRadioButton(dlg, 20, 22, 22);
     focus_on(dlg, 10);
@@ -131,7 +131,7 @@ TEST(DialogKeyboard, TabEntersARadioGroupAtItsCheckedButton) {
 
 TEST(DialogKeyboard, TheDefaultButtonFollowsTheFocusAndEnterReachesHiddenButtons) {
     DialogDesktop desk;
-    HWND dlg = CreateDialog(desk.resources(k_keys_dialog), MAKEINTRESOURCE(100), nullptr, record_proc);
+    HWND dlg = CreateDialog(desk.resources(kKeysDialog), MAKEINTRESOURCE(100), nullptr, record_proc);
     desk.pump(dlg);
     auto is_default = [&](int id) {
         return (GetWindowLong(GetDlgItem(dlg, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
@@ -162,7 +162,7 @@ TEST(DialogKeyboard, TheDefaultButtonFollowsTheFocusAndEnterReachesHiddenButtons
 
 TEST(DialogKeyboard, F1AsksForHelpAboutTheFocusedControl) {
     DialogDesktop desk;
-    HWND dlg = CreateDialog(desk.resources(k_keys_dialog), MAKEINTRESOURCE(100), nullptr, record_proc);
+    HWND dlg = CreateDialog(desk.resources(kKeysDialog), MAKEINTRESOURCE(100), nullptr, record_proc);
     desk.pump(dlg);
     focus_on(dlg, 40);
     g_help.clear();

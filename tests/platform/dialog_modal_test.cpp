@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* k_nested = R"(
+const char* kNested = R"(
 dialog 1 10 10 150 80
     caption "Outer"
     style WS_POPUP | WS_CAPTION | DS_MODALFRAME
@@ -75,7 +75,7 @@ LRESULT main_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 TEST(DialogModal, NestedRunsAndEndDialogFromANestedHandler) {
     DialogDesktop desk;
-    g_module = desk.resources(k_nested);
+    g_module = desk.resources(kNested);
     WNDCLASS wc{};
     wc.lpfnWndProc = main_proc;
     wc.lpszClassName = "ModalTestMain";
@@ -110,7 +110,7 @@ TEST(DialogModal, NestedRunsAndEndDialogFromANestedHandler) {
 
 TEST(DialogModal, EndingDuringInitialisationReturnsAtOnce) {
     DialogDesktop desk;
-    HMODULE m = desk.resources(k_nested);
+    HMODULE m = desk.resources(kNested);
     INT_PTR r = DialogBoxParam(
         m, MAKEINTRESOURCE(2), nullptr,
         [](HWND dlg, UINT msg, WPARAM, LPARAM lp) -> INT_PTR {

@@ -10,16 +10,16 @@ struct ListKind {
     UINT add, find, find_exact, select, get_text, get_cur, count;
     LRESULT err;
 };
-const ListKind k_list{WC_LISTBOX,         LBS_SORT | LBS_NOTIFY | WS_VSCROLL,
-                      LB_ADDSTRING,       LB_FINDSTRING,
-                      LB_FINDSTRINGEXACT, LB_SELECTSTRING,
-                      LB_GETTEXT,         LB_GETCURSEL,
-                      LB_GETCOUNT,        LB_ERR};
-const ListKind k_combo{WC_COMBOBOX,        CBS_SORT | CBS_DROPDOWN | WS_VSCROLL,
-                       CB_ADDSTRING,       CB_FINDSTRING,
-                       CB_FINDSTRINGEXACT, CB_SELECTSTRING,
-                       CB_GETLBTEXT,       CB_GETCURSEL,
-                       CB_GETCOUNT,        CB_ERR};
+const ListKind kList{WC_LISTBOX,         LBS_SORT | LBS_NOTIFY | WS_VSCROLL,
+                     LB_ADDSTRING,       LB_FINDSTRING,
+                     LB_FINDSTRINGEXACT, LB_SELECTSTRING,
+                     LB_GETTEXT,         LB_GETCURSEL,
+                     LB_GETCOUNT,        LB_ERR};
+const ListKind kCombo{WC_COMBOBOX,        CBS_SORT | CBS_DROPDOWN | WS_VSCROLL,
+                      CB_ADDSTRING,       CB_FINDSTRING,
+                      CB_FINDSTRINGEXACT, CB_SELECTSTRING,
+                      CB_GETLBTEXT,       CB_GETCURSEL,
+                      CB_GETCOUNT,        CB_ERR};
 
 std::vector<std::string> items_of(HWND h, const ListKind& k) {
     std::vector<std::string> v;
@@ -55,7 +55,7 @@ TEST(ListAndCombo, SortedListsFollowTheCollation) {
     };
     DialogDesktop desk;
     ControlHost host;
-    for (const ListKind* k : {&k_list, &k_combo}) {
+    for (const ListKind* k : {&kList, &kCombo}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(k->cls) + ": " + c.name);
             HWND h = host.add(k->cls, 1, "", k->style, 10, 10, 150, 150);
@@ -90,7 +90,7 @@ TEST(ListAndCombo, SearchesStartAfterTheGivenItemAndWrapAround) {
     };
     DialogDesktop desk;
     ControlHost host;
-    for (const ListKind* k : {&k_list, &k_combo}) {
+    for (const ListKind* k : {&kList, &kCombo}) {
         // Unsorted, so that the positions are those of the table.
         HWND h = host.add(k->cls, 1, "", k->style & ~(LBS_SORT | CBS_SORT), 10, 10, 150, 150);
         for (const std::string& s : items)
@@ -102,11 +102,11 @@ TEST(ListAndCombo, SearchesStartAfterTheGivenItemAndWrapAround) {
             EXPECT_EQ(r, c.found < 0 ? k->err : c.found);
             if (c.exact) continue;
             // Selecting by prefix finds the same item and makes it the selection (a combo box also shows it).
-            SendMessage(h, k == &k_list ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            SendMessage(h, k == &kList ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
             r = SendMessage(h, k->select, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text));
             EXPECT_EQ(r, c.found < 0 ? k->err : c.found);
             EXPECT_EQ(SendMessage(h, k->get_cur, 0, 0), c.found < 0 ? k->err : c.found);
-            if (k == &k_combo) {
+            if (k == &kCombo) {
                 EXPECT_EQ(text_of(h), c.found < 0 ? "" : items[c.found]);
             }
         }
@@ -198,11 +198,11 @@ TEST(ListBox, ColumnsTabStopsAndFileListings) {
     HWND files = host.add(WC_LISTBOX, 3, "", LBS_SORT, 10, 130, 200, 100);
     std::string pattern = dir.path() + "/*.txt";
     EXPECT_EQ(SendMessage(files, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern.c_str())), 1);
-    EXPECT_EQ(items_of(files, k_list), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(items_of(files, kList), (std::vector<std::string>{"a.txt", "b.txt"}));
     SendMessage(files, LB_RESETCONTENT, 0, 0);
     pattern = dir.path() + "/*";
     SendMessage(files, LB_DIR, DDL_DIRECTORY | DDL_HIDDEN, reinterpret_cast<LPARAM>(pattern.c_str()));
-    EXPECT_EQ(items_of(files, k_list),
+    EXPECT_EQ(items_of(files, kList),
               (std::vector<std::string>{".hidden.txt", "[..]", "[sub]", "a.txt", "b.txt", "c.dat"}));
 }
 

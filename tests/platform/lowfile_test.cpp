@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int k_rw_create = _O_RDWR | _O_CREAT | _O_BINARY;
+constexpr int kRwCreate = _O_RDWR | _O_CREAT | _O_BINARY;
 
 std::string read_all(int fd) {
     std::string out;
@@ -39,7 +39,7 @@ int lock_at(int fd, LONG at, LONG n, int mode = _LK_NBLCK) {
 
 TEST(LowFile, ReadWriteSeekAndSize) {
     TempDir dir;
-    int fd = _open((dir / "data.bin").c_str(), k_rw_create, _S_IREAD | _S_IWRITE);
+    int fd = _open((dir / "data.bin").c_str(), kRwCreate, _S_IREAD | _S_IWRITE);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(_write(fd, "hello world", 11), 11);
     EXPECT_EQ(_tell(fd), 11);
@@ -151,7 +151,7 @@ TEST(LowFile, OpenFlags) {
     _close(fd);
 
     // Without _S_IWRITE a new file is read-only.
-    fd = _open((dir / "ro").c_str(), k_rw_create, _S_IREAD);
+    fd = _open((dir / "ro").c_str(), kRwCreate, _S_IREAD);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(_write(fd, "x", 1), 1);
     _close(fd);
@@ -168,7 +168,7 @@ TEST(LowFile, PathsGoThroughTheDriveTable) {
     ASSERT_GE(fd, 0);
     EXPECT_EQ(read_all(fd), "xyz");
     _close(fd);
-    fd = _open("q:\\data\\New.Vdf", k_rw_create);
+    fd = _open("q:\\data\\New.Vdf", kRwCreate);
     ASSERT_GE(fd, 0);
     _close(fd);
     EXPECT_TRUE(std::filesystem::exists(dir / "Data/New.Vdf"));
@@ -178,9 +178,9 @@ TEST(LowFile, PathsGoThroughTheDriveTable) {
 TEST(LowFile, TwoDescriptorsInOneProcessExcludeEachOther) {
     TempDir dir;
     std::string f = dir / "locks";
-    int a = _open(f.c_str(), k_rw_create);
-    int b = _open(f.c_str(), k_rw_create);
-    int c = _open(f.c_str(), k_rw_create);
+    int a = _open(f.c_str(), kRwCreate);
+    int b = _open(f.c_str(), kRwCreate);
+    int c = _open(f.c_str(), kRwCreate);
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     ASSERT_GE(c, 0);
@@ -214,8 +214,8 @@ TEST(LowFile, TwoDescriptorsInOneProcessExcludeEachOther) {
 TEST(LowFile, NoWaitLockFailsAtOnceAndWaitingLockGivesUp) {
     TempDir dir;
     std::string f = dir / "locks";
-    int holder = _open(f.c_str(), k_rw_create);
-    int other = _open(f.c_str(), k_rw_create);
+    int holder = _open(f.c_str(), kRwCreate);
+    int other = _open(f.c_str(), kRwCreate);
     ASSERT_EQ(lock_at(holder, 0, 4), 0);
 
     struct Case {
@@ -263,8 +263,8 @@ private:
 TEST(LowFile, WaitingLockSucceedsWhenTheHolderLetsGoWhileItWaits) {
     TempDir dir;
     std::string f = dir / "locks";
-    int holder = _open(f.c_str(), k_rw_create);
-    int waiter = _open(f.c_str(), k_rw_create);
+    int holder = _open(f.c_str(), kRwCreate);
+    int waiter = _open(f.c_str(), kRwCreate);
     ASSERT_EQ(lock_at(holder, 0, 4), 0);
     ActingClock clock(3, [&] { _close(holder); });
     ScopedClock use(clock);

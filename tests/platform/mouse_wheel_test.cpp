@@ -20,7 +20,7 @@ TEST(MouseWheel, ScrollsEditsListsAndDroppedCombos) {
         UINT set_top, get_top; // the messages that set and ask the first visible line or item
     };
     const Kind k_edit{edit, EM_LINESCROLL, EM_GETFIRSTVISIBLELINE},
-        k_list{list, LB_SETTOPINDEX, LB_GETTOPINDEX}, k_combo{combo, CB_SETTOPINDEX, CB_GETTOPINDEX};
+        kList{list, LB_SETTOPINDEX, LB_GETTOPINDEX}, kCombo{combo, CB_SETTOPINDEX, CB_GETTOPINDEX};
     struct Case {
         const char* name;
         const Kind* kind;
@@ -32,8 +32,8 @@ TEST(MouseWheel, ScrollsEditsListsAndDroppedCombos) {
         {"two notches down and one up", &k_edit, {4, 4, -4}, 3},
         {"quarter notches add up", &k_edit, {1, 1, 1, 1}, 3},
         {"up at the top stays there", &k_edit, {-4}, 0},
-        {"a list box scrolls three items a notch", &k_list, {4, 4}, 6},
-        {"a dropped combo list scrolls", &k_combo, {4}, 3},
+        {"a list box scrolls three items a notch", &kList, {4, 4}, 6},
+        {"a dropped combo list scrolls", &kCombo, {4}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,7 +41,7 @@ std::vector<BYTE> words(std::initializer_list<unsigned> ws) {
     return b;
 }
 
-const char* k_text = R"(# every kind of resource
+const char* kText = R"(# every kind of resource
 define IDC_NAME 101
 define IDM_OPEN 0x8002
 
@@ -90,7 +90,7 @@ TEST(ResourceScript, CompilesEveryKindIntoItsBinaryForm) {
     dir.write("sounds/start.wav", std::string("RIFF\4\0\0\0WAVE", 12));
     ResourceBuild build;
     std::string error;
-    ASSERT_EQ(resource_build_add(&build, k_text, "all.rct", dir.path(), &error), 0) << error;
+    ASSERT_EQ(resource_build_add(&build, kText, "all.rct", dir.path(), &error), 0) << error;
     HMODULE m = register_resource_module("compile-test", resource_build_finish(build));
 
     // The dialog: atoms for predefined classes, WS_CHILD | WS_VISIBLE on every control unless taken away.

@@ -10,7 +10,7 @@ namespace {
 // Paints the client area in the window's colour (its user data) and records the painted rectangles.
 std::vector<std::pair<std::string, RECT>> g_painted;
 
-LRESULT painter(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT painter_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -31,7 +31,7 @@ LRESULT painter(HWND h, UINT m, WPARAM w, LPARAM l) {
 HWND make(const char* name, DWORD style, int x, int y, int w, int h, HWND parent, COLORREF color) {
     WNDCLASS wc{};
     if (!GetClassInfo(nullptr, "Painter", &wc)) {
-        wc.lpfnWndProc = painter;
+        wc.lpfnWndProc = painter_proc;
         wc.lpszClassName = "Painter";
         RegisterClass(&wc);
     }

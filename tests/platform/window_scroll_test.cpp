@@ -13,7 +13,7 @@ namespace {
 // from.
 int g_paints = 0;
 
-LRESULT rows_painter(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT rows_painter_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -35,7 +35,7 @@ LRESULT rows_painter(HWND h, UINT m, WPARAM w, LPARAM l) {
 HWND make_rows(int x, int y, int w, int h) {
     WNDCLASS wc{};
     if (!GetClassInfo(nullptr, "Rows", &wc)) {
-        wc.lpfnWndProc = rows_painter;
+        wc.lpfnWndProc = rows_painter_proc;
         wc.lpszClassName = "Rows";
         RegisterClass(&wc);
     }

@@ -43,15 +43,15 @@ public:
         text << in.rdbuf();
         desk.resources(text.str(), std::string(OSTREL_SOURCE_DIR) + "/resources/k5");
         if (ownBoxes_) services_.messageBoxes(&boxes);
-        app_settings.message_dir = OSTREL_DATA_DIR;
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
+        g_app_settings.programDir = OSTREL_DATA_DIR;
         if (!CMessageFile::IsOpen()) CMessageFile().Open();
-        savedFormat_ = app_settings.us_number_format;
+        savedFormat_ = g_app_settings.usNumberFormat;
         print_engine_reset();
     }
     ~PrintDesk() {
         print_engine_reset();
-        app_settings.us_number_format = savedFormat_;
+        g_app_settings.usNumberFormat = savedFormat_;
     }
     PrintDesk(const PrintDesk&) = delete;
     PrintDesk& operator=(const PrintDesk&) = delete;

@@ -146,13 +146,13 @@ TEST_F(PrintEngineTest, NumberMasksFormatByTheNumberConvention) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.mask);
-        app_settings.us_number_format = c.us;
+        g_app_settings.usNumberFormat = c.us;
         EXPECT_EQ(printer().FormatNumber(c.number, c.mask), c.shown);
     }
 }
 
 TEST_F(PrintEngineTest, ANumberFieldPrintsRightAlignedWithADecimalComma) {
-    app_settings.us_number_format = 0;
+    g_app_settings.usNumberFormat = 0;
     ASSERT_EQ(printer().StartPrinting("number", PRINT_START_DEFAULT), 0);
     printer().PrintText("12.2", "1234.5", 1);
     end_job();

@@ -44,7 +44,7 @@ TEST_F(PrintVerbsTest, AJobRunByVerbsAlone) {
     make(align, "i:2");
     verb_print_header(text(line, "Verbs page {#}"), distance, align);
     verb_print_line(text(line, "first line"));
-    app_settings.us_number_format = 0;
+    g_app_settings.usNumberFormat = 0;
     make(number, "n:1234.5");
     verb_print_field(width, number);
     make(code, "i:65");

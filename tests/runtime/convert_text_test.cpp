@@ -25,7 +25,7 @@ std::string described(ValueCell* cell) {
 }
 
 TEST(ConvertText, OperationsAsATable) {
-    AppSettings saved = app_settings;
+    AppSettings saved = g_app_settings;
     ConfigGuard config;
     struct Case {
         const char* value;     // as make() reads it
@@ -71,7 +71,7 @@ TEST(ConvertText, OperationsAsATable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " op " + c.operation);
-        app_settings.us_number_format = c.us;
+        g_app_settings.usNumberFormat = c.us;
         Cell value, operation(c.operation), result("unchanged");
         make(value, c.value);
         verb_convert_text(value, operation, result);
@@ -79,7 +79,7 @@ TEST(ConvertText, OperationsAsATable) {
             bytes_of(result) == "unchanged" && result->type == VALUE_TEXT ? "unchanged" : described(result);
         EXPECT_EQ(got, c.result);
     }
-    app_settings = saved;
+    g_app_settings = saved;
 }
 
 TEST(ConvertText, TheOperationMayBeANumber) {

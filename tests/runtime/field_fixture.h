@@ -73,7 +73,7 @@ protected:
         ScriptedKeys::view() = nullptr;
         TerminalSetKeySource(nullptr);
         output_device_state().selector = OUTPUT_SCREEN;
-        app_settings.lower_to_upper = 0;
+        g_app_settings.lowerToUpper = 0;
         TerminalTest::TearDown();
     }
     void StartTerminal(int rows = 25, int columns = 80) {

@@ -64,7 +64,7 @@ TEST_F(InterpCallsTest, ArgumentsAreCopiesOfLiteralsAndTheCallersNouns) {
     a.Builtin(STD_ADD).Noun(n).Number(1);
     a.Builtin(STD_COPY).StandardNoun(STD_SUM).Noun(n);
     a.Test(STD_IF).Number(2).Text(">").Noun(n).If().Jump(top).Else().EndIf();
-    app_settings.write_nouns_back = 1;
+    g_app_settings.writeNounsBack = 1;
     EXPECT_EQ(RunVerb(vocab.Add(a.Record())), RUN_DONE);
     // Each call appended to a fresh copy of the literal, but both calls to the caller's noun.
     EXPECT_EQ(trace(), (std::vector<std::string>{"x!", "x!"}));
@@ -303,7 +303,7 @@ TEST_F(InterpCallsTest, ExitEndsTheProgramWithCodeZeroAfterAReset) {
     v.Statement(KindExit, 277);
     note(v, "not reached");
     DWORD key = vocab.Add(v.Record());
-    app_settings.write_nouns_back = 1;
+    g_app_settings.writeNounsBack = 1;
     int code = run_guarded([&] { return RunVerb(key) + 1000; });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(trace().empty());

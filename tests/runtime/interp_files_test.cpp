@@ -221,11 +221,11 @@ protected:
         char tmpl[] = "/tmp/ostrel-interp-files-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
-        saved_config_ = runtime_config;
-        runtime_config.internal_file_path = dir_ + "/";
-        runtime_config.internal_file_manager = FILE_MANAGER_VDF;
-        runtime_config.record_size = 8192;
-        runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
+        saved_config_ = g_runtime_config;
+        g_runtime_config.internal_file_path = dir_ + "/";
+        g_runtime_config.internal_file_manager = FILE_MANAGER_VDF;
+        g_runtime_config.record_size = 8192;
+        g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
         // An own-format file with one index over its first field.
         std::string des = dir_ + "/stock.des";
         FILE* f = std::fopen(des.c_str(), "w");
@@ -238,8 +238,8 @@ protected:
     }
     void TearDown() override {
         InterpTest::TearDown();
-        mem_free(runtime_config.record_buffer);
-        runtime_config = saved_config_;
+        mem_free(g_runtime_config.record_buffer);
+        g_runtime_config = saved_config_;
         std::filesystem::remove_all(dir_);
     }
     std::string dir_;

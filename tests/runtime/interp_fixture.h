@@ -195,8 +195,8 @@ protected:
         trace().clear();
         standard_nouns_reset();
         InterruptCounter = 0;
-        saved_ = app_settings;
-        app_settings.write_nouns_back = 0;
+        saved_ = g_app_settings;
+        g_app_settings.writeNounsBack = 0;
         services_.messageBoxes(&boxes);
         // As at the start of the process: no run has given a vocab context yet.
         interpreter_state().runContext = nullptr;
@@ -206,16 +206,16 @@ protected:
         interpreter_state().runContext = nullptr;
         TerminalSetKeySource(nullptr);
         standard_nouns_reset();
-        run_noun_watch_style = 0;
-        run_break_request = 0;
+        g_run_noun_watch_style = 0;
+        g_run_break_request = 0;
         CMessageFile().Close();
         CStandardLookup::CloseStandardsFile();
-        app_settings = saved_;
+        g_app_settings = saved_;
     }
     // Opens the message file and the standards file that the build made from the data sources.
     void OpenDataFiles() {
-        app_settings.message_dir = OSTREL_DATA_DIR;
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
+        g_app_settings.programDir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
     }

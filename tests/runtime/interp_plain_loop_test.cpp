@@ -21,13 +21,13 @@ int raise_effect(ValueCell* a) {
     trace().push_back("effect " + std::to_string(effect));
     switch (effect) {
     case kWatch:
-        run_noun_watch_style = 1;
+        g_run_noun_watch_style = 1;
         break;
     case kStopWatching:
-        run_noun_watch_style = 0;
+        g_run_noun_watch_style = 0;
         break;
     case kBreakRequest:
-        run_break_request = 1;
+        g_run_break_request = 1;
         break;
     case kPause:
         InterruptCounter = 1;
@@ -168,8 +168,8 @@ TEST_F(InterpPlainLoopTest, PlainStatementsRunAsTheGeneralStepRunsThem) {
             trace().clear();
             host.stops.clear();
             host.watched = host.verbStacks = host.pumps = 0;
-            run_noun_watch_style = 0;
-            run_break_request = 0;
+            g_run_noun_watch_style = 0;
+            g_run_break_request = 0;
             InterruptCounter = 0;
             RequestPumpInterval(interval);
             CVerbInterpreter in;

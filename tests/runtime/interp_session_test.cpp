@@ -33,7 +33,7 @@ TEST_F(InterpSessionTest, NounWriteBack) {
             v.Builtin(STD_ADD).Noun(number).Number(2);
             v.Builtin(STD_COPY).StandardNoun(STD_SUM).Noun(number);
         }
-        app_settings.write_nouns_back = c.writeNouns;
+        g_app_settings.writeNounsBack = c.writeNouns;
         EXPECT_EQ(RunVerb(vocab.Add(v.Record())), RUN_DONE);
         if (!c.written) {
             EXPECT_TRUE(vocab.rewrites.empty());
@@ -147,7 +147,7 @@ TEST_F(InterpSessionTest, ResetOrder) {
     DWORD noun = vocab.Add(VerbAssembler::TextNoun("T", "t"));
     VerbAssembler v;
     v.Builtin(STD_COPY).Text("x").Noun(noun);
-    app_settings.write_nouns_back = 1;
+    g_app_settings.writeNounsBack = 1;
     DWORD key = vocab.Add(v.Record());
     host.log.clear();
     CodeItemPtr starter(code_item_new_single(INSTRUCTION_STATEMENT | KindVerb, key));

@@ -64,14 +64,14 @@ TEST_F(InterpVocabTest, RunByNameReadsTheVocabAndWritesChangedNounsBack) {
     main.Call(kTick).Call(kTick);
     Insert(main.Record());
 
-    app_settings.write_nouns_back = 1;
+    g_app_settings.writeNounsBack = 1;
     CVerbInterpreter().RunItemByName(AnsiText("MAIN"));
     EXPECT_EQ(trace(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(StoredNumber(counter), 2);
 
     // The next run starts from the stored value; without write-nouns its changes stay in the run.
     trace().clear();
-    app_settings.write_nouns_back = 0;
+    g_app_settings.writeNounsBack = 0;
     CVerbInterpreter().RunItemByName(AnsiText("MAIN"));
     EXPECT_EQ(trace(), (std::vector<std::string>{"3", "4"}));
     EXPECT_EQ(StoredNumber(counter), 2);

@@ -150,7 +150,7 @@ TEST_F(IoVerbsTest, InputByMode) {
         const char* value;
         const char* row; // the field's row after the input
     };
-    app_settings.lower_to_upper = 1;
+    g_app_settings.lowerToUpper = 1;
     const Case cases[] = {
         {0, {'a', KEY_ENTER}, "a", "a"},
         {1, {'a', 'b', KEY_ENTER}, "AB", "AB"},

@@ -24,14 +24,14 @@ protected:
         SCOPED_TRACE(c.name);
         StartTerminal();
         beeps_.beeps = 0;
-        runtime_config.decimal_char = '.';
+        g_runtime_config.decimal_char = '.';
         terminal_set_cursor(2, 0);
         Write("Qty: ");
         Cell format(c.format), value(c.start), key;
         value_as_number(format, 0);
         value_as_number(value, 0);
-        runtime_config.decimal_char = c.decimal;
-        runtime_config.thousands_char = c.decimal == '.' ? ',' : '.';
+        g_runtime_config.decimal_char = c.decimal;
+        g_runtime_config.thousands_char = c.decimal == '.' ? ',' : '.';
         std::vector<int> keys = c.keys;
         keys.push_back(KEY_ENTER);
         Type(keys);

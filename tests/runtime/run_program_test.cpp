@@ -99,7 +99,7 @@ TEST_F(RunProgramTest, StartsTheProgramWithItsArgumentAndNoShell) {
 }
 
 TEST_F(RunProgramTest, RunsTheTextThroughTheShellWhenTheSettingsAskForIt) {
-    CUtilities().SetKeyValue("SYSTEM CALL K4 MODE", "yes", "NO", app_settings.settings_path);
+    CUtilities().SetKeyValue("SYSTEM CALL K4 MODE", "yes", "NO", g_app_settings.settingsPath);
     const std::string recorder = OSTREL_ARGV_RECORDER;
     verb_run_program(text(recorder + " one 'two three'"), text("ignored"));
     EXPECT_EQ(recorded(), "[one|two three]"); // the shell split the words; it was waited for
@@ -113,9 +113,9 @@ TEST_F(RunProgramTest, RunsTheTextThroughTheShellWhenTheSettingsAskForIt) {
 TEST_F(RunProgramTest, PreviousVersionRunsFromTheProgramDirectoryWithItsStartVerb) {
     dir_.mkdir("program");
     dir_.mkdir("work");
-    app_settings.program_dir = dir_ / "program/";
+    g_app_settings.programDir = dir_ / "program/";
     host_.facts.workingDir = dir_ / "work/";
-    app_settings.settings_path = dir_ / "work/ostrel.des";
+    g_app_settings.settingsPath = dir_ / "work/ostrel.des";
     std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", dir_ / "work/olvocab.vdf");
 
     // Only the program directory is searched: a K4 in the working directory is not taken.
@@ -130,7 +130,7 @@ TEST_F(RunProgramTest, PreviousVersionRunsFromTheProgramDirectoryWithItsStartVer
     verb_run_program(text("k4"), text("MAINVERB"));
     EXPECT_EQ(recorded(), "[]");
     EXPECT_EQ(first_args_.back(), dir_ / "program/K4");
-    EXPECT_EQ(CUtilities().GetKeyValue("CONSOLE STARTVERB", "", app_settings.settings_path), "MAINVERB");
+    EXPECT_EQ(CUtilities().GetKeyValue("CONSOLE STARTVERB", "", g_app_settings.settingsPath), "MAINVERB");
     EXPECT_EQ(error_nouns(), "#0 OK");
     ASSERT_NE(vocab_handle(), nullptr); // opened again as the program's vocab
     EXPECT_EQ(program_vocab_context() != nullptr, true);

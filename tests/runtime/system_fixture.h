@@ -69,20 +69,20 @@ public:
 class SystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_settings_ = app_settings;
-        app_settings.message_dir = OSTREL_DATA_DIR;
+        saved_settings_ = g_app_settings;
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         SystemBoxes::current = &boxes_;
         services_.messageBoxes(&boxes_).systemHost(&host_).interpreterHost(&pump_);
         host_.facts.workingDir = dir_.path() + "/";
-        app_settings.settings_path = dir_ / "ostrel.des";
+        g_app_settings.settingsPath = dir_ / "ostrel.des";
         sound_events_clear();
         help_requests_clear();
     }
     void TearDown() override {
         SystemBoxes::current = nullptr;
         if (CMessageFile::IsOpen()) CMessageFile().Close();
-        app_settings = saved_settings_;
+        g_app_settings = saved_settings_;
     }
 
     ValueCell* text(const std::string& value) { return cells_.text(value); }

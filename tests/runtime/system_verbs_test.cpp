@@ -33,8 +33,8 @@ TEST_F(SystemVerbsTest, SystemInformationItems) {
     host_.facts.helpFileName = "OSTAPPL";
     host_.facts.logPath = "C:\\WORK\\OSTREL.LOG";
     host_.facts.workingDir = "C:\\WORK\\";
-    app_settings.settings_path = "C:\\WORK\\ostrel.des";
-    app_settings.us_number_format = 0;
+    g_app_settings.settingsPath = "C:\\WORK\\ostrel.des";
+    g_app_settings.usNumberFormat = 0;
     const std::string computer = CSystemHelper().ComputerName();
     const std::string user = CSystemHelper().UserName();
     ASSERT_FALSE(computer.empty());
@@ -85,7 +85,7 @@ TEST_F(SystemVerbsTest, ApplicationTextsGoToTheTitleAndTheHelpFile) {
     verb_set_app_text(number(102), text("KUNDEN"));
     verb_set_app_text(number(11), text("nothing"));
     EXPECT_EQ(host_.calls, (std::vector<std::string>{"title Lager \x84", "help file KUNDEN"}));
-    EXPECT_EQ(CUtilities().GetKeyValue("HELP FILE NAME", "", app_settings.settings_path), "KUNDEN");
+    EXPECT_EQ(CUtilities().GetKeyValue("HELP FILE NAME", "", g_app_settings.settingsPath), "KUNDEN");
 }
 
 TEST_F(SystemVerbsTest, CursorKinds) {

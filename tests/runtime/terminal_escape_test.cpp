@@ -234,7 +234,7 @@ class EscapeSequences : public TerminalTest, public ::testing::WithParamInterfac
 TEST_P(EscapeSequences, Act) {
     const EscapeCase& c = GetParam();
     Start();
-    runtime_config.ansi_wrap = c.ansiWrap ? 1 : 0;
+    g_runtime_config.ansi_wrap = c.ansiWrap ? 1 : 0;
     Write(c.setup);
     Write(c.input);
     EXPECT_EQ(Cursor(), std::make_pair(c.row, c.column));
@@ -271,7 +271,7 @@ TEST_F(TerminalTest, BellBeepsAndPrinterSequenceHandsOverTheRest) {
     g_passed.clear();
     TerminalHooks hooks;
     hooks.beep = [] { g_beeps++; };
-    hooks.pass_through = [](int length, const BYTE* bytes) {
+    hooks.passThrough = [](int length, const BYTE* bytes) {
         g_passed.assign(reinterpret_cast<const char*>(bytes), length);
     };
     TerminalSetHooks(hooks);

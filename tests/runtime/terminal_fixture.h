@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override {
         TerminalDestroy();
-        runtime_config.ansi_wrap = 1;
+        g_runtime_config.ansi_wrap = 1;
         TerminalSetHooks(TerminalHooks{});
     }
 

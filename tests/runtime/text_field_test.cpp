@@ -204,7 +204,7 @@ TEST_F(TextFieldTest, UpperCaseOptionFollowsTheSetting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed + std::to_string(c.flags));
         StartTerminal();
-        app_settings.lower_to_upper = c.setting;
+        g_app_settings.lowerToUpper = c.setting;
         Cell format, value(""), key;
         value_set_int(format, 10);
         std::vector<int> keys = Keys(c.typed);

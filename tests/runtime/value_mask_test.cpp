@@ -13,21 +13,21 @@ namespace {
 class ValueMaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedSettings_ = app_settings;
-        savedConfig_ = runtime_config;
+        savedSettings_ = g_app_settings;
+        savedConfig_ = g_runtime_config;
         services_.messageBoxes(&boxes_);
         UseNumberForm(true);
     }
     void TearDown() override {
-        app_settings = savedSettings_;
-        runtime_config = savedConfig_;
+        g_app_settings = savedSettings_;
+        g_runtime_config = savedConfig_;
     }
 
     // The US form (decimal point, thousands commas) or the other one.
     void UseNumberForm(bool us) {
-        app_settings.us_number_format = us ? 1 : 0;
-        runtime_config.decimal_char = us ? '.' : ',';
-        runtime_config.thousands_char = us ? ',' : '.';
+        g_app_settings.usNumberFormat = us ? 1 : 0;
+        g_runtime_config.decimal_char = us ? '.' : ',';
+        g_runtime_config.thousands_char = us ? ',' : '.';
     }
 
     static std::string Text(const ValueCell* cell) {

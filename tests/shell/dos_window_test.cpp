@@ -173,7 +173,7 @@ TEST_F(DosWindowTest, KeypadDecimalFollowsTheDecimalConvention) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app_settings.us_number_format = c.us;
+        g_app_settings.usNumberFormat = c.us;
         ui_press_key(c.key);
         EXPECT_EQ(QueuedKeys(), std::vector<int>{c.code});
     }
@@ -322,13 +322,13 @@ TEST_F(DosWindowTest, HelpAndMouse) {
         }
     }
 
-    run_break_request = 0;
+    g_run_break_request = 0;
     window->SendMessage(WM_RBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
-    EXPECT_EQ(run_break_request, 0);
+    EXPECT_EQ(g_run_break_request, 0);
     CUtilities().SetRegistryInt("Debugger", "Enable Stop", 1);
     window->SendMessage(WM_RBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
-    EXPECT_EQ(run_break_request, 1);
-    run_break_request = 0;
+    EXPECT_EQ(g_run_break_request, 1);
+    g_run_break_request = 0;
 }
 
 // Every shown cell's background pixel (its top-left corner, which no glyph covers) has the palette colour of

@@ -287,9 +287,9 @@ TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
         const std::string closing = CMessageFile().ExitCodeText(c.code);
         ASSERT_FALSE(closing.empty());
         dir_.write("ostrel.log", "");
-        app_settings.settings_path = dir_ / "absent.des";
+        g_app_settings.settingsPath = dir_ / "absent.des";
         ASSERT_EQ(settings_load_runtime(), 1);
-        ASSERT_NE(runtime_config.record_buffer, nullptr);
+        ASSERT_NE(g_runtime_config.record_buffer, nullptr);
 
         std::vector<std::string> log;
         boxes_.boxes.clear();
@@ -322,7 +322,7 @@ TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
         EXPECT_EQ(log, expected);
         EXPECT_NE(read_file(log_path()).find(closing), std::string::npos);
         EXPECT_FALSE(CMessageFile::IsOpen());
-        EXPECT_EQ(runtime_config.record_buffer, nullptr);
+        EXPECT_EQ(g_runtime_config.record_buffer, nullptr);
         EXPECT_EQ(app_.m_pListWnd, nullptr);
         EXPECT_EQ(app_.m_pGraphEditor, nullptr);
         EXPECT_EQ(app_.m_pFormEditor, nullptr);
@@ -403,7 +403,7 @@ int exit_in_run(ValueCell*) {
 } // namespace
 
 TEST_F(MainFrameTest, TheExitHelperInsideARunShutsDownAndNothingOfTheRunGoesOn) {
-    app_settings.program_dir = OSTREL_DATA_DIR;
+    g_app_settings.programDir = OSTREL_DATA_DIR;
     ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
     // The program's message service, system host and exit, with the fixture's boxes.
     MessageFileBoxes boxes(boxes_);

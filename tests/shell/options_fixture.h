@@ -72,7 +72,7 @@ protected:
         CMessageFile().Close();
         std::filesystem::create_directories(dir_ / "messages");
         std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLMSG.VDF", dir_ / "messages/OLMSG.VDF");
-        app_settings.message_dir = dir_ / "messages";
+        g_app_settings.messageDir = dir_ / "messages";
         ASSERT_EQ(CMessageFile().Open(), 1);
         services_.messageBoxes(&answersWithFile_);
         ShownBoxes::current = &answers_;

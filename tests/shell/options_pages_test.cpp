@@ -255,7 +255,7 @@ TEST_F(OptionsPagesTest, EditorPage) {
     auto copies = [this](int wrap, int click, int upper) {
         return [=, this] {
             app_.m_nWrapMode = wrap, app_.m_nEditorRightClick = click, app_.m_bUpperCase = upper;
-            app_settings.lower_to_upper = upper;
+            g_app_settings.lowerToUpper = upper;
         };
     };
     RunTable(2, {
@@ -282,7 +282,7 @@ TEST_F(OptionsPagesTest, EditorPage) {
                      {},
                      [this] {
                          EXPECT_EQ(app_.m_bUpperCase, 1);
-                         EXPECT_EQ(app_settings.lower_to_upper, 1);
+                         EXPECT_EQ(g_app_settings.lowerToUpper, 1);
                      }},
                     {"Cancel writes nothing",
                      copies(1, 0, 0),
@@ -391,7 +391,7 @@ TEST_F(OptionsPagesTest, FilesPage) {
         return [=, this] {
             WriteSettings(settings);
             runtime_config_free();
-            app_settings.settings_path = settings_path();
+            g_app_settings.settingsPath = settings_path();
             settings_load_runtime();
             SetUserInt("Initialization", "Process ID", processId);
             vdf_set_network_locking(static_cast<BYTE>(locking));
@@ -412,7 +412,7 @@ TEST_F(OptionsPagesTest, FilesPage) {
                      {"des\\INTERNAL FILE PATH=C:\\DATA\\"},
                      {},
                      [this] {
-                         EXPECT_EQ(runtime_config.internal_file_path, "C:\\DATA\\");
+                         EXPECT_EQ(g_runtime_config.internal_file_path, "C:\\DATA\\");
                          EXPECT_EQ(std::string(app_.m_strInternalPath), "C:\\DATA\\");
                      }},
                     {"a cleared directory loses its line",
@@ -669,7 +669,7 @@ TEST_F(OptionsPagesTest, GeneralPage) {
                      {notice()},
                      [this] {
                          EXPECT_EQ(app_.m_nHelpKind, HELP_KIND_WINHELP);
-                         EXPECT_EQ(app_settings.write_nouns_back, 1);
+                         EXPECT_EQ(g_app_settings.writeNounsBack, 1);
                      }},
                     {"the message-file directory",
                      copies(1, 0, 0),

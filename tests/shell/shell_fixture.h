@@ -49,8 +49,8 @@ struct ShownBoxes : MessageBoxService {
 template <class App = CK5App> class ShellTestOf : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_settings_ = app_settings;
-        app_settings.message_dir = OSTREL_DATA_DIR;
+        saved_settings_ = g_app_settings;
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         ShownBoxes::current = &boxes_;
         services_.messageBoxes(&boxes_);
@@ -65,7 +65,7 @@ protected:
         runtime_config_free();
         ShownBoxes::current = nullptr;
         InterruptCounter = 0;
-        app_settings = saved_settings_;
+        g_app_settings = saved_settings_;
     }
 
     // A main frame from resource 2, made the main window and shown as the application shows it.

@@ -29,7 +29,7 @@ class StartDlgTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        g_app_settings.programDir = OSTREL_DATA_DIR;
         ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
         ASSERT_EQ(vocab_create_empty(dir_ / "olvocab.vdf"), 1);
         CVocab vocab;
@@ -204,7 +204,7 @@ TEST_F(StartDlgTest, LowerCaseTypingFollowsTheUpperCaseSetting) {
         SCOPED_TRACE(upper);
         start_.reset();
         g_ran.clear();
-        app_settings.lower_to_upper = upper;
+        g_app_settings.lowerToUpper = upper;
         Enter("plain");
         EXPECT_EQ(LineText(1), upper ? "PLAIN" : "plain");
         EXPECT_EQ(g_ran.size(), upper ? 1u : 0u); // names are looked up as typed

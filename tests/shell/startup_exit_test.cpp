@@ -86,7 +86,7 @@ TEST_F(StartupTest, APlainStartLeavesTheDefaultsOfEverySetting) {
     EXPECT_EQ(app.m_startHighText, 16777215u);  // index 7
     EXPECT_EQ(app.m_startHighBackground, 255u); // index 1
     EXPECT_EQ(app.m_nGridSize, 6);
-    EXPECT_EQ(runtime_config.decimal_char, '.');
+    EXPECT_EQ(g_runtime_config.decimal_char, '.');
     EXPECT_EQ(receive_preceed_char.on, 1);
     EXPECT_EQ(receive_preceed_char.ch, 18);
     EXPECT_EQ(output_device_state().printPageLines, 60);
@@ -119,8 +119,8 @@ TEST_F(StartupTest, SettingsFileValuesReachTheirPlaces) {
     SetRegistryInt("Initialization", "Dialog Box Color", 255);
     SetRegistryInt("Print", "Default Left Margin", 30);
     ASSERT_EQ(Start(), -1);
-    EXPECT_EQ(runtime_config.decimal_char, ',');
-    EXPECT_EQ(runtime_config.thousands_char, '.');
+    EXPECT_EQ(g_runtime_config.decimal_char, ',');
+    EXPECT_EQ(g_runtime_config.thousands_char, '.');
     EXPECT_EQ(app_->m_bUSNumbers, 0);
     EXPECT_EQ(app_->m_dialogBackground, 255u);
     EXPECT_EQ(app_printer().leftMargin, 300);

@@ -125,7 +125,7 @@ protected:
         if (vocab_handle()) CloseVocab(vocab_handle());
         set_vocab_handle(nullptr);
         runtime_config_free();
-        app_settings = AppSettings{};
+        g_app_settings = AppSettings{};
         standard_nouns_reset();
         send_term_char = SerialChar{};
         receive_term_char = SerialChar{};

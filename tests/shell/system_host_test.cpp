@@ -39,7 +39,7 @@ TEST_F(SystemHostTest, StatusLineTitleAndHelpFile) {
     EXPECT_STREQ(static_cast<LPCSTR>(app_.m_strRunningTitle), "Lager \x94");
 
     app_.m_strSettingsPath = (dir_ / "ostrel.des").c_str();
-    app_settings.settings_path = dir_ / "ostrel.des";
+    g_app_settings.settingsPath = dir_ / "ostrel.des";
     verb_set_app_text(number(102), text("KUNDEN.CHM"));
     EXPECT_STREQ(static_cast<LPCSTR>(app_.m_strHelpFileName), "KUNDEN");
 }

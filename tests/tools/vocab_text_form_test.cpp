@@ -360,7 +360,7 @@ TEST_F(VocabTextFormTest, AFormTextImportedTwiceAddsNothingTheSecondTime) {
     EXPECT_TRUE(boxes_.boxes.empty());
 
     // Step by step, every block shows what it makes, and what exists is shown too.
-    app_settings.import_step_through = 1;
+    g_app_settings.importStepThrough = 1;
     EXPECT_FALSE(Import(text));
     std::vector<std::string> shown;
     for (const ScriptedBoxes::Box& box : boxes_.boxes)

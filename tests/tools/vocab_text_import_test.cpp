@@ -215,7 +215,7 @@ TEST_F(VocabTextTest, FileBlocksThatFailOrExistStoreNothing) {
 }
 
 TEST_F(VocabTextTest, NounBlocks) {
-    app_settings.import_step_through = 1;
+    g_app_settings.importStepThrough = 1;
     EXPECT_FALSE(Import("noun=COUNTER\r\n\r\n"));
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].text, "Creating noun COUNTER");
@@ -225,7 +225,7 @@ TEST_F(VocabTextTest, NounBlocks) {
     // An existing noun, or a standard word's name: nothing made, nothing shown.
     boxes_.boxes.clear();
     EXPECT_FALSE(Import("noun=COUNTER\r\n\r\nnoun=ADD\r\n\r\n"));
-    app_settings.import_step_through = 0;
+    g_app_settings.importStepThrough = 0;
     EXPECT_TRUE(boxes_.boxes.empty());
     EXPECT_EQ(Find("COUNTER"), noun);
     EXPECT_EQ(Find("ADD"), 0u);

@@ -21,22 +21,22 @@ class VocabTextRunTest : public VocabTextTest {
 protected:
     void SetUp() override {
         VocabTextTest::SetUp();
-        saved_config_ = runtime_config;
-        runtime_config.internal_file_path = dir_ + "/";
-        runtime_config.internal_file_manager = FILE_MANAGER_VDF;
-        runtime_config.record_size = 8192;
-        runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
+        saved_config_ = g_runtime_config;
+        g_runtime_config.internal_file_path = dir_ + "/";
+        g_runtime_config.internal_file_manager = FILE_MANAGER_VDF;
+        g_runtime_config.record_size = 8192;
+        g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
         errors_.answer = [](int, ValueCell*) {};
         services_.runtimeErrors(&errors_).programVocab(nullptr);
         standard_nouns_reset();
-        app_settings.write_nouns_back = 1;
+        g_app_settings.writeNounsBack = 1;
     }
     void TearDown() override {
         CVerbInterpreter().Reset();
         close_all_files();
         standard_nouns_reset();
-        mem_free(runtime_config.record_buffer);
-        runtime_config = saved_config_;
+        mem_free(g_runtime_config.record_buffer);
+        g_runtime_config = saved_config_;
         VocabTextTest::TearDown();
     }
 

@@ -158,9 +158,9 @@ TEST_F(VocabTextTest, ForwardReferencesAreFilledAndExistingCodeIsKept) {
     EXPECT_EQ(Record(Find("HELPER")), before);
     EXPECT_TRUE(boxes_.boxes.empty());
 
-    app_settings.import_step_through = 1;
+    g_app_settings.importStepThrough = 1;
     EXPECT_FALSE(Import(VerbBlock("HELPER", Line({"RETURN"}))));
-    app_settings.import_step_through = 0;
+    g_app_settings.importStepThrough = 0;
     ASSERT_EQ(boxes_.boxes.size(), 2u);
     EXPECT_EQ(boxes_.boxes[0].text, "Creating verb HELPER");
     EXPECT_EQ(boxes_.boxes[1].text, "The verb HELPER already exists in the vocab");

@@ -13,8 +13,8 @@ class BuiltDataFilesTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        app_settings.message_dir = OSTREL_DATA_DIR;
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
+        g_app_settings.programDir = OSTREL_DATA_DIR;
     }
 };
 
@@ -42,7 +42,7 @@ TEST_F(BuiltDataFilesTest, StandardsFileFindsEveryWordByNameShortFormAndNumber) 
         ASSERT_TRUE(lookup.SearchByName(s.name)) << s.name;
         EXPECT_EQ(lookup.m_number, s.number);
         EXPECT_EQ(lookup.m_kind, s.kind);
-        ASSERT_TRUE(lookup.SearchByName(s.short_form)) << s.short_form;
+        ASSERT_TRUE(lookup.SearchByName(s.shortForm)) << s.shortForm;
         EXPECT_EQ(lookup.m_number, s.number);
         EXPECT_EQ(lookup.m_name, s.name);
     }

@@ -51,8 +51,8 @@ TEST_F(MessageFileTest, TextsByLanguageWithFallbackAndPrefix) {
         {0, 1, 99, "99missing message", true},
     };
     for (const Case& c : cases) {
-        app_settings.language = c.language;
-        app_settings.message_numbers = c.numbers;
+        g_app_settings.language = c.language;
+        g_app_settings.messageNumbers = c.numbers;
         boxes_.boxes.clear();
         CMessageFile messages;
         EXPECT_EQ(messages.GetText(c.number), c.text) << c.language << " " << c.number;
@@ -245,8 +245,9 @@ TEST_F(MessageFileTest, ErrorTextsAndFileStatusesFillTheirSystemNouns) {
     EXPECT_EQ(CMessageFile().SetFileStatus(1), "record not found");
     EXPECT_EQ(CMessageFile().SetFileStatus(22), "Unknown status");
     EXPECT_EQ(CMessageFile().SetFileStatus(-1), "Unknown status");
-    EXPECT_EQ(value_to_long(&standard_noun_table[28]), -1);
-    EXPECT_EQ(std::string(standard_noun_table[16].buffer, standard_noun_table[16].length), "Unknown status");
+    EXPECT_EQ(value_to_long(&g_standard_noun_table[28]), -1);
+    EXPECT_EQ(std::string(g_standard_noun_table[16].buffer, g_standard_noun_table[16].length),
+              "Unknown status");
     standard_nouns_reset();
 }
 
@@ -259,7 +260,7 @@ TEST_F(MessageFileTest, MessageTextBuiltinTakesALanguageForOneLookup) {
     value_set_int(language, 1);
     EXPECT_EQ(verb_get_message_text(number, language, result), 1);
     EXPECT_EQ(std::string(result->buffer, result->length), "Hundert");
-    EXPECT_EQ(app_settings.language, 0);
+    EXPECT_EQ(g_app_settings.language, 0);
     value_set_int(language, -1);
     verb_get_message_text(number, language, result);
     EXPECT_EQ(std::string(result->buffer, result->length), "Plain hundred");
@@ -290,7 +291,7 @@ TEST_F(MessageFileTest, LanguagesAndNumbersBeyondTheKeyRangeFallBackSafely) {
         value_set_int(language, c.language);
         EXPECT_EQ(verb_get_message_text(number, language, result), 1);
         EXPECT_EQ(std::string(result->buffer, result->length), c.text) << c.number << " " << c.language;
-        EXPECT_EQ(app_settings.language, 0);
+        EXPECT_EQ(g_app_settings.language, 0);
     }
     value_delete(number);
     value_delete(language);

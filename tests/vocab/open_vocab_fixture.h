@@ -14,8 +14,8 @@ class OpenVocabTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        app_settings.message_dir = OSTREL_DATA_DIR;
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
+        g_app_settings.programDir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
         vocab_path_ = path("olvocab.vdf");

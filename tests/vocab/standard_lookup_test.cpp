@@ -62,7 +62,7 @@ TEST_F(StandardLookupTest, SearchByNameShortFormAndLanguage) {
         {0, "NOTHING", false, 0, 0, "NOTHING"},
     };
     for (const Case& c : cases) {
-        app_settings.language = c.language;
+        g_app_settings.language = c.language;
         CStandardLookup lookup;
         EXPECT_EQ(lookup.SearchByName(c.word), c.found) << c.word;
         EXPECT_EQ(lookup.m_name, c.name) << c.word;
@@ -80,7 +80,7 @@ TEST_F(StandardLookupTest, SearchByNameShortFormAndLanguage) {
     value_fit_buffer(word);
     std::memcpy(word->buffer, "PLUS", 4);
     LONG number = -1, kind = -1;
-    app_settings.language = 0;
+    g_app_settings.language = 0;
     EXPECT_TRUE(standard_find_by_name(word, &number, &kind));
     EXPECT_EQ(number, 14);
     EXPECT_EQ(std::string(word->buffer, word->length), "ADD");
@@ -101,7 +101,7 @@ TEST_F(StandardLookupTest, LanguagesAndNumbersBeyondTheKeyRangeAreLookedUpSafely
     for (const Case& c : cases)
         EXPECT_EQ(CStandardLookup().GetStandardName(c.number, c.language), c.name)
             << c.number << " " << c.language;
-    app_settings.language = 2147483647;
+    g_app_settings.language = 2147483647;
     CStandardLookup lookup;
     EXPECT_TRUE(lookup.SearchByName("ADD"));
     EXPECT_EQ(lookup.m_number, 14);

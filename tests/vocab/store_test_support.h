@@ -49,11 +49,11 @@ protected:
         char tmpl[] = "/tmp/ostrel-store-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
-        saved_ = app_settings;
-        app_settings.message_dir = dir_;
-        app_settings.program_dir = dir_;
-        app_settings.language = 0;
-        app_settings.message_numbers = 0;
+        saved_ = g_app_settings;
+        g_app_settings.messageDir = dir_;
+        g_app_settings.programDir = dir_;
+        g_app_settings.language = 0;
+        g_app_settings.messageNumbers = 0;
         services_.messageBoxes(&boxes_);
         plain().clear();
         reset_last_exit_code();
@@ -61,7 +61,7 @@ protected:
     void TearDown() override {
         CMessageFile().Close();
         CStandardLookup::CloseStandardsFile();
-        app_settings = saved_;
+        g_app_settings = saved_;
         std::filesystem::remove_all(dir_);
     }
 

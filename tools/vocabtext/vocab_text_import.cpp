@@ -92,7 +92,7 @@ int CVocabText::Box(const std::string& text, UINT style) {
 
 bool CVocabText::Import(std::string text) {
     m_result = "not OK";
-    m_stepThrough = BYTE(app_settings.import_step_through ? 1 : 0);
+    m_stepThrough = BYTE(g_app_settings.importStepThrough ? 1 : 0);
     bool failed = false;
     FileHandle* vocab = vocab_handle();
     const std::string blockEnd = m_lineEnd + m_lineEnd;
