@@ -57,7 +57,7 @@ void BM_ImportVerbs(benchmark::State& state) {
     g_app_settings.programDir = OSTREL_DATA_DIR;
     CountedBoxes boxes;
     ScopedServices services;
-    services.messageBoxes(&boxes);
+    services.MessageBoxes(&boxes);
     if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile()) {
         state.SkipWithError("the data files cannot be opened");
     } else {

@@ -157,7 +157,7 @@ void BM_CountingLoopFromText(benchmark::State& state) {
     g_app_settings.writeNounsBack = 1;
     CountedBoxes boxes;
     ScopedServices services;
-    services.messageBoxes(&boxes);
+    services.MessageBoxes(&boxes);
     const std::string vocabPath = std::string(folder) + "/olvocab.vdf";
     CVocab vocab;
     if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile() ||

@@ -69,7 +69,7 @@ void BM_TerminalWindow(benchmark::State& state) {
     TestDesktop desktop(1024, 768);
     CK5App app;
     ScopedServices services;
-    services.interpreterHost(&shell_interpreter_host());
+    services.InterpreterHost(&shell_interpreter_host());
     auto* frame = new CMDIFrameWnd;
     frame->Create(nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     app.m_pMainWnd = frame;

@@ -3,7 +3,7 @@
 #include "core/base/core_services.h"
 #include "platform/base/exit_seam.h"
 
-void FatalRuntimeErrorService::raise(int number, ValueCell*) {
+void FatalRuntimeErrorService::Raise(int number, ValueCell*) {
     exit_unwind(number);
 }
 
@@ -26,9 +26,9 @@ RuntimeErrorService& runtime_error_service() {
 }
 
 void runtime_error_raise(int number, ValueCell* cell) {
-    runtime_error_service().raise(number, cell);
+    runtime_error_service().Raise(number, cell);
 }
 
 void runtime_error_raise_file(int number, FileHandle* file) {
-    runtime_error_service().raise_file(number, file);
+    runtime_error_service().RaiseFile(number, file);
 }

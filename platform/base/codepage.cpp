@@ -248,11 +248,11 @@ std::string ansi_to_oem(std::string_view ansi) {
 }
 
 OemText to_oem(const AnsiText& ansi) {
-    return OemText(ansi_to_oem(ansi.bytes()));
+    return OemText(ansi_to_oem(ansi.Bytes()));
 }
 
 AnsiText to_ansi(const OemText& oem) {
-    return AnsiText(oem_to_ansi(oem.bytes()));
+    return AnsiText(oem_to_ansi(oem.Bytes()));
 }
 
 BOOL CharToOemA(LPCSTR src, LPSTR dst) {

@@ -46,7 +46,7 @@ template <int CodePage> class CodePageText {
 public:
     CodePageText() = default;
     explicit CodePageText(std::string bytes) : m_bytes(std::move(bytes)) {}
-    const std::string& bytes() const { return m_bytes; }
+    const std::string& Bytes() const { return m_bytes; }
     const char* c_str() const { return m_bytes.c_str(); }
     bool empty() const { return m_bytes.empty(); }
     bool operator==(const CodePageText&) const = default;

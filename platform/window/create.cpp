@@ -79,8 +79,8 @@ void free_up(HWND h) {
 
 // What CreateWindowEx was asked for, as its steps settle it.
 struct Creation {
-    DWORD ex_style;
-    LPCSTR class_name, window_name;
+    DWORD exStyle;
+    LPCSTR className, windowName;
     DWORD style;
     int x, y, width, height;
     HWND parent;
@@ -106,8 +106,8 @@ DWORD settle_relations(Creation* c) {
         if (is_overlapped(c->style)) c->style |= WS_CAPTION;
     }
     if ((c->style & WS_THICKFRAME) || ((c->style & WS_CAPTION) == WS_CAPTION) ||
-        (c->ex_style & WS_EX_DLGMODALFRAME))
-        c->ex_style |= WS_EX_WINDOWEDGE;
+        (c->exStyle & WS_EX_DLGMODALFRAME))
+        c->exStyle |= WS_EX_WINDOWEDGE;
     return 0;
 }
 
@@ -143,7 +143,7 @@ HWND add_new_window(const Creation& c, const std::shared_ptr<WindowClass>& cls) 
     w->cls = cls;
     w->proc = cls->proc;
     w->style = c.style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
-    w->ex_style = c.ex_style;
+    w->ex_style = c.exStyle;
     w->parent = c.parent;
     w->owner = c.owner;
     w->id = reinterpret_cast<LONG_PTR>(c.menu);
@@ -170,7 +170,7 @@ void limit_to_track_size(HWND h, const Creation& c) {
     State& s = st();
     MINMAXINFO mmi{};
     RECT in;
-    frame_insets(c.style, c.ex_style, false, &in);
+    frame_insets(c.style, c.exStyle, false, &in);
     mmi.ptMaxSize = POINT{s.width + in.left + in.right, s.height + in.top + in.bottom};
     mmi.ptMaxPosition = POINT{-in.left, -in.top};
     mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
@@ -196,9 +196,9 @@ bool send_create_messages(HWND h, const Creation& c) {
                     c.y,
                     c.x,
                     static_cast<LONG>(c.style),
-                    c.window_name,
-                    c.class_name,
-                    c.ex_style};
+                    c.windowName,
+                    c.className,
+                    c.exStyle};
     if (!send(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         if (wnd(h)) free_up(h);
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -282,7 +282,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
     show_as_created(h, c.style);
     if (!wnd(h)) return nullptr;
     if (c.style & WS_CHILD) parent_notify(h, static_cast<WORD>(WM_CREATE));
-    if (wnd(h) && (c.ex_style & WS_EX_MDICHILD)) mdi_child_created(h);
+    if (wnd(h) && (c.exStyle & WS_EX_MDICHILD)) mdi_child_created(h);
     return wnd(h) ? h : nullptr;
 }
 

@@ -114,7 +114,7 @@ ValueCell* CEditNounDlg::FindNoun() {
     CStandardLookup standards;
     CVerbInterpreter interpreter;
     const OemText name = to_oem(AnsiText(m_name));
-    if (standards.SearchByName(name.bytes()) && standards.m_kind == static_cast<LONG>(KindStandardNoun)) {
+    if (standards.SearchByName(name.Bytes()) && standards.m_kind == static_cast<LONG>(KindStandardNoun)) {
         if (m_mode == EDIT_NOUN_STANDALONE) {
             messages.ShowWarning(MSG_STANDARD_NOT_STORED);
             return nullptr;

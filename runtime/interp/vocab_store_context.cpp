@@ -21,6 +21,6 @@ bool VocabStoreContext::RewriteItemRecord(DWORD key, const BYTE* record, size_t 
 bool VocabStoreContext::SearchItem(const OemText& name, DWORD* key, DWORD* kindWord) {
     if (!handle_) return false;
     ScopedCell cell;
-    value_set_text(cell.get(), name.bytes().data(), static_cast<DWORD>(name.bytes().size()));
+    value_set_text(cell.get(), name.Bytes().data(), static_cast<DWORD>(name.Bytes().size()));
     return SearchItemUnit(handle_, cell.get(), key, kindWord) == 1;
 }

@@ -199,11 +199,11 @@ void CStartDlg::OnReturn() {
         return;
     }
     case START_MODE_NEW_FILE:
-        if (CheckFileNameFree(vocab_handle(), name.bytes())) Hidden(report_not_available);
+        if (CheckFileNameFree(vocab_handle(), name.Bytes())) Hidden(report_not_available);
         PutLine(START_MODE_NEW_FILE, name);
         return;
     case START_MODE_NEW_VERB:
-        if (CheckVerbNameFree(vocab_handle(), name.bytes())) Hidden(report_not_available);
+        if (CheckVerbNameFree(vocab_handle(), name.Bytes())) Hidden(report_not_available);
         PutLine(START_MODE_NEW_VERB, name);
         return;
     }
@@ -217,7 +217,7 @@ void CStartDlg::LookUpAndAct(const OemText& name) {
         return;
     }
     CStandardLookup standard;
-    if (!standard.SearchByName(name.bytes())) {
+    if (!standard.SearchByName(name.Bytes())) {
         CMessageFile().ShowWarning(START_UNKNOWN_NAME_MESSAGE);
         PutLine(START_MODE_LOOKUP, name);
         return;

@@ -14,7 +14,7 @@
 
 class BuiltinTest : public ::testing::Test {
 protected:
-    BuiltinTest() { services_.runtimeErrors(&errors_); }
+    BuiltinTest() { services_.RuntimeErrors(&errors_); }
     void SetUp() override { standard_nouns_reset(); }
     void TearDown() override { standard_nouns_reset(); }
 

@@ -123,7 +123,7 @@ TEST(ConvertCells, BadCellsRaiseTheRuntimeErrorAndAreTriedAgain) {
         set_bytes(cell, VALUE_TEXT, number == 3 ? "42" : "text now");
     };
     ScopedServices use;
-    use.runtimeErrors(&service);
+    use.RuntimeErrors(&service);
     Cell word, bin;
     set_bytes(word, VALUE_TEXT, "abc");
     EXPECT_EQ(c.ValueToInt(word), 42);

@@ -133,7 +133,7 @@ TEST(Convert, OptionCodeTexts) {
         std::string LoadText(long n) override { return "text " + std::to_string(n); }
     } texts;
     ScopedServices services;
-    services.messageBoxes(&texts);
+    services.MessageBoxes(&texts);
     CConvert c;
     EXPECT_EQ(c.OptionCodeText(1), "text 54085");
     EXPECT_EQ(c.OptionCodeText(22), "text 54090");

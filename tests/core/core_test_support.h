@@ -25,7 +25,7 @@ protected:
         if (old) old_ = old;
         setenv("OSTREL_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
         boxes().clear();
-        services_.messageBoxes(&plainBoxes_);
+        services_.MessageBoxes(&plainBoxes_);
     }
     void TearDown() override {
         if (had_old_)

@@ -110,7 +110,7 @@ TEST(FileReportStatus, RuntimeErrorOnlyForFilesThatAskForIt) {
         ScriptedRuntimeErrorService errors;
         errors.answer = [](int, ValueCell*) {};
         ScopedServices scoped;
-        scoped.runtimeErrors(&errors);
+        scoped.RuntimeErrors(&errors);
         UserFile file("F", 0, c.fileMode);
         value_set_int(file_status_cell, -7);
         file_layer_state().status = c.status;

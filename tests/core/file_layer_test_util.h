@@ -148,7 +148,7 @@ protected:
         g_runtime_config.record_size = 8192;
         g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
         errors_.answer = [](int, ValueCell*) {};
-        services_.runtimeErrors(&errors_);
+        services_.RuntimeErrors(&errors_);
     }
     void TearDown() override {
         close_all_files();

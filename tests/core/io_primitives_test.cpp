@@ -80,14 +80,14 @@ TEST_F(IoPrimitives, FilePathsCloseUserFilesFirst) {
     g_runtime_config.internal_file_path.clear();
     g_runtime_config.external_file_path.clear();
     g_paths_at_close.clear();
-    services_.closeUserFiles(record_close);
+    services_.CloseUserFiles(record_close);
     Cell internal("C:\\DATA\\INT"), external("ext dir");
     verb_set_internal_path(internal);
     verb_set_external_path(external);
     Cell number;
     value_set_int(number, 12);
     verb_set_internal_path(number);
-    services_.closeUserFiles(nullptr);
+    services_.CloseUserFiles(nullptr);
     EXPECT_EQ(g_runtime_config.internal_file_path, "12");
     EXPECT_EQ(g_runtime_config.external_file_path, "ext dir");
     // Each change found the files still under the folders in force before it.

@@ -157,7 +157,7 @@ TEST_F(RuntimeConfigTest, RefusedValuesStopTheStartUpWithExitCode21) {
         void ShowError(long n) override { errors.push_back(n); }
         void ShowWarning(const std::string&) override {}
     } messages;
-    services_.messageBoxes(&messages);
+    services_.MessageBoxes(&messages);
     for (const char* line : refused) {
         errors.clear();
         runtime_config_free();
@@ -174,7 +174,7 @@ TEST_F(RuntimeConfigTest, RefusedValuesStopTheStartUpWithExitCode21) {
         EXPECT_EQ(rc.vdf_numeric_refs, 1) << line;
         EXPECT_EQ(rc.record_buffer, nullptr) << line;
     }
-    services_.messageBoxes(&plainBoxes_);
+    services_.MessageBoxes(&plainBoxes_);
 
     // A good file passes the step without ending anything.
     write("ostrel.des", "MATH = FLOAT\r\n");
@@ -222,7 +222,7 @@ TEST_F(RuntimeConfigTest, SettingAFilePathClosesTheUserFilesFirst) {
     static int closes = 0;
     static std::string path_when_closed;
     closes = 0;
-    services_.closeUserFiles([] {
+    services_.CloseUserFiles([] {
         ++closes;
         path_when_closed = g_runtime_config.internal_file_path;
     });

@@ -37,7 +37,7 @@ protected:
         saved_[1] = receive_preceed_char;
         saved_[2] = receive_term_char;
         warnings().clear();
-        services_.messageBoxes(&messages_);
+        services_.MessageBoxes(&messages_);
     }
     void TearDown() override {
         send_term_char = saved_[0];

@@ -181,9 +181,9 @@ protected:
 TEST_F(TranslateToC, TellsItIsNotSupported) {
     boxes().clear();
     PlainBoxes plain;
-    services_.messageBoxes(&plain);
+    services_.MessageBoxes(&plain);
     EXPECT_EQ(verb_translate_to_c(), 0);
-    services_.messageBoxes(nullptr);
+    services_.MessageBoxes(nullptr);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0], "The verb TRANSLATE TO C is not supported under OSTREL 5");
     Cell any("x");

@@ -115,7 +115,7 @@ TEST(ValueConvert, FlagsChooseBetweenArgumentAndNewCell) {
 TEST(ValueConvert, RetryAsksTheErrorServiceAndExaminesTheCellAgain) {
     ScriptedRuntimeErrorService errors;
     ScopedServices scoped;
-    scoped.runtimeErrors(&errors);
+    scoped.RuntimeErrors(&errors);
     errors.answer = [](int, ValueCell* cell) {
         // The user corrects the value in the error dialog.
         cell->type = VALUE_TEXT;

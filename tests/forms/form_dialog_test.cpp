@@ -129,7 +129,7 @@ TEST_F(FormRunTest, HelpAsksForTheFormsHelpContext) {
         void ShowFormHelp(DWORD context) override { asked.push_back(context); }
         std::vector<DWORD>& asked;
     } host(asked);
-    services_.interpreterHost(&host);
+    services_.InterpreterHost(&host);
     FormItem f;
     f.Set(2, 100).Set(3, 50).Set(14, 120);
     desk.script([&] {
@@ -140,7 +140,7 @@ TEST_F(FormRunTest, HelpAsksForTheFormsHelpContext) {
         DialogDesktop::queue_key(VK_ESCAPE);
     });
     RunFormVerb(f);
-    services_.interpreterHost(&pumping);
+    services_.InterpreterHost(&pumping);
     EXPECT_EQ(asked, (std::vector<DWORD>{120}));
 }
 

@@ -58,7 +58,7 @@ protected:
 
     void SetUp() override {
         InterpTest::SetUp();
-        services_.formDialogs(&dialog_form_runner()).interpreterHost(&pumping);
+        services_.FormDialogs(&dialog_form_runner()).InterpreterHost(&pumping);
     }
     void TearDown() override {
         while_verb_runs() = nullptr;

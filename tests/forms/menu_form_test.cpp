@@ -39,7 +39,7 @@ class MenuFormTest : public FormRunTest {
 protected:
     void SetUp() override {
         FormRunTest::SetUp();
-        services_.interpreterHost(&menus);
+        services_.InterpreterHost(&menus);
     }
     DWORD AddElement(FormItem& f, DWORD kind, const char* text, DWORD menu, DWORD position) {
         DWORD e = f.Add(kind);

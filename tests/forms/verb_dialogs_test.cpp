@@ -23,7 +23,7 @@ int call_builtin(DWORD standard, std::vector<ValueCell*> cells) {
 class VerbDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        services_.verbDialogs(&dialogs_);
+        services_.VerbDialogs(&dialogs_);
         set_message_box_responder([this](const MessageBoxInfo& m) {
             boxes.push_back(m.text);
             return IDOK;

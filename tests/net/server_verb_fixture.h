@@ -44,7 +44,7 @@ protected:
         savedStation_ = vdf_station();
         vdf_set_station(7);
         errors_.answer = [](int, ValueCell*) {};
-        services_.runtimeErrors(&errors_).programVocab(nullptr);
+        services_.RuntimeErrors(&errors_).ProgramVocab(nullptr);
         standard_nouns_reset();
         g_app_settings.writeNounsBack = 1;
     }

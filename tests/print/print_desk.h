@@ -42,7 +42,7 @@ public:
         std::stringstream text;
         text << in.rdbuf();
         desk.resources(text.str(), std::string(OSTREL_SOURCE_DIR) + "/resources/k5");
-        if (ownBoxes_) services_.messageBoxes(&boxes);
+        if (ownBoxes_) services_.MessageBoxes(&boxes);
         g_app_settings.messageDir = OSTREL_DATA_DIR;
         g_app_settings.programDir = OSTREL_DATA_DIR;
         if (!CMessageFile::IsOpen()) CMessageFile().Open();

@@ -316,7 +316,7 @@ public:
 TEST_F(PrintVerbsTest, TheGridOfTheRunningFormPrintsAsATable) {
     FakeGrid grid;
     ScopedServices services;
-    services.printGrid(&grid);
+    services.PrintGrid(&grid);
     Cell name("grid"), mode, r, x, style, scale;
     make(mode, "i:1");
     verb_print_start(name, mode, r);
@@ -329,7 +329,7 @@ TEST_F(PrintVerbsTest, TheGridOfTheRunningFormPrintsAsATable) {
     // Three rows of trunc(50 x 0.4) = 20 mm.
     EXPECT_EQ(printer().y - top, 3 * 200);
     verb_print_end(r);
-    services.printGrid(nullptr);
+    services.PrintGrid(nullptr);
     const std::string page = desk_.pages("grid")[0];
     for (const char* word : {"Item", "Qty", "Apples", "12", "Pears", "r1", "r2"})
         EXPECT_NE(page.find(word), std::string::npos) << word;

@@ -116,7 +116,7 @@ public:
 
 class DialogVerbs : public ::testing::Test {
 protected:
-    void SetUp() override { services_.verbDialogs(&dialogs); }
+    void SetUp() override { services_.VerbDialogs(&dialogs); }
     ScriptedDialogs dialogs;
     ScopedServices services_;
 };

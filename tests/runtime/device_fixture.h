@@ -54,7 +54,7 @@ protected:
         if (const char* old = std::getenv("OSTREL_REGISTRY_DIR")) savedRegistry_ = old;
         setenv("OSTREL_REGISTRY_DIR", (dir_ / "registry").c_str(), 1);
         set_comm_port_device(kTestPortNumber, line_.device().c_str());
-        services_.messageBoxes(&boxes_);
+        services_.MessageBoxes(&boxes_);
         BoxLog::texts().clear();
         standard_nouns_reset();
         InterruptCounter = 0;

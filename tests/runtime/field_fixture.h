@@ -65,7 +65,7 @@ protected:
     void SetUp() override {
         static const TerminalKeySource source{&ScriptedKeys::Wait, &ScriptedKeys::Poll};
         TerminalSetKeySource(&source);
-        services_.messageBoxes(&beeps_);
+        services_.MessageBoxes(&beeps_);
         ScriptedKeys::keys().clear();
         ScriptedKeys::carets().clear();
     }

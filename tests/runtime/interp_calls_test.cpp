@@ -350,7 +350,7 @@ TEST_F(InterpCallsTest, RuntimeErrorOfABuiltinRetriesOrEndsTheProgram) {
     };
     {
         ScopedServices scoped;
-        scoped.runtimeErrors(&errors);
+        scoped.RuntimeErrors(&errors);
         EXPECT_EQ(RunVerb(key), RUN_DONE);
     }
     ASSERT_EQ(errors.raised.size(), 1u);

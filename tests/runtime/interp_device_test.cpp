@@ -43,7 +43,7 @@ class InterpDeviceTest : public InterpTest {
 protected:
     void SetUp() override {
         InterpTest::SetUp();
-        services_.interpreterHost(&deviceHost);
+        services_.InterpreterHost(&deviceHost);
         set_comm_port_device(5, line.device().c_str());
     }
     void TearDown() override {

@@ -58,7 +58,7 @@ public:
         for (auto& [k, r] : records) {
             std::string stored(reinterpret_cast<const char*>(r.data() + 4), 32);
             stored.resize(stored.find('\0') == std::string::npos ? 32 : stored.find('\0'));
-            if (stored == name.bytes()) {
+            if (stored == name.Bytes()) {
                 *key = k;
                 *kindWord = read_word32(r.data());
                 return true;
@@ -191,13 +191,13 @@ protected:
     ScopedBuiltinHandler truth_{ROW_TRUTH, builtin_handler<&truth>};
 
     void SetUp() override {
-        services_.interpreterHost(&host).formDialogs(&host).programVocab(&vocab);
+        services_.InterpreterHost(&host).FormDialogs(&host).ProgramVocab(&vocab);
         trace().clear();
         standard_nouns_reset();
         InterruptCounter = 0;
         saved_ = g_app_settings;
         g_app_settings.writeNounsBack = 0;
-        services_.messageBoxes(&boxes);
+        services_.MessageBoxes(&boxes);
         // As at the start of the process: no run has given a vocab context yet.
         interpreter_state().runContext = nullptr;
     }

@@ -159,7 +159,7 @@ TEST_F(InterpPlainLoopTest, PlainStatementsRunAsTheGeneralStepRunsThem) {
     for (uint64_t seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE(seed);
         MemoryVocab verbs;
-        services_.programVocab(&verbs);
+        services_.ProgramVocab(&verbs);
         RandomVerbs random(verbs, seed);
         const DWORD key = random.Verb();
         const DWORD interval = static_cast<DWORD>(seed % 4);
@@ -182,7 +182,7 @@ TEST_F(InterpPlainLoopTest, PlainStatementsRunAsTheGeneralStepRunsThem) {
             for (const TestHost::Stop& stop : host.stops)
                 outcomes[way].stops.push_back(stop.code);
         }
-        services_.programVocab(&vocab);
+        services_.ProgramVocab(&vocab);
         ASSERT_EQ(outcomes[0].trace, outcomes[1].trace) << joined(outcomes[0].trace) << "\n"
                                                         << joined(outcomes[1].trace);
         ASSERT_EQ(outcomes[0], outcomes[1])

@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(opened.Open(file, 1));
         set_vocab_handle(opened.m_handle);
         // Runs by name read the program's vocab.
-        services_.programVocab(nullptr);
+        services_.ProgramVocab(nullptr);
     }
     void TearDown() override {
         InterpTest::TearDown();

@@ -73,7 +73,7 @@ protected:
         g_app_settings.messageDir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         SystemBoxes::current = &boxes_;
-        services_.messageBoxes(&boxes_).systemHost(&host_).interpreterHost(&pump_);
+        services_.MessageBoxes(&boxes_).SystemHost(&host_).InterpreterHost(&pump_);
         host_.facts.workingDir = dir_.path() + "/";
         g_app_settings.settingsPath = dir_ / "ostrel.des";
         sound_events_clear();

@@ -143,7 +143,7 @@ public:
 TEST_F(SystemVerbsTest, MessageBoxesWithRawStyles) {
     DesktopBoxes desktopBoxes;
     ScopedServices services;
-    services.messageBoxes(&desktopBoxes);
+    services.MessageBoxes(&desktopBoxes);
     struct Case {
         int style;
         int answer;     // the button the user presses; 0: Enter on the default button

@@ -36,7 +36,7 @@ TEST_F(ColourVerbs, NonNumberRaisesErrorThree) {
     Start();
     ScriptedRuntimeErrorService errors;
     ScopedServices scoped;
-    scoped.runtimeErrors(&errors);
+    scoped.RuntimeErrors(&errors);
     errors.answer = [](int, ValueCell* cell) { value_set_int(cell, 5); };
     Cell colour("red");
     verb_set_foreground(colour);

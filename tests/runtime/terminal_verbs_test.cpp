@@ -19,7 +19,7 @@ TEST_F(TerminalTest, VerbNumbersMayBeTextsOrBcdAndANonNumberIsRetried) {
         cell->buffer[0] = '4';
     };
     ScopedServices use;
-    use.runtimeErrors(&errors);
+    use.RuntimeErrors(&errors);
 
     Cell text("3"), bcd, wrong("abc");
     bcd.set_bcd("2");

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         savedSettings_ = g_app_settings;
         savedConfig_ = g_runtime_config;
-        services_.messageBoxes(&boxes_);
+        services_.MessageBoxes(&boxes_);
         UseNumberForm(true);
     }
     void TearDown() override {

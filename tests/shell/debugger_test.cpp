@@ -78,7 +78,7 @@ protected:
     void SetUp() override {
         InterpTest::SetUp();
         OpenDataFiles();
-        services_.interpreterHost(&debugHost).runtimeErrors(&debuggerErrors_);
+        services_.InterpreterHost(&debugHost).RuntimeErrors(&debuggerErrors_);
         g_app_settings.logPath = dir / "ostrel.log";
     }
     void TearDown() override {

@@ -28,7 +28,7 @@ class DosWindowTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        services_.messageBoxes(&beeping_).interpreterHost(&shell_interpreter_host());
+        services_.MessageBoxes(&beeping_).InterpreterHost(&shell_interpreter_host());
         frame_ = MakeFrame();
     }
     void TearDown() override {

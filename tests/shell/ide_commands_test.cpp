@@ -209,7 +209,7 @@ TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
     ASSERT_NE(frame, nullptr);
     MemoryVocab vocab;
     vocab.Add(VerbAssembler("PLAIN").Record());
-    services_.programVocab(&vocab);
+    services_.ProgramVocab(&vocab);
     struct Case {
         const char* name;
         long warning;
@@ -227,7 +227,7 @@ TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
             EXPECT_EQ(app_.m_bProgramRunning, 0);
         }
     }
-    services_.programVocab(nullptr);
+    services_.ProgramVocab(nullptr);
 }
 
 // Run Form runs the Alter toolbar's current form (its name in the window code page, the vocab's in OEM) as a
@@ -235,9 +235,9 @@ TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
 TEST_F(IdeCommandsTest, RunFormRunsTheCurrentFormAsAProgram) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    services_.formDialogs(&dialog_form_runner()).interpreterHost(&shell_interpreter_host());
+    services_.FormDialogs(&dialog_form_runner()).InterpreterHost(&shell_interpreter_host());
     MemoryVocab vocab;
-    services_.programVocab(&vocab);
+    services_.ProgramVocab(&vocab);
     for (const char* oemName : {"ENTRY", "KUNDE\x9A"}) {
         const std::string name = oem_to_ansi(oemName);
         SCOPED_TRACE(name);
@@ -268,7 +268,7 @@ TEST_F(IdeCommandsTest, RunFormRunsTheCurrentFormAsAProgram) {
         EXPECT_EQ(app_.m_bProgramRunning, 0);
         EXPECT_EQ(app_.GetStatusText(), IDLE_STATUS_TEXT);
     }
-    services_.programVocab(nullptr);
+    services_.ProgramVocab(nullptr);
 }
 
 TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
@@ -279,7 +279,7 @@ TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
     menu.Set(FORM_STYLE_PROPERTY, FORM_STYLE_MENU);
     vocab.Add(menu.Record());
     vocab.Add(plain.Record());
-    services_.programVocab(&vocab);
+    services_.ProgramVocab(&vocab);
     struct Case {
         const char* name;
         std::vector<std::string> boxes;
@@ -295,7 +295,7 @@ TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
         EXPECT_EQ(frame->m_wndAlterBar.GetCurrentForm(), c.name);
         EXPECT_EQ(app_.m_bGraphEditorOpen, 0);
     }
-    services_.programVocab(nullptr);
+    services_.ProgramVocab(nullptr);
 }
 
 TEST_F(IdeCommandsTest, HelpOnUsingHelpAsksTheFrameworksHelp) {
@@ -369,7 +369,7 @@ TEST_F(IdeCommandsTest, AboutShowsTheLongVersionText) {
 TEST_F(IdeCommandsTest, ApplicationHelpTakesAPendingContextOnceElseTheRunningFormsHelpId) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    services_.formDialogs(&dialog_form_runner()).interpreterHost(&shell_interpreter_host());
+    services_.FormDialogs(&dialog_form_runner()).InterpreterHost(&shell_interpreter_host());
     FormItem form;
     form.Set(2, 100).Set(3, 50).Set(FORM_HELP_ID_PROPERTY, 4321);
     app_.m_strHelpFileName = "OSTAPPL";

@@ -266,7 +266,7 @@ private:
 // A verb that never ends by itself, the program's vocab for the shell's interpreter: a comment and a jump
 // back to it (every 50th jump serves the messages). Returns the verb's key.
 DWORD endless_verb_in(MemoryVocab& vocab, ScopedServices& services) {
-    services.programVocab(&vocab).interpreterHost(&shell_interpreter_host());
+    services.ProgramVocab(&vocab).InterpreterHost(&shell_interpreter_host());
     VerbAssembler loop("LOOP");
     loop.Statement(KindComment, 0);
     loop.Jump(0);
@@ -367,7 +367,7 @@ TEST_F(MainFrameTest, ACloseWhileAVerbRunsIsRefusedUntilTheRunEnds) {
     boxes_.on_box = nullptr;
     frame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(IsWindow(hwnd));
-    services_.programVocab(nullptr);
+    services_.ProgramVocab(nullptr);
 }
 
 TEST_F(MainFrameTest, ThePumpPassesAQuitOnAndEndsTheRun) {
@@ -388,7 +388,7 @@ TEST_F(MainFrameTest, ThePumpPassesAQuitOnAndEndsTheRun) {
     EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(m.wParam, 7u);
     EXPECT_TRUE(IsWindow(frame->m_hWnd)) << "a quit does not close the frame";
-    services_.programVocab(nullptr);
+    services_.ProgramVocab(nullptr);
 }
 
 namespace {
@@ -407,10 +407,10 @@ TEST_F(MainFrameTest, TheExitHelperInsideARunShutsDownAndNothingOfTheRunGoesOn) 
     ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
     // The program's message service, system host and exit, with the fixture's boxes.
     MessageFileBoxes boxes(boxes_);
-    services_.messageBoxes(&boxes).systemHost(&shell_system_host()).exitProgram(exit_through_startup);
+    services_.MessageBoxes(&boxes).SystemHost(&shell_system_host()).ExitProgram(exit_through_startup);
     ScopedBuiltinHandler exits{ROW_NOTE, builtin_handler<&exit_in_run>};
     MemoryVocab vocab;
-    services_.programVocab(&vocab);
+    services_.ProgramVocab(&vocab);
     VerbAssembler verb("ENDS");
     note(verb, "first");
     note(verb, "never");
@@ -434,6 +434,6 @@ TEST_F(MainFrameTest, TheExitHelperInsideARunShutsDownAndNothingOfTheRunGoesOn) 
     EXPECT_EQ(box_texts(), std::vector<std::string>{closing});
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_TRUE(interpreter_state().frames.empty());
-    services_.exitProgram(nullptr).programVocab(nullptr).messageBoxes(&boxes_);
+    services_.ExitProgram(nullptr).ProgramVocab(nullptr).MessageBoxes(&boxes_);
     CStandardLookup::CloseStandardsFile();
 }

@@ -74,7 +74,7 @@ protected:
         std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLMSG.VDF", dir_ / "messages/OLMSG.VDF");
         g_app_settings.messageDir = dir_ / "messages";
         ASSERT_EQ(CMessageFile().Open(), 1);
-        services_.messageBoxes(&answersWithFile_);
+        services_.MessageBoxes(&answersWithFile_);
         ShownBoxes::current = &answers_;
         app_.m_strSettingsPath = settings_path().c_str();
         // The terminal palette and start colours as a fresh start reads them.
@@ -100,7 +100,7 @@ protected:
     void TearDown() override {
         set_message_box_responder(nullptr);
         ShownBoxes::current = &boxes_;
-        services_.messageBoxes(&boxes_);
+        services_.MessageBoxes(&boxes_);
         ShellTest::TearDown();
     }
 

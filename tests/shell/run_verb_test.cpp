@@ -27,8 +27,8 @@ class RunVerbTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        services_.programVocab(&vocab_);
-        services_.interpreterHost(&shell_interpreter_host());
+        services_.ProgramVocab(&vocab_);
+        services_.InterpreterHost(&shell_interpreter_host());
         for (const char* name : {"PLAIN", "MENU"}) {
             VerbAssembler verb(name);
             note(verb, name);
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         g_step = nullptr;
-        services_.programVocab(nullptr);
+        services_.ProgramVocab(nullptr);
         ShellTest::TearDown();
     }
 

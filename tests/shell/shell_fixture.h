@@ -53,7 +53,7 @@ protected:
         g_app_settings.messageDir = OSTREL_DATA_DIR;
         ASSERT_EQ(CMessageFile().Open(), 1);
         ShownBoxes::current = &boxes_;
-        services_.messageBoxes(&boxes_);
+        services_.MessageBoxes(&boxes_);
         app_.SetCurrentHandles("k5", "");
         app_.m_strLogPath = log_path().c_str();
         InterruptCounter = 0;

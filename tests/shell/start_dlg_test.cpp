@@ -35,8 +35,8 @@ protected:
         CVocab vocab;
         ASSERT_TRUE(vocab.Open(dir_ / "olvocab.vdf", 0));
         set_vocab_handle(vocab.m_handle);
-        services_.programVocab(&vocab_);
-        services_.interpreterHost(&shell_interpreter_host());
+        services_.ProgramVocab(&vocab_);
+        services_.InterpreterHost(&shell_interpreter_host());
         VerbAssembler plain("PLAIN");
         note(plain, "PLAIN");
         vocab_.Add(plain.Record());
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         g_inside_run = nullptr;
         start_.reset();
-        services_.programVocab(nullptr);
+        services_.ProgramVocab(nullptr);
         if (vocab_handle()) CloseVocab(vocab_handle());
         set_vocab_handle(nullptr);
         CStandardLookup::CloseStandardsFile();

@@ -146,9 +146,9 @@ protected:
     int Start(const std::string& arguments = std::string()) {
         // The program's boxes, message service, system host and exit, as its entry puts them in place.
         services_.emplace();
-        services_->messageBoxes(&program_message_boxes())
-            .systemHost(&shell_system_host())
-            .exitProgram(exit_through_startup);
+        services_->MessageBoxes(&program_message_boxes())
+            .SystemHost(&shell_system_host())
+            .ExitProgram(exit_through_startup);
         app_ = std::make_unique<CK5App>();
         app_->m_strExecutablePath = (prog_ / "k5").c_str();
         app_->SetCurrentHandles((prog_ / "k5").c_str(), arguments.c_str());

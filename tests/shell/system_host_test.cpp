@@ -17,7 +17,7 @@ class SystemHostTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        services_.systemHost(&shell_system_host()).interpreterHost(&shell_interpreter_host());
+        services_.SystemHost(&shell_system_host()).InterpreterHost(&shell_interpreter_host());
         help_requests_clear();
         sound_events_clear();
     }

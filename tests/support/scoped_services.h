@@ -18,30 +18,30 @@ public:
     ScopedServices(const ScopedServices&) = delete;
     ScopedServices& operator=(const ScopedServices&) = delete;
 
-    ScopedServices& messageBoxes(MessageBoxService* service) {
-        return set(core_services().messageBoxes, service);
+    ScopedServices& MessageBoxes(MessageBoxService* service) {
+        return Set(core_services().messageBoxes, service);
     }
-    ScopedServices& runtimeErrors(RuntimeErrorService* service) {
-        return set(core_services().runtimeErrors, service);
+    ScopedServices& RuntimeErrors(RuntimeErrorService* service) {
+        return Set(core_services().runtimeErrors, service);
     }
-    ScopedServices& exitProgram(void (*handler)(int code)) {
-        return set(core_services().exitProgram, handler);
+    ScopedServices& ExitProgram(void (*handler)(int code)) {
+        return Set(core_services().exitProgram, handler);
     }
-    ScopedServices& closeUserFiles(void (*close)()) { return set(core_services().closeUserFiles, close); }
+    ScopedServices& CloseUserFiles(void (*close)()) { return Set(core_services().closeUserFiles, close); }
 
-    ScopedServices& interpreterHost(InterpreterHost* host) {
-        return set(runtime_services().interpreterHost, host);
+    ScopedServices& InterpreterHost(InterpreterHost* host) {
+        return Set(runtime_services().interpreterHost, host);
     }
-    ScopedServices& formDialogs(FormDialogRunner* runner) {
-        return set(runtime_services().formDialogs, runner);
+    ScopedServices& FormDialogs(FormDialogRunner* runner) {
+        return Set(runtime_services().formDialogs, runner);
     }
-    ScopedServices& systemHost(SystemHost* host) { return set(runtime_services().systemHost, host); }
-    ScopedServices& verbDialogs(VerbDialogs* dialogs) { return set(runtime_services().verbDialogs, dialogs); }
-    ScopedServices& programVocab(VocabContext* vocab) { return set(runtime_services().programVocab, vocab); }
-    ScopedServices& printGrid(PrintGridSource* grid) { return set(runtime_services().printGrid, grid); }
+    ScopedServices& SystemHost(SystemHost* host) { return Set(runtime_services().systemHost, host); }
+    ScopedServices& VerbDialogs(VerbDialogs* dialogs) { return Set(runtime_services().verbDialogs, dialogs); }
+    ScopedServices& ProgramVocab(VocabContext* vocab) { return Set(runtime_services().programVocab, vocab); }
+    ScopedServices& PrintGrid(PrintGridSource* grid) { return Set(runtime_services().printGrid, grid); }
 
 private:
-    template <class T> ScopedServices& set(T& slot, T value) {
+    template <class T> ScopedServices& Set(T& slot, T value) {
         slot = value;
         return *this;
     }

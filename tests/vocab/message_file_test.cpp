@@ -301,11 +301,11 @@ TEST_F(MessageFileTest, LanguagesAndNumbersBeyondTheKeyRangeFallBackSafely) {
 TEST_F(MessageFileTest, HelpersOfTheCoreReachTheServiceThroughTheSeam) {
     Open();
     MessageFileBoxes withFile(boxes_);
-    services_.messageBoxes(&withFile);
+    services_.MessageBoxes(&withFile);
     EXPECT_EQ(message_load_text(605), "K\xe4se");
     message_show_error(51202);
     message_show_warning("Careful");
-    services_.messageBoxes(&boxes_);
+    services_.MessageBoxes(&boxes_);
     ASSERT_EQ(boxes_.boxes.size(), 2u);
     EXPECT_EQ(boxes_.boxes[0].title, "Error");
     EXPECT_EQ(boxes_.boxes[0].text, "Warning");

@@ -54,7 +54,7 @@ protected:
         g_app_settings.programDir = dir_;
         g_app_settings.language = 0;
         g_app_settings.messageNumbers = 0;
-        services_.messageBoxes(&boxes_);
+        services_.MessageBoxes(&boxes_);
         plain().clear();
         reset_last_exit_code();
     }
