@@ -148,7 +148,7 @@ void release_changed(FileHandle* handle, DWORD position, DWORD code, BYTE system
 
 DWORD record_word(DWORD at) {
     const DWORD size = record_buffer_length();
-    return size >= at + 4 ? vdf_get32(runtime_config.record_buffer + at) : 0;
+    return size >= at + 4 ? read_le32(runtime_config.record_buffer + at) : 0;
 }
 
 void put_hook_in_place() {

@@ -47,11 +47,11 @@ int32_t vdf_text_to_long(const char* text, size_t length) {
 }
 
 DWORD VdfDescriptionReader::headerWord(DWORD offset) const {
-    return vdf_get32(buffer_ + VDF_PREFIX_SIZE + offset);
+    return read_le32(buffer_ + VDF_PREFIX_SIZE + offset);
 }
 
 void VdfDescriptionReader::setHeaderWord(DWORD offset, DWORD value) {
-    vdf_put32(buffer_ + VDF_PREFIX_SIZE + offset, value);
+    write_le32(buffer_ + VDF_PREFIX_SIZE + offset, value);
 }
 
 // A key count takes effect once both it and the unit size are known.
