@@ -6,7 +6,7 @@
 
 #include "platform/base/byte_order.h"
 #include "platform/base/codepage.h"
-#include "platform/window/styles.h"
+#include "platform/base/window_styles.h"
 
 namespace {
 
