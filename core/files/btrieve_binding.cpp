@@ -7,6 +7,8 @@
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
+#include "core/util/plain_box.h"
+#include "platform/base/byte_order.h"
 #include "platform/btrieve/btrieve.h"
 
 namespace {
@@ -18,11 +20,6 @@ constexpr DWORD kStatDataSize = 1920;
 constexpr DWORD kStatKeySize = 64;
 // Open mode of the statistics call.
 constexpr CHAR kStatOpenMode = 13;
-
-DWORD get32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
 
 } // namespace
 
@@ -121,13 +118,13 @@ long btrieve_file_statistic(const std::string& name, int selector) {
     if (status == BTR_OK) {
         switch (selector) {
         case 101:
-            result = static_cast<long>(get32(data.data() + 6));
+            result = static_cast<long>(read_le32(data.data() + 6));
             break;
         case 102:
             result = data[4];
             break;
         case 103:
-            result = data[2] | (data[3] << 8);
+            result = read_le16(data.data() + 2);
             break;
         default:
             result = 0;

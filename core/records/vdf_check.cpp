@@ -127,10 +127,10 @@ void Walker::WalkIndex(DWORD index) {
             if (!MarkPages(n, U, "an index")) return;
             r_->roles[n] = {VdfPageRole::INDEX, index, DWORD(L), 0};
             r_->indexPageNumbers += U;
-            const DWORD next = vdf_get32(&page[VDF_P_NEXT]);
-            const DWORD count = vdf_get32(&page[VDF_P_COUNT]);
-            if (vdf_get32(&page[VDF_P_LEVEL]) != DWORD(L))
-                Problem("index %u page %u: level %u, expected %d", index, n, vdf_get32(&page[VDF_P_LEVEL]),
+            const DWORD next = read_le32(&page[VDF_P_NEXT]);
+            const DWORD count = read_le32(&page[VDF_P_COUNT]);
+            if (read_le32(&page[VDF_P_LEVEL]) != DWORD(L))
+                problem("index %u page %u: level %u, expected %d", index, n, read_le32(&page[VDF_P_LEVEL]),
                         L);
             if (count == 0 && depth == 1 && n == root && next == 0) {
                 Leftover("index %u: its root holds no entry", index);
@@ -141,8 +141,8 @@ void Walker::WalkIndex(DWORD index) {
                 return;
             }
             if (L == depth - 1 && L > 0 && count < 2 && next == 0)
-                Leftover("index %u: an interior root with one entry (a delete cut short)", index);
-            Linked linked{n, vdf_get32(&page[VDF_P_PREV]), {}, {}};
+                leftover("index %u: an interior root with one entry (a delete cut short)", index);
+            Linked linked{n, read_le32(&page[VDF_P_PREV]), {}, {}};
             for (DWORD e = 0; e < count; ++e) {
                 const BYTE* entry = &page[VDF_INDEX_PAGE_HEADER + e * E];
                 std::vector<BYTE> key(entry + 4, entry + 4 + K);
@@ -153,9 +153,9 @@ void Walker::WalkIndex(DWORD index) {
                 if (e == 0) linked.first = key;
                 lastKey = key;
                 if (L == 0) {
-                    leaves.push_back({key, vdf_get32(entry)});
+                    leaves.push_back({key, read_le32(entry)});
                 } else {
-                    children.push_back(vdf_get32(entry));
+                    children.push_back(read_le32(entry));
                     childKeys.push_back(key);
                 }
             }
@@ -239,13 +239,13 @@ void Walker::WalkRecords() {
             }
             r_->roles[page] = {VdfPageRole::DATA, 0, 0, address};
             ++r_->dataPages;
-            if (vdf_get32(&unit[VDF_P_PREV]) != before) {
-                Problem("record %u: page %u has previous link %u", address, page,
-                        vdf_get32(&unit[VDF_P_PREV]));
+            if (read_le32(&unit[VDF_P_PREV]) != before) {
+                problem("record %u: page %u has previous link %u", address, page,
+                        read_le32(&unit[VDF_P_PREV]));
                 sound = false;
                 break;
             }
-            const DWORD remaining = vdf_get32(&unit[VDF_P_REMAINING]);
+            const DWORD remaining = read_le32(&unit[VDF_P_REMAINING]);
             if (page == address) {
                 total = remaining;
             } else if (remaining != expected) {
@@ -256,7 +256,7 @@ void Walker::WalkRecords() {
             }
             const DWORD piece = remaining < D ? remaining : D;
             record.insert(record.end(), &unit[VDF_DATA_PAGE_HEADER], &unit[VDF_DATA_PAGE_HEADER] + piece);
-            const DWORD next = vdf_get32(&unit[VDF_P_NEXT]);
+            const DWORD next = read_le32(&unit[VDF_P_NEXT]);
             if ((remaining <= D) != (next == 0)) {
                 Problem("record %u: chain ends at the wrong page %u", address, page);
                 sound = false;
@@ -381,7 +381,7 @@ int vdf_check_file(const char* path, VdfCheckReport* report) {
     if (fd < 0) return 8;
     BYTE first[4];
     DWORD U = 0;
-    if (_read(fd, first, 4) == 4) U = vdf_get32(first);
+    if (_read(fd, first, 4) == 4) U = read_le32(first);
     const LONG length = _filelength(fd);
     if (U < VDF_MIN_UNIT_SIZE || U % 4 || U > VDF_MAX_UNIT_SIZE || length < LONG(U)) {
         _close(fd);

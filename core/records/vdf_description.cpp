@@ -46,12 +46,12 @@ int32_t vdf_text_to_long(const char* text, size_t length) {
     return int32_t(value);
 }
 
-DWORD VdfDescriptionReader::HeaderWord(DWORD offset) const {
-    return vdf_get32(buffer_ + VDF_PREFIX_SIZE + offset);
+DWORD VdfDescriptionReader::headerWord(DWORD offset) const {
+    return read_le32(buffer_ + VDF_PREFIX_SIZE + offset);
 }
 
-void VdfDescriptionReader::SetHeaderWord(DWORD offset, DWORD value) {
-    vdf_put32(buffer_ + VDF_PREFIX_SIZE + offset, value);
+void VdfDescriptionReader::setHeaderWord(DWORD offset, DWORD value) {
+    write_le32(buffer_ + VDF_PREFIX_SIZE + offset, value);
 }
 
 // A key count takes effect once both it and the unit size are known.

@@ -174,10 +174,10 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
         return VDF_OK;
     case VDF_OP_UNLOCK:
         if (!bytes) return VDF_INVALID;
-        return UnlockRecord(block, vdf_get32(bytes));
+        return UnlockRecord(block, read_le32(bytes));
     case VDF_OP_POSITION:
         if (!bytes) return VDF_INVALID;
-        vdf_put32(bytes, block->currentRecord);
+        write_le32(bytes, block->currentRecord);
         return VDF_OK;
     case VDF_OP_LOCK_HEADER:
         return LockHeader(block);
@@ -188,7 +188,7 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
         if (!bytes) return VDF_INVALID;
         if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
         ReadHeader(block);
-        vdf_put32(bytes, block->header.at(VDF_H_RECORD_COUNT));
+        write_le32(bytes, block->header.at(VDF_H_RECORD_COUNT));
         UnlockHeader(block);
         return VDF_OK;
     default:

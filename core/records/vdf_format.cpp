@@ -10,7 +10,7 @@ void vdf_header_from_bytes(VdfHeader* header, const BYTE* bytes, DWORD unitSize)
         return;
     }
     for (DWORD i = 0; i < unitSize / 4; ++i)
-        header->words[i] = vdf_get32(bytes + 4 * i);
+        header->words[i] = read_le32(bytes + 4 * i);
 }
 
 void vdf_header_to_bytes(const VdfHeader& header, BYTE* bytes) {
@@ -19,7 +19,7 @@ void vdf_header_to_bytes(const VdfHeader& header, BYTE* bytes) {
         return;
     }
     for (size_t i = 0; i < header.words.size(); ++i)
-        vdf_put32(bytes + 4 * i, header.words[i]);
+        write_le32(bytes + 4 * i, header.words[i]);
 }
 
 namespace {

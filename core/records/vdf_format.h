@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/types.h"
 
 // Sizes of the fixed parts.
@@ -76,17 +77,6 @@ constexpr DWORD VDF_P_COUNT = 12;    // index pages
 constexpr BYTE VDF_TAG_TEXT = 0;
 constexpr BYTE VDF_TAG_NUMBER = 1;
 constexpr BYTE VDF_TAG_BINARY = 4;
-
-// Little-endian words in byte buffers.
-inline DWORD vdf_get32(const BYTE* p) {
-    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
-}
-inline void vdf_put32(BYTE* p, DWORD v) {
-    p[0] = BYTE(v);
-    p[1] = BYTE(v >> 8);
-    p[2] = BYTE(v >> 16);
-    p[3] = BYTE(v >> 24);
-}
 
 // The header unit as words.
 struct VdfHeader {

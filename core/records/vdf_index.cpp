@@ -51,16 +51,16 @@ const BYTE* key_of(const BYTE* page, const IndexShape& s, DWORD i) {
     return page + VDF_INDEX_PAGE_HEADER + i * s.E + 4;
 }
 DWORD count_of(const BYTE* page) {
-    return vdf_get32(page + VDF_P_COUNT);
+    return read_le32(page + VDF_P_COUNT);
 }
 DWORD next_of(const BYTE* page) {
-    return vdf_get32(page + VDF_P_NEXT);
+    return read_le32(page + VDF_P_NEXT);
 }
 DWORD prev_of(const BYTE* page) {
-    return vdf_get32(page + VDF_P_PREV);
+    return read_le32(page + VDF_P_PREV);
 }
 DWORD pointer_of(BYTE* page, const IndexShape& s, DWORD i) {
-    return vdf_get32(entry(page, s, i));
+    return read_le32(entry(page, s, i));
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void CVdfEngine::ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYT
     std::memset(buffer + s.P, 0, s.E);
     // A page of the wrong level or with more entries than fit is not part of this tree.
     if (count_of(buffer) > s.M ||
-        (expectedLevel >= 0 && vdf_get32(buffer + VDF_P_LEVEL) != DWORD(expectedLevel)))
+        (expectedLevel >= 0 && read_le32(buffer + VDF_P_LEVEL) != DWORD(expectedLevel)))
         Fail(block, VDF_FATAL_LINK);
 }
 
@@ -147,7 +147,7 @@ DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* k
     ReadWholeIndexPage(block, cursor.leaf, buf.data());
     std::memset(buf.data() + s.P, 0, s.E);
     const DWORD count = count_of(buf.data());
-    if (vdf_get32(buf.data() + VDF_P_LEVEL) != 0 || count > s.M || cursor.slot >= count ||
+    if (read_le32(buf.data() + VDF_P_LEVEL) != 0 || count > s.M || cursor.slot >= count ||
         pointer_of(buf.data(), s, cursor.slot) != cursor.address ||
         std::memcmp(entry(buf.data(), s, cursor.slot) + 4, key, s.K) != 0)
         return kCannotContinue;
@@ -182,7 +182,7 @@ DWORD CVdfEngine::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, i
         if (pos + 1 < count_of(buf.data())) {
             ++pos;
         } else {
-            const DWORD next = vdf_get32(buf.data() + VDF_P_NEXT);
+            const DWORD next = read_le32(buf.data() + VDF_P_NEXT);
             if (next == 0) return 0;
             std::vector<BYTE> after(s.P + s.E);
             ReadIndexPage(block, index, next, after.data(), 0);
@@ -258,10 +258,10 @@ int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::v
     std::memmove(entry(buf, s, position + 1), entry(buf, s, position), (count - position) * s.E);
     BYTE* slot = entry(buf, s, position);
     std::memset(slot, 0, s.E);
-    vdf_put32(slot, pointer);
+    write_le32(slot, pointer);
     std::memcpy(slot + 4, key, s.K);
     if (count + 1 <= s.M) {
-        vdf_put32(buf + VDF_P_COUNT, count + 1);
+        write_le32(buf + VDF_P_COUNT, count + 1);
         WriteIndexPage(block, page, buf);
         return kInserted;
     }
@@ -272,7 +272,7 @@ int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::v
     std::vector<BYTE> neighbour;
     if (after != 0) {
         neighbour.resize(s.P + s.E);
-        ReadIndexPage(block, index, after, neighbour.data(), int(vdf_get32(buf + VDF_P_LEVEL)));
+        ReadIndexPage(block, index, after, neighbour.data(), int(read_le32(buf + VDF_P_LEVEL)));
         const DWORD back = prev_of(neighbour.data());
         if (back != page && (back == 0 || back != prev_of(buf))) Fail(block, VDF_FATAL_LINK);
     }
@@ -282,20 +282,20 @@ int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::v
     const DWORD keep = (s.M + 1) / 2;
     const DWORD moved = s.M + 1 - keep;
     std::vector<BYTE> right(s.P + s.E, 0);
-    vdf_put32(right.data() + VDF_P_NEXT, after);
-    vdf_put32(right.data() + VDF_P_PREV, page);
-    vdf_put32(right.data() + VDF_P_LEVEL, vdf_get32(buf + VDF_P_LEVEL));
-    vdf_put32(right.data() + VDF_P_COUNT, moved);
+    write_le32(right.data() + VDF_P_NEXT, after);
+    write_le32(right.data() + VDF_P_PREV, page);
+    write_le32(right.data() + VDF_P_LEVEL, read_le32(buf + VDF_P_LEVEL));
+    write_le32(right.data() + VDF_P_COUNT, moved);
     std::memcpy(entry(right.data(), s, 0), entry(buf, s, keep), moved * s.E);
     std::memset(entry(buf, s, keep), 0, moved * s.E);
-    vdf_put32(buf + VDF_P_COUNT, keep);
-    vdf_put32(buf + VDF_P_NEXT, fresh);
+    write_le32(buf + VDF_P_COUNT, keep);
+    write_le32(buf + VDF_P_NEXT, fresh);
     promoted->page = fresh;
     promoted->key.assign(key_of(right.data(), s, 0), key_of(right.data(), s, 0) + s.K);
     WriteIndexPage(block, fresh, right.data());
     WriteIndexPage(block, page, buf);
     if (after != 0) {
-        vdf_put32(neighbour.data() + VDF_P_PREV, fresh);
+        write_le32(neighbour.data() + VDF_P_PREV, fresh);
         WriteIndexPage(block, after, neighbour.data());
     }
     return kSplit;
@@ -353,11 +353,11 @@ int CVdfEngine::IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key, D
         if (top != root) ReadIndexPage(block, index, root, buffer.data(), int(depth) - 1);
         const DWORD fresh = AllocatePages(block, s.U, false);
         std::vector<BYTE> newRoot(s.P + s.E, 0);
-        vdf_put32(newRoot.data() + VDF_P_LEVEL, depth);
-        vdf_put32(newRoot.data() + VDF_P_COUNT, 2);
-        vdf_put32(entry(newRoot.data(), s, 0), root);
+        write_le32(newRoot.data() + VDF_P_LEVEL, depth);
+        write_le32(newRoot.data() + VDF_P_COUNT, 2);
+        write_le32(entry(newRoot.data(), s, 0), root);
         std::memcpy(entry(newRoot.data(), s, 0) + 4, key_of(buffer.data(), s, 0), s.K);
-        vdf_put32(entry(newRoot.data(), s, 1), promoted.page);
+        write_le32(entry(newRoot.data(), s, 1), promoted.page);
         std::memcpy(entry(newRoot.data(), s, 1) + 4, promoted.key.data(), s.K);
         WriteIndexPage(block, fresh, newRoot.data());
         h.desc(index, VDF_D_ROOT_PAGE) = fresh;
@@ -380,13 +380,13 @@ void CVdfEngine::UnlinkIndexPage(VdfFileBlock* block, DWORD index, DWORD page, i
         ReadIndexPage(block, index, next, neighbour.data(), level);
         const DWORD back = prev_of(neighbour.data());
         if (back != page && (back == 0 || back != prev)) Fail(block, VDF_FATAL_LINK);
-        vdf_put32(neighbour.data() + VDF_P_PREV, prev);
+        write_le32(neighbour.data() + VDF_P_PREV, prev);
         WriteIndexPage(block, next, neighbour.data());
     }
     if (prev != 0) {
         ReadIndexPage(block, index, prev, neighbour.data(), level);
         if (next_of(neighbour.data()) != page) Fail(block, VDF_FATAL_LINK);
-        vdf_put32(neighbour.data() + VDF_P_NEXT, next);
+        write_le32(neighbour.data() + VDF_P_NEXT, next);
         WriteIndexPage(block, prev, neighbour.data());
     }
     FreePages(block, page, s.U);
@@ -443,7 +443,7 @@ int CVdfEngine::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key) {
                 std::memmove(entry(buf, s, step.pos), entry(buf, s, step.pos + 1),
                              (count - step.pos - 1) * s.E);
                 std::memset(entry(buf, s, count - 1), 0, s.E);
-                vdf_put32(buf + VDF_P_COUNT, count - 1);
+                write_le32(buf + VDF_P_COUNT, count - 1);
                 changed.push_back(i);
                 effect = step.pos == 0 ? FIRST_CHANGED : NOTHING;
             }

@@ -166,8 +166,8 @@ DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD 
     for (;;) {
         // A page's links and as much of its data as the caller still takes.
         ReadDataPagePrefix(block, page, VDF_DATA_PAGE_HEADER + std::min(D, limit - copied), unit.data());
-        if (vdf_get32(&unit[VDF_P_PREV]) != before) Fail(block, VDF_FATAL_LINK);
-        const DWORD remaining = vdf_get32(&unit[VDF_P_REMAINING]);
+        if (read_le32(&unit[VDF_P_PREV]) != before) Fail(block, VDF_FATAL_LINK);
+        const DWORD remaining = read_le32(&unit[VDF_P_REMAINING]);
         if (page == first) {
             total = remaining;
         } else if (remaining != expected) {
@@ -179,7 +179,7 @@ DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD 
             std::memcpy(data + copied, &unit[VDF_DATA_PAGE_HEADER], take);
             copied += take;
         }
-        const DWORD next = vdf_get32(&unit[VDF_P_NEXT]);
+        const DWORD next = read_le32(&unit[VDF_P_NEXT]);
         // The chain must end exactly where its length says.
         if ((remaining <= D) != (next == 0)) Fail(block, VDF_FATAL_LINK);
         if (next == 0) break;
@@ -204,11 +204,11 @@ void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, 
         if (std::find(old.begin(), old.end(), page) != old.end())
             Damage(block, VDF_FATAL_LINK, "record %u: page %u is reached twice", first, page);
         ReadDataPagePrefix(block, page, VDF_DATA_PAGE_HEADER, unit.data());
-        const DWORD prev = vdf_get32(&unit[VDF_P_PREV]);
+        const DWORD prev = read_le32(&unit[VDF_P_PREV]);
         if (prev != before && prev != 0) Fail(block, VDF_FATAL_LINK);
         old.push_back(page);
         before = page;
-        page = vdf_get32(&unit[VDF_P_NEXT]);
+        page = read_le32(&unit[VDF_P_NEXT]);
     }
     const DWORD pieces = length <= D ? 1 : (length - 1) / D + 1;
     std::vector<DWORD> pages{first};
@@ -217,9 +217,9 @@ void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, 
         pages.push_back(AllocatePages(block, 1, false));
     for (DWORD i = pieces; i-- > 0;) {
         std::fill(unit.begin(), unit.end(), 0);
-        vdf_put32(&unit[VDF_P_NEXT], i + 1 < pieces ? pages[i + 1] : 0);
-        vdf_put32(&unit[VDF_P_PREV], i > 0 ? pages[i - 1] : 0);
-        vdf_put32(&unit[VDF_P_REMAINING], length - i * D);
+        write_le32(&unit[VDF_P_NEXT], i + 1 < pieces ? pages[i + 1] : 0);
+        write_le32(&unit[VDF_P_PREV], i > 0 ? pages[i - 1] : 0);
+        write_le32(&unit[VDF_P_REMAINING], length - i * D);
         const DWORD piece = std::min(length - i * D, D);
         if (piece) std::memcpy(&unit[VDF_DATA_PAGE_HEADER], data + size_t(i) * D, piece);
         WriteDataPage(block, pages[i], unit.data());
@@ -235,15 +235,15 @@ void CVdfEngine::FreeChain(VdfFileBlock* block, DWORD first) {
         ReadDataPagePrefix(block, page, VDF_DATA_PAGE_HEADER, unit.data());
         // Every page after the first names the one before it; a chain that leads back to its first
         // page fails here too.
-        if (before != 0 && vdf_get32(&unit[VDF_P_PREV]) != before) Fail(block, VDF_FATAL_LINK);
+        if (before != 0 && read_le32(&unit[VDF_P_PREV]) != before) Fail(block, VDF_FATAL_LINK);
         FreePages(block, page, 1);
         before = page;
-        page = vdf_get32(&unit[VDF_P_NEXT]);
+        page = read_le32(&unit[VDF_P_NEXT]);
     }
 }
 
 DWORD CVdfEngine::ChainLength(VdfFileBlock* block, DWORD first) {
     std::vector<BYTE> unit(block->header.unitSize());
     ReadDataPagePrefix(block, first, VDF_DATA_PAGE_HEADER, unit.data());
-    return vdf_get32(&unit[VDF_P_REMAINING]);
+    return read_le32(&unit[VDF_P_REMAINING]);
 }

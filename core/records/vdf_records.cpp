@@ -31,7 +31,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     BYTE first[4];
     const LONG fileLength = _filelength(fd);
     DWORD U = 0;
-    if (read_prefix(fd, first, 4)) U = vdf_get32(first);
+    if (read_prefix(fd, first, 4)) U = read_le32(first);
     // A unit size that cannot be right, or a file that does not hold its header unit, is refused
     // before anything else is read.
     if (U < VDF_MIN_UNIT_SIZE || U % 4 != 0 || U > VDF_MAX_UNIT_SIZE || fileLength < 0 ||
@@ -91,7 +91,7 @@ int CVdfEngine::CloseBlock(VdfFileBlock* block) {
 
 int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
     BYTE* unit = headerBuffer + VDF_PREFIX_SIZE;
-    const DWORD U = vdf_get32(unit);
+    const DWORD U = read_le32(unit);
     if (U < VDF_MIN_UNIT_SIZE || U % 4 != 0 || U > VDF_MAX_UNIT_SIZE) return VDF_INVALID;
     VdfHeader h;
     vdf_header_from_bytes(&h, unit, U);
@@ -165,7 +165,7 @@ bool CVdfEngine::CurrentRecordStands(VdfFileBlock* block) {
     if (!PageInUse(block, address)) return false;
     std::vector<BYTE> unit(block->header.unitSize());
     ReadDataPagePrefix(block, address, VDF_DATA_PAGE_HEADER, unit.data());
-    if (vdf_get32(&unit[VDF_P_PREV]) != 0) return false;
+    if (read_le32(&unit[VDF_P_PREV]) != 0) return false;
     if (block->currentKeyRecord == address && !block->currentKey.empty() &&
         block->currentKeyIndex < block->header.indexCount())
         return IndexSearch(block, block->currentKeyIndex, block->currentKey.data(), VDF_SEARCH_EQUAL) ==

@@ -273,8 +273,3 @@ std::string CConvert::CodeListToText(const std::string& text) {
     }
     return out;
 }
-
-void store_u32_le(DWORD value, BYTE* out) {
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<BYTE>((value >> (8 * i)) & 0xFF);
-}

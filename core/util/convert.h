@@ -66,6 +66,3 @@ private:
     int lastType;       // type of the last cell converted
     int usNumberFormat; // the application's number-format flag, copied at construction
 };
-
-// Writes a 32-bit value as four bytes, lowest first.
-void store_u32_le(DWORD value, BYTE* out);

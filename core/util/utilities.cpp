@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 #include "core/config/settings_text.h"
-#include "core/messages/message_box.h"
+#include "core/util/plain_box.h"
+#include "platform/base/byte_order.h"
 #include "platform/base/clock.h"
 #include "platform/base/file_rewrite.h"
 #include "platform/base/paths.h"
@@ -83,10 +84,7 @@ bool read_int(HKEY root, const std::string& key_path, const std::string& name, i
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS) return false;
     // Only a REG_DWORD gives its number; any other value small enough to read gives 0.
-    *out = type == REG_DWORD
-               ? static_cast<int>(static_cast<DWORD>(data[0]) | (static_cast<DWORD>(data[1]) << 8) |
-                                  (static_cast<DWORD>(data[2]) << 16) | (static_cast<DWORD>(data[3]) << 24))
-               : 0;
+    *out = type == REG_DWORD ? static_cast<int>(read_le32(data)) : 0;
     return true;
 }
 
@@ -123,9 +121,8 @@ int write_value(HKEY root, const std::string& key_path, const std::string& name,
 }
 
 int write_int(HKEY root, const std::string& key_path, const std::string& name, int value) {
-    DWORD v = static_cast<DWORD>(value);
-    BYTE data[4] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
-                    static_cast<BYTE>(v >> 24)};
+    BYTE data[4];
+    write_le32(data, static_cast<DWORD>(value));
     return write_value(root, key_path, name, REG_DWORD, data, 4);
 }
 

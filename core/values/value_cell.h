@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/types.h"
 
 struct ValueCell {
@@ -152,20 +153,9 @@ void value_drop_last_char(ValueCell* cell);
 int value_is_numeric(ValueCell* cell);
 int value_classify(ValueCell* cell);
 
-// Little-endian words read through a pointer that need not be aligned.
-inline WORD read_word16(const void* p) {
-    const BYTE* b = static_cast<const BYTE*>(p);
-    return static_cast<WORD>(b[0] | (b[1] << 8));
-}
-inline DWORD read_word32(const void* p) {
-    const BYTE* b = static_cast<const BYTE*>(p);
-    return static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) | (static_cast<DWORD>(b[2]) << 16) |
-           (static_cast<DWORD>(b[3]) << 24);
-}
-
 // Int32 contents of a cell of type VALUE_INT.
 inline LONG value_int(const ValueCell* cell) {
-    return static_cast<LONG>(read_word32(cell->buffer));
+    return static_cast<LONG>(read_le32(cell->buffer));
 }
 
 // An int32 cell inside the integer window, which a conversion to a number leaves as it stands.

@@ -1,13 +1,5 @@
 #include "core/values/value_image.h"
-
-namespace {
-
-void put32(BYTE* out, DWORD v) {
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<BYTE>((v >> (8 * i)) & 0xFF);
-}
-
-} // namespace
+#include "platform/base/byte_order.h"
 
 void value_image_of_cell(const ValueCell* cell, DWORD buffer_word, ValueCellImage* image) {
     image->fixedBuffer = cell->fixedBuffer;
@@ -24,9 +16,9 @@ void value_image_store(const ValueCellImage* image, BYTE* out) {
     out[1] = image->type;
     out[2] = image->flags;
     out[3] = image->reserved;
-    put32(out + 4, image->capacity);
-    put32(out + 8, image->length);
-    put32(out + 12, image->buffer);
+    write_le32(out + 4, image->capacity);
+    write_le32(out + 8, image->length);
+    write_le32(out + 12, image->buffer);
 }
 
 void value_image_load(const BYTE* in, ValueCellImage* image) {
@@ -34,7 +26,7 @@ void value_image_load(const BYTE* in, ValueCellImage* image) {
     image->type = in[1];
     image->flags = in[2];
     image->reserved = in[3];
-    image->capacity = read_word32(in + 4);
-    image->length = read_word32(in + 8);
-    image->buffer = read_word32(in + 12);
+    image->capacity = read_le32(in + 4);
+    image->length = read_le32(in + 8);
+    image->buffer = read_le32(in + 12);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/types.h"
 
 // Reads a record front to back. Every read is checked against the record's end; once a read fails
@@ -29,7 +30,7 @@ struct RecordReader {
         }
         const BYTE* p = data + pos;
         pos += 4;
-        return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
+        return read_le32(p);
     }
     // A run of `n` bytes; nullptr (and failed) when the record ends first.
     const BYTE* bytes(uint64_t n) {
@@ -58,18 +59,8 @@ struct RecordWriter {
     std::vector<BYTE> out;
 
     size_t size() const { return out.size(); }
-    void u32(DWORD v) {
-        out.push_back(BYTE(v));
-        out.push_back(BYTE(v >> 8));
-        out.push_back(BYTE(v >> 16));
-        out.push_back(BYTE(v >> 24));
-    }
-    void put32_at(size_t at, DWORD v) {
-        out[at] = BYTE(v);
-        out[at + 1] = BYTE(v >> 8);
-        out[at + 2] = BYTE(v >> 16);
-        out[at + 3] = BYTE(v >> 24);
-    }
+    void u32(DWORD v) { append_le32(&out, v); }
+    void put32_at(size_t at, DWORD v) { write_le32(out.data() + at, v); }
     void bytes(const void* p, size_t n) {
         const size_t at = out.size();
         out.resize(at + n);

@@ -4,6 +4,7 @@
 #include "core/base/memory.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_internal.h"
+#include "platform/base/byte_order.h"
 
 void* item_array_new(DWORD count, size_t size) {
     size_t bytes = size_t(count) * size;
@@ -66,20 +67,15 @@ void item_set_name(BYTE* name, const char* text, size_t length) {
 
 void event_verb_name(BYTE* name, DWORD formAddress, DWORD elementIndex, DWORD eventNumber) {
     std::memset(name, 0, ITEM_NAME_SIZE);
-    const DWORD words[3] = {formAddress, elementIndex, eventNumber};
-    for (int w = 0; w < 3; ++w)
-        for (int b = 0; b < 4; ++b)
-            name[4 * w + b] = BYTE(words[w] >> (8 * b));
+    write_le32(name, formAddress);
+    write_le32(name + 4, elementIndex);
+    write_le32(name + 8, eventNumber);
 }
 
 void event_verb_name_parts(const BYTE* name, DWORD* formAddress, DWORD* elementIndex, DWORD* eventNumber) {
-    DWORD words[3];
-    for (int w = 0; w < 3; ++w)
-        words[w] = DWORD(name[4 * w]) | (DWORD(name[4 * w + 1]) << 8) | (DWORD(name[4 * w + 2]) << 16) |
-                   (DWORD(name[4 * w + 3]) << 24);
-    *formAddress = words[0];
-    *elementIndex = words[1];
-    *eventNumber = words[2];
+    *formAddress = read_le32(name);
+    *elementIndex = read_le32(name + 4);
+    *eventNumber = read_le32(name + 8);
 }
 
 namespace {

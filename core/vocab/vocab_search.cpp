@@ -71,7 +71,7 @@ bool CVocab::SearchItem(FileHandle* handle, const std::string& name) {
         return false;
     }
     m_words[1] = address;
-    m_words[4] = read_word32(header);
+    m_words[4] = read_le32(header);
     m_message = "The item " + name + " exists in the Vocab";
     return true;
 }
@@ -87,7 +87,7 @@ int SearchItemUnit(FileHandle* handle, ValueCell* name, DWORD* address, DWORD* k
         CMessageFile().ShowError(51012);
         return 0;
     }
-    *kindWord = read_word32(header);
+    *kindWord = read_le32(header);
     return 1;
 }
 
@@ -103,7 +103,7 @@ DWORD GetRecordKind(FileHandle* handle, DWORD address) {
     BYTE header[ITEM_HEADER_SIZE] = {};
     DWORD length = 0;
     vocab_first_page(handle, address, header, &length);
-    return read_word32(header);
+    return read_le32(header);
 }
 
 std::string CVocab::GetDisplayName(FileHandle* handle, DWORD address) {
@@ -230,7 +230,7 @@ bool VocabListNext(FileHandle* handle, ValueCell* name, DWORD* command, DWORD in
     if (status == VDF_NOT_FOUND) return false;
     if (status != VDF_OK && status != VDF_TOO_LONG) ExitProgramWithCode(VOCAB_DAMAGED_EXIT_CODE);
 
-    *kindWord = read_word32(record);
+    *kindWord = read_le32(record);
     // The name as a text, or all its bytes where a text would not lead back to this record (event
     // verbs, empty names, and names with bytes after their end).
     std::string found = header_name(record);

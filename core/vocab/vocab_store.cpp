@@ -61,8 +61,8 @@ bool vocab_first_page(FileHandle* handle, DWORD address, BYTE header[ITEM_HEADER
     std::vector<BYTE> unit(block->header.unitSize());
     if (vocab_page_op(handle, VDF_PAGE_READ, address, VDF_KIND_DATA, unit.data(), nullptr, nullptr) != VDF_OK)
         return false;
-    if (vdf_get32(&unit[VDF_P_PREV]) != 0) return false;
-    *recordLength = vdf_get32(&unit[VDF_P_REMAINING]);
+    if (read_le32(&unit[VDF_P_PREV]) != 0) return false;
+    *recordLength = read_le32(&unit[VDF_P_REMAINING]);
     std::memcpy(header, &unit[VDF_DATA_PAGE_HEADER], ITEM_HEADER_SIZE);
     return true;
 }
@@ -126,7 +126,7 @@ void CloseVocab(FileHandle* handle) {
 DWORD GetVocabRecordCount(FileHandle* handle) {
     BYTE count[4] = {};
     if (vocab_execute(handle, nullptr, VDF_OP_RECORD_COUNT, 0, count, nullptr) != VDF_OK) return 0;
-    return vdf_get32(count);
+    return read_le32(count);
 }
 
 // ---- records ----

@@ -31,6 +31,7 @@
 #include "common_page.h"
 #include "frame_page.h"
 #include "picture_page.h"
+#include "platform/base/byte_order.h"
 
 namespace {
 
@@ -47,12 +48,14 @@ struct TemplateBuffer {
             bytes.push_back(0);
     }
     void u16(WORD v, size_t align = 1) {
-        BYTE b[2] = {static_cast<BYTE>(v & 0xFF), static_cast<BYTE>(v >> 8)};
+        BYTE b[2];
+        write_le16(b, v);
         put(b, 2, align);
     }
     void u32(DWORD v) {
-        u16(static_cast<WORD>(v & 0xFFFF));
-        u16(static_cast<WORD>(v >> 16));
+        BYTE b[4];
+        write_le32(b, v);
+        put(b, 4, 1);
     }
     // Each byte of an ANSI text widened to 16 bits, then a 16-bit 0.
     void text(const char* s, size_t align) {

@@ -22,7 +22,7 @@ bool read_raw_header(const char* path, VdfHeader* h, LONG* fileLength) {
     *fileLength = _filelength(fd);
     BYTE first[4];
     DWORD U = 0;
-    if (_read(fd, first, 4) == 4) U = vdf_get32(first);
+    if (_read(fd, first, 4) == 4) U = read_le32(first);
     if (U < VDF_MIN_UNIT_SIZE || U % 4 || U > VDF_MAX_UNIT_SIZE || LONG(U) > *fileLength) {
         std::fprintf(stderr, "vdftool: %s: unit size %u cannot be right\n", path, U);
         _close(fd);

@@ -238,11 +238,11 @@ bool readable_part(Open& f, DWORD first, std::vector<BYTE>* record) {
                                    0) != 0)
             return false;
         reached.push_back(page);
-        const DWORD remaining = vdf_get32(&unit[VDF_P_REMAINING]);
-        if (vdf_get32(&unit[VDF_P_PREV]) != before || (page != first && remaining != expected)) return false;
+        const DWORD remaining = read_le32(&unit[VDF_P_REMAINING]);
+        if (read_le32(&unit[VDF_P_PREV]) != before || (page != first && remaining != expected)) return false;
         record->insert(record->end(), &unit[VDF_DATA_PAGE_HEADER],
                        &unit[VDF_DATA_PAGE_HEADER] + std::min(remaining, D));
-        const DWORD next = vdf_get32(&unit[VDF_P_NEXT]);
+        const DWORD next = read_le32(&unit[VDF_P_NEXT]);
         if (remaining <= D) return next == 0;
         if (next == 0) return false;
         expected = remaining - D;

@@ -1,7 +1,7 @@
 #include "forms/creator/item_creator.h"
-#include "core/values/scoped_cell.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/base/memory.h"
@@ -20,6 +20,12 @@ constexpr LONG kFileNameTaken = 117;
 
 // The key length of a new file's key cell image, as new file records have always carried it.
 constexpr DWORD kNewFileKeyCellLength = 255;
+
+// A packed record from the memory allocator, freed with its scope (also when the program unwinds).
+struct PackedRecordFree {
+    void operator()(BYTE* record) const { mem_free(record); }
+};
+using PackedRecord = std::unique_ptr<BYTE, PackedRecordFree>;
 
 // Bytes of the stored name field and the length of the name in it.
 DWORD name_field(BYTE* field, const std::string& name) {
@@ -97,6 +103,12 @@ DWORD CItemCreator::InsertAndFind(FileHandle* vocab, const BYTE* record, DWORD l
     return address;
 }
 
+DWORD CItemCreator::InsertItem(FileHandle* vocab, VocabItem* item) {
+    DWORD length = 0;
+    const PackedRecord record(PackVocabItem(item, &length));
+    return InsertAndFind(vocab, record.get(), length);
+}
+
 DWORD CItemCreator::CreateUserNoun(FileHandle* vocab, const std::string& name) {
     BYTE field[ITEM_NAME_SIZE];
     name_field(field, name);
@@ -106,30 +118,20 @@ DWORD CItemCreator::CreateUserNoun(FileHandle* vocab, const std::string& name) {
     value_fit_buffer(zero.get());
     std::memcpy(zero.get()->buffer, long_to_bcd(0), BCD_SIZE);
     DWORD length = 0;
-    BYTE* record = noun_record_build(ITEM_USER_NOUN, field, zero.get(), &length);
-    const DWORD address = InsertAndFind(vocab, record, length);
-    mem_free(record);
-    return address;
+    const PackedRecord record(noun_record_build(ITEM_USER_NOUN, field, zero.get(), &length));
+    return InsertAndFind(vocab, record.get(), length);
 }
 
 DWORD CItemCreator::CreateUserVerb(FileHandle* vocab, const std::string& name) {
     VocabItem* item = NewVocabItem(ITEM_USER_VERB);
     name_field(item->name, name);
-    DWORD length = 0;
-    BYTE* record = PackVocabItem(item, &length);
-    const DWORD address = InsertAndFind(vocab, record, length);
-    mem_free(record);
-    return address;
+    return InsertItem(vocab, item);
 }
 
 DWORD CItemCreator::CreateEventVerb(FileHandle* vocab, const EventVerbKey& key) {
     VocabItem* item = NewVocabItem(ITEM_EVENT_VERB);
     event_verb_name(item->name, key.form, key.element, key.event);
-    DWORD length = 0;
-    BYTE* record = PackVocabItem(item, &length);
-    const DWORD address = InsertAndFind(vocab, record, length);
-    mem_free(record);
-    return address;
+    return InsertItem(vocab, item);
 }
 
 DWORD CItemCreator::CreateUserFile(FileHandle* vocab, const std::string& name) {
@@ -140,11 +142,7 @@ DWORD CItemCreator::CreateUserFile(FileHandle* vocab, const std::string& name) {
 DWORD CItemCreator::CreateUserForm(FileHandle* vocab, const std::string& name) {
     VocabItem* item = NewVocabItem(ITEM_USER_FORM);
     name_field(item->name, name);
-    DWORD length = 0;
-    BYTE* record = PackVocabItem(item, &length);
-    const DWORD address = InsertAndFind(vocab, record, length);
-    mem_free(record);
-    return address;
+    return InsertItem(vocab, item);
 }
 
 namespace {

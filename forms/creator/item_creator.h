@@ -9,6 +9,7 @@
 #include "platform/base/types.h"
 
 struct FileHandle;
+struct VocabItem;
 
 // The name field of an event verb: the record address of its form, the element index
 // (EVENT_OF_FORM for the form itself) and the event number.
@@ -52,6 +53,8 @@ private:
     // Inserts the record and finds its address again by its name key; ends the program when the
     // item cannot be found.
     DWORD InsertAndFind(FileHandle* vocab, const BYTE* record, DWORD length);
+    // Packs a new item (packing frees it), inserts the record as InsertAndFind does and frees the record.
+    DWORD InsertItem(FileHandle* vocab, VocabItem* item);
 
     std::string m_text;
 };

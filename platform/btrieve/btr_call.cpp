@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/paths.h"
 #include "platform/btrieve/btr_cursor.h"
 #include "platform/btrieve/btrieve.h"
@@ -23,16 +24,6 @@ constexpr DWORD kBlockTag = 0x4255434B;
 std::map<DWORD, BtrCursor> g_cursors;
 DWORD g_next_cursor = 1;
 DWORD g_salt = 0;
-
-DWORD get32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-
-void put32(BYTE* p, DWORD v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>(v >> (8 * i));
-}
 
 DWORD make_salt() {
     struct timespec ts;
@@ -57,8 +48,8 @@ void ensure_started() {
 }
 
 BtrCursor* cursor_of(const BYTE* block) {
-    if (!block || get32(block) != kBlockTag || get32(block + 4) != g_salt) return nullptr;
-    auto it = g_cursors.find(get32(block + 8));
+    if (!block || read_le32(block) != kBlockTag || read_le32(block + 4) != g_salt) return nullptr;
+    auto it = g_cursors.find(read_le32(block + 8));
     return it == g_cursors.end() ? nullptr : &it->second;
 }
 
@@ -99,9 +90,9 @@ SHORT op_open(BYTE* block, const BtrCall& call) {
     c.exclusive = exclusive;
     c.read_only = call.key_number == BTR_MODE_READ_ONLY || file->store.read_only;
     memset(block, 0, BTR_POSITION_BLOCK_SIZE);
-    put32(block, kBlockTag);
-    put32(block + 4, g_salt);
-    put32(block + 8, id);
+    write_le32(block, kBlockTag);
+    write_le32(block + 4, g_salt);
+    write_le32(block + 8, id);
     return BTR_OK;
 }
 
@@ -156,12 +147,12 @@ SHORT op_stat(BYTE* block, const BtrCall& call) {
         if (SHORT st = btr_store_count_distinct(store, k, &distinct[k]); st != BTR_OK) return st;
     }
     btr_write_file_spec(spec, call.data);
-    put32(call.data + 6, records);
+    write_le32(call.data + 6, records);
     for (size_t k = 0; k < spec.keys.size(); ++k) {
         const BtrKey& key = spec.keys[k];
         for (size_t s = 0; s < key.segment_count; ++s) {
             BYTE* entry = call.data + BTR_FILE_SPEC_SIZE + (key.first_segment + s) * BTR_KEY_SPEC_SIZE;
-            put32(entry + 6, distinct[k]);
+            write_le32(entry + 6, distinct[k]);
         }
     }
     *call.data_length = size;

@@ -1,5 +1,6 @@
 #include "platform/btrieve/btr_keys.h"
 
+#include "platform/base/byte_order.h"
 #include "platform/btrieve/btrieve.h"
 
 namespace {
@@ -13,15 +14,6 @@ constexpr WORD kAcceptedKeyFlags = BTR_KEY_DUPLICATES | BTR_KEY_MODIFIABLE | BTR
 // Flags that must be the same on every segment of a key.
 constexpr WORD kKeyWideFlags = BTR_KEY_DUPLICATES | BTR_KEY_MODIFIABLE | BTR_KEY_NULL;
 
-WORD get16(const BYTE* p) {
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
-void put16(BYTE* p, WORD v) {
-    p[0] = static_cast<BYTE>(v & 0xFF);
-    p[1] = static_cast<BYTE>(v >> 8);
-}
-
 bool valid_page_size(WORD size) {
     if (size == 8192 || size == 16384) return true;
     return size >= 512 && size <= 4096 && size % 512 == 0;
@@ -29,9 +21,9 @@ bool valid_page_size(WORD size) {
 
 // Reads one segment entry and checks what can be checked without the rest of its key.
 SHORT parse_segment(const BYTE* p, WORD record_length, BtrSegment* seg) {
-    seg->position = get16(p);
-    seg->length = get16(p + 2);
-    seg->flags = get16(p + 4);
+    seg->position = read_le16(p);
+    seg->length = read_le16(p + 2);
+    seg->flags = read_le16(p + 4);
     seg->raw_type = p[10];
     seg->null_value = p[11];
     if (seg->flags & ~kAcceptedKeyFlags) return BTR_INVALID_KEY_FLAGS;
@@ -109,10 +101,10 @@ void encode_segment(const BtrSegment& seg, const BYTE* bytes, std::string* out) 
 SHORT btr_parse_file_spec(const BYTE* spec, DWORD size, BtrFileSpec* out) {
     if (size < BTR_FILE_SPEC_SIZE) return BTR_DATA_BUFFER_TOO_SHORT;
     BtrFileSpec result;
-    result.record_length = get16(spec);
-    result.page_size = get16(spec + 2);
+    result.record_length = read_le16(spec);
+    result.page_size = read_le16(spec + 2);
     size_t key_count = spec[4];
-    result.file_flags = get16(spec + 10);
+    result.file_flags = read_le16(spec + 10);
     if (!valid_page_size(result.page_size)) return BTR_PAGE_SIZE_ERROR;
     if (key_count == 0 || key_count > kMaxKeys) return BTR_NUMBER_OF_KEYS;
     if (result.record_length == 0) return BTR_INVALID_RECORD_LENGTH;
@@ -158,15 +150,15 @@ DWORD btr_file_spec_size(const BtrFileSpec& spec) {
 void btr_write_file_spec(const BtrFileSpec& spec, BYTE* out) {
     for (DWORD i = 0; i < btr_file_spec_size(spec); ++i)
         out[i] = 0;
-    put16(out, spec.record_length);
-    put16(out + 2, spec.page_size);
+    write_le16(out, spec.record_length);
+    write_le16(out + 2, spec.page_size);
     out[4] = static_cast<BYTE>(spec.keys.size());
-    put16(out + 10, spec.file_flags);
+    write_le16(out + 10, spec.file_flags);
     BYTE* p = out + BTR_FILE_SPEC_SIZE;
     for (const BtrSegment& seg : spec.segments) {
-        put16(p, seg.position);
-        put16(p + 2, seg.length);
-        put16(p + 4, seg.flags);
+        write_le16(p, seg.position);
+        write_le16(p + 2, seg.length);
+        write_le16(p + 4, seg.flags);
         p[10] = seg.raw_type;
         p[11] = seg.null_value;
         p += BTR_KEY_SPEC_SIZE;

@@ -2,6 +2,7 @@
 // update, delete, get position and unlock, with their record locks.
 #include <cstring>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/clock.h"
 #include "platform/btrieve/btr_cursor.h"
 #include "platform/btrieve/btrieve.h"
@@ -10,16 +11,6 @@ namespace {
 
 // Rounds of "the record moved while it was being locked" before a get gives up.
 constexpr int kMaxRelocations = 100;
-
-DWORD get32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-
-void put32(BYTE* p, DWORD v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>(v >> (8 * i));
-}
 
 const BtrFileSpec& spec_of(const BtrCursor* c) {
     return c->file->store.spec;
@@ -184,7 +175,7 @@ SHORT btr_get(BtrCursor* c, const BtrCall& call) {
         break;
     case BTR_OP_GET_DIRECT:
         if (call.data_size < 4) return BTR_DATA_BUFFER_TOO_SHORT;
-        direct_pos = get32(call.data);
+        direct_pos = read_le32(call.data);
         if (direct_pos == 0) return BTR_INVALID_RECORD_ADDRESS;
         break;
     case BTR_OP_GET_FIRST:
@@ -249,7 +240,7 @@ SHORT btr_delete(BtrCursor* c, const BtrCall&) {
 SHORT btr_get_position(BtrCursor* c, const BtrCall& call) {
     if (!c->on_record) return BTR_INVALID_POSITIONING;
     if (call.data_size < 4) return BTR_DATA_BUFFER_TOO_SHORT;
-    put32(call.data, static_cast<DWORD>(c->pos));
+    write_le32(call.data, static_cast<DWORD>(c->pos));
     set_length(call, 4);
     return BTR_OK;
 }
@@ -261,7 +252,7 @@ SHORT btr_unlock(BtrCursor* c, const BtrCall& call) {
     }
     if (call.key_number == BTR_UNLOCK_ONE_MULTIPLE) {
         if (call.data_size < 4) return BTR_DATA_BUFFER_TOO_SHORT;
-        int64_t pos = get32(call.data);
+        int64_t pos = read_le32(call.data);
         if (c->multiple_locks.erase(pos)) btr_record_lock_drop(c->file, pos, c->id);
         return BTR_OK;
     }

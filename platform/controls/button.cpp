@@ -357,11 +357,8 @@ LRESULT button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (is_push(t)) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         return DLGC_BUTTON;
     case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        if (LOWORD(lp)) redraw(h);
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return answer_font_message(h, msg, wp, lp, s);
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(h, msg, wp, lp);
         redraw(h);

@@ -675,20 +675,19 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        update_metrics(h, s);
-        if (s->edit) SendMessage(s->edit, WM_SETFONT, wp, lp);
-        if (s->list) SendMessage(s->list, WM_SETFONT, wp, lp);
-        if (s->kind != CBS_SIMPLE) {
-            RECT wr;
-            GetWindowRect(h, &wr);
-            SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, s->field_height,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        layout(h, s);
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return answer_font_message(msg, wp, lp, s, [&](bool) {
+            update_metrics(h, s);
+            if (s->edit) SendMessage(s->edit, WM_SETFONT, wp, lp);
+            if (s->list) SendMessage(s->list, WM_SETFONT, wp, lp);
+            if (s->kind != CBS_SIMPLE) {
+                RECT wr;
+                GetWindowRect(h, &wr);
+                SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, s->field_height,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            layout(h, s);
+        });
     case WM_SIZE:
         layout(h, s);
         return 0;

@@ -73,6 +73,31 @@ std::optional<LRESULT> answer_drawing_message(HWND hwnd, UINT msg, T* state, Pai
     }
 }
 
+// Answers WM_SETFONT and WM_GETFONT (the one of the two `msg` is) for a state with a `font`: WM_SETFONT keeps
+// the font and calls `changed(redraw)` with the message's redraw flag, for the control to measure and lay
+// itself out again and draw when asked; WM_GETFONT answers the font kept.
+template <class T, class Changed>
+LRESULT answer_font_message(UINT msg, WPARAM wp, LPARAM lp, T* state, Changed changed) {
+    if (msg != WM_SETFONT) return reinterpret_cast<LRESULT>(state->font);
+    state->font = reinterpret_cast<HFONT>(wp);
+    changed(LOWORD(lp) != 0);
+    return 0;
+}
+// The same for a control that only draws itself again, when the message asks.
+template <class T> LRESULT answer_font_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, T* state) {
+    return answer_font_message(msg, wp, lp, state, [hwnd](bool redraw) {
+        if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+    });
+}
+
+// The end of a control's window procedure: the drawing messages as answer_drawing_message answers them, any
+// other message as DefWindowProc does.
+template <class T, class Paint>
+LRESULT answer_other_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, T* state, Paint paint) {
+    if (auto answer = answer_drawing_message(hwnd, msg, state, paint)) return *answer;
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
 // Sends WM_COMMAND with the control's id and `code` to its parent. False when the control is gone afterwards.
 bool notify_parent(HWND control, WORD code);
 

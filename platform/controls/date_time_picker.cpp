@@ -490,11 +490,8 @@ LRESULT on_window_message(HWND h, PickerState* s, UINT msg, WPARAM wp, LPARAM lp
         place_arrows(h, s);
         return 0;
     case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return answer_font_message(h, msg, wp, lp, s);
     case WM_GETTEXT:
         return answer_get_text(cal_format(s->fields, s->value), wp, lp);
     case WM_GETTEXTLENGTH:
@@ -530,8 +527,7 @@ LRESULT on_window_message(HWND h, PickerState* s, UINT msg, WPARAM wp, LPARAM lp
     default:
         break;
     }
-    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
-    return DefWindowProc(h, msg, wp, lp);
+    return answer_other_message(h, msg, wp, lp, s, paint);
 }
 
 LRESULT datetime_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

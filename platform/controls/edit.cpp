@@ -1036,19 +1036,18 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETDLGCODE:
         return on_get_dlg_code(h, lp);
     case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        update_metrics(h, s);
-        update_format_rect(h, s);
-        relayout(h, s);
-        scroll_to_caret(h, s);
-        if (s->focus) {
-            CreateCaret(h, nullptr, 1, s->line_height);
-            place_caret(h, s);
-            ShowCaret(h);
-        }
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return answer_font_message(msg, wp, lp, s, [&](bool) {
+            update_metrics(h, s);
+            update_format_rect(h, s);
+            relayout(h, s);
+            scroll_to_caret(h, s);
+            if (s->focus) {
+                CreateCaret(h, nullptr, 1, s->line_height);
+                place_caret(h, s);
+                ShowCaret(h);
+            }
+        });
     case WM_SIZE:
         return on_size(h, s);
     case WM_SETTEXT:

@@ -233,13 +233,12 @@ LRESULT on_window_message(HWND h, ListViewState* s, UINT msg, WPARAM wp, LPARAM 
         lv_update_scroll(h, s);
         return 0;
     case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        lv_update_metrics(h, s);
-        lv_update_scroll(h, s);
-        if (LOWORD(lp)) lv_invalidate(h);
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return answer_font_message(msg, wp, lp, s, [&](bool redraw) {
+            lv_update_metrics(h, s);
+            lv_update_scroll(h, s);
+            if (redraw) lv_invalidate(h);
+        });
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_STYLECHANGED:
@@ -297,8 +296,7 @@ LRESULT on_window_message(HWND h, ListViewState* s, UINT msg, WPARAM wp, LPARAM 
     default:
         break;
     }
-    if (auto answer = answer_drawing_message(h, msg, s, lv_paint)) return *answer;
-    return DefWindowProc(h, msg, wp, lp);
+    return answer_other_message(h, msg, wp, lp, s, lv_paint);
 }
 
 LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

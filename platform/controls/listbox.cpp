@@ -844,14 +844,13 @@ LRESULT list_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        s->column_width = 0;
-        update_metrics(h, s);
-        update_scroll(h, s);
-        if (LOWORD(lp)) redraw(h);
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return answer_font_message(msg, wp, lp, s, [&](bool redraw_now) {
+            s->column_width = 0;
+            update_metrics(h, s);
+            update_scroll(h, s);
+            if (redraw_now) redraw(h);
+        });
     case WM_SIZE:
         set_top(h, s, s->top);
         return 0;

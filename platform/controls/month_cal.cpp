@@ -317,12 +317,11 @@ LRESULT on_window_message(HWND h, MonthCalState* s, UINT msg, WPARAM wp, LPARAM 
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        mc_layout(h, s);
-        if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return answer_font_message(msg, wp, lp, s, [&](bool redraw) {
+            mc_layout(h, s);
+            if (redraw) InvalidateRect(h, nullptr, TRUE);
+        });
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
@@ -353,8 +352,7 @@ LRESULT on_window_message(HWND h, MonthCalState* s, UINT msg, WPARAM wp, LPARAM 
     default:
         break;
     }
-    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
-    return DefWindowProc(h, msg, wp, lp);
+    return answer_other_message(h, msg, wp, lp, s, paint);
 }
 
 LRESULT monthcal_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

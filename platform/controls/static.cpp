@@ -187,11 +187,8 @@ LRESULT static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return answer_font_message(h, msg, wp, lp, s);
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(h, msg, wp, lp);
         load_named_image(h, s, reinterpret_cast<LPCSTR>(lp));

@@ -215,11 +215,8 @@ LRESULT status_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(s->parts[0].text.size());
     case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return answer_font_message(h, msg, wp, lp, s);
     case SB_SETBKCOLOR: {
         COLORREF old = s->back;
         s->back = static_cast<COLORREF>(lp);
@@ -242,8 +239,7 @@ LRESULT status_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default:
         break;
     }
-    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
-    return DefWindowProc(h, msg, wp, lp);
+    return answer_other_message(h, msg, wp, lp, s, paint);
 }
 
 } // namespace

@@ -457,12 +457,11 @@ LRESULT tab_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         relayout(h, s);
         return 0;
     case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        layout(h, s);
-        if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return answer_font_message(msg, wp, lp, s, [&](bool redraw) {
+            layout(h, s);
+            if (redraw) InvalidateRect(h, nullptr, TRUE);
+        });
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
@@ -505,8 +504,7 @@ LRESULT tab_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default:
         break;
     }
-    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
-    return DefWindowProc(h, msg, wp, lp);
+    return answer_other_message(h, msg, wp, lp, s, paint);
 }
 
 } // namespace

@@ -471,8 +471,7 @@ LRESULT toolbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default:
         break;
     }
-    if (auto answer = answer_drawing_message(h, msg, s, paint)) return *answer;
-    return DefWindowProc(h, msg, wp, lp);
+    return answer_other_message(h, msg, wp, lp, s, paint);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
 
@@ -100,8 +101,7 @@ int szdd_read_header(const BYTE* data, size_t size, SzddHeader* header) {
     if (data[8] != 'A') return LZERROR_UNKNOWNALG;
     header->method = data[8];
     header->missing_char = static_cast<CHAR>(data[9]);
-    header->length = static_cast<DWORD>(data[10]) | static_cast<DWORD>(data[11]) << 8 |
-                     static_cast<DWORD>(data[12]) << 16 | static_cast<DWORD>(data[13]) << 24;
+    header->length = read_le32(data + 10);
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/devices/wave_format.h"
+#include "platform/base/byte_order.h"
 
 #include <cstring>
 
@@ -12,15 +13,6 @@ constexpr size_t kSubFormatOffset = 24;
 constexpr DWORD kMaxRate = 384000;
 constexpr WORD kMaxChannels = 8;
 
-WORD word_at(const BYTE* p) {
-    return static_cast<WORD>(p[0] | p[1] << 8);
-}
-
-DWORD dword_at(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
-}
-
 bool refuse(std::string* why, const char* reason) {
     if (why) *why = reason;
     return false;
@@ -29,16 +21,16 @@ bool refuse(std::string* why, const char* reason) {
 // Reads the format chunk into `out`; false with the reason when it describes nothing we play.
 bool read_format(const BYTE* p, size_t size, WaveSound* out, std::string* why) {
     if (size < kFormatSize) return refuse(why, "the format chunk is too short");
-    WORD tag = word_at(p);
+    WORD tag = read_le16(p);
     if (tag == WAVE_FORMAT_EXTENSIBLE) {
         if (size < kExtensibleSize) return refuse(why, "the extensible format chunk is too short");
-        tag = word_at(p + kSubFormatOffset);
+        tag = read_le16(p + kSubFormatOffset);
     }
     if (tag != WAVE_FORMAT_PCM) return refuse(why, "the samples are not PCM");
-    out->channels = word_at(p + 2);
-    out->samples_per_second = dword_at(p + 4);
-    WORD block_align = word_at(p + 12);
-    out->bits_per_sample = word_at(p + 14);
+    out->channels = read_le16(p + 2);
+    out->samples_per_second = read_le32(p + 4);
+    WORD block_align = read_le16(p + 12);
+    out->bits_per_sample = read_le16(p + 14);
     if (out->channels == 0 || out->channels > kMaxChannels) return refuse(why, "unusable channel count");
     if (out->samples_per_second == 0 || out->samples_per_second > kMaxRate)
         return refuse(why, "unusable rate");
@@ -58,7 +50,7 @@ bool wave_read(const BYTE* data, size_t size, WaveSound* out, std::string* why) 
     size_t pos = 12;
     while (size - pos >= 8 && !(have_format && have_data)) {
         const BYTE* chunk = data + pos;
-        size_t length = dword_at(chunk + 4);
+        size_t length = read_le32(chunk + 4);
         size_t room = size - pos - 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !have_format) {
             if (length > room) return refuse(why, "the format chunk runs past the end");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/byte_order.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog_impl.h"
 #include "platform/resources/resources.h"
@@ -195,8 +196,7 @@ HWND create_dialog_from_template(HINSTANCE instance, const void* data, size_t si
         std::vector<BYTE> creation;
         if (!item.creation_data.empty()) {
             WORD n = static_cast<WORD>(item.creation_data.size() + 2);
-            creation.push_back(static_cast<BYTE>(n & 0xFF));
-            creation.push_back(static_cast<BYTE>(n >> 8));
+            append_le16(&creation, n);
             creation.insert(creation.end(), item.creation_data.begin(), item.creation_data.end());
         }
         // Dialogs have the 3-D look: a control's plain border becomes a sunken client edge.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/global_memory.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_impl.h"
@@ -33,7 +34,7 @@ bool read_info(Dc* d, const void* info, UINT usage, DibFormat* f, std::vector<ui
         table->clear();
         for (DWORD i = 0; i < f->colours; ++i) {
             const BYTE* e = p + f->table_offset + 2 * i;
-            table->push_back(to_pixel(palette_colour(d, static_cast<UINT>(e[0] | (e[1] << 8)))));
+            table->push_back(to_pixel(palette_colour(d, read_le16(e))));
         }
     }
     return true;

@@ -1,15 +1,9 @@
 #include "platform/gdi/dib_format.h"
+#include "platform/base/byte_order.h"
 
 #include <algorithm>
 
 namespace {
-
-DWORD le32(const BYTE* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
-WORD le16(const BYTE* p) {
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
 
 constexpr DWORD kCoreHeader = 12, kInfoHeader = 40, kV2Header = 52, kV3Header = 56, kV4Header = 108,
                 kV5Header = 124;
@@ -91,7 +85,7 @@ void decode_row(const DibFormat& f, const std::vector<uint32_t>& table, const BY
             px = kSet | entry_rgb(src + 3 * x);
             break;
         default: {
-            DWORD v = f.bits == 16 ? le16(src + 2 * x) : le32(src + 4 * x);
+            DWORD v = f.bits == 16 ? read_le16(src + 2 * x) : read_le32(src + 4 * x);
             px = kSet | (r.get(v) << 16) | (g.get(v) << 8) | b.get(v);
             break;
         }
@@ -200,8 +194,10 @@ void encode_row(const DibFormat& f, const std::vector<uint32_t>& table, const ui
             dst[3 * x + 2] = static_cast<BYTE>(c >> 16);
         } else {
             DWORD v = r.put((c >> 16) & 0xFF) | g.put((c >> 8) & 0xFF) | b.put(c & 0xFF);
-            for (int k = 0; k < f.bits / 8; ++k)
-                dst[x * (f.bits / 8) + k] = static_cast<BYTE>(v >> (8 * k));
+            if (f.bits == 16)
+                write_le16(dst + 2 * x, static_cast<WORD>(v));
+            else
+                write_le32(dst + 4 * x, v);
         }
     }
 }
@@ -235,26 +231,26 @@ const char* dib_status_text(DibStatus s) {
 DibStatus dib_read_format(const BYTE* info, size_t size, DibFormat* out, DibTable table) {
     if (!info || size < 4) return DibStatus::Short;
     DibFormat f;
-    f.header_size = le32(info);
+    f.header_size = read_le32(info);
     if (!known_header(f.header_size)) return DibStatus::BadHeader;
     if (size < f.header_size) return DibStatus::Short;
     long w, h;
     int planes;
     DWORD used = 0;
     if (f.header_size == kCoreHeader) {
-        w = le16(info + 4);
-        h = le16(info + 6);
-        planes = le16(info + 8);
-        f.bits = le16(info + 10);
+        w = read_le16(info + 4);
+        h = read_le16(info + 6);
+        planes = read_le16(info + 8);
+        f.bits = read_le16(info + 10);
         f.entry_size = 3;
     } else {
-        w = static_cast<int32_t>(le32(info + 4));
-        h = static_cast<int32_t>(le32(info + 8));
-        planes = le16(info + 12);
-        f.bits = le16(info + 14);
-        f.compression = le32(info + 16);
-        f.size_image = le32(info + 20);
-        used = le32(info + 32);
+        w = static_cast<int32_t>(read_le32(info + 4));
+        h = static_cast<int32_t>(read_le32(info + 8));
+        planes = read_le16(info + 12);
+        f.bits = read_le16(info + 14);
+        f.compression = read_le32(info + 16);
+        f.size_image = read_le32(info + 20);
+        used = read_le32(info + 32);
         f.entry_size = table == DibTable::PaletteIndexes ? 2 : 4;
     }
     f.top_down = h < 0;
@@ -298,7 +294,7 @@ DibStatus dib_read_format(const BYTE* info, size_t size, DibFormat* out, DibTabl
         size_t at = f.header_size == kInfoHeader ? pos : kInfoHeader;
         if (size < at + 12) return DibStatus::Short;
         for (int i = 0; i < 3; ++i)
-            f.masks[i] = le32(info + at + 4 * i);
+            f.masks[i] = read_le32(info + at + 4 * i);
         if (!masks_sound(f.masks, f.bits)) return DibStatus::BadCompression;
         if (f.header_size == kInfoHeader) pos += 12;
     } else if (f.bits == 16) {
@@ -366,7 +362,7 @@ DibStatus bmp_split_file(const BYTE* file, size_t size, DibFormat* format, size_
     constexpr size_t kFileHeader = 14;
     if (!file || size < kFileHeader) return DibStatus::Short;
     if (file[0] != 'B' || file[1] != 'M') return DibStatus::BadHeader;
-    DWORD off_bits = le32(file + 10);
+    DWORD off_bits = read_le32(file + 10);
     DibStatus s = dib_read_format(file + kFileHeader, size - kFileHeader, format);
     if (s != DibStatus::Ok) return s;
     size_t table_end = kFileHeader + format->bits_offset;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/global_memory.h"
 #include "platform/gdi/dib_format.h"
 #include "platform/gdi/gdi_impl.h"
@@ -144,13 +145,6 @@ bool size_allowed(long w, long h) {
 long be16(const BYTE* p) {
     return (p[0] << 8) | p[1];
 }
-long le16(const BYTE* p) {
-    return p[0] | (p[1] << 8);
-}
-size_t le32(const BYTE* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 long be32(const BYTE* p) {
     return static_cast<long>((static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
 }
@@ -161,18 +155,18 @@ long be32(const BYTE* p) {
 // may have.
 bool icon_sizes_allowed(const BYTE* b, size_t n) {
     if (n < 6) return true; // too short to be read at all
-    const size_t count = static_cast<size_t>(le16(b + 4));
+    const size_t count = static_cast<size_t>(read_le16(b + 4));
     if (6 + 16 * count > n) return false;
     for (size_t i = 0; i < count; ++i) {
         const BYTE* entry = b + 6 + 16 * i;
-        const size_t size = le32(entry + 8), at = le32(entry + 12);
+        const size_t size = read_le32(entry + 8), at = read_le32(entry + 12);
         if (at > n || size > n - at) return false;
         const BYTE* image = b + at;
         if (size >= 24 && std::memcmp(image, "\x89PNG\r\n\x1A\n", 8) == 0) {
             if (!size_allowed(be32(image + 16), be32(image + 20))) return false;
         } else if (size >= 12) {
-            const long width = static_cast<int32_t>(le32(image + 4));
-            const long height = static_cast<int32_t>(le32(image + 8));
+            const long width = static_cast<int32_t>(read_le32(image + 4));
+            const long height = static_cast<int32_t>(read_le32(image + 8));
             if (!size_allowed(std::labs(width), std::max(1L, std::labs(height) / 2))) return false;
         }
     }
@@ -184,7 +178,7 @@ bool icon_sizes_allowed(const BYTE* b, size_t n) {
 // large.
 bool claimed_size_allowed(const char* type, const BYTE* b, size_t n) {
     if (std::strcmp(type, "png") == 0) return n >= 24 && size_allowed(be32(b + 16), be32(b + 20));
-    if (std::strcmp(type, "gif") == 0) return n >= 10 && size_allowed(le16(b + 6), le16(b + 8));
+    if (std::strcmp(type, "gif") == 0) return n >= 10 && size_allowed(read_le16(b + 6), read_le16(b + 8));
     if (std::strcmp(type, "jpeg") == 0) {
         // The frame header (a start-of-frame marker other than C4, C8 and CC) holds the height and width.
         size_t pos = 2;

@@ -1,4 +1,5 @@
 #include "platform/registry/hive_format.h"
+#include "platform/base/byte_order.h"
 
 #include <cstdio>
 
@@ -121,8 +122,7 @@ bool read_data(const std::string& s, DWORD* type, std::string* data, std::string
             v = v * 16 + static_cast<DWORD>(d);
         }
         data->assign(4, '\0');
-        for (int i = 0; i < 4; ++i)
-            (*data)[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        write_le32(data->data(), v);
         *type = 4; // REG_DWORD
         return true;
     }
@@ -191,9 +191,7 @@ void append_value(std::string& out, const HiveValue& v) {
         // A text without a terminating NUL; anything else keeps its exact bytes as hex(1).
         append_quoted(out, v.data);
     } else if (v.type == 4 && v.data.size() == 4) {
-        DWORD d = 0;
-        for (int i = 3; i >= 0; --i)
-            d = (d << 8) | static_cast<unsigned char>(v.data[i]);
+        const DWORD d = read_le32(v.data.data());
         std::snprintf(buf, sizeof buf, "dword:%08x", static_cast<unsigned>(d));
         out += buf;
     } else {

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/codepage.h"
-#include "platform/window/styles.h"
+#include "platform/base/window_styles.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct Reader {
             failed = true;
             return 0;
         }
-        WORD v = static_cast<WORD>(base[pos] | (base[pos + 1] << 8));
+        WORD v = read_le16(base + pos);
         pos += 2;
         return v;
     }
@@ -66,14 +67,8 @@ struct Reader {
 struct Writer {
     std::vector<BYTE>* out;
 
-    void word(WORD v) {
-        out->push_back(static_cast<BYTE>(v & 0xFF));
-        out->push_back(static_cast<BYTE>(v >> 8));
-    }
-    void dword(DWORD v) {
-        word(static_cast<WORD>(v & 0xFFFF));
-        word(static_cast<WORD>(v >> 16));
-    }
+    void word(WORD v) { append_le16(out, v); }
+    void dword(DWORD v) { append_le32(out, v); }
     void text(const std::u16string& s) {
         for (char16_t c : s)
             word(static_cast<WORD>(c));

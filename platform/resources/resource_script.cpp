@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/codepage.h"
 #include "platform/base/file_rewrite.h"
 #include "platform/gdi/dib_format.h"
@@ -507,10 +508,7 @@ private:
     }
 
     static void write_menu_items(const std::vector<Block::MenuItem>& items, std::vector<BYTE>* out) {
-        auto w16 = [&](WORD v) {
-            out->push_back(static_cast<BYTE>(v & 0xFF));
-            out->push_back(static_cast<BYTE>(v >> 8));
-        };
+        auto w16 = [&](WORD v) { append_le16(out, v); };
         for (size_t i = 0; i < items.size(); ++i) {
             const Block::MenuItem& it = items[i];
             WORD flags = it.flags;
@@ -712,13 +710,10 @@ std::vector<CompiledResource> resource_build_finish(const ResourceBuild& build) 
         CompiledResource r{RT_STRING_ID, block, {}};
         for (const std::u16string* s : slots) {
             WORD len = s ? static_cast<WORD>(s->size()) : 0;
-            r.data.push_back(static_cast<BYTE>(len & 0xFF));
-            r.data.push_back(static_cast<BYTE>(len >> 8));
+            append_le16(&r.data, len);
             if (s)
-                for (char16_t c : *s) {
-                    r.data.push_back(static_cast<BYTE>(c & 0xFF));
-                    r.data.push_back(static_cast<BYTE>(c >> 8));
-                }
+                for (char16_t c : *s)
+                    append_le16(&r.data, static_cast<WORD>(c));
         }
         all.push_back(std::move(r));
     }

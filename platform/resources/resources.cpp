@@ -6,6 +6,7 @@
 #include <mutex>
 #include <strings.h>
 
+#include "platform/base/byte_order.h"
 #include "platform/resources/dialog_template.h"
 
 namespace {
@@ -169,14 +170,14 @@ BOOL load_string(HINSTANCE instance, UINT id, std::string* out) {
     size_t pos = 0;
     for (UINT i = 0; i < 16; ++i) {
         if (size - pos < 2) return FALSE;
-        size_t len = p[pos] | (p[pos + 1] << 8);
+        size_t len = read_le16(p + pos);
         pos += 2;
         if ((size - pos) / 2 < len) return FALSE;
         if (i == (id & 15)) {
             if (len == 0) return FALSE;
             std::u16string text;
             for (size_t k = 0; k < len; ++k)
-                text.push_back(static_cast<char16_t>(p[pos + 2 * k] | (p[pos + 2 * k + 1] << 8)));
+                text.push_back(static_cast<char16_t>(read_le16(p + pos + 2 * k)));
             *out = template_text_to_ansi(text);
             return TRUE;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/byte_order.h"
 #include "platform/resources/resources.h"
 #include "platform/window/menu_impl.h"
 
@@ -91,9 +92,8 @@ HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
     auto t = std::make_unique<AccelTable>();
     t->shared = true;
     for (DWORD at = 0; p && at + 8 <= size; at += 8) {
-        WORD flags = static_cast<WORD>(p[at] | (p[at + 1] << 8));
-        ACCEL a{static_cast<BYTE>(flags & 0x7F), static_cast<WORD>(p[at + 2] | (p[at + 3] << 8)),
-                static_cast<WORD>(p[at + 4] | (p[at + 5] << 8))};
+        WORD flags = read_le16(p + at);
+        ACCEL a{static_cast<BYTE>(flags & 0x7F), read_le16(p + at + 2), read_le16(p + at + 4)};
         t->entries.push_back(a);
         if (flags & kLastEntry) break;
     }

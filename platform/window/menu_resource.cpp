@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/base/byte_order.h"
 #include "platform/resources/dialog_template.h"
 #include "platform/resources/resources.h"
 #include "platform/window/menu_impl.h"
@@ -17,7 +18,7 @@ struct Reader {
     size_t left;
     bool word(WORD* out) {
         if (left < 2) return false;
-        *out = static_cast<WORD>(p[0] | (p[1] << 8));
+        *out = read_le16(p);
         p += 2;
         left -= 2;
         return true;

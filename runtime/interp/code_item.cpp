@@ -6,6 +6,7 @@
 
 #include "core/base/memory.h"
 #include "core/values/value_image.h"
+#include "platform/base/byte_order.h"
 
 static_assert(std::endian::native == std::endian::little, "instructions are read in place");
 static_assert(sizeof(VerbInstruction) == VERB_INSTRUCTION_SIZE);
@@ -21,14 +22,14 @@ uint64_t needed_bytes(DWORD n, DWORD d, DWORD l) {
 } // namespace
 
 DWORD code_item_word(const CodeItem* code, DWORD word) {
-    return read_word32(code->bytes + 4 * word);
+    return read_le32(code->bytes + 4 * word);
 }
 
 CodeItem* code_item_from_code_bytes(const BYTE* bytes, size_t length) {
     if (length < CODE_HEADER_SIZE) return nullptr;
-    DWORD n = read_word32(bytes + 4 * CODE_WORD_INSTRUCTION_COUNT);
-    DWORD d = read_word32(bytes + 4 * CODE_WORD_LITERAL_DATA_SIZE);
-    DWORD l = read_word32(bytes + 4 * CODE_WORD_LITERAL_COUNT);
+    DWORD n = read_le32(bytes + 4 * CODE_WORD_INSTRUCTION_COUNT);
+    DWORD d = read_le32(bytes + 4 * CODE_WORD_LITERAL_DATA_SIZE);
+    DWORD l = read_le32(bytes + 4 * CODE_WORD_LITERAL_COUNT);
     uint64_t size = needed_bytes(n, d, l);
     if (size > length) return nullptr;
 
@@ -72,10 +73,8 @@ CodeItem* code_item_new_single(DWORD kindWord, DWORD operand) {
     BYTE bytes[CODE_HEADER_SIZE + VERB_INSTRUCTION_SIZE] = {};
     bytes[4 * CODE_WORD_INSTRUCTION_COUNT] = 1;
     BYTE* instruction = bytes + CODE_HEADER_SIZE;
-    for (int i = 0; i < 4; ++i) {
-        instruction[i] = static_cast<BYTE>(kindWord >> (8 * i));
-        instruction[4 + i] = static_cast<BYTE>(operand >> (8 * i));
-    }
+    write_le32(instruction, kindWord);
+    write_le32(instruction + 4, operand);
     return code_item_from_code_bytes(bytes, sizeof bytes);
 }
 

@@ -88,9 +88,9 @@ bool CVerbInterpreter::LoadFileNoun(VocabContext* context, DWORD key, DWORD entr
     std::unique_ptr<FileCacheEntry> entry = std::make_unique<FileCacheEntry>();
     std::vector<BYTE>& r = entry->record;
     if (!context || !context->ReadItemRecord(key, &r) || r.size() < kOperands ||
-        (read_word32(r.data()) & INSTRUCTION_KIND_MASK) != KindFile)
+        (read_le32(r.data()) & INSTRUCTION_KIND_MASK) != KindFile)
         return false;
-    DWORD operands = read_word32(r.data() + kOperandCount);
+    DWORD operands = read_le32(r.data() + kOperandCount);
     // A file without operands, or one whose operand list runs past its record, cannot be used.
     if (operands == 0 || operands > (r.size() - kOperands) / VERB_INSTRUCTION_SIZE) return false;
 
@@ -99,8 +99,8 @@ bool CVerbInterpreter::LoadFileNoun(VocabContext* context, DWORD key, DWORD entr
     h.openMode = image[1];
     h.fileMode = image[2];
     h.positionState = image[3];
-    h.minimumKeyLength = read_word32(image + 24);
-    h.fieldCount = read_word32(image + 28);
+    h.minimumKeyLength = read_le32(image + 24);
+    h.fieldCount = read_le32(image + 28);
 
     if (h.fileMode >= FILE_MODE_ODBC) {
         std::string name;
@@ -123,9 +123,9 @@ bool CVerbInterpreter::LoadFileNoun(VocabContext* context, DWORD key, DWORD entr
     auto next_noun = [&]() -> ValueCell* {
         while (at < operands) {
             const BYTE* op = r.data() + kOperands + VERB_INSTRUCTION_SIZE * at++;
-            DWORD kind = read_word32(op) & INSTRUCTION_KIND_MASK;
+            DWORD kind = read_le32(op) & INSTRUCTION_KIND_MASK;
             if (kind == KindComment || kind == KindLiteral) continue;
-            return ResolveFieldReference(context, read_word32(op + 4), kind);
+            return ResolveFieldReference(context, read_le32(op + 4), kind);
         }
         return nullptr;
     };

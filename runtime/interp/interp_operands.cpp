@@ -17,7 +17,7 @@
 namespace {
 
 DWORD record_kind(const std::vector<BYTE>& record) {
-    return record.size() >= 4 ? read_word32(record.data()) & 0x1F : 0;
+    return record.size() >= 4 ? read_le32(record.data()) & 0x1F : 0;
 }
 
 } // namespace
@@ -186,7 +186,7 @@ int CVerbInterpreter::WriteNounBack(DWORD key, ValueCell* cell) {
     std::vector<BYTE> old;
     if (!context->ReadItemRecord(key, &old) || old.size() < ITEM_HEADER_SIZE) return -1;
     DWORD length = 0;
-    BYTE* record = noun_record_build(read_word32(old.data()), old.data() + 4, cell, &length);
+    BYTE* record = noun_record_build(read_le32(old.data()), old.data() + 4, cell, &length);
     bool written = context->RewriteItemRecord(key, record, length);
     mem_free(record);
     return written ? 0 : -1;

@@ -73,7 +73,7 @@ bool CVerbInterpreter::RunsAsProgram(VocabContext* context, DWORD key, DWORD kin
     std::vector<BYTE> record;
     const size_t at = kind == KindVerb ? kVerbObjectCountOffset : kFormObjectCountOffset;
     if (context->ReadItemRecord(key, &record) && record.size() >= at + 4 &&
-        read_word32(record.data() + at) != 0) {
+        read_le32(record.data() + at) != 0) {
         show_warning(kind == KindForm ? MESSAGE_FORM_TAKES_OBJECTS : MESSAGE_VERB_TAKES_OBJECTS);
         return false;
     }

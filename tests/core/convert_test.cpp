@@ -120,10 +120,6 @@ TEST(Convert, CodeListsAndCharacters) {
     EXPECT_EQ(c.CodeListToText("65--300-66-255"), "AB\xff");
     EXPECT_EQ(c.CodeListToText(""), "");
     EXPECT_EQ(c.GermanToOem("{|}~x"), "\x84\x94\x81\xe1x");
-    BYTE out[4];
-    store_u32_le(0x12345678, out);
-    EXPECT_EQ(out[0], 0x78);
-    EXPECT_EQ(out[3], 0x12);
 }
 
 TEST(Convert, OptionCodeTexts) {

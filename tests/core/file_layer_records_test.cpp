@@ -263,7 +263,7 @@ TEST_F(FileLayerTest, ClearOfAKeyedFileKeepsItsSpecification) {
     ASSERT_EQ(c.plain(BTR_OP_STAT), 0);
     const std::vector<BYTE> spec = keyed_spec();
     EXPECT_EQ(std::vector<BYTE>(c.data, c.data + 6), std::vector<BYTE>(spec.begin(), spec.begin() + 6));
-    EXPECT_EQ(btrtest::get32(c.data + 6), 0u);
+    EXPECT_EQ(read_le32(c.data + 6), 0u);
     c.close();
 }
 

@@ -43,8 +43,8 @@ public:
     std::vector<DWORD> leaves() {
         std::vector<BYTE> root = page(block()->header.desc(0, VDF_D_ROOT_PAGE));
         std::vector<DWORD> out;
-        for (DWORD i = 0; i < vdf_get32(&root[12]); ++i)
-            out.push_back(vdf_get32(&root[16 + i * E]));
+        for (DWORD i = 0; i < read_le32(&root[12]); ++i)
+            out.push_back(read_le32(&root[16 + i * E]));
         return out;
     }
     // Walks the index from one end with repeated gets, at most `limit` steps. Returns the code a
@@ -98,16 +98,16 @@ TEST_F(DamagedWalk, RepeatedGetsEndAtTheDamage) {
         {"a leaf that links on to an earlier leaf", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, VDF_FATAL_LINK,
          [](DamagedWalk& t, const std::vector<DWORD>& leaves) {
              std::vector<BYTE> second = t.page(leaves[1]), first = t.page(leaves[0]);
-             vdf_put32(&second[0], leaves[0]);
-             vdf_put32(&first[4], leaves[1]);
+             write_le32(&second[0], leaves[0]);
+             write_le32(&first[4], leaves[1]);
              t.write(leaves[1], second);
              t.write(leaves[0], first);
          }},
         {"a leaf that links back to a later leaf", VDF_OP_GET_LAST, VDF_OP_GET_LESS, VDF_FATAL_LINK,
          [](DamagedWalk& t, const std::vector<DWORD>& leaves) {
              std::vector<BYTE> second = t.page(leaves[1]), third = t.page(leaves[2]);
-             vdf_put32(&second[4], leaves[2]);
-             vdf_put32(&third[0], leaves[1]);
+             write_le32(&second[4], leaves[2]);
+             write_le32(&third[0], leaves[1]);
              t.write(leaves[1], second);
              t.write(leaves[2], third);
          }},

@@ -37,7 +37,7 @@ protected:
     DWORD position(Handle& h) {
         BYTE at[4];
         EXPECT_EQ(h.run(VDF_OP_POSITION, nullptr, 0, at), 0);
-        return vdf_get32(at);
+        return read_le32(at);
     }
 
     TempDir dir_;
@@ -135,7 +135,7 @@ TEST_F(Engine, RecordLocksBetweenTwoStations) {
     const DWORD address = a_.block()->heldLocks[0];
     ASSERT_EQ(a_.update(record("1", "one again")), 0);
     BYTE at[4];
-    vdf_put32(at, address);
+    write_le32(at, address);
     EXPECT_EQ(a_.run(VDF_OP_UNLOCK, nullptr, 0, at), VDF_NOT_FOUND);
     key.setNumber("1");
     EXPECT_EQ(b_.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, key, 0, &data), 0);
@@ -144,7 +144,7 @@ TEST_F(Engine, RecordLocksBetweenTwoStations) {
     ASSERT_EQ(b_.close(), 0);
     key.setNumber("2");
     EXPECT_EQ(a_.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, key, 0, &data), 0);
-    vdf_put32(at, a_.block()->heldLocks[0]);
+    write_le32(at, a_.block()->heldLocks[0]);
     EXPECT_EQ(a_.run(VDF_OP_UNLOCK, nullptr, 0, at), 0);
     EXPECT_TRUE(a_.block()->heldLocks.empty());
 }
@@ -287,8 +287,8 @@ TEST_F(Engine, OperationTable) {
     std::vector<BYTE> stat(20 + 256, 0xAB);
     ASSERT_EQ(a_.run(VDF_OP_STAT, nullptr, 0, stat.data()), 0);
     EXPECT_EQ(stat[0], 0xAB);
-    EXPECT_EQ(vdf_get32(&stat[20]), 256u);
-    EXPECT_EQ(vdf_get32(&stat[20 + 4 * VDF_H_RECORD_COUNT]), 1u);
+    EXPECT_EQ(read_le32(&stat[20]), 256u);
+    EXPECT_EQ(read_le32(&stat[20 + 4 * VDF_H_RECORD_COUNT]), 1u);
     // Another handle that is not open, and an open handle closed twice.
     Handle none;
     EXPECT_EQ(none.run(VDF_OP_GET_FIRST, key.get(), 0, data.data(), &length), VDF_INVALID);
@@ -298,7 +298,7 @@ TEST_F(Engine, OperationTable) {
     EXPECT_EQ(b_.h.fileFlags, 0);
     // The type check of opening.
     std::string bytes = read_file(path_);
-    vdf_put32(reinterpret_cast<BYTE*>(bytes.data()) + 4, 0xC000);
+    write_le32(reinterpret_cast<BYTE*>(bytes.data()) + 4, 0xC000);
     dir_.write("type0.vdf", bytes);
     Handle c;
     EXPECT_EQ(c.open(dir_ / "type0.vdf"), VDF_INVALID);

@@ -18,7 +18,7 @@ std::vector<BYTE> record(int number, const std::string& text) {
 void patch_word(const std::string& path, uint64_t offset, DWORD value) {
     const int fd = _open(path.c_str(), _O_RDWR | _O_BINARY, 0);
     BYTE bytes[4];
-    vdf_put32(bytes, value);
+    write_le32(bytes, value);
     ASSERT_EQ(_lseek(fd, LONG(offset), SEEK_SET), LONG(offset));
     ASSERT_EQ(_write(fd, bytes, 4), 4);
     _close(fd);
@@ -90,9 +90,9 @@ TEST_F(Fatal, DamageEndsTheProgramWithItsCode) {
              std::vector<BYTE> page(1024);
              e.PageOperation(h.block(), VDF_PAGE_READ, root, VDF_KIND_INDEX, page.data(), nullptr, nullptr,
                              0);
-             ASSERT_EQ(vdf_get32(&page[8]), 1u); // the root is one level above the leaves
+             ASSERT_EQ(read_le32(&page[8]), 1u); // the root is one level above the leaves
              secondLeafKey.assign(reinterpret_cast<const char*>(&page[16 + 28 + 4 + 1]));
-             patch_word(path, vdf_unit_of_page(vdf_get32(&page[16 + 28]), 2048) * 256 + 4, 3);
+             patch_word(path, vdf_unit_of_page(read_le32(&page[16 + 28]), 2048) * 256 + 4, 3);
          },
          [&](Handle& h) {
              // The record before the second leaf's first key lies across the damaged link.
@@ -152,7 +152,7 @@ TEST_F(Fatal, DamageEndsTheProgramWithItsCode) {
         key.setNumber("50");
         EXPECT_EQ(other_.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, key, 0, &data), 0);
         BYTE at[4];
-        vdf_put32(at, other_.block()->heldLocks.at(0));
+        write_le32(at, other_.block()->heldLocks.at(0));
         EXPECT_EQ(other_.run(VDF_OP_UNLOCK, nullptr, 0, at), 0);
         EXPECT_EQ(other_.run(VDF_OP_LOCK_HEADER), 0);
         EXPECT_EQ(other_.run(VDF_OP_UNLOCK_HEADER), 0);

@@ -22,10 +22,10 @@ struct IndexPage {
 
 IndexPage read_index_page(const std::string& path, DWORD page) {
     const std::vector<BYTE> u = unit_bytes(path, vdf_unit_of_page(page, 92 * 8), 92, 4);
-    IndexPage p{vdf_get32(&u[0]), vdf_get32(&u[4]), vdf_get32(&u[8]), vdf_get32(&u[12]), {}, {}};
+    IndexPage p{read_le32(&u[0]), read_le32(&u[4]), read_le32(&u[8]), read_le32(&u[12]), {}, {}};
     for (DWORD i = 0; i < p.count && i < 4; ++i) {
         const BYTE* entry = &u[16 + i * E];
-        p.pointers.push_back(vdf_get32(entry));
+        p.pointers.push_back(read_le32(entry));
         p.keys.push_back(reinterpret_cast<const char*>(entry + 4));
     }
     return p;

@@ -37,14 +37,14 @@ protected:
 TEST_F(PageOps, ReadAndWriteUnitsByKind) {
     std::vector<BYTE> unit(1024);
     ASSERT_EQ(page(VDF_PAGE_READ, 0, VDF_KIND_HEADER, unit.data()), 0);
-    EXPECT_EQ(vdf_get32(&unit[4 * VDF_H_RECORD_COUNT]), 3u);
+    EXPECT_EQ(read_le32(&unit[4 * VDF_H_RECORD_COUNT]), 3u);
     ASSERT_EQ(page(VDF_PAGE_READ, 0, VDF_KIND_BITMAP, unit.data()), 0);
     EXPECT_NE(unit[0], 0);
     ASSERT_EQ(page(VDF_PAGE_READ, 1, VDF_KIND_DATA, unit.data()), 0);
-    EXPECT_EQ(vdf_get32(&unit[VDF_P_REMAINING]), 300u);
+    EXPECT_EQ(read_le32(&unit[VDF_P_REMAINING]), 300u);
     const DWORD root = h_.block()->header.desc(0, VDF_D_ROOT_PAGE);
     ASSERT_EQ(page(VDF_PAGE_READ, root, VDF_KIND_INDEX, unit.data()), 0);
-    EXPECT_EQ(vdf_get32(&unit[VDF_P_COUNT]), 3u);
+    EXPECT_EQ(read_le32(&unit[VDF_P_COUNT]), 3u);
     // Units the file does not hold, and kinds and pages that do not exist, are refused.
     EXPECT_EQ(page(VDF_PAGE_READ, 1, VDF_KIND_BITMAP, unit.data()), VDF_INVALID);
     EXPECT_EQ(page(VDF_PAGE_READ, 0, VDF_KIND_DATA, unit.data()), VDF_INVALID);
@@ -58,7 +58,7 @@ TEST_F(PageOps, ReadAndWriteUnitsByKind) {
     ASSERT_EQ(page(VDF_PAGE_WRITE, 0, VDF_KIND_HEADER, unit.data()), 0);
     EXPECT_EQ(h_.block()->header.applicationByte(), 4u);
     EXPECT_EQ(unit_bytes(path_, 0, 256)[6], 4);
-    vdf_put32(&unit[4 * VDF_H_INDEX_COUNT], 50);
+    write_le32(&unit[4 * VDF_H_INDEX_COUNT], 50);
     EXPECT_EQ(page(VDF_PAGE_WRITE, 0, VDF_KIND_HEADER, unit.data()), VDF_INVALID);
     EXPECT_EQ(h_.recordCount(), 3u);
 }
@@ -66,7 +66,7 @@ TEST_F(PageOps, ReadAndWriteUnitsByKind) {
 TEST_F(PageOps, FlagsAndApplicationByte) {
     DWORD value = 5 + (9 << 8);
     ASSERT_EQ(page(VDF_PAGE_SET_UPPER_FLAGS, 0, 0, nullptr, nullptr, &value), 0);
-    EXPECT_EQ(vdf_get32(unit_bytes(path_, 0, 256).data() + 4), 0x09054003u);
+    EXPECT_EQ(read_le32(unit_bytes(path_, 0, 256).data() + 4), 0x09054003u);
     value = 0;
     ASSERT_EQ(page(VDF_PAGE_GET_APP_BYTE, 0, 0, nullptr, nullptr, &value), 0);
     EXPECT_EQ(value, 5u);
@@ -75,7 +75,7 @@ TEST_F(PageOps, FlagsAndApplicationByte) {
     // Setting the lower half keeps the application byte and clears the owner station.
     value = 0x4002;
     ASSERT_EQ(page(VDF_PAGE_SET_LOWER_FLAGS, 0, 0, nullptr, nullptr, &value), 0);
-    EXPECT_EQ(vdf_get32(unit_bytes(path_, 0, 256).data() + 4), 0x00054002u);
+    EXPECT_EQ(read_le32(unit_bytes(path_, 0, 256).data() + 4), 0x00054002u);
 }
 
 TEST_F(PageOps, ChainsThroughTheTools) {
@@ -87,7 +87,7 @@ TEST_F(PageOps, ChainsThroughTheTools) {
     std::free(fresh);
     BYTE at[4];
     ASSERT_EQ(h_.run(VDF_OP_POSITION, nullptr, 0, at), 0);
-    EXPECT_EQ(vdf_get32(at), 1u); // the record read is the current record
+    EXPECT_EQ(read_le32(at), 1u); // the record read is the current record
     // Rewriting the chain grows and shrinks it; the current record can then be updated.
     std::vector<BYTE> longer = item("ALPHA", 700);
     length = 700;

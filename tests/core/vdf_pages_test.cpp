@@ -12,7 +12,7 @@ namespace {
 const char* kSmallUntyped = "nouns=n\npage=256\nkey=1\nposition=1\nlength=8\nsegment=n\n";
 
 DWORD word_at(const std::vector<BYTE>& unit, DWORD offset) {
-    return vdf_get32(unit.data() + offset);
+    return read_le32(unit.data() + offset);
 }
 
 TEST(VdfPlacement, UnitsOfPagesAndBitmaps) {
@@ -153,7 +153,7 @@ TEST(VdfPages, ShortReadStillChecksEveryBackLink) {
     EXPECT_EQ(e.ReadChain(f.block(), 1, back.data(), 10), 500u);
     // Break the back link of the third page.
     std::vector<BYTE> unit = unit_bytes(path, 4, 256);
-    vdf_put32(unit.data() + 4, 1);
+    write_le32(unit.data() + 4, 1);
     ASSERT_EQ(_lseek(f->fd, 4 * 256, SEEK_SET), 4 * 256);
     ASSERT_EQ(_write(f->fd, unit.data(), 256), 256);
     EXPECT_EQ(run_guarded([&] { return int(e.ReadChain(f.block(), 1, back.data(), 10)); }), VDF_FATAL_LINK);
@@ -241,7 +241,7 @@ TEST(VdfOpen, DamagedHeadersAreRefused) {
     const std::string good = read_file(dir / "good.vdf");
     for (const HeaderDamage& c : cases) {
         std::string bytes = good;
-        vdf_put32(reinterpret_cast<BYTE*>(bytes.data()) + 4 * c.word, c.value);
+        write_le32(reinterpret_cast<BYTE*>(bytes.data()) + 4 * c.word, c.value);
         dir.write("bad.vdf", bytes);
         OpenFile f(dir / "bad.vdf");
         EXPECT_EQ(f.status(), c.status) << c.name;
@@ -249,7 +249,7 @@ TEST(VdfOpen, DamagedHeadersAreRefused) {
     }
     // Without the type check the type does not matter, everything else still does.
     std::string bytes = good;
-    vdf_put32(reinterpret_cast<BYTE*>(bytes.data()) + 4, 0x4007);
+    write_le32(reinterpret_cast<BYTE*>(bytes.data()) + 4, 0x4007);
     dir.write("type7.vdf", bytes);
     EXPECT_EQ(OpenFile(dir / "type7.vdf", false).status(), VDF_OK);
     // Files too short to hold a header, and a missing file.
@@ -266,22 +266,22 @@ TEST(VdfCreate, CreatingOverAFileWritesAFreshHeaderAndKeepsTheRest) {
     create_file(dir, "f.vdf", kVocabDescription);
     const std::string bytes = read_file(dir / "f.vdf");
     ASSERT_EQ(bytes.size(), 1000u);
-    EXPECT_EQ(vdf_get32(reinterpret_cast<const BYTE*>(bytes.data())), 256u);
+    EXPECT_EQ(read_le32(reinterpret_cast<const BYTE*>(bytes.data())), 256u);
     EXPECT_EQ(bytes.substr(256), std::string(744, 'x'));
     // A header template with counters and roots is created empty.
     std::vector<BYTE> buffer;
     ASSERT_EQ(read_description_text(dir, kVocabDescription, &buffer), 0);
     for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w)
-        vdf_put32(&buffer[20 + 4 * w], 5);
-    vdf_put32(&buffer[20 + 4 * (VDF_H_DESCRIPTORS + VDF_D_ROOT_PAGE)], 9);
-    vdf_put32(&buffer[20 + 4 * (VDF_H_DESCRIPTORS + VDF_D_DEPTH)], 2);
+        write_le32(&buffer[20 + 4 * w], 5);
+    write_le32(&buffer[20 + 4 * (VDF_H_DESCRIPTORS + VDF_D_ROOT_PAGE)], 9);
+    write_le32(&buffer[20 + 4 * (VDF_H_DESCRIPTORS + VDF_D_DEPTH)], 2);
     ASSERT_EQ(CVdfEngine().Create((dir / "g.vdf").c_str(), buffer.data(), 0), 0);
     const std::vector<BYTE> unit = unit_bytes(dir / "g.vdf", 0, 256);
     for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w)
         EXPECT_EQ(word_at(unit, 4 * w), 0u);
     EXPECT_EQ(word_at(unit, 4 * VDF_H_DESCRIPTORS), 0u);
     // A template that does not hold together makes no file.
-    vdf_put32(&buffer[20 + 4 * VDF_H_INDEX_COUNT], 40);
+    write_le32(&buffer[20 + 4 * VDF_H_INDEX_COUNT], 40);
     EXPECT_EQ(CVdfEngine().Create((dir / "h.vdf").c_str(), buffer.data(), 0), VDF_INVALID);
     EXPECT_FALSE(std::filesystem::exists(dir / "h.vdf"));
 }

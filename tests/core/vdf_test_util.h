@@ -36,7 +36,7 @@ inline int read_description_text(const TempDir& dir, const std::string& text, st
 // The header image in a header buffer.
 inline VdfHeader header_of_buffer(const std::vector<BYTE>& buffer) {
     VdfHeader h;
-    const DWORD U = vdf_get32(buffer.data() + VDF_PREFIX_SIZE);
+    const DWORD U = read_le32(buffer.data() + VDF_PREFIX_SIZE);
     vdf_header_from_bytes(&h, buffer.data() + VDF_PREFIX_SIZE, U);
     return h;
 }
@@ -169,7 +169,7 @@ struct Handle {
     DWORD recordCount() {
         BYTE count[4];
         run(VDF_OP_RECORD_COUNT, nullptr, 0, count);
-        return vdf_get32(count);
+        return read_le32(count);
     }
 };
 

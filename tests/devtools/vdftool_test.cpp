@@ -125,7 +125,7 @@ TEST_F(Vdftool, ListAndGetShowWhatTheyReadBeforeTheDamage) {
     ASSERT_EQ(vdf_check_file(vdf().c_str(), &report), 0);
     std::string bytes = read_file(vdf());
     auto offset_of = [](DWORD page) { return vdf_unit_of_page(page, 2048) * 256; };
-    auto word = [&](uint64_t at) { return vdf_get32(reinterpret_cast<const BYTE*>(bytes.data() + at)); };
+    auto word = [&](uint64_t at) { return read_le32(reinterpret_cast<const BYTE*>(bytes.data() + at)); };
     const DWORD page1 = report.leaves[0][1].address, page2 = word(offset_of(page1)),
                 page3 = word(offset_of(page2));
     ASSERT_EQ(word(offset_of(page3) + 4), page2);

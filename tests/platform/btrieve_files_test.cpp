@@ -45,22 +45,22 @@ TEST(BtrieveFiles, StatGivesTheSpecificationAndCounts) {
 
     ASSERT_EQ(c.plain(BTR_OP_STAT, -1), BTR_OK);
     ASSERT_EQ(c.length, 16u + 3 * 16);
-    EXPECT_EQ(get16(c.data), 32);       // record length
-    EXPECT_EQ(get16(c.data + 2), 1024); // page size
-    EXPECT_EQ(c.data[4], 2);            // keys
-    EXPECT_EQ(get32(c.data + 6), 3u);   // records
-    EXPECT_EQ(get16(c.data + 10), BTR_FILE_VARIABLE_LENGTH);
+    EXPECT_EQ(read_le16(c.data), 32);       // record length
+    EXPECT_EQ(read_le16(c.data + 2), 1024); // page size
+    EXPECT_EQ(c.data[4], 2);                // keys
+    EXPECT_EQ(read_le32(c.data + 6), 3u);   // records
+    EXPECT_EQ(read_le16(c.data + 10), BTR_FILE_VARIABLE_LENGTH);
     // Key specifications as created, with the number of distinct values of each key.
     for (size_t s = 0; s < 3; ++s) {
         const BYTE* got = c.data + 16 + 16 * s;
         const BYTE* want = spec.data() + 16 + 16 * s;
-        EXPECT_EQ(get16(got), get16(want)) << s;
-        EXPECT_EQ(get16(got + 2), get16(want + 2)) << s;
-        EXPECT_EQ(get16(got + 4), get16(want + 4)) << s;
+        EXPECT_EQ(read_le16(got), read_le16(want)) << s;
+        EXPECT_EQ(read_le16(got + 2), read_le16(want + 2)) << s;
+        EXPECT_EQ(read_le16(got + 4), read_le16(want + 4)) << s;
         EXPECT_EQ(got[10], want[10]) << s;
     }
-    EXPECT_EQ(get32(c.data + 16 + 6), 3u);      // three numbers
-    EXPECT_EQ(get32(c.data + 16 + 16 + 6), 3u); // LEEDS+MILLER, LEEDS+ADAMS, YORK+ADAMS
+    EXPECT_EQ(read_le32(c.data + 16 + 6), 3u);      // three numbers
+    EXPECT_EQ(read_le32(c.data + 16 + 16 + 6), 3u); // LEEDS+MILLER, LEEDS+ADAMS, YORK+ADAMS
     EXPECT_EQ(c.close(), BTR_OK);
 }
 
@@ -88,7 +88,7 @@ TEST(BtrieveFiles, ClearingRecreatesTheFileFromItsStat) {
 
     ASSERT_EQ(c.open(path), BTR_OK);
     ASSERT_EQ(c.plain(BTR_OP_STAT, -1), BTR_OK);
-    EXPECT_EQ(get32(c.data + 6), 0u);
+    EXPECT_EQ(read_le32(c.data + 6), 0u);
     stat[6] = stat[7] = stat[8] = stat[9] = 0;
     for (size_t s = 0; s < 3; ++s)
         memset(stat.data() + 16 + 16 * s + 6, 0, 4);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/byte_order.h"
 #include "platform/btrieve/btrieve.h"
 
 namespace btrtest {
@@ -22,19 +23,6 @@ struct Seg {
     BYTE null_value = 0;
 };
 
-inline void put16(std::vector<BYTE>& v, size_t at, WORD x) {
-    v[at] = static_cast<BYTE>(x);
-    v[at + 1] = static_cast<BYTE>(x >> 8);
-}
-
-inline WORD get16(const BYTE* p) {
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-inline DWORD get32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-
 // A file specification; every segment but the last of a key gets the segmented flag.
 inline std::vector<BYTE> file_spec(WORD record_length, WORD page_size, WORD file_flags,
                                    const std::vector<std::vector<Seg>>& keys) {
@@ -42,18 +30,18 @@ inline std::vector<BYTE> file_spec(WORD record_length, WORD page_size, WORD file
     for (const auto& k : keys)
         segments += k.size();
     std::vector<BYTE> spec(BTR_FILE_SPEC_SIZE + segments * BTR_KEY_SPEC_SIZE, 0);
-    put16(spec, 0, record_length);
-    put16(spec, 2, page_size);
+    write_le16(spec.data(), record_length);
+    write_le16(spec.data() + 2, page_size);
     spec[4] = static_cast<BYTE>(keys.size());
-    put16(spec, 10, file_flags);
+    write_le16(spec.data() + 10, file_flags);
     size_t at = BTR_FILE_SPEC_SIZE;
     for (const auto& k : keys) {
         for (size_t i = 0; i < k.size(); ++i) {
             WORD flags = k[i].flags;
             if (i + 1 < k.size()) flags |= BTR_KEY_SEGMENTED;
-            put16(spec, at, k[i].position);
-            put16(spec, at + 2, k[i].length);
-            put16(spec, at + 4, flags);
+            write_le16(spec.data() + at, k[i].position);
+            write_le16(spec.data() + at + 2, k[i].length);
+            write_le16(spec.data() + at + 4, flags);
             spec[at + 10] = k[i].type;
             spec[at + 11] = k[i].null_value;
             at += BTR_KEY_SPEC_SIZE;
@@ -125,7 +113,7 @@ public:
     SHORT position(DWORD* pos) {
         length = sizeof data;
         SHORT st = BTRCALL(BTR_OP_GET_POSITION, block, data, &length, key, sizeof key, 0);
-        if (st == BTR_OK) *pos = get32(data);
+        if (st == BTR_OK) *pos = read_le32(data);
         return st;
     }
     SHORT unlock(CHAR key_number, DWORD pos = 0) {

@@ -40,7 +40,7 @@ TEST_F(InterpCallsTest, LiteralIsRelocatedOnceAndSharedWithBuiltins) {
     EXPECT_NE(code->instructions[1].kind & INSTRUCTION_RESOLVED, 0u);
     EXPECT_EQ(code->addresses[1], literal);
     for (DWORD i = 0; i < code->instructionCount; ++i)
-        EXPECT_EQ(code->instructions[i].kind & ~INSTRUCTION_RESOLVED, read_word32(record.data() + 76 + 8 * i))
+        EXPECT_EQ(code->instructions[i].kind & ~INSTRUCTION_RESOLVED, read_le32(record.data() + 76 + 8 * i))
             << i;
     // The literal images after the instructions still hold their data offsets.
     EXPECT_EQ(0, std::memcmp(code->bytes + 40 + 8 * code->instructionCount,

@@ -60,7 +60,7 @@ public:
             stored.resize(stored.find('\0') == std::string::npos ? 32 : stored.find('\0'));
             if (stored == name.Bytes()) {
                 *key = k;
-                *kindWord = read_word32(r.data());
+                *kindWord = read_le32(r.data());
                 return true;
             }
         }
@@ -142,7 +142,7 @@ inline std::string cell_text(const ValueCell* cell) {
 // The value bytes of a noun record holding a text.
 inline std::string noun_text(const std::vector<BYTE>& record) {
     if (record.size() < 52) return "<short>";
-    return std::string(reinterpret_cast<const char*>(record.data() + 52), read_word32(record.data() + 44));
+    return std::string(reinterpret_cast<const char*>(record.data() + 52), read_le32(record.data() + 44));
 }
 
 // Built-in stand-ins that the tests put into rows. note_value traces the text of its value.

@@ -46,7 +46,7 @@ TEST_F(InterpSessionTest, NounWriteBack) {
         const std::vector<BYTE>& t = vocab.records[text];
         EXPECT_EQ(0, std::memcmp(t.data(), textBefore.data(), 36));
         EXPECT_EQ(noun_text(t), "a new value");
-        EXPECT_EQ(read_word32(t.data() + 40), 12u);
+        EXPECT_EQ(read_le32(t.data() + 40), 12u);
         EXPECT_EQ(t.size(), 52u + 12u);
         const std::vector<BYTE>& n = vocab.records[number];
         EXPECT_EQ(n[37], VALUE_BCD);

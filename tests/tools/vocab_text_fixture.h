@@ -50,10 +50,10 @@ protected:
         const std::vector<BYTE> record = Record(Find(name));
         std::vector<VerbInstruction> code;
         if (record.size() < VERB_RECORD_FIXED) return code;
-        const DWORD n = read_word32(&record[36]);
+        const DWORD n = read_le32(&record[36]);
         for (DWORD i = 0; i < n && VERB_RECORD_FIXED + 8 * (i + 1) <= record.size(); ++i)
-            code.push_back({read_word32(&record[VERB_RECORD_FIXED + 8 * i]),
-                            read_word32(&record[VERB_RECORD_FIXED + 8 * i + 4])});
+            code.push_back({read_le32(&record[VERB_RECORD_FIXED + 8 * i]),
+                            read_le32(&record[VERB_RECORD_FIXED + 8 * i + 4])});
         return code;
     }
 

@@ -131,9 +131,9 @@ TEST(VocabItemRecord, ThreeLabelsKeepTheirIndexesThroughARecord) {
     }
     std::vector<BYTE> record = pack(verb.release());
     // The record jumps by instruction index.
-    EXPECT_EQ(read_word32(&record[76 + 4]), 5u);
-    EXPECT_EQ(read_word32(&record[76 + 16 + 4]), 1u);
-    EXPECT_EQ(read_word32(&record[76 + 32 + 4]), 3u);
+    EXPECT_EQ(read_le32(&record[76 + 4]), 5u);
+    EXPECT_EQ(read_le32(&record[76 + 16 + 4]), 1u);
+    EXPECT_EQ(read_le32(&record[76 + 32 + 4]), 3u);
 
     Item back(unpack(record));
     ASSERT_NE(back.item, nullptr);
@@ -197,8 +197,8 @@ TEST(VocabItemRecord, FileFieldCountFollowsTheLockingBits) {
         Item item(unpack(record.bytes));
         ASSERT_NE(item.item, nullptr);
         std::vector<BYTE> packed = pack(item.release());
-        EXPECT_EQ(read_word32(&packed[FILE_HANDLE_IMAGE_OFFSET + 28]), c.fieldCount) << int(c.fileMode);
-        EXPECT_EQ(read_word32(&packed[FILE_HANDLE_IMAGE_OFFSET + 24]), 10u);
+        EXPECT_EQ(read_le32(&packed[FILE_HANDLE_IMAGE_OFFSET + 28]), c.fieldCount) << int(c.fileMode);
+        EXPECT_EQ(read_le32(&packed[FILE_HANDLE_IMAGE_OFFSET + 24]), 10u);
     }
 }
 
