@@ -148,14 +148,7 @@ void release_changed(FileHandle* handle, DWORD position, DWORD code, BYTE system
 
 DWORD record_word(DWORD at) {
     const DWORD size = record_buffer_length();
-    return size >= at + 4 ? read_le32(runtime_config.record_buffer + at) : 0;
-}
-
-void put_hook_in_place() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    set_close_user_files_hook(close_all_files);
+    return size >= at + 4 ? read_le32(g_runtime_config.record_buffer + at) : 0;
 }
 
 // One operation as the file manager carries it out.

@@ -130,7 +130,7 @@ int file_unlock_held_record(FileHandle* handle, DWORD position, BYTE variant) {
         s.status = s.rawStatus = FILE_STATUS_REFERENCE_TOO_LONG;
         return s.status;
     }
-    write_le32(runtime_config.record_buffer, address);
+    write_le32(g_runtime_config.record_buffer, address);
     return file_unlock_buffer_record(handle, variant);
 }
 

@@ -130,7 +130,7 @@ void Walker::WalkIndex(DWORD index) {
             const DWORD next = read_le32(&page[VDF_P_NEXT]);
             const DWORD count = read_le32(&page[VDF_P_COUNT]);
             if (read_le32(&page[VDF_P_LEVEL]) != DWORD(L))
-                problem("index %u page %u: level %u, expected %d", index, n, read_le32(&page[VDF_P_LEVEL]),
+                Problem("index %u page %u: level %u, expected %d", index, n, read_le32(&page[VDF_P_LEVEL]),
                         L);
             if (count == 0 && depth == 1 && n == root && next == 0) {
                 Leftover("index %u: its root holds no entry", index);
@@ -141,7 +141,7 @@ void Walker::WalkIndex(DWORD index) {
                 return;
             }
             if (L == depth - 1 && L > 0 && count < 2 && next == 0)
-                leftover("index %u: an interior root with one entry (a delete cut short)", index);
+                Leftover("index %u: an interior root with one entry (a delete cut short)", index);
             Linked linked{n, read_le32(&page[VDF_P_PREV]), {}, {}};
             for (DWORD e = 0; e < count; ++e) {
                 const BYTE* entry = &page[VDF_INDEX_PAGE_HEADER + e * E];
@@ -240,7 +240,7 @@ void Walker::WalkRecords() {
             r_->roles[page] = {VdfPageRole::DATA, 0, 0, address};
             ++r_->dataPages;
             if (read_le32(&unit[VDF_P_PREV]) != before) {
-                problem("record %u: page %u has previous link %u", address, page,
+                Problem("record %u: page %u has previous link %u", address, page,
                         read_le32(&unit[VDF_P_PREV]));
                 sound = false;
                 break;

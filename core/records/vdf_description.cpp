@@ -46,11 +46,11 @@ int32_t vdf_text_to_long(const char* text, size_t length) {
     return int32_t(value);
 }
 
-DWORD VdfDescriptionReader::headerWord(DWORD offset) const {
+DWORD VdfDescriptionReader::HeaderWord(DWORD offset) const {
     return read_le32(buffer_ + VDF_PREFIX_SIZE + offset);
 }
 
-void VdfDescriptionReader::setHeaderWord(DWORD offset, DWORD value) {
+void VdfDescriptionReader::SetHeaderWord(DWORD offset, DWORD value) {
     write_le32(buffer_ + VDF_PREFIX_SIZE + offset, value);
 }
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "core/config/settings_text.h"
-#include "core/util/plain_box.h"
+#include "core/messages/message_box.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/clock.h"
 #include "platform/base/file_rewrite.h"
