@@ -10,6 +10,7 @@
 // that an operand of the wrong sort is refused instead of handed over.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -23,7 +24,6 @@ struct FileHandle;
 struct ElementRecord;
 
 constexpr int BUILTIN_MAX_ARGUMENTS = 6;
-constexpr DWORD BUILTIN_ROW_COUNT = 360;
 
 // The standards table's row of a standard number, or nullptr for a number outside 0 to 421.
 inline const StandardsTableRow* standards_table_row(DWORD number) {
@@ -59,11 +59,20 @@ struct BuiltinEntry {
     DWORD argumentKinds[BUILTIN_MAX_ARGUMENTS];
 };
 
+namespace builtin_detail {
+inline int not_built(void* const*) {
+    return 0;
+}
+inline constexpr BuiltinHandler kNotBuilt{&not_built, 0, {}};
+} // namespace builtin_detail
+
 // Marks a row whose built-in is not in this version: calling it stops the run with an error that
 // names the standard word.
-extern const BuiltinHandler* const BUILTIN_NOT_BUILT;
+inline constexpr const BuiltinHandler* BUILTIN_NOT_BUILT = &builtin_detail::kNotBuilt;
 
-extern const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT];
+// The rows, BUILTIN_ROW_COUNT of them (the count comes from data/standards.txt). The table is
+// defined with the handlers' areas (runtime/builtins), not by the interpreter.
+extern const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable;
 
 // The handler in force for a row (the table's, unless a test has put another in place).
 const BuiltinHandler* builtin_row_handler(DWORD row);
