@@ -23,8 +23,8 @@
 #include "core/vocab/vocab_internal.h"
 #include "core/vocab/vocab_item.h"
 #include "runtime/interp/builtin_table.h"
+#include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
-#include "runtime/terminal/terminal_interrupt.h"
 #include "runtime/terminal/terminal_keys.h"
 #include "tests/runtime/verb_assembler.h"
 
