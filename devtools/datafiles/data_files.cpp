@@ -149,7 +149,7 @@ StandardsList parse_standards(const std::string& content) {
             continue;
         }
         Standard s;
-        if (!parse_number(fields[0], 3, &s.number) || s.number >= kStandardCount) {
+        if (!parse_number(fields[0], 3, &s.number) || s.number >= STANDARD_COUNT) {
             list.errors.push_back(at(i, "bad standard number '" + fields[0] + "'"));
             continue;
         }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/standards/standards_table.h"
+
 namespace datafiles {
 
 // Largest text of a message: a record is read into 2575 bytes, of which the key
@@ -19,7 +21,6 @@ constexpr size_t kMaxStandardRecord = 55;
 constexpr size_t kStandardRecordOverhead = 3 + 3 + 3 + 8;
 constexpr size_t kMaxStandardName = 31;
 constexpr size_t kMaxStandardShort = 7;
-constexpr int kStandardCount = 422;
 
 struct MessageCatalogue {
     std::map<int, std::string> texts; // decoded texts by message number

@@ -1,8 +1,8 @@
-// The built-in verb table: one row per built-in standard word (rows 0 to 359, in the order of their
-// standard numbers), with the handler the interpreter calls, the number of arguments, the message
-// number of each argument's label and each argument's kind. The editor's checks and the verb code
-// walker read the counts, kinds and labels; the interpreter calls the handler with the operands
-// present.
+// The built-in verb table: one row per built-in standard word (rows 0 to BUILTIN_ROW_COUNT - 1, in
+// the order of their standard numbers), with the handler the interpreter calls, the number of
+// arguments, the message number of each argument's label and each argument's kind. The editor's
+// checks and the verb code walker read the counts, kinds and labels; the interpreter calls the
+// handler with the operands present.
 //
 // A handler is a plain function of 0 to 6 pointers (value cells, file handles, element records or,
 // for other operands, the operand word itself) in operand order, returning an int that is nonzero
@@ -10,6 +10,7 @@
 // that an operand of the wrong sort is refused instead of handed over.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -23,9 +24,9 @@ struct FileHandle;
 struct ElementRecord;
 
 constexpr int BUILTIN_MAX_ARGUMENTS = 6;
-constexpr DWORD BUILTIN_ROW_COUNT = 360;
 
-// The standards table's row of a standard number, or nullptr for a number outside 0 to 421.
+// The standards table's row of a standard number, or nullptr for a number outside 0 to
+// STANDARD_COUNT - 1.
 inline const StandardsTableRow* standards_table_row(DWORD number) {
     return number < static_cast<DWORD>(STANDARD_COUNT) ? &StandardsTable[number] : nullptr;
 }
@@ -59,26 +60,35 @@ struct BuiltinEntry {
     DWORD argumentKinds[BUILTIN_MAX_ARGUMENTS];
 };
 
+namespace builtin_detail {
+inline int not_built(void* const*) {
+    return 0;
+}
+inline constexpr BuiltinHandler kNotBuilt{&not_built, 0, {}};
+} // namespace builtin_detail
+
 // Marks a row whose built-in is not in this version: calling it stops the run with an error that
 // names the standard word.
-extern const BuiltinHandler* const BUILTIN_NOT_BUILT;
+inline constexpr const BuiltinHandler* BUILTIN_NOT_BUILT = &builtin_detail::kNotBuilt;
 
-extern const BuiltinEntry BuiltinVerbTable[BUILTIN_ROW_COUNT];
+// The rows, BUILTIN_ROW_COUNT of them (the count comes from data/standards.txt). The table is
+// defined with the handlers' areas (runtime/builtins), not by the interpreter.
+extern const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable;
 
 // The handler in force for a row (the table's, unless a test has put another in place).
 const BuiltinHandler* builtin_row_handler(DWORD row);
 
 // The handler of the row that standard number `number` names, for kinds 7, 8 and 9; nullptr for a
-// number outside 0 to 421, a standard of another kind or a row without a handler.
+// number outside 0 to STANDARD_COUNT - 1, a standard of another kind or a row without a handler.
 const BuiltinHandler* LookupBuiltinHandler(DWORD number);
 // The standard noun cell of a standard number of kind 10; nullptr otherwise.
 ValueCell* LookupStandardNoun(DWORD number);
 
 // The handler and argument count of the row that a standard number's table row names (any kind);
-// nullptr and 0 outside 0 to 421.
+// nullptr and 0 outside 0 to STANDARD_COUNT - 1.
 const BuiltinHandler* builtin_handler_of_standard(DWORD number);
 DWORD builtin_argument_count_of_standard(DWORD number);
-// The row itself, or nullptr outside 0 to 421 and for standard nouns.
+// The row itself, or nullptr outside 0 to STANDARD_COUNT - 1 and for standard nouns.
 const BuiltinEntry* builtin_entry_of_standard(DWORD number);
 
 // Puts another handler into a row for the lifetime of this object (tests and benchmarks watch

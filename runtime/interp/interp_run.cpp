@@ -9,8 +9,8 @@
 #include "core/values/scoped_cell.h"
 #include "core/vocab/vocab_item.h"
 #include "runtime/interp/builtin_table.h"
+#include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
-#include "runtime/terminal/terminal_interrupt.h"
 
 namespace {
 

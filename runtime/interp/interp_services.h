@@ -111,9 +111,11 @@ public:
 
     // Steps of a reset and of a run by name that other parts carry out. The output device's own steps
     // are the defaults: close the print file; close the communications device and select the screen;
-    // select the screen.
+    // select the screen. The terminal's own step is the default of closing the windows the verbs
+    // opened in it.
     virtual void CloseOdbcConnections() {}
     virtual void RestoreFilePaths() {}
+    virtual void CloseTerminalWindows();
     virtual void CloseOutputFile();
     virtual void OpenScreenDevice();
     virtual void SelectScreenOutput();

@@ -5,7 +5,6 @@
 #include "core/messages/message_file.h"
 #include "platform/base/codepage.h"
 #include "runtime/interp/verb_interpreter.h"
-#include "runtime/terminal/terminal.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ void CVerbInterpreter::Reset() {
     host.CloseOdbcConnections();
     close_all_files();
     ClearFormCache();
-    if (TerminalIsCreated()) TerminalCloseAllWindows(kTerminalVerbWindowId);
+    host.CloseTerminalWindows();
     ClearVerbCache();
     ClearFileCache();
     host.RestoreFilePaths();

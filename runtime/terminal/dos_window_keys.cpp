@@ -6,8 +6,8 @@
 #include "core/messages/message_box.h"
 #include "platform/base/codepage.h"
 #include "runtime/interp/interp_services.h"
+#include "runtime/interp/run_interrupt.h"
 #include "runtime/terminal/dos_window.h"
-#include "runtime/terminal/terminal_interrupt.h"
 
 namespace {
 

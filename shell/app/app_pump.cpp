@@ -1,8 +1,8 @@
 #include "shell/app/app_pump.h"
 
 #include "forms/runtime/form_run_state.h"
+#include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
-#include "runtime/terminal/terminal_interrupt.h"
 #include "shell/app/k5_app.h"
 
 namespace {

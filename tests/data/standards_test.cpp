@@ -59,8 +59,8 @@ TEST(StandardsTable, HoldsEveryNumberOnceInOrder) {
     for (const std::string& e : standards().errors)
         ADD_FAILURE() << e;
     const auto& list = standards().standards;
-    ASSERT_EQ(list.size(), static_cast<size_t>(datafiles::kStandardCount));
-    for (int n = 0; n < datafiles::kStandardCount; ++n)
+    ASSERT_EQ(list.size(), static_cast<size_t>(STANDARD_COUNT));
+    for (int n = 0; n < STANDARD_COUNT; ++n)
         EXPECT_EQ(list[n].number, n);
 }
 

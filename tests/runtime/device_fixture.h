@@ -18,7 +18,7 @@
 #include "platform/devices/comm.h"
 #include "runtime/device/output_device.h"
 #include "runtime/dosfiles/sequential_files.h"
-#include "runtime/terminal/terminal_interrupt.h"
+#include "runtime/interp/run_interrupt.h"
 #include "tests/core/value_test_util.h"
 #include "tests/platform/pty_pair.h"
 #include "tests/platform/temp_dir.h"

@@ -1,5 +1,6 @@
-// The run interrupt of the terminal window: Ctrl+Break raises the process-wide counter, and the
-// interpreter (before every statement) and the output device (while it writes) test it.
+// The run interrupt: Ctrl+Break in the terminal window raises the process-wide counter, and the
+// interpreter (before every statement) and the output device (while it writes) test it. The
+// terminal, which reads the keys, defines the counter and the check (terminal_interrupt.cpp).
 #pragma once
 
 // 0 no request, 1 pause requested, 2 interrupt requested.
