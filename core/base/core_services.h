@@ -17,7 +17,7 @@ struct CoreServices {
     // Runtime errors about a value cell or a user file (core/base/runtime_error.h). Stand-in:
     // FatalRuntimeErrorService, which ends the program with the error's number as exit code.
     RuntimeErrorService* runtimeErrors = nullptr;
-    // The program's end with an exit code, before the exit helper unwinds (core/util/exit_program.h); it must
+    // The program's end with an exit code, before the exit helper unwinds (core/base/exit_program.h); it must
     // not return. Stand-in: none; the helper unwinds at once.
     void (*exitProgram)(int code) = nullptr;
     // Closes every user file before a file folder changes (core/config/runtime_config.h). Stand-in: the file

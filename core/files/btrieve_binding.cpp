@@ -7,7 +7,6 @@
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
-#include "core/messages/message_box.h"
 #include "platform/base/byte_order.h"
 #include "platform/btrieve/btrieve.h"
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/base/exit_program.h"
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
@@ -11,7 +12,6 @@
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_handle.h"
 #include "core/util/convert.h"
-#include "core/util/exit_program.h"
 #include "core/values/bcd.h"
 #include "core/values/scoped_cell.h"
 #include "platform/base/codepage.h"

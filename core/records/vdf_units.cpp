@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/exit_program.h"
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_lock_wait.h"
-#include "core/util/exit_program.h"
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"
 #include "platform/base/file_view.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/base/exit_program.h"
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
@@ -10,7 +11,6 @@
 #include "core/messages/message_file.h"
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"
-#include "core/util/exit_program.h"
 #include "core/values/bcd.h"
 #include "core/values/scoped_cell.h"
 #include "platform/base/paths.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/exit_program.h"
 #include "core/base/memory.h"
 #include "core/files/file_handle.h"
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
-#include "core/util/exit_program.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"

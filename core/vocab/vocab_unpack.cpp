@@ -2,8 +2,8 @@
 // against the record before it is used, so a damaged record is reported and never read beyond.
 #include <cstring>
 
+#include "core/base/exit_program.h"
 #include "core/base/memory.h"
-#include "core/util/exit_program.h"
 #include "core/values/bcd.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/record_bytes.h"

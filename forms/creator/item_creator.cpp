@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/base/exit_program.h"
 #include "core/base/memory.h"
 #include "core/messages/message_file.h"
-#include "core/util/exit_program.h"
 #include "core/values/bcd.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/noun_record.h"

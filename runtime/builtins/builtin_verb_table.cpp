@@ -5,6 +5,7 @@
 // itself depends on none of those areas.
 #include "runtime/interp/builtin_table.h"
 
+#include "core/base/exit_program.h"
 #include "core/builtins/arith_verbs.h"
 #include "core/builtins/file_attributes.h"
 #include "core/builtins/file_open_dialog.h"
@@ -16,7 +17,6 @@
 #include "core/builtins/text_verbs.h"
 #include "core/files/file_layer.h"
 #include "core/messages/message_file.h"
-#include "core/util/exit_program.h"
 #include "runtime/device/device_verbs.h"
 #include "runtime/device/output_device.h"
 #include "runtime/dosfiles/sequential_files.h"

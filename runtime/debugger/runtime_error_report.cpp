@@ -1,6 +1,6 @@
 #include "runtime/debugger/runtime_error_report.h"
 
-#include "core/util/exit_program.h"
+#include "core/base/exit_program.h"
 #include "platform/framework/winapp.h"
 #include "runtime/debugger/debug_dialog.h"
 #include "runtime/debugger/noun_watch_dialog.h"

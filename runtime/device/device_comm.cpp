@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/base/exit_program.h"
 #include "core/config/serial_chars.h"
 #include "core/messages/message_file.h"
-#include "core/util/exit_program.h"
 #include "core/values/standard_cells.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/util/exit_program.h"
+#include "core/base/exit_program.h"
 #include "platform/base/lowfile.h"
 #include "runtime/device/output_device.h"
 #include "runtime/terminal/terminal.h"

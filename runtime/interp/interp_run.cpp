@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/exit_program.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
-#include "core/util/exit_program.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/vocab_item.h"
 #include "runtime/interp/builtin_table.h"

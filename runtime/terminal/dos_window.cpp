@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "core/base/exit_program.h"
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
-#include "core/util/exit_program.h"
 #include "core/util/utilities.h"
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"

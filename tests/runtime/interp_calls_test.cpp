@@ -1,7 +1,7 @@
 // Calls of verbs and forms: arguments, literal copies, frames, recursion, forms and their event
 // verbs, and the checks that keep a call from reading beyond what the code holds.
+#include "core/base/exit_program.h"
 #include "core/base/runtime_error.h"
-#include "core/util/exit_program.h"
 #include "platform/base/exit_seam.h"
 #include "tests/runtime/interp_fixture.h"
 #include "tests/support/scoped_services.h"

@@ -6,8 +6,8 @@
 
 #include <map>
 
+#include "core/base/exit_program.h"
 #include "core/files/file_handle.h"
-#include "core/util/exit_program.h"
 #include "core/util/utilities.h"
 #include "platform/base/exit_seam.h"
 #include "runtime/debugger/debug_dialog.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/exit_program.h"
+#include "core/base/exit_program.h"
 #include "core/util/utilities.h"
 #include "platform/base/exit_seam.h"
 #include "platform/window/input.h"

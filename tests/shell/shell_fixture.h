@@ -12,7 +12,6 @@
 #include "core/config/runtime_config.h"
 #include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
-#include "core/util/plain_box.h"
 #include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "shell/app/k5_app.h"

@@ -1,6 +1,6 @@
 // The end of the program through the exit helper, the settings a plain start leaves in the application
 // object, and the splash window's closing rules.
-#include "core/util/exit_program.h"
+#include "core/base/exit_program.h"
 #include "platform/base/clock.h"
 #include "platform/window/input.h"
 #include "runtime/print/printer.h"

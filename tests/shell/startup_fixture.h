@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/exit_program.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
 #include "core/config/serial_chars.h"
@@ -27,7 +28,6 @@
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/standards/standard_lookup.h"
-#include "core/util/exit_program.h"
 #include "core/util/utilities.h"
 #include "core/values/standard_cells.h"
 #include "core/vocab/vocab.h"

@@ -1,4 +1,4 @@
-#include "core/util/exit_program.h"
+#include "core/base/exit_program.h"
 
 #include "core/base/core_services.h"
 #include "platform/base/exit_seam.h"
