@@ -174,7 +174,9 @@ void SdlDisplay::handle(const SDL_Event& e) {
         bool ext;
         bool num_lock = (GetKeyState(VK_NUMLOCK) & 1) != 0;
         SDL_Keymod mod = sdl().SDL_GetModState();
-        if (!sdl_key_to_vk(e.key.keysym.scancode, num_lock, (mod & KMOD_CTRL) != 0, &vk, &scan, &ext)) break;
+        // Ctrl as it was when this key went (the state SDL keeps has moved on to the last event it read).
+        const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        if (!sdl_key_to_vk(e.key.keysym.scancode, num_lock, ctrl, &vk, &scan, &ext)) break;
         bool down = e.type == SDL_KEYDOWN;
         // The Break key comes up as it went down, whether Ctrl is still held or not.
         if (vk == VK_PAUSE && !down && GetKeyState(VK_CANCEL) < 0) {
