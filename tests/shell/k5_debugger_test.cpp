@@ -12,7 +12,16 @@
 
 namespace {
 
-class K5DebuggerTest : public VocabTextTest {};
+class K5DebuggerTest : public VocabTextTest {
+protected:
+    // A working folder with the program, the vocab the test imported and a settings file that runs `verb`.
+    void PrepareRun(const TempDir& work, const std::string& verb, const std::string& moreSettings) {
+        prepare_program(work);
+        std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
+                                   std::filesystem::copy_options::overwrite_existing);
+        work.write("ostrel.des", "OSTRUN = " + verb + "\r\n" + moreSettings);
+    }
+};
 
 TEST_F(K5DebuggerTest, TheDebugDialogStopsContinuesAndCorrectsARun) {
     // PRICE holds a text, so adding to it is runtime error 3 about that noun.
@@ -64,10 +73,7 @@ TEST_F(K5DebuggerTest, TheDebugDialogStopsContinuesAndCorrectsARun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir work;
-        prepare_program(work);
-        std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
-                                   std::filesystem::copy_options::overwrite_existing);
-        work.write("ostrel.des", std::string("OSTRUN = ") + c.verb + "\r\nWRITE NOUNS = YES\r\n");
+        PrepareRun(work, c.verb, "WRITE NOUNS = YES\r\n");
         std::string errors;
         EXPECT_EQ(run_k5(work, c.script, &errors), c.status) << errors;
 
@@ -104,10 +110,7 @@ TEST_F(K5DebuggerTest, ARunEndingWithTheDebugDialogUpFailsUnlessTheScriptExpecte
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.verb) + ": " + c.script);
         TempDir work;
-        prepare_program(work);
-        std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
-                                   std::filesystem::copy_options::overwrite_existing);
-        work.write("ostrel.des", std::string("OSTRUN = ") + c.verb + "\r\n");
+        PrepareRun(work, c.verb, "");
         std::string errors;
         EXPECT_EQ(run_k5(work, c.script, &errors), c.status) << errors;
         if (*c.error)
