@@ -361,3 +361,37 @@ TEST_F(K5RunModeTest, OstrunNamingNoItemEndsWithAVocabError) {
     EXPECT_NE(log.find(CMessageFile().ExitCodeText(21)), std::string::npos) << log;
     EXPECT_EQ(log.find(CMessageFile().ExitCodeText(EXIT_RUN_ENDED)), std::string::npos) << log;
 }
+
+// Headless without a script no one sees the program: in run mode it says nothing unless a box comes up, and
+// then it writes the box with its buttons to standard error, after one line that says why.
+namespace {
+
+const char* const kHeadlessNotice = "k5: running on the headless display";
+
+} // namespace
+
+TEST_F(K5RunModeTest, HeadlessWithoutAScriptARunModeThatEndsWellSaysNothing) {
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(
+        PrepareRun(VerbBlock("PRESENT", Line({"COPY", "1", "X"})), work, "OSTRUN = PRESENT\r\n"));
+    std::string errors;
+    EXPECT_EQ(run_k5_headless(work, nullptr, &errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(K5RunModeTest, HeadlessWithoutAScriptEachBoxIsWrittenWithItsButtons) {
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(
+        PrepareRun(VerbBlock("PRESENT", Line({"COPY", "1", "X"})), work, "OSTRUN = ABSENT\r\n"));
+    std::string errors;
+    EXPECT_EQ(run_k5_headless(work, nullptr, &errors), 21) << errors;
+    size_t at = 0;
+    for (const std::string& line :
+         {std::string(kHeadlessNotice), ": " + CMessageFile().LoadText(51101) + " [OK]",
+          ": " + CMessageFile().ExitCodeText(21) + " [OK]"}) {
+        at = errors.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in:\n" << errors;
+    }
+    // The notice comes once.
+    EXPECT_EQ(errors.find(kHeadlessNotice, errors.find(kHeadlessNotice) + 1), std::string::npos) << errors;
+}
