@@ -225,9 +225,8 @@ void pump_all(const std::vector<HWND>& dialogs) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The gallery's page, shown until it is closed; returns the program's status.
+int run_gallery(int argc, char** argv) {
     const char* screenshot = nullptr;
     std::string page = "dialogs";
     for (int i = 1; i < argc; ++i) {
@@ -315,4 +314,12 @@ int main(int argc, char** argv) {
     }
     display_close();
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int status = run_gallery(argc, argv);
+    // A script that drove the gallery judges how it ended.
+    return script_runner_end(status, status);
 }

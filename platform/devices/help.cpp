@@ -157,8 +157,10 @@ bool show(HelpRequest r) {
         }
     }
     bool ok = r.result;
+    const bool missing = r.shown.empty();
     if (s.requests.size() == kMaxRequests) s.requests.pop_front();
     s.requests.push_back(std::move(r));
+    if (missing) SetLastError(ERROR_FILE_NOT_FOUND);
     return ok;
 }
 

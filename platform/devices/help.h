@@ -10,6 +10,9 @@
 // or "DIR/NAME/index.htm"), else the help file itself. Help file names are paths of the path layer, relative
 // to the current directory.
 //
+// A help file that is not there (nor its conversion) fails the request with the last error
+// ERROR_FILE_NOT_FOUND, so that the caller can say so.
+//
 // On the headless display (and without a display) no viewer is started. Every request is recorded with its
 // arguments, the file it would show and the argv it would start, so that tests can see what was asked.
 #pragma once

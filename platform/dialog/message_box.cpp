@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog_impl.h"
 
@@ -98,7 +99,46 @@ BOOL disable_top_level(HWND hwnd, LPARAM lp) {
     return TRUE;
 }
 
+// The echo of the boxes where no one sees them.
+struct Echo {
+    FILE* out = nullptr;
+    std::string notice;
+    bool noticed = false;
+};
+
+Echo& echo() {
+    static Echo e;
+    return e;
+}
+
+void echo_box(const MessageBoxInfo& info, const std::vector<ButtonDef>& buttons) {
+    Echo& e = echo();
+    if (!e.out) return;
+    message_box_echo_notice();
+    std::string line = ansi_to_utf8(info.caption) + ": " + ansi_to_utf8(info.text);
+    for (const ButtonDef& b : buttons) {
+        std::string label;
+        for (const char* p = b.text; *p; ++p)
+            if (*p != '&') label += *p;
+        line += " [" + label + "]";
+    }
+    std::fprintf(e.out, "%s\n", line.c_str());
+    std::fflush(e.out);
+}
+
 } // namespace
+
+void message_box_echo(FILE* out, std::string notice) {
+    echo() = Echo{out, std::move(notice), false};
+}
+
+void message_box_echo_notice() {
+    Echo& e = echo();
+    if (!e.out || e.noticed || e.notice.empty()) return;
+    e.noticed = true;
+    std::fprintf(e.out, "%s\n", e.notice.c_str());
+    std::fflush(e.out);
+}
 
 void set_message_box_responder(std::function<int(const MessageBoxInfo&)> r) {
     responder() = std::move(r);
@@ -222,6 +262,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::vector<BYTE> bytes;
     dialog_template_write(t, &bytes);
 
+    echo_box(state.info, state.buttons);
     // A task-modal box without an owner holds off every top-level window of the program.
     std::vector<HWND> disabled;
     if ((type & MB_MODEMASK) == MB_TASKMODAL && !owner)

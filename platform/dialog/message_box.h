@@ -6,6 +6,7 @@
 // Cancel button, IDOK when its only button is OK, and do nothing otherwise.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -62,3 +63,9 @@ struct MessageBoxInfo {
 // modal loop) and may answer it: a button id ends the box with that id as pressing the button would; 0 leaves
 // it to the keyboard and mouse. Tests script message boxes with it. Null removes the responder.
 void set_message_box_responder(std::function<int(const MessageBoxInfo&)> responder);
+
+// Where no one sees the screen (the headless display without a script), a program has each message box also
+// written to `out` as it comes up, with its buttons: "CAPTION: TEXT [OK] [Cancel]". `notice` is written once,
+// before the first box or when message_box_echo_notice asks for it. A null `out` stops the echo.
+void message_box_echo(FILE* out, std::string notice);
+void message_box_echo_notice();

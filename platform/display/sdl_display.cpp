@@ -173,11 +173,18 @@ void SdlDisplay::handle(const SDL_Event& e) {
         UINT vk, scan;
         bool ext;
         bool num_lock = (GetKeyState(VK_NUMLOCK) & 1) != 0;
-        if (!sdl_key_to_vk(e.key.keysym.scancode, num_lock, &vk, &scan, &ext)) break;
+        SDL_Keymod mod = sdl().SDL_GetModState();
+        // Ctrl as it was when this key went (the state SDL keeps has moved on to the last event it read).
+        const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        if (!sdl_key_to_vk(e.key.keysym.scancode, num_lock, ctrl, &vk, &scan, &ext)) break;
         bool down = e.type == SDL_KEYDOWN;
+        // The Break key comes up as it went down, whether Ctrl is still held or not.
+        if (vk == VK_PAUSE && !down && GetKeyState(VK_CANCEL) < 0) {
+            vk = VK_CANCEL;
+            scan = vk_scan_code(vk, &ext);
+        }
         // Keys that type a character (alone, with Shift or with AltGr) get it from SDL's text input, which
         // follows and knows the system's keyboard layout.
-        SDL_Keymod mod = sdl().SDL_GetModState();
         bool typing = down && !(mod & (KMOD_CTRL | KMOD_LALT)) && vk_types_text(vk);
         if (typing)
             input_key_text_follows(vk, scan, ext);

@@ -32,6 +32,7 @@ constexpr KeyMap kKeys[] = {
     {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT, 0},
     {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL, 0},
     {SDL_SCANCODE_PAUSE, VK_PAUSE, 0},
+    {SDL_SCANCODE_CANCEL, VK_CANCEL, 0},
     {SDL_SCANCODE_INSERT, VK_INSERT, 0},
     {SDL_SCANCODE_HOME, VK_HOME, 0},
     {SDL_SCANCODE_PAGEUP, VK_PRIOR, 0},
@@ -71,7 +72,7 @@ constexpr KeyMap kKeys[] = {
 
 } // namespace
 
-bool sdl_key_to_vk(SDL_Scancode sc, bool num_lock, UINT* vk, UINT* scan, bool* extended) {
+bool sdl_key_to_vk(SDL_Scancode sc, bool num_lock, bool ctrl, UINT* vk, UINT* scan, bool* extended) {
     UINT v = 0, alt = 0;
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
         v = 'A' + (sc - SDL_SCANCODE_A);
@@ -90,6 +91,7 @@ bool sdl_key_to_vk(SDL_Scancode sc, bool num_lock, UINT* vk, UINT* scan, bool* e
             }
     }
     if (!v) return false;
+    if (v == VK_PAUSE && ctrl) v = VK_CANCEL;
     bool ext = false;
     // Keypad keys keep their own scan codes (not extended) whatever Num Lock makes of them.
     UINT s = vk_scan_code(v, &ext);

@@ -5,5 +5,6 @@
 
 #include "platform/base/types.h"
 
-// False for keys the layer does not know. Keypad keys give their editing keys when Num Lock is off.
-bool sdl_key_to_vk(SDL_Scancode sc, bool num_lock, UINT* vk, UINT* scan, bool* extended);
+// False for keys the layer does not know. Keypad keys give their editing keys when Num Lock is off; Pause
+// with Ctrl held is the Break key (VK_CANCEL), as on a PC keyboard, and so is a keyboard's own Break key.
+bool sdl_key_to_vk(SDL_Scancode sc, bool num_lock, bool ctrl, UINT* vk, UINT* scan, bool* extended);

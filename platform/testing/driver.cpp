@@ -232,17 +232,21 @@ void ui_type(LPCSTR text) {
             ui_press_key(vk, shift ? UI_SHIFT : 0);
             continue;
         }
-        // Alt + keypad 0 and the three-digit ANSI code.
-        input_vk(VK_MENU, true);
-        char digits[5];
-        std::snprintf(digits, sizeof digits, "0%03u", c);
-        for (const char* d = digits; *d; ++d) {
-            input_vk(VK_NUMPAD0 + (*d - '0'), true);
-            input_vk(VK_NUMPAD0 + (*d - '0'), false);
-        }
-        input_vk(VK_MENU, false);
+        input_key_text_follows(VK_PACKET, 0, false);
+        input_char(c);
+        input_key(VK_PACKET, 0, false, false);
         ui_pump();
     }
+}
+
+void ui_alt_code(const char* digits) {
+    input_vk(VK_MENU, true);
+    for (const char* d = digits; d && *d; ++d) {
+        input_vk(VK_NUMPAD0 + static_cast<UINT>(*d - '0'), true);
+        input_vk(VK_NUMPAD0 + static_cast<UINT>(*d - '0'), false);
+    }
+    input_vk(VK_MENU, false);
+    ui_pump();
 }
 
 std::string ui_tooltip_text(HWND hwnd, int x, int y) {

@@ -42,11 +42,16 @@ void ui_move_mouse_to(POINT screen);
 // down). The wheel's message goes to the window with the focus, as the system sends it.
 void ui_wheel(HWND hwnd, int notches, int x = -1, int y = -1);
 
-// Keyboard. Typed characters without a key on the US layout are typed as Alt+keypad ANSI codes.
+// Keyboard. Typed characters arrive as a keyboard types them: the key goes down, the character follows and
+// the key comes up. A character of the US layout is typed with its key (and Shift); any other comes, as from
+// a keyboard whose layout has it, with a key that delivers its character (VK_PACKET).
 void ui_press_key(UINT vk, UINT modifiers = 0);
 void ui_key_down(UINT vk);
 void ui_key_up(UINT vk);
 void ui_type(LPCSTR ansi);
+// Alt held while the keypad digits of `digits` are pressed: with a leading zero the character of that ANSI
+// code, otherwise of that OEM code.
+void ui_alt_code(const char* digits);
 
 // Menus, chosen with the mouse as a user would: the bar item (or the system menu's button) is clicked, then
 // each item in the popup that opens. A path names the items from the bar down by their texts, separated by

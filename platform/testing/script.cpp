@@ -29,9 +29,11 @@ const std::vector<StepShape>& shapes() {
     static const std::vector<StepShape> all = {
         {"click", 0, 0, with_target({"at", "button"}), true},
         {"double-click", 0, 0, with_target({"at"}), true},
+        {"hover", 0, 0, with_target({"at"}), true},
         {"drag", 0, 0, with_target({"from", "to"}), true},
         {"key", 1, 64, {}, false},
         {"type", 1, 1, {}, false},
+        {"alt-code", 1, 1, {}, false},
         {"menu", 0, 1, {"id"}, false},
         {"answer", 1, 1, {}, false},
         {"advance", 1, 1, {}, false},
@@ -45,6 +47,7 @@ const std::vector<StepShape>& shapes() {
         {"terminal-text", 1, 1, {}, false},
         {"wait-input", 0, 0, {}, false},
         {"quit", 0, 1, {}, false},
+        {"expect-exit", 1, 1, {}, false},
     };
     return all;
 }
@@ -195,11 +198,15 @@ void check(const ScriptStep& step) {
         throw Failure{"\"drag\" needs from=X,Y and to=X,Y"};
     if (step.name == "menu" && step.words.empty() == !step.named.count("id"))
         throw Failure{"\"menu\" takes a path or id=N"};
-    if ((step.name == "advance" || step.name == "timeout" || step.name == "quit") && !step.words.empty() &&
-        !is_number(step.words[0]))
+    if ((step.name == "advance" || step.name == "timeout" || step.name == "quit" ||
+         step.name == "expect-exit") &&
+        !step.words.empty() && !is_number(step.words[0]))
         throw Failure{"\"" + step.words[0] + "\" is not a number"};
     if ((step.name == "advance" || step.name == "timeout") && std::atoi(step.words[0].c_str()) < 0)
         throw Failure{"a time is not negative"};
+    if (step.name == "alt-code" && (step.words[0].empty() || step.words[0].size() > 4 ||
+                                    step.words[0].find_first_not_of("0123456789") != std::string::npos))
+        throw Failure{"\"" + step.words[0] + "\" is not a code of one to four keypad digits"};
     if (step.name == "key")
         for (const std::string& k : step.words) {
             UINT vk, mods;
@@ -230,7 +237,7 @@ const NamedKey kKeys[] = {
     {"F4", VK_F4},         {"F5", VK_F5},         {"F6", VK_F6},          {"F7", VK_F7},
     {"F8", VK_F8},         {"F9", VK_F9},         {"F10", VK_F10},        {"F11", VK_F11},
     {"F12", VK_F12},       {"Pause", VK_PAUSE},   {"Alt", VK_MENU},       {"Ctrl", VK_CONTROL},
-    {"Shift", VK_SHIFT},
+    {"Shift", VK_SHIFT},   {"Break", VK_CANCEL},
 };
 
 } // namespace
@@ -293,5 +300,11 @@ bool script_parse(const std::string& text, const std::string& file, Script* out,
         }
         if (end == text.size()) break;
     }
+    for (size_t i = 0; i + 1 < out->steps.size(); ++i)
+        if (out->steps[i].name == "expect-exit") {
+            *error = file + ":" + std::to_string(out->steps[i].line) +
+                     ": \"expect-exit\" is the last step (the program has ended when it is checked)";
+            return false;
+        }
     return true;
 }

@@ -31,10 +31,20 @@ struct Runner {
     std::unique_ptr<VirtualClock> clock;
     std::vector<int> answers; // buttons for the next message boxes
     HWND box_up = nullptr;    // a message box nobody has answered yet
+    bool delivered = false;   // the current step has delivered its input and waits for it to be taken
+    bool ended = false;       // the program has ended and the script has been judged
+};
+
+// A dialog that reports a runtime error, from the moment it is up until its user answers it.
+struct ErrorDialog {
+    HWND dialog;
+    std::string caption;
+    bool expected = false; // a step of the script found it
 };
 
 Runner* g_runner = nullptr;
 ScriptTerminal g_terminal;
+std::vector<ErrorDialog> g_error_dialogs;
 
 // Ends the program with `status`: every window goes first (with what it holds), then the process.
 [[noreturn]] void end_program(int status) {
@@ -94,6 +104,8 @@ HWND find_target(const ScriptStep& s) {
         if (text && !text_matches(window_text(h), ansi(*text))) continue;
         if (id && GetDlgCtrlID(h) != std::atoi(id->c_str())) continue;
         if (in && !text_matches(window_text(top_level(h)), ansi(*in))) continue;
+        for (ErrorDialog& d : g_error_dialogs)
+            if (d.dialog == h || d.dialog == top_level(h)) d.expected = true;
         return h;
     }
     return nullptr;
@@ -148,6 +160,7 @@ void wait_or_fail(const ScriptStep& s, const std::string& what) {
 
 void done() {
     g_runner->waited_ms = 0;
+    g_runner->delivered = false;
     ++g_runner->next;
     schedule();
 }
@@ -161,11 +174,15 @@ void choose_menu(const ScriptStep& s) {
             fail(g_runner->script.steps[g_runner->next], "the item could not be chosen (missing or greyed)");
         done();
     };
+    g_runner->delivered = true;
     bool started = s.words.empty()
                        ? ui_choose_menu_command_later(
                              target, static_cast<UINT>(std::atoi(s.named.at("id").c_str())), chosen)
                        : ui_choose_menu_later(target, ansi(s.words[0]).c_str(), chosen);
-    if (!started) return wait_or_fail(s, "the menu bar has no such item");
+    if (!started) {
+        g_runner->delivered = false;
+        return wait_or_fail(s, "the menu bar has no such item");
+    }
 }
 
 // One round of `advance`: up to the next timer, then the program runs what came due.
@@ -173,6 +190,7 @@ void advance_round(const ScriptStep& s) {
     (void)s;
     if (!g_runner->advancing) {
         g_runner->advancing = true;
+        g_runner->delivered = true;
         g_runner->advance_left = static_cast<DWORD>(std::atoi(s.words[0].c_str()));
     }
     if (g_runner->advance_left == 0) {
@@ -189,10 +207,19 @@ void advance_round(const ScriptStep& s) {
 
 void run_step(const ScriptStep& s) {
     const std::string& n = s.name;
-    if (n == "click" || n == "double-click" || n == "drag" || n == "expect-window" || n == "expect-text") {
+    if (n == "click" || n == "double-click" || n == "hover" || n == "drag" || n == "expect-window" ||
+        n == "expect-text") {
         HWND h = find_target(s);
         if (!h) return wait_or_fail(s, "no window matches the target");
-        if (n == "click" || n == "double-click") {
+        if (n == "hover") {
+            POINT at{-1, -1};
+            if (s.named.count("at")) at = point_of(s.named.at("at"));
+            RECT r{};
+            GetClientRect(h, &r);
+            POINT p{at.x < 0 ? r.right / 2 : at.x, at.y < 0 ? r.bottom / 2 : at.y};
+            ClientToScreen(h, &p);
+            ui_move_mouse_to(p);
+        } else if (n == "click" || n == "double-click") {
             POINT at{-1, -1};
             if (s.named.count("at")) at = point_of(s.named.at("at"));
             if (n == "double-click") {
@@ -230,6 +257,11 @@ void run_step(const ScriptStep& s) {
         ui_type(ansi(s.words[0]).c_str());
         return done();
     }
+    if (n == "alt-code") {
+        ui_alt_code(s.words[0].c_str());
+        return done();
+    }
+    if (n == "expect-exit") return wait_or_fail(s, "the program has not ended");
     if (n == "menu") return choose_menu(s);
     if (n == "answer") {
         int id = button_id(s.words[0]);
@@ -327,5 +359,53 @@ void script_runner_set_terminal(const ScriptTerminal& terminal) {
 }
 
 bool script_runner_active() {
-    return g_runner && g_runner->next < g_runner->script.steps.size();
+    return g_runner && !g_runner->ended && g_runner->next < g_runner->script.steps.size();
+}
+
+void script_runner_error_dialog(HWND dialog, bool up) {
+    if (!up) {
+        std::erase_if(g_error_dialogs, [&](const ErrorDialog& d) { return d.dialog == dialog; });
+        return;
+    }
+    g_error_dialogs.push_back(ErrorDialog{dialog, window_text(dialog)});
+}
+
+int script_runner_end(int code, int status) {
+    if (!g_runner || g_runner->ended) return status;
+    Runner& r = *g_runner;
+    r.ended = true;
+    const std::string& file = r.script.file;
+    // The step that was under way when the program ended counts as run when its input had been delivered
+    // (the menu command or the timer that ended the program).
+    size_t first_left = r.next + (r.delivered ? 1 : 0);
+    int failed = 0;
+    if (first_left < r.script.steps.size()) {
+        const ScriptStep& s = r.script.steps[first_left];
+        if (s.name == "expect-exit") {
+            int want = std::atoi(s.words[0].c_str());
+            if (code != want) {
+                std::fprintf(stderr, "%s:%d: expect-exit: the program ended with exit code %d, not %d\n",
+                             file.c_str(), s.line, code, want);
+                failed = 1;
+            }
+        } else {
+            std::fprintf(stderr, "%s:%d: %s: the program ended (exit code %d) %s\n", file.c_str(), s.line,
+                         s.name.c_str(), code,
+                         first_left == r.next && r.waited_ms > 0 ? "while this step waited"
+                                                                 : "before this step ran");
+            failed = 1;
+        }
+    }
+    for (const ErrorDialog& d : g_error_dialogs)
+        if (!d.expected) {
+            std::fprintf(
+                stderr,
+                "%s: the program ended with the runtime error's dialog \"%s\" still up, which no step "
+                "of the script expected\n",
+                file.c_str(), ansi_to_utf8(d.caption).c_str());
+            failed = 1;
+        }
+    g_error_dialogs.clear();
+    std::fflush(stderr);
+    return failed ? 1 : status;
 }

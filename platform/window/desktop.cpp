@@ -186,6 +186,11 @@ void desktop_set_idle_hook(std::function<bool()> hook) {
     st().idle_hook = std::move(hook);
 }
 
+bool desktop_idle_turn() {
+    State& s = st();
+    return s.idle_hook && s.idle_hook();
+}
+
 WindowCreateHook desktop_set_create_hook(WindowCreateHook hook) {
     WindowCreateHook old = st().create_hook;
     st().create_hook = hook;

@@ -58,6 +58,10 @@ DWORD desktop_next_timer();
 // something (posted input or messages) so that the loop looks again. The test driver uses this to run
 // scripted steps while a modal loop waits.
 void desktop_set_idle_hook(std::function<bool()> hook);
+// One turn of the idle hook for a program that keeps working and only looks at its queue now and then (a
+// running verb): called when it finds the queue empty, so that scripted steps run during long work too.
+// True when the hook did something.
+bool desktop_idle_turn();
 
 // Called with every new window once it is in the window tree, before its first message (WM_NCCREATE), so
 // that the caller may take it over (subclass it) while its creation runs. Returns the hook it replaces.

@@ -82,6 +82,7 @@ constexpr UINT VK_OEM_5 = 0xDC;      // \|
 constexpr UINT VK_OEM_6 = 0xDD;      // ]}
 constexpr UINT VK_OEM_7 = 0xDE;      // '"
 constexpr UINT VK_OEM_102 = 0xE2;
+constexpr UINT VK_PACKET = 0xE7; // a key that delivers a character the layout has no key of its own for
 
 // The key a text's mnemonic marks: the character after a single "&" ("&&" is a plain "&"), letters in upper
 // case; 0 when the text has none.

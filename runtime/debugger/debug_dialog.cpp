@@ -9,6 +9,7 @@
 #include "platform/base/codepage.h"
 #include "platform/framework/control_wrappers.h"
 #include "platform/framework/message_map.h"
+#include "platform/testing/script_runner.h"
 #include "runtime/debugger/debugger_items.h"
 #include "runtime/debugger/edit_noun_dialog.h"
 #include "runtime/interp/verb_interpreter.h"
@@ -45,6 +46,8 @@ CDebugDlg::CDebugDlg(int code, void* data, const std::string& detail, CWnd* pare
 BOOL CDebugDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(CMessageFile().LoadText(MSG_CAPTION).c_str());
+    // A script that drives the program must see this dialog (or have its user answer it) before the end.
+    script_runner_error_dialog(m_hWnd, true);
     const std::pair<int, LONG> texts[] = {
         {IDC_DEBUG_NOUN_LABEL, MSG_NOUN},        {IDC_DEBUG_VALUE_LABEL, MSG_NOUN_VALUE},
         {IDC_DEBUG_VERB_LABEL, MSG_VERB},        {IDC_DEBUG_LINE_LABEL, MSG_LINE},
@@ -149,11 +152,13 @@ void CDebugDlg::OnEditNoun() {
 }
 
 void CDebugDlg::OnOK() {
+    script_runner_error_dialog(m_hWnd, false);
     m_continue = 0;
     EndDialog(IDOK);
 }
 
 void CDebugDlg::OnCancel() {
+    script_runner_error_dialog(m_hWnd, false);
     m_continue = 1;
     m_status.Restore();
     EndDialog(IDCANCEL);

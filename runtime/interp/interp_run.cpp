@@ -8,6 +8,7 @@
 #include "core/standards/standard_lookup.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/vocab_item.h"
+#include "platform/window/desktop.h"
 #include "runtime/interp/builtin_table.h"
 #include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
@@ -91,6 +92,8 @@ void CVerbInterpreter::Jump(DWORD target) {
     if (pumpInterval != 0 && target < frame.index) {
         if (pumpCounter >= pumpInterval) {
             interpreter_host().PumpAppMessages();
+            // A loop that never waits still gives a script driving the program its moments.
+            desktop_idle_turn();
             pumpCounter = 1;
         } else {
             ++pumpCounter;

@@ -46,20 +46,21 @@ void CVerbInterpreter::Reset() {
     s.currentCode = nullptr;
 }
 
-void CVerbInterpreter::RunItemByName(const AnsiText& name) {
+bool CVerbInterpreter::RunItemByName(const AnsiText& name) {
     InterpreterHost& host = interpreter_host();
     host.SetRunTitle();
     const OemText oemName = to_oem(name);
     host.SelectScreenOutput();
-    if (oemName.empty()) return;
+    if (oemName.empty()) return true;
 
     VocabContext* context = program_vocab_context();
     DWORD key = 0, kindWord = 0;
     if (!context || !context->SearchItem(oemName, &key, &kindWord)) {
         CMessageFile().ShowError(MESSAGE_NO_SUCH_ITEM);
-        return;
+        return false;
     }
     if (RunsAsProgram(context, key, kindWord)) RunItem(context, key, kindWord);
+    return true;
 }
 
 bool CVerbInterpreter::RunsAsProgram(VocabContext* context, DWORD key, DWORD kindWord) {

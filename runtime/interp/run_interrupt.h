@@ -7,5 +7,8 @@
 extern int InterruptCounter;
 
 // Counter 0: 0. Counter 1: waits for a key (TerminalWaitKey), and Enter (24) sets the counter back
-// to 0; 0. Counter 2: sets it to 0 and returns 1, the run is to be interrupted.
+// to 0; 0. Counter 2: sets it to 0 and returns 1, the run is to be interrupted. A second Ctrl+Break while
+// the paused check waits ends the wait, and the run is interrupted as with both pressed at once.
 int TerminalCheckInterrupt();
+// True while a paused check waits for its key.
+bool TerminalPauseWaiting();

@@ -83,8 +83,9 @@ public:
     CVerbInterpreter();
 
     // Running. A run by name takes the name as windows hold it (the settings, the command line, the combo
-    // boxes, the program menu's run) and finds the item by it made OEM.
-    void RunItemByName(const AnsiText& name);
+    // boxes, the program menu's run) and finds the item by it made OEM; false (after the error box 51101)
+    // when the vocab has no item of that name, true otherwise (also when the item is refused as no program).
+    bool RunItemByName(const AnsiText& name);
     // Whether the item found under `key` with `kindWord` runs as a program: a verb or form that takes no
     // objects (an unreadable record counts as none). Otherwise warning 409, 406 (verb) or 51102 (form).
     bool RunsAsProgram(VocabContext* context, DWORD key, DWORD kindWord);

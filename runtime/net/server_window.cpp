@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/devices/help.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
 #include "runtime/net/server_link.h"
@@ -48,6 +49,7 @@ ON_BN_CLICKED(IDC_SERVER_FTP, OnFtp)
 ON_BN_CLICKED(IDC_SERVER_SYSTEM, OnSystem)
 ON_BN_CLICKED(IDC_SERVER_CUSTOM, OnCustom)
 ON_BN_CLICKED(IDC_SERVER_TEST, OnTest)
+ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 CServerWindowDlg::CServerWindowDlg(CWnd* parent) : CDialog(IDD_SERVER_WINDOW, parent) {}
@@ -172,3 +174,9 @@ void CServerWindowDlg::OnCustom() {
 }
 
 void CServerWindowDlg::OnTest() {}
+
+BOOL CServerWindowDlg::OnHelpInfo(HELPINFO* info) {
+    if (info && info->iContextType == HELPINFO_WINDOW)
+        ::HtmlHelp(m_hWnd, SERVER_WINDOW_HELP_FILE, HH_HELP_CONTEXT, SERVER_WINDOW_HELP_CONTEXT);
+    return CDialog::OnHelpInfo(info);
+}

@@ -11,6 +11,9 @@
 #include "platform/framework/gdi_wrappers.h"
 
 constexpr UINT IDD_SERVER_WINDOW = 251;
+// F1 in the window: the menu help file at the window's topic.
+constexpr const char* SERVER_WINDOW_HELP_FILE = "ostmenu.chm";
+constexpr DWORD SERVER_WINDOW_HELP_CONTEXT = 1501;
 constexpr UINT IDB_SERVER_OK = 257;
 
 // Controls.
@@ -58,6 +61,7 @@ protected:
     void OnSystem();
     void OnCustom();
     void OnTest();
+    BOOL OnHelpInfo(HELPINFO* info);
 
 private:
     // Fills the command list of the mode and selects its first entry.

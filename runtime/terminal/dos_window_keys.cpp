@@ -166,6 +166,8 @@ int CDOSWindow::WaitKey() {
         if (!window) return -1;
         int code = window->PopKey();
         if (code >= 0) return code;
+        // A second Ctrl+Break ends a paused run's wait.
+        if (TerminalPauseWaiting() && InterruptCounter >= 2) return -1;
         // A quit taken by the pump is posted again: no key can come any more.
         MSG quit;
         if (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return -1;

@@ -90,6 +90,15 @@ void ShellInterpreterHost::ShowMenuFormSplash(const MenuFormSplash& splash) {
     app->ShowSplash();
 }
 
+// A run's title: the running title while the run continues the program's own window (a console run, a
+// program menu bar), else the development title.
+void ShellInterpreterHost::SetRunTitle() {
+    CK5App* app = K5App();
+    if (!app) return;
+    app->SetMainTitle(
+        static_cast<LPCSTR>(app->m_bRunContinues ? app->m_strRunningTitle : app->m_strDevelopmentTitle));
+}
+
 void ShellInterpreterHost::SetStatusText(const std::string& oemText) {
     if (CK5App* app = K5App()) app->SetStatusText(oemText);
 }

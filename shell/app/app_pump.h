@@ -19,6 +19,7 @@ void PumpAppMessages();
 class ShellInterpreterHost : public DebuggerHost {
 public:
     void PumpAppMessages() override;
+    void SetRunTitle() override;
     void SetStatusText(const std::string& oemText) override;
     std::string GetStatusText() override;
     // A running form's help requests go to the application's help.

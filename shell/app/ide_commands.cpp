@@ -267,7 +267,8 @@ void CK5App::OnVdfViewer() {
 // ---- help and About ----
 
 void CK5App::ShowHelpFile(const std::string& file) {
-    ::HtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0);
+    if (!::HtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0) && ::GetLastError() == ERROR_FILE_NOT_FOUND)
+        CMessageFile().ShowWarning(0, "The help file " + file + " cannot be found.");
     RestoreEditorStatus();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/devices/help.h"
+#include "platform/dialog/message_box.h"
 #include "platform/framework/message_map.h"
 #include "platform/window/menu.h"
 #include "runtime/terminal/dos_window.h"
@@ -154,6 +155,8 @@ BOOL CK5App::InitInstance() {
         RunConsoleProgram(AnsiText(static_cast<LPCSTR>(m_strProgramToRun)));
         break;
     case START_MODE_DEVELOPMENT:
+        // Where no one sees the development environment, the user is told so.
+        message_box_echo_notice();
         SetMainTitle(static_cast<LPCSTR>(m_strDevelopmentTitle));
         RemoveAllMenus();
         BuildMainMenu();

@@ -25,20 +25,20 @@ BOOL CK5App::RunVerb(const AnsiText& name) {
     m_strRunItem = name.c_str();
     ClearListViewBindings();
 
-    CVerbInterpreter().RunItemByName(name);
+    const bool found = CVerbInterpreter().RunItemByName(name);
 
     // A program menu bar is up: the program lives on through its commands.
     if (m_bRunContinues) return TRUE;
     RemoveAllMenus();
-    if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_RUN_ENDED);
+    if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(found ? EXIT_RUN_ENDED : EXIT_NO_SUCH_PROGRAM);
     RestoreDevelopment();
     return TRUE;
 }
 
 BOOL CK5App::RunConsoleProgram(const AnsiText& name) {
     ShowDosWindowForRun();
-    CVerbInterpreter().RunItemByName(name);
-    CStartup().ExitProgram(EXIT_RUN_ENDED);
+    const bool found = CVerbInterpreter().RunItemByName(name);
+    CStartup().ExitProgram(found ? EXIT_RUN_ENDED : EXIT_NO_SUCH_PROGRAM);
 }
 
 void CK5App::OnUserMenuCommand(UINT command) {

@@ -18,6 +18,8 @@ constexpr int EXIT_NO_MESSAGE_FILE = 20;
 constexpr int EXIT_VOCAB = 21;
 constexpr int EXIT_STANDARDS = 22;
 constexpr int EXIT_RUN_ENDED = 30;
+// The program to run at start names no item of the vocab: a vocab error, not a normal end.
+constexpr int EXIT_NO_SUCH_PROGRAM = EXIT_VOCAB;
 constexpr int EXIT_UNSUPPORTED_SYSTEM = 33;
 
 // Texts of the start-up's own boxes (the message file may not be open yet).

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/devices/help.h"
 #include "platform/framework/winapp.h"
 #include "runtime/net/server_window.h"
 #include "tests/net/server_verb_fixture.h"
@@ -110,6 +111,20 @@ TEST_F(ServerWindowTest, OpensWithTheSystemCommands) {
     EXPECT_TRUE(Commands().empty());
     Click(IDC_SERVER_TEST);
     EXPECT_TRUE(Answer().empty());
+    dlg_.DestroyWindow();
+}
+
+// F1 in the window opens the menu help at the window's topic.
+TEST_F(ServerWindowTest, F1OpensTheMenuHelpAtTheWindowsTopic) {
+    ASSERT_TRUE(Open());
+    help_requests_clear();
+    desk_.key(VK_F1, false, dlg_.m_hWnd);
+    const std::vector<HelpRequest> asked = help_requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].html);
+    EXPECT_EQ(asked[0].file, "ostmenu.chm");
+    EXPECT_EQ(asked[0].command, HH_HELP_CONTEXT);
+    EXPECT_EQ(asked[0].context, 1501u);
     dlg_.DestroyWindow();
 }
 

@@ -151,7 +151,7 @@ TEST(ScriptRunner, ChoosesMenuItemsByPathAndByCommand) {
                          (dir / "frame.png") +
                          "\n"
                          "menu \"&File|Exit\"\n"
-                         "expect-gone class=GalleryFrame\n";
+                         "expect-exit 0\n";
     EXPECT_EQ(run_script(dir, script, &errors, "frame"), 0) << errors;
     EXPECT_EQ(read_file(dir / "frame.png").substr(1, 3), "PNG");
 
@@ -187,8 +187,7 @@ TEST(ScriptRunner, DrivesTheCommonControlsPage) {
                          (dir / "tree.txt") +
                          "\n"
                          "click text=Close\n"
-                         "expect-gone text=\"Common controls\"\n"
-                         "quit\n";
+                         "expect-exit 0\n";
     EXPECT_EQ(run_script(dir, script, &errors, "common"), 0) << errors;
     std::string tree = read_file(dir / "tree.txt");
     for (const char* line :
@@ -220,7 +219,7 @@ TEST(ScriptRunner, DrivesTheBarsPage) {
                          (dir / "tree.txt") +
                          "\n"
                          "menu \"&File|E&xit\"\n"
-                         "expect-gone text=\"Bars and the status line\"\n";
+                         "expect-exit 0\n";
     EXPECT_EQ(run_script(dir, script, &errors, "bars"), 0) << errors;
     std::string tree = read_file(dir / "tree.txt");
     for (const char* line : {"ToolbarWindow32 id=59392", "ToolbarWindow32 id=469 \"Alter\"",
@@ -294,8 +293,7 @@ TEST(ScriptRunner, DrivesTheCommonDialogsOfTheGallery) {
                          "key Escape\n"
                          "expect-text id=110 \"Cancelled\"\n"
                          "click text=Close\n"
-                         "expect-gone text=\"Common dialogs\"\n"
-                         "quit\n";
+                         "expect-exit 0\n";
     EXPECT_EQ(run_script(dir, script, &errors, "commdlg"), 0) << errors;
 }
 
@@ -333,7 +331,61 @@ TEST(ScriptRunner, DrivesThePrintAndPageSetupDialogsOfTheGallery) {
                          "key Escape\n"
                          "expect-text id=110 \"Cancelled\"\n"
                          "click text=Close\n"
-                         "expect-gone text=\"Common dialogs\"\n"
-                         "quit\n";
+                         "expect-exit 0\n";
     EXPECT_EQ(run_script(dir, script, &errors, "commdlg"), 0) << errors;
+}
+
+// A script passes only when the program did what it says to its end: steps the program never reached, an
+// expectation left waiting when it ended and another exit code than expected all fail the run, naming the
+// step.
+TEST(ScriptRunner, AScriptPassesOnlyWhenItsProgramRanItToItsEnd) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        const char* page;
+        const char* script;
+        int status;
+        const char* error; // "" when the run passes
+    };
+    const Case cases[] = {
+        {"an expectation after the program ended", "frame",
+         "menu \"&File|Exit\"\nexpect-window class=GalleryFrame\n", 1,
+         "script.txt:2: expect-window: the program ended (exit code 0) before this step ran"},
+        {"a check that the window went, after the program ended", "frame",
+         "menu \"&File|Exit\"\nexpect-gone class=GalleryFrame\n", 1,
+         "script.txt:2: expect-gone: the program ended (exit code 0) before this step ran"},
+        {"steps after a quit", "dialogs", "quit 3\nidle\nclick text=Close\n", 1,
+         "script.txt:2: idle: the program ended (exit code 3) before this step ran"},
+        {"another exit code than expected", "frame", "menu \"&File|Exit\"\nexpect-exit 3\n", 1,
+         "script.txt:2: expect-exit: the program ended with exit code 0, not 3"},
+        {"an exit expected from a program that goes on", "dialogs", "timeout 50\nexpect-exit 0\n", 1,
+         "script.txt:2: expect-exit: the program has not ended (waited 50 ms)"},
+        {"an exit expected before the last step", "frame", "expect-exit 0\nidle\n", 2,
+         "script.txt:1: \"expect-exit\" is the last step"},
+        {"the exit code expected", "frame", "menu \"&File|Exit\"\nexpect-exit 0\n", 0, ""},
+        {"a quit as the last step", "dialogs", "idle\nquit 3\n", 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string errors;
+        EXPECT_EQ(run_script(dir, c.script, &errors, c.page), c.status) << errors;
+        if (*c.error)
+            EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        else
+            EXPECT_EQ(errors, "");
+    }
+}
+
+// A tooltip shows when the pointer rests on a tool: `hover`, then `advance` past the tip's delay.
+TEST(ScriptRunner, HoversOverAToolUntilItsTipShows) {
+    TempDir dir;
+    std::string errors;
+    std::string script = "expect-window text=\"Bars and the status line\"\n"
+                         "hover id=59392 at=12,12\n"
+                         "expect-gone class=tooltips_class32 text=\"Run\"\n"
+                         "advance 1000\n"
+                         "expect-window class=tooltips_class32 text=\"Run\"\n"
+                         "menu \"&File|E&xit\"\n"
+                         "expect-exit 0\n";
+    EXPECT_EQ(run_script(dir, script, &errors, "bars"), 0) << errors;
 }

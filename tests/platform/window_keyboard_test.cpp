@@ -105,27 +105,34 @@ TEST(WindowKeyboard, AHeldKeyRepeatsWithThePreviousStateBitSet) {
                          "WM_CHAR 78 402D0001", "WM_KEYUP 58 C02D0001"}));
 }
 
-TEST(WindowKeyboard, CharactersOffTheKeyboardAreTypedAsAltKeypadCodes) {
+TEST(WindowKeyboard, CharactersOffTheKeyboardComeAsTheKeyOfAnotherLayoutTypesThem) {
     TestDesktop desk;
     key_window();
+    // A character of the US layout comes with its key; one without a key there comes as a keyboard whose
+    // layout has it types it: its key goes down, the character follows with no flags of Alt, the key comes
+    // up.
     ui_type("a\xE9");
-    std::vector<std::string> chars;
-    for (const std::string& s : take())
-        if (s.rfind("WM_CHAR", 0) == 0) chars.push_back(s);
-    // The character of an Alt+keypad code comes with the flags of the Alt key's release.
-    EXPECT_EQ(chars, (V{"WM_CHAR 61 001E0001", "WM_CHAR E9 C0380001"}));
-    // Without the leading zero the code is an OEM one: 130 is e-acute there too.
-    input_vk(VK_MENU, true);
-    for (UINT d : {VK_NUMPAD1, VK_NUMPAD3, VK_NUMPAD0}) {
-        input_vk(d, true);
-        input_vk(d, false);
+    EXPECT_EQ(take(), (V{"WM_KEYDOWN 41 001E0001", "WM_CHAR 61 001E0001", "WM_KEYUP 41 C01E0001",
+                         "WM_KEYDOWN E7 00000001", "WM_CHAR E9 00000001", "WM_KEYUP E7 C0000001"}));
+}
+
+TEST(WindowKeyboard, AltKeypadCodesTypeTheCharacterOfTheirCode) {
+    TestDesktop desk;
+    key_window();
+    struct Case {
+        const char* digits;
+        const char* chars;
+    };
+    // With a leading zero the code is an ANSI one; without it an OEM one: 130 is e-acute there. The character
+    // comes with the flags of the Alt key's release.
+    for (const Case& c : {Case{"0233", "WM_CHAR E9 C0380001"}, Case{"130", "WM_CHAR E9 C0380001"}}) {
+        SCOPED_TRACE(c.digits);
+        ui_alt_code(c.digits);
+        V chars;
+        for (const std::string& m : take())
+            if (m.rfind("WM_CHAR", 0) == 0) chars.push_back(m);
+        EXPECT_EQ(chars, V{c.chars});
     }
-    input_vk(VK_MENU, false);
-    ui_pump();
-    chars.clear();
-    for (const std::string& s : take())
-        if (s.rfind("WM_CHAR", 0) == 0) chars.push_back(s);
-    EXPECT_EQ(chars, (V{"WM_CHAR E9 C0380001"}));
 }
 
 TEST(WindowKeyboard, WithoutAFocusWindowKeysGoToTheActiveWindowAsSystemKeys) {

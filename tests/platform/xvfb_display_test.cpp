@@ -171,6 +171,17 @@ TEST(XvfbDisplay, RealClicksAndKeysReachWindowsAndMenus) {
         ASSERT_TRUE(xdotool({"mousemove", "--sync", at[0], at[1], "click", "1", "key", "x"}));
         EXPECT_TRUE(pump_until([&] { return !commands.empty(); }));
         EXPECT_EQ(commands, std::vector<WPARAM>{102});
+        // Pause with Ctrl held is the Break key: Ctrl+Break arrives as VK_CANCEL, Pause alone as itself.
+        std::vector<WPARAM> keys;
+        log.on(main, WM_KEYDOWN, [&](HWND, WPARAM wp, LPARAM) -> LRESULT {
+            if (wp == VK_CANCEL || wp == VK_PAUSE) keys.push_back(wp);
+            return 0;
+        });
+        SetFocus(main);
+        ui_pump();
+        ASSERT_TRUE(xdotool({"key", "ctrl+Pause", "Pause"}));
+        EXPECT_TRUE(pump_until([&] { return keys.size() >= 2; }));
+        EXPECT_EQ(keys, (std::vector<WPARAM>{VK_CANCEL, VK_PAUSE}));
         DestroyWindow(main);
     }
     display_close();

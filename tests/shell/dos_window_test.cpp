@@ -241,6 +241,17 @@ TEST_F(DosWindowTest, CtrlBreakCountsAndItsPauseWaitsForEnter) {
     EXPECT_EQ(InterruptCounter, 0);
     EXPECT_EQ(ui_idle_steps_left(), 0u);
     EXPECT_TRUE(QueuedKeys().empty()); // both keys were consumed by the pause
+
+    // A second Ctrl+Break while the pause waits ends the wait, and the run is interrupted.
+    ui_press_key(VK_CANCEL, UI_CTRL);
+    ui_when_idle([] {
+        EXPECT_TRUE(TerminalWaitingForKey());
+        ui_press_key(VK_CANCEL, UI_CTRL);
+    });
+    EXPECT_EQ(TerminalCheckInterrupt(), 1);
+    EXPECT_EQ(InterruptCounter, 0);
+    EXPECT_EQ(ui_idle_steps_left(), 0u);
+    EXPECT_TRUE(QueuedKeys().empty());
 }
 
 TEST_F(DosWindowTest, SizesInWholeCellsAndScrollsItsView) {

@@ -1,6 +1,7 @@
 // The development menu bar's command handlers: what each refuses (the editor, an open editor window, an open
 // recap), what it opens, the commands whose dialogs this version does not have, the help files asked for, and
 // a form name the vocab does not hold.
+#include <filesystem>
 #include <set>
 
 #include "core/vocab/vocab.h"
@@ -195,13 +196,25 @@ TEST_F(IdeCommandsTest, HelpCommandsOpenTheirFilesByName) {
         SCOPED_TRACE(c.file);
         app_.m_nLanguage = c.language;
         help_requests_clear();
+        boxes_.boxes.clear();
         frame->SendMessage(WM_COMMAND, c.command, 0);
         const auto requests = help_requests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_TRUE(requests[0].html);
         EXPECT_EQ(requests[0].file, c.file);
         EXPECT_EQ(requests[0].command, HH_DISPLAY_TOPIC);
+        // None of the help files is there: a box names the one asked for.
+        EXPECT_EQ(box_texts(),
+                  std::vector<std::string>{"The help file " + std::string(c.file) + " cannot be found."});
     }
+    // A help file that is there is shown without a box.
+    KeepCurrentDirectory keep;
+    std::filesystem::current_path(dir_.path());
+    dir_.write("ostmenu.chm", "help");
+    boxes_.boxes.clear();
+    frame->SendMessage(WM_COMMAND, ID_HELP_MENUS, 0);
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_FALSE(help_requests().back().shown.empty());
 }
 
 TEST_F(IdeCommandsTest, ACurrentFormThatIsNoUserFormLeavesTheFormsCombo) {
@@ -452,7 +465,7 @@ TEST_F(IdeCommandsTest, ToolbarButtonsSendTheirCommands) {
     const Case cases[] = {
         {&frame->m_wndToolBar, ID_RUN, {NOT_AVAILABLE_TEXT}, 0},
         {&frame->m_wndToolBar, ID_LIST_REFERENCES, {NOT_AVAILABLE_TEXT}, 0},
-        {&frame->m_wndToolBar, ID_HELP_REFERENCE, {}, 1},
+        {&frame->m_wndToolBar, ID_HELP_REFERENCE, {"The help file ostref.chm cannot be found."}, 1},
         {&frame->m_wndAlterBar, ID_TRACE, {NOT_AVAILABLE_TEXT}, 0},
         {&frame->m_wndAlterBar, ID_RUN_FORM, {message(MESSAGE_ITEM_NOT_IN_VOCAB)}, 0},
     };

@@ -12,7 +12,16 @@
 
 namespace {
 
-class K5DebuggerTest : public VocabTextTest {};
+class K5DebuggerTest : public VocabTextTest {
+protected:
+    // A working folder with the program, the vocab the test imported and a settings file that runs `verb`.
+    void PrepareRun(const TempDir& work, const std::string& verb, const std::string& moreSettings) {
+        prepare_program(work);
+        std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
+                                   std::filesystem::copy_options::overwrite_existing);
+        work.write("ostrel.des", "OSTRUN = " + verb + "\r\n" + moreSettings);
+    }
+};
 
 TEST_F(K5DebuggerTest, TheDebugDialogStopsContinuesAndCorrectsARun) {
     // PRICE holds a text, so adding to it is runtime error 3 about that noun.
@@ -37,13 +46,17 @@ TEST_F(K5DebuggerTest, TheDebugDialogStopsContinuesAndCorrectsARun) {
         {"Stop at a runtime error ends the program with its number", "ADDING",
          "expect-text id=405 in=\"Debug\" \"PRICE\"\n"
          "expect-text id=200 in=\"Debug\" \"abc\"\n"
-         "click id=1 in=\"Debug\"\n",
+         "click id=1 in=\"Debug\"\n"
+         // The closing box of the error's exit code.
+         "answer OK\n"
+         "expect-exit 3\n",
          // The noun the run changed is written back as the program ends.
          3, "abc", ""},
         {"Continue at a break goes on with the next statement", "BREAKING",
          "expect-window text=\"Debug\"\n"
          "expect-text id=407 in=\"Debug\" \"2\"\n"
-         "click id=2 in=\"Debug\"\n",
+         "click id=2 in=\"Debug\"\n"
+         "expect-exit 30\n",
          0, "", "after"},
         {"a noun corrected from the error is what the retried statement adds to", "ADDING",
          "click id=402 in=\"Debug\"\n"
@@ -53,16 +66,14 @@ TEST_F(K5DebuggerTest, TheDebugDialogStopsContinuesAndCorrectsARun) {
          "type \"41\"\n"
          "click id=414 in=\"Edit Noun Value\"\n"
          "expect-text id=200 in=\"Debug\" \"41\"\n"
-         "click id=2 in=\"Debug\"\n",
+         "click id=2 in=\"Debug\"\n"
+         "expect-exit 30\n",
          0, "41", "42"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir work;
-        prepare_program(work);
-        std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
-                                   std::filesystem::copy_options::overwrite_existing);
-        work.write("ostrel.des", std::string("OSTRUN = ") + c.verb + "\r\nWRITE NOUNS = YES\r\n");
+        PrepareRun(work, c.verb, "WRITE NOUNS = YES\r\n");
         std::string errors;
         EXPECT_EQ(run_k5(work, c.script, &errors), c.status) << errors;
 
@@ -73,6 +84,39 @@ TEST_F(K5DebuggerTest, TheDebugDialogStopsContinuesAndCorrectsARun) {
         EXPECT_EQ(Noun("ANSWER"), c.answer.empty() ? storedAnswer : c.answer);
         CloseVocab(vocab());
         set_vocab_handle(nullptr);
+    }
+}
+
+// A run that ends while the Debug dialog is still up has not done what its script says, unless the script
+// found the dialog: a script that never looks at it fails, naming the dialog.
+TEST_F(K5DebuggerTest, ARunEndingWithTheDebugDialogUpFailsUnlessTheScriptExpectedIt) {
+    ASSERT_FALSE(Import(VerbBlock("ADDING", Line({"COPY", "\"abc", "PRICE"}) + Line({"ADD", "PRICE", "1"})) +
+                        VerbBlock("BREAKING", Line({"BREAK"}) + Line({"COPY", "\"after", "ANSWER"}))))
+        << result_;
+    CloseVocab(vocab());
+    set_vocab_handle(nullptr);
+    const char* const leftUp = "the program ended with the runtime error's dialog \"Debug\" still up";
+    struct Case {
+        const char* verb;
+        const char* script;
+        int status;
+        const char* error; // "" when the run passes
+    };
+    const Case cases[] = {
+        {"ADDING", "# nothing\n", 1, leftUp},
+        {"BREAKING", "idle\n", 1, leftUp},
+        {"BREAKING", "expect-window text=\"Debug\"\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.verb) + ": " + c.script);
+        TempDir work;
+        PrepareRun(work, c.verb, "");
+        std::string errors;
+        EXPECT_EQ(run_k5(work, c.script, &errors), c.status) << errors;
+        if (*c.error)
+            EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        else
+            EXPECT_EQ(errors.find("still up"), std::string::npos) << errors;
     }
 }
 

@@ -36,10 +36,12 @@ inline std::string prepare_program(const TempDir& work) {
     return exe;
 }
 
-// Runs k5 in `work` on the headless display with `script`; its standard error goes to `errors`.
-inline int run_k5(const TempDir& work, const std::string& script, std::string* errors) {
-    work.write("script.txt", script);
-    ScopedEnv script_env("OSTREL_SCRIPT", work / "script.txt");
+// Runs k5 in `work` on the headless display; its standard error goes to `errors`. With `script` the script
+// drives it; without one (null) nothing does, as when a user starts it where no screen is.
+inline int run_k5_headless(const TempDir& work, const std::string* script, std::string* errors) {
+    if (script) work.write("script.txt", *script);
+    ScopedEnv script_env("OSTREL_SCRIPT", script ? work / "script.txt" : std::string());
+    if (!script) unsetenv("OSTREL_SCRIPT");
     ScopedEnv display("OSTREL_DISPLAY", "headless");
     ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
     KeepCurrentDirectory keep;
@@ -56,4 +58,9 @@ inline int run_k5(const TempDir& work, const std::string& script, std::string* e
     int status = pid < 0 ? -1 : process_wait(pid);
     *errors = read_file(work / "stderr.txt");
     return status;
+}
+
+// Runs k5 in `work` on the headless display with `script`; its standard error goes to `errors`.
+inline int run_k5(const TempDir& work, const std::string& script, std::string* errors) {
+    return run_k5_headless(work, &script, errors);
 }

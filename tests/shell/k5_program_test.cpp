@@ -81,8 +81,8 @@ TEST_F(K5RunModeTest, OstrunRunsItsVerbAtStartAndEndsWithCode30) {
     TempDir work;
     ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN = STARTUP\r\nWRITE NOUNS = YES\r\n"));
     std::string errors;
-    // No step of the script is needed: the program runs its verb before its loop starts, and ends.
-    EXPECT_EQ(run_k5(work, "# nothing to do\n", &errors), 0) << errors;
+    // The program runs its verb before its loop starts, and ends by itself.
+    EXPECT_EQ(run_k5(work, "expect-exit 30\n", &errors), 0) << errors;
 
     // The run's end is a normal end: exit code 30, which the process reports as 0.
     const std::string log = read_file(work / "ostrel.log");
@@ -134,7 +134,8 @@ TEST_F(K5RunModeTest, AVerbWritesAsksAndReadsInTheTerminalWindow) {
                                "screenshot " +
                                (work / "terminal.png") +
                                "\n"
-                               "key Enter\n";
+                               "key Enter\n"
+                               "expect-exit 30\n";
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 
     std::vector<std::string> asked = screen_rows(read_file(work / "asked.txt"));
@@ -177,7 +178,8 @@ TEST_F(K5RunModeTest, AFormImportedFromTextRunsWithTypedInput) {
                                "screenshot " +
                                (work / "form.png") +
                                "\n"
-                               "click id=4097 in=\"Entry\"\n";
+                               "click id=4097 in=\"Entry\"\n"
+                               "expect-exit 30\n";
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("STATE"), "clicked");
@@ -208,7 +210,8 @@ TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
                                "terminal-text " +
                                screen +
                                "\n"
-                               "type \"x\"\n";
+                               "type \"x\"\n"
+                               "expect-exit 30\n";
     std::string errors;
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 
@@ -236,7 +239,8 @@ TEST_F(K5RunModeTest, AMenuFormInOstrunLivesThroughItsMenuBarUntilItsEndingEntry
     // command 1004, wherever its submenu setting puts it) ends the program.
     const std::string script = "expect-window text=\"Main menu\"\n"
                                "menu \"&File|&Open\"\n"
-                               "menu id=1004\n";
+                               "menu id=1004\n"
+                               "expect-exit 30\n";
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
     const std::string log = read_file(work / "ostrel.log");
     EXPECT_NE(log.find(CMessageFile().ExitCodeText(EXIT_RUN_ENDED)), std::string::npos) << log;
@@ -304,4 +308,90 @@ TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
     EXPECT_EQ(rows[0], "Hello from START");
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("STATE"), "done");
+}
+
+// A console run shows the title of "OSTRUN K4 HEADER" while it lasts; the program ends with code 30 when the
+// verb returns.
+TEST_F(K5RunModeTest, AConsoleRunShowsItsHeaderAsTheTitle) {
+    const std::string text =
+        VerbBlock("GREET", Line({"DISPLAY", "\"Press a key"}) + Line({"WAIT FOR KEY", "KEY"}));
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(
+        text, work, "OSTRUN K4 = GREET\r\nOSTRUN K4 HEADER = Accounts 2026\r\nWRITE NOUNS = YES\r\n"));
+    std::string errors;
+    const std::string script = "wait-input\n"
+                               "expect-window text=\"Accounts 2026\"\n"
+                               "key Enter\n"
+                               "expect-exit 30\n";
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+}
+
+// A verb that loops for ever in the terminal window is stopped by Ctrl+Break pressed twice: the Debug dialog
+// comes, and its Stop ends the run, which ends the console program as usual.
+TEST_F(K5RunModeTest, CtrlBreakTwiceStopsALoopingConsoleVerb) {
+    const std::string text = VerbBlock(
+        "LOOPING", Line({"COPY", "0", "COUNTER"}) + Line({"LABEL", "TOP"}) + Line({"ADD", "COUNTER", "1"}) +
+                       Line({"COPY", "SUM", "COUNTER"}) + Line({"GO TO", "TOP"}));
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN K4 = LOOPING\r\nWRITE NOUNS = YES\r\n"));
+    std::string errors;
+    const std::string script = "key Ctrl+Break Ctrl+Break\n"
+                               "expect-window text=\"Debug\"\n"
+                               "click id=1 in=\"Debug\"\n"
+                               "expect-exit 30\n";
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
+    EXPECT_NE(Noun("COUNTER"), "0");
+}
+
+// "OSTRUN" naming no item of the vocab is a failure: after the box that says so, the program ends with the
+// vocab's exit code, whose closing text the final box shows and the log keeps.
+TEST_F(K5RunModeTest, OstrunNamingNoItemEndsWithAVocabError) {
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(
+        PrepareRun(VerbBlock("PRESENT", Line({"COPY", "1", "X"})), work, "OSTRUN = ABSENT\r\n"));
+    std::string errors;
+    const std::string script = "expect-window class=#32770\n"
+                               "answer OK\n"
+                               "expect-window class=#32770\n"
+                               "answer OK\n"
+                               "expect-exit 21\n";
+    EXPECT_EQ(run_k5(work, script, &errors), 21) << errors;
+    const std::string log = read_file(work / "ostrel.log");
+    EXPECT_NE(log.find(CMessageFile().ExitCodeText(21)), std::string::npos) << log;
+    EXPECT_EQ(log.find(CMessageFile().ExitCodeText(EXIT_RUN_ENDED)), std::string::npos) << log;
+}
+
+// Headless without a script no one sees the program: in run mode it says nothing unless a box comes up, and
+// then it writes the box with its buttons to standard error, after one line that says why.
+namespace {
+
+const char* const kHeadlessNotice = "k5: running on the headless display";
+
+} // namespace
+
+TEST_F(K5RunModeTest, HeadlessWithoutAScriptARunModeThatEndsWellSaysNothing) {
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(
+        PrepareRun(VerbBlock("PRESENT", Line({"COPY", "1", "X"})), work, "OSTRUN = PRESENT\r\n"));
+    std::string errors;
+    EXPECT_EQ(run_k5_headless(work, nullptr, &errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(K5RunModeTest, HeadlessWithoutAScriptEachBoxIsWrittenWithItsButtons) {
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(
+        PrepareRun(VerbBlock("PRESENT", Line({"COPY", "1", "X"})), work, "OSTRUN = ABSENT\r\n"));
+    std::string errors;
+    EXPECT_EQ(run_k5_headless(work, nullptr, &errors), 21) << errors;
+    size_t at = 0;
+    for (const std::string& line :
+         {std::string(kHeadlessNotice), ": " + CMessageFile().LoadText(51101) + " [OK]",
+          ": " + CMessageFile().ExitCodeText(21) + " [OK]"}) {
+        at = errors.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in:\n" << errors;
+    }
+    // The notice comes once.
+    EXPECT_EQ(errors.find(kHeadlessNotice, errors.find(kHeadlessNotice) + 1), std::string::npos) << errors;
 }

@@ -1,6 +1,7 @@
 // Running verbs from the shell on a small vocab: the development environment hidden during a run and put back
-// after it, the program ended with code 30 in run mode and in console mode, and a program menu bar built from
-// the menu table, chosen through the menus as a user would, and ended by its ending entry.
+// after it, the program ended with code 30 in run mode and in console mode (with the vocab's error when the
+// vocab has no item of the name), the running title shown during a console run, and a program menu bar built
+// from the menu table, chosen through the menus as a user would, and ended by its ending entry.
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,9 +134,12 @@ TEST_F(RunVerbTest, RunModeEndsWithCode30AfterItsRun) {
     struct Case {
         const char* item;
         int startMode;
+        int code; // the program's exit code: a normal end, or the vocab's error for a name it does not hold
     };
-    for (const Case& c : {Case{"PLAIN", START_MODE_RUN}, Case{"NOWHERE", START_MODE_RUN},
-                          Case{"PLAIN", START_MODE_CONSOLE}, Case{"MENU", START_MODE_CONSOLE}}) {
+    for (const Case& c :
+         {Case{"PLAIN", START_MODE_RUN, EXIT_RUN_ENDED}, Case{"NOWHERE", START_MODE_RUN, EXIT_VOCAB},
+          Case{"NOWHERE", START_MODE_CONSOLE, EXIT_VOCAB}, Case{"PLAIN", START_MODE_CONSOLE, EXIT_RUN_ENDED},
+          Case{"MENU", START_MODE_CONSOLE, EXIT_RUN_ENDED}}) {
         SCOPED_TRACE(std::string(c.item) + " in mode " + std::to_string(c.startMode));
         ASSERT_TRUE(OpenMessages());
         CMainFrame* frame = MakeFrame();
@@ -151,9 +155,11 @@ TEST_F(RunVerbTest, RunModeEndsWithCode30AfterItsRun) {
             terminal.CreateEx(0, "Static", "terminal", WS_CHILD, 0, 0, 10, 10, parent->m_hWnd, nullptr);
             return &terminal;
         };
-        std::vector<std::string> seen;
+        app_.m_strRunningTitle = "Accounts 2026";
+        std::vector<std::string> seen, titles;
         g_step = [&](const std::string& name) {
             seen.push_back(Inside() + (terminal.m_hWnd && terminal.IsWindowVisible() ? ", terminal" : ""));
+            titles.push_back(Title());
             // A menu form leaves its menu bar up: mode 2 ends all the same.
             if (name == "MENU") interpreter_host().SetRunContinues();
         };
@@ -165,13 +171,17 @@ TEST_F(RunVerbTest, RunModeEndsWithCode30AfterItsRun) {
             ADD_FAILURE() << "the program went on after its run";
             return 0;
         });
-        EXPECT_EQ(code, EXIT_RUN_ENDED);
+        EXPECT_EQ(code, c.code);
         EXPECT_FALSE(IsWindow(hwnd));
         if (std::string(c.item) != "NOWHERE") {
             const std::string terminalShown = c.startMode == START_MODE_CONSOLE ? ", terminal" : "";
             EXPECT_EQ(seen, std::vector<std::string>{"menus 0, toolbars 00, status bar 1 \"\", running " +
                                                      std::string(c.startMode == START_MODE_RUN ? "1" : "0") +
                                                      terminalShown});
+            // A console run shows the running title; a run of mode 1 the development title until a menu
+            // form puts up its own.
+            EXPECT_EQ(titles, std::vector<std::string>{c.startMode == START_MODE_CONSOLE ? "Accounts 2026"
+                                                                                         : "Ostrel 5"});
         }
         EXPECT_EQ(app_.m_pDosWindow != nullptr, c.startMode == START_MODE_CONSOLE);
         app_.m_pDosWindow = nullptr;

@@ -25,8 +25,9 @@ struct StartCase {
     std::function<void(const Scene&)> scene; // changes the standard scene
     std::string arguments;                   // "$WORK" stands for the working folder
     std::vector<std::string> boxes;
-    int exitCode;  // -1: the program started (it is then ended with code 0); 30: it ran its item and ended
-    int processId; // the registry's "Process ID" afterwards, -1 when there is none
+    int exitCode; // -1: the program started (it is then ended with code 0); 21: it was to run its item, which
+                  // the vocab does not hold, and ended with the vocab's error
+    int processId;      // the registry's "Process ID" afterwards, -1 when there is none
     int networkLocking; // and "Network Locking"
     int startMode;
     std::string program;
@@ -60,6 +61,8 @@ std::function<void(const Scene&)> registry(int processId, int locking) {
 const std::string exitText22 = "#51172", exitText21 = "#51171";
 // A run of an item the (empty) vocab does not hold.
 const std::string noItem = "#51101";
+// The closing box of a program that was to run an item the vocab does not hold: the vocab's error.
+const std::string noItemEnd = "#51171";
 const std::string messageError = "Ostrel aborted.  Message error";
 const std::string notFound =
     "Message file\r\n\nFile OLMSG.VDF not found.\r\nOstrel will now abort and gracefully crash.";
@@ -243,14 +246,23 @@ const std::vector<StartCase>& start_cases() {
         {"hosted, mode 2",
          hosted(""),
          "CONSOLE \"Host title\" $WORK 2",
-         {noItem},
-         30,
+         {noItem, noItemEnd},
+         EXIT_NO_SUCH_PROGRAM,
          -1,
          -1,
          2,
          "CONSOLE",
          "Host title"},
-        {"hosted, mode 1", hosted(""), "VERB TITLE $WORK 1", {noItem}, 30, -1, -1, 1, "VERB", ""},
+        {"hosted, mode 1",
+         hosted(""),
+         "VERB TITLE $WORK 1",
+         {noItem, noItemEnd},
+         EXIT_NO_SUCH_PROGRAM,
+         -1,
+         -1,
+         1,
+         "VERB",
+         ""},
         {"hosted, mode 3 with EDIT is development",
          hosted("OSTRUN = MAIN\r\n"),
          "EDIT TITLE $WORK 3",
@@ -286,12 +298,21 @@ const std::vector<StartCase>& start_cases() {
          0,
          "",
          ""},
-        {"OSTRUN", settings("OSTRUN = MAIN\r\n"), "", {noItem}, 30, -1, -1, 1, "MAIN", ""},
+        {"OSTRUN",
+         settings("OSTRUN = MAIN\r\n"),
+         "",
+         {noItem, noItemEnd},
+         EXIT_NO_SUCH_PROGRAM,
+         -1,
+         -1,
+         1,
+         "MAIN",
+         ""},
         {"OSTRUN K4 with its header",
          settings("OSTRUN K4 = CONS\r\nOSTRUN K4 HEADER = Console run\r\n"),
          "",
-         {noItem},
-         30,
+         {noItem, noItemEnd},
+         EXIT_NO_SUCH_PROGRAM,
          -1,
          -1,
          2,
@@ -300,8 +321,8 @@ const std::vector<StartCase>& start_cases() {
         {"OSTRUN wins over OSTRUN K4",
          settings("OSTRUN K4 = CONS\r\nOSTRUN K4 HEADER = Head\r\nOSTRUN = MAIN\r\n"),
          "",
-         {noItem},
-         30,
+         {noItem, noItemEnd},
+         EXIT_NO_SUCH_PROGRAM,
          -1,
          -1,
          1,
@@ -312,8 +333,8 @@ const std::vector<StartCase>& start_cases() {
         {"another first argument reads the keys",
          settings("OSTRUN = MAIN\r\n"),
          "EDITOR",
-         {noItem},
-         30,
+         {noItem, noItemEnd},
+         EXIT_NO_SUCH_PROGRAM,
          -1,
          -1,
          1,
@@ -337,7 +358,8 @@ TEST_P(StartupMatrixTest, EndsAsItsCaseSays) {
         arguments.replace(at, 5, work_.string());
     const int code = Start(arguments);
     EXPECT_EQ(code, c.exitCode);
-    if (code == -1 || code == EXIT_RUN_ENDED) {
+    // A program that started, or that came to run its item (the vocab's error then ends it after the start).
+    if (code == -1 || code == EXIT_RUN_ENDED || (code == EXIT_NO_SUCH_PROGRAM && !c.program.empty())) {
         EXPECT_EQ(app_->m_nStartMode, c.startMode);
         EXPECT_EQ(std::string(app_->m_strProgramToRun), c.program);
         EXPECT_EQ(std::string(app_->m_strRunningTitle), c.title);
@@ -345,8 +367,9 @@ TEST_P(StartupMatrixTest, EndsAsItsCaseSays) {
         if (code == -1) {
             EXPECT_EQ(Exit(0), 0);
         }
-        // The end of a run is a normal end; the exit code 0 asked for afterwards is an end by the program.
-        EXPECT_EQ(LogTail(), message_text(code == -1 ? 51151 : 51180));
+        // The end of a run is a normal end, one of a run whose item is missing the vocab's error; the exit
+        // code 0 asked for afterwards is an end by the program.
+        EXPECT_EQ(LogTail(), message_text(code == -1 ? 51151 : code == EXIT_RUN_ENDED ? 51180 : 51171));
         if (!fs::is_symlink(work_ / "ostrel.des")) {
             EXPECT_TRUE(fs::exists(work_ / "ostrel.des"));
         }

@@ -158,6 +158,10 @@ TEST_F(VocabTextTest, FileBlockShortNamesAndDefaults) {
         {"file=F4 LONG NAME\r\nshortname=my-file\r\nnumber of indexes=1\r\n", "my-file", 1},
         {"file=F5\r\nshortname=A NAME OF TWENTY CHARS\r\n", "A NAME OF TWENTY", 0},
         {"file=F6\r\nshortname=A..B\r\n", "A..B", 0},
+        // An empty short name is no path: the file is made with it.
+        {"file=F7\r\nshortname=\r\n", "", 0},
+        // A key in mixed case is not found: the short name stays empty and the line is one more noun line.
+        {"file=F8\r\nShortName=\r\n", "", 0},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(Import(std::string(c.keys) + "FIELD1\r\nFIELD2\r\n\r\n")) << c.keys << result_;
@@ -196,9 +200,6 @@ TEST_F(VocabTextTest, FileBlocksThatFailOrExistStoreNothing) {
         {"short name ..", "file=F\r\nshortname=..\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
         {"short name with a zero byte", std::string("file=F\r\nshortname=A\0B\r\nNOUN1\r\nNOUN2\r\n\r\n", 39),
          1, nullptr},
-        {"empty short name", "file=F\r\nshortname=\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
-        // A key in mixed case is not found, which leaves the short name empty.
-        {"short name key in mixed case", "file=F\r\nShortName=MIXED\r\nNOUN1\r\nNOUN2\r\n\r\n", 1, nullptr},
     };
     for (const auto& c : cases) {
         boxes_.boxes.clear();

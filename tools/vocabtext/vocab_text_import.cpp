@@ -268,7 +268,8 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
     }
 
     // Everything the block says is read and checked before anything is written. The short name is
-    // kept as written, cut to its field, unless it is no plain file name of the data folder.
+    // kept as written, cut to its field, unless it is no plain file name of the data folder; an empty one
+    // (no key line, or one in mixed case that is not found) is kept empty.
     const std::string shortName =
         ansi_to_oem(GetParameter(block, "shortname")).substr(0, FILE_SHORT_NAME_SIZE);
     block = m_remainder;
@@ -309,7 +310,7 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
         nouns.push_back(ansi_to_oem(word));
     }
 
-    if (!file_short_name_is_plain(shortName)) {
+    if (!shortName.empty() && !file_short_name_is_plain(shortName)) {
         m_result = "The short name \"" + oem_to_ansi(shortName) + "\" of the file " + ansiName +
                    " is no plain file name.  This file will not be created";
         return IMPORT_FAILED;
