@@ -62,7 +62,7 @@ const std::string exitText22 = "#51172", exitText21 = "#51171";
 // A run of an item the (empty) vocab does not hold.
 const std::string noItem = "#51101";
 // The closing box of a program that was to run an item the vocab does not hold: the vocab's error.
-const std::string noItemEnd = "#51171";
+const std::string kNoItemEnd = "#51171";
 const std::string messageError = "Ostrel aborted.  Message error";
 const std::string notFound =
     "Message file\r\n\nFile OLMSG.VDF not found.\r\nOstrel will now abort and gracefully crash.";
@@ -246,7 +246,7 @@ const std::vector<StartCase>& start_cases() {
         {"hosted, mode 2",
          hosted(""),
          "CONSOLE \"Host title\" $WORK 2",
-         {noItem, noItemEnd},
+         {noItem, kNoItemEnd},
          EXIT_NO_SUCH_PROGRAM,
          -1,
          -1,
@@ -256,7 +256,7 @@ const std::vector<StartCase>& start_cases() {
         {"hosted, mode 1",
          hosted(""),
          "VERB TITLE $WORK 1",
-         {noItem, noItemEnd},
+         {noItem, kNoItemEnd},
          EXIT_NO_SUCH_PROGRAM,
          -1,
          -1,
@@ -301,7 +301,7 @@ const std::vector<StartCase>& start_cases() {
         {"OSTRUN",
          settings("OSTRUN = MAIN\r\n"),
          "",
-         {noItem, noItemEnd},
+         {noItem, kNoItemEnd},
          EXIT_NO_SUCH_PROGRAM,
          -1,
          -1,
@@ -311,7 +311,7 @@ const std::vector<StartCase>& start_cases() {
         {"OSTRUN K4 with its header",
          settings("OSTRUN K4 = CONS\r\nOSTRUN K4 HEADER = Console run\r\n"),
          "",
-         {noItem, noItemEnd},
+         {noItem, kNoItemEnd},
          EXIT_NO_SUCH_PROGRAM,
          -1,
          -1,
@@ -321,7 +321,7 @@ const std::vector<StartCase>& start_cases() {
         {"OSTRUN wins over OSTRUN K4",
          settings("OSTRUN K4 = CONS\r\nOSTRUN K4 HEADER = Head\r\nOSTRUN = MAIN\r\n"),
          "",
-         {noItem, noItemEnd},
+         {noItem, kNoItemEnd},
          EXIT_NO_SUCH_PROGRAM,
          -1,
          -1,
@@ -333,7 +333,7 @@ const std::vector<StartCase>& start_cases() {
         {"another first argument reads the keys",
          settings("OSTRUN = MAIN\r\n"),
          "EDITOR",
-         {noItem, noItemEnd},
+         {noItem, kNoItemEnd},
          EXIT_NO_SUCH_PROGRAM,
          -1,
          -1,
