@@ -25,7 +25,7 @@
 #include "core/vocab/noun_record.h"
 #include "core/vocab/vocab.h"
 #include "runtime/interp/verb_interpreter.h"
-#include "tests/runtime/verb_assembler.h"
+#include "tests/runtime/interp/verb_assembler.h"
 #include "tools/vocabtext/vocab_text.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "runtime/terminal/terminal.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/k5_app.h"
-#include "tests/runtime/verb_assembler.h"
+#include "tests/runtime/interp/verb_assembler.h"
 
 namespace {
 
