@@ -12,28 +12,15 @@
 
 #include "core/util/plain_box.h"
 #include "platform/base/file_rewrite.h"
+#include "tests/support/temp_dir.h"
 
 class CoreFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ostrel-core-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        const char* old = std::getenv("OSTREL_REGISTRY_DIR");
-        had_old_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("OSTREL_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
         boxes().clear();
         set_plain_message_box(record_box);
     }
-    void TearDown() override {
-        set_plain_message_box(nullptr);
-        if (had_old_)
-            setenv("OSTREL_REGISTRY_DIR", old_.c_str(), 1);
-        else
-            unsetenv("OSTREL_REGISTRY_DIR");
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { set_plain_message_box(nullptr); }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::string contents(const std::string& name) const {
@@ -55,7 +42,7 @@ protected:
         return 1;
     }
 
-    std::string dir_;
-    std::string old_;
-    bool had_old_ = false;
+    TempDir temp_;
+    const std::string dir_ = temp_.path();
+    ScopedEnv registry_{"OSTREL_REGISTRY_DIR", temp_ / "registry"};
 };

@@ -6,6 +6,7 @@
 #include "core/vocab/vocab.h"
 #include "devtools/datafiles/data_files.h"
 #include "tests/core/vocab/store_test_support.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -13,15 +14,15 @@ class BuiltDataFilesTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        app_settings.message_dir = OSTREL_DATA_DIR;
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        app_settings.message_dir = test_data_dir();
+        app_settings.program_dir = test_data_dir();
     }
 };
 
 TEST_F(BuiltDataFilesTest, MessageFileHoldsEveryMessageOfTheCatalogue) {
     bool ok = false;
     const datafiles::MessageCatalogue catalogue =
-        datafiles::parse_messages(datafiles::read_file(OSTREL_SOURCE_DIR "/data/messages.txt", &ok));
+        datafiles::parse_messages(datafiles::read_file(test_source_dir() + "/data/messages.txt", &ok));
     ASSERT_TRUE(ok);
     ASSERT_EQ(CMessageFile().Open(), 1);
     CMessageFile messages;
@@ -33,7 +34,7 @@ TEST_F(BuiltDataFilesTest, MessageFileHoldsEveryMessageOfTheCatalogue) {
 TEST_F(BuiltDataFilesTest, StandardsFileFindsEveryWordByNameShortFormAndNumber) {
     bool ok = false;
     const datafiles::StandardsList list =
-        datafiles::parse_standards(datafiles::read_file(OSTREL_SOURCE_DIR "/data/standards.txt", &ok));
+        datafiles::parse_standards(datafiles::read_file(test_source_dir() + "/data/standards.txt", &ok));
     ASSERT_TRUE(ok);
     ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
     for (const datafiles::Standard& s : list.standards) {
@@ -50,7 +51,7 @@ TEST_F(BuiltDataFilesTest, StandardsFileFindsEveryWordByNameShortFormAndNumber) 
 
 TEST_F(BuiltDataFilesTest, EmptyVocabOpensWithTheHeaderLockKept) {
     // A copy, since the open keeps the header lock.
-    std::filesystem::copy_file(OSTREL_DATA_DIR "/OLVOCAB.VDF", path("olvocab.vdf"));
+    std::filesystem::copy_file(test_data_dir() + "/OLVOCAB.VDF", path("olvocab.vdf"));
     CVocab vocab;
     ASSERT_TRUE(vocab.Open(path("olvocab.vdf"), 1));
     EXPECT_EQ(GetVocabRecordCount(vocab.m_handle), 0u);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/btrieve/btrieve.h"
+#include "tests/support/temp_dir.h"
 
 namespace btrtest {
 
@@ -61,22 +62,6 @@ inline std::vector<BYTE> file_spec(WORD record_length, WORD page_size, WORD file
     }
     return spec;
 }
-
-// A folder of its own for each test, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        char tmpl[] = "/tmp/ostrel-btr-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        EXPECT_NE(d, nullptr);
-        path_ = d ? d : "/tmp";
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline SHORT create_file(const std::string& name, std::vector<BYTE> spec, CHAR key_number = 0,
                          DWORD data_length = 0) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
 #include "platform/window/input.h"
+#include "tests/support/test_paths.h"
 
 class DialogDesktop {
 public:
@@ -35,6 +38,14 @@ public:
         EXPECT_EQ(resource_build_add(&build, text, "test.rct", base_dir, &error), 0) << error;
         module_ = register_resource_module("dialog-test", resource_build_finish(build));
         return module_;
+    }
+    // The same with one resource text of the program's own (resources/k5, by its file name).
+    HMODULE program_resources(const std::string& name) {
+        const std::string dir = test_source_dir() + "/resources/k5";
+        std::ifstream in(dir + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return resources(text.str(), dir);
     }
 
     // Delivers everything waiting, through the dialog's keyboard interface when a dialog is given.

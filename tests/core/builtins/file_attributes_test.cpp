@@ -96,8 +96,8 @@ TEST_F(FileAttributes, RecordFileHeaderWords) {
 }
 
 TEST_F(FileAttributes, KeyedFileStatistics) {
-    btrtest::ScratchDir dir;
-    const std::string file = dir.file("K.BTR");
+    TempDir dir;
+    const std::string file = (dir / "K.BTR");
     ASSERT_EQ(btrtest::create_file(file, btrtest::file_spec(12, 2048, 0,
                                                             {{{1, 4, 0, BTR_TYPE_STRING}},
                                                              {{5, 4, 0, BTR_TYPE_STRING}},
@@ -114,7 +114,7 @@ TEST_F(FileAttributes, KeyedFileStatistics) {
     // The statistics of a selector the verb does not pass: the file is opened and closed, and 0.
     EXPECT_EQ(btrieve_file_statistic(file, 104), 0);
     EXPECT_EQ(get(104, file), "");
-    EXPECT_EQ(get(101, dir.file("NONE.BTR")), "12");
+    EXPECT_EQ(get(101, (dir / "NONE.BTR")), "12");
     EXPECT_EQ(get(101, ""), "0");
     EXPECT_EQ(plain(), std::vector<std::string>{"Filename is missing. Function aborted."});
 }

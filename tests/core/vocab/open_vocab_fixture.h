@@ -9,13 +9,14 @@
 #include "core/files/file_handle.h"
 #include "core/vocab/vocab.h"
 #include "tests/core/vocab/store_test_support.h"
+#include "tests/support/test_paths.h"
 
 class OpenVocabTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        app_settings.message_dir = OSTREL_DATA_DIR;
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        app_settings.message_dir = test_data_dir();
+        app_settings.program_dir = test_data_dir();
         ASSERT_EQ(CMessageFile().Open(), 1);
         ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
         vocab_path_ = path("olvocab.vdf");

@@ -16,6 +16,7 @@
 #include "core/standards/standard_lookup.h"
 #include "core/util/plain_box.h"
 #include "platform/base/exit_seam.h"
+#include "tests/support/temp_dir.h"
 
 // Records every box and beep; answers boxes with the next scripted answer, else the default button.
 class ScriptedBoxes : public MessageBoxService {
@@ -46,9 +47,6 @@ public:
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ostrel-store-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         saved_ = app_settings;
         app_settings.message_dir = dir_;
         app_settings.program_dir = dir_;
@@ -65,7 +63,6 @@ protected:
         set_message_box_service(nullptr);
         set_plain_message_box(nullptr);
         app_settings = saved_;
-        std::filesystem::remove_all(dir_);
     }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
@@ -79,7 +76,8 @@ protected:
         return 1;
     }
 
-    std::string dir_;
+    TempDir temp_;
+    const std::string dir_ = temp_.path();
     AppSettings saved_;
     ScriptedBoxes boxes_;
 };

@@ -1,28 +1,17 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <string>
 
 #include "platform/base/process.h"
 #include "platform/base/types.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
-// The gallery program of this build, beside the test programs.
-std::string gallery_path() {
-    char self[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    std::string dir(self, static_cast<size_t>(n));
-    dir = dir.substr(0, dir.find_last_of('/'));
-    return dir + "/../devtools/platform-gallery";
-}
-
 int run_gallery(const std::string& png, const char* page = "dialogs") {
-    std::string exe = gallery_path();
+    std::string exe = gallery_program();
     const char* argv[] = {exe.c_str(), "--page", page, "--screenshot", png.c_str(), nullptr};
     pid_t pid = process_start(argv);
     if (pid < 0) return -1;

@@ -8,11 +8,12 @@
 #include "core/records/vdf_check.h"
 #include "core/records/vdf_engine.h"
 #include "tests/devtools/vdftool/vdftool_run.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 std::string data_file(const char* name) {
-    return std::string(OSTREL_DATA_DIR) + "/" + name;
+    return test_data_dir() + "/" + name;
 }
 
 // Byte positions worth damaging in a sound file: the words that walks follow in index and data

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 namespace vdftooltest {
 
@@ -28,7 +29,7 @@ public:
                          unsigned limitSeconds = 60) {
         io_.write("in", input);
         const std::string in = io_ / "in", out = io_ / "out", err = io_ / "err";
-        std::vector<std::string> words{OSTREL_VDFTOOL};
+        std::vector<std::string> words{vdftool_program()};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& w : words)

@@ -4,6 +4,7 @@
 #include "runtime/interp/builtin_table.h"
 #include "tests/core/values/value_test_util.h"
 #include "tests/support/commdlg_harness.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(VerbDialogsTest, ChooseColourRunsTheColourDialogOnTheCells) {
 }
 
 TEST_F(VerbDialogsTest, ShowPictureSizesTheBoxByItsModeOrReportsAMissingFile) {
-    const std::string bmp = OSTREL_SOURCE_DIR "/tests/platform/fixtures/bmp/sixteen_info_24.bmp"; // 13 x 7
+    const std::string bmp = test_source_dir() + "/tests/platform/fixtures/bmp/sixteen_info_24.bmp"; // 13 x 7
     struct Case {
         const char* mode;
         int client_w, client_h; // 0: the given size is the window's

@@ -8,10 +8,11 @@
 #include "runtime/debugger/debugger_state.h"
 #include "tests/forms/runtime/form_run_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
-const std::string kBitmap = OSTREL_SOURCE_DIR "/tests/platform/fixtures/bmp/sixteen_info_24.bmp"; // 13 x 7
+const std::string kBitmap = test_source_dir() + "/tests/platform/fixtures/bmp/sixteen_info_24.bmp"; // 13 x 7
 
 COLORREF pixel(HWND window, int x, int y) {
     HDC dc = GetDC(window);
@@ -210,7 +211,7 @@ TEST_F(FormRunTest, AFormWithEveryElementKindRunsAndIsPictured) {
     f.Prop(picture, 28, 2).Text(picture, 9, kBitmap);
     DWORD super = 11;
     f.Prop(super, 21, 12).Prop(super, 22, 700).Text(super, 53, "255,255,0").Text(super, 54, "255,0,0");
-    const std::string png = OSTREL_DATA_DIR "/../forms-every-kind.png";
+    const std::string png = test_data_dir() + "/../forms-every-kind.png";
     bool taken = false;
     int children = 0;
     desk.script([&] {

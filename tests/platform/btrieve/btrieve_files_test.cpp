@@ -33,8 +33,8 @@ std::string customer(int32_t number, const std::string& name, const std::string&
 } // namespace
 
 TEST(BtrieveFiles, StatGivesTheSpecificationAndCounts) {
-    ScratchDir dir;
-    std::string path = dir.file("CUSTOMER.BTR");
+    TempDir dir;
+    std::string path = (dir / "CUSTOMER.BTR");
     std::vector<BYTE> spec = customer_spec();
     ASSERT_EQ(create_file(path, spec), BTR_OK);
     Cursor c;
@@ -65,8 +65,8 @@ TEST(BtrieveFiles, StatGivesTheSpecificationAndCounts) {
 }
 
 TEST(BtrieveFiles, ClearingRecreatesTheFileFromItsStat) {
-    ScratchDir dir;
-    std::string path = dir.file("CUSTOMER.BTR");
+    TempDir dir;
+    std::string path = (dir / "CUSTOMER.BTR");
     ASSERT_EQ(create_file(path, customer_spec()), BTR_OK);
     Cursor c;
     ASSERT_EQ(c.open(path), BTR_OK);
@@ -98,7 +98,7 @@ TEST(BtrieveFiles, ClearingRecreatesTheFileFromItsStat) {
 }
 
 TEST(BtrieveFiles, CreateRefusesFaultySpecifications) {
-    ScratchDir dir;
+    TempDir dir;
     const WORD ext = BTR_KEY_EXTENDED_TYPE;
     struct Case {
         const char* what;
@@ -125,23 +125,23 @@ TEST(BtrieveFiles, CreateRefusesFaultySpecifications) {
         {"specification cut short", file_spec(20, 512, 0, {{{1, 4}, {5, 4}}}), 24, BTR_DATA_BUFFER_TOO_SHORT},
     };
     for (const Case& c : cases) {
-        std::string path = dir.file("BAD.BTR");
+        std::string path = (dir / "BAD.BTR");
         EXPECT_EQ(create_file(path, c.spec, 0, c.data_length), c.status) << c.what;
         EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
     }
 }
 
 TEST(BtrieveFiles, NamesAndExistingFiles) {
-    ScratchDir dir;
-    std::string path = dir.file("A.BTR");
+    TempDir dir;
+    std::string path = (dir / "A.BTR");
     std::vector<BYTE> spec = file_spec(10, 512, 0, {{{1, 10}}});
     ASSERT_EQ(create_file(path, spec), BTR_OK);
     EXPECT_EQ(create_file(path, spec, BTR_CREATE_NO_REPLACE), BTR_FILE_EXISTS);
-    EXPECT_EQ(create_file(dir.file("NO/SUCH/DIR.BTR"), spec), BTR_CREATE_IO_ERROR);
+    EXPECT_EQ(create_file((dir / "NO/SUCH/DIR.BTR"), spec), BTR_CREATE_IO_ERROR);
     EXPECT_EQ(create_file("", spec), BTR_INVALID_FILE_NAME);
 
     Cursor c;
-    EXPECT_EQ(c.open(dir.file("MISSING.BTR")), BTR_FILE_NOT_FOUND);
+    EXPECT_EQ(c.open((dir / "MISSING.BTR")), BTR_FILE_NOT_FOUND);
     EXPECT_EQ(c.open(""), BTR_INVALID_FILE_NAME);
     // A name padded with blanks is the name without them; open modes other than the negative ones open
     // normally.
@@ -162,8 +162,8 @@ TEST(BtrieveFiles, NamesAndExistingFiles) {
 }
 
 TEST(BtrieveFiles, PositionBlocksThatAreNotOpenGiveStatus3) {
-    ScratchDir dir;
-    std::string path = dir.file("A.BTR");
+    TempDir dir;
+    std::string path = (dir / "A.BTR");
     ASSERT_EQ(create_file(path, file_spec(10, 512, 0, {{{1, 10}}})), BTR_OK);
     Cursor never;
     EXPECT_EQ(never.get(BTR_OP_GET_FIRST), BTR_FILE_NOT_OPEN);
@@ -191,22 +191,22 @@ TEST(BtrieveFiles, PositionBlocksThatAreNotOpenGiveStatus3) {
 }
 
 TEST(BtrieveFiles, ForeignAndDamagedFilesGiveStatuses) {
-    ScratchDir dir;
+    TempDir dir;
     Cursor c;
 
-    std::string text = dir.file("TEXT.BTR");
+    std::string text = (dir / "TEXT.BTR");
     std::ofstream(text)
         << "this is not a keyed file, just some text that is long enough to look like a header\n";
     EXPECT_EQ(c.open(text), BTR_NOT_A_BTRIEVE_FILE);
 
-    std::string empty = dir.file("EMPTY.BTR");
+    std::string empty = (dir / "EMPTY.BTR");
     std::ofstream(empty).close();
     EXPECT_EQ(c.open(empty), BTR_NOT_A_BTRIEVE_FILE);
 
-    EXPECT_EQ(c.open(dir.file("")), BTR_NOT_A_BTRIEVE_FILE) << "a folder";
+    EXPECT_EQ(c.open((dir / "")), BTR_NOT_A_BTRIEVE_FILE) << "a folder";
 
     // Another SQLite database is not a keyed file either.
-    std::string other = dir.file("OTHER.BTR");
+    std::string other = (dir / "OTHER.BTR");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
     sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
@@ -214,14 +214,14 @@ TEST(BtrieveFiles, ForeignAndDamagedFilesGiveStatuses) {
     EXPECT_EQ(c.open(other), BTR_NOT_A_BTRIEVE_FILE);
 
     // A store whose specification was tampered with, and one whose pages were overwritten.
-    std::string spoiled = dir.file("SPOILED.BTR");
+    std::string spoiled = (dir / "SPOILED.BTR");
     ASSERT_EQ(create_file(spoiled, file_spec(10, 512, 0, {{{1, 10}}})), BTR_OK);
     ASSERT_EQ(sqlite3_open(spoiled.c_str(), &db), SQLITE_OK);
     sqlite3_exec(db, "UPDATE btr_file SET spec = x'0102'", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     EXPECT_EQ(c.open(spoiled), BTR_IO_ERROR);
 
-    std::string broken = dir.file("BROKEN.BTR");
+    std::string broken = (dir / "BROKEN.BTR");
     ASSERT_EQ(create_file(broken, file_spec(10, 512, BTR_FILE_VARIABLE_LENGTH, {{{1, 10}}})), BTR_OK);
     ASSERT_EQ(c.open(broken), BTR_OK);
     for (int i = 0; i < 12; ++i) {
@@ -241,7 +241,7 @@ TEST(BtrieveFiles, ForeignAndDamagedFilesGiveStatuses) {
     Damage damages[] = {
         {0, BTR_NOT_A_BTRIEVE_FILE}, {4096, BTR_IO_ERROR}, {8192, BTR_IO_ERROR}, {last_page, BTR_IO_ERROR}};
     for (const Damage& d : damages) {
-        std::string copy = dir.file("COPY.BTR");
+        std::string copy = (dir / "COPY.BTR");
         std::filesystem::copy_file(broken, copy, std::filesystem::copy_options::overwrite_existing);
         int fd = open(copy.c_str(), O_WRONLY);
         ASSERT_GE(fd, 0);
@@ -272,8 +272,8 @@ TEST(BtrieveFiles, ForeignAndDamagedFilesGiveStatuses) {
 }
 
 TEST(BtrieveFiles, ReadOnlyOpenRefusesChanges) {
-    ScratchDir dir;
-    std::string path = dir.file("A.BTR");
+    TempDir dir;
+    std::string path = (dir / "A.BTR");
     ASSERT_EQ(create_file(path, file_spec(10, 512, 0, {{{1, 10}}})), BTR_OK);
     Cursor w, r;
     ASSERT_EQ(w.open(path), BTR_OK);

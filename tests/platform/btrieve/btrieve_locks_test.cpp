@@ -96,8 +96,8 @@ private:
 
 // A file of three records "AAA1", "BBB2", "CCC3", keyed by their first three bytes.
 struct LockFile {
-    ScratchDir dir;
-    std::string path = dir.file("LOCKS.BTR");
+    TempDir dir;
+    std::string path = (dir / "LOCKS.BTR");
     LockFile() {
         EXPECT_EQ(create_file(path, file_spec(4, 512, 0, {{{1, 3}}})), BTR_OK);
         Cursor c;

@@ -16,12 +16,12 @@ std::string le(int64_t v, size_t n) {
 
 // A file whose records are just their key, created and opened.
 struct OneKeyFile {
-    ScratchDir dir;
+    TempDir dir;
     Cursor c;
     explicit OneKeyFile(Seg seg, WORD record_length = 0, WORD file_flags = 0) {
         if (record_length == 0) record_length = seg.length;
-        EXPECT_EQ(create_file(dir.file("K.BTR"), file_spec(record_length, 512, file_flags, {{seg}})), BTR_OK);
-        EXPECT_EQ(c.open(dir.file("K.BTR")), BTR_OK);
+        EXPECT_EQ(create_file((dir / "K.BTR"), file_spec(record_length, 512, file_flags, {{seg}})), BTR_OK);
+        EXPECT_EQ(c.open((dir / "K.BTR")), BTR_OK);
     }
     ~OneKeyFile() { c.close(); }
     // Every record in key order, got first to last.
@@ -154,8 +154,8 @@ TEST(BtrieveRecords, GetsByKeyWithDuplicates) {
 }
 
 TEST(BtrieveRecords, SegmentedKeysAndKeyNumbers) {
-    ScratchDir dir;
-    std::string path = dir.file("S.BTR");
+    TempDir dir;
+    std::string path = (dir / "S.BTR");
     // Record: 4-byte integer at 1, 6-byte text at 5. Key 0: text then number; key 1: number, unique.
     ASSERT_EQ(
         create_file(path, file_spec(10, 512, 0,
@@ -187,8 +187,8 @@ TEST(BtrieveRecords, SegmentedKeysAndKeyNumbers) {
 }
 
 TEST(BtrieveRecords, UpdateAndDelete) {
-    ScratchDir dir;
-    std::string path = dir.file("U.BTR");
+    TempDir dir;
+    std::string path = (dir / "U.BTR");
     // Key 0 (bytes 1-3) unique and fixed; key 1 (bytes 4-6) unique and modifiable.
     ASSERT_EQ(create_file(path, file_spec(6, 512, 0, {{{1, 3}}, {{4, 3, BTR_KEY_MODIFIABLE}}})), BTR_OK);
     Cursor c;
@@ -231,8 +231,8 @@ TEST(BtrieveRecords, UpdateAndDelete) {
 }
 
 TEST(BtrieveRecords, NullKeysStayOutOfTheirIndex) {
-    ScratchDir dir;
-    std::string path = dir.file("N.BTR");
+    TempDir dir;
+    std::string path = (dir / "N.BTR");
     ASSERT_EQ(create_file(path, file_spec(4, 512, 0,
                                           {{{1, 2}}, {{3, 2, BTR_KEY_NULL | BTR_KEY_DUPLICATES, 0, ' '}}})),
               BTR_OK);

@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/display/display.h"
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -68,22 +67,11 @@ HWND build_scene() {
     return front;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string temp_dir() {
-    char templ[] = "/tmp/ostrel-display-XXXXXX";
-    return mkdtemp(templ);
-}
-
 } // namespace
 
 TEST(Display, ScreenshotsAreTheSameFromRunToRun) {
-    std::string dir = temp_dir();
+    TempDir temp;
+    const std::string& dir = temp.path();
     std::string first = dir + "/first.png", second = dir + "/second.png", window = dir + "/window.png";
     // The first run is a process of its own, with fonts loaded afresh.
     pid_t pid = fork();
@@ -106,7 +94,7 @@ TEST(Display, ScreenshotsAreTheSameFromRunToRun) {
         ASSERT_TRUE(ui_screenshot(second.c_str()));
         ASSERT_TRUE(ui_screenshot(window.c_str(), front));
     }
-    std::string a = slurp(first), b = slurp(second);
+    std::string a = read_file(first), b = read_file(second);
     EXPECT_GT(a.size(), 1000u);
     EXPECT_EQ(a, b);
     cairo_surface_t* img = cairo_image_surface_create_from_png(window.c_str());

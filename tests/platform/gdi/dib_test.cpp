@@ -9,11 +9,12 @@
 #include "platform/window/images.h"
 #include "tests/platform/canvas.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 std::string fixture(const std::string& name) {
-    return std::string(OSTREL_TEST_FIXTURES) + "/bmp/" + name;
+    return test_source_dir() + "/tests/platform/fixtures/bmp/" + name;
 }
 
 std::string file_bytes(const std::string& name) {

@@ -7,11 +7,12 @@
 #include "platform/gdi/ole_picture.h"
 #include "tests/platform/canvas.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 std::string fixture(const std::string& name) {
-    return std::string(OSTREL_TEST_FIXTURES) + "/" + name;
+    return test_source_dir() + "/tests/platform/fixtures/" + name;
 }
 
 // Loads a file the way the program does: its bytes into a global block, a stream over it, the loader.

@@ -15,6 +15,7 @@
 #include "platform/testing/driver.h"
 #include "tests/platform/canvas.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -222,7 +223,7 @@ TEST_F(Printing, LandscapePagesBitmapsPicturesAndThePreview) {
         // Combining with the paper is not offered.
         EXPECT_FALSE(BitBlt(dc, 0, 0, 10, -10, bm.dc, 0, 0, SRCINVERT));
         // A picture in the right half.
-        std::string bytes = read_file(std::string(OSTREL_TEST_FIXTURES) + "/pictures/picture.png");
+        std::string bytes = read_file(test_source_dir() + "/tests/platform/fixtures/pictures/picture.png");
         HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
         std::memcpy(GlobalLock(mem), bytes.data(), bytes.size());
         GlobalUnlock(mem);

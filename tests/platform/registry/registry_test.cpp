@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/base/file_rewrite.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -22,23 +23,6 @@ namespace {
 // Points the registry at a fresh folder for the length of a test.
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ostrel-registry-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        const char* old = std::getenv("OSTREL_REGISTRY_DIR");
-        had_old_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("OSTREL_REGISTRY_DIR", dir_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (had_old_)
-            setenv("OSTREL_REGISTRY_DIR", old_.c_str(), 1);
-        else
-            unsetenv("OSTREL_REGISTRY_DIR");
-        fs::remove_all(dir_);
-    }
-
     std::string file(const char* name) const { return dir_ + "/" + name; }
     std::string contents(const char* name) const {
         std::string s;
@@ -49,9 +33,9 @@ protected:
         std::ofstream(file(name), std::ios::binary) << text;
     }
 
-    std::string dir_;
-    std::string old_;
-    bool had_old_ = false;
+    TempDir temp_;
+    const std::string dir_ = temp_.path();
+    ScopedEnv registry_{"OSTREL_REGISTRY_DIR", dir_};
 };
 
 LONG set_string(HKEY root, const char* key, const char* name, const std::string& value) {

@@ -4,9 +4,7 @@
 // double-click.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "core/files/file_handle.h"
 #include "core/util/exit_program.h"
@@ -80,10 +78,7 @@ protected:
     void SetUp() override {
         InterpTest::SetUp();
         // The debugger's dialogs, from the program's resources.
-        std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/resources/k5/debugger.rct");
-        std::stringstream text;
-        text << in.rdbuf();
-        desk.resources(text.str(), std::string(OSTREL_SOURCE_DIR) + "/resources/k5");
+        desk.program_resources("debugger.rct");
         OpenDataFiles();
         set_interpreter_host(&debugHost);
         install_debugger();

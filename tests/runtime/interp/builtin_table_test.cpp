@@ -15,11 +15,12 @@
 #include "runtime/net/server_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
 #include "tests/runtime/interp/interp_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 // Lines "number TAB ..." of a data file, by number, with the second field.
-std::map<int, std::string> data_lines(const char* path, int field) {
+std::map<int, std::string> data_lines(const std::string& path, int field) {
     std::map<int, std::string> out;
     std::ifstream in(path);
     std::string line;
@@ -69,7 +70,7 @@ TEST(BuiltinTable, EveryStandardNumberReachesItsRowOrCell) {
 }
 
 TEST(BuiltinTable, RowsAgreeWithTheirHandlersAndTheMessageCatalogue) {
-    std::map<int, std::string> messages = data_lines(OSTREL_SOURCE_DIR "/data/messages.txt", 1);
+    std::map<int, std::string> messages = data_lines(test_source_dir() + "/data/messages.txt", 1);
     const std::set<DWORD> kinds = {
         ARGUMENT_LABEL,    ARGUMENT_FILE,      ARGUMENT_VALUE,   ARGUMENT_RESULT,   ARGUMENT_COMMENT,
         ARGUMENT_OPERATOR, ARGUMENT_NEW_LABEL, ARGUMENT_ELEMENT, ARGUMENT_LIST_BOX, ARGUMENT_LIST_OR_COMBO};
@@ -158,7 +159,7 @@ using BuiltinRunTest = InterpTest;
 // naming its standard word; the statement is not carried out, and continuing goes on after it.
 TEST_F(BuiltinRunTest, BuiltinsNotInThisVersionStopTheRunNamingTheWord) {
     OpenDataFiles();
-    std::map<int, std::string> names = data_lines(OSTREL_SOURCE_DIR "/data/standards.txt", 4);
+    std::map<int, std::string> names = data_lines(test_source_dir() + "/data/standards.txt", 4);
     const std::string text = "This standard word cannot be run in this version of the program: ";
     // The table's own handlers again in the rows where the fixture put its stand-ins.
     ScopedBuiltinHandler note(ROW_NOTE, nullptr), depth(ROW_DEPTH, nullptr), append(ROW_APPEND, nullptr),

@@ -1,7 +1,6 @@
 // User file items resolved to the FileHandles that file built-ins receive: the key number, the
 // field nouns, the names, ODBC tables, and the items that cannot be loaded.
 #include <cstdio>
-#include <filesystem>
 
 #include "core/config/runtime_config.h"
 #include "core/files/file_handle.h"
@@ -9,6 +8,7 @@
 #include "core/records/vdf_description.h"
 #include "core/records/vdf_engine.h"
 #include "tests/runtime/interp/interp_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -218,9 +218,6 @@ class InterpFileVerbsTest : public InterpTest {
 protected:
     void SetUp() override {
         InterpTest::SetUp();
-        char tmpl[] = "/tmp/ostrel-interp-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         saved_config_ = runtime_config;
         runtime_config.internal_file_path = dir_ + "/";
         runtime_config.internal_file_manager = FILE_MANAGER_VDF;
@@ -240,9 +237,9 @@ protected:
         InterpTest::TearDown();
         mem_free(runtime_config.record_buffer);
         runtime_config = saved_config_;
-        std::filesystem::remove_all(dir_);
     }
-    std::string dir_;
+    TempDir temp_;
+    const std::string dir_ = temp_.path();
     RuntimeConfiguration saved_config_;
 };
 

@@ -27,6 +27,7 @@
 #include "runtime/terminal/terminal_interrupt.h"
 #include "runtime/terminal/terminal_keys.h"
 #include "tests/runtime/interp/verb_assembler.h"
+#include "tests/support/test_paths.h"
 
 // Items by key; keys grow like record addresses do.
 class MemoryVocab : public VocabContext {
@@ -219,8 +220,8 @@ protected:
     }
     // Opens the message file and the standards file that the build made from the data sources.
     void OpenDataFiles() {
-        app_settings.message_dir = OSTREL_DATA_DIR;
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        app_settings.message_dir = test_data_dir();
+        app_settings.program_dir = test_data_dir();
         ASSERT_EQ(CMessageFile().Open(), 1);
         ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
     }

@@ -1,10 +1,10 @@
 // Runs over a real vocab file: verbs and nouns inserted through the vocab store, run by name with
 // the program's vocab, and changed nouns written back into the file at the end of the run.
-#include <filesystem>
 
 #include "core/vocab/noun_record.h"
 #include "core/vocab/vocab.h"
 #include "tests/runtime/interp/interp_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -12,9 +12,6 @@ class InterpVocabTest : public InterpTest {
 protected:
     void SetUp() override {
         InterpTest::SetUp();
-        char tmpl[] = "/tmp/ostrel-interp-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         std::string file = dir_ + "/olvocab.vdf";
         ASSERT_EQ(vocab_create_empty(file), 1);
         CVocab opened;
@@ -27,7 +24,6 @@ protected:
         InterpTest::TearDown();
         if (vocab_handle()) CloseVocab(vocab_handle());
         set_vocab_handle(nullptr);
-        std::filesystem::remove_all(dir_);
     }
     // Inserts a record and gives its key, the record address.
     DWORD Insert(const std::vector<BYTE>& record) {
@@ -50,7 +46,8 @@ protected:
         return value;
     }
 
-    std::string dir_;
+    TempDir temp_;
+    const std::string dir_ = temp_.path();
 };
 
 TEST_F(InterpVocabTest, RunByNameReadsTheVocabAndWritesChangedNounsBack) {

@@ -11,36 +11,18 @@
 #include "core/util/utilities.h"
 #include "platform/base/clock.h"
 #include "runtime/net/server_link.h"
+#include "tests/support/temp_dir.h"
 
 // The waits of the tests: long enough for loopback, short enough that silence costs little.
 inline constexpr NetWaits kTestWaits{400, 400, 400};
 
 class NetRegistry {
 public:
-    NetRegistry() {
-        char tmpl[] = "/tmp/ostrel-net-XXXXXX";
-        dir_ = mkdtemp(tmpl) ? tmpl : "/tmp";
-        const char* old = std::getenv("OSTREL_REGISTRY_DIR");
-        had_old_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("OSTREL_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
-    }
-    ~NetRegistry() {
-        if (had_old_)
-            setenv("OSTREL_REGISTRY_DIR", old_.c_str(), 1);
-        else
-            unsetenv("OSTREL_REGISTRY_DIR");
-        std::filesystem::remove_all(dir_);
-    }
-    NetRegistry(const NetRegistry&) = delete;
-    NetRegistry& operator=(const NetRegistry&) = delete;
-
-    const std::string& dir() const { return dir_; }
+    const std::string& dir() const { return dir_.path(); }
 
 private:
-    std::string dir_;
-    std::string old_;
-    bool had_old_ = false;
+    TempDir dir_;
+    ScopedEnv registry_{"OSTREL_REGISTRY_DIR", dir_ / "registry"};
 };
 
 class NetTest : public ::testing::Test {

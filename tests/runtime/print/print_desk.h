@@ -21,6 +21,7 @@
 #include "runtime/print/printer.h"
 #include "tests/support/print_harness.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 // The boxes shown, by their texts.
 class PrintBoxLog : public MessageBoxService {
@@ -37,13 +38,10 @@ class PrintDesk {
 public:
     explicit PrintDesk(bool ownBoxes = true) : ownBoxes_(ownBoxes) {
         set_pdf_folder(folder);
-        std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/resources/k5/print_cancel.rct");
-        std::stringstream text;
-        text << in.rdbuf();
-        desk.resources(text.str(), std::string(OSTREL_SOURCE_DIR) + "/resources/k5");
+        desk.program_resources("print_cancel.rct");
         if (ownBoxes_) set_message_box_service(&boxes);
-        app_settings.message_dir = OSTREL_DATA_DIR;
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        app_settings.message_dir = test_data_dir();
+        app_settings.program_dir = test_data_dir();
         if (!CMessageFile::IsOpen()) CMessageFile().Open();
         savedFormat_ = app_settings.us_number_format;
         print_engine_reset();

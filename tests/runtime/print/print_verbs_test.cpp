@@ -11,6 +11,7 @@
 #include "runtime/print/print_cancel_dialog.h"
 #include "tests/core/values/value_test_util.h"
 #include "tests/runtime/print/print_desk.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -336,7 +337,7 @@ TEST_F(PrintVerbsTest, TheGridOfTheRunningFormPrintsAsATable) {
 }
 
 TEST_F(PrintVerbsTest, PicturesFromFilesAndBinaryNouns) {
-    const std::string bmp = std::string(OSTREL_SOURCE_DIR) + "/resources/k5/print_cancel.bmp";
+    const std::string bmp = test_source_dir() + "/resources/k5/print_cancel.bmp";
     std::ifstream in(bmp, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 54u);

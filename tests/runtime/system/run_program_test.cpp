@@ -11,6 +11,7 @@
 #include "runtime/system/system_helper.h"
 #include "runtime/system/system_verbs.h"
 #include "tests/runtime/system/system_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(RunProgramTest, StartsTheProgramWithItsArgumentAndNoShell) {
         const char* started; // recorded(): the arguments after the first
         const char* nouns;
     };
-    const std::string recorder = OSTREL_ARGV_RECORDER;
+    const std::string recorder = argv_recorder_program();
     const Case cases[] = {
         {recorder, "hello world", "[hello world]", "#0 OK"},
         {recorder, "0", "[]", "#0 OK"}, // "0" is no argument
@@ -100,7 +101,7 @@ TEST_F(RunProgramTest, StartsTheProgramWithItsArgumentAndNoShell) {
 
 TEST_F(RunProgramTest, RunsTheTextThroughTheShellWhenTheSettingsAskForIt) {
     CUtilities().SetKeyValue("SYSTEM CALL K4 MODE", "yes", "NO", app_settings.settings_path);
-    const std::string recorder = OSTREL_ARGV_RECORDER;
+    const std::string recorder = argv_recorder_program();
     verb_run_program(text(recorder + " one 'two three'"), text("ignored"));
     EXPECT_EQ(recorded(), "[one|two three]"); // the shell split the words; it was waited for
     EXPECT_EQ(error_nouns(), "#0 OK");
@@ -116,16 +117,16 @@ TEST_F(RunProgramTest, PreviousVersionRunsFromTheProgramDirectoryWithItsStartVer
     app_settings.program_dir = dir_ / "program/";
     host_.facts.workingDir = dir_ / "work/";
     app_settings.settings_path = dir_ / "work/ostrel.des";
-    std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", dir_ / "work/olvocab.vdf");
+    std::filesystem::copy_file(test_data_dir() + "/OLVOCAB.VDF", dir_ / "work/olvocab.vdf");
 
     // Only the program directory is searched: a K4 in the working directory is not taken.
-    std::filesystem::copy_file(OSTREL_ARGV_RECORDER, dir_ / "work/K4");
+    std::filesystem::copy_file(argv_recorder_program(), dir_ / "work/K4");
     verb_run_program(text("K4"), text("MAINVERB"));
     EXPECT_EQ(boxes_.shown, std::vector<std::string>{"|K4.exe file not found for startverb MAINVERB"});
     EXPECT_EQ(error_nouns(), "#2 No such file or directory");
     EXPECT_EQ(recorded(), "");
 
-    std::filesystem::copy_file(OSTREL_ARGV_RECORDER, dir_ / "program/K4");
+    std::filesystem::copy_file(argv_recorder_program(), dir_ / "program/K4");
     boxes_.shown.clear();
     verb_run_program(text("k4"), text("MAINVERB"));
     EXPECT_EQ(recorded(), "[]");
@@ -153,7 +154,7 @@ TEST_F(RunProgramTest, TheRowOfTheTableRunsIt) {
     const BuiltinHandler* handler = builtin_handler_of_standard(152);
     ASSERT_NE(handler, nullptr);
     ASSERT_NE(handler, BUILTIN_NOT_BUILT);
-    void* operands[] = {text(OSTREL_ARGV_RECORDER), text("through the table")};
+    void* operands[] = {text(argv_recorder_program()), text("through the table")};
     handler->call(operands);
     EXPECT_EQ(recorded(), "[through the table]");
 }

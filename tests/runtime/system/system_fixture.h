@@ -21,6 +21,7 @@
 #include "tests/runtime/system/cell_pool.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 class RecordingSystemHost : public SystemHost {
 public:
@@ -69,7 +70,7 @@ class SystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_settings_ = app_settings;
-        app_settings.message_dir = OSTREL_DATA_DIR;
+        app_settings.message_dir = test_data_dir();
         ASSERT_EQ(CMessageFile().Open(), 1);
         SystemBoxes::current = &boxes_;
         set_message_box_service(&boxes_);

@@ -13,6 +13,7 @@
 #include "shell/app/splash_dlg.h"
 #include "shell/app/startup.h"
 #include "tests/shell/app/shell_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ public:
 using IdeMenusTest = ShellTestOf<WatchedApp>;
 
 std::string fixture(const std::string& name) {
-    return read_file(std::string(OSTREL_SOURCE_DIR) + "/tests/shell/app/fixtures/" + name);
+    return read_file(test_source_dir() + "/tests/shell/app/fixtures/" + name);
 }
 
 // A message posted to the thread that nothing handles, and a window procedure that counts what it is given.

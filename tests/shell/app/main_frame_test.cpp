@@ -12,6 +12,7 @@
 #include "shell/app/startup.h"
 #include "tests/runtime/interp/interp_fixture.h"
 #include "tests/shell/app/shell_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -403,7 +404,7 @@ int exit_in_run(ValueCell*) {
 } // namespace
 
 TEST_F(MainFrameTest, TheExitHelperInsideARunShutsDownAndNothingOfTheRunGoesOn) {
-    app_settings.program_dir = OSTREL_DATA_DIR;
+    app_settings.program_dir = test_data_dir();
     ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
     install_shell_services();
     set_message_box_service(&boxes_);

@@ -19,6 +19,7 @@
 #include "shell/app/main_frame.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 // Every box the program shows: the message service's (title and text) and the plain ones (text only). A hook
 // may act while a box is up, as the user reading it would.
@@ -49,7 +50,7 @@ template <class App = CK5App> class ShellTestOf : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_settings_ = app_settings;
-        app_settings.message_dir = OSTREL_DATA_DIR;
+        app_settings.message_dir = test_data_dir();
         ASSERT_EQ(CMessageFile().Open(), 1);
         ShownBoxes::current = &boxes_;
         set_message_box_service(&boxes_);

@@ -43,6 +43,7 @@
 #include "shell/app/startup.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 namespace shelltest {
 
@@ -64,7 +65,7 @@ inline void write_file(const fs::path& path, const std::string& text) {
 inline std::string message_text(long number) {
     static std::map<long, std::string> texts = [] {
         std::map<long, std::string> all;
-        std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/data/messages.txt");
+        std::ifstream in(test_source_dir() + "/data/messages.txt");
         std::string line;
         while (std::getline(in, line)) {
             const size_t tab = line.find('\t');
@@ -98,7 +99,7 @@ protected:
         work_ = root_ / "work";
         fs::create_directories(prog_);
         fs::create_directories(work_);
-        const fs::path data = OSTREL_DATA_DIR;
+        const fs::path data = test_data_dir();
         fs::copy_file(data / "OLMSG.VDF", prog_ / "OLMSG.VDF");
         fs::copy_file(data / "OLSTD.VDF", prog_ / "OLSTD.VDF");
         fs::copy_file(data / "OLVOCAB.VDF", work_ / "OLVOCAB.VDF");

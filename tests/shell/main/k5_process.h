@@ -11,6 +11,7 @@
 
 #include "platform/base/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 // The k5 of this build, beside the test programs.
 inline std::string k5_path() {
@@ -30,9 +31,8 @@ inline std::string prepare_program(const TempDir& work) {
     std::filesystem::create_hard_link(k5_path(), exe, ec);
     if (ec) std::filesystem::copy_file(k5_path(), exe);
     for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
-        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name,
-                                   work / ("bin/" + std::string(name)));
-    std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", work / "OLVOCAB.VDF");
+        std::filesystem::copy_file(test_data_dir() + "/" + name, work / ("bin/" + std::string(name)));
+    std::filesystem::copy_file(test_data_dir() + "/OLVOCAB.VDF", work / "OLVOCAB.VDF");
     return exe;
 }
 

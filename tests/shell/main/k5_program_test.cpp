@@ -11,6 +11,7 @@
 #include "shell/start/start_dlg.h"
 #include "tests/shell/main/k5_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
 TEST(K5Program, OpensTheDevelopmentEnvironmentHeadless) {
@@ -227,8 +228,7 @@ TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
 }
 
 TEST_F(K5RunModeTest, AMenuFormInOstrunLivesThroughItsMenuBarUntilItsEndingEntry) {
-    const std::string text =
-        read_file(std::string(OSTREL_SOURCE_DIR) + "/tests/tools/vocabtext/fixtures/menu_form.txt");
+    const std::string text = read_file(test_source_dir() + "/tests/tools/vocabtext/fixtures/menu_form.txt");
     TempDir work;
     ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN = MAINMENU\r\nWRITE NOUNS = YES\r\n"));
     std::string errors;

@@ -18,6 +18,7 @@
 #include "shell/options/options_dlg.h"
 #include "tests/shell/app/shell_fixture.h"
 #include "tests/support/commdlg_harness.h"
+#include "tests/support/test_paths.h"
 
 // The registry values (as "HKCU\Section\Name" -> the text the hive holds) and settings-file lines
 // ("des\KEY" -> value) at one moment, and the inodes of the three files.
@@ -71,7 +72,7 @@ protected:
         // otherwise wait for each other's locks on the build's one file.
         CMessageFile().Close();
         std::filesystem::create_directories(dir_ / "messages");
-        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLMSG.VDF", dir_ / "messages/OLMSG.VDF");
+        std::filesystem::copy_file(test_data_dir() + "/OLMSG.VDF", dir_ / "messages/OLMSG.VDF");
         app_settings.message_dir = dir_ / "messages";
         ASSERT_EQ(CMessageFile().Open(), 1);
         set_message_box_service(&answers_);

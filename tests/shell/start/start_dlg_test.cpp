@@ -14,6 +14,7 @@
 #include "shell/start/start_dlg.h"
 #include "tests/runtime/interp/interp_fixture.h"
 #include "tests/shell/app/shell_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class StartDlgTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        app_settings.program_dir = OSTREL_DATA_DIR;
+        app_settings.program_dir = test_data_dir();
         ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
         ASSERT_EQ(vocab_create_empty(dir_ / "olvocab.vdf"), 1);
         CVocab vocab;

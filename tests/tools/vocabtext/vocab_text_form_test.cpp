@@ -9,6 +9,7 @@
 #include "core/vocab/vocab_internal.h"
 #include "forms/creator/item_creator.h"
 #include "runtime/interp/interp_services.h"
+#include "tests/support/test_paths.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
 namespace {
@@ -514,8 +515,7 @@ TEST_F(VocabTextFormTest, EventVerbBlocksThatFailOrExistStoreNothing) {
 namespace {
 
 std::string FixtureText(const std::string& name) {
-    std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/tests/tools/vocabtext/fixtures/" + name,
-                     std::ios::binary);
+    std::ifstream in(test_source_dir() + "/tests/tools/vocabtext/fixtures/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

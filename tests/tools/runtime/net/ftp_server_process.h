@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_paths.h"
+
 namespace nettest {
 
 class FtpServerProcess {
@@ -26,8 +28,7 @@ public:
             ::close(in[0]), ::close(in[1]);
             return;
         }
-        const std::string script =
-            std::string(OSTREL_SOURCE_DIR) + "/tests/tools/runtime/net/fixtures/ftp_server.py";
+        const std::string script = test_source_dir() + "/tests/tools/runtime/net/fixtures/ftp_server.py";
         std::vector<std::string> args = {"/usr/bin/python3", script, home, address};
         if (!advertised.empty()) args.push_back(advertised);
         pid_ = ::fork();

@@ -10,6 +10,7 @@
 
 #include "runtime/net/ftp_client.h"
 #include "tests/runtime/net/net_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/runtime/net/ftp_server_process.h"
 #include "tests/tools/runtime/net/server_verb_fixture.h"
 
@@ -25,16 +26,11 @@ std::string binary_bytes() {
     return bytes;
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class RealFtpTest : public NetTest {
 protected:
     static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/ostrel-ftp-XXXXXX";
-        home_ = new std::string(mkdtemp(tmpl));
+        homeDir_ = new TempDir;
+        home_ = new std::string(homeDir_->path());
         std::ofstream(*home_ + "/report one.txt", std::ios::binary) << "twelve bytes";
         std::ofstream(*home_ + "/data.bin", std::ios::binary) << binary_bytes();
         fs::create_directory(*home_ + "/archive");
@@ -43,19 +39,16 @@ protected:
     }
     static void TearDownTestSuite() {
         delete server_;
-        fs::remove_all(*home_);
         delete home_;
+        delete homeDir_;
     }
     void SetUp() override {
         NetTest::SetUp();
         ASSERT_NE(server_->port(), 0) << "the FTP server (python3-pyftpdlib) did not start";
         client_.controlPort = server_->port();
-        char tmpl[] = "/tmp/ostrel-ftp-local-XXXXXX";
-        local_ = mkdtemp(tmpl);
     }
     void TearDown() override {
         client_.Quit();
-        fs::remove_all(local_);
         NetTest::TearDown();
     }
 
@@ -66,12 +59,15 @@ protected:
         return byName;
     }
 
+    static TempDir* homeDir_;
     static std::string* home_;
     static FtpServerProcess* server_;
     CFtpClient client_;
-    std::string local_;
+    TempDir localDir_;
+    const std::string local_ = localDir_.path();
 };
 
+TempDir* RealFtpTest::homeDir_ = nullptr;
 std::string* RealFtpTest::home_ = nullptr;
 FtpServerProcess* RealFtpTest::server_ = nullptr;
 
@@ -152,16 +148,8 @@ TEST_F(RealFtpTest, OverIPv6) {
 
 class RealServerVerbTest : public ServerVerbTest {
 protected:
-    void SetUp() override {
-        ServerVerbTest::SetUp();
-        char tmpl[] = "/tmp/ostrel-ftp-verbs-XXXXXX";
-        home_ = mkdtemp(tmpl);
-    }
-    void TearDown() override {
-        ServerVerbTest::TearDown();
-        fs::remove_all(home_);
-    }
-    std::string home_;
+    TempDir homeDir_;
+    const std::string home_ = homeDir_.path();
 };
 
 TEST_F(RealServerVerbTest, OpenCommandAndCloseThroughTheInterpreter) {

@@ -1,7 +1,5 @@
 // The server window on the headless desktop against a scripted server: its opening state, the
 // command lists of the three kinds, connecting and disconnecting, and what a command shows.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/framework/winapp.h"
@@ -14,18 +12,11 @@ namespace {
 using nettest::AnonymousLogin;
 using nettest::ScriptedServer;
 
-std::string resource_text() {
-    std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/resources/k5/server_window.rct");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ServerWindowTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        desk_.resources(resource_text(), std::string(OSTREL_SOURCE_DIR) + "/resources/k5");
+        desk_.program_resources("server_window.rct");
         savedStation_ = vdf_station();
         vdf_set_station(7);
     }
