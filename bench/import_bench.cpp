@@ -12,7 +12,7 @@
 #include "core/standards/standard_lookup.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_internal.h"
-#include "tests/support/scoped_services.h"
+#include "tests/support/scoped_runtime_services.h"
 #include "tools/vocabtext/vocab_text.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "core/vocab/noun_record.h"
 #include "core/vocab/vocab.h"
 #include "runtime/interp/verb_interpreter.h"
-#include "tests/runtime/verb_assembler.h"
-#include "tests/support/scoped_services.h"
+#include "tests/runtime/interp/verb_assembler.h"
+#include "tests/support/scoped_runtime_services.h"
 #include "tools/vocabtext/vocab_text.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "runtime/terminal/terminal.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/k5_app.h"
-#include "tests/runtime/verb_assembler.h"
-#include "tests/support/scoped_services.h"
+#include "tests/runtime/interp/verb_assembler.h"
+#include "tests/support/scoped_runtime_services.h"
 
 namespace {
 

@@ -13,26 +13,13 @@
 #include "core/messages/message_box.h"
 #include "platform/base/file_rewrite.h"
 #include "tests/support/scoped_services.h"
+#include "tests/support/temp_dir.h"
 
 class CoreFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ostrel-core-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        const char* old = std::getenv("OSTREL_REGISTRY_DIR");
-        had_old_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("OSTREL_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
         boxes().clear();
         services_.MessageBoxes(&plainBoxes_);
-    }
-    void TearDown() override {
-        if (had_old_)
-            setenv("OSTREL_REGISTRY_DIR", old_.c_str(), 1);
-        else
-            unsetenv("OSTREL_REGISTRY_DIR");
-        std::filesystem::remove_all(dir_);
     }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
@@ -59,9 +46,9 @@ protected:
         int ShowPlain(const char* text) override { return record_box(text); }
     };
 
-    std::string dir_;
-    std::string old_;
-    bool had_old_ = false;
+    TempDir temp_;
+    const std::string dir_ = temp_.path();
+    ScopedEnv registry_{"OSTREL_REGISTRY_DIR", temp_ / "registry"};
     RecordedPlainBoxes plainBoxes_;
-    ScopedServices services_;
+    ScopedCoreServices services_;
 };

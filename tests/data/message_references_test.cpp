@@ -4,6 +4,7 @@
 // CMessageFile::ShowError(51006, ...), box.AskYesNo(51111, ...)) or through the
 // MSG(n) marker; 0 there means "show the caller's text" and is not a message.
 #include "devtools/datafiles/data_files.h"
+#include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +71,9 @@ TEST(MessageReferences, ScannerFindsMessageNumbersInSources) {
 TEST(MessageReferences, EveryNamedNumberIsInTheCatalogue) {
     bool ok = false;
     datafiles::MessageCatalogue cat =
-        datafiles::parse_messages(datafiles::read_file(OSTREL_SOURCE_DIR "/data/messages.txt", &ok));
+        datafiles::parse_messages(datafiles::read_file(test_source_dir() + "/data/messages.txt", &ok));
     ASSERT_TRUE(ok);
     for (const char* dir : {"core", "shell", "runtime", "forms", "files", "tools"})
-        for (const Reference& r : scan_for_message_numbers(fs::path(OSTREL_SOURCE_DIR) / dir))
+        for (const Reference& r : scan_for_message_numbers(fs::path(test_source_dir()) / dir))
             EXPECT_TRUE(cat.texts.count(r.number)) << r.file << " names message " << r.number;
 }

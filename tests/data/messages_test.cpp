@@ -1,6 +1,7 @@
 // The message catalogue data/messages.txt: its format, its limits and the texts
 // that other parts of the system compare or join.
 #include "devtools/datafiles/data_files.h"
+#include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 const MessageCatalogue& catalogue() {
     static const MessageCatalogue cat = [] {
         bool ok = false;
-        std::string content = datafiles::read_file(OSTREL_SOURCE_DIR "/data/messages.txt", &ok);
+        std::string content = datafiles::read_file(test_source_dir() + "/data/messages.txt", &ok);
         MessageCatalogue c = parse_messages(content);
         if (!ok) c.errors.push_back("data/messages.txt cannot be read");
         return c;

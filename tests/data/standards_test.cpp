@@ -3,6 +3,7 @@
 // and agreement with the kinds and rows of the built-in standards table.
 #include "core/standards/standards_table.h"
 #include "devtools/datafiles/data_files.h"
+#include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 const StandardsList& standards() {
     static const StandardsList list = [] {
         bool ok = false;
-        std::string content = datafiles::read_file(OSTREL_SOURCE_DIR "/data/standards.txt", &ok);
+        std::string content = datafiles::read_file(test_source_dir() + "/data/standards.txt", &ok);
         StandardsList l = parse_standards(content);
         if (!ok) l.errors.push_back("data/standards.txt cannot be read");
         return l;

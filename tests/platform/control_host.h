@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_harness.h"
+#include "tests/support/dialog_harness.h"
 
 struct Note {
     int id;

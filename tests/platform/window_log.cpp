@@ -1,4 +1,4 @@
-#include "window_log.h"
+#include "tests/platform/window_log.h"
 
 MessageLog* MessageLog::current = nullptr;
 

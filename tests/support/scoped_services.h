@@ -2,50 +2,33 @@
 // runtime/interp/runtime_services.h): each call puts one fake, or one of the program's own parts, in place
 // (nullptr: the slot's stand-in), and every service goes back to what it was when the object was made once
 // the object goes. A fixture holds one as its last member, so that the services it names go back before the
-// fakes themselves go.
+// fakes themselves go. The core's tests, which link no runtime, hold a ScopedCoreServices.
 #pragma once
 
 #include "core/base/core_services.h"
-#include "runtime/interp/runtime_services.h"
 
-class ScopedServices {
+// The core's slots; `Self` is the scoped object the setters hand back, so that calls chain.
+template <class Self> class CoreServiceSlots {
 public:
-    ScopedServices() = default;
-    ~ScopedServices() {
-        core_services() = core_;
-        runtime_services() = runtime_;
-    }
-    ScopedServices(const ScopedServices&) = delete;
-    ScopedServices& operator=(const ScopedServices&) = delete;
+    CoreServiceSlots(const CoreServiceSlots&) = delete;
+    CoreServiceSlots& operator=(const CoreServiceSlots&) = delete;
 
-    ScopedServices& MessageBoxes(MessageBoxService* service) {
-        return Set(core_services().messageBoxes, service);
-    }
-    ScopedServices& RuntimeErrors(RuntimeErrorService* service) {
-        return Set(core_services().runtimeErrors, service);
-    }
-    ScopedServices& ExitProgram(void (*handler)(int code)) {
-        return Set(core_services().exitProgram, handler);
-    }
-    ScopedServices& CloseUserFiles(void (*close)()) { return Set(core_services().closeUserFiles, close); }
+    Self& MessageBoxes(MessageBoxService* service) { return Set(core_services().messageBoxes, service); }
+    Self& RuntimeErrors(RuntimeErrorService* service) { return Set(core_services().runtimeErrors, service); }
+    Self& ExitProgram(void (*handler)(int code)) { return Set(core_services().exitProgram, handler); }
+    Self& CloseUserFiles(void (*close)()) { return Set(core_services().closeUserFiles, close); }
 
-    ScopedServices& InterpreterHost(InterpreterHost* host) {
-        return Set(runtime_services().interpreterHost, host);
+protected:
+    CoreServiceSlots() = default;
+    ~CoreServiceSlots() { core_services() = core_; }
+
+    template <class T> Self& Set(T& slot, T value) {
+        slot = value;
+        return static_cast<Self&>(*this);
     }
-    ScopedServices& FormDialogs(FormDialogRunner* runner) {
-        return Set(runtime_services().formDialogs, runner);
-    }
-    ScopedServices& SystemHost(SystemHost* host) { return Set(runtime_services().systemHost, host); }
-    ScopedServices& VerbDialogs(VerbDialogs* dialogs) { return Set(runtime_services().verbDialogs, dialogs); }
-    ScopedServices& ProgramVocab(VocabContext* vocab) { return Set(runtime_services().programVocab, vocab); }
-    ScopedServices& PrintGrid(PrintGridSource* grid) { return Set(runtime_services().printGrid, grid); }
 
 private:
-    template <class T> ScopedServices& Set(T& slot, T value) {
-        slot = value;
-        return *this;
-    }
-
     CoreServices core_ = core_services();
-    RuntimeServices runtime_ = runtime_services();
 };
+
+class ScopedCoreServices : public CoreServiceSlots<ScopedCoreServices> {};

@@ -1,0 +1,151 @@
+// vdftool's commands as the developers run them: usage, refusing to replace files, numbers that
+// cannot be stored exactly, records with an empty first field, the header's zero bytes, files
+// too large for the format, and what list and get show of a damaged file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "core/records/vdf_check.h"
+#include "core/records/vdf_engine.h"
+#include "tests/devtools/vdftool/vdftool_run.h"
+
+namespace {
+
+const char* kTyped = "page=256\nkey=1\nposition=0\nlength=20\nsegment=n\n";
+
+class Vdftool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_.write("t.des", kTyped);
+        ASSERT_EQ(run_vdftool({"create", des(), vdf()}).status, 0);
+    }
+    std::string des() const { return dir_ / "t.des"; }
+    std::string vdf() const { return dir_ / "t.vdf"; }
+    ToolRun insert(const std::string& format, const std::string& lines) {
+        return run_vdftool({"insert", vdf(), format}, lines);
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(Vdftool, HelpGoesToStandardOutputAndBadArgumentsToStandardError) {
+    const ToolRun help = run_vdftool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: vdftool", 0), 0u);
+    EXPECT_TRUE(help.err.empty());
+    const ToolRun bad = run_vdftool({"list"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.out.empty());
+    EXPECT_EQ(bad.err.rfind("usage: vdftool", 0), 0u);
+}
+
+TEST_F(Vdftool, CreateAndEmptyVocabReplaceAFileOnlyWhenForced) {
+    ASSERT_EQ(insert("T", "kept\n").status, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> refused, forced;
+    };
+    const Case cases[] = {
+        {"create", {"create", des(), vdf()}, {"create", "--force", des(), vdf()}},
+        {"empty-vocab", {"empty-vocab", vdf()}, {"empty-vocab", "--force", vdf()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = read_file(vdf());
+        const ToolRun refused = run_vdftool(c.refused);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("exists already"), std::string::npos);
+        EXPECT_EQ(read_file(vdf()), before);
+        EXPECT_EQ(run_vdftool(c.forced).status, 0);
+        const ToolRun list = run_vdftool({"list", vdf()});
+        EXPECT_EQ(list.status, 0);
+        EXPECT_TRUE(list.out.empty()); // a new, empty file
+    }
+}
+
+TEST_F(Vdftool, InsertRefusesNumbersItCannotStoreExactly) {
+    dir_.write("n.des", "page=256\nkey=1\nposition=0\nlength=8\nsegment=n\n");
+    ASSERT_EQ(run_vdftool({"create", "--force", dir_ / "n.des", vdf()}).status, 0);
+    struct Case {
+        const char* number;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"12345678901234", true},
+        {"-0.0000012345678901234", true},
+        {"007.500", true},
+        {"123456789012345", false},
+        {"1.00000000000001", false},
+        {"1234567890123456789", false},
+        {"0.00000000000000000000000000000000000000001", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const ToolRun run = insert("N", std::string(c.number) + "\n");
+        EXPECT_EQ(run.status, c.stored ? 0 : 1);
+        if (!c.stored) {
+            EXPECT_NE(run.err.find("cannot be stored exactly"), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_EQ(run_vdftool({"list", vdf()}).out, "-0.0000012345678901234\n7.5\n12345678901234\n");
+}
+
+TEST_F(Vdftool, AnEmptyFirstFieldKeepsItsSeparator) {
+    ASSERT_EQ(insert("TT", "\tsecond\nfirst\t\n").status, 0);
+    EXPECT_EQ(run_vdftool({"list", vdf()}).out, "\tsecond\nfirst\t\n");
+}
+
+TEST_F(Vdftool, CheckReportsBytesThatMustBeZeroInTheHeader) {
+    EXPECT_EQ(run_vdftool({"check", vdf()}).status, 0);
+    std::string bytes = read_file(vdf());
+    bytes[200] = 1; // after the one descriptor and segment
+    dir_.write("t.vdf", bytes);
+    const ToolRun run = run_vdftool({"check", vdf()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("header: byte 200 after the segment table is not zero"), std::string::npos)
+        << run.out;
+}
+
+TEST_F(Vdftool, AFileBeyondTwoGibibytesIsTooLarge) {
+    ASSERT_EQ(truncate(vdf().c_str(), 0x80000001), 0); // sparse: nothing is written
+    for (const char* command : {"header", "check", "list", "units"}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = run_vdftool({command, vdf()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("too large for a record file"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(Vdftool, ListAndGetShowWhatTheyReadBeforeTheDamage) {
+    const std::string longText(600, 'x'); // three pages
+    ASSERT_EQ(insert("TT", "a\tone\nb\t" + longText + "\nc\tthree\n").status, 0);
+    ASSERT_EQ(run_vdftool({"list", vdf()}).out, "a\tone\nb\t" + longText + "\nc\tthree\n");
+    // Break the back link of the long record's third page.
+    VdfCheckReport report;
+    ASSERT_EQ(vdf_check_file(vdf().c_str(), &report), 0);
+    std::string bytes = read_file(vdf());
+    auto offset_of = [](DWORD page) { return vdf_unit_of_page(page, 2048) * 256; };
+    auto word = [&](uint64_t at) { return read_le32(reinterpret_cast<const BYTE*>(bytes.data() + at)); };
+    const DWORD page1 = report.leaves[0][1].address, page2 = word(offset_of(page1)),
+                page3 = word(offset_of(page2));
+    ASSERT_EQ(word(offset_of(page3) + 4), page2);
+    bytes[offset_of(page3) + 4] ^= 0x40;
+    dir_.write("t.vdf", bytes);
+
+    const ToolRun list = run_vdftool({"list", vdf()});
+    EXPECT_EQ(list.status, 1);
+    const std::vector<std::string> lines = lines_of(list.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "a\tone");
+    EXPECT_EQ(lines[1].substr(0, 10), "b\txxxxxxxx");
+    // The two pages before the broken link: 488 bytes, of which 7 are the field heads and "b".
+    EXPECT_EQ(lines[1], "b\t" + std::string(2 * (256 - 12) - 7, 'x') + "<cut>");
+    EXPECT_NE(list.err.find("damage found"), std::string::npos) << list.err;
+
+    const ToolRun get = run_vdftool({"get", vdf(), "0", "b"});
+    EXPECT_EQ(get.status, 1);
+    EXPECT_EQ(get.out, lines[1] + "\n");
+    EXPECT_NE(get.err.find("damage found"), std::string::npos) << get.err;
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+#include "tests/platform/control_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Messages of the two kinds of list, so that one table serves both.
+struct ListKind {
+    const char* cls;
+    DWORD style;
+    UINT add, find, find_exact, select, get_text, get_cur, count;
+    LRESULT err;
+};
+const ListKind kList{WC_LISTBOX,         LBS_SORT | LBS_NOTIFY | WS_VSCROLL,
+                     LB_ADDSTRING,       LB_FINDSTRING,
+                     LB_FINDSTRINGEXACT, LB_SELECTSTRING,
+                     LB_GETTEXT,         LB_GETCURSEL,
+                     LB_GETCOUNT,        LB_ERR};
+const ListKind kCombo{WC_COMBOBOX,        CBS_SORT | CBS_DROPDOWN | WS_VSCROLL,
+                      CB_ADDSTRING,       CB_FINDSTRING,
+                      CB_FINDSTRINGEXACT, CB_SELECTSTRING,
+                      CB_GETLBTEXT,       CB_GETCURSEL,
+                      CB_GETCOUNT,        CB_ERR};
+
+std::vector<std::string> items_of(HWND h, const ListKind& k) {
+    std::vector<std::string> v;
+    int n = static_cast<int>(SendMessage(h, k.count, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char buf[256];
+        SendMessage(h, k.get_text, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+        v.push_back(buf);
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(ListAndCombo, SortedListsFollowTheCollation) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> added;
+        std::vector<std::string> sorted;
+    };
+    const std::vector<Case> cases = {
+        {"case makes no difference; equal texts keep their order",
+         {"b", "A", "a", "B"},
+         {"A", "a", "b", "B"}},
+        {"punctuation, then digits, then letters",
+         {"apple", "10", "#tag", "2", "Zoo", "_x"},
+         {"#tag", "_x", "10", "2", "apple", "Zoo"}},
+        {"a prefix comes first", {"abc", "ab", "abcd", "a"}, {"a", "ab", "abc", "abcd"}},
+        {"accented letters sort with their letter, after it",
+         {"f", "\xE9t\xE9", "ete", "Zebra", "eta"},
+         {"eta", "ete", "\xE9t\xE9", "f", "Zebra"}},
+        {"blanks are punctuation", {"a b", "ab", "a"}, {"a", "a b", "ab"}},
+    };
+    DialogDesktop desk;
+    ControlHost host;
+    for (const ListKind* k : {&kList, &kCombo}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k->cls) + ": " + c.name);
+            HWND h = host.add(k->cls, 1, "", k->style, 10, 10, 150, 150);
+            for (const std::string& s : c.added)
+                SendMessage(h, k->add, 0, reinterpret_cast<LPARAM>(s.c_str()));
+            EXPECT_EQ(items_of(h, *k), c.sorted);
+            DestroyWindow(h);
+        }
+    }
+}
+
+TEST(ListAndCombo, SearchesStartAfterTheGivenItemAndWrapAround) {
+    const std::vector<std::string> items = {"Apple", "apricot", "Banana", "berry", "apple"};
+    struct Case {
+        const char* name;
+        int start;
+        const char* text;
+        bool exact;
+        int found; // -1: the list's error value
+    };
+    const Case cases[] = {
+        {"prefix from the top", -1, "ap", false, 0},
+        {"after the given item", 0, "ap", false, 1},
+        {"wraps round to the start", 4, "ap", false, 0},
+        {"the start item itself is found last", 1, "apr", false, 1},
+        {"case is ignored", -1, "BER", false, 3},
+        {"a start past the end searches everything", 99, "banana", true, 2},
+        {"exact needs the whole text", -1, "ban", true, -1},
+        {"exact ignores case too", 0, "APPLE", true, 4},
+        {"not there", -1, "cherry", false, -1},
+        {"an empty prefix matches the next item", 2, "", false, 3},
+    };
+    DialogDesktop desk;
+    ControlHost host;
+    for (const ListKind* k : {&kList, &kCombo}) {
+        // Unsorted, so that the positions are those of the table.
+        HWND h = host.add(k->cls, 1, "", k->style & ~(LBS_SORT | CBS_SORT), 10, 10, 150, 150);
+        for (const std::string& s : items)
+            SendMessage(h, k->add, 0, reinterpret_cast<LPARAM>(s.c_str()));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k->cls) + ": " + c.name);
+            LRESULT r = SendMessage(h, c.exact ? k->find_exact : k->find, static_cast<WPARAM>(c.start),
+                                    reinterpret_cast<LPARAM>(c.text));
+            EXPECT_EQ(r, c.found < 0 ? k->err : c.found);
+            if (c.exact) continue;
+            // Selecting by prefix finds the same item and makes it the selection (a combo box also shows it).
+            SendMessage(h, k == &kList ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            r = SendMessage(h, k->select, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text));
+            EXPECT_EQ(r, c.found < 0 ? k->err : c.found);
+            EXPECT_EQ(SendMessage(h, k->get_cur, 0, 0), c.found < 0 ? k->err : c.found);
+            if (k == &kCombo) {
+                EXPECT_EQ(text_of(h), c.found < 0 ? "" : items[c.found]);
+            }
+        }
+        DestroyWindow(h);
+    }
+}
+
+TEST(ListBox, SelectionModesItemDataAndNotifications) {
+    DialogDesktop desk;
+    ControlHost host;
+    HWND single = host.add(WC_LISTBOX, 1, "", LBS_NOTIFY | WS_BORDER, 10, 10, 150, 100);
+    HWND many = host.add(WC_LISTBOX, 2, "", LBS_MULTIPLESEL | LBS_NOTIFY, 200, 10, 150, 100);
+    for (const char* s : {"zero", "one", "two", "three"}) {
+        SendMessage(single, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        SendMessage(many, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    }
+    SendMessage(single, LB_SETITEMDATA, 2, 0x1234);
+    EXPECT_EQ(SendMessage(single, LB_GETITEMDATA, 2, 0), 0x1234);
+    EXPECT_EQ(SendMessage(single, LB_GETITEMDATA, 9, 0), LB_ERR);
+
+    // Clicks and keys select and notify; setting the selection by message does not notify.
+    int h = static_cast<int>(SendMessage(single, LB_GETITEMHEIGHT, 0, 0));
+    desk.click(single, nullptr, 20, h + h / 2); // item 1
+    EXPECT_EQ(SendMessage(single, LB_GETCURSEL, 0, 0), 1);
+    desk.key(VK_DOWN);
+    EXPECT_EQ(SendMessage(single, LB_GETCURSEL, 0, 0), 2);
+    desk.key(VK_DOWN); // onto the last
+    desk.key(VK_DOWN); // no further: no change, no notification
+    SendMessage(single, LB_SETCURSEL, 0, 0);
+    desk.double_click(single, nullptr, 20, h / 2);
+    EXPECT_EQ(
+        host.notes,
+        (std::vector<Note>{
+            {1, LBN_SETFOCUS}, {1, LBN_SELCHANGE}, {1, LBN_SELCHANGE}, {1, LBN_SELCHANGE}, {1, LBN_DBLCLK}}));
+    EXPECT_EQ(SendMessage(single, LB_GETSELCOUNT, 0, 0), LB_ERR);
+
+    // A multiple-selection list toggles items and reports them all.
+    host.notes.clear();
+    desk.click(many, nullptr, 20, h / 2);
+    desk.click(many, nullptr, 20, 2 * h + h / 2);
+    desk.click(many, nullptr, 20, h / 2);
+    EXPECT_EQ(SendMessage(many, LB_GETSELCOUNT, 0, 0), 1);
+    int sel[4] = {};
+    EXPECT_EQ(SendMessage(many, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(sel)), 1);
+    EXPECT_EQ(sel[0], 2);
+    EXPECT_EQ(SendMessage(many, LB_SETCURSEL, 1, 0), LB_ERR);
+    SendMessage(many, LB_SETSEL, TRUE, -1);
+    EXPECT_EQ(SendMessage(many, LB_GETSELCOUNT, 0, 0), 4);
+
+    // Deleting before the selection moves it; deleting it clears it.
+    SendMessage(single, LB_SETCURSEL, 2, 0);
+    EXPECT_EQ(SendMessage(single, LB_DELETESTRING, 0, 0), 3);
+    EXPECT_EQ(SendMessage(single, LB_GETCURSEL, 0, 0), 1);
+    SendMessage(single, LB_DELETESTRING, 1, 0);
+    EXPECT_EQ(SendMessage(single, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(single, LB_INSERTSTRING, 5, reinterpret_cast<LPARAM>("far")), LB_ERR);
+}
+
+TEST(ListBox, ColumnsTabStopsAndFileListings) {
+    DialogDesktop desk;
+    ControlHost host;
+    HWND cols = host.add(WC_LISTBOX, 1, "", LBS_MULTICOLUMN | LBS_NOINTEGRALHEIGHT, 10, 10, 200, 40);
+    SendMessage(cols, LB_SETCOLUMNWIDTH, 50, 0);
+    for (int i = 0; i < 10; ++i) {
+        std::string s = "item" + std::to_string(i);
+        SendMessage(cols, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+    }
+    int h = static_cast<int>(SendMessage(cols, LB_GETITEMHEIGHT, 0, 0));
+    int rows = 40 / h;
+    RECT r;
+    SendMessage(cols, LB_GETITEMRECT, static_cast<WPARAM>(rows), reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.left, 50); // the item after a full column starts the second column
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(SendMessage(cols, LB_ITEMFROMPOINT, 0, MAKELPARAM(60, 1)), rows);
+
+    // Tab stops are in quarters of the average character width.
+    HWND tabs = host.add(WC_LISTBOX, 2, "", LBS_USETABSTOPS, 10, 60, 200, 60);
+    int stops[2] = {32, 64};
+    EXPECT_TRUE(SendMessage(tabs, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops)));
+    SendMessage(tabs, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a\tb\tc"));
+
+    // LB_DIR lists the files matching, folders in brackets, hidden files only when asked.
+    TempDir dir;
+    dir.write("b.txt", "x");
+    dir.write("a.txt", "x");
+    dir.write(".hidden.txt", "x");
+    dir.write("c.dat", "x");
+    dir.mkdir("sub");
+    HWND files = host.add(WC_LISTBOX, 3, "", LBS_SORT, 10, 130, 200, 100);
+    std::string pattern = dir.path() + "/*.txt";
+    EXPECT_EQ(SendMessage(files, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern.c_str())), 1);
+    EXPECT_EQ(items_of(files, kList), (std::vector<std::string>{"a.txt", "b.txt"}));
+    SendMessage(files, LB_RESETCONTENT, 0, 0);
+    pattern = dir.path() + "/*";
+    SendMessage(files, LB_DIR, DDL_DIRECTORY | DDL_HIDDEN, reinterpret_cast<LPARAM>(pattern.c_str()));
+    EXPECT_EQ(items_of(files, kList),
+              (std::vector<std::string>{".hidden.txt", "[..]", "[sub]", "a.txt", "b.txt", "c.dat"}));
+}
+
+TEST(ComboBox, DropDownListNotificationsAndKeys) {
+    DialogDesktop desk;
+    ControlHost host;
+    HWND combo = host.add(WC_COMBOBOX, 5, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 10, 10, 150, 120);
+    HWND other = host.add(WC_EDIT, 6, "", WS_BORDER, 10, 200, 100, 22);
+    for (const char* s : {"red", "green", "blue"})
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    RECT wr;
+    GetWindowRect(combo, &wr);
+    EXPECT_LT(wr.bottom - wr.top, 40); // the field only; the rest is the dropped list's room
+
+    std::vector<int> codes;
+    host.on_command = [&](int id, int code, HWND) {
+        if (id == 5) codes.push_back(code);
+    };
+    desk.click(combo); // focus and drop down
+    EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    desk.key(VK_DOWN);   // moves in the list
+    desk.key(VK_RETURN); // takes it and closes
+    EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(text_of(combo), "red");
+    desk.key(VK_DOWN); // closed: moves the selection at once
+    EXPECT_EQ(text_of(combo), "green");
+    desk.type("b");
+    EXPECT_EQ(text_of(combo), "blue");
+    desk.key(VK_F4);
+    desk.key(VK_UP);
+    desk.key(VK_ESCAPE); // cancelled: the selection goes back
+    EXPECT_EQ(text_of(combo), "blue");
+    SetFocus(other);
+    EXPECT_EQ(codes,
+              (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP,
+                                CBN_SELENDOK, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELCHANGE, CBN_DROPDOWN,
+                                CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_SELCHANGE, CBN_KILLFOCUS}));
+}
+
+TEST(ComboBox, DropDownWithEditAndSimple) {
+    DialogDesktop desk;
+    ControlHost host;
+    HWND drop =
+        host.add(WC_COMBOBOX, 1, "", CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_UPPERCASE, 10, 10, 150, 120);
+    HWND simple = host.add(WC_COMBOBOX, 2, "", CBS_SIMPLE, 200, 10, 150, 120);
+    for (const char* s : {"one", "two"}) {
+        SendMessage(drop, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        SendMessage(simple, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    }
+    char buf[16];
+    SendMessage(drop, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(buf));
+    EXPECT_STREQ(buf, "ONE"); // upper-case combo boxes convert their items
+    SendMessage(drop, CB_LIMITTEXT, 4, 0);
+    SetFocus(drop);
+    desk.type("abcdef");
+    EXPECT_EQ(text_of(drop), "ABCD");
+    SendMessage(drop, CB_SETEDITSEL, 0, MAKELPARAM(1, 3));
+    DWORD a = 0, b = 0;
+    SendMessage(drop, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(b, 3u);
+    host.notes.clear();
+    desk.type("x");
+    EXPECT_EQ(host.notes, (std::vector<Note>{{1, CBN_EDITUPDATE}, {1, CBN_EDITCHANGE}}));
+    desk.key(VK_DOWN); // the arrows of the edit move the selection
+    EXPECT_EQ(text_of(drop), "ONE");
+
+    // A simple combo box shows its list all the time; a click in it selects.
+    HWND list = FindWindowEx(simple, nullptr, WC_COMBOLBOX, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(IsWindowVisible(list));
+    host.notes.clear();
+    int h = static_cast<int>(SendMessage(simple, CB_GETITEMHEIGHT, 0, 0));
+    desk.click(list, nullptr, 10, h + h / 2);
+    EXPECT_EQ(text_of(simple), "two");
+    bool selchange = false;
+    for (const Note& n : host.notes)
+        selchange |= n.id == 2 && n.code == CBN_SELCHANGE;
+    EXPECT_TRUE(selchange);
+}

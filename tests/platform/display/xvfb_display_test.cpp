@@ -1,0 +1,191 @@
+// The sdl display on a real X server: Xvfb on a free display number, with clicks and typing sent as real X
+// events by xdotool.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/testing/driver.h"
+#include "platform/window/desktop.h"
+#include "platform/window/menu.h"
+#include "tests/platform/window_log.h"
+
+namespace {
+
+// Runs a program with its arguments; its pid, or -1. `keep_fd` stays open in the child.
+pid_t spawn(const std::vector<std::string>& argv, int keep_fd = -1) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keep_fd) close(fd);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+// An X server of its own: Xvfb picks a free display number and tells it through a pipe. Stopped when done.
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = spawn(
+            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+            fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Runs xdotool with the given commands and waits for it.
+bool xdotool(const std::vector<std::string>& commands) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), commands.begin(), commands.end());
+    pid_t pid = spawn(argv);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs the message loop until `done` holds, for at most five seconds of real time: the events come from
+// another process through the X server.
+bool pump_until(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+        ui_pump();
+        if (done()) return true;
+        desktop_port()->wait(20);
+    }
+    ui_pump();
+    return done();
+}
+
+} // namespace
+
+TEST(XvfbDisplay, RealClicksAndKeysReachWindowsAndMenus) {
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* v = std::getenv(n)) saved.push_back({n, v});
+        unsetenv(n);
+    }
+    setenv("DISPLAY", x.display().c_str(), 1);
+    VirtualClock clock;
+    ScopedClock use(clock);
+    // SDL's X11 start opens a system-bus connection whose buffers the bus library keeps until the process
+    // ends.
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_disable();
+#endif
+    DisplayKind kind = display_open(DisplayKind::Sdl, 400, 300);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_enable();
+#endif
+    ASSERT_EQ(kind, DisplayKind::Sdl);
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    {
+        MessageLog log({WM_LBUTTONDOWN, WM_LBUTTONUP});
+        HWND main = log.create("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200);
+        HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 10, 100, 200, 24,
+                                   main, nullptr, nullptr, nullptr);
+        ui_pump();
+        // Where the desktop's SDL window lies on the X screen.
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(SDL_GetWindowFromID(1), &wx, &wy);
+        auto screen_of = [&](HWND h, int cx, int cy) {
+            POINT p{cx, cy};
+            ClientToScreen(h, &p);
+            return std::vector<std::string>{std::to_string(wx + p.x), std::to_string(wy + p.y)};
+        };
+        // A click on the main window's client area.
+        std::vector<std::string> at = screen_of(main, 50, 30);
+        ASSERT_TRUE(xdotool({"mousemove", "--sync", at[0], at[1], "click", "1"}));
+        EXPECT_TRUE(pump_until([&] { return log.entries().size() >= 2; }));
+        EXPECT_EQ(log.take(), (std::vector<std::string>{"main:WM_LBUTTONDOWN", "main:WM_LBUTTONUP"}));
+        // A click into the edit gives it the focus; typing goes there.
+        at = screen_of(edit, 20, 12);
+        ASSERT_TRUE(xdotool({"mousemove", "--sync", at[0], at[1], "click", "1"}));
+        EXPECT_TRUE(pump_until([&] { return GetFocus() == edit; }));
+        ASSERT_TRUE(xdotool({"type", "--delay", "20", "Hello"}));
+        char text[32] = {};
+        EXPECT_TRUE(pump_until([&] {
+            GetWindowText(edit, text, sizeof text);
+            return std::string(text) == "Hello";
+        })) << text;
+        // A menu opened with a real click on the bar and its item chosen with a real key: the menu loop takes
+        // both from the X server.
+        HMENU bar = CreateMenu();
+        HMENU file = CreatePopupMenu();
+        AppendMenu(file, MF_STRING, 101, "&Open");
+        AppendMenu(file, MF_STRING, 102, "E&xit");
+        AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+        SetMenu(main, bar);
+        std::vector<WPARAM> commands;
+        log.on(main, WM_COMMAND, [&](HWND, WPARAM wp, LPARAM) -> LRESULT {
+            commands.push_back(wp);
+            return 0;
+        });
+        ui_pump();
+        RECT item;
+        ASSERT_TRUE(GetMenuItemRect(main, bar, 0, &item));
+        at = {std::to_string(wx + item.left + 5), std::to_string(wy + item.top + 5)};
+        ASSERT_TRUE(xdotool({"mousemove", "--sync", at[0], at[1], "click", "1", "key", "x"}));
+        EXPECT_TRUE(pump_until([&] { return !commands.empty(); }));
+        EXPECT_EQ(commands, std::vector<WPARAM>{102});
+        // Pause with Ctrl held is the Break key: Ctrl+Break arrives as VK_CANCEL, Pause alone as itself.
+        std::vector<WPARAM> keys;
+        log.on(main, WM_KEYDOWN, [&](HWND, WPARAM wp, LPARAM) -> LRESULT {
+            if (wp == VK_CANCEL || wp == VK_PAUSE) keys.push_back(wp);
+            return 0;
+        });
+        SetFocus(main);
+        ui_pump();
+        ASSERT_TRUE(xdotool({"key", "ctrl+Pause", "Pause"}));
+        EXPECT_TRUE(pump_until([&] { return keys.size() >= 2; }));
+        EXPECT_EQ(keys, (std::vector<WPARAM>{VK_CANCEL, VK_PAUSE}));
+        DestroyWindow(main);
+    }
+    display_close();
+    unsetenv("DISPLAY");
+    for (auto& [n, v] : saved)
+        setenv(n.c_str(), v.c_str(), 1);
+}

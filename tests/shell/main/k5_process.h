@@ -1,0 +1,66 @@
+// The real k5 as the tests start it: the layout ./run makes in a working folder of the test's own, and a run
+// on the headless display driven by a script, with its standard error kept.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "platform/base/process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
+
+// The k5 of this build, beside the test programs.
+inline std::string k5_path() {
+    char self[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string dir(self, static_cast<size_t>(n));
+    return dir.substr(0, dir.find_last_of('/')) + "/../shell/k5";
+}
+
+// The layout ./run makes: the program with the message and standards files in its folder (bin/, the program
+// linked there), and the working folder with the vocab.
+inline std::string prepare_program(const TempDir& work) {
+    work.mkdir("bin");
+    std::string exe = work / "bin/k5";
+    std::error_code ec;
+    std::filesystem::create_hard_link(k5_path(), exe, ec);
+    if (ec) std::filesystem::copy_file(k5_path(), exe);
+    for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
+        std::filesystem::copy_file(test_data_dir() + "/" + name, work / ("bin/" + std::string(name)));
+    std::filesystem::copy_file(test_data_dir() + "/OLVOCAB.VDF", work / "OLVOCAB.VDF");
+    return exe;
+}
+
+// Runs k5 in `work` on the headless display; its standard error goes to `errors`. With `script` the script
+// drives it; without one (null) nothing does, as when a user starts it where no screen is.
+inline int run_k5_headless(const TempDir& work, const std::string* script, std::string* errors) {
+    if (script) work.write("script.txt", *script);
+    ScopedEnv script_env("OSTREL_SCRIPT", script ? work / "script.txt" : std::string());
+    if (!script) unsetenv("OSTREL_SCRIPT");
+    ScopedEnv display("OSTREL_DISPLAY", "headless");
+    ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
+    KeepCurrentDirectory keep;
+    std::filesystem::current_path(work.path());
+    int saved = dup(2);
+    int err = open((work / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    close(err);
+    std::string exe = work / "bin/k5";
+    const char* argv[] = {exe.c_str(), nullptr};
+    pid_t pid = process_start(argv);
+    dup2(saved, 2);
+    close(saved);
+    int status = pid < 0 ? -1 : process_wait(pid);
+    *errors = read_file(work / "stderr.txt");
+    return status;
+}
+
+// Runs k5 in `work` on the headless display with `script`; its standard error goes to `errors`.
+inline int run_k5(const TempDir& work, const std::string& script, std::string* errors) {
+    return run_k5_headless(work, &script, errors);
+}

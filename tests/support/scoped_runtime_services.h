@@ -1,0 +1,24 @@
+// The core's and the runtime's services for the length of a test: ScopedServices, as ScopedCoreServices
+// (tests/support/scoped_services.h) with the runtime's slots besides.
+#pragma once
+
+#include "runtime/interp/runtime_services.h"
+#include "tests/support/scoped_services.h"
+
+class ScopedServices : public CoreServiceSlots<ScopedServices> {
+public:
+    ScopedServices() = default;
+    ~ScopedServices() { runtime_services() = runtime_; }
+
+    ScopedServices& InterpreterHost(::InterpreterHost* host) {
+        return Set(runtime_services().interpreterHost, host);
+    }
+    ScopedServices& FormDialogs(FormDialogRunner* runner) { return Set(runtime_services().formDialogs, runner); }
+    ScopedServices& SystemHost(::SystemHost* host) { return Set(runtime_services().systemHost, host); }
+    ScopedServices& VerbDialogs(::VerbDialogs* dialogs) { return Set(runtime_services().verbDialogs, dialogs); }
+    ScopedServices& ProgramVocab(VocabContext* vocab) { return Set(runtime_services().programVocab, vocab); }
+    ScopedServices& PrintGrid(PrintGridSource* grid) { return Set(runtime_services().printGrid, grid); }
+
+private:
+    RuntimeServices runtime_ = runtime_services();
+};

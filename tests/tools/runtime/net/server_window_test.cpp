@@ -1,0 +1,188 @@
+// The server window on the headless desktop against a scripted server: its opening state, the
+// command lists of the three kinds, connecting and disconnecting, and what a command shows.
+#include <string>
+
+#include "platform/devices/help.h"
+#include "platform/framework/winapp.h"
+#include "runtime/net/server_window.h"
+#include "tests/support/dialog_harness.h"
+#include "tests/tools/runtime/net/server_verb_fixture.h"
+
+namespace {
+
+using nettest::AnonymousLogin;
+using nettest::ScriptedServer;
+
+class ServerWindowTest : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        desk_.ProgramResources("server_window.rct");
+        savedStation_ = vdf_station();
+        vdf_set_station(7);
+    }
+    void TearDown() override {
+        vdf_set_station(savedStation_);
+        NetTest::TearDown();
+    }
+
+    std::string Text(int id) const {
+        char text[256] = {};
+        GetDlgItemText(dlg_.m_hWnd, id, text, sizeof text);
+        return text;
+    }
+    std::vector<std::string> Answer() const {
+        std::vector<std::string> lines;
+        const HWND list = GetDlgItem(dlg_.m_hWnd, IDC_SERVER_ANSWER);
+        const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char line[256] = {};
+            SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> entries;
+        const HWND combo = GetDlgItem(dlg_.m_hWnd, IDC_SERVER_COMMAND);
+        const int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char entry[256] = {};
+            SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+            entries.push_back(entry + std::string("=") +
+                              std::to_string(SendMessage(combo, CB_GETITEMDATA, i, 0)));
+        }
+        return entries;
+    }
+    // The window as a modal run shows it, but modeless, so that the test can click into it.
+    bool Open() {
+        if (!dlg_.Create(IDD_SERVER_WINDOW)) return false;
+        dlg_.ShowWindow(SW_SHOW);
+        desk_.pump(dlg_.m_hWnd);
+        return true;
+    }
+    void Click(int id) { desk_.click(GetDlgItem(dlg_.m_hWnd, id), dlg_.m_hWnd); }
+    // Chooses a command by its position and types the parameter, then sends.
+    void Send(int entry, const char* parameter) {
+        SendDlgItemMessage(dlg_.m_hWnd, IDC_SERVER_COMMAND, CB_SETCURSEL, entry, 0);
+        SetDlgItemText(dlg_.m_hWnd, IDC_SERVER_PARAMETER, parameter);
+        Click(IDC_SERVER_SEND);
+    }
+
+    DialogDesktop desk_;
+    CWinApp app_{"Server window test"};
+    CServerWindowDlg dlg_;
+    DWORD savedStation_ = 0;
+};
+
+TEST_F(ServerWindowTest, OpensWithTheSystemCommands) {
+    server_link(SERVER_VASTORN).host = "vastorn.example";
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(IsDlgButtonChecked(dlg_.m_hWnd, IDC_SERVER_SYSTEM), BST_CHECKED);
+    EXPECT_EQ(dlg_.m_mode, SERVER_MODE_SYSTEM);
+    EXPECT_EQ(Text(IDC_SERVER_STATE), "Ostrel is not connected to vastorn.example.");
+    EXPECT_EQ(Text(IDC_SERVER_CONNECT), "Connect");
+    EXPECT_NE(SendDlgItemMessage(dlg_.m_hWnd, IDOK, BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    const std::vector<std::string> system = Commands();
+    ASSERT_EQ(system.size(), 12u);
+    EXPECT_EQ(system.front(), "001 Test=1");
+    EXPECT_EQ(system[3], "006 Disconnect from Vaistorn=6");
+    EXPECT_EQ(system.back(), "027 Connections available=27");
+    EXPECT_EQ(SendDlgItemMessage(dlg_.m_hWnd, IDC_SERVER_COMMAND, CB_GETCURSEL, 0, 0), 0);
+
+    // The custom commands offer nothing that starts a program on the server.
+    Click(IDC_SERVER_CUSTOM);
+    EXPECT_EQ(dlg_.m_mode, SERVER_MODE_CUSTOM);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{
+                              "001 Test custom controls=1", "003 Files in directory, parameter needed=3",
+                              "101 Winamp delete playlist=101", "102 Winamp send to playlist=102",
+                              "103 Winamp start playing=103", "104 Winamp files, parameter needed=104"}));
+    Click(IDC_SERVER_FTP);
+    EXPECT_EQ(dlg_.m_mode, SERVER_MODE_FTP);
+    EXPECT_TRUE(Commands().empty());
+    Click(IDC_SERVER_TEST);
+    EXPECT_TRUE(Answer().empty());
+    dlg_.DestroyWindow();
+}
+
+// F1 in the window opens the menu help at the window's topic.
+TEST_F(ServerWindowTest, F1OpensTheMenuHelpAtTheWindowsTopic) {
+    ASSERT_TRUE(Open());
+    help_requests_clear();
+    desk_.key(VK_F1, false, dlg_.m_hWnd);
+    const std::vector<HelpRequest> asked = help_requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].html);
+    EXPECT_EQ(asked[0].file, "ostmenu.chm");
+    EXPECT_EQ(asked[0].command, HH_HELP_CONTEXT);
+    EXPECT_EQ(asked[0].context, 1501u);
+    dlg_.DestroyWindow();
+}
+
+TEST_F(ServerWindowTest, ConnectSendAndDisconnect) {
+    ScriptedServer first;
+    AnonymousLogin(first);
+    first.Answer("200-\r\nOK.welcome\r\n200 \r\n");
+    first.Answer("200-\r\nOK.5.42\r\nbuild 45\r\n200 \r\n");
+    first.Answer("200-\r\nunknown\r\n200 \r\n");
+    first.Hold();
+    first.Start();
+    UseServer(SERVER_VASTORN, first.port());
+    ASSERT_TRUE(Open());
+
+    // Not connected: nothing is sent.
+    Send(1, "v  ");
+    EXPECT_EQ(Answer(), (std::vector<std::string>{"002 v", "You are not connected to the host machine."}));
+
+    Click(IDC_SERVER_CONNECT);
+    EXPECT_EQ(Answer(), std::vector<std::string>{"You connected successfully"});
+    EXPECT_EQ(Text(IDC_SERVER_STATE), "Ostrel is connected to Vastorn on 127.0.0.1.");
+    EXPECT_EQ(Text(IDC_SERVER_CONNECT), "Disconnect");
+
+    Send(1, "v  ");
+    EXPECT_EQ(Answer(), (std::vector<std::string>{"5.42", "build 45"}));
+    // FTP sends nothing and shows the last outcome again.
+    Click(IDC_SERVER_FTP);
+    Click(IDC_SERVER_SEND);
+    EXPECT_EQ(Answer(), (std::vector<std::string>{"5.42", "build 45"}));
+    // A custom command the server does not know.
+    Click(IDC_SERVER_CUSTOM);
+    Send(1, "C:\\DATA");
+    EXPECT_EQ(Answer(), (std::vector<std::string>{"003 C:\\DATA", "unknown"}));
+
+    // Disconnecting logs in afresh (here on another server) and sends the close command.
+    ScriptedServer second;
+    AnonymousLogin(second);
+    second.Answer("200-\r\nOK.bye\r\n200 \r\n").Hold();
+    second.Start();
+    UseServer(SERVER_VASTORN, second.port());
+    Click(IDC_SERVER_CONNECT);
+    EXPECT_EQ(Answer(), std::vector<std::string>{"The connection was terminated"});
+    EXPECT_EQ(Text(IDC_SERVER_CONNECT), "Connect");
+    EXPECT_EQ(server_link(SERVER_VASTORN).connected, 0);
+    dlg_.DestroyWindow();
+    server_links_reset();
+    first.Join();
+    second.Join();
+    const std::vector<std::string> sent = first.Lines();
+    ASSERT_EQ(sent.size(), nettest::kLoginLines.size() + 3);
+    EXPECT_EQ(sent[sent.size() - 2], "D5OV002007v");
+    EXPECT_EQ(sent.back(), "R5UV003007C:\\DATA");
+    EXPECT_EQ(second.Lines().back(), "D5OV013007");
+}
+
+TEST_F(ServerWindowTest, ConnectingToNoServerFails) {
+    int closedPort = 0;
+    ::close(nettest::listen_on("127.0.0.1", &closedPort));
+    UseServer(SERVER_VASTORN, closedPort);
+    ASSERT_TRUE(Open());
+    Click(IDC_SERVER_CONNECT);
+    EXPECT_EQ(Answer(), std::vector<std::string>{"Your connection attempt failed"});
+    EXPECT_EQ(Text(IDC_SERVER_CONNECT), "Connect");
+    // Code 5 of the system commands opens the link too, and shows why it failed.
+    Send(2, "");
+    EXPECT_EQ(Answer(), (std::vector<std::string>{"005 ", "Unable to connect to Vastorn"}));
+    dlg_.DestroyWindow();
+}
+
+} // namespace
