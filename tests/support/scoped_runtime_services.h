@@ -13,9 +13,13 @@ public:
     ScopedServices& InterpreterHost(::InterpreterHost* host) {
         return Set(runtime_services().interpreterHost, host);
     }
-    ScopedServices& FormDialogs(FormDialogRunner* runner) { return Set(runtime_services().formDialogs, runner); }
+    ScopedServices& FormDialogs(FormDialogRunner* runner) {
+        return Set(runtime_services().formDialogs, runner);
+    }
     ScopedServices& SystemHost(::SystemHost* host) { return Set(runtime_services().systemHost, host); }
-    ScopedServices& VerbDialogs(::VerbDialogs* dialogs) { return Set(runtime_services().verbDialogs, dialogs); }
+    ScopedServices& VerbDialogs(::VerbDialogs* dialogs) {
+        return Set(runtime_services().verbDialogs, dialogs);
+    }
     ScopedServices& ProgramVocab(VocabContext* vocab) { return Set(runtime_services().programVocab, vocab); }
     ScopedServices& PrintGrid(PrintGridSource* grid) { return Set(runtime_services().printGrid, grid); }
 

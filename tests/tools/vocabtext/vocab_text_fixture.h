@@ -9,6 +9,7 @@
 #include "core/vocab/vocab.h"
 #include "tests/core/vocab/open_vocab_fixture.h"
 #include "tests/core/vocab/vocab_test_util.h"
+#include "tests/support/scoped_runtime_services.h"
 #include "tools/vocabtext/vocab_text.h"
 
 // One statement line: the words joined by 0xFF, ended by CR LF.
@@ -86,6 +87,8 @@ protected:
     }
 
     std::string result_;
+    // The runtime's services a test puts in place (the core's are the store fixture's).
+    ScopedServices runtimeServices_;
 };
 
 constexpr DWORD S = INSTRUCTION_STATEMENT;

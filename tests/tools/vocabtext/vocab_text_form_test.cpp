@@ -377,7 +377,7 @@ TEST_F(VocabTextFormTest, AFormTextImportedTwiceAddsNothingTheSecondTime) {
         void SetStatusText(const std::string& oemText) override { texts.push_back(oemText); }
         std::vector<std::string> texts;
     } status;
-    services_.InterpreterHost(&status);
+    runtimeServices_.InterpreterHost(&status);
     boxes_.boxes.clear();
     EXPECT_FALSE(Import(ElementBlock("Check box", "NEW", "F") +
                         "eventverb=Check box checked\r\nparent form=F\r\n"
@@ -389,7 +389,7 @@ TEST_F(VocabTextFormTest, AFormTextImportedTwiceAddsNothingTheSecondTime) {
         shown.push_back(box.text);
     EXPECT_EQ(shown, (std::vector<std::string>{"Creating element NEW - F",
                                                "Creating event Check box checked of element NEW of form F"}));
-    services_.InterpreterHost(nullptr);
+    runtimeServices_.InterpreterHost(nullptr);
     EXPECT_EQ(status.texts, std::vector<std::string>{"Creating element NEW-F"});
 }
 

@@ -27,7 +27,8 @@ protected:
         g_runtime_config.record_size = 8192;
         g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
         errors_.answer = [](int, ValueCell*) {};
-        services_.RuntimeErrors(&errors_).ProgramVocab(nullptr);
+        services_.RuntimeErrors(&errors_);
+        runtimeServices_.ProgramVocab(nullptr);
         standard_nouns_reset();
         g_app_settings.writeNounsBack = 1;
     }

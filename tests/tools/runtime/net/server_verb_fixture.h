@@ -44,7 +44,8 @@ protected:
         savedStation_ = vdf_station();
         vdf_set_station(7);
         errors_.answer = [](int, ValueCell*) {};
-        services_.RuntimeErrors(&errors_).ProgramVocab(nullptr);
+        services_.RuntimeErrors(&errors_);
+        runtimeServices_.ProgramVocab(nullptr);
         standard_nouns_reset();
         g_app_settings.writeNounsBack = 1;
     }
