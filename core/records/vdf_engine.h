@@ -240,7 +240,10 @@ struct VdfFileBlock {
     enum class ForeignLocks { Unknown, None, Some } foreignLocks = ForeignLocks::Unknown;
     bool scanHolding = false;    // a scan holds the header lock over a run of gets (see CVdfEngine::Scan)
     bool scanHeaderRead = false; // the header was read under the run's hold
-    bool failing = false;        // a fatal error is being handled
+    // The leaf the last get of the run stood on, as read in the run (page 0: none).
+    DWORD scanLeafPage = 0;
+    std::vector<BYTE> scanLeaf;
+    bool failing = false; // a fatal error is being handled
 };
 
 // Units read and written by this process, for measurements.

@@ -40,6 +40,7 @@ int CVdfEngine::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumb
         if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
         block->scanHolding = true;
         block->scanHeaderRead = false;
+        block->scanLeafPage = 0;
         const auto start = std::chrono::steady_clock::now();
         int status = VDF_OK;
         bool goOn = true;

@@ -68,8 +68,9 @@ void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, 
         return ReadUnits(block, unit, 1, buffer);
     // Units that share the system's memory pages are read through the view. A unit that fills a
     // page alone is read through the descriptor: the first look at a page through a view costs
-    // several times a read call, and such a page is seldom looked at often.
-    const bool throughView = block->view && U < kMemoryPage;
+    // several times a read call, and such a page is seldom looked at often. A scan's run looks at
+    // many pages one after another, whose first looks the system makes together.
+    const bool throughView = block->view && (U < kMemoryPage || block->scanHolding);
     if (throughView ? !file_view_read(block->view, offset, buffer, size)
                     : _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset) ||
                           _read(block->fd, buffer, size) != int(size))
