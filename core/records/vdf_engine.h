@@ -42,7 +42,9 @@
 //   clock runs (vdf_lock_wait.h). A waiter tries again after pauses that grow from 1 to 16 ms.
 // - A holder keeps the header lock for one operation, or for one run of a scan: at most
 //   VDF_RUN_STEPS gets and no longer than VDF_RUN_MICROSECONDS past its start (plus the one get
-//   under way), then lets go and yields the processor before the next run.
+//   under way), then lets go and yields the processor before the next run. Waiters are not
+//   queued: one that waits for the header lock during a long scan gets it when one of its tries
+//   falls between two runs.
 //
 // What a run may assume:
 // - While a station holds the header lock, no other station takes a record lock, so the set of
@@ -50,8 +52,9 @@
 //   (everything after unit 0) that finds no lock of another answers every record asked for until
 //   the header lock is let go; only when it finds one is each record asked for by itself. The
 //   answer is forgotten whenever the lock of unit 0 is let go.
-// - Nothing of the structure changes between two gets of one run: a get-next goes on from the
-//   leaf and slot the last get stood on. Across runs and single gets it does so only while every
+// - Nothing of the structure changes between two gets of one run: the header read by its first
+//   get holds for the run, and a get-next goes on from the leaf and slot the last get stood on, as
+//   the run read that leaf. Across runs and single gets it does so only while every
 //   header read since was word for word the one that get read and the leaf still holds the same
 //   entry in that slot; any write of the block to a page forgets the cursor.
 // - A run never waits: at a record another holds it ends, and that get is made by itself, which
