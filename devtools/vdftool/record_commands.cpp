@@ -18,9 +18,22 @@
 
 namespace {
 
+// Whether a byte stands for itself in the tool's output.
+bool plain(BYTE c) {
+    return c >= 32 && c < 127 && c != '\\';
+}
+
 std::string escape(const BYTE* bytes, size_t length) {
     std::string out;
+    out.reserve(length);
     for (size_t i = 0; i < length; ++i) {
+        // A run of plain bytes goes over in one piece.
+        size_t end = i;
+        while (end < length && plain(bytes[end]))
+            ++end;
+        out.append(reinterpret_cast<const char*>(bytes + i), end - i);
+        if (end == length) break;
+        i = end;
         const BYTE c = bytes[i];
         switch (c) {
         case '\t':
