@@ -11,6 +11,9 @@
 // units read and written per operation. The record engine never syncs to the disk; SQLite runs with
 // synchronous=OFF so that neither waits for the disk. OSTREL_BENCH_RECORDS sets the record count
 // (default 100000).
+//
+// BM_ListProcesses lists the records of a file in index order with `vdftool list` and the same
+// rows with the `sqlite3` shell, whole processes (OSTREL_VDFTOOL names the vdftool to run).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -137,6 +140,7 @@ struct VdfFile {
         r.insert(r.end(), rest.begin(), rest.end());
         return r; // 100 bytes
     }
+    VdfFileBlock* block() { return static_cast<VdfFileBlock*>(handle.engineBlock); }
     int run(DWORD op, DWORD keyNumber, BYTE* data, DWORD* length) {
         return engine.Execute(&handle, &key, op, keyNumber, data, length, networkLocking);
     }
@@ -174,9 +178,27 @@ void BM_RecordEngine(benchmark::State& state) {
             }
             p.done(n);
         }
-        // Both scans by the text index: from the first record on, and from the last one back.
+        // Both scans by the text index, from the first record on and from the last one back: as
+        // the engine's scan (in runs under one header lock), and as one call per get.
         for (const auto& [name, first, then] : {std::tuple{"scan", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER},
                                                 std::tuple{"scan back", VDF_OP_GET_LAST, VDF_OP_GET_LESS}}) {
+            Phase p(state, name, true);
+            int seen = 0;
+            std::vector<BYTE> key, found;
+            DWORD length = DWORD(data.size());
+            f.engine.Scan(
+                f.block(), first, then, 1, &key, data.data(), &length, &found,
+                [&](const BYTE* record, DWORD, const std::vector<BYTE>&) {
+                    benchmark::DoNotOptimize(record);
+                    ++seen;
+                    return true;
+                },
+                f.networkLocking);
+            if (seen != n) std::abort();
+            p.done(n);
+        }
+        for (const auto& [name, first, then] : {std::tuple{"step", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER},
+                                                std::tuple{"step back", VDF_OP_GET_LAST, VDF_OP_GET_LESS}}) {
             Phase p(state, name, true);
             int seen = 0;
             for (DWORD op = first;; op = then) {
@@ -329,6 +351,59 @@ void BM_Sqlite(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+// ---- whole processes: `vdftool list` against `sqlite3` ----
+
+// The vdftool of this build (beside the benchmarks' folder), or OSTREL_VDFTOOL.
+std::string vdftool_path() {
+    if (const char* path = std::getenv("OSTREL_VDFTOOL")) return path;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "devtools" / "vdftool").string();
+}
+
+// The median wall time, in seconds, of `runs` runs of a shell command.
+double median_seconds(const std::string& command, int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) std::abort();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The same records in a record file and in an SQLite table; every record listed in the order of the
+// text index by `vdftool list` and by the `sqlite3` shell, output thrown away, seven runs each.
+void BM_ListProcesses(benchmark::State& state) {
+    const DWORD unitSize = DWORD(state.range(0));
+    const bool random = state.range(1) != 0;
+    const int n = record_count();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string vdf = (dir / "ostrel-bench-list.vdf").string();
+    const std::string db = (dir / "ostrel-bench-list.sqlite").string();
+    for (auto _ : state) {
+        std::filesystem::remove(vdf);
+        std::filesystem::remove(db);
+        {
+            VdfFile f(vdf, unitSize, 0);
+            SqliteFile q(db, int(unitSize));
+            for (int id : key_order(n, random)) {
+                f.insert(id);
+                q.insert(id);
+            }
+        }
+        const double own = median_seconds(vdftool_path() + " list " + vdf + " 1 >/dev/null", 7);
+        const double anchor = median_seconds(
+            "sqlite3 " + db + " 'SELECT id, name, rest FROM records ORDER BY name' >/dev/null", 7);
+        state.counters["vdftool list s"] = own;
+        state.counters["sqlite3 s"] = anchor;
+        state.counters["ratio"] = own / anchor;
+    }
+    std::filesystem::remove(vdf);
+    std::filesystem::remove(vdf + ".des");
+    std::filesystem::remove(db);
+}
+
 void engine_runs(benchmark::internal::Benchmark* b) {
     for (int locking : {0, 1})
         for (int order : {0, 1})
@@ -348,3 +423,10 @@ void sqlite_runs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RecordEngine)->Apply(engine_runs);
 BENCHMARK(BM_Sqlite)->Apply(sqlite_runs);
+BENCHMARK(BM_ListProcesses)
+    ->Args({1024, 0})
+    ->Args({1024, 1})
+    ->Args({4096, 1})
+    ->ArgNames({"unit", "random"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);

@@ -8,30 +8,60 @@
 // the current record and the cursor of the last get. Process-wide state (station number,
 // network-locking switch, open-file list, I/O counters) sits in `VdfEngineState`.
 //
-// Stations are descriptors: every lock is a byte-range lock of the descriptor of one open file, so
-// two processes, or two opens in one process, exclude each other. The locks keep these rules:
-// - The header lock is the lock of unit 0. Every operation that reads or changes an index, a
-//   bitmap, a chain's links or the header takes it first and reads the header again under it; the
-//   header image of a block is trusted only while the lock is held. Without network locking it
-//   nests within one block; a station that waits for it gives up after VDF_LOCK_WAIT_LIMIT_MS.
-// - The owner byte (byte 7 of the header, the top byte of the flags) names the station that holds
-//   the header lock under network locking, for stations whose byte-range locks do not reach each
+// The lock protocol. Stations are descriptors: every lock is a byte-range lock of the descriptor
+// of one open file, so two processes, or two opens in one process, exclude each other.
+//
+// What guards what:
+// - The header lock (the lock of unit 0) guards the structure: the header, the bitmaps, every
+//   index page and the links and bytes of every chain. Every operation that reads or changes any
+//   of them takes it first and reads the header again under it; the header image of a block is
+//   trusted only while the lock is held. Without network locking it nests within one block.
+// - Under network locking the owner byte (byte 7 of the header, the top byte of the flags) names
+//   the station that holds the header lock, for stations whose byte-range locks do not reach each
 //   other. It is written after the lock of unit 0 is had and cleared before that lock is let go;
-//   a foreign number still there after VDF_OWNER_WAIT_LIMIT_MS, a mark that is not this station's
-//   when it lets go, or a nested take ends the program with fatal 24.
-// - A record lock is the lock of the unit of the record's first page. It is tried only under the
-//   header lock and never waited for while the header lock is held: a get that finds the record
-//   locked lets go of the header, waits for the record (at most VDF_LOCK_WAIT_LIMIT_MS), gives it
-//   back and searches again. A get that keeps no lock only asks whether another holds it. Locks
-//   held are listed in `heldLocks` (ascending) and end with update, delete, unlock, close or a
-//   fatal error.
-// - Every wait is bounded and paced by the replaceable clock (platform/base/clock.h), and lasts at least a
-//   quarter second of real time however fast that clock runs (vdf_lock_wait.h).
-// - A get-next or get-previous goes on from the leaf and slot the last get of the block stood on
-//   only while every header read since was word for word the one that get read and the leaf
-//   still holds the same entry in that slot; any write of the block to a page forgets the cursor.
-// - Writes within one locked operation are ordered so that a process killed between any two of
-//   them leaves at worst pages marked used that nothing names (vdf_pages.cpp, vdf_index.cpp).
+//   the header lock does not nest then.
+// - A record lock (the lock of the unit of the record's first page) guards one record against
+//   being read, changed or deleted by another station: a get waits for it or reports it (3),
+//   update and delete refuse it (3). Locks held are listed in `heldLocks` (ascending) and end with
+//   update, delete, unlock, close or a fatal error.
+// - Create locks the whole file while it writes the first header.
+//
+// Who may hold what while holding what:
+// - A record lock is taken (kept by a get with a lock bit) only while the header lock is held.
+//   Letting one go (unlock, update, delete, close, the end of a process) needs no header lock.
+// - Nobody waits for a record lock while holding the header lock: a get that finds the record
+//   held lets go of the header, waits until it could take the record, gives it back at once and
+//   searches again. That brief take outside the header lock guards nothing and reads nothing.
+// - A station may hold record locks while it waits for the header lock; since nobody waits for a
+//   record while holding the header lock, no two stations wait for each other.
+//
+// How long anyone waits:
+// - Every wait is bounded: for a lock another holds, VDF_LOCK_WAIT_LIMIT_MS; for a foreign owner
+//   byte, VDF_OWNER_WAIT_LIMIT_MS (after which fatal 24). Waits are paced by the replaceable clock
+//   (platform/base/clock.h) and last at least a quarter second of real time however fast that
+//   clock runs (vdf_lock_wait.h). A waiter tries again after pauses that grow from 1 to 16 ms.
+// - A holder keeps the header lock for one operation, or for one run of a scan: at most
+//   VDF_RUN_STEPS gets and no longer than VDF_RUN_MICROSECONDS past its start (plus the one get
+//   under way), then lets go and yields the processor before the next run. Waiters are not
+//   queued: one that waits for the header lock during a long scan gets it when one of its tries
+//   falls between two runs.
+//
+// What a run may assume:
+// - While a station holds the header lock, no other station takes a record lock, so the set of
+//   record locks held by others can only shrink. One question over the whole record-lock area
+//   (everything after unit 0) that finds no lock of another answers every record asked for until
+//   the header lock is let go; only when it finds one is each record asked for by itself. The
+//   answer is forgotten whenever the lock of unit 0 is let go.
+// - Nothing of the structure changes between two gets of one run: the header read by its first
+//   get holds for the run, and a get-next goes on from the leaf and slot the last get stood on, as
+//   the run read that leaf. Across runs and single gets it does so only while every
+//   header read since was word for word the one that get read and the leaf still holds the same
+//   entry in that slot; any write of the block to a page forgets the cursor.
+// - A run never waits: at a record another holds it ends, and that get is made by itself, which
+//   waits or reports exactly as a single get does.
+//
+// Writes within one locked operation are ordered so that a process killed between any two of them
+// leaves at worst pages marked used that nothing names (vdf_pages.cpp, vdf_index.cpp).
 // Faults that mean a damaged file or a failing disk end the program through the exit helper with
 // codes 13 to 18 and 24, after this station's locks are released.
 #pragma once
@@ -146,6 +176,15 @@ enum VdfUnitKind : DWORD {
 constexpr DWORD VDF_LOCK_WAIT_LIMIT_MS = 60000;
 constexpr DWORD VDF_OWNER_WAIT_LIMIT_MS = 30000;
 
+// The bounds of one run of a scan: at most this many gets, and no more once this much real time
+// has passed since the run took the header lock.
+constexpr DWORD VDF_RUN_STEPS = 256;
+constexpr DWORD VDF_RUN_MICROSECONDS = 1000;
+
+// Called by a scan with each record it read whole and the key found with it; false ends the scan.
+using VdfScanVisitor =
+    std::function<bool(const BYTE* record, DWORD length, const std::vector<BYTE>& foundKey)>;
+
 // Where a search stands in the leaves of an index.
 struct VdfLeafSpot {
     DWORD page = 0;
@@ -199,7 +238,15 @@ struct VdfFileBlock {
     std::vector<PendingFree> pendingFrees;
 
     bool unitZeroLocked = false; // this descriptor holds the byte-range lock of unit 0
-    bool failing = false;        // a fatal error is being handled
+    // What one question over the whole record-lock area found during this hold of the header
+    // lock; forgotten when the lock of unit 0 is let go.
+    enum class ForeignLocks { Unknown, None, Some } foreignLocks = ForeignLocks::Unknown;
+    bool scanHolding = false;    // a scan holds the header lock over a run of gets (see CVdfEngine::Scan)
+    bool scanHeaderRead = false; // the header was read under the run's hold
+    // The leaf the last get of the run stood on, as read in the run (page 0: none).
+    DWORD scanLeafPage = 0;
+    std::vector<BYTE> scanLeaf;
+    bool failing = false; // a fatal error is being handled
 };
 
 // Units read and written by this process, for measurements.
@@ -260,6 +307,19 @@ public:
     // `key` holds the search key of `keyLength` bytes of the index.
     int Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* key, BYTE* data, DWORD* length,
             std::vector<BYTE>* foundKey);
+    // A scan: get `first`, then get `then` by the key each get found, as a loop of Get would, in
+    // runs of gets under one hold of the header lock (bounded by VDF_RUN_STEPS and
+    // VDF_RUN_MICROSECONDS, the lock let go between runs). Every record read whole goes to `visit`,
+    // which runs under the header lock and must not use this block. The scan ends with the first
+    // get whose status is not 0 (returned, with what that get left in `data`, *length, `key` and
+    // `foundKey`, exactly as Get leaves them), or with 0 when `visit` says so. `key` holds the
+    // search key of the first get and, after each get that found a record, that record's key;
+    // *length is the size of `data`. A record another station holds ends the run before it and is
+    // got by itself, waited for or reported as Get does. `networkLocking` is the switch that
+    // Execute takes.
+    int Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumber, std::vector<BYTE>* key,
+             BYTE* data, DWORD* length, std::vector<BYTE>* foundKey, const VdfScanVisitor& visit,
+             BYTE networkLocking);
     int Insert(VdfFileBlock* block, const BYTE* record, DWORD length);
     int Update(VdfFileBlock* block, const BYTE* record, DWORD length);
     int Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key);
@@ -339,6 +399,11 @@ private:
     int LockRecord(VdfFileBlock* block, DWORD address, LockMode mode);
     bool HoldsRecord(const VdfFileBlock* block, DWORD address) const;
     bool RecordLockedElsewhere(VdfFileBlock* block, DWORD address);
+    bool AnyRecordLockedElsewhere(VdfFileBlock* block);
+    void ForgetForeignLocks(VdfFileBlock* block);
+    // What Get returns inside a scan's run when it would have to wait for a record another station
+    // holds: the run ends, and the get is made again by itself.
+    static constexpr int kWaitOutsideRun = -1;
     void AddHeld(VdfFileBlock* block, DWORD address);
     void RemoveHeld(VdfFileBlock* block, DWORD address);
     void ReleaseAllRecordLocks(VdfFileBlock* block);

@@ -142,16 +142,32 @@ DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* k
         return kCannotContinue;
     const IndexShape s = shape_of(h, index);
     if (cursor.key.size() != s.K || std::memcmp(cursor.key.data(), key, s.K) != 0) return kCannotContinue;
-    // The leaf must still hold the same entry in the same slot.
-    std::vector<BYTE> buf(s.P + s.E);
-    ReadWholeIndexPage(block, cursor.leaf, buf.data());
+    // The leaf must still hold the same entry in the same slot. Within a scan's run nothing is
+    // written, so the leaf the last get of the run stood on is used as that get read it.
+    std::vector<BYTE> buf;
+    if (block->scanHolding && block->scanLeafPage == cursor.leaf && block->scanLeaf.size() == s.P + s.E) {
+        buf.swap(block->scanLeaf);
+    } else {
+        buf.resize(s.P + s.E);
+        ReadWholeIndexPage(block, cursor.leaf, buf.data());
+    }
+    block->scanLeafPage = 0;
     std::memset(buf.data() + s.P, 0, s.E);
     const DWORD count = count_of(buf.data());
     if (read_le32(buf.data() + VDF_P_LEVEL) != 0 || count > s.M || cursor.slot >= count ||
         pointer_of(buf.data(), s, cursor.slot) != cursor.address ||
         std::memcmp(entry(buf.data(), s, cursor.slot) + 4, key, s.K) != 0)
         return kCannotContinue;
-    return PickEntry(block, index, key, mode, &buf, cursor.leaf, cursor.slot, 0, entryKey, spot);
+    VdfLeafSpot reached;
+    const DWORD address =
+        PickEntry(block, index, key, mode, &buf, cursor.leaf, cursor.slot, 0, entryKey, &reached);
+    if (spot) *spot = reached;
+    // What PickEntry leaves in the buffer is the leaf it stopped on.
+    if (block->scanHolding && address != 0) {
+        block->scanLeaf.swap(buf);
+        block->scanLeafPage = reached.page;
+    }
+    return address;
 }
 
 DWORD CVdfEngine::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,

@@ -212,7 +212,9 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     VdfLeafSpot spot;
     for (;;) {
         if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
-        ReadHeader(block);
+        // Within a scan's run the header read at its first get holds for the run: nothing writes.
+        if (!block->scanHolding || !block->scanHeaderRead) ReadHeader(block);
+        block->scanHeaderRead = block->scanHolding;
         // A get by the key the last get found (the next or the previous record) goes on from
         // where that one stood, when nothing has changed there.
         address = ContinueSearch(block, keyNumber, search.data(), mode, block->cursor, &entryKey, &spot);
@@ -241,6 +243,8 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
         }
         UnlockHeader(block);
         if (noWait) return VDF_LOCKED;
+        // A scan never waits while its run holds the header lock.
+        if (block->scanHolding) return kWaitOutsideRun;
         // Wait for the other station without holding the header, then look again: the record may
         // have changed or gone meanwhile.
         if (LockRecord(block, address, LOCK_WAIT) != 0) return VDF_LOCKED;

@@ -68,8 +68,9 @@ void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, 
         return ReadUnits(block, unit, 1, buffer);
     // Units that share the system's memory pages are read through the view. A unit that fills a
     // page alone is read through the descriptor: the first look at a page through a view costs
-    // several times a read call, and such a page is seldom looked at often.
-    const bool throughView = block->view && U < kMemoryPage;
+    // several times a read call, and such a page is seldom looked at often. A scan's run looks at
+    // many pages one after another, whose first looks the system makes together.
+    const bool throughView = block->view && (U < kMemoryPage || block->scanHolding);
     if (throughView ? !file_view_read(block->view, offset, buffer, size)
                     : _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset) ||
                           _read(block->fd, buffer, size) != int(size))
@@ -186,9 +187,18 @@ int CVdfEngine::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
     return LockRange(block, unit * block->header.unitSize(), block->header.unitSize(), mode);
 }
 
-// What a lock of the record taken and given back at once would tell, without taking it.
+// What a lock of the record taken and given back at once would tell, without taking it. While
+// this station holds the header lock, no other takes a record lock, so the locks of others can
+// only go: when one question over the whole record-lock area found none during this hold, no
+// record needs asking for until the hold ends.
 bool CVdfEngine::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
     if (!vdf_pages_in_groups(block->header, address, 1)) Fail(block, VDF_FATAL_READ);
+    using ForeignLocks = VdfFileBlock::ForeignLocks;
+    if (block->unitZeroLocked && block->headerLockCount > 0) {
+        if (block->foreignLocks == ForeignLocks::Unknown)
+            block->foreignLocks = AnyRecordLockedElsewhere(block) ? ForeignLocks::Some : ForeignLocks::None;
+        if (block->foreignLocks == ForeignLocks::None) return false;
+    }
     const DWORD U = block->header.unitSize();
     const uint64_t offset = vdf_unit_of_page(address, block->header.pagesPerBitmap()) * U;
     if (offset > kMaxFilePosition || _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset))
@@ -196,6 +206,20 @@ bool CVdfEngine::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
     const int held = _locked_elsewhere(block->fd, LONG(U));
     if (held < 0) Fail(block, VDF_FATAL_READ);
     return held != 0;
+}
+
+// Whether another descriptor holds a lock anywhere after the header unit: on a record, or on the
+// whole file while it is created.
+bool CVdfEngine::AnyRecordLockedElsewhere(VdfFileBlock* block) {
+    const DWORD U = block->header.unitSize();
+    if (_lseek(block->fd, LONG(U), SEEK_SET) != LONG(U)) Fail(block, VDF_FATAL_READ);
+    const int held = _locked_elsewhere(block->fd, LONG(kMaxFilePosition + 1 - U));
+    if (held < 0) Fail(block, VDF_FATAL_READ);
+    return held != 0;
+}
+
+void CVdfEngine::ForgetForeignLocks(VdfFileBlock* block) {
+    block->foreignLocks = VdfFileBlock::ForeignLocks::Unknown;
 }
 
 bool CVdfEngine::HoldsRecord(const VdfFileBlock* block, DWORD address) const {
@@ -253,10 +277,16 @@ void CVdfEngine::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
 
 int CVdfEngine::LockHeader(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
+    // The gets of a scan's run nest inside the run's hold, with network locking too.
+    if (block->scanHolding) {
+        ++block->headerLockCount;
+        return VDF_OK;
+    }
     if (!networkLocking_) {
         if (block->headerLockCount == 0) {
             if (LockRange(block, 0, U, LOCK_WAIT) != 0) return VDF_LOCKED;
             block->unitZeroLocked = true;
+            ForgetForeignLocks(block);
         }
         ++block->headerLockCount;
         return VDF_OK;
@@ -266,6 +296,7 @@ int CVdfEngine::LockHeader(VdfFileBlock* block) {
     if (block->headerLockCount != 0) Fail(block, VDF_FATAL_HEADER_LOCK); // no nesting here
     if (LockRange(block, 0, U, LOCK_WAIT) != 0) return VDF_LOCKED;
     block->unitZeroLocked = true;
+    ForgetForeignLocks(block);
     const BYTE station = BYTE(vdf_state().station);
     BYTE owner = ReadOwnerByte(block);
     if (owner != 0 && owner != station) {
@@ -285,11 +316,16 @@ int CVdfEngine::LockHeader(VdfFileBlock* block) {
 
 void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
+    if (block->scanHolding && block->headerLockCount > 1) {
+        --block->headerLockCount;
+        return;
+    }
     if (!networkLocking_) {
         if (block->headerLockCount == 0) return;
         if (--block->headerLockCount == 0) {
             LockRange(block, 0, U, LOCK_UNLOCK);
             block->unitZeroLocked = false;
+            ForgetForeignLocks(block);
         }
         return;
     }
@@ -299,6 +335,7 @@ void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
     block->headerLockCount = 0;
     LockRange(block, 0, U, LOCK_UNLOCK);
     block->unitZeroLocked = false;
+    ForgetForeignLocks(block);
 }
 
 DWORD CVdfEngine::GetOwnerStation(VdfFileBlock* block) {
@@ -320,6 +357,7 @@ void CVdfEngine::SetOwnerStation(VdfFileBlock* block, DWORD station) {
 void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
     const bool wasFailing = block->failing;
     block->failing = true;
+    block->scanHolding = false;
     const DWORD U = block->header.unitSize();
     if (!networkLocking_) {
         if (block->headerLockCount > 0) {
@@ -339,6 +377,7 @@ void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
         LockRange(block, 0, U, LOCK_UNLOCK);
         block->unitZeroLocked = false;
     }
+    ForgetForeignLocks(block);
     ReleaseAllRecordLocks(block);
     // Pages that an operation cut short had freed stay marked used.
     block->pendingFrees.clear();

@@ -18,9 +18,22 @@
 
 namespace {
 
+// Whether a byte stands for itself in the tool's output.
+bool plain(BYTE c) {
+    return c >= 32 && c < 127 && c != '\\';
+}
+
 std::string escape(const BYTE* bytes, size_t length) {
     std::string out;
+    out.reserve(length);
     for (size_t i = 0; i < length; ++i) {
+        // A run of plain bytes goes over in one piece.
+        size_t end = i;
+        while (end < length && plain(bytes[end]))
+            ++end;
+        out.append(reinterpret_cast<const char*>(bytes + i), end - i);
+        if (end == length) break;
+        i = end;
         const BYTE c = bytes[i];
         switch (c) {
         case '\t':
@@ -204,19 +217,29 @@ bool index_number(const VdfFileBlock* block, const char* text, DWORD* index) {
 }
 
 // Reads the record a get finds; grows the buffer when the record is longer.
+// After a get that gave status 9 (the record does not fit `record`): the same record again, whole.
+// Ends as get_record does.
+int get_whole_record(Open& f, DWORD index, std::vector<BYTE>* found, std::vector<BYTE>* key,
+                     std::vector<BYTE>* record) {
+    const DWORD K = f.block->header.desc(index, VDF_D_KEY_LENGTH);
+    record->resize(f.engine.ChainLength(f.block, f.block->currentRecord));
+    DWORD length = DWORD(record->size());
+    found->resize(std::max<size_t>(found->size(), K));
+    const int status =
+        f.engine.Get(f.block, VDF_OP_GET_EQUAL, index, found->data(), record->data(), &length, found);
+    if (status != VDF_OK) return status;
+    record->resize(length);
+    key->assign(found->begin(), found->begin() + K);
+    return VDF_OK;
+}
+
 int get_record(Open& f, DWORD op, DWORD index, std::vector<BYTE>* key, std::vector<BYTE>* record) {
     const DWORD K = f.block->header.desc(index, VDF_D_KEY_LENGTH);
     key->resize(std::max<size_t>(key->size(), K));
     DWORD length = DWORD(record->size());
     std::vector<BYTE> found;
-    int status = f.engine.Get(f.block, op, index, key->data(), record->data(), &length, &found);
-    if (status == VDF_TOO_LONG) {
-        record->resize(f.engine.ChainLength(f.block, f.block->currentRecord));
-        length = DWORD(record->size());
-        found.resize(std::max<size_t>(found.size(), K));
-        status =
-            f.engine.Get(f.block, VDF_OP_GET_EQUAL, index, found.data(), record->data(), &length, &found);
-    }
+    const int status = f.engine.Get(f.block, op, index, key->data(), record->data(), &length, &found);
+    if (status == VDF_TOO_LONG) return get_whole_record(f, index, &found, key, record);
     if (status != VDF_OK) return status;
     record->resize(length);
     key->assign(found.begin(), found.begin() + K);
@@ -274,17 +297,29 @@ int vdftool_list(const char* vdfPath, const char* indexText) {
     Open f(vdfPath);
     DWORD index = 0;
     if (!f.block || !index_number(f.block, indexText, &index)) return 1;
-    std::vector<BYTE> key, record;
+    std::vector<BYTE> key, record, found;
     int status = VDF_OK;
-    DWORD recordBefore = 0;
+    DWORD recordBefore = f.block->currentRecord;
+    auto print = [&](const BYTE* bytes, DWORD length) {
+        std::printf("%s\n", record_text(f.block->header, bytes, length).c_str());
+        recordBefore = f.block->currentRecord;
+    };
     // Every record is printed as soon as it is read, so that what comes before damage is shown.
     const int code = run_guarded([&] {
         for (DWORD op = VDF_OP_GET_FIRST;; op = VDF_OP_GET_GREATER) {
             record.resize(4096);
-            recordBefore = f.block->currentRecord;
-            status = get_record(f, op, index, &key, &record);
+            DWORD length = DWORD(record.size());
+            status = f.engine.Scan(
+                f.block, op, VDF_OP_GET_GREATER, index, &key, record.data(), &length, &found,
+                [&](const BYTE* bytes, DWORD n, const std::vector<BYTE>&) {
+                    print(bytes, n);
+                    return true;
+                },
+                0);
+            // A record longer than the buffer is read again by itself, whole.
+            if (status == VDF_TOO_LONG) status = get_whole_record(f, index, &found, &key, &record);
             if (status != VDF_OK) return 0;
-            std::printf("%s\n", record_text(f.block->header, record.data(), record.size()).c_str());
+            print(record.data(), DWORD(record.size()));
         }
     });
     if (code != 0) {
