@@ -11,8 +11,8 @@
 
 #include "platform/base/byte_order.h"
 #include "platform/base/file_view.h"
-#include "tests/core/vdf_child_process.h"
-#include "tests/core/vdf_test_util.h"
+#include "tests/core/records/vdf_child_process.h"
+#include "tests/core/records/vdf_test_util.h"
 
 namespace {
 
