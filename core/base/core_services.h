@@ -11,7 +11,7 @@ class RuntimeErrorService;
 
 struct CoreServices {
     // Every box and beep of the program, and the message file's boxes and texts as the helpers below it ask
-    // for them (core/messages/message_box.h). Stand-in: the base class itself, which writes boxes, errors and
+    // for them (core/base/message_box.h). Stand-in: the base class itself, which writes boxes, errors and
     // warnings to standard error, answers a box with its default button and has empty message texts.
     MessageBoxService* messageBoxes = nullptr;
     // Runtime errors about a value cell or a user file (core/base/runtime_error.h). Stand-in:

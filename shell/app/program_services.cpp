@@ -1,7 +1,7 @@
 #include "shell/app/program_services.h"
 
 #include "core/base/core_services.h"
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "forms/dialogs/verb_dialogs.h"
 #include "forms/runtime/form_run_state.h"
