@@ -20,8 +20,8 @@ struct CoreServices {
     // The program's end with an exit code, before the exit helper unwinds (core/base/exit_program.h); it must
     // not return. Stand-in: none; the helper unwinds at once.
     void (*exitProgram)(int code) = nullptr;
-    // Closes every user file before a file folder changes (core/config/runtime_config.h). Stand-in: the file
-    // layer's close_all_files.
+    // Closes every user file before a file folder changes (core/config/runtime_config.h); the program puts
+    // the file layer's close_all_files here. Stand-in: none; nothing is closed.
     void (*closeUserFiles)() = nullptr;
 };
 
