@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
 #include "core/vocab/vocab.h"

@@ -15,9 +15,9 @@
 
 #include "bench/bench_vocab.h"
 #include "core/base/memory.h"
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
 #include "core/values/bcd.h"

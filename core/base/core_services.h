@@ -11,7 +11,7 @@ class RuntimeErrorService;
 
 struct CoreServices {
     // Every box and beep of the program, and the message file's boxes and texts as the helpers below it ask
-    // for them (core/messages/message_box.h). Stand-in: the base class itself, which writes boxes, errors and
+    // for them (core/base/message_box.h). Stand-in: the base class itself, which writes boxes, errors and
     // warnings to standard error, answers a box with its default button and has empty message texts.
     MessageBoxService* messageBoxes = nullptr;
     // Runtime errors about a value cell or a user file (core/base/runtime_error.h). Stand-in:
@@ -20,8 +20,8 @@ struct CoreServices {
     // The program's end with an exit code, before the exit helper unwinds (core/base/exit_program.h); it must
     // not return. Stand-in: none; the helper unwinds at once.
     void (*exitProgram)(int code) = nullptr;
-    // Closes every user file before a file folder changes (core/config/runtime_config.h). Stand-in: the file
-    // layer's close_all_files.
+    // Closes every user file before a file folder changes (core/config/runtime_config.h); the program puts
+    // the file layer's close_all_files here. Stand-in: none; nothing is closed.
     void (*closeUserFiles)() = nullptr;
 };
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/base/memory.h"
+#include "core/base/message_box.h"
 #include "core/files/btrieve_binding.h"
 #include "core/files/file_handle.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/util/convert.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/config/serial_chars.h"
-#include "core/messages/message_box.h"
 #include "core/util/convert.h"
 #include "core/util/helper.h"
 #include "core/util/utilities.h"

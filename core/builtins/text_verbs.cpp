@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/values/scoped_cell.h"
 #include "core/values/standard_cells.h"
 

@@ -10,7 +10,6 @@
 #include "core/base/core_services.h"
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
-#include "core/files/file_layer.h"
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
 
@@ -35,12 +34,10 @@ const char* const kDefaultStatusTexts[FILE_STATUS_TEXT_COUNT] = {"OK",
                                                                  "INTERNAL LOGIC ERROR",
                                                                  "UNKNOWN EXTERNAL ECHO?"};
 
-// Every user file closed, before a file folder changes.
+// Every user file closed, before a file folder changes, by the closer put in place at start-up (the file
+// layer, which lies above the configuration, has it). Without one, nothing is closed.
 void close_user_files() {
-    if (void (*close)() = core_services().closeUserFiles)
-        close();
-    else
-        close_all_files();
+    if (void (*close)() = core_services().closeUserFiles) close();
 }
 
 // ---- reading the file in lines of at most 79 characters, as a text-mode line reader gives them

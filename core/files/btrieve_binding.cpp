@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/message_box.h"
 #include "core/files/file_layer.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "platform/base/byte_order.h"

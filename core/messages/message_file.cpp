@@ -5,9 +5,9 @@
 
 #include "core/base/exit_program.h"
 #include "core/base/memory.h"
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
-#include "core/messages/message_box.h"
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_handle.h"

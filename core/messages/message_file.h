@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/values/value_cell.h"
 #include "platform/base/types.h"
 

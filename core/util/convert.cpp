@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
-#include "core/messages/message_box.h"
 #include "core/values/value_cell.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/base/message_box.h"
 #include "core/config/settings_text.h"
-#include "core/messages/message_box.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/clock.h"
 #include "platform/base/file_rewrite.h"

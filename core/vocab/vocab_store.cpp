@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/base/memory.h"
+#include "core/base/message_box.h"
 #include "core/files/file_handle.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"

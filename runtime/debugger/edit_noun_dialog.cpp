@@ -1,6 +1,6 @@
 #include "runtime/debugger/edit_noun_dialog.h"
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
 #include "core/util/convert.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/message_box.h"
 #include "core/config/serial_chars.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "runtime/device/output_device.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/base/message_box.h"
 #include "core/config/serial_chars.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
 #include "core/values/standard_cells.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"

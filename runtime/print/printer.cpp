@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
 #include "platform/base/global_memory.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
 #include "platform/window/window.h"

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/files/file_layer.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/util/utilities.h"

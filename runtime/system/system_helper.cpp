@@ -1,7 +1,7 @@
 // The machine facts, the error beep and the sound files of CSystemHelper.
 #include "runtime/system/system_helper.h"
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "platform/base/paths.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/util/utilities.h"

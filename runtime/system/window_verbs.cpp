@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "platform/base/codepage.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/base/exit_program.h"
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
 #include "platform/base/codepage.h"

@@ -2,8 +2,8 @@
 // the key queue, Ctrl+Break's interrupt and the wait for a key.
 #include <algorithm>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
-#include "core/messages/message_box.h"
 #include "platform/base/codepage.h"
 #include "runtime/interp/interp_services.h"
 #include "runtime/interp/run_interrupt.h"

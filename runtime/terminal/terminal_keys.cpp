@@ -1,6 +1,6 @@
 #include "runtime/terminal/terminal_keys.h"
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
-#include "core/messages/message_box.h"
 #include "core/util/convert.h"
 #include "core/util/helper.h"
 #include "core/values/decimal_digits.h"

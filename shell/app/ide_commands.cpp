@@ -12,9 +12,9 @@
 #include "platform/framework/winapp.h"
 #include "runtime/interp/interp_services.h"
 #include "shell/app/about_dlg.h"
+#include "shell/app/app_windows.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
-#include "shell/start/start_dlg.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "platform/framework/message_map.h"
 #include "platform/window/menu.h"
 #include "runtime/terminal/dos_window.h"
+#include "shell/app/app_windows.h"
 #include "shell/app/ide_commands.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/splash_dlg.h"
 #include "shell/app/startup.h"
-#include "shell/options/options_dlg.h"
 
 namespace {
 

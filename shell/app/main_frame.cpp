@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/message_box.h"
 #include "core/config/runtime_config.h"
 #include "core/files/file_layer.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
 #include "platform/base/exit_seam.h"

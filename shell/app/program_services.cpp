@@ -1,7 +1,8 @@
 #include "shell/app/program_services.h"
 
 #include "core/base/core_services.h"
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
+#include "core/files/file_layer.h"
 #include "core/messages/message_file.h"
 #include "forms/dialogs/verb_dialogs.h"
 #include "forms/runtime/form_run_state.h"
@@ -41,6 +42,7 @@ void install_program_services() {
     core.messageBoxes = &program_message_boxes();
     core.runtimeErrors = &runtimeErrors;
     core.exitProgram = exit_through_startup;
+    core.closeUserFiles = close_all_files;
     RuntimeServices& runtime = runtime_services();
     runtime.interpreterHost = &shell_interpreter_host();
     runtime.formDialogs = &dialog_form_runner();

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "platform/base/clock.h"
 #include "platform/devices/sound.h"

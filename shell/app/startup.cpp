@@ -6,8 +6,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/standards/standard_lookup.h"

@@ -1,7 +1,7 @@
 #include "shell/options/files_page.h"
 
+#include "core/base/message_box.h"
 #include "core/config/runtime_config.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/util/convert.h"

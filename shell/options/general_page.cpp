@@ -1,7 +1,7 @@
 #include "shell/options/general_page.h"
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/util/helper.h"

@@ -47,6 +47,3 @@ private:
 
 // A new page object for a tab (0 to 7), or null for any other number.
 std::unique_ptr<COptionsPage> make_options_page(int tab, CWnd* parent);
-
-// The options command: builds the sheet and runs it modally.
-void RunOptionsSheet();

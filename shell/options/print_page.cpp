@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/util/convert.h"
 #include "platform/base/global_memory.h"
 #include "platform/commdlg/commdlg.h"

@@ -56,8 +56,6 @@ constexpr DWORD START_HELP_CONTEXT = 1004;
 // The height of the button strip at the foot of the client area, left out of the white paint.
 constexpr int START_BUTTON_STRIP = 65;
 
-class CK5App;
-
 class CStartDlg : public CDialog {
 public:
     // Builds the members and creates the modeless window from its template, with no parent.
@@ -104,7 +102,3 @@ private:
     // Hides the window around an action that shows its own windows, then shows it again.
     template <typename Action> void Hidden(Action action);
 };
-
-// The START command: the window is made on first use (the application owns it and sets its made flag), then
-// shown and brought to the top.
-void open_start_window(CK5App& app);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "platform/base/file_rewrite.h"
 #include "tests/support/scoped_services.h"
 #include "tests/support/temp_dir.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "core/base/core_services.h"
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "platform/base/exit_seam.h"
 
 namespace {

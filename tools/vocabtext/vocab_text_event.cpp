@@ -4,7 +4,7 @@
 // The verb is made and compiled before the form is told of it, and taken out again when either step
 // fails, so a block that fails leaves the vocab as it was and the same block, once mended, imports.
 #include "core/base/memory.h"
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/vocab.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "core/base/memory.h"
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/files/file_layer.h"
-#include "core/messages/message_box.h"
 #include "core/standards/standard_lookup.h"
 #include "core/util/convert.h"
 #include "core/vocab/vocab.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/base/memory.h"
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/standards/standard_lookup.h"
 #include "core/util/convert.h"
 #include "core/values/value_cell.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "core/base/message_box.h"
 #include "core/builtins/settings_builtins.h"
 #include "core/config/app_settings.h"
 #include "core/config/serial_chars.h"
-#include "core/messages/message_box.h"
 #include "core/util/utilities.h"
 #include "core/values/value_cell.h"
 #include "tests/core/core_test_support.h"

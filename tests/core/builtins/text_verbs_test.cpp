@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 
 #include "tests/core/builtins/builtin_test_util.h"
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
-#include "core/messages/message_box.h"
 #include "core/startup/startup_settings.h"
 #include "platform/base/exit_seam.h"
 #include "tests/core/core_test_support.h"

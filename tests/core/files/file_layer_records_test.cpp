@@ -268,12 +268,8 @@ TEST_F(FileLayerTest, ClearOfAKeyedFileKeepsItsSpecification) {
 }
 
 TEST_F(FileLayerTest, ChangingAFilePathClosesEveryFileAndReleasesItsLocks) {
-    makeOwnFile(internalPath("F.VDF"));
     UserFile file("F", 1, 1);
-    OwnCell key("A001");
-    set_text(file.field(0), "A001");
-    verb(116, key.get(), file.get());
-    verb(74, key.get(), file.get()); // locks the record
+    HoldRecordOfNewFile(file);
     ASSERT_EQ(file->heldKeyCount, 1u);
 
     set_internal_file_path(dir_.path() + "/");

@@ -149,6 +149,8 @@ protected:
         g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
         errors_.answer = [](int, ValueCell*) {};
         services_.RuntimeErrors(&errors_);
+        // A change of file path closes the user files, as in the program.
+        services_.CloseUserFiles(close_all_files);
     }
     void TearDown() override {
         close_all_files();
@@ -167,6 +169,15 @@ protected:
         buffer.assign(8192, 0);
         ASSERT_EQ(vdf_read_description((dir_ / "file.des").c_str(), buffer.data(), 8192), 0);
         ASSERT_EQ(CVdfEngine().Create(path.c_str(), buffer.data(), 0), 0);
+    }
+    // Makes the own-format file F.VDF of the one-field file `file`, writes the record "A001" and reads it
+    // back locked: the file is open and holds the record's key.
+    void HoldRecordOfNewFile(UserFile& file) {
+        makeOwnFile(internalPath("F.VDF"));
+        OwnCell key("A001");
+        set_text(file.field(0), "A001");
+        verb(116, key.get(), file.get());
+        verb(74, key.get(), file.get()); // locks the record
     }
     void makeKeyedFile(const std::string& path, std::vector<BYTE> spec = keyed_spec()) {
         ASSERT_EQ(btrtest::create_file(path, spec), BTR_OK);

@@ -2,7 +2,7 @@
 // prefix, missing messages, damaged files, the boxes and the names by number.
 #include <cstring>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/records/vdf_engine.h"
 #include "core/values/standard_cells.h"
 #include "devtools/datafiles/data_builders.h"

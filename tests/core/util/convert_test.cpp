@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 #include "core/util/convert.h"
 #include "tests/support/scoped_services.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
 #include "platform/base/exit_seam.h"

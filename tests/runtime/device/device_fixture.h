@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message_box.h"
 #include "core/config/serial_chars.h"
-#include "core/messages/message_box.h"
 #include "core/values/standard_cells.h"
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
-#include "core/messages/message_box.h"
 #include "platform/base/exit_seam.h"
 #include "runtime/device/output_device.h"
 #include "runtime/input/field_editors.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/base/memory.h"
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
 #include "core/util/convert.h"

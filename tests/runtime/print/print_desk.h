@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "platform/base/process.h"
 #include "platform/registry/registry.h"

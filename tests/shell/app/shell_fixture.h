@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"

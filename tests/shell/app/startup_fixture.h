@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "core/base/exit_program.h"
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
 #include "core/config/serial_chars.h"
-#include "core/messages/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/standards/standard_lookup.h"

@@ -10,6 +10,7 @@
 #include "forms/creator/item_creator.h"
 #include "platform/devices/help.h"
 #include "shell/app/app_pump.h"
+#include "shell/app/app_windows.h"
 #include "shell/app/ide_commands.h"
 #include "shell/start/start_dlg.h"
 #include "tests/runtime/interp/interp_fixture.h"

@@ -1,4 +1,4 @@
-#include "core/messages/message_box.h"
+#include "core/base/message_box.h"
 
 #include <cstdio>
 
