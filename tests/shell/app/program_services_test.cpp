@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/file_layer_test_util.h"
+#include "tests/core/files/file_layer_test_util.h"
 
 namespace fltest {
 
