@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/counted_boxes.h"
 #include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
@@ -16,17 +17,6 @@
 #include "tools/vocabtext/vocab_text.h"
 
 namespace {
-
-// Counts the boxes the import would show; none are expected.
-class CountedBoxes : public MessageBoxService {
-public:
-    int Show(const std::string&, const std::string&, UINT style) override {
-        ++shown;
-        return box_default_result(style);
-    }
-    void Beep(int, UINT) override {}
-    int shown = 0;
-};
 
 std::string verbs_text(long count) {
     const std::string sep = "\xFF";

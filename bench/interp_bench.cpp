@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_vocab.h"
+#include "bench/counted_boxes.h"
 #include "core/base/memory.h"
 #include "core/base/message_box.h"
 #include "core/config/app_settings.h"
@@ -117,17 +118,6 @@ std::string counting_loop_text() {
 constexpr long kCountingRounds = 10'000'000;
 // Label, add, copy, add, copy, test, jump.
 constexpr long kCountingStatements = 7;
-
-// Counts the boxes a run would show; none are expected.
-class CountedBoxes : public MessageBoxService {
-public:
-    int Show(const std::string&, const std::string&, UINT style) override {
-        ++shown;
-        return box_default_result(style);
-    }
-    void Beep(int, UINT) override {}
-    int shown = 0;
-};
 
 // The value of a noun of the program's vocab as stored, as text.
 std::string stored_noun(const std::string& name) {
