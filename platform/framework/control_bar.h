@@ -224,8 +224,8 @@ public:
     void ToggleDocking();
 
     CControlBar* m_pBar;
-    UINT m_uMRUDockID = 0;          // the dock bar it was docked in last
-    DockPlace m_MRUDockPlace;       // and its place there
+    UINT m_uMRUDockID = 0;    // the dock bar it was docked in last
+    DockPlace m_MRUDockPlace; // and its place there
     bool m_bMRUDockPlaceKnown = false;
     CPoint m_ptMRUFloatPos{-1, -1}; // where its small frame was last (screen); -1: not yet
     DWORD m_dwMRUFloatStyle = CBRS_ALIGN_TOP;

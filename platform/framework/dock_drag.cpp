@@ -79,8 +79,9 @@ bool g_syncing_activation = false;
 bool frame_family_active(CFrameWnd* frame) {
     HWND active = ::GetActiveWindow();
     if (!frame || !frame->m_hWnd || !active) return false;
-    return active == frame->m_hWnd || (::GetWindow(active, GW_OWNER) == frame->m_hWnd &&
-                                       DYNAMIC_DOWNCAST(CMiniDockFrameWnd, CWnd::FromHandlePermanent(active)));
+    return active == frame->m_hWnd ||
+           (::GetWindow(active, GW_OWNER) == frame->m_hWnd &&
+            DYNAMIC_DOWNCAST(CMiniDockFrameWnd, CWnd::FromHandlePermanent(active)));
 }
 
 // The client area of a small frame around a bar of `size`: wide enough that its caption has room to be taken

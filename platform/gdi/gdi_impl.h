@@ -265,8 +265,8 @@ void vector_mask(Dc* d, cairo_surface_t* mask, int x, int y, const BrushSampler&
 // it.
 cairo_t* vector_begin(Dc* d);
 // Draws the source rectangle (sx, sy, sw, sh; image pixels) of an image of premultiplied 0xAARRGGBB pixels
-// into the surface rectangle `dest` (extents of opposite signs mirror), stretched by the context's stretch mode
-// and blended by its alpha.
+// into the surface rectangle `dest` (extents of opposite signs mirror), stretched by the context's stretch
+// mode and blended by its alpha.
 bool draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, double sy, double sw, double sh);
 // The same on a printer page.
 bool vector_draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, double sy, double sw,

@@ -1,6 +1,6 @@
 // Pictures with transparency drawn stretched onto a context: the source is scaled into a picture of the
-// destination's size (pixels replicated, or smoothed when the context's stretch mode is halftone), which is then
-// blended onto the context's pixels through its clip.
+// destination's size (pixels replicated, or smoothed when the context's stretch mode is halftone), which is
+// then blended onto the context's pixels through its clip.
 #include <algorithm>
 #include <cmath>
 

@@ -47,7 +47,8 @@ TEST(K5StatusBar, ReadsTheIdlePromptOnTheGreyBarWithTheIndicatorsInTheirBoxesAtS
     prepare_program(work);
     std::string errors;
     // The first start makes the settings file; the second opens straight into the development environment.
-    ASSERT_EQ(run_k5(work, "answer OK\nexpect-gone text=\"Ostrel - Warning\"\nquit 0\n", &errors), 0) << errors;
+    ASSERT_EQ(run_k5(work, "answer OK\nexpect-gone text=\"Ostrel - Warning\"\nquit 0\n", &errors), 0)
+        << errors;
     const std::string shot = work / "status.png";
     ASSERT_EQ(run_k5(work,
                      "expect-text id=59393 \"For Help, press F1\"\n"
