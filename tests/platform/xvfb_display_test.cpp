@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/controls/controls.h"
+#include "platform/devices/sound_output.h"
 #include "platform/display/display.h"
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
@@ -283,4 +284,30 @@ TEST(XvfbDisplay, AltAndALetterOpensEachMenuOfTheDevelopmentBarAndChoosesNothing
         EXPECT_EQ(commands, std::vector<WPARAM>{});
     }
     DestroyWindow(main);
+}
+
+TEST(XvfbDisplay, TheSoundDeviceOpensQuietlyOrSaysOnceWhyItCannot) {
+    // The sound library's own error printing (a machine without a sound card gave eight lines of it) is
+    // silenced; what stays is at most our one line.
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    SdlOnXvfb x;
+    ASSERT_EQ(x.kind(), DisplayKind::Sdl);
+    TempDir dir;
+    const std::string caught = dir / "stderr.txt";
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int file = open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    const bool available = sound_output_available();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string said = read_file(caught);
+    if (available) {
+        EXPECT_EQ(said, "");
+    } else {
+        ASSERT_EQ(said.rfind("sound: ", 0), 0u) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    }
 }
