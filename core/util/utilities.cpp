@@ -1,5 +1,6 @@
 #include "core/util/utilities.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -64,9 +65,16 @@ std::string registry_key_path(const std::string& application, const std::string&
     return "Software\\Brennik\\" + application + "\\" + section;
 }
 
+// The log's times move forward only: a script's clock that ran ahead of the system clock does not take the
+// log back once the system clock is in force again. A clock put in by a test is taken as it is.
 std::string now_log_time() {
+    static time_t latest = 0;
+    Clock& clock = current_clock();
+    time_t now = clock.now();
+    if (dynamic_cast<SystemClock*>(&clock)) now = std::max(now, latest);
+    latest = now;
     struct tm t;
-    current_local_time(&t);
+    localtime_r(&latest, &t);
     return log_time_text(t);
 }
 

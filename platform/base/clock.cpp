@@ -52,7 +52,8 @@ int Clock::wait_ready(int fd, short events, DWORD ms) {
     }
 }
 
-VirtualClock::VirtualClock(time_t start, DWORD start_tick) : start_(start), ticks_(start_tick) {}
+VirtualClock::VirtualClock(time_t start, DWORD start_tick)
+    : start_(start), startTick_(start_tick), ticks_(start_tick) {}
 
 int VirtualClock::wait_ready(int fd, short events, DWORD ms) {
     int n;

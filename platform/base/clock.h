@@ -34,13 +34,15 @@ class VirtualClock : public Clock {
 public:
     explicit VirtualClock(time_t start = 946684800 /* 2000-01-01 00:00:00 UTC */, DWORD start_tick = 0);
     DWORD tick_count() override { return static_cast<DWORD>(ticks_); }
-    time_t now() override { return start_ + static_cast<time_t>(ticks_ / 1000); }
+    // Its time runs from `start` with the ticks advanced since it was made.
+    time_t now() override { return start_ + static_cast<time_t>((ticks_ - startTick_) / 1000); }
     void sleep_ms(DWORD ms) override { advance(ms); }
     int wait_ready(int fd, short events, DWORD ms) override;
     void advance(uint64_t ms) { ticks_ += ms; }
 
 private:
     time_t start_;
+    uint64_t startTick_;
     uint64_t ticks_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/devices/sound_output.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -55,11 +57,25 @@ void close_device() {
     sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// The sound library under SDL prints its own errors on standard error (eight lines on a machine without a
+// sound card); it is told to keep them to itself, as a failure to open the device is reported once by us.
+void no_report(const char*, int, const char*, int, const char*, ...) {}
+
+void silence_sound_library() {
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return; // SDL plays through something else
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+    if (set_handler) set_handler(no_report);
+    // The library stays loaded: SDL uses it, with the handler set.
+}
+
 bool open_device() {
     Voice& v = voice();
     if (v.device || v.tried) return v.device != 0;
     v.tried = true;
     if (!sdl_library()) return false;
+    silence_sound_library();
     if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "sound: no audio output (%s)\n", sdl().SDL_GetError());
         return false;

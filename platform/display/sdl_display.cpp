@@ -43,6 +43,7 @@ private:
     RECT dirty_{0, 0, 0, 0};
     RECT caret_shown_{0, 0, 0, 0};
     bool caret_was_on_ = false;
+    bool dropText_ = false; // the text input of the key just pressed is not delivered
     std::map<int, SDL_Cursor*> cursors_;
     std::chrono::steady_clock::time_point last_poll_{};
 };
@@ -173,9 +174,10 @@ void SdlDisplay::handle(const SDL_Event& e) {
         UINT vk, scan;
         bool ext;
         bool num_lock = (GetKeyState(VK_NUMLOCK) & 1) != 0;
-        SDL_Keymod mod = sdl().SDL_GetModState();
-        // Ctrl as it was when this key went (the state SDL keeps has moved on to the last event it read).
-        const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        // The modifiers as they were when this key went (the state SDL keeps has moved on to the last event
+        // it read).
+        const Uint16 mod = e.key.keysym.mod;
+        const bool ctrl = (mod & KMOD_CTRL) != 0;
         if (!sdl_key_to_vk(e.key.keysym.scancode, num_lock, ctrl, &vk, &scan, &ext)) break;
         bool down = e.type == SDL_KEYDOWN;
         // The Break key comes up as it went down, whether Ctrl is still held or not.
@@ -186,6 +188,9 @@ void SdlDisplay::handle(const SDL_Event& e) {
         // Keys that type a character (alone, with Shift or with AltGr) get it from SDL's text input, which
         // follows and knows the system's keyboard layout.
         bool typing = down && !(mod & (KMOD_CTRL | KMOD_LALT)) && vk_types_text(vk);
+        // A letter typed with Alt (or Ctrl) is the system key alone: the character SDL also reports for it
+        // would be taken a second time, by a menu opened by the key, as the mnemonic of one of its items.
+        if (down) dropText_ = !typing && vk_types_text(vk);
         if (typing)
             input_key_text_follows(vk, scan, ext);
         else
@@ -193,6 +198,10 @@ void SdlDisplay::handle(const SDL_Event& e) {
         break;
     }
     case SDL_TEXTINPUT: {
+        if (dropText_) {
+            dropText_ = false;
+            break;
+        }
         std::string ansi = utf8_to_ansi(e.text.text);
         for (char c : ansi)
             input_char(static_cast<BYTE>(c));

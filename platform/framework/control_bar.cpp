@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/controls/toolbar.h"
 #include "platform/framework/frame.h"
@@ -370,19 +371,61 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT screen_rect) {
     int start = 0;
     while (row < depths.size() && across >= start + depths[row])
         start += depths[row++];
+    if (across < 0)
+        InsertInRow(bar, 0, true);
+    else if (row == depths.size())
+        InsertInRow(bar, SIZE_MAX, true);
+    else
+        InsertInRow(bar, row, false);
+}
+
+void CDockBar::InsertInRow(CControlBar* bar, size_t row, bool ownRow) {
     auto row_begin = m_arrBars.begin();
-    for (size_t n = 0; n < row; ++n)
-        row_begin = std::find(row_begin, m_arrBars.end(), nullptr) + 1;
-    if (across < 0 || row == depths.size()) {
-        auto at = m_arrBars.insert(across < 0 ? m_arrBars.begin() : m_arrBars.end(), nullptr);
+    for (size_t n = 0; n < row; ++n) {
+        auto end = std::find(row_begin, m_arrBars.end(), nullptr);
+        if (end == m_arrBars.end()) break;
+        row_begin = end + 1;
+    }
+    if (ownRow) {
+        auto at = m_arrBars.insert(row_begin, nullptr);
         m_arrBars.insert(at, bar);
         return;
     }
     // Within the row, by place along the side.
     auto it = row_begin;
-    while (*it && (*it)->m_nDockPos <= bar->m_nDockPos)
+    while (it != m_arrBars.end() && *it && (*it)->m_nDockPos <= bar->m_nDockPos)
         ++it;
     m_arrBars.insert(it, bar);
+}
+
+BOOL CDockBar::GetBarPlace(CControlBar* bar, DockPlace* place) const {
+    size_t row = 0, in_row = 0;
+    bool found = false;
+    for (CControlBar* b : m_arrBars) {
+        if (!b) {
+            if (found) break;
+            ++row;
+            in_row = 0;
+            continue;
+        }
+        ++in_row;
+        found = found || b == bar;
+    }
+    if (!found) return FALSE;
+    place->row = row;
+    place->ownRow = in_row == 1;
+    place->pos = bar->m_nDockPos;
+    return TRUE;
+}
+
+void CDockBar::DockControlBarAt(CControlBar* bar, const DockPlace& place) {
+    // Docked as a new last row first, for the bar's styles and parent; then moved to its place.
+    DockControlBar(bar);
+    RemoveControlBar(bar);
+    bar->m_pDockBar = this;
+    bar->m_nDockPos = place.pos;
+    size_t rows = static_cast<size_t>(std::count(m_arrBars.begin(), m_arrBars.end(), nullptr));
+    InsertInRow(bar, std::min(place.row, rows), place.ownRow || place.row >= rows);
 }
 
 void CDockBar::SetRows(const std::vector<CControlBar*>& rows) {

@@ -133,6 +133,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// A bar's place in a dock bar's rows.
+struct DockPlace {
+    size_t row = 0;
+    bool ownRow = false; // no other bar shares the row
+    int pos = 0;         // along the side (m_nDockPos)
+};
+
 // A side of a frame (or the inside of a small floating frame) that holds docked bars in rows.
 class CDockBar : public CControlBar {
     DECLARE_DYNAMIC(CDockBar)
@@ -148,6 +155,12 @@ public:
     // Docks `bar` here: in the row and at the place `rect` (screen) falls on, or in a new last row without
     // one.
     void DockControlBar(CControlBar* bar, LPCRECT rect = nullptr);
+    // Where `bar` is docked here: its row, whether it is alone in it, and its place along the side. FALSE
+    // when it is not here.
+    BOOL GetBarPlace(CControlBar* bar, DockPlace* place) const;
+    // Docks `bar` at a place GetBarPlace gave: back into its row at its place, or in a row of its own there
+    // (after the last row when there are fewer rows now).
+    void DockControlBarAt(CControlBar* bar, const DockPlace& place);
     // Takes `bar` out of the rows (an emptied row goes); FALSE when it is not here.
     BOOL RemoveControlBar(CControlBar* bar);
     // The rows anew from `rows` (a null entry ends a row; a bar named twice is taken once): the bar-state
@@ -170,6 +183,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Puts `bar` into row `row` by its place along the side, or as a row of its own before that row (after
+    // the last row when `row` is past it).
+    void InsertInRow(CControlBar* bar, size_t row, bool ownRow);
     // The depth of each row (only bars shown count) and their sum.
     std::vector<int> RowDepths(int* total);
     CSize BarSize(CControlBar* bar);
@@ -192,6 +208,7 @@ protected:
     void OnClose();
     LRESULT OnNcLButtonDown(WPARAM hit, LPARAM point);
     LRESULT OnNcLButtonDblClk(WPARAM hit, LPARAM point);
+    LRESULT OnNcActivate(WPARAM active, LPARAM lParam);
     void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()
 };
@@ -207,7 +224,9 @@ public:
     void ToggleDocking();
 
     CControlBar* m_pBar;
-    UINT m_uMRUDockID = 0;          // the dock bar it was docked in last
+    UINT m_uMRUDockID = 0;    // the dock bar it was docked in last
+    DockPlace m_mruDockPlace; // and its place there
+    bool m_bMRUDockPlaceKnown = false;
     CPoint m_ptMRUFloatPos{-1, -1}; // where its small frame was last (screen); -1: not yet
     DWORD m_dwMRUFloatStyle = CBRS_ALIGN_TOP;
 

@@ -1,5 +1,6 @@
 // Docking and floating: the frame's dock bars, the small frames of floating bars, and the drag between them.
 #include <algorithm>
+#include <functional>
 
 #include "platform/framework/control_bar.h"
 #include "platform/framework/frame.h"
@@ -11,6 +12,7 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CWnd)
 ON_WM_CLOSE()
 ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
 ON_MESSAGE(WM_NCLBUTTONDBLCLK, OnNcLButtonDblClk)
+ON_MESSAGE(WM_NCACTIVATE, OnNcActivate)
 END_MESSAGE_MAP()
 
 namespace {
@@ -70,6 +72,18 @@ std::vector<CMiniDockFrameWnd*> floating_frames(CFrameWnd* frame) {
     return search.found;
 }
 
+// Set while a frame tells its small frames how to look, so that they do not tell it back.
+bool g_syncing_activation = false;
+
+// Whether the active window is `frame` or the small frame of one of its floating bars.
+bool frame_family_active(CFrameWnd* frame) {
+    HWND active = ::GetActiveWindow();
+    if (!frame || !frame->m_hWnd || !active) return false;
+    return active == frame->m_hWnd ||
+           (::GetWindow(active, GW_OWNER) == frame->m_hWnd &&
+            DYNAMIC_DOWNCAST(CMiniDockFrameWnd, CWnd::FromHandlePermanent(active)));
+}
+
 // The client area of a small frame around a bar of `size`: wide enough that its caption has room to be taken
 // hold of beside its close button.
 CSize FloatClientSize(CSize size) {
@@ -125,9 +139,12 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dock_bar_id, LPCRECT rect)
     RecalcLayout();
 }
 
-void CFrameWnd::DockControlBar(CControlBar* bar, CDockBar* dock, LPCRECT rect) {
-    if (!bar || !dock) return;
-    bar->m_pDockSite = this;
+namespace {
+
+// Docks `bar` into `dock` by `put`, keeping where its small frame was and which dock bar took it; an emptied
+// small frame goes.
+void dock_bar(CFrameWnd* frame, CControlBar* bar, CDockBar* dock, const std::function<void()>& put) {
+    bar->m_pDockSite = frame;
     CMiniDockFrameWnd* mini =
         bar->IsFloating() ? DYNAMIC_DOWNCAST(CMiniDockFrameWnd, bar->m_pDockBar->GetParent()) : nullptr;
     if (mini && bar->m_pDockContext) {
@@ -135,10 +152,17 @@ void CFrameWnd::DockControlBar(CControlBar* bar, CDockBar* dock, LPCRECT rect) {
         mini->GetWindowRect(&r);
         bar->m_pDockContext->m_ptMRUFloatPos = r.TopLeft();
     }
-    dock->DockControlBar(bar, rect);
+    put();
     if (bar->m_pDockContext) bar->m_pDockContext->m_uMRUDockID = static_cast<UINT>(dock->GetDlgCtrlID());
     drop_if_empty(mini);
-    RecalcLayout();
+    frame->RecalcLayout();
+}
+
+} // namespace
+
+void CFrameWnd::DockControlBar(CControlBar* bar, CDockBar* dock, LPCRECT rect) {
+    if (!bar || !dock) return;
+    dock_bar(this, bar, dock, [&] { dock->DockControlBar(bar, rect); });
 }
 
 void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style) {
@@ -150,8 +174,12 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style) {
     if (!mini) {
         mini = new CMiniDockFrameWnd;
         if (!mini->Create(this, point)) return; // the object went with its window
-        if (bar->m_pDockBar && bar->m_pDockContext)
-            bar->m_pDockContext->m_uMRUDockID = static_cast<UINT>(bar->m_pDockBar->GetDlgCtrlID());
+        if (bar->m_pDockBar && bar->m_pDockContext) {
+            CDockContext* context = bar->m_pDockContext;
+            context->m_uMRUDockID = static_cast<UINT>(bar->m_pDockBar->GetDlgCtrlID());
+            context->m_bMRUDockPlaceKnown =
+                bar->m_pDockBar->GetBarPlace(bar, &context->m_mruDockPlace) != FALSE;
+        }
         bar->SetBarStyle((bar->m_dwStyle & ~CBRS_ALIGN_ANY) | orientation);
         mini->m_wndDockBar.m_dwStyle = orientation;
         mini->m_wndDockBar.DockControlBar(bar);
@@ -197,6 +225,16 @@ std::vector<CControlBar*> CFrameWnd::GetControlBars() {
     for (CMiniDockFrameWnd* mini : floating_frames(this))
         add_dock_bar(&mini->m_wndDockBar);
     return bars;
+}
+
+LRESULT CFrameWnd::OnNcActivate(WPARAM active, LPARAM lParam) {
+    const bool shown_active = active || frame_family_active(this);
+    LRESULT result = DefWindowProc(WM_NCACTIVATE, shown_active, lParam);
+    g_syncing_activation = true;
+    for (CMiniDockFrameWnd* mini : floating_frames(this))
+        mini->SendMessage(WM_NCACTIVATE, shown_active);
+    g_syncing_activation = false;
+    return result;
 }
 
 CControlBar* CFrameWnd::GetControlBar(UINT id) {
@@ -271,6 +309,17 @@ LRESULT CMiniDockFrameWnd::OnNcLButtonDblClk(WPARAM hit, LPARAM) {
     if (hit != HTCAPTION || !bar || !bar->m_pDockContext) return Default();
     bar->m_pDockContext->ToggleDocking();
     return 0;
+}
+
+LRESULT CMiniDockFrameWnd::OnNcActivate(WPARAM active, LPARAM lParam) {
+    // Drawn active while its frame (or another of the frame's small frames) is the active window; its own
+    // activation changes tell the frame, which draws itself and its other small frames to match.
+    auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(::GetWindow(m_hWnd, GW_OWNER)));
+    if (frame && !g_syncing_activation) {
+        frame->SendMessage(WM_NCACTIVATE, frame_family_active(frame));
+        return TRUE;
+    }
+    return DefWindowProc(WM_NCACTIVATE, active || frame_family_active(frame), lParam);
 }
 
 void CMiniDockFrameWnd::PostNcDestroy() {
@@ -380,7 +429,12 @@ void CDockContext::ToggleDocking() {
     CFrameWnd* frame = m_pBar->GetDockingFrame();
     if (!frame) return;
     if (m_pBar->IsFloating()) {
-        frame->DockControlBar(m_pBar, m_uMRUDockID);
+        // Back into the row and at the place it left.
+        CDockBar* dock = frame->GetDockBar(m_uMRUDockID);
+        if (dock && m_bMRUDockPlaceKnown)
+            dock_bar(frame, m_pBar, dock, [&] { dock->DockControlBarAt(m_pBar, m_mruDockPlace); });
+        else
+            frame->DockControlBar(m_pBar, m_uMRUDockID);
         return;
     }
     CPoint at = m_ptMRUFloatPos;

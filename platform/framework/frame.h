@@ -158,6 +158,9 @@ protected:
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     void OnUpdateKeyIndicator(CCmdUI* ui);
+    // The frame and the small frames of its floating bars are drawn active together, while any of them is
+    // the active window.
+    LRESULT OnNcActivate(WPARAM active, LPARAM lParam);
     void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()
 };

@@ -265,12 +265,17 @@ void vector_mask(Dc* d, cairo_surface_t* mask, int x, int y, const BrushSampler&
 // it.
 cairo_t* vector_begin(Dc* d);
 // Draws the source rectangle (sx, sy, sw, sh; image pixels) of an image of premultiplied 0xAARRGGBB pixels
-// into the surface rectangle `dest` (extents of opposite signs mirror), smoothly stretched and blended by its
-// alpha.
+// into the surface rectangle `dest` (extents of opposite signs mirror), stretched by the context's stretch
+// mode and blended by its alpha.
 bool draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, double sy, double sw, double sh);
 // The same on a printer page.
 bool vector_draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, double sy, double sw,
                        double sh);
+// How a picture is resampled when stretched onto `d`: pixels replicated (the nearest one), smoothed only when
+// the program asked for halftone.
+inline cairo_filter_t stretch_filter(const Dc* d) {
+    return d->s.stretch_mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
+}
 // Draws `w` x `h` pixels (alpha 0 left out) into a surface rectangle of a printer context.
 BOOL vector_image(Dc* d, const RECT& surface_rect, const std::vector<uint32_t>& pixels, int w, int h,
                   bool flip_x, bool flip_y, BYTE rop_code);

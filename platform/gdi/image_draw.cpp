@@ -1,5 +1,6 @@
-// Pictures with transparency drawn stretched onto a context: the source is scaled smoothly into a picture of
-// the destination's size, which is then blended onto the context's pixels through its clip.
+// Pictures with transparency drawn stretched onto a context: the source is scaled into a picture of the
+// destination's size (pixels replicated, or smoothed when the context's stretch mode is halftone), which is
+// then blended onto the context's pixels through its clip.
 #include <algorithm>
 #include <cmath>
 
@@ -38,7 +39,7 @@ bool draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double sx, doub
     cairo_rectangle(cr, x0, y0, sw, sh);
     cairo_clip(cr);
     cairo_set_source_surface(cr, image, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(cr), stretch_filter(d));
     cairo_paint(cr);
     cairo_destroy(cr);
 

@@ -227,7 +227,7 @@ bool vector_draw_image(Dc* d, const RECT& dest, cairo_surface_t* image, double s
                        double sh) {
     cairo_t* cr = begin(d);
     if (!cr) return false;
-    paint_image(cr, dest, image, sx, sy, sw, sh, CAIRO_FILTER_GOOD);
+    paint_image(cr, dest, image, sx, sy, sw, sh, stretch_filter(d));
     cairo_destroy(cr);
     return true;
 }

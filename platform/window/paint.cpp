@@ -47,6 +47,10 @@ cairo_region_t* region_from_args(HWND h, LPCRECT rect, HRGN rgn) {
     return rect_region(client_size_rect(w));
 }
 
+// A window without WS_CLIPCHILDREN erases over its children: those under the erased part (`screen`, screen
+// coordinates) are drawn again after it, whatever order their updates came in.
+void redraw_children_under(HWND h, const cairo_region_t* screen);
+
 void erase_now(HWND h) {
     Window* w = wnd(h);
     if (!w || !w->erase || !w->update) return;
@@ -57,9 +61,12 @@ void erase_now(HWND h) {
     cairo_region_translate(upd, o.x, o.y);
     cairo_region_intersect(clip, upd);
     cairo_region_destroy(upd);
+    cairo_region_t* erased = cairo_region_copy(clip);
     HDC hdc = screen_create_dc(h, o, clip, true);
     send(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
     screen_free_dc(hdc);
+    redraw_children_under(h, erased);
+    cairo_region_destroy(erased);
 }
 
 void nc_paint_now(HWND h) {
@@ -67,6 +74,35 @@ void nc_paint_now(HWND h) {
     if (!w || !w->nc_dirty) return;
     w->nc_dirty = false;
     if (has_frame(w)) send(h, WM_NCPAINT, 1, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Invalidates what of `part` (the parent's client coordinates) falls on each shown child of `w`: its frame
+// and, with the child's own children, its client area.
+void invalidate_children_in(Window* w, const cairo_region_t* part, bool erase) {
+    for (HWND c : std::vector<HWND>(w->children)) {
+        Window* cw = wnd(c);
+        if (!cw || !shown(c)) continue;
+        cairo_region_t* under = cairo_region_copy(part);
+        cairo_region_t* box = rect_region(cw->wnd);
+        cairo_region_intersect(under, box);
+        cairo_region_destroy(box);
+        if (!cairo_region_is_empty(under)) {
+            cairo_region_t* inner = rect_region(cw->client);
+            cairo_region_t* frame = cairo_region_copy(under);
+            cairo_region_subtract(frame, inner);
+            if (!cairo_region_is_empty(frame)) cw->nc_dirty = true;
+            cairo_region_destroy(frame);
+            cairo_region_intersect(under, inner);
+            cairo_region_destroy(inner);
+            cairo_region_translate(under, -cw->client.left, -cw->client.top);
+            invalidate_client(c, under, erase, true);
+        }
+        cairo_region_destroy(under);
+    }
 }
 
 } // namespace
@@ -79,30 +115,23 @@ void invalidate_client(HWND h, const cairo_region_t* region, bool erase, bool ch
                              static_cast<int>(w->client.bottom - w->client.top)};
     cairo_region_intersect_rectangle(r, &cr);
     add_update(w, r, erase);
-    if (children) {
-        for (HWND c : std::vector<HWND>(w->children)) {
-            Window* cw = wnd(c);
-            if (!cw || !shown(c)) continue;
-            cairo_region_t* part = cairo_region_copy(r);
-            cairo_region_t* box = rect_region(cw->wnd);
-            cairo_region_intersect(part, box);
-            cairo_region_destroy(box);
-            if (!cairo_region_is_empty(part)) {
-                cairo_region_t* inner = rect_region(cw->client);
-                cairo_region_t* frame = cairo_region_copy(part);
-                cairo_region_subtract(frame, inner);
-                if (!cairo_region_is_empty(frame)) cw->nc_dirty = true;
-                cairo_region_destroy(frame);
-                cairo_region_intersect(part, inner);
-                cairo_region_destroy(inner);
-                cairo_region_translate(part, -cw->client.left, -cw->client.top);
-                invalidate_client(c, part, erase, true);
-            }
-            cairo_region_destroy(part);
-        }
-    }
+    if (children) invalidate_children_in(w, r, erase);
     cairo_region_destroy(r);
 }
+
+namespace {
+
+void redraw_children_under(HWND h, const cairo_region_t* screen) {
+    Window* w = wnd(h);
+    if (!w || (w->style & WS_CLIPCHILDREN) || cairo_region_is_empty(screen)) return;
+    POINT o = client_origin(h);
+    cairo_region_t* part = cairo_region_copy(screen);
+    cairo_region_translate(part, -o.x, -o.y);
+    invalidate_children_in(w, part, true);
+    cairo_region_destroy(part);
+}
+
+} // namespace
 
 void invalidate_window_whole(HWND h) {
     Window* w = wnd(h);
@@ -294,6 +323,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     cairo_region_translate(upd, o.x, o.y);
     cairo_region_intersect(clip, upd);
     cairo_region_destroy(upd);
+    cairo_region_t* erased = erase ? cairo_region_copy(clip) : nullptr;
     HDC hdc = screen_create_dc(hwnd, o, clip, true);
     *ps = PAINTSTRUCT{};
     ps->hdc = hdc;
@@ -302,6 +332,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     if (erase) {
         LRESULT done = send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
         ps->fErase = done == 0;
+        redraw_children_under(hwnd, erased);
+        cairo_region_destroy(erased);
     }
     return hdc;
 }

@@ -124,7 +124,10 @@ void COutputDevice::PassThrough(int length, const BYTE* bytes) {
                 out.Byte(b);
             continue;
         }
-        escBytes[escCount++] = b;
+        // The collection never outgrows its buffer: it is sent on as soon as it fills.
+        const size_t at = std::min(static_cast<size_t>(escCount), sizeof escBytes - 1);
+        escBytes[at] = b;
+        escCount = static_cast<int>(at) + 1;
         if (!is_letter(b) && escCount < static_cast<int>(sizeof escBytes)) continue;
         const bool printerOff = escCount == static_cast<int>(sizeof kPrinterOff) &&
                                 std::equal(escBytes, escBytes + escCount, kPrinterOff);

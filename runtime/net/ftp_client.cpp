@@ -84,7 +84,8 @@ void CFtpClient::ReceiveReply(CSocketBase& socket, FtpReply* reply, char* output
     CSocketBase::TrimLineEnd(lineBuffer);
     reply->received = true;
     char codeText[4] = {};
-    std::strncpy(codeText, lineBuffer, 3);
+    for (int k = 0; k < 3 && lineBuffer[k] != '\0'; ++k)
+        codeText[k] = lineBuffer[k];
     reply->code = std::atoi(codeText);
     // A line that starts with a sign ("-15...") carries no reply code: it counts as none, like other text.
     if (reply->code < 0) reply->code = 0;

@@ -66,6 +66,29 @@ TEST_F(UtilitiesTest, LogEntryBytes) {
     EXPECT_EQ(log_time_text(t), "Wed, Dec 31, 2003, 23:59:58");
 }
 
+TEST_F(UtilitiesTest, TheLogsTimesMoveForwardOnlyWhenTheSystemClockIsBehindTheScriptsClock) {
+    // A script's clock ran ahead of the system clock; when the system clock is back in force the log does
+    // not go back in time. A clock put in afterwards is taken as it is.
+    VirtualClock ahead(4102444800); // 2100-01-01 00:00:00
+    struct Step {
+        Clock* clock; // null: the system clock
+        const char* logged;
+    };
+    const Step steps[] = {{&ahead, "Fri, Jan 01, 2100, 00:00:00"},
+                          {nullptr, "Fri, Jan 01, 2100, 00:00:00"},
+                          {&clock_, "Sat, Jan 01, 2000, 00:00:00"}};
+    CUtilities u;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.logged);
+        set_clock(s.clock);
+        ASSERT_EQ(u.WriteLogEntry(path("times.log"), "x"), 1);
+        const std::string log = contents("times.log");
+        const size_t entry = log.rfind(s.logged);
+        ASSERT_NE(entry, std::string::npos) << log;
+        EXPECT_EQ(log.substr(entry), std::string(s.logged) + "\r\nx\r\n") << log;
+    }
+}
+
 TEST_F(UtilitiesTest, LogAndTextFileFailures) {
     struct Case {
         int which; // 0 WriteLogEntry, 1 AppendToLog, 2 AppendTimestamped, 3 AppendTextFile

@@ -16,6 +16,19 @@ TEST(Clock, VirtualClockMovesOnlyWhenAdvancedOrSlept) {
     EXPECT_EQ(GetTickCount(), 6000u);
 }
 
+TEST(Clock, AVirtualClockStartedAtAnyTickCountShowsItsStartTime) {
+    // The script runner starts its clock at the wall time and the machine's tick count (its uptime): the time
+    // shown is the wall time, not the wall time plus the uptime.
+    for (DWORD tick : {0u, 500u, 86400000u, 0xFFFFFF00u}) {
+        SCOPED_TRACE(tick);
+        VirtualClock vc(1000000, tick);
+        EXPECT_EQ(vc.now(), 1000000);
+        vc.advance(2500);
+        EXPECT_EQ(vc.now(), 1000002);
+        EXPECT_EQ(vc.tick_count(), static_cast<DWORD>(tick + 2500u));
+    }
+}
+
 TEST(Clock, TickCountWrapsAt32Bits) {
     VirtualClock vc(0, 0xFFFFFFF0u);
     ScopedClock use(vc);

@@ -13,17 +13,21 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/controls/controls.h"
+#include "platform/devices/sound_output.h"
 #include "platform/display/display.h"
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
 #include "platform/window/menu.h"
 #include "tests/platform/window_log.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -98,29 +102,61 @@ bool pump_until(const std::function<bool()>& done) {
     return done();
 }
 
+// The sdl display opened on an X server of the test's own, with the environment put back when done.
+class SdlOnXvfb {
+public:
+    SdlOnXvfb() {
+        if (x_.display().empty()) return;
+        for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+            if (const char* v = std::getenv(n)) saved_.push_back({n, v});
+            unsetenv(n);
+        }
+        setenv("DISPLAY", x_.display().c_str(), 1);
+        // SDL's X11 start opens a system-bus connection whose buffers the bus library keeps until the
+        // process ends.
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_disable();
+#endif
+        kind_ = display_open(DisplayKind::Sdl, 400, 300);
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_enable();
+#endif
+    }
+    ~SdlOnXvfb() {
+        if (kind_ == DisplayKind::Sdl) display_close();
+        if (x_.display().empty()) return;
+        unsetenv("DISPLAY");
+        for (auto& [n, v] : saved_)
+            setenv(n.c_str(), v.c_str(), 1);
+    }
+    bool Started() const {
+        return !x_.display().empty();
+    }
+    DisplayKind Kind() const {
+        return kind_;
+    }
+    // Where the desktop's SDL window lies on the X screen.
+    POINT WindowOrigin() const {
+        POINT p{0, 0};
+        SDL_GetWindowPosition(SDL_GetWindowFromID(1), reinterpret_cast<int*>(&p.x),
+                              reinterpret_cast<int*>(&p.y));
+        return p;
+    }
+
+private:
+    XServer x_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+    DisplayKind kind_ = DisplayKind::Headless;
+    VirtualClock clock_;
+    ScopedClock use_{clock_};
+};
+
 } // namespace
 
 TEST(XvfbDisplay, RealClicksAndKeysReachWindowsAndMenus) {
-    XServer x;
-    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        if (const char* v = std::getenv(n)) saved.push_back({n, v});
-        unsetenv(n);
-    }
-    setenv("DISPLAY", x.display().c_str(), 1);
-    VirtualClock clock;
-    ScopedClock use(clock);
-    // SDL's X11 start opens a system-bus connection whose buffers the bus library keeps until the process
-    // ends.
-#ifdef __SANITIZE_ADDRESS__
-    __lsan_disable();
-#endif
-    DisplayKind kind = display_open(DisplayKind::Sdl, 400, 300);
-#ifdef __SANITIZE_ADDRESS__
-    __lsan_enable();
-#endif
-    ASSERT_EQ(kind, DisplayKind::Sdl);
+    SdlOnXvfb x;
+    ASSERT_TRUE(x.Started()) << "Xvfb did not start";
+    ASSERT_EQ(x.Kind(), DisplayKind::Sdl);
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     {
         MessageLog log({WM_LBUTTONDOWN, WM_LBUTTONUP});
@@ -128,9 +164,7 @@ TEST(XvfbDisplay, RealClicksAndKeysReachWindowsAndMenus) {
         HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 10, 100, 200, 24,
                                    main, nullptr, nullptr, nullptr);
         ui_pump();
-        // Where the desktop's SDL window lies on the X screen.
-        int wx = 0, wy = 0;
-        SDL_GetWindowPosition(SDL_GetWindowFromID(1), &wx, &wy);
+        const int wx = x.WindowOrigin().x, wy = x.WindowOrigin().y;
         auto screen_of = [&](HWND h, int cx, int cy) {
             POINT p{cx, cy};
             ClientToScreen(h, &p);
@@ -184,8 +218,96 @@ TEST(XvfbDisplay, RealClicksAndKeysReachWindowsAndMenus) {
         EXPECT_EQ(keys, (std::vector<WPARAM>{VK_CANCEL, VK_PAUSE}));
         DestroyWindow(main);
     }
-    display_close();
-    unsetenv("DISPLAY");
-    for (auto& [n, v] : saved)
-        setenv(n.c_str(), v.c_str(), 1);
+}
+
+namespace {
+
+// The development menu bar as the program builds it, from its dump: a line in quotes at the left is a popup,
+// an indented one an item with its command.
+HMENU development_menu_bar(std::vector<char>* keys) {
+    std::string dump = read_file(test_source_dir() + "/tests/shell/app/fixtures/development_menu.txt");
+    HMENU bar = CreateMenu();
+    HMENU popup = nullptr;
+    size_t start = 0;
+    for (size_t end; (end = dump.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = dump.substr(start, end - start);
+        size_t open = line.find('"'), close = line.rfind('"');
+        if (open == std::string::npos || close == open) continue;
+        std::string text = line.substr(open + 1, close - open - 1);
+        if (open == 0) {
+            popup = CreatePopupMenu();
+            AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text.c_str());
+            keys->push_back(
+                static_cast<char>(std::tolower(static_cast<unsigned char>(text[text.find('&') + 1]))));
+        } else if (popup) {
+            AppendMenu(popup, MF_STRING, static_cast<UINT_PTR>(std::atoi(line.c_str() + close + 1)),
+                       text.c_str());
+        }
+    }
+    return bar;
+}
+
+} // namespace
+
+TEST(XvfbDisplay, AltAndALetterOpensEachMenuOfTheDevelopmentBarAndChoosesNothing) {
+    SdlOnXvfb x;
+    ASSERT_TRUE(x.Started()) << "Xvfb did not start";
+    ASSERT_EQ(x.Kind(), DisplayKind::Sdl);
+    MessageLog log({});
+    HWND main = log.create("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    std::vector<char> keys;
+    SetMenu(main, development_menu_bar(&keys));
+    ASSERT_EQ(keys, (std::vector<char>{'p', 'l', 'v', 'i', 'd', 's', 'u', 'h'}));
+    std::vector<int> opened;
+    std::vector<WPARAM> commands;
+    log.on(main, WM_INITMENUPOPUP, [&](HWND, WPARAM, LPARAM lp) -> LRESULT {
+        opened.push_back(LOWORD(lp));
+        return 0;
+    });
+    log.on(main, WM_COMMAND, [&](HWND, WPARAM wp, LPARAM) -> LRESULT {
+        commands.push_back(wp);
+        return 0;
+    });
+    SetActiveWindow(main);
+    SetFocus(main);
+    ui_pump();
+    // Without a window manager the keyboard goes to the X window under the pointer.
+    const POINT o = x.WindowOrigin();
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", std::to_string(o.x + 100), std::to_string(o.y + 120)}));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        opened.clear();
+        // The menu is open between the key and the first Escape; the second leaves the bar.
+        ASSERT_TRUE(xdotool({"key", std::string("Alt_L+") + keys[i], "Escape", "Escape"}));
+        EXPECT_TRUE(pump_until([&] { return !opened.empty(); }));
+        EXPECT_EQ(opened, std::vector<int>{static_cast<int>(i)});
+        EXPECT_EQ(commands, std::vector<WPARAM>{});
+    }
+    DestroyWindow(main);
+}
+
+TEST(XvfbDisplay, TheSoundDeviceOpensQuietlyOrSaysOnceWhyItCannot) {
+    // The sound library's own error printing (a machine without a sound card gave eight lines of it) is
+    // silenced; what stays is at most our one line.
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    SdlOnXvfb x;
+    ASSERT_EQ(x.Kind(), DisplayKind::Sdl);
+    TempDir dir;
+    const std::string caught = dir / "stderr.txt";
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int file = open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    const bool available = sound_output_available();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string said = read_file(caught);
+    if (available) {
+        EXPECT_EQ(said, "");
+    } else {
+        ASSERT_EQ(said.rfind("sound: ", 0), 0u) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    }
 }

@@ -296,6 +296,86 @@ TEST(Docking, ABarIsDraggedToFloatAndBackAndDoubleClicksToggleIt) {
     EXPECT_FALSE(IsWindow(mini_h));
 }
 
+TEST(Docking, AFloatingBarDoubleClickedDocksBackIntoTheRowAndPlaceItLeft) {
+    struct Case {
+        const char* name;
+        bool shares_row; // B lies beside A in the first row; otherwise B has the second row
+    };
+    for (const Case& k : {Case{"beside another bar", true}, Case{"alone in its row", false}}) {
+        SCOPED_TRACE(k.name);
+        DialogDesktop desk;
+        desk.resources(kResources);
+        ScratchRegistry registry;
+        Frame f;
+        ShapeBar a, b, c;
+        ASSERT_TRUE(a.Make(f.frame, 0xE810, "A"));
+        ASSERT_TRUE(b.Make(f.frame, 0xE811, "B"));
+        ASSERT_TRUE(c.Make(f.frame, 0xE812, "C"));
+        f.frame->EnableDocking(CBRS_ALIGN_ANY);
+        f.frame->DockControlBar(&a);
+        CRect beside;
+        a.GetWindowRect(&beside);
+        beside.OffsetRect(k.shares_row ? 150 : 0, k.shares_row ? 0 : beside.Height());
+        f.frame->DockControlBar(&b, AFX_IDW_DOCKBAR_TOP, &beside);
+        f.frame->DockControlBar(&c);
+        const std::string was_a = place(a), was_b = place(b), was_c = place(c);
+        ASSERT_EQ(was_a, "E81B 0,0,100,20");
+        ASSERT_EQ(was_b, k.shares_row ? "E81B 150,0,250,20" : "E81B 0,20,100,40");
+
+        ui_double_click(a.m_hWnd, 50, 10);
+        ASSERT_TRUE(a.IsFloating());
+        ui_double_click_at(caption_of(a));
+        ASSERT_FALSE(a.IsFloating());
+        EXPECT_EQ(place(a), was_a);
+        EXPECT_EQ(place(b), was_b);
+        EXPECT_EQ(place(c), was_c);
+    }
+}
+
+TEST(Docking, AFloatingBarsSmallFrameIsDrawnActiveWhileItsFrameIsActive) {
+    DialogDesktop desk;
+    desk.resources(kResources);
+    ScratchRegistry registry;
+    Frame f;
+    ShapeBar a;
+    ASSERT_TRUE(a.Make(f.frame, 0xE810, "Tools"));
+    f.frame->EnableDocking(CBRS_ALIGN_ANY);
+    f.frame->FloatControlBar(&a, client_to_screen(f.frame, 300, 200));
+    HWND other = CreateWindow("#32770", "Other", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 300, 100, 60, nullptr,
+                              nullptr, nullptr, nullptr);
+    ui_pump();
+    auto caption_colour = [&] {
+        HDC screen = GetDC(nullptr);
+        CPoint p = caption_of(a);
+        COLORREF c = GetPixel(screen, p.x + 40, p.y);
+        ReleaseDC(nullptr, screen);
+        return c;
+    };
+    struct Step {
+        const char* name;
+        HWND activate;
+        COLORREF frame_caption;
+    };
+    CWnd* mini = a.GetParent()->GetParent();
+    const Step steps[] = {
+        {"the frame active", f.hwnd, GetSysColor(COLOR_ACTIVECAPTION)},
+        {"another window active", other, GetSysColor(COLOR_INACTIVECAPTION)},
+        {"the small frame itself active", mini->m_hWnd, GetSysColor(COLOR_ACTIVECAPTION)},
+        {"the frame active again", f.hwnd, GetSysColor(COLOR_ACTIVECAPTION)},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        SetActiveWindow(s.activate);
+        ui_pump();
+        EXPECT_EQ(caption_colour(), s.frame_caption);
+        // The frame keeps its active look while its small frame is the active window.
+        HDC frame_dc = GetWindowDC(f.hwnd);
+        EXPECT_EQ(GetPixel(frame_dc, 100, GetSystemMetrics(SM_CYFRAME) + 2), s.frame_caption);
+        ReleaseDC(f.hwnd, frame_dc);
+    }
+    DestroyWindow(other);
+}
+
 TEST(Docking, AToolbarsButtonsAreItsOwnAndItsCommandsReachTheFrameDockedOrFloating) {
     DialogDesktop desk;
     desk.resources(kResources);

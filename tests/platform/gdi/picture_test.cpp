@@ -126,3 +126,32 @@ TEST(Pictures, DamagedOrUnknownBytesGiveNoPicture) {
     EXPECT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), E_INVALIDARG);
     EXPECT_EQ(stream, nullptr);
 }
+
+TEST(Pictures, StretchingReplicatesPixelsUnlessTheContextAsksForHalftone) {
+    // The bitmap is red on its left half and blue on its right; four times its size, the row across the seam
+    // holds only those two colours, each source pixel a run of four, unless the context smooths.
+    IPicture* pic = nullptr;
+    ASSERT_EQ(load(fixture("pictures/picture.bmp"), &pic), S_OK);
+    OLE_XSIZE_HIMETRIC hw = 0;
+    OLE_YSIZE_HIMETRIC hh = 0;
+    pic->get_Width(&hw);
+    pic->get_Height(&hh);
+    for (int mode : {BLACKONWHITE, COLORONCOLOR, HALFTONE}) {
+        SCOPED_TRACE(mode);
+        Canvas c(80, 40);
+        SetStretchBltMode(c.dc, mode);
+        ASSERT_EQ(pic->Render(c.dc, 0, 0, 80, 40, 0, hh, hw, -hh, nullptr), S_OK);
+        // Away from the picture's edges, which smoothing fades.
+        COLORREF left = c.at(8, 20), right = c.at(71, 20);
+        EXPECT_TRUE(near(left, kRed));
+        EXPECT_TRUE(near(right, kBlue));
+        int between = 0;
+        for (int x = 8; x < 72; ++x)
+            between += c.at(x, 20) != left && c.at(x, 20) != right;
+        if (mode == HALFTONE)
+            EXPECT_GT(between, 0);
+        else
+            EXPECT_EQ(between, 0);
+    }
+    pic->Release();
+}

@@ -109,6 +109,27 @@ TEST(WindowPaint, UpdateWindowPaintsAtOnceWithoutTheQueue) {
     (void)c;
 }
 
+TEST(WindowPaint, AChildDrawnBeforeItsParentErasesIsDrawnAgainAfterIt) {
+    // The parent erases in its class's white and draws nothing more; without WS_CLIPCHILDREN its erasing
+    // covers its child, which was drawn early by UpdateWindow of its own.
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "WhiteBack";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    RegisterClass(&wc);
+    TestDesktop desk;
+    HWND parent = CreateWindow("WhiteBack", "P", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+    HWND child = make("C", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, parent, kGreen);
+    ui_pump();
+    InvalidateRect(parent, nullptr, TRUE);
+    UpdateWindow(child);
+    EXPECT_EQ(screen_pixel(15, 15), kGreen);
+    ui_pump();
+    EXPECT_EQ(screen_pixel(5, 5), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(screen_pixel(15, 15), kGreen);
+}
+
 TEST(WindowPaint, DrawingStaysInsideTheVisiblePartOfAWindow) {
     TestDesktop desk;
     HWND back = make("back", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, kRed);
