@@ -179,11 +179,12 @@ int vdftool_check(const char* vdfPath) {
         std::printf("left over: %s\n", l.c_str());
     if (status != 0) {
         std::fprintf(stderr, "vdftool: %s cannot be walked (status %d)\n", vdfPath, status);
-        return 1;
+        return VDFTOOL_CHECK_DAMAGED;
     }
     std::printf("%zu records, %u index page numbers, %u data pages, %zu problems, %zu left over by "
                 "operations cut short\n",
                 report.records.size(), report.indexPageNumbers, report.dataPages, report.problems.size(),
                 report.leftovers.size());
-    return report.problems.empty() ? 0 : 1;
+    if (!report.problems.empty()) return VDFTOOL_CHECK_DAMAGED;
+    return report.leftovers.empty() ? VDFTOOL_CHECK_SOUND : VDFTOOL_CHECK_LEFTOVERS;
 }

@@ -3,7 +3,8 @@
 //   vdftool create [--force] FILE.DES FILE.VDF  create a record file from a description text
 //   vdftool header FILE.VDF                     every header field and index descriptor by name
 //   vdftool units FILE.VDF                      what each unit of the file holds
-//   vdftool check FILE.VDF                      a structural walk of the whole file
+//   vdftool check FILE.VDF                      a structural walk of the whole file (status 0 sound,
+//                                               1 only leftovers of operations cut short, 2 damaged)
 //   vdftool insert FILE.VDF FORMAT [TEXT]       records from lines of tab-separated fields
 //   vdftool list FILE.VDF [INDEX]               every record in the order of an index
 //   vdftool get FILE.VDF INDEX KEY              the record of one key

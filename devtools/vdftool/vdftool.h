@@ -5,6 +5,11 @@
 int vdftool_create(const char* desPath, const char* vdfPath, bool force);
 int vdftool_header(const char* vdfPath);
 int vdftool_units(const char* vdfPath);
+// The check's exit statuses: a sound file; one with only what an operation cut short leaves (leaked pages,
+// lagging counters), which later operations reuse or repair; a damaged file, or one that cannot be walked.
+constexpr int VDFTOOL_CHECK_SOUND = 0;
+constexpr int VDFTOOL_CHECK_LEFTOVERS = 1;
+constexpr int VDFTOOL_CHECK_DAMAGED = 2;
 int vdftool_check(const char* vdfPath);
 int vdftool_insert(const char* vdfPath, const char* format, const char* textPath);
 int vdftool_list(const char* vdfPath, const char* index);

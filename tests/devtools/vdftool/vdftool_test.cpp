@@ -8,6 +8,7 @@
 #include "core/records/vdf_check.h"
 #include "core/records/vdf_engine.h"
 #include "tests/devtools/vdftool/vdftool_run.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -101,9 +102,54 @@ TEST_F(Vdftool, CheckReportsBytesThatMustBeZeroInTheHeader) {
     bytes[200] = 1; // after the one descriptor and segment
     dir_.write("t.vdf", bytes);
     const ToolRun run = run_vdftool({"check", vdf()});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("header: byte 200 after the segment table is not zero"), std::string::npos)
         << run.out;
+}
+
+// The check's status tells a sound file (0) from one with only what an operation cut short leaves, such as
+// a page marked used that nothing names (1), and from a damaged one (2).
+TEST_F(Vdftool, CheckTellsLeftoversFromDamageInItsStatus) {
+    // The standards file has pages and so a bitmap; the last page its first bitmap counts is far beyond them.
+    const std::string standards = read_file(test_data_dir() + "/OLSTD.VDF");
+    dir_.write("t.vdf", standards);
+    VdfCheckReport report;
+    ASSERT_EQ(vdf_check_file(vdf().c_str(), &report), 0);
+    ASSERT_GT(report.header.at(VDF_H_BITMAP_COUNT), 0u);
+    const DWORD U = report.header.unitSize();
+    const uint64_t lastBitmapByte = vdf_unit_of_bitmap(0, report.header.pagesPerBitmap()) * U + U - 1;
+    ASSERT_LT(lastBitmapByte, standards.size());
+    ASSERT_EQ(standards[lastBitmapByte], 0);
+    struct Case {
+        const char* name;
+        uint64_t at;
+        char value;
+        int status;
+    };
+    const Case cases[] = {
+        {"sound", 0, standards[0], 0},
+        {"a leaked page", lastBitmapByte, char(0x80), 1},
+        {"a broken index page link", 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = standards;
+        if (c.status == 2) {
+            // The first index page's first word (its link or level) made impossible.
+            for (const auto& [page, role] : report.roles)
+                if (role.kind == VdfPageRole::INDEX) {
+                    const uint64_t at = vdf_unit_of_page(page, report.header.pagesPerBitmap()) * U;
+                    for (int k = 0; k < 4; ++k)
+                        bytes[at + k] = char(0xFF);
+                    break;
+                }
+        } else {
+            bytes[c.at] = c.value;
+        }
+        dir_.write("t.vdf", bytes);
+        const ToolRun run = run_vdftool({"check", vdf()});
+        EXPECT_EQ(run.status, c.status) << run.out;
+    }
 }
 
 TEST_F(Vdftool, AFileBeyondTwoGibibytesIsTooLarge) {
