@@ -10,6 +10,7 @@
 #include "shell/app/startup.h"
 #include "shell/start/start_dlg.h"
 #include "tests/shell/main/k5_process.h"
+#include "tests/shell/main/screen_picture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
@@ -259,6 +260,7 @@ TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
     ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "WRITE NOUNS = YES\r\n"));
     std::string errors;
     const std::string screen = work / "screen.txt";
+    const std::string bar = work / "status.png";
     // The splash window goes after its four seconds; then the Go to START command opens the window.
     auto line = [](int n) { return "id=" + std::to_string(START_LINE_INPUTS[n - 1]); };
     const std::string script = "advance 4000\n"
@@ -292,6 +294,10 @@ TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
                                "expect-text " +
                                line(3) +
                                " \"GREET\"\n"
+                               "idle\n"
+                               "screenshot " +
+                               bar +
+                               " id=59393 in=\"Ostrel 5\"\n"
                                "type \"LSTV\"\n"
                                "key Enter\n"
                                "answer OK\n" // the vocab list is not part of this version
@@ -308,6 +314,11 @@ TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
     EXPECT_EQ(rows[0], "Hello from START");
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_EQ(Noun("STATE"), "done");
+    // After the run the status bar is drawn again: grey, nowhere white, its indicators in their boxes.
+    const Picture status(bar);
+    ASSERT_EQ(status.width, 1024);
+    EXPECT_EQ(status.count(kWhite, 0, 0, 900, status.height), 0);
+    EXPECT_GT(status.count(kShadow, 900, 0, 1024, 4), 60);
 }
 
 // A console run shows the title of "OSTRUN K4 HEADER" while it lasts; the program ends with code 30 when the
