@@ -74,6 +74,10 @@ RECT button_rect(HWND h) {
     return RECT{rc.right - 2 - button_width(), rc.top + 2, rc.right - 2, rc.bottom - 2};
 }
 
+// The room between the field's left side and its text, in the drawn field of a drop-down list and in the edit
+// of the other kinds alike.
+constexpr int kFieldTextMargin = 2;
+
 RECT field_rect(HWND h, ComboState* s) {
     RECT rc;
     GetClientRect(h, &rc);
@@ -300,7 +304,7 @@ void paint(HWND h, ComboState* s, HDC dc) {
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     }
     int mode = SetBkMode(dc, TRANSPARENT);
-    RECT tr{f.left + 2, f.top, f.right, f.bottom};
+    RECT tr{f.left + kFieldTextMargin, f.top, f.right, f.bottom};
     DrawText(dc, t.c_str(), static_cast<int>(t.size()), &tr,
              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
     SetBkMode(dc, mode);
@@ -332,6 +336,7 @@ bool create_children(HWND h, ComboState* s, const CREATESTRUCT* cs) {
         s->edit = CreateWindowEx(s->kind == CBS_SIMPLE ? WS_EX_CLIENTEDGE : 0, WC_EDIT, "", es, 0, 0, 10, 10,
                                  h, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(k_edit_id)), inst, nullptr);
         if (!s->edit) return false;
+        SendMessage(s->edit, EM_SETMARGINS, EC_LEFTMARGIN, MAKELONG(kFieldTextMargin, 0));
         SetWindowLongPtr(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(combo_edit_proc));
     }
     DWORD ls = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | ((st & CBS_SORT) ? LBS_SORT : 0) |

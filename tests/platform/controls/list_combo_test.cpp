@@ -284,3 +284,40 @@ TEST(ComboBox, DropDownWithEditAndSimple) {
         selchange |= n.id == 2 && n.code == CBN_SELCHANGE;
     EXPECT_TRUE(selchange);
 }
+
+// The text of a combo box stands as far from the field's left side whether the field is an edit or drawn by
+// the combo box itself (a drop-down list), clear of the border.
+TEST(ComboBox, TheFieldsTextKeepsTheControlsMargin) {
+    DialogDesktop desk;
+    ControlHost host;
+    HWND withEdit = host.add(WC_COMBOBOX, 1, "", CBS_DROPDOWN, 10, 10, 150, 120);
+    HWND dropList = host.add(WC_COMBOBOX, 2, "", CBS_DROPDOWNLIST, 200, 10, 150, 120);
+    HWND other = host.add(WC_BUTTON, 3, "x", BS_PUSHBUTTON, 10, 60, 40, 20);
+    for (HWND combo : {withEdit, dropList}) {
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("WIDE"));
+        SendMessage(combo, CB_SETCURSEL, 0, 0);
+    }
+    SetFocus(other);
+    // The first column, from the left, that holds a pixel of the text in the field's middle rows.
+    auto first_text_column = [](HWND combo) {
+        UpdateWindow(combo);
+        for (HWND child = GetWindow(combo, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            UpdateWindow(child);
+        RECT rc;
+        GetClientRect(combo, &rc);
+        HDC dc = GetDC(combo);
+        int found = -1;
+        for (int x = 0; x < rc.right / 2 && found < 0; ++x)
+            for (int y = 5; y < rc.bottom - 5; ++y)
+                if (GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT) && x > 2) {
+                    found = x;
+                    break;
+                }
+        ReleaseDC(combo, dc);
+        return found;
+    };
+    const int edited = first_text_column(withEdit);
+    const int drawn = first_text_column(dropList);
+    EXPECT_GE(drawn, 5);
+    EXPECT_EQ(edited, drawn);
+}
