@@ -3,17 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "bench/counted_boxes.h"
-#include "core/base/message_box.h"
-#include "core/config/app_settings.h"
-#include "core/messages/message_file.h"
-#include "core/standards/standard_lookup.h"
+#include "bench/bench_program_files.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_internal.h"
-#include "tests/support/scoped_runtime_services.h"
 #include "tools/vocabtext/vocab_text.h"
 
 namespace {
@@ -37,24 +31,14 @@ std::string verbs_text(long count) {
 void BM_ImportVerbs(benchmark::State& state) {
     const long count = state.range(0);
     const std::string text = verbs_text(count);
-    char folder[] = "/tmp/ostrel-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const AppSettings savedSettings = g_app_settings;
-    g_app_settings.messageDir = OSTREL_DATA_DIR;
-    g_app_settings.programDir = OSTREL_DATA_DIR;
-    CountedBoxes boxes;
-    ScopedServices services;
-    services.MessageBoxes(&boxes);
-    if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile()) {
-        state.SkipWithError("the data files cannot be opened");
+    BenchProgramFiles files;
+    if (!files.Ready()) {
+        state.SkipWithError("the temporary folder or the data files cannot be had");
     } else {
         int round = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            const std::string vocabPath = std::string(folder) + "/olvocab" + std::to_string(round++) + ".vdf";
+            const std::string vocabPath = files.Path("olvocab" + std::to_string(round++) + ".vdf");
             CVocab vocab;
             if (vocab_create_empty(vocabPath) != 1 || !vocab.Open(vocabPath, 0)) {
                 state.SkipWithError("the vocab cannot be made");
@@ -68,10 +52,8 @@ void BM_ImportVerbs(benchmark::State& state) {
             set_vocab_handle(nullptr);
             state.ResumeTiming();
         }
-        if (boxes.shown != 0) state.SkipWithError("the import showed a box");
+        if (files.boxes.shown != 0) state.SkipWithError("the import showed a box");
     }
-    g_app_settings = savedSettings;
-    std::filesystem::remove_all(folder);
     state.counters["verbs/s"] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_program_files.h"
 #include "bench/bench_vocab.h"
-#include "bench/counted_boxes.h"
 #include "core/base/memory.h"
 #include "core/base/message_box.h"
 #include "core/config/app_settings.h"
@@ -136,22 +136,11 @@ std::string stored_noun(const std::string& name) {
 }
 
 void BM_CountingLoopFromText(benchmark::State& state) {
-    char folder[] = "/tmp/ostrel-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const AppSettings savedSettings = g_app_settings;
-    g_app_settings.messageDir = OSTREL_DATA_DIR;
-    g_app_settings.programDir = OSTREL_DATA_DIR;
+    BenchProgramFiles files;
     g_app_settings.writeNounsBack = 1;
-    CountedBoxes boxes;
-    ScopedServices services;
-    services.MessageBoxes(&boxes);
-    const std::string vocabPath = std::string(folder) + "/olvocab.vdf";
+    const std::string vocabPath = files.Path("olvocab.vdf");
     CVocab vocab;
-    if (CMessageFile().Open() != 1 || !CStandardLookup().OpenStandardsFile() ||
-        vocab_create_empty(vocabPath) != 1 || !vocab.Open(vocabPath, 0)) {
+    if (!files.Ready() || vocab_create_empty(vocabPath) != 1 || !vocab.Open(vocabPath, 0)) {
         state.SkipWithError("the data files or the vocab cannot be opened");
     } else {
         set_vocab_handle(vocab.m_handle);
@@ -159,13 +148,11 @@ void BM_CountingLoopFromText(benchmark::State& state) {
             if (CVocabText().Import(counting_loop_text())) state.SkipWithError("the import failed");
             CVerbInterpreter().RunItemByName(AnsiText("COUNT"));
         }
-        if (stored_noun("I") != "10000000" || stored_noun("S") != "49999995000000" || boxes.shown != 0)
+        if (stored_noun("I") != "10000000" || stored_noun("S") != "49999995000000" || files.boxes.shown != 0)
             state.SkipWithError("the loop did not count as it should");
         CloseVocab(vocab_handle());
         set_vocab_handle(nullptr);
     }
-    g_app_settings = savedSettings;
-    std::filesystem::remove_all(folder);
     const double rounds = static_cast<double>(kCountingRounds) * static_cast<double>(state.iterations());
     state.counters["statements/s"] =
         benchmark::Counter(rounds * static_cast<double>(kCountingStatements), benchmark::Counter::kIsRate);

@@ -1,27 +1,10 @@
 #include "platform/registry/hive_format.h"
 #include "platform/base/byte_order.h"
+#include "platform/base/codepage.h"
 
 #include <cstdio>
 
 namespace {
-
-// Upper case of a byte for name comparison: ASCII letters and the Latin letters of code page 1252.
-unsigned char fold(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-    switch (c) {
-    case 0x9A:
-        return 0x8A;
-    case 0x9C:
-        return 0x8C;
-    case 0x9E:
-        return 0x8E;
-    case 0xFF:
-        return 0x9F;
-    default:
-        return c;
-    }
-}
 
 bool has_control(const std::string& s) {
     for (unsigned char c : s)
@@ -224,7 +207,7 @@ bool is_hex_value_line(const std::string& t) {
 std::string folded(const std::string& name) {
     std::string out(name.size(), '\0');
     for (size_t i = 0; i < name.size(); ++i)
-        out[i] = static_cast<char>(fold(static_cast<unsigned char>(name[i])));
+        out[i] = static_cast<char>(ansi_upper_char(static_cast<BYTE>(name[i])));
     return out;
 }
 
@@ -281,7 +264,8 @@ Hive::Hive() {
 bool hive_names_equal(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
+        if (ansi_upper_char(static_cast<BYTE>(a[i])) != ansi_upper_char(static_cast<BYTE>(b[i])))
+            return false;
     return true;
 }
 
