@@ -9,6 +9,7 @@ class FormDialogRunner;
 class InterpreterHost;
 class PrintGridSource;
 class SystemHost;
+class ToolHost;
 class VerbDialogs;
 class VocabContext;
 
@@ -34,6 +35,9 @@ struct RuntimeServices {
     // start-up: a form dialog with a grid puts its grid here while it runs and the one before it back when
     // it ends. Stand-in: none; printing the grid reports that no form runs.
     PrintGridSource* printGrid = nullptr;
+    // What the development tools need of the shell: the editor flag, the status line, the terminal window,
+    // the recent lists (tools/host/tool_host.h). Stand-in: the base class, which shows nothing.
+    ToolHost* toolHost = nullptr;
 };
 
 // The services in force.

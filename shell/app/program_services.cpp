@@ -14,6 +14,7 @@
 #include "shell/app/app_pump.h"
 #include "shell/app/startup.h"
 #include "shell/app/system_host.h"
+#include "shell/app/tool_host.h"
 
 namespace {
 
@@ -48,4 +49,5 @@ void install_program_services() {
     runtime.formDialogs = &dialog_form_runner();
     runtime.systemHost = &shell_system_host();
     runtime.verbDialogs = &verbDialogs;
+    runtime.toolHost = &shell_tool_host();
 }

@@ -1,0 +1,56 @@
+// ToolHost: what the development tools (the item editor, the export and import dialogs, the file and
+// validation dialogs) need of the shell around them. The shell puts its implementation in the runtime's
+// services (RuntimeServices::toolHost) at start-up, beside the interpreter's host; a test puts a fake there
+// with ScopedServices. With none in place the base class serves: it keeps the editor flag and the status
+// text to itself, shows and hides nothing and has no recent lists, which is what a tool run on its own sees.
+//
+// Every member answers at once and never runs a verb; texts are in the OEM code page, as the shell's status
+// line and titles keep them.
+#pragma once
+
+#include <string>
+
+class CWnd;
+
+class ToolHost {
+public:
+    virtual ~ToolHost() = default;
+
+    // The shell's editor flag: while it is set, Exit, Close, Run and START refuse (information 51109).
+    virtual bool EditorActive() const { return editorActive_; }
+    virtual void SetEditorActive(bool active) { editorActive_ = active; }
+
+    // The status line of the main window.
+    virtual std::string StatusText() const { return statusText_; }
+    virtual void SetStatusText(const std::string& oemText) { statusText_ = oemText; }
+
+    // The main window's title.
+    virtual void SetMainTitle(const std::string& oemText) { (void)oemText; }
+
+    // The terminal window the text-mode tools draw in: made on first use and shown maximised, hidden again.
+    // The window while it is shown, else nullptr.
+    virtual CWnd* ShowTerminal() { return nullptr; }
+    virtual void HideTerminal() {}
+
+    // The Alter toolbar's recent lists: the item (verb or file) and the form last worked on, "" for none;
+    // adding puts a name at the top, removing takes it out after a rename or a delete.
+    virtual std::string CurrentItem() const { return ""; }
+    virtual void AddRecentItem(const std::string& name) { (void)name; }
+    virtual void RemoveRecentItem(const std::string& name) { (void)name; }
+    virtual std::string CurrentForm() const { return ""; }
+    virtual void AddRecentForm(const std::string& name) { (void)name; }
+    virtual void RemoveRecentForm(const std::string& name) { (void)name; }
+
+    // The path of the settings file the tools keep their values in.
+    virtual std::string SettingsPath() const { return "ostrel.des"; }
+
+    // The main frame, owner of the tools' dialogs; nullptr when there is none.
+    virtual CWnd* MainWindow() const { return nullptr; }
+
+private:
+    bool editorActive_ = false;
+    std::string statusText_;
+};
+
+// The host in force: the shell's, a test's, or the stand-in.
+ToolHost& tool_host();
