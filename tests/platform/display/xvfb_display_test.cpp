@@ -9,13 +9,19 @@
 #include <unistd.h>
 
 #include <SDL2/SDL.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,15 +55,16 @@ pid_t spawn(const std::vector<std::string>& argv, int keep_fd = -1) {
     _exit(127);
 }
 
-// An X server of its own: Xvfb picks a free display number and tells it through a pipe. Stopped when done.
+// An X server of its own: Xvfb picks a free display number and tells it through a pipe. It keeps what a test
+// set up (its keyboard) when the test's own connection closes. Stopped when done.
 class XServer {
 public:
     XServer() {
         int fds[2];
         if (pipe(fds) != 0) return;
-        pid_ = spawn(
-            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-            fds[1]);
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten",
+                      "tcp", "-noreset"},
+                     fds[1]);
         close(fds[1]);
         std::string number;
         char c;
@@ -105,8 +112,10 @@ bool pump_until(const std::function<bool()>& done) {
 // The sdl display opened on an X server of the test's own, with the environment put back when done.
 class SdlOnXvfb {
 public:
-    SdlOnXvfb() {
+    // `prepare` sets the X server up (its keyboard, say) before the display opens on it.
+    explicit SdlOnXvfb(const std::function<void(const std::string& display)>& prepare = {}) {
         if (x_.display().empty()) return;
+        if (prepare) prepare(x_.display());
         for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
             if (const char* v = std::getenv(n)) saved_.push_back({n, v});
             unsetenv(n);
@@ -310,4 +319,92 @@ TEST(XvfbDisplay, TheSoundDeviceOpensQuietlyOrSaysOnceWhyItCannot) {
         ASSERT_EQ(said.rfind("sound: ", 0), 0u) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     }
+}
+
+namespace {
+
+// A key of a European layout: the US key whose place it takes, and its two levels.
+struct EuropeanKey {
+    KeySym usKey;
+    KeySym plain;
+    KeySym shifted;
+};
+
+// Gives keys of the X server's keyboard the keysyms of a European layout, as the user's layout would before
+// the program starts.
+bool give_keys_letters(const std::string& display, const std::vector<EuropeanKey>& keys) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    bool ok = true;
+    for (const EuropeanKey& key : keys) {
+        KeyCode code = XKeysymToKeycode(d, key.usKey);
+        KeySym levels[2] = {key.plain, key.shifted};
+        ok = ok && code != 0;
+        if (code != 0) XChangeKeyboardMapping(d, code, 2, levels, 1);
+    }
+    XCloseDisplay(d);
+    return ok;
+}
+
+// Presses and releases the keys that carry these keysyms, with Shift where the keysym is the key's second
+// level, through the X server's test extension: what a keyboard sends, key codes and all.
+bool press_keys(const std::string& display, const std::vector<KeySym>& keysyms) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    bool ok = true;
+    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    for (KeySym sym : keysyms) {
+        KeyCode code = XKeysymToKeycode(d, sym);
+        ok = ok && code != 0;
+        if (code == 0) continue;
+        bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
+        if (shifted) XTestFakeKeyEvent(d, shift, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        if (shifted) XTestFakeKeyEvent(d, shift, False, CurrentTime);
+    }
+    XCloseDisplay(d);
+    return ok;
+}
+
+} // namespace
+
+TEST(XvfbDisplay, LettersOfAEuropeanKeyboardArriveAsTheScriptTypesThem) {
+    // The letters sit on keys of their own, as on a German or Albanian keyboard; the script types the same
+    // characters without a keyboard of its own.
+    std::string display;
+    bool keys_given = false;
+    SdlOnXvfb x([&](const std::string& d) {
+        display = d;
+        keys_given = give_keys_letters(d, {{XK_minus, XK_ssharp, XK_question},
+                                           {XK_semicolon, XK_ediaeresis, XK_Ediaeresis},
+                                           {XK_equal, XK_EuroSign, XK_EuroSign}});
+    });
+    ASSERT_TRUE(x.Started()) << "Xvfb did not start";
+    ASSERT_TRUE(keys_given);
+    ASSERT_EQ(x.Kind(), DisplayKind::Sdl);
+    MessageLog log({});
+    HWND main = log.create("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HWND typed = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 10, 60, 200, 24, main,
+                                nullptr, nullptr, nullptr);
+    HWND scripted = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 10, 100, 200, 24,
+                                   main, nullptr, nullptr, nullptr);
+    SetActiveWindow(main);
+    SetFocus(typed);
+    ui_pump();
+    const POINT o = x.WindowOrigin();
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", std::to_string(o.x + 100), std::to_string(o.y + 120)}));
+    ASSERT_TRUE(press_keys(display, {XK_ediaeresis, XK_ssharp, XK_EuroSign, XK_Ediaeresis}));
+    char text[32] = {};
+    EXPECT_TRUE(pump_until([&] {
+        GetWindowText(typed, text, sizeof text);
+        return std::string(text).size() >= 4;
+    })) << text;
+    EXPECT_EQ(std::string(text), "\xEB\xDF\x80\xCB");
+    SetFocus(scripted);
+    ui_type("\xEB\xDF\x80\xCB");
+    char script_text[32] = {};
+    GetWindowText(scripted, script_text, sizeof script_text);
+    EXPECT_EQ(std::string(script_text), std::string(text));
+    DestroyWindow(main);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/codepage.h"
 #include "shell/app/ide_commands.h"
 #include "shell/app/startup.h"
 #include "shell/start/start_dlg.h"
@@ -229,6 +230,44 @@ TEST_F(K5RunModeTest, TextAndNumberFieldsInTheTerminalWindow) {
     EXPECT_EQ(Noun("NAME"), "Ann");
     EXPECT_EQ(Noun("AGE"), "42");
     EXPECT_EQ(Noun("LAST"), "x");
+}
+
+// Letters beyond ASCII typed by the script arrive as a European keyboard types them (the sdl display's test
+// under Xvfb gives the same characters for the real keys). The script file holds them in UTF-8.
+const std::string kEuropeanLetters = "\xC3\xAB\xC3\x9F\xE2\x82\xAC";
+
+// The terminal's text field keeps them in the OEM code page, as the vocab stores text.
+TEST_F(K5RunModeTest, LettersBeyondAsciiTypedIntoATerminalField) {
+    const std::string text =
+        VerbBlock("STARTUP", Line({"DISPLAY", "\"Name: "}) + Line({"INPUT FIELD", "10", "NAME", "KEY"}));
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN K4 = STARTUP\r\nWRITE NOUNS = YES\r\n"));
+    const std::string script = "wait-input\ntype \"" + kEuropeanLetters + "\"\nkey Enter\nexpect-exit 30\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
+    EXPECT_EQ(Noun("NAME"), "\x89\xE1" + utf8_to_oem("\xE2\x82\xAC"));
+}
+
+// A form's field shows them as typed.
+TEST_F(K5RunModeTest, LettersBeyondAsciiTypedIntoAFormField) {
+    const std::string text =
+        "form=ENTRY\r\nnumber of objects=0\r\nWidth=200\r\nHeight=80\r\nText=Entry\r\n\r\n"
+        "element=Edit field\r\nelement name=NAME\r\nparent form=ENTRY\r\nHorizontal position=10\r\n"
+        "Vertical position=10\r\nWidth=80\r\nHeight=12\r\nTab stop=1\r\n\r\n";
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN = ENTRY\r\n"));
+    const std::string script = "expect-window text=\"Entry\"\n"
+                               "type \"" +
+                               kEuropeanLetters +
+                               "\"\n"
+                               "expect-text id=4096 \"" +
+                               kEuropeanLetters +
+                               "\" in=\"Entry\"\n"
+                               "key Escape\n"
+                               "expect-exit 30\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 }
 
 TEST_F(K5RunModeTest, AMenuFormInOstrunLivesThroughItsMenuBarUntilItsEndingEntry) {
