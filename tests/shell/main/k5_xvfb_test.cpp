@@ -1,0 +1,95 @@
+// The real k5 on the sdl display of an X server of the test's own, driven by key events of the X server as
+// a keyboard sends them, without a script.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/shell/main/k5_run_fixture.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+// Starts k5 in `work` on the sdl display of `display`; its standard error goes to stderr.txt there.
+pid_t start_k5_on(const std::string& display, const TempDir& work) {
+    ScopedEnv x("DISPLAY", display);
+    ScopedEnv kind("OSTREL_DISPLAY", "sdl");
+    ScopedEnv script("OSTREL_SCRIPT", "");
+    unsetenv("OSTREL_SCRIPT");
+    ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
+    // The X and system-bus libraries keep buffers until the process ends; leaks are not what this looks at.
+    ScopedEnv asan("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+    KeepCurrentDirectory keep;
+    std::filesystem::current_path(work.path());
+    int saved = dup(2);
+    int err = open((work / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    close(err);
+    std::string exe = work / "bin/k5";
+    const char* argv[] = {exe.c_str(), nullptr};
+    pid_t pid = process_start(argv);
+    dup2(saved, 2);
+    close(saved);
+    return pid;
+}
+
+// Runs xdotool on `display`.
+bool xdotool_on(const std::string& display, const std::vector<std::string>& commands) {
+    ScopedEnv x("DISPLAY", display);
+    return xdotool(commands);
+}
+
+} // namespace
+
+// A verb that loops for ever in the terminal window is stopped by Ctrl+Break pressed twice on the keyboard:
+// the Debug dialog comes, Enter takes its Stop, and the console program ends as a run does.
+TEST_F(K5RunModeTest, CtrlBreakOnTheKeyboardStopsALoopingVerbOnTheSdlDisplay) {
+    const std::string text = VerbBlock(
+        "LOOPING", Line({"COPY", "0", "COUNTER"}) + Line({"LABEL", "TOP"}) + Line({"ADD", "COUNTER", "1"}) +
+                       Line({"COPY", "SUM", "COUNTER"}) + Line({"GO TO", "TOP"}));
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN K4 = LOOPING\r\nWRITE NOUNS = YES\r\n"));
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const pid_t k5 = start_k5_on(x.display(), work);
+    ASSERT_GT(k5, 0);
+    // Without a window manager the keyboard goes to the window under the pointer: the program's, once shown.
+    // (The pointer starts at the screen's centre; a move there would wait for ever.)
+    ASSERT_TRUE(xdotool_on(x.display(), {"search", "--sync", "--onlyvisible", "--name", ".*"}));
+    ASSERT_TRUE(xdotool_on(x.display(), {"mousemove", "--sync", "300", "200"}));
+    // Ctrl+Break twice while the verb runs brings the Debug dialog, which the log notes. Presses that come
+    // before the run has begun are no break, so they are repeated until it notes one.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool interrupted = false;
+    while (!interrupted && std::chrono::steady_clock::now() < end) {
+        ASSERT_TRUE(xdotool_on(x.display(), {"key", "--delay", "100", "ctrl+Pause", "ctrl+Pause", "sleep", "0.3"}));
+        interrupted = read_file(work / "ostrel.log").find("The run was interrupted by the user.") !=
+                      std::string::npos;
+    }
+    ASSERT_TRUE(interrupted) << read_file(work / "stderr.txt");
+    // Enter chooses the dialog's default, Stop; the console program then ends.
+    ASSERT_TRUE(xdotool_on(x.display(), {"key", "Return"}));
+    int status = -1;
+    while (status == -1 && std::chrono::steady_clock::now() < end) {
+        int raw = 0;
+        if (waitpid(k5, &raw, WNOHANG) == k5)
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+        else
+            xdotool_on(x.display(), {"sleep", "0.1"});
+    }
+    if (status == -1) {
+        kill(k5, SIGKILL);
+        waitpid(k5, nullptr, 0);
+    }
+    // The run's end (code 30) is a normal end of the process.
+    EXPECT_EQ(status, 0) << read_file(work / "stderr.txt") << read_file(work / "ostrel.log");
+    const std::string log = read_file(work / "ostrel.log");
+    EXPECT_NE(log.find("Normal end of the program.", log.find("The run was interrupted by the user.")),
+              std::string::npos)
+        << log;
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
+    EXPECT_NE(Noun("COUNTER"), "0");
+}
