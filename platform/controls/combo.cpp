@@ -230,6 +230,11 @@ bool combo_key(HWND h, WPARAM vk) {
     }
 }
 
+// Alt+Up and Alt+Down come as system keys; they drop the list or close it, as F4 does.
+bool alt_arrow(WPARAM vk) {
+    return vk == VK_UP || vk == VK_DOWN;
+}
+
 // The combo box's edit: the combo box takes the keys that move the selection or the list.
 LRESULT combo_edit_proc(HWND e, UINT msg, WPARAM wp, LPARAM lp) {
     HWND combo = combo_of_child(e);
@@ -242,6 +247,9 @@ LRESULT combo_edit_proc(HWND e, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_KEYDOWN:
         if (s && combo_key(combo, wp)) return 0;
+        break;
+    case WM_SYSKEYDOWN:
+        if (s && alt_arrow(wp) && combo_key(combo, wp)) return 0;
         break;
     case WM_CHAR:
         if (s && s->dropped && (wp == '\r' || wp == 0x1B)) return 0;
@@ -720,6 +728,9 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN:
         combo_key(h, wp);
         return 0;
+    case WM_SYSKEYDOWN:
+        if (alt_arrow(wp) && combo_key(h, wp)) return 0;
+        return DefWindowProc(h, msg, wp, lp);
     case WM_CHAR:
         return on_char(h, s, wp);
     case WM_SETTEXT:

@@ -194,6 +194,8 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style) {
     mini->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     mini->RecalcLayout();
     RecalcLayout();
+    // Shown without being activated, the small frame takes the look of its frame's family at once.
+    SendMessage(WM_NCACTIVATE, frame_family_active(this));
 }
 
 void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {

@@ -54,7 +54,8 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
-    const std::string& display() const { return display_; }
+    // The display's name (":N"), or "" when the server did not start.
+    const std::string& Name() const { return display_; }
 
 private:
     pid_t pid_ = -1;

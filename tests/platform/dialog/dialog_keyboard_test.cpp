@@ -274,3 +274,58 @@ TEST(DialogKeyboard, MessageBoxesAnswerTheirButtonsLetters) {
         EXPECT_FALSE(desk.steps_left());
     }
 }
+
+// An empty drop-down combo box drops its (empty) list like a full one, and while it is down Enter and Escape
+// close it instead of reaching the dialog's buttons.
+TEST(DialogKeyboard, AnEmptyDropDownComboDropsAndTakesEnterWhileDown) {
+    const char* text = R"(
+dialog 102 0 0 200 100
+    caption "Combos"
+    style WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE
+    font 8 "MS Sans Serif"
+    control ComboBox 10 "" 5 5 100 60 CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
+    control ComboBox 11 "" 5 25 100 12 CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP
+    control Button IDOK "OK" 40 80 50 14 BS_DEFPUSHBUTTON | WS_TABSTOP
+    control Button IDCANCEL "Cancel" 100 80 50 14 WS_TABSTOP
+end
+)";
+    struct Case {
+        const char* name;
+        int combo;
+        bool altDown; // opened by Alt+Down, else by F4
+        UINT close;
+    };
+    const Case cases[] = {
+        {"a drop-down list by F4, closed by Enter", 10, false, VK_RETURN},
+        {"a drop-down list by Alt+Down, closed by Escape", 10, true, VK_ESCAPE},
+        {"a drop-down with its edit (no room for a list in its template) by F4, closed by Enter", 11, false,
+         VK_RETURN},
+        {"the same by Alt+Down, closed by Escape", 11, true, VK_ESCAPE},
+    };
+    DialogDesktop desk;
+    HMODULE m = desk.resources(text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dlg = CreateDialog(m, MAKEINTRESOURCE(102), nullptr, record_proc);
+        ASSERT_NE(dlg, nullptr);
+        desk.pump(dlg);
+        HWND combo = GetDlgItem(dlg, c.combo);
+        ASSERT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 0);
+        focus_on(dlg, c.combo);
+        if (c.altDown) {
+            input_vk(VK_MENU, true);
+            desk.key(VK_DOWN, false, dlg);
+            input_vk(VK_MENU, false);
+            desk.pump(dlg);
+        } else {
+            desk.key(VK_F4, false, dlg);
+        }
+        EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+        g_commands.clear();
+        desk.key(c.close, false, dlg);
+        EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_TRUE(clicks_only().empty()) << "the key reached a button of the dialog";
+        EXPECT_TRUE(IsWindow(dlg));
+        DestroyWindow(dlg);
+    }
+}

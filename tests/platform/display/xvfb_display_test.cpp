@@ -56,13 +56,13 @@ class SdlOnXvfb {
 public:
     // `prepare` sets the X server up (its keyboard, say) before the display opens on it.
     explicit SdlOnXvfb(const std::function<void(const std::string& display)>& prepare = {}) {
-        if (x_.display().empty()) return;
-        if (prepare) prepare(x_.display());
+        if (x_.Name().empty()) return;
+        if (prepare) prepare(x_.Name());
         for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
             if (const char* v = std::getenv(n)) saved_.push_back({n, v});
             unsetenv(n);
         }
-        setenv("DISPLAY", x_.display().c_str(), 1);
+        setenv("DISPLAY", x_.Name().c_str(), 1);
         // SDL's X11 start opens a system-bus connection whose buffers the bus library keeps until the
         // process ends.
 #ifdef __SANITIZE_ADDRESS__
@@ -75,13 +75,13 @@ public:
     }
     ~SdlOnXvfb() {
         if (kind_ == DisplayKind::Sdl) display_close();
-        if (x_.display().empty()) return;
+        if (x_.Name().empty()) return;
         unsetenv("DISPLAY");
         for (auto& [n, v] : saved_)
             setenv(n.c_str(), v.c_str(), 1);
     }
     bool Started() const {
-        return !x_.display().empty();
+        return !x_.Name().empty();
     }
     DisplayKind Kind() const {
         return kind_;

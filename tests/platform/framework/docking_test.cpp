@@ -340,9 +340,7 @@ TEST(Docking, AFloatingBarsSmallFrameIsDrawnActiveWhileItsFrameIsActive) {
     ShapeBar a;
     ASSERT_TRUE(a.Make(f.frame, 0xE810, "Tools"));
     f.frame->EnableDocking(CBRS_ALIGN_ANY);
-    f.frame->FloatControlBar(&a, client_to_screen(f.frame, 300, 200));
-    HWND other = CreateWindow("#32770", "Other", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 300, 100, 60, nullptr,
-                              nullptr, nullptr, nullptr);
+    SetActiveWindow(f.hwnd);
     ui_pump();
     auto caption_colour = [&] {
         HDC screen = GetDC(nullptr);
@@ -351,6 +349,13 @@ TEST(Docking, AFloatingBarsSmallFrameIsDrawnActiveWhileItsFrameIsActive) {
         ReleaseDC(nullptr, screen);
         return c;
     };
+    // Made while the frame is active, the small frame shows active from the start.
+    f.frame->FloatControlBar(&a, client_to_screen(f.frame, 300, 200));
+    ui_pump();
+    EXPECT_EQ(caption_colour(), GetSysColor(COLOR_ACTIVECAPTION)) << "a new small frame";
+    HWND other = CreateWindow("#32770", "Other", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 300, 100, 60, nullptr,
+                              nullptr, nullptr, nullptr);
+    ui_pump();
     struct Step {
         const char* name;
         HWND activate;

@@ -439,3 +439,61 @@ TEST_F(MainFrameTest, TheExitHelperInsideARunShutsDownAndNothingOfTheRunGoesOn) 
     services_.ExitProgram(nullptr).ProgramVocab(nullptr).MessageBoxes(&boxes_);
     CStandardLookup::CloseStandardsFile();
 }
+
+// While the Alter bar is dragged its buttons and boxes stay drawn where it is; only the drag's outline moves
+// with the mouse until the bar is dropped. So docked, taken by a separator, and floating, taken by its small
+// frame's caption.
+TEST_F(MainFrameTest, TheAlterBarKeepsItsButtonsWhileItIsDragged) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CAlterToolBar& bar = frame->m_wndAlterBar;
+    ASSERT_TRUE(bar.IsWindowVisible());
+    ui_pump();
+    // Presses at `from`, moves to `to`, and there, while the drag goes on, compares the bar's pixels with
+    // those before the press; then lets go.
+    auto drag_keeps_the_bar = [&](CPoint from, CPoint to) {
+        CRect r;
+        bar.GetWindowRect(&r);
+        auto pixels = [&] {
+            std::vector<COLORREF> px;
+            HDC dc = GetDC(nullptr);
+            for (int y = r.top + 1; y < r.bottom - 1; ++y)
+                for (int x = r.left + 1; x < r.right - 1; ++x)
+                    px.push_back(GetPixel(dc, x, y));
+            ReleaseDC(nullptr, dc);
+            return px;
+        };
+        const std::vector<COLORREF> before = pixels();
+        std::vector<COLORREF> during;
+        bool dragging = false;
+        ui_when_idle([&] {
+            dragging = GetCapture() == bar.m_hWnd;
+            during = pixels();
+            input_mouse_button(MouseButton::Left, false, to.x, to.y);
+        });
+        input_mouse_move(from.x, from.y);
+        input_mouse_button(MouseButton::Left, true, from.x, from.y);
+        input_mouse_move(to.x, to.y);
+        ui_pump();
+        EXPECT_TRUE(dragging);
+        EXPECT_TRUE(during == before) << "the bar's picture changed while it was dragged";
+    };
+    CRect r, separator;
+    bar.GetWindowRect(&r);
+    bar.GetItemRect(5, &separator);
+    ASSERT_EQ(bar.GetItemID(5), 0u);
+    const CPoint grip(r.left + separator.CenterPoint().x, r.top + separator.CenterPoint().y);
+    {
+        SCOPED_TRACE("docked");
+        drag_keeps_the_bar(grip, grip + CPoint(200, 300));
+        EXPECT_TRUE(bar.IsFloating());
+    }
+    {
+        SCOPED_TRACE("floating");
+        CRect small;
+        bar.GetParent()->GetParent()->GetWindowRect(&small);
+        const CPoint caption(small.left + 10, small.top + 5);
+        drag_keeps_the_bar(caption, caption + CPoint(-150, 100));
+        EXPECT_TRUE(bar.IsFloating());
+    }
+}

@@ -53,32 +53,33 @@ TEST_F(K5RunModeTest, CtrlBreakOnTheKeyboardStopsALoopingVerbOnTheSdlDisplay) {
     TempDir work;
     ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN K4 = LOOPING\r\nWRITE NOUNS = YES\r\n"));
     XServer x;
-    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-    const pid_t k5 = start_k5_on(x.display(), work);
+    ASSERT_FALSE(x.Name().empty()) << "Xvfb did not start";
+    const pid_t k5 = start_k5_on(x.Name(), work);
     ASSERT_GT(k5, 0);
     // Without a window manager the keyboard goes to the window under the pointer: the program's, once shown.
     // (The pointer starts at the screen's centre; a move there would wait for ever.)
-    ASSERT_TRUE(xdotool_on(x.display(), {"search", "--sync", "--onlyvisible", "--name", ".*"}));
-    ASSERT_TRUE(xdotool_on(x.display(), {"mousemove", "--sync", "300", "200"}));
+    ASSERT_TRUE(xdotool_on(x.Name(), {"search", "--sync", "--onlyvisible", "--name", ".*"}));
+    ASSERT_TRUE(xdotool_on(x.Name(), {"mousemove", "--sync", "300", "200"}));
     // Ctrl+Break twice while the verb runs brings the Debug dialog, which the log notes. Presses that come
     // before the run has begun are no break, so they are repeated until it notes one.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool interrupted = false;
     while (!interrupted && std::chrono::steady_clock::now() < end) {
-        ASSERT_TRUE(xdotool_on(x.display(), {"key", "--delay", "100", "ctrl+Pause", "ctrl+Pause", "sleep", "0.3"}));
-        interrupted = read_file(work / "ostrel.log").find("The run was interrupted by the user.") !=
-                      std::string::npos;
+        ASSERT_TRUE(
+            xdotool_on(x.Name(), {"key", "--delay", "100", "ctrl+Pause", "ctrl+Pause", "sleep", "0.3"}));
+        interrupted =
+            read_file(work / "ostrel.log").find("The run was interrupted by the user.") != std::string::npos;
     }
     ASSERT_TRUE(interrupted) << read_file(work / "stderr.txt");
     // Enter chooses the dialog's default, Stop; the console program then ends.
-    ASSERT_TRUE(xdotool_on(x.display(), {"key", "Return"}));
+    ASSERT_TRUE(xdotool_on(x.Name(), {"key", "Return"}));
     int status = -1;
     while (status == -1 && std::chrono::steady_clock::now() < end) {
         int raw = 0;
         if (waitpid(k5, &raw, WNOHANG) == k5)
             status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
         else
-            xdotool_on(x.display(), {"sleep", "0.1"});
+            xdotool_on(x.Name(), {"sleep", "0.1"});
     }
     if (status == -1) {
         kill(k5, SIGKILL);
