@@ -1,8 +1,8 @@
 // Start-up of the real k5: the whole process from its start to its first idle moment and out again, headless,
 // through the script runner with an immediate quit, in a working folder with the message, standards and vocab
 // files that ./run gives it. The anchors beside it, measured in the same run: a process that does nothing
-// (/bin/true) and the platform gallery, a program of the same layer without the start-up, quitting the same
-// way.
+// (/bin/true), the least program linked with SDL2 (the goal: k5 within twice its time), and the platform
+// gallery, a program of the same layer without the start-up, quitting the same way.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -84,6 +84,10 @@ void BM_GalleryStartAndQuit(benchmark::State& state) {
     run_process(state, build_dir() + "/devtools/platform-gallery");
 }
 
+void BM_SdlMinimalStartAndQuit(benchmark::State& state) {
+    run_process(state, build_dir() + "/bench/sdl_minimal");
+}
+
 void BM_EmptyProcess(benchmark::State& state) {
     run_process(state, "/bin/true");
 }
@@ -100,4 +104,5 @@ void BM_EmptyProcess(benchmark::State& state) {
         ->ReportAggregatesOnly(true)
 PROCESS_BENCHMARK(BM_K5StartAndQuit);
 PROCESS_BENCHMARK(BM_GalleryStartAndQuit);
+PROCESS_BENCHMARK(BM_SdlMinimalStartAndQuit);
 PROCESS_BENCHMARK(BM_EmptyProcess);
