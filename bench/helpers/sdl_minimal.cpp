@@ -1,5 +1,5 @@
-// The start-up benchmark's anchor: the least a program linked with SDL2 does, starting SDL without a subsystem
-// and ending.
+// The start-up benchmark's anchor: the least a program linked with SDL2 does, starting SDL without a
+// subsystem and ending.
 #include <SDL2/SDL.h>
 
 int main(int, char**) {
