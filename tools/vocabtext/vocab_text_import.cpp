@@ -84,7 +84,7 @@ bool vocab_text_store_item(FileHandle* vocab, DWORD address, VocabItem* item) {
 
 CVocabText::CVocabText()
     : m_lastKey(0), m_lastKind(0), m_stepThrough(0), m_lineEnd("\r\n"), m_separator("\xFF"),
-      m_result("not OK") {}
+      m_result("not OK"), m_currentElement(0), m_exportOutcome(ExportOutcome::Nothing) {}
 
 int CVocabText::Box(const std::string& text, UINT style) {
     return message_box_service().Show(std::string(), text, style);
