@@ -208,7 +208,8 @@ bool CVocabText::ExportFile(FileHandle* vocab, const std::string& name, DWORD po
     CConvert convert;
     std::string text = "file=" + shownName + m_lineEnd;
     text += "shortname=" + oem_to_ansi(std::string(f.shortName)) + m_lineEnd;
-    text += "btrieve open mode=" + convert.IntToText(int(static_cast<signed char>(f.handle.openMode))) + m_lineEnd;
+    text += "btrieve open mode=" + convert.IntToText(int(static_cast<signed char>(f.handle.openMode))) +
+            m_lineEnd;
     text += "pagesize=" + convert.IntToText(int(f.unitSize)) + m_lineEnd;
     text += "mock flag=" + convert.IntToText(int(f.handle.fileMode)) + m_lineEnd;
     text += "number of indexes=" + convert.IntToText(int(f.indexLengthCount)) + m_lineEnd;
@@ -257,7 +258,8 @@ void CVocabText::QueueReferencedItems(const std::string& line) {
         const std::string word = line.substr(start, stop - start);
         start = stop + m_separator.size();
         if (word.empty() || word[0] == '"') continue; // a text constant names nothing
-        if (LookUp(vocab, ansi_to_oem(word), &position, &kindWord) && export_kind(kindWord) == ITEM_USER_FILE) {
+        if (LookUp(vocab, ansi_to_oem(word), &position, &kindWord) &&
+            export_kind(kindWord) == ITEM_USER_FILE) {
             m_fileQueue.Add(position);
             return;
         }

@@ -62,11 +62,12 @@ constexpr DWORD kRichEdit[] = {0, 1, 2, 3, 8, 6, 15, 16, 34, 17, 19, 32, 13, 28,
 constexpr DWORD kListView[] = {0, 1, 2, 3, 6, 28, 30, 41, 19, 15, 43, 52, 53, 54, 55};
 
 constexpr KindLines kKindLines[] = {
-    lines(kPushbutton), lines(kRadioButton),   lines(kCheckBox),  lines(kTextField),    lines(kEditField),
-    lines(kMultiLineEdit), lines(kListBox),    lines(kComboBox),  lines(kFrameBox),     {nullptr, 0},
-    lines(kPicture),    lines(kSuperText),     lines(kMenu),      lines(kMenuItem),     lines(kMenuSeparator),
-    lines(kTabControl), lines(kScript),        lines(kGrid),      lines(kProgressBar),  lines(kSubmenuItem),
-    lines(kDateTime),   lines(kMonthCalendar), lines(kRichEdit),  lines(kListView),
+    lines(kPushbutton), lines(kRadioButton),   lines(kCheckBox),      lines(kTextField),
+    lines(kEditField),  lines(kMultiLineEdit), lines(kListBox),       lines(kComboBox),
+    lines(kFrameBox),   {nullptr, 0},          lines(kPicture),       lines(kSuperText),
+    lines(kMenu),       lines(kMenuItem),      lines(kMenuSeparator), lines(kTabControl),
+    lines(kScript),     lines(kGrid),          lines(kProgressBar),   lines(kSubmenuItem),
+    lines(kDateTime),   lines(kMonthCalendar), lines(kRichEdit),      lines(kListView),
 };
 
 template <size_t N> bool listed(const DWORD (&list)[N], DWORD number) {
@@ -87,8 +88,8 @@ const DWORD* vocab_text_element_lines(DWORD kind, size_t* count) {
 std::string CVocabText::FormPropertyLine(DWORD number) {
     const FormDefinition* form = m_currentForm ? &m_currentForm->form : nullptr;
     CMessageFile messages;
-    const std::string name =
-        oem_to_ansi(number == 9 ? messages.LoadText(kSplashFileMessage) : messages.PropertyName(LONG(number)));
+    const std::string name = oem_to_ansi(number == 9 ? messages.LoadText(kSplashFileMessage)
+                                                     : messages.PropertyName(LONG(number)));
     if (form && listed(kFormNumbers, number))
         return name + "=" + CConvert().IntToText(int(GetFormIntProperty(form, number))) + m_lineEnd;
     if (form && listed(kFormTexts, number))

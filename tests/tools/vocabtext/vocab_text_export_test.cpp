@@ -10,9 +10,9 @@
 
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
-#include "platform/base/byte_order.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_internal.h"
+#include "platform/base/byte_order.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
@@ -70,8 +70,9 @@ protected:
             element.propertyValues[slot].number = 5 * (number + 1);
         }
         CVocab::SetElementStringProperty(&element, PROPERTY_NAME, name);
-        f.elements = static_cast<ElementRecord*>(mem_resize(
-            f.elements, sizeof(ElementRecord) * (f.elementCount + 1), sizeof(ElementRecord) * f.elementCount));
+        f.elements =
+            static_cast<ElementRecord*>(mem_resize(f.elements, sizeof(ElementRecord) * (f.elementCount + 1),
+                                                   sizeof(ElementRecord) * f.elementCount));
         f.elements[f.elementCount++] = element;
         ASSERT_TRUE(vocab_text_store_item(vocab(), address, item.release()));
     }
@@ -89,8 +90,8 @@ TEST_F(VocabTextExportTest, FixtureVocabsExportTheirGoldenTexts) {
         {"menu_form.txt", "MAINMENU", "export_menu_form.txt"},
         {"export_program.txt", "MAIN", "export_program_golden.txt"},
     };
-    ASSERT_FALSE(Import(Fixture("every_element_form.txt") + Fixture("menu_form.txt") +
-                        Fixture("export_program.txt")))
+    ASSERT_FALSE(
+        Import(Fixture("every_element_form.txt") + Fixture("menu_form.txt") + Fixture("export_program.txt")))
         << result_;
     // The rectangle has no kind word, so no text makes one.
     AddElement("ALLKINDS", 9, "OUTLINE");
@@ -113,30 +114,38 @@ TEST_F(VocabTextExportTest, EachItemIsWrittenOnceInItsGroupAndALineQueuesAtMostO
         const char* item;
         std::vector<std::string> heads;
     } cases[] = {
-        {"a verb that calls itself", VerbBlock("SELF", Line({"SELF"}) + Line({"SELF"})), "SELF", {"verb=SELF"}},
+        {"a verb that calls itself",
+         VerbBlock("SELF", Line({"SELF"}) + Line({"SELF"})),
+         "SELF",
+         {"verb=SELF"}},
         {"two verbs that call each other",
          VerbBlock("A", Line({"B"}) + Line({"A"})) + VerbBlock("B", Line({"A"}) + Line({"B"})),
          "A",
          {"verb=A", "verb=B"}},
         {"a verb called from several verbs, written where its first reference put it",
          VerbBlock("TOP", Line({"LEFT"}) + Line({"RIGHT"})) + VerbBlock("LEFT", Line({"LAST"})) +
-             VerbBlock("RIGHT", Line({"LAST"}) + Line({"LEFT"})) + VerbBlock("LAST", Line({"COPY", "1", "N"})),
+             VerbBlock("RIGHT", Line({"LAST"}) + Line({"LEFT"})) +
+             VerbBlock("LAST", Line({"COPY", "1", "N"})),
          "TOP",
          {"verb=TOP", "verb=LEFT", "verb=RIGHT", "verb=LAST"}},
-        {"a built-in with two file arguments queues the first", files + VerbBlock("X", Line({"COPY", "PEOPLE", "ORDERS"})),
+        {"a built-in with two file arguments queues the first",
+         files + VerbBlock("X", Line({"COPY", "PEOPLE", "ORDERS"})),
          "X",
          {"file=PEOPLE", "verb=X"}},
         {"a verb call with a file argument queues the verb only",
-         files + "verb=TAKE\r\nnumber of objects=1\r\nname of object 1=WHAT\r\n" + Line({"COPY", "WHAT", "N"}) +
-             "\r\n" + VerbBlock("X", Line({"TAKE", "ORDERS"})),
+         files + "verb=TAKE\r\nnumber of objects=1\r\nname of object 1=WHAT\r\n" +
+             Line({"COPY", "WHAT", "N"}) + "\r\n" + VerbBlock("X", Line({"TAKE", "ORDERS"})),
          "X",
          {"verb=X", "verb=TAKE"}},
         {"jump, flow and comment lines queue nothing",
-         files + VerbBlock("X", Line({"COMMENT", "PEOPLE"}) + Line({"LABEL", "TOP"}) + Line({"GO TO", "TOP"}) +
-                                    Line({"START AGAIN"}) + Line({"RETURN"})),
+         files + VerbBlock("X", Line({"COMMENT", "PEOPLE"}) + Line({"LABEL", "TOP"}) +
+                                    Line({"GO TO", "TOP"}) + Line({"START AGAIN"}) + Line({"RETURN"})),
          "X",
          {"verb=X"}},
-        {"a quoted file name queues nothing", files + VerbBlock("X", Line({"COPY", "\"PEOPLE", "N"})), "X", {"verb=X"}},
+        {"a quoted file name queues nothing",
+         files + VerbBlock("X", Line({"COPY", "\"PEOPLE", "N"})),
+         "X",
+         {"verb=X"}},
         {"a file is written alone", files, "ORDERS", {"file=ORDERS"}},
         {"a form: its blocks first, the verbs its event verbs call later, its event verbs last",
          files + "form=SHOP\r\n\r\nelement=Pushbutton\r\nelement name=GO\r\nparent form=SHOP\r\n\r\n" +
