@@ -81,8 +81,20 @@ private:
 
     // A text of letters, digits, blanks and letters of the upper half of the code page.
     std::string Words(bool ascii = false) {
-        static const char* const parts[] = {"Alpha", "beta", "Gamma 3", "delta", "x", "Caf\xE9", "\xFC" "ber",
-                                            "\xC4" "pfel", "ma\xF1" "ana", " ", "42"};
+        static const char* const parts[] = {"Alpha",
+                                            "beta",
+                                            "Gamma 3",
+                                            "delta",
+                                            "x",
+                                            "Caf\xE9",
+                                            "\xFC"
+                                            "ber",
+                                            "\xC4"
+                                            "pfel",
+                                            "ma\xF1"
+                                            "ana",
+                                            " ",
+                                            "42"};
         std::string text;
         const int n = Between(1, 3);
         for (int i = 0; i < n; ++i) {
@@ -142,7 +154,8 @@ private:
                 text += Line({"COPY", "\"" + Words(), Noun()});
                 break;
             case 1:
-                text += Line({"COPY", Chance(2) ? Number() : std::to_string(Between(1, 999)) + ".25", Noun()});
+                text +=
+                    Line({"COPY", Chance(2) ? Number() : std::to_string(Between(1, 999)) + ".25", Noun()});
                 break;
             case 2:
                 text += Line({"ADD", Noun(), Noun()});
@@ -186,11 +199,13 @@ private:
                 break;
             }
             case 10:
-                if (objects) text += Line({"COPY", owner + "O" + std::to_string(Between(1, objects)), Noun()});
+                if (objects)
+                    text += Line({"COPY", owner + "O" + std::to_string(Between(1, objects)), Noun()});
                 break;
             case 11:
                 if (form >= 0 && formElements_[size_t(form)])
-                    text += Line({"COPY", owner + "E" + std::to_string(Between(0, formElements_[size_t(form)] - 1)),
+                    text += Line({"COPY",
+                                  owner + "E" + std::to_string(Between(0, formElements_[size_t(form)] - 1)),
                                   Noun()});
                 break;
             default:
@@ -232,17 +247,19 @@ private:
         if (!Chance(4)) text += "Splash filename=" + Words() + kEnd;
         text += kEnd;
 
-        static const DWORD kinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+        static const DWORD kinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12,
+                                      13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
         const int elements = Between(0, 8);
         formElements_.push_back(elements);
         for (int e = 0; e < elements; ++e) {
             const DWORD kind = kinds[Between(0, int(std::size(kinds)) - 1)];
             const std::string element = name + "E" + std::to_string(e);
             const char* word = kind == 0 ? "Pushbutton" : vocab_text_kind_word(kind);
-            text += "element=" + std::string(word) + kEnd + "element name=" + element + kEnd + "parent form=" + name +
-                    kEnd;
+            text += "element=" + std::string(word) + kEnd + "element name=" + element + kEnd +
+                    "parent form=" + name + kEnd;
             for (DWORD number : kElementLines[kind])
-                if (!Chance(5)) text += std::string(vocab_text_property_key(number)) + "=" + Value(kind, number) + kEnd;
+                if (!Chance(5))
+                    text += std::string(vocab_text_property_key(number)) + "=" + Value(kind, number) + kEnd;
             text += kEnd;
             EventBlocks(m, kind, element);
         }
@@ -344,8 +361,8 @@ protected:
     }
     static void Cells(const char* what, const ValueCell* cells, DWORD n, Fields* fields) {
         for (DWORD i = 0; i < n; ++i)
-            fields->push_back(std::string(what) + " " + std::to_string(i) + "=" + std::to_string(cells[i].type) + ":" +
-                              vocab_text_cell(cells[i]));
+            fields->push_back(std::string(what) + " " + std::to_string(i) + "=" +
+                              std::to_string(cells[i].type) + ":" + vocab_text_cell(cells[i]));
     }
     static void Properties(const DWORD* numbers, const PropertyValue* values, DWORD n, Fields* fields) {
         for (DWORD i = 0; i < n; ++i)
@@ -400,8 +417,8 @@ protected:
         EventVerb("termination", f.terminationEvent.verb, fields);
         for (DWORD e = 0; e < f.elementCount; ++e) {
             const ElementRecord& element = f.elements[e];
-            fields->push_back("element " + std::to_string(e) + "=" + std::to_string(element.number) + " kind " +
-                              std::to_string(element.kind));
+            fields->push_back("element " + std::to_string(e) + "=" + std::to_string(element.number) +
+                              " kind " + std::to_string(element.kind));
             Properties(element.propertyNumbers, element.propertyValues, element.propertyCount, fields);
             for (DWORD n = 0; n < element.eventCount; ++n)
                 EventVerb("event " + std::to_string(element.events[n].event), element.events[n].verb, fields);
