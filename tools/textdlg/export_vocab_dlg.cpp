@@ -13,8 +13,8 @@
 namespace {
 
 constexpr UINT kItemNameLimit = 31;
-constexpr const char* kQuestion =
-    "The file you want to write the vocab text to exists and contains data.  Yes append data, No to overwrite.";
+constexpr const char* kQuestion = "The file you want to write the vocab text to exists and contains data.  "
+                                  "Yes append data, No to overwrite.";
 
 } // namespace
 

@@ -43,8 +43,8 @@ BOOL CImportVocabDlg::OnInitDialog() {
 
 void CImportVocabDlg::OnBrowseTextFile() {
     tool_host().SetStatusText("Select the text file to import");
-    CFileDialog dialog(TRUE, nullptr, "*.txt", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER,
-                       kFilter, this);
+    CFileDialog dialog(TRUE, nullptr, "*.txt",
+                       OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER, kFilter, this);
     dialog.m_ofn.lpstrTitle = "Import a Text File";
     dialog.m_ofn.lpstrInitialDir = ".";
     if (dialog.DoModal() == IDOK) {

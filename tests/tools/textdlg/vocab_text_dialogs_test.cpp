@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr const char* kStartStatus = "Enter the name of the item to export and then click on the Export button";
+constexpr const char* kStartStatus =
+    "Enter the name of the item to export and then click on the Export button";
 
 std::string window_text(HWND dialog, int id) {
     char text[4096] = {};
@@ -73,15 +74,43 @@ TEST_F(VocabTextDialogsTest, ExportSessionsWriteTheFileOnlyWhenTheyShould) {
         {"an empty file, asked nothing", "", "SMALL", {}, false, "new", "Done!", {}},
         {"Yes adds", "old", "SMALL", {BOX_RESULT_YES}, false, "old+new", "Done!", {"question"}},
         {"No replaces", "old", "SMALL", {BOX_RESULT_NO}, false, "new", "Done!", {"question"}},
-        {"Cancel leaves the file", "old", "SMALL", {BOX_RESULT_CANCEL}, false, "old", kStartStatus, {"question"}},
+        {"Cancel leaves the file",
+         "old",
+         "SMALL",
+         {BOX_RESULT_CANCEL},
+         false,
+         "old",
+         kStartStatus,
+         {"question"}},
         {"no item name", "old", "", {}, false, "old", kStartStatus, {"You must enter an item name!"}},
         {"a noun", nullptr, "PRICE", {}, false, nullptr, EXPORT_NOTHING_TEXT, {"Item not supported"}},
-        {"no such item", "old", "NOSUCH", {}, false, "old", EXPORT_NOTHING_TEXT, {"question", "Item not found"}},
-        {"a failed replacement", "old", "SMALL", {BOX_RESULT_NO}, true, "old", EXPORT_FAILED_TEXT, {"question", "failed"}},
-        {"a failed addition", "old", "SMALL", {BOX_RESULT_YES}, true, "old", EXPORT_FAILED_TEXT, {"question", "failed"}},
+        {"no such item",
+         "old",
+         "NOSUCH",
+         {},
+         false,
+         "old",
+         EXPORT_NOTHING_TEXT,
+         {"question", "Item not found"}},
+        {"a failed replacement",
+         "old",
+         "SMALL",
+         {BOX_RESULT_NO},
+         true,
+         "old",
+         EXPORT_FAILED_TEXT,
+         {"question", "failed"}},
+        {"a failed addition",
+         "old",
+         "SMALL",
+         {BOX_RESULT_YES},
+         true,
+         "old",
+         EXPORT_FAILED_TEXT,
+         {"question", "failed"}},
     };
-    const std::string question =
-        "The file you want to write the vocab text to exists and contains data.  Yes append data, No to overwrite.";
+    const std::string question = "The file you want to write the vocab text to exists and contains data.  "
+                                 "Yes append data, No to overwrite.";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string output = path("vocab.txt");
@@ -133,7 +162,7 @@ TEST_F(VocabTextDialogsTest, ExportSessionsWriteTheFileOnlyWhenTheyShould) {
         }
         const std::string expected = std::string(c.after) == "new"       ? exported
                                      : std::string(c.after) == "old+new" ? old + exported
-                                                                          : old;
+                                                                         : old;
         EXPECT_EQ(read_file(output), expected);
         // The view shows the file after an export, and is emptied by every Export.
         if (!c.item.empty() && c.answers != std::vector<int>{BOX_RESULT_CANCEL}) {
@@ -200,7 +229,13 @@ TEST_F(VocabTextDialogsTest, ImportSessionsImportTheFileTheFieldNames) {
          IMPORT_DONE_TEXT,
          {},
          "TWO"},
-        {"a file that does not exist", {{path("none.txt"), TAB_IMPORT}}, {}, {}, "", {"File does not exist", "File does not exist"}, ""},
+        {"a file that does not exist",
+         {{path("none.txt"), TAB_IMPORT}},
+         {},
+         {},
+         "",
+         {"File does not exist", "File does not exist"},
+         ""},
         {"Enter on a file that does not exist after another was loaded",
          {{one, TAB}, {path("none.txt"), ENTER}},
          {},
@@ -209,7 +244,13 @@ TEST_F(VocabTextDialogsTest, ImportSessionsImportTheFileTheFieldNames) {
          // Enter, and then leaving the field for Cancel.
          {"File does not exist", "File does not exist"},
          "ONE"},
-        {"an empty file", {{empty, TAB_IMPORT}}, {}, {}, IMPORT_NOTHING_TEXT, {"File does not contain data"}, ""},
+        {"an empty file",
+         {{empty, TAB_IMPORT}},
+         {},
+         {},
+         IMPORT_NOTHING_TEXT,
+         {"File does not contain data"},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -88,10 +88,11 @@ TEST_F(VocabTextExportTest, FixtureVocabsExportTheirGoldenTexts) {
     } cases[] = {
         {"every_element_form.txt", "ALLKINDS", "export_every_element_form.txt"},
         {"menu_form.txt", "MAINMENU", "export_menu_form.txt"},
+        {"shop_form.txt", "SHOP", "export_shop_golden.txt"},
         {"export_program.txt", "MAIN", "export_program_golden.txt"},
     };
-    ASSERT_FALSE(
-        Import(Fixture("every_element_form.txt") + Fixture("menu_form.txt") + Fixture("export_program.txt")))
+    ASSERT_FALSE(Import(Fixture("every_element_form.txt") + Fixture("menu_form.txt") +
+                        Fixture("export_program.txt") + Fixture("shop_form.txt")))
         << result_;
     // The rectangle has no kind word, so no text makes one.
     AddElement("ALLKINDS", 9, "OUTLINE");
