@@ -190,6 +190,12 @@ private:
     std::unordered_map<std::string, std::pair<DWORD, DWORD>> m_lookups;
     // The record position and kind word of the item named `name` (OEM); false when there is none.
     bool LookUp(FileHandle* vocab, const std::string& name, DWORD* position, DWORD* kindWord);
+    // The item a block writer is given, by its name (OEM) or with an empty name by its position, with the
+    // name it is written under (ANSI); nullptr after a box when it is missing or no `what` of that kind, and
+    // then `*found` false for a named item that is not in the vocab.
+    ScopedVocabItem ItemToExport(FileHandle* vocab, const std::string& what, DWORD kind,
+                                 const std::string& name, DWORD position, std::string* shownName,
+                                 bool* found);
     // The element blocks and the event verb blocks of the current form.
     std::string ElementBlocks(const std::string& formName);
     void ExportEventVerbs(FileHandle* vocab, const std::string& formName);

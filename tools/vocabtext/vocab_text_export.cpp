@@ -155,23 +155,34 @@ bool CVocabText::ExportQueuedItems() {
     }
 }
 
-bool CVocabText::ExportVerb(FileHandle* vocab, const std::string& name, DWORD position) {
-    std::string shownName;
+ScopedVocabItem CVocabText::ItemToExport(FileHandle* vocab, const std::string& what, DWORD kind,
+                                         const std::string& name, DWORD position, std::string* shownName,
+                                         bool* found) {
+    *found = true;
     if (!name.empty()) {
         DWORD kindWord = 0;
-        shownName = oem_to_ansi(name);
+        *shownName = oem_to_ansi(name);
         if (!LookUp(vocab, name, &position, &kindWord)) {
-            Box("The verb " + shownName + " does not exist in the vocab", BOX_OK);
-            return false;
+            Box("The " + what + " " + *shownName + " does not exist in the vocab", BOX_OK);
+            *found = false;
+            return nullptr;
         }
     } else {
-        shownName = CVocab().GetDisplayName(vocab, position);
+        *shownName = CVocab().GetDisplayName(vocab, position);
     }
     ScopedVocabItem item(vocab_text_read_item(vocab, position));
-    if (!item || item_kind(item->kind) != ITEM_USER_VERB) {
-        Box("The verb " + shownName + " cannot be read from the vocab", BOX_OK);
-        return true;
+    if (!item || item_kind(item->kind) != kind) {
+        Box("The " + what + " " + *shownName + " cannot be read from the vocab", BOX_OK);
+        return nullptr;
     }
+    return item;
+}
+
+bool CVocabText::ExportVerb(FileHandle* vocab, const std::string& name, DWORD position) {
+    std::string shownName;
+    bool found = true;
+    ScopedVocabItem item = ItemToExport(vocab, "verb", ITEM_USER_VERB, name, position, &shownName, &found);
+    if (!item) return found;
     const VerbItemPart& v = item->verb;
     std::string text = "verb=" + shownName + m_lineEnd;
     text += vocab_text_object_lines(v.objectNames, v.objectPrompts, v.objectCount);
@@ -189,21 +200,9 @@ bool CVocabText::ExportVerb(FileHandle* vocab, const std::string& name, DWORD po
 
 bool CVocabText::ExportFile(FileHandle* vocab, const std::string& name, DWORD position) {
     std::string shownName;
-    if (!name.empty()) {
-        DWORD kindWord = 0;
-        shownName = oem_to_ansi(name);
-        if (!LookUp(vocab, name, &position, &kindWord)) {
-            Box("The file " + shownName + " does not exist in the vocab", BOX_OK);
-            return false;
-        }
-    } else {
-        shownName = CVocab().GetDisplayName(vocab, position);
-    }
-    ScopedVocabItem item(vocab_text_read_item(vocab, position));
-    if (!item || item_kind(item->kind) != ITEM_USER_FILE) {
-        Box("The file " + shownName + " cannot be read from the vocab", BOX_OK);
-        return true;
-    }
+    bool found = true;
+    ScopedVocabItem item = ItemToExport(vocab, "file", ITEM_USER_FILE, name, position, &shownName, &found);
+    if (!item) return found;
     const FileItemPart& f = item->file;
     CConvert convert;
     std::string text = "file=" + shownName + m_lineEnd;

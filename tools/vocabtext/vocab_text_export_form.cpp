@@ -196,22 +196,9 @@ void CVocabText::ExportEventVerbs(FileHandle* vocab, const std::string& formName
 
 bool CVocabText::ExportForm(FileHandle* vocab, const std::string& name, DWORD position) {
     std::string shownName;
-    if (!name.empty()) {
-        DWORD kindWord = 0;
-        shownName = oem_to_ansi(name);
-        if (!LookUp(vocab, name, &position, &kindWord)) {
-            Box("The form " + shownName + " does not exist in the vocab", BOX_OK);
-            return false;
-        }
-    } else {
-        shownName = CVocab().GetDisplayName(vocab, position);
-    }
-    m_currentForm.reset(vocab_text_read_item(vocab, position));
-    if (!m_currentForm || item_kind(m_currentForm->kind) != ITEM_USER_FORM) {
-        m_currentForm.reset();
-        Box("The form " + shownName + " cannot be read from the vocab", BOX_OK);
-        return true;
-    }
+    bool found = true;
+    m_currentForm = ItemToExport(vocab, "form", ITEM_USER_FORM, name, position, &shownName, &found);
+    if (!m_currentForm) return found;
     const FormDefinition& f = m_currentForm->form;
     std::string text = "form=" + shownName + m_lineEnd;
     text += vocab_text_object_lines(f.objectNames, f.objectPrompts, f.objectCount);

@@ -55,7 +55,8 @@ TEST_F(K5VocabTextTest, AFormExportedImportedIntoAFreshFolderAndExportedAgainGiv
     // The first folder holds the fixture's vocab.
     TempDir first;
     prepare_program(first);
-    std::filesystem::copy_file(vocab_path_, first / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(vocab_path_, first / "OLVOCAB.VDF",
+                               std::filesystem::copy_options::overwrite_existing);
     first.write("ostrel.des", "");
     std::string errors;
     // The splash window goes after its four seconds.

@@ -214,6 +214,33 @@ TEST_F(VocabTextExportTest, WhatCannotBeExportedSaysSoAndWritesNothing) {
     }
 }
 
+TEST_F(VocabTextExportTest, AWriterNamedAMissingItemSaysSoAndWritesNothing) {
+    ASSERT_FALSE(Import(VerbBlock("THERE", Line({"COPY", "1", "N"})))) << result_;
+    CVocabText exporter;
+    using Writer = bool (CVocabText::*)(FileHandle*, const std::string&, DWORD);
+    const struct {
+        Writer writer;
+        const char* box;
+    } cases[] = {
+        {&CVocabText::ExportVerb, "The verb NOSUCH does not exist in the vocab"},
+        {&CVocabText::ExportFile, "The file NOSUCH does not exist in the vocab"},
+        {&CVocabText::ExportForm, "The form NOSUCH does not exist in the vocab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        boxes_.boxes.clear();
+        EXPECT_FALSE((exporter.*c.writer)(vocab(), "NOSUCH", 0));
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_EQ(boxes_.boxes[0].text, c.box);
+    }
+    // A verb named to the file writer is no file: nothing is written for it.
+    boxes_.boxes.clear();
+    EXPECT_TRUE(exporter.ExportFile(vocab(), "THERE", 0));
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "The file THERE cannot be read from the vocab");
+    EXPECT_TRUE(exporter.ExportQueuedItems());
+}
+
 TEST_F(VocabTextExportTest, MarkedItemsExportByTheirKind) {
     ASSERT_FALSE(Import(VerbBlock("MARKED", Line({"COPY", "1", "N"})) + "noun=COUNTED\r\n\r\n")) << result_;
     for (const char* name : {"MARKED", "COUNTED"}) {
