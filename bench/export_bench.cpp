@@ -43,27 +43,28 @@ std::string vocab_text() {
     static const char* const kinds[] = {"Text field", "Edit field", "Pushbutton", "Check box", "List box"};
     for (int m = 0; m < kForms; ++m) {
         const std::string form = numbered("M", m);
-        text += "form=" + form + kEnd + "number of objects=1" + kEnd + "name of object 1=" + form + "O" + kEnd +
-                "Text=Form " + std::to_string(m) + kEnd + kEnd;
+        text += "form=" + form + kEnd + "number of objects=1" + kEnd + "name of object 1=" + form + "O" +
+                kEnd + "Text=Form " + std::to_string(m) + kEnd + kEnd;
         for (int e = 0; e < kElements; ++e)
-            text += "element=" + std::string(kinds[e % 5]) + kEnd + "element name=" + form + "E" + std::to_string(e) +
-                    kEnd + "parent form=" + form + kEnd + "Horizontal position=" + std::to_string(e * 10) + kEnd +
-                    "Text=Element " + std::to_string(e) + kEnd + kEnd;
-        text += "eventverb=Initialization" + kEnd + "parent form=" + form + kEnd + "COPY" + kSep + "\"ready" + kSep +
-                noun(m) + kEnd + kEnd;
+            text += "element=" + std::string(kinds[e % 5]) + kEnd + "element name=" + form + "E" +
+                    std::to_string(e) + kEnd + "parent form=" + form + kEnd +
+                    "Horizontal position=" + std::to_string(e * 10) + kEnd + "Text=Element " +
+                    std::to_string(e) + kEnd + kEnd;
+        text += "eventverb=Initialization" + kEnd + "parent form=" + form + kEnd + "COPY" + kSep + "\"ready" +
+                kSep + noun(m) + kEnd + kEnd;
         for (int e = 2; e < kElements; e += 5)
-            text += "eventverb=Button clicked" + kEnd + "parent form=" + form + kEnd + "parent element=" + form + "E" +
-                    std::to_string(e) + kEnd + verb((m + e) % kChains, 0) + kEnd + "COPY" + kSep + form + "O" +
-                    kSep + noun(m + e) + kEnd + kEnd;
+            text += "eventverb=Button clicked" + kEnd + "parent form=" + form + kEnd +
+                    "parent element=" + form + "E" + std::to_string(e) + kEnd + verb((m + e) % kChains, 0) +
+                    kEnd + "COPY" + kSep + form + "O" + kSep + noun(m + e) + kEnd + kEnd;
     }
     for (int c = 0; c < kChains; ++c)
         for (int l = 0; l < kChainLength; ++l) {
             const int n = c * kChainLength + l;
             text += "verb=" + verb(c, l) + kEnd + "number of objects=0" + kEnd;
             text += "INSERT" + kSep + noun(n) + kSep + file(n) + kEnd;
-            text += "IF" + kSep + noun(n + 1) + kSep + "\"<" + kSep + "100" + kEnd + "DO" + kEnd + "ADD" + kSep +
-                    noun(n) + kSep + "1" + kEnd + "ELSE" + kEnd + "COPY" + kSep + "\"done" + kSep + noun(n + 2) +
-                    kEnd + "ENDIF" + kEnd;
+            text += "IF" + kSep + noun(n + 1) + kSep + "\"<" + kSep + "100" + kEnd + "DO" + kEnd + "ADD" +
+                    kSep + noun(n) + kSep + "1" + kEnd + "ELSE" + kEnd + "COPY" + kSep + "\"done" + kSep +
+                    noun(n + 2) + kEnd + "ENDIF" + kEnd;
             if (l + 1 < kChainLength) text += verb(c, l + 1) + kEnd;
             text += kEnd;
         }
@@ -73,6 +74,21 @@ std::string vocab_text() {
     for (int m = 0; m < kForms; ++m)
         text += numbered("M", m) + kSep + noun(m) + kEnd;
     return text + kEnd;
+}
+
+// How many blocks of that head the text holds.
+size_t blocks(const std::string& text, const std::string& head) {
+    size_t n = text.compare(0, head.size(), head) == 0 ? 1 : 0;
+    for (size_t at = text.find(kEnd + kEnd + head); at != std::string::npos;
+         at = text.find(kEnd + kEnd + head, at + 1))
+        ++n;
+    return n;
+}
+
+// True when the export holds every verb (and the top verb), file and form of the vocab.
+bool complete(const std::string& text) {
+    return blocks(text, "verb=") == size_t(kChains * kChainLength + 1) &&
+           blocks(text, "file=") == size_t(kFiles) && blocks(text, "form=") == size_t(kForms);
 }
 
 // A new empty vocab, open as the program's.
@@ -104,6 +120,7 @@ void BM_ExportTopVerb(benchmark::State& state) {
         benchmark::DoNotOptimize(text.data());
     }
     if (files.boxes.shown != 0) state.SkipWithError("the export showed a box");
+    if (!complete(CVocabText().ExportText("TOP"))) state.SkipWithError("the export misses items");
     state.counters["bytes"] = double(bytes);
     close_vocab();
 }
@@ -135,7 +152,7 @@ void BM_ExportImportExport(benchmark::State& state) {
         state.PauseTiming();
         close_vocab();
         state.ResumeTiming();
-        if (failed || second != first) {
+        if (failed || second != first || !complete(first)) {
             state.SkipWithError("the second export differs from the first");
             break;
         }
