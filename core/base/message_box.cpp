@@ -56,6 +56,7 @@ int box_default_result(UINT style) {
     case BOX_OK_CANCEL:
         return second ? BOX_RESULT_CANCEL : BOX_RESULT_OK;
     case BOX_YES_NO:
+    case BOX_YES_NO_CANCEL:
         return second ? BOX_RESULT_NO : BOX_RESULT_YES;
     default:
         return BOX_RESULT_OK;

@@ -12,6 +12,7 @@
 // Buttons, icons and the default button of a box (the values the platform's message box takes).
 constexpr UINT BOX_OK = 0x00;
 constexpr UINT BOX_OK_CANCEL = 0x01;
+constexpr UINT BOX_YES_NO_CANCEL = 0x03;
 constexpr UINT BOX_YES_NO = 0x04;
 constexpr UINT BOX_BUTTON_MASK = 0x0F;
 constexpr UINT BOX_ICON_ERROR = 0x10;

@@ -15,6 +15,8 @@
 #include "shell/app/app_windows.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
+#include "tools/textdlg/export_vocab_dlg.h"
+#include "tools/textdlg/import_vocab_dlg.h"
 
 namespace {
 
@@ -215,9 +217,13 @@ void CK5App::OnViewUnpackedItem() {
 }
 void CK5App::OnExportVocab() {
     OpenCommand(ID_EXPORT_VOCAB);
+    CExportVocabDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnImportVocab() {
     OpenCommand(ID_IMPORT_VOCAB);
+    CImportVocabDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 
 // ---- file maintenance ----

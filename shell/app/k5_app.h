@@ -298,6 +298,9 @@ public:
     COLORREF m_startHighBackground = 0;
     // The code that ends the program (set by CStartup::ExitProgram, read by the shutdown).
     int m_nExitCode = 0;
+    // ---- the vocab text import ----
+    // "Step through import": set by the import dialog before every import, copied by the import.
+    BYTE m_bImportStepThrough = 0;
     // The dialogs' colours ("Initialization" / "Dialog Box Color").
     COLORREF m_dialogBackground = 0;
 

@@ -83,6 +83,17 @@ CWnd* ShellToolHost::MainWindow() const {
     return app ? app->MainFrame() : nullptr;
 }
 
+bool ShellToolHost::ImportStepThrough() const {
+    const CK5App* app = K5App();
+    return app ? app->m_bImportStepThrough != 0 : ToolHost::ImportStepThrough();
+}
+
+void ShellToolHost::SetImportStepThrough(bool on) {
+    // The core's application settings keep the same byte for the helpers below the shell.
+    ToolHost::SetImportStepThrough(on);
+    if (CK5App* app = K5App()) app->m_bImportStepThrough = on ? 1 : 0;
+}
+
 ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;

@@ -21,6 +21,10 @@ public:
     void RemoveRecentForm(const std::string& name) override;
     std::string SettingsPath() const override;
     CWnd* MainWindow() const override;
+
+    // ---- the vocab text import ----
+    bool ImportStepThrough() const override;
+    void SetImportStepThrough(bool on) override;
 };
 
 // The shell's host, which install_program_services puts in force.

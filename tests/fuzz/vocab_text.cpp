@@ -1,8 +1,9 @@
 // The vocab text import: a text of file, verb, form, noun, element and event verb blocks imported into an
-// empty vocab, verbs compiled into code. Whatever the text holds, the import ends, and the vocab it leaves
-// opens and lists every item it holds.
+// empty vocab, verbs compiled into code. Whatever the text holds, the import ends, the vocab it leaves
+// opens and lists every item it holds, and the export of each of its items ends.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/values/value_cell.h"
 #include "core/vocab/vocab.h"
@@ -12,14 +13,20 @@
 
 namespace {
 
-// Walks the vocab by name; each item is listed once, so the walk ends after the records it holds.
+// Walks the vocab by name; each item is listed once, so the walk ends after the records it holds. Each item
+// with a plain name is exported.
 void list_vocab() {
     FileHandle* vocab = vocab_handle();
     const DWORD records = GetVocabRecordCount(vocab);
     const CellPtr name(value_new());
     DWORD command = VocabListFirstCommand(), address = 0, kind = 0, listed = 0;
-    while (VocabListNext(vocab, name.get(), &command, VOCAB_INDEX_NAME, &address, &kind))
+    std::vector<std::string> names;
+    while (VocabListNext(vocab, name.get(), &command, VOCAB_INDEX_NAME, &address, &kind)) {
         if (++listed > records) fuzz_fail("the vocab lists more items than it holds");
+        if (!item_is_event_verb(kind)) names.push_back(CVocab().GetDisplayName(vocab, address));
+    }
+    for (const std::string& item : names)
+        CVocabText().ExportText(item);
 }
 
 } // namespace

@@ -1,9 +1,18 @@
 #include "tools/host/tool_host.h"
 
+#include "core/config/app_settings.h"
 #include "runtime/interp/runtime_services.h"
 
 ToolHost& tool_host() {
     static ToolHost standIn;
     ToolHost* host = runtime_services().toolHost;
     return host != nullptr ? *host : standIn;
+}
+
+bool ToolHost::ImportStepThrough() const {
+    return g_app_settings.importStepThrough != 0;
+}
+
+void ToolHost::SetImportStepThrough(bool on) {
+    g_app_settings.importStepThrough = on ? 1 : 0;
 }

@@ -47,6 +47,12 @@ public:
     // The main frame, owner of the tools' dialogs; nullptr when there is none.
     virtual CWnd* MainWindow() const { return nullptr; }
 
+    // ---- the vocab text import ----
+    // The application's "Step through import" setting, which the import dialog sets before every import and
+    // the import copies at its start. The stand-in keeps it in the core's application settings.
+    virtual bool ImportStepThrough() const;
+    virtual void SetImportStepThrough(bool on);
+
 private:
     bool editorActive_ = false;
     std::string statusText_;

@@ -10,9 +10,12 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "core/vocab/vocab_item.h"
 #include "platform/base/types.h"
 
 struct FileHandle;
@@ -33,9 +36,51 @@ constexpr size_t VOCAB_TEXT_NAME_MAX = 31;
 // A FindLabel or FindMatching... search that reached the end of the words.
 constexpr DWORD VOCAB_TEXT_NOT_FOUND = 0xFFFFFFFF;
 
+// How an export reaches its output file: added at its end (a missing file is made), or in place of
+// what it held (the new text is written beside it and renamed over it).
+enum class ExportWrite { Append, Replace };
+
+// What the last export did.
+enum class ExportOutcome {
+    Written,     // the text was written to the output file
+    NotFound,    // no item of that name: nothing written
+    Nothing,     // the item cannot be exported, or gave no text: the output file is untouched
+    WriteFailed, // the text could not be written: the output file is as it was
+};
+
 class CVocabText {
 public:
     CVocabText();
+
+    // Exports the item named `name` (ANSI) of the program's vocab, with every verb, form and file its
+    // code refers to, and writes the text to `output`. The text holds the form blocks (each followed
+    // by its element blocks), then the file blocks, the verb blocks and the event verb blocks, each
+    // group in the order its items were reached. False when there is no item of that name ("Item not
+    // found"); true otherwise, also when the item's kind cannot be exported ("Item not supported").
+    // m_exportOutcome says what happened to the output file.
+    bool Export(const std::string& name, const std::string& output, ExportWrite how = ExportWrite::Append);
+    // The same without an output file: the text of the export, "" when nothing was exported.
+    std::string ExportText(const std::string& name);
+
+    // Exports every queued item not yet exported, verbs before forms before files, until none is
+    // left (an item may queue further items). True.
+    bool ExportQueuedItems();
+    // Block writers: the item named `name` (OEM), or with an empty name the item at `position`. False
+    // when a named item is not in the vocab (after a box saying so).
+    bool ExportVerb(FileHandle* vocab, const std::string& name, DWORD position);
+    bool ExportFile(FileHandle* vocab, const std::string& name, DWORD position);
+    bool ExportForm(FileHandle* vocab, const std::string& name, DWORD position);
+    // Queues the verb or form a statement line (as VerbCodeWalker::VerbToText gives it) calls, or the
+    // first user file among the arguments of the standard word that opens it.
+    void QueueReferencedItems(const std::string& line);
+    // The "key=value" line of a property of the current form, or of the current element.
+    std::string FormPropertyLine(DWORD number);
+    std::string ElementPropertyLine(DWORD number);
+    // The "element", "element name" or "parent element" line of the current element.
+    std::string ElementHeadLine(const std::string& key);
+    // The statement lines of the event verb at `position` of the form, each scanned for the items it
+    // refers to, and one more line end.
+    std::string EventVerbText(FileHandle* vocab, VocabItem* form, DWORD position);
 
     // Imports every block of the text into the program's vocab. True when at least one block failed
     // (each failure has been shown in its own box); the result text holds the last block's outcome.
@@ -99,6 +144,12 @@ public:
     std::vector<std::string> m_labels;
     std::string m_remainder;
 
+    // The export: the element whose lines are being written, the form being written, and what the
+    // last export did.
+    LONG m_currentElement;
+    ScopedVocabItem m_currentForm;
+    ExportOutcome m_exportOutcome;
+
 private:
     struct Compiler;
 
@@ -119,4 +170,35 @@ private:
     std::map<std::string, std::pair<LONG, LONG>> m_standards;
     // Per word of the body: taken by the marker before it (filled on first use).
     std::vector<bool> m_consumed;
+
+    // The export's queue of one kind of item: the record positions in the order they were queued, a
+    // set of the same positions for the membership test, and how many of them have been taken (every
+    // entry before that one is exported or being exported).
+    struct ExportQueue {
+        std::vector<DWORD> positions;
+        std::unordered_set<DWORD> queued;
+        size_t taken = 0;
+        // Appends the position unless it stands in the queue already; true when it was added.
+        bool Add(DWORD position);
+        void Clear();
+    };
+    ExportQueue m_verbQueue, m_formQueue, m_fileQueue;
+    // The four groups of the export's text, joined at its end.
+    std::string m_formGroup, m_eventGroup, m_verbGroup, m_fileGroup;
+    // Vocab lookups of one export (the vocab does not change while it runs): name (OEM) to record
+    // position and kind word, position 0 when the name names no item.
+    std::unordered_map<std::string, std::pair<DWORD, DWORD>> m_lookups;
+    // The record position and kind word of the item named `name` (OEM); false when there is none.
+    bool LookUp(FileHandle* vocab, const std::string& name, DWORD* position, DWORD* kindWord);
+    // The item a block writer is given, by its name (OEM) or with an empty name by its position, with the
+    // name it is written under (ANSI); nullptr after a box when it is missing or no `what` of that kind, and
+    // then `*found` false for a named item that is not in the vocab.
+    ScopedVocabItem ItemToExport(FileHandle* vocab, const std::string& what, DWORD kind,
+                                 const std::string& name, DWORD position, std::string* shownName,
+                                 bool* found);
+    // The element blocks and the event verb blocks of the current form.
+    std::string ElementBlocks(const std::string& formName);
+    void ExportEventVerbs(FileHandle* vocab, const std::string& formName);
+    // Writes the text to the output file; an error box and false when it could not be written.
+    bool WriteOutput(const std::string& output, const std::string& text, ExportWrite how);
 };

@@ -228,6 +228,17 @@ const ElementKind* kind_of_word(const std::string& word) {
 
 } // namespace
 
+const char* vocab_text_property_key(DWORD number) {
+    return key_of(number);
+}
+
+const char* vocab_text_kind_word(DWORD kind) {
+    if (kind == ELEMENT_PUSHBUTTON) return nullptr;
+    for (const ElementKind& k : kElementKinds)
+        if (k.kind == kind) return k.word;
+    return nullptr;
+}
+
 int CVocabText::ImportForm(FileHandle* vocab, std::string block) {
     const std::string shownName = GetParameter(block, "form");
     if (m_stepThrough) Box("Creating form " + shownName, BOX_OK);

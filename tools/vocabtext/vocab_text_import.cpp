@@ -5,7 +5,6 @@
 
 #include "core/base/memory.h"
 #include "core/base/message_box.h"
-#include "core/config/app_settings.h"
 #include "core/files/file_layer.h"
 #include "core/standards/standard_lookup.h"
 #include "core/util/convert.h"
@@ -13,6 +12,7 @@
 #include "core/vocab/vocab_internal.h"
 #include "forms/creator/item_creator.h"
 #include "platform/base/codepage.h"
+#include "tools/host/tool_host.h"
 #include "tools/vocabtext/vocab_text.h"
 #include "tools/vocabtext/vocab_text_internal.h"
 
@@ -84,7 +84,7 @@ bool vocab_text_store_item(FileHandle* vocab, DWORD address, VocabItem* item) {
 
 CVocabText::CVocabText()
     : m_lastKey(0), m_lastKind(0), m_stepThrough(0), m_lineEnd("\r\n"), m_separator("\xFF"),
-      m_result("not OK") {}
+      m_result("not OK"), m_currentElement(0), m_exportOutcome(ExportOutcome::Nothing) {}
 
 int CVocabText::Box(const std::string& text, UINT style) {
     return message_box_service().Show(std::string(), text, style);
@@ -92,7 +92,7 @@ int CVocabText::Box(const std::string& text, UINT style) {
 
 bool CVocabText::Import(std::string text) {
     m_result = "not OK";
-    m_stepThrough = BYTE(g_app_settings.importStepThrough ? 1 : 0);
+    m_stepThrough = BYTE(tool_host().ImportStepThrough() ? 1 : 0);
     bool failed = false;
     FileHandle* vocab = vocab_handle();
     const std::string blockEnd = m_lineEnd + m_lineEnd;
