@@ -98,7 +98,8 @@ bool replace_files(const std::vector<ReplacementFile*>& files, std::string* fail
             path_split(file->target_, &folder, nullptr);
             const std::string name = make_unique_file(posix_folder(folder));
             k.kept = name.empty() ? std::string() : posix_folder(folder) + "/" + name;
-            if (k.kept.empty() || unlink(k.kept.c_str()) != 0 || link(k.target.c_str(), k.kept.c_str()) != 0) {
+            if (k.kept.empty() || unlink(k.kept.c_str()) != 0 ||
+                link(k.target.c_str(), k.kept.c_str()) != 0) {
                 if (!k.kept.empty()) unlink(k.kept.c_str());
                 ready = false;
             }

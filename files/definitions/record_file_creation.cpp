@@ -83,7 +83,8 @@ bool CreateRecordFileForItem(FileHandle* vocab, const std::string& directory, co
     }
     std::string failed;
     if (!replace_files({&des, &record}, &failed)) {
-        messages.ShowWarning(failed == des.Target() ? DES_WRITE_FAILED_MESSAGE : RECORD_FILE_NOT_CREATED_MESSAGE);
+        messages.ShowWarning(failed == des.Target() ? DES_WRITE_FAILED_MESSAGE
+                                                    : RECORD_FILE_NOT_CREATED_MESSAGE);
         return false;
     }
     return true;
