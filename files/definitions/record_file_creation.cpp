@@ -13,15 +13,10 @@
 #include "files/definitions/des_text.h"
 #include "files/definitions/file_replacement.h"
 
-namespace {
-
-// The text shown when a short name cannot name a file in its class folder.
 std::string short_name_refused_text(const std::string& shortName) {
     return "The short name \"" + oem_to_ansi(shortName) +
            "\" is no plain file name: the file manager would not open it.  No file was created.";
 }
-
-} // namespace
 
 int read_des_header(const std::string& desPath, std::vector<BYTE>* block) {
     DWORD size = DWORD(block->size());

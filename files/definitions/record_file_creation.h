@@ -26,6 +26,9 @@ constexpr const char* DES_FILE_EXTENSION = ".DES";
 
 class ReplacementFile;
 
+// The warning about a short name (OEM) that names no plain file, which the file manager would not open.
+std::string short_name_refused_text(const std::string& shortName);
+
 // Reads the description at `desPath` and creates the record file `recordPath` (ANSI) from it: the engine's
 // status (0 made; 16 the description was refused, its page size does not fit the header block, or the file
 // cannot be made; 3 the existing file is in use by another station). Does not ask: an existing record file

@@ -26,9 +26,12 @@ void enable_control(CWnd* dialog, int id, bool enable) {
     if (CWnd* control = dialog->GetDlgItem(id)) control->EnableWindow(enable ? TRUE : FALSE);
 }
 
-int control_int(const CWnd* dialog, int id) {
-    const std::string text = control_text(dialog, id);
+int text_to_int(const std::string& text) {
     return vdf_text_to_long(text.data(), text.size());
+}
+
+int control_int(const CWnd* dialog, int id) {
+    return text_to_int(control_text(dialog, id));
 }
 
 std::string trimmed(const std::string& text) {
@@ -37,7 +40,8 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string browse_for_file(CWnd* parent, const char* fileName, const char* filter, const std::string& title) {
+std::string browse_for_file(CWnd* parent, const char* fileName, const char* filter,
+                            const std::string& title) {
     CFileDialog dialog(TRUE, nullptr, fileName,
                        OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR, filter, parent);
     dialog.m_ofn.lpstrTitle = title.c_str();

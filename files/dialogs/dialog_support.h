@@ -19,6 +19,8 @@ void show_controls(CWnd* dialog, std::initializer_list<int> ids, bool show);
 void enable_control(CWnd* dialog, int id, bool enable);
 // A control's text read as the C library's atoi reads it: blanks, a sign and digits; 0 without digits.
 int control_int(const CWnd* dialog, int id);
+// A text read as the C library's atoi reads it.
+int text_to_int(const std::string& text);
 // The text without leading and trailing blanks.
 std::string trimmed(const std::string& text);
 

@@ -109,7 +109,8 @@ void CFileHeaderDlg::ShowKeyCount(bool enabled) {
 }
 
 void CFileHeaderDlg::LayoutForMockFlag() {
-    set_message_text(this, IDC_HEADER_PROMPT, m_nMockFlag == MOCK_FLAG_ODBC ? kOdbcPromptMessage : kPromptMessage);
+    set_message_text(this, IDC_HEADER_PROMPT,
+                     m_nMockFlag == MOCK_FLAG_ODBC ? kOdbcPromptMessage : kPromptMessage);
     const BYTE* chosen = std::find(MOCK_FLAG_VALUES, MOCK_FLAG_VALUES + MOCK_FLAG_CHOICES, m_nMockFlag);
     if (chosen == MOCK_FLAG_VALUES + MOCK_FLAG_CHOICES || !m_pItem) return;
     m_mockFlagList.SetCurSel(int(chosen - MOCK_FLAG_VALUES));
@@ -117,8 +118,9 @@ void CFileHeaderDlg::LayoutForMockFlag() {
     const bool odbc = m_nMockFlag == MOCK_FLAG_ODBC;
     const bool fieldKeys = m_nMockFlag == 16;
     const bool oneKey = m_nMockFlag == 1 || m_nMockFlag == 2;
-    show_controls(this, {IDC_HEADER_DSN_LABEL, IDC_HEADER_DSN, IDC_HEADER_BROWSE, IDC_HEADER_TABLE_LABEL,
-                         IDC_HEADER_TABLE_NAME},
+    show_controls(this,
+                  {IDC_HEADER_DSN_LABEL, IDC_HEADER_DSN, IDC_HEADER_BROWSE, IDC_HEADER_TABLE_LABEL,
+                   IDC_HEADER_TABLE_NAME},
                   odbc);
     show_controls(this,
                   {IDC_HEADER_SHORT_NAME_LABEL, IDC_HEADER_SHORT_NAME, IDC_HEADER_OPEN_MODE_LABEL,
@@ -169,7 +171,8 @@ void CFileHeaderDlg::FillKeySizeList() {
     const FileItemPart& file = m_pItem->file;
     const int count = std::min(m_nKeyCount, m_nKeySlots);
     for (int i = 0; i < count; ++i) {
-        const int line = m_keySizeList.AddString(KeySizeLine(i, std::to_string(file.indexLengths[i])).c_str());
+        const int line =
+            m_keySizeList.AddString(KeySizeLine(i, std::to_string(file.indexLengths[i])).c_str());
         m_keySizeList.SetItemData(line, file.indexLengths[i]);
     }
 }
@@ -233,7 +236,8 @@ void CFileHeaderDlg::OnPaint() {
 
 void CFileHeaderDlg::StoreShortName() {
     FileItemPart& file = m_pItem->file;
-    const std::string name = ansi_to_oem(control_text(this, IDC_HEADER_SHORT_NAME)).substr(0, FILE_SHORT_NAME_SIZE);
+    const std::string name =
+        ansi_to_oem(control_text(this, IDC_HEADER_SHORT_NAME)).substr(0, FILE_SHORT_NAME_SIZE);
     std::memset(file.shortName, 0, sizeof file.shortName);
     std::memcpy(file.shortName, name.data(), name.size());
     file.handle.fileNameCell.length = DWORD(name.size());
@@ -243,8 +247,8 @@ bool CFileHeaderDlg::StoreSqlNames() {
     const std::string dsn = ansi_to_oem(control_text(this, IDC_HEADER_DSN));
     const std::string table = ansi_to_oem(control_text(this, IDC_HEADER_TABLE_NAME));
     if (dsn.size() > SQL_NAME_MAX || table.size() > SQL_NAME_MAX) {
-        CMessageFile().ShowWarning(0, sql_name_too_long_text(dsn.size() > SQL_NAME_MAX ? "DSN file name"
-                                                                                       : "SQL table name"));
+        CMessageFile().ShowWarning(
+            0, sql_name_too_long_text(dsn.size() > SQL_NAME_MAX ? "DSN file name" : "SQL table name"));
         return false;
     }
     m_pItem->file.handle.fileMode = MOCK_FLAG_ODBC;

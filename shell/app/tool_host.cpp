@@ -83,6 +83,11 @@ CWnd* ShellToolHost::MainWindow() const {
     return app ? app->MainFrame() : nullptr;
 }
 
+std::string ShellToolHost::WorkingDirectory() const {
+    const CK5App* app = K5App();
+    return app ? std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) : ToolHost::WorkingDirectory();
+}
+
 ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;

@@ -47,6 +47,11 @@ public:
     // The main frame, owner of the tools' dialogs; nullptr when there is none.
     virtual CWnd* MainWindow() const { return nullptr; }
 
+    // ---- the file dialogs ----
+    // The working directory, where the vocab file lies: empty (the current directory) or ending in a
+    // separator.
+    virtual std::string WorkingDirectory() const { return ""; }
+
 private:
     bool editorActive_ = false;
     std::string statusText_;

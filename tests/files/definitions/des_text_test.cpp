@@ -45,15 +45,21 @@ TEST_F(DesTextTest, AFileItemIsDescribedByItsMockFlagAndKeys) {
     const Case cases[] = {
         {"mock 16, keys 10, 8, 4: three field-mode segments",
          {16, 1024, {10, 8, 4}, "CUST"},
-         lines({"page=1024", "key=3", "position=0", "length=10", "segment=n", "position=0", "length=8", "segment=n",
-                "position=0", "length=4", "segment=n"}),
+         lines({"page=1024", "key=3", "position=0", "length=10", "segment=n", "position=0", "length=8",
+                "segment=n", "position=0", "length=4", "segment=n"}),
          0},
         {"mock 1, one key of 8: the first field's data",
          {1, 256, {8}, "ONE"},
          lines({"page=256", "key=1", "position=4", "length=8", "segment=n"}),
          0},
-        {"mock 2 as mock 1", {2, 512, {12}, "TWO"}, lines({"page=512", "key=1", "position=4", "length=12", "segment=n"}), 0},
-        {"mock 48 still has field keys", {48, 256, {6}, "ODD"}, lines({"page=256", "key=1", "position=0", "length=6", "segment=n"}), 0},
+        {"mock 2 as mock 1",
+         {2, 512, {12}, "TWO"},
+         lines({"page=512", "key=1", "position=4", "length=12", "segment=n"}),
+         0},
+        {"mock 48 still has field keys",
+         {48, 256, {6}, "ODD"},
+         lines({"page=256", "key=1", "position=0", "length=6", "segment=n"}),
+         0},
         {"mock 1 with two keys", {1, 256, {8, 8}, "X"}, "", DES_BAD_KEYS_MESSAGE},
         {"mock 16 without keys", {16, 256, {}, "X"}, "", DES_BAD_KEYS_MESSAGE},
         {"mock 0 has no description", {0, 256, {8}, "X"}, "", DES_NO_DESCRIPTION_MESSAGE},
@@ -83,7 +89,8 @@ TEST_F(DesTextTest, OnlyUserFilesOfTheVocabAreDescribed) {
     CItemCreator().CreateUserVerb(vocab(), "A VERB");
     EXPECT_EQ(BuildDesTextForItem(vocab(), OemText("NO SUCH FILE"), nullptr), "");
     EXPECT_EQ(BuildDesTextForItem(vocab(), OemText("A VERB"), nullptr), "");
-    EXPECT_EQ(TakeBoxTexts(), (std::vector<std::string>{Text(DES_ITEM_MISSING_MESSAGE), Text(DES_NOT_A_FILE_MESSAGE)}));
+    EXPECT_EQ(TakeBoxTexts(),
+              (std::vector<std::string>{Text(DES_ITEM_MISSING_MESSAGE), Text(DES_NOT_A_FILE_MESSAGE)}));
 }
 
 TEST_F(DesTextTest, ADefinedFileIsDescribedFieldByField) {
@@ -118,8 +125,8 @@ TEST_F(DesTextTest, ADefinedFileIsDescribedFieldByField) {
     }
     EXPECT_EQ(definition_des_text({5, 30, 30}).text,
               lines({"page=1024", "key=3", "position=4", "length=5", "segment=n", "position=12", "length=30",
-                     "segment=y", "position=4", "length=5", "segment=n", "position=45", "length=30", "segment=y",
-                     "position=4", "length=5", "segment=n"}));
+                     "segment=y", "position=4", "length=5", "segment=n", "position=45", "length=30",
+                     "segment=y", "position=4", "length=5", "segment=n"}));
 }
 
 TEST_F(DesTextTest, TheReaderTakesWhatTheWritersRelyOnAndRefusesTheRest) {
@@ -133,10 +140,12 @@ TEST_F(DesTextTest, TheReaderTakesWhatTheWritersRelyOnAndRefusesTheRest) {
     };
     const Case cases[] = {
         {"a keyword in capitals", "PAGE=512\r\n" + oneKey, DES_HEADER_BLOCK_SIZE, 0, 512},
-        {"a line that starts with a blank is a remark", " page=2048\r\npage=256\r\n" + oneKey, DES_HEADER_BLOCK_SIZE, 0, 256},
-        {"a page size is rounded up to a multiple of 4", "page=257\r\n" + oneKey, DES_HEADER_BLOCK_SIZE, 0, 260},
-        {"segment=y in a field-mode text", lines({"page=256", "key=1", "position=0", "length=8", "segment=y"}),
-         DES_HEADER_BLOCK_SIZE, 16, 0},
+        {"a line that starts with a blank is a remark", " page=2048\r\npage=256\r\n" + oneKey,
+         DES_HEADER_BLOCK_SIZE, 0, 256},
+        {"a page size is rounded up to a multiple of 4", "page=257\r\n" + oneKey, DES_HEADER_BLOCK_SIZE, 0,
+         260},
+        {"segment=y in a field-mode text",
+         lines({"page=256", "key=1", "position=0", "length=8", "segment=y"}), DES_HEADER_BLOCK_SIZE, 16, 0},
         {"field mode after nouns=n", "nouns=n\r\npage=256\r\n" + oneKey, DES_HEADER_BLOCK_SIZE, 16, 0},
         {"a second page= line", "page=256\r\npage=512\r\n" + oneKey, DES_HEADER_BLOCK_SIZE, 16, 0},
         {"nouns= after page=", "page=256\r\nnouns=y\r\n" + oneKey, DES_HEADER_BLOCK_SIZE, 16, 0},

@@ -49,7 +49,8 @@ protected:
             std::memset(f.shortName, 0, sizeof f.shortName);
             std::memcpy(f.shortName, layout.shortName.data(),
                         std::min<size_t>(layout.shortName.size(), FILE_SHORT_NAME_SIZE));
-            f.handle.fileNameCell.length = DWORD(std::min<size_t>(layout.shortName.size(), FILE_SHORT_NAME_SIZE));
+            f.handle.fileNameCell.length =
+                DWORD(std::min<size_t>(layout.shortName.size(), FILE_SHORT_NAME_SIZE));
         }
         DWORD length = 0;
         BYTE* record = PackVocabItem(item, &length);

@@ -156,7 +156,8 @@ TEST_F(RecordFileTest, AFailureOnTheWayKeepsTheOldFiles) {
             made = Create(item);
         }
         EXPECT_FALSE(made);
-        EXPECT_EQ(TakeBoxTexts(), (std::vector<std::string>{Text(REPLACE_BOTH_FILES_QUESTION), Text(c.warning)}));
+        EXPECT_EQ(TakeBoxTexts(),
+                  (std::vector<std::string>{Text(REPLACE_BOTH_FILES_QUESTION), Text(c.warning)}));
         EXPECT_EQ(Listing(), (std::vector<std::string>{"OLD.DES", "OLD.VDF"}));
         EXPECT_EQ(Contents("OLD.DES"), "old description");
         EXPECT_EQ(Contents("OLD.VDF"), "old record file");
@@ -170,8 +171,8 @@ TEST_F(RecordFileTest, ARenameThatFailsPutsTheFilesReplacedBeforeItBack) {
     temp_.write("KEPT.VDF/inside", "x");
     boxes_.answers = {BOX_RESULT_YES};
     EXPECT_FALSE(Create("KEPT"));
-    EXPECT_EQ(TakeBoxTexts(),
-              (std::vector<std::string>{Text(REPLACE_BOTH_FILES_QUESTION), Text(RECORD_FILE_NOT_CREATED_MESSAGE)}));
+    EXPECT_EQ(TakeBoxTexts(), (std::vector<std::string>{Text(REPLACE_BOTH_FILES_QUESTION),
+                                                        Text(RECORD_FILE_NOT_CREATED_MESSAGE)}));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"KEPT.DES", "KEPT.VDF"}));
     EXPECT_EQ(Contents("KEPT.DES"), "old description");
     EXPECT_EQ(Contents("KEPT.VDF/inside"), "x");

@@ -16,10 +16,10 @@ namespace {
 
 struct File {
     File() = default;
-    File(BYTE mock, std::string shortName_, BYTE open, DWORD page, std::vector<DWORD> keys_, std::string dsn_ = "",
-         std::string table_ = "")
-        : mockFlag(mock), shortName(std::move(shortName_)), openMode(open), pageSize(page), keys(std::move(keys_)),
-          dsn(std::move(dsn_)), table(std::move(table_)) {}
+    File(BYTE mock, std::string shortName_, BYTE open, DWORD page, std::vector<DWORD> keys_,
+         std::string dsn_ = "", std::string table_ = "")
+        : mockFlag(mock), shortName(std::move(shortName_)), openMode(open), pageSize(page),
+          keys(std::move(keys_)), dsn(std::move(dsn_)), table(std::move(table_)) {}
     BYTE mockFlag = 16;
     std::string shortName = "CUST";
     BYTE openMode = 0;
@@ -69,8 +69,8 @@ std::string show(const File& f) {
     for (DWORD k : f.keys)
         keys += std::to_string(k) + " ";
     return "mock " + std::to_string(f.mockFlag) + ", short '" + f.shortName + "', open " +
-           std::to_string(f.openMode) + ", page " + std::to_string(f.pageSize) + ", keys " + keys + ", dsn '" +
-           f.dsn + "', table '" + f.table + "'";
+           std::to_string(f.openMode) + ", page " + std::to_string(f.pageSize) + ", keys " + keys +
+           ", dsn '" + f.dsn + "', table '" + f.table + "'";
 }
 
 using Step = std::function<void(CFileHeaderDlg&)>;
@@ -171,8 +171,7 @@ TEST_F(FileHeaderDlgTest, WhatTheDeveloperDoesIsWhatTheItemHoldsAfterwards) {
               EXPECT_TRUE(shown(d, IDC_HEADER_OPEN_MODE));
               EXPECT_FALSE(enabled(d, IDC_HEADER_KEY_SIZES));
           }),
-          type(IDC_HEADER_OPEN_MODE, "9"), choose(16),
-          look([](CFileHeaderDlg& d) {
+          type(IDC_HEADER_OPEN_MODE, "9"), choose(16), look([](CFileHeaderDlg& d) {
               EXPECT_TRUE(enabled(d, IDC_HEADER_KEY_COUNT));
               EXPECT_FALSE(shown(d, IDC_HEADER_OPEN_MODE));
               EXPECT_TRUE(shown(d, IDC_HEADER_KEY_SIZE));
@@ -182,8 +181,7 @@ TEST_F(FileHeaderDlgTest, WhatTheDeveloperDoesIsWhatTheItemHoldsAfterwards) {
          {16, "ORDERS", 5, 1024, {12}}},
         {"16 switched to 32 stores the two names, not the page size typed before",
          mock16,
-         {type(IDC_HEADER_PAGE_SIZE, "2048"), choose(32),
-          look([](CFileHeaderDlg& d) {
+         {type(IDC_HEADER_PAGE_SIZE, "2048"), choose(32), look([](CFileHeaderDlg& d) {
               EXPECT_TRUE(shown(d, IDC_HEADER_DSN));
               EXPECT_FALSE(shown(d, IDC_HEADER_SHORT_NAME));
               EXPECT_FALSE(shown(d, IDC_HEADER_KEY_COUNT));
@@ -192,8 +190,7 @@ TEST_F(FileHeaderDlgTest, WhatTheDeveloperDoesIsWhatTheItemHoldsAfterwards) {
          {32, "CUST", 0, 256, {8}, dsn40, "ITEMS"}},
         {"a key count of 3 shows sizes 8, 0, 0 and stays in the item after Esc",
          mock16,
-         {type(IDC_HEADER_KEY_COUNT, "3"),
-          look([](CFileHeaderDlg& d) {
+         {type(IDC_HEADER_KEY_COUNT, "3"), look([](CFileHeaderDlg& d) {
               EXPECT_EQ(key_lines(d), (std::vector<std::string>{key(1, 8), key(2, 0), key(3, 0)}));
           }),
           press(VK_ESCAPE)},
@@ -216,10 +213,7 @@ TEST_F(FileHeaderDlgTest, WhatTheDeveloperDoesIsWhatTheItemHoldsAfterwards) {
          {0, "RAW", 44, 256, {8}}},
         {"a flag the list does not offer selects nothing and OK leaves the item alone",
          mock3,
-         {look([](CFileHeaderDlg& d) {
-              EXPECT_EQ(d.m_mockFlagList.GetCurSel(), -1);
-          }),
-          press(VK_RETURN)},
+         {look([](CFileHeaderDlg& d) { EXPECT_EQ(d.m_mockFlagList.GetCurSel(), -1); }), press(VK_RETURN)},
          mock3},
         {"a DSN name longer than 252 is refused and nothing is stored",
          {32, "CUST", 0, 256, {8}, "old.dsn", "OLD"},
