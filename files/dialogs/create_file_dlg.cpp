@@ -107,10 +107,11 @@ bool mark_as_vocab(const std::string& path) {
     CVdfEngine engine;
     auto* block = static_cast<VdfFileBlock*>(handle.engineBlock);
     DWORD application = 0;
-    bool marked = engine.PageOperation(block, VDF_PAGE_GET_APP_BYTE, 0, 0, nullptr, nullptr, &application, 0) == 0;
+    bool marked =
+        engine.PageOperation(block, VDF_PAGE_GET_APP_BYTE, 0, 0, nullptr, nullptr, &application, 0) == 0;
     application = VOCAB_APPLICATION_BYTE;
-    marked = marked &&
-             engine.PageOperation(block, VDF_PAGE_SET_UPPER_FLAGS, 0, 0, nullptr, nullptr, &application, 0) == 0;
+    marked = marked && engine.PageOperation(block, VDF_PAGE_SET_UPPER_FLAGS, 0, 0, nullptr, nullptr,
+                                            &application, 0) == 0;
     return vdf_op(&handle, VDF_OP_CLOSE, std::string()) == VDF_OK && marked;
 }
 
@@ -176,7 +177,8 @@ BOOL CCreateFileDlg::OnInitDialog() {
     set_message_text(this, IDOK, kCreateMessage);
     set_message_text(this, IDC_CREATE_RECORD_NAME_LABEL, kRecordNameLabel);
     set_message_text(this, IDC_CREATE_DESCRIPTION_LABEL, kDescriptionLabel);
-    CheckRadioButton(IDC_CREATE_INTERNAL, IDC_CREATE_EXTERNAL, m_bClassFlag ? IDC_CREATE_INTERNAL : IDC_CREATE_EXTERNAL);
+    CheckRadioButton(IDC_CREATE_INTERNAL, IDC_CREATE_EXTERNAL,
+                     m_bClassFlag ? IDC_CREATE_INTERNAL : IDC_CREATE_EXTERNAL);
     m_strSavedStatus = tool_host().StatusText();
     SetStatus(kNamePrompt);
     static constexpr int kRadios[4] = {IDC_CREATE_GENERATOR, IDC_CREATE_FROM_DES, IDC_CREATE_MOCK_FILE,
@@ -221,9 +223,9 @@ void CCreateFileDlg::OnChooseProgramGenerator() {
 
 void CCreateFileDlg::OnChooseDesFile() {
     show_controls(this,
-                  {IDC_CREATE_CLASS_GROUP, IDC_CREATE_INTERNAL, IDC_CREATE_EXTERNAL, IDC_CREATE_DESCRIPTION_LABEL,
-                   IDC_CREATE_DESCRIPTION, IDC_CREATE_RECORD_NAME_LABEL, IDC_CREATE_RECORD_NAME, IDC_CREATE_TEXT,
-                   IDC_CREATE_BROWSE, IDC_CREATE_HELP},
+                  {IDC_CREATE_CLASS_GROUP, IDC_CREATE_INTERNAL, IDC_CREATE_EXTERNAL,
+                   IDC_CREATE_DESCRIPTION_LABEL, IDC_CREATE_DESCRIPTION, IDC_CREATE_RECORD_NAME_LABEL,
+                   IDC_CREATE_RECORD_NAME, IDC_CREATE_TEXT, IDC_CREATE_BROWSE, IDC_CREATE_HELP},
                   true);
     set_message_text(this, IDC_CREATE_DESCRIPTION_LABEL, kDesFileLabel);
     set_message_text(this, IDC_CREATE_RECORD_NAME_LABEL, kRecordFileLabel);
@@ -239,9 +241,9 @@ void CCreateFileDlg::OnChooseDesFile() {
 
 void CCreateFileDlg::OnChooseMockFlag16() {
     show_controls(this,
-                  {IDC_CREATE_CLASS_GROUP, IDC_CREATE_INTERNAL, IDC_CREATE_EXTERNAL, IDC_CREATE_DESCRIPTION_LABEL,
-                   IDC_CREATE_DESCRIPTION, IDC_CREATE_RECORD_NAME_LABEL, IDC_CREATE_RECORD_NAME, IDC_CREATE_TEXT,
-                   IDC_CREATE_HELP},
+                  {IDC_CREATE_CLASS_GROUP, IDC_CREATE_INTERNAL, IDC_CREATE_EXTERNAL,
+                   IDC_CREATE_DESCRIPTION_LABEL, IDC_CREATE_DESCRIPTION, IDC_CREATE_RECORD_NAME_LABEL,
+                   IDC_CREATE_RECORD_NAME, IDC_CREATE_TEXT, IDC_CREATE_HELP},
                   true);
     show_controls(this, {IDC_CREATE_BROWSE}, false);
     set_message_text(this, IDC_CREATE_DESCRIPTION_LABEL, kRecordFileLabel);
@@ -259,8 +261,8 @@ void CCreateFileDlg::OnChooseMockFlag16() {
 void CCreateFileDlg::OnChooseEmptyVocab() {
     show_controls(this, {IDC_CREATE_RECORD_NAME_LABEL, IDC_CREATE_RECORD_NAME, IDC_CREATE_TEXT}, true);
     show_controls(this,
-                  {IDC_CREATE_CLASS_GROUP, IDC_CREATE_INTERNAL, IDC_CREATE_EXTERNAL, IDC_CREATE_DESCRIPTION_LABEL,
-                   IDC_CREATE_DESCRIPTION, IDC_CREATE_BROWSE, IDC_CREATE_HELP},
+                  {IDC_CREATE_CLASS_GROUP, IDC_CREATE_INTERNAL, IDC_CREATE_EXTERNAL,
+                   IDC_CREATE_DESCRIPTION_LABEL, IDC_CREATE_DESCRIPTION, IDC_CREATE_BROWSE, IDC_CREATE_HELP},
                   false);
     set_message_text(this, IDC_CREATE_RECORD_NAME_LABEL, kVocabLabel);
     limit_edit(this, IDC_CREATE_RECORD_NAME, kItemNameLimit);
@@ -338,7 +340,8 @@ void CCreateFileDlg::CheckDescription() {
 
 void CCreateFileDlg::OnBrowseDescription() {
     SetStatus(kBrowseStatus);
-    const std::string path = browse_for_file(this, "*.des", kDesFilter, CMessageFile().LoadText(kBrowseTitle));
+    const std::string path =
+        browse_for_file(this, "*.des", kDesFilter, CMessageFile().LoadText(kBrowseTitle));
     if (path.empty()) return;
     m_strDescriptionPath = path;
     SetDlgItemText(IDC_CREATE_DESCRIPTION, path.c_str());
@@ -346,8 +349,10 @@ void CCreateFileDlg::OnBrowseDescription() {
 }
 
 void CCreateFileDlg::OnHelpButton() {
-    if (m_nChoice == CREATE_CHOICE_DES_FILE) HtmlHelpA(nullptr, kVariablesHelp, HH_HELP_CONTEXT, kDesFileHelp);
-    if (m_nChoice == CREATE_CHOICE_FILE_ITEM) HtmlHelpA(nullptr, kVariablesHelp, HH_HELP_CONTEXT, kMockFileHelp);
+    if (m_nChoice == CREATE_CHOICE_DES_FILE)
+        HtmlHelpA(nullptr, kVariablesHelp, HH_HELP_CONTEXT, kDesFileHelp);
+    if (m_nChoice == CREATE_CHOICE_FILE_ITEM)
+        HtmlHelpA(nullptr, kVariablesHelp, HH_HELP_CONTEXT, kMockFileHelp);
 }
 
 BOOL CCreateFileDlg::OnHelpInfo(HELPINFO* info) {
@@ -362,7 +367,8 @@ void CCreateFileDlg::OnPaint() {
     CDC memory;
     memory.CreateCompatibleDC(&dc);
     CBitmap* old = memory.SelectObject(&picture);
-    dc.BitBlt(CREATE_PICTURE_X, CREATE_PICTURE_Y, CREATE_PICTURE_SIZE, CREATE_PICTURE_SIZE, &memory, 0, 0, SRCCOPY);
+    dc.BitBlt(CREATE_PICTURE_X, CREATE_PICTURE_Y, CREATE_PICTURE_SIZE, CREATE_PICTURE_SIZE, &memory, 0, 0,
+              SRCCOPY);
     memory.SelectObject(old);
 }
 
@@ -395,8 +401,9 @@ void CCreateFileDlg::OnCancel() {
 
 bool CCreateFileDlg::MayReplace(const std::string& path) {
     CMessageFile messages;
-    return message_box_service().Show(messages.LoadText(kCaptionMessage), path + messages.LoadText(kReplaceQuestion),
-                                       BOX_ICON_QUESTION | BOX_OK_CANCEL | BOX_DEFAULT_BUTTON2) == BOX_RESULT_OK;
+    return message_box_service().Show(
+               messages.LoadText(kCaptionMessage), path + messages.LoadText(kReplaceQuestion),
+               BOX_ICON_QUESTION | BOX_OK_CANCEL | BOX_DEFAULT_BUTTON2) == BOX_RESULT_OK;
 }
 
 void CCreateFileDlg::CreateFromDesFile() {
@@ -423,7 +430,8 @@ void CCreateFileDlg::CreateFromDesFile() {
 
 void CCreateFileDlg::CreateForFileItem() {
     m_strItemName = control_text(this, IDC_CREATE_RECORD_NAME);
-    if (!m_strItemName.empty()) CreateRecordFileForItem(vocab_handle(), ClassPath(), to_oem(AnsiText(m_strItemName)));
+    if (!m_strItemName.empty())
+        CreateRecordFileForItem(vocab_handle(), ClassPath(), to_oem(AnsiText(m_strItemName)));
     SetStatus(kCreationEnded);
 }
 

@@ -203,12 +203,13 @@ void CFileDefinitionDlg::TakeLongName() {
     m_strShortName = m_strShortName.substr(0, DEFINITION_SHORT_NAME_MAX);
     FormPaths();
     const size_t blank = name.find(' ');
-    const size_t letters =
-        blank != std::string::npos && blank <= size_t(kFirstLettersBlankMax) ? blank : size_t(kFirstLettersDefault);
+    const size_t letters = blank != std::string::npos && blank <= size_t(kFirstLettersBlankMax)
+                               ? blank
+                               : size_t(kFirstLettersDefault);
     m_strFirstLetters = name.substr(0, letters);
     SetDlgItemText(IDC_DEFINITION_SHORT_NAME, m_strShortName.c_str());
-    Advance(IDC_DEFINITION_LONG_NAME, {IDC_DEFINITION_SHORT_NAME_LABEL, IDC_DEFINITION_SHORT_NAME}, kShortNamePrompt,
-            DEFINITION_STEP_SHORT_NAME);
+    Advance(IDC_DEFINITION_LONG_NAME, {IDC_DEFINITION_SHORT_NAME_LABEL, IDC_DEFINITION_SHORT_NAME},
+            kShortNamePrompt, DEFINITION_STEP_SHORT_NAME);
 }
 
 void CFileDefinitionDlg::TakeShortName() {
@@ -241,7 +242,8 @@ void CFileDefinitionDlg::TakeShortName() {
     SetDlgItemText(IDC_DEFINITION_SHORT_NAME, m_strRecordPath.c_str());
     if (file_exists(m_strRecordPath.c_str()) &&
         message_box_service().Show(kFileExistsCaption, text_of(kRecordFileExists),
-                                   BOX_ICON_QUESTION | BOX_OK_CANCEL | BOX_DEFAULT_BUTTON2) != BOX_RESULT_OK) {
+                                   BOX_ICON_QUESTION | BOX_OK_CANCEL | BOX_DEFAULT_BUTTON2) !=
+            BOX_RESULT_OK) {
         SetDlgItemText(IDC_DEFINITION_SHORT_NAME, "");
         GotoDlgCtrl(GetDlgItem(IDC_DEFINITION_SHORT_NAME));
         return;
@@ -310,12 +312,14 @@ void CFileDefinitionDlg::OnFieldListClick(NMHDR*, LRESULT* result) {
 
 void CFileDefinitionDlg::OnFieldNameKillFocus() {
     if (m_nSelectedRow < 0) return;
-    m_fieldList.SetItemText(m_nSelectedRow, 1, trimmed(control_text(this, IDC_DEFINITION_FIELD_NAME)).c_str());
+    m_fieldList.SetItemText(m_nSelectedRow, 1,
+                            trimmed(control_text(this, IDC_DEFINITION_FIELD_NAME)).c_str());
 }
 
 void CFileDefinitionDlg::OnFieldLengthKillFocus() {
     if (m_nSelectedRow < 0) return;
-    m_fieldList.SetItemText(m_nSelectedRow, 2, trimmed(control_text(this, IDC_DEFINITION_FIELD_LENGTH)).c_str());
+    m_fieldList.SetItemText(m_nSelectedRow, 2,
+                            trimmed(control_text(this, IDC_DEFINITION_FIELD_LENGTH)).c_str());
 }
 
 void CFileDefinitionDlg::OnLongNameChange() {
@@ -354,8 +358,8 @@ void CFileDefinitionDlg::CreateFromFields() {
 
 std::string CFileDefinitionDlg::VocabTextBlock(DWORD pageSize) const {
     const std::string& end = m_strLineEnd;
-    std::string block = "file=" + m_strLongName + end + "shortname=" + m_strShortName + end + "mock flag=0" + end +
-                        "pagesize=" + std::to_string(pageSize) + end + "btrieve open mode=0" + end;
+    std::string block = "file=" + m_strLongName + end + "shortname=" + m_strShortName + end + "mock flag=0" +
+                        end + "pagesize=" + std::to_string(pageSize) + end + "btrieve open mode=0" + end;
     const int rows = m_fieldList.GetItemCount();
     for (int row = 0; row < rows; ++row)
         block += std::string(static_cast<LPCSTR>(m_fieldList.GetItemText(row, 1))) + end;
@@ -373,7 +377,8 @@ bool CFileDefinitionDlg::MakeDesFileAndItem() {
     SetPrompt(0);
     std::vector<DWORD> lengths;
     for (int row = 1; row <= m_nIndexCount; ++row)
-        lengths.push_back(DWORD(std::max(0, text_to_int(static_cast<LPCSTR>(m_fieldList.GetItemText(row, 2))))));
+        lengths.push_back(
+            DWORD(std::max(0, text_to_int(static_cast<LPCSTR>(m_fieldList.GetItemText(row, 2))))));
     const DefinitionDescription description = definition_des_text(lengths);
 
     ReplacementFile des(m_strDescriptionPath);
