@@ -353,7 +353,9 @@ bool CFileDefinitionDlg::FieldsAreComplete() {
 void CFileDefinitionDlg::CreateFromFields() {
     if (!FieldsAreComplete()) return;
     CreateDesAndFile();
+    // A definition is made once a visit: what is left is to close the dialog.
     enable_control(this, IDOK, false);
+    GotoDlgCtrl(GetDlgItem(IDCANCEL));
 }
 
 std::string CFileDefinitionDlg::VocabTextBlock(DWORD pageSize) const {

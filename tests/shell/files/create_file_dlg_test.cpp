@@ -49,14 +49,35 @@ TEST_F(CreateFileDlgTest, EachChoiceShowsItsOwnFields) {
         std::vector<int> hidden;
     };
     const Case cases[] = {
-        {CREATE_CHOICE_GENERATOR, 1, IDC_CREATE_GENERATOR, 56630, 56638, {IDC_CREATE_INTERNAL, IDOK},
-         {IDC_CREATE_DESCRIPTION, IDC_CREATE_RECORD_NAME, IDC_CREATE_TEXT, IDC_CREATE_BROWSE, IDC_CREATE_HELP}},
-        {CREATE_CHOICE_DES_FILE, 0, IDC_CREATE_FROM_DES, 56631, 56605,
-         {IDC_CREATE_DESCRIPTION, IDC_CREATE_RECORD_NAME, IDC_CREATE_BROWSE, IDC_CREATE_HELP, IDC_CREATE_EXTERNAL},
+        {CREATE_CHOICE_GENERATOR,
+         1,
+         IDC_CREATE_GENERATOR,
+         56630,
+         56638,
+         {IDC_CREATE_INTERNAL, IDOK},
+         {IDC_CREATE_DESCRIPTION, IDC_CREATE_RECORD_NAME, IDC_CREATE_TEXT, IDC_CREATE_BROWSE,
+          IDC_CREATE_HELP}},
+        {CREATE_CHOICE_DES_FILE,
+         0,
+         IDC_CREATE_FROM_DES,
+         56631,
+         56605,
+         {IDC_CREATE_DESCRIPTION, IDC_CREATE_RECORD_NAME, IDC_CREATE_BROWSE, IDC_CREATE_HELP,
+          IDC_CREATE_EXTERNAL},
          {}},
-        {CREATE_CHOICE_FILE_ITEM, 0, IDC_CREATE_MOCK_FILE, 56632, 56636,
-         {IDC_CREATE_DESCRIPTION, IDC_CREATE_RECORD_NAME, IDC_CREATE_HELP}, {IDC_CREATE_BROWSE}},
-        {CREATE_CHOICE_EMPTY_VOCAB, 1, IDC_CREATE_EMPTY_VOCAB, 56634, 56619, {IDC_CREATE_RECORD_NAME, IDC_CREATE_TEXT},
+        {CREATE_CHOICE_FILE_ITEM,
+         0,
+         IDC_CREATE_MOCK_FILE,
+         56632,
+         56636,
+         {IDC_CREATE_DESCRIPTION, IDC_CREATE_RECORD_NAME, IDC_CREATE_HELP},
+         {IDC_CREATE_BROWSE}},
+        {CREATE_CHOICE_EMPTY_VOCAB,
+         1,
+         IDC_CREATE_EMPTY_VOCAB,
+         56634,
+         56619,
+         {IDC_CREATE_RECORD_NAME, IDC_CREATE_TEXT},
          {IDC_CREATE_INTERNAL, IDC_CREATE_DESCRIPTION, IDC_CREATE_BROWSE, IDC_CREATE_HELP}},
     };
     for (const Case& c : cases) {
@@ -67,7 +88,8 @@ TEST_F(CreateFileDlgTest, EachChoiceShowsItsOwnFields) {
                  EXPECT_EQ(text(d, IDC_CREATE_EXPLANATION), Text(c.explanation));
                  EXPECT_EQ(host_.StatusText(), CMessageFile().GetText(c.status));
                  EXPECT_EQ(d.IsDlgButtonChecked(c.radio), BST_CHECKED);
-                 EXPECT_EQ(d.IsDlgButtonChecked(c.classFlag ? IDC_CREATE_INTERNAL : IDC_CREATE_EXTERNAL), BST_CHECKED);
+                 EXPECT_EQ(d.IsDlgButtonChecked(c.classFlag ? IDC_CREATE_INTERNAL : IDC_CREATE_EXTERNAL),
+                           BST_CHECKED);
                  for (int id : c.shown)
                      EXPECT_TRUE(shown(d, id)) << id;
                  for (int id : c.hidden)
@@ -99,7 +121,7 @@ TEST_F(CreateFileDlgTest, ARecordFileIsMadeFromADescriptionFileOnTheChosenPath) 
          },
          // Once the file exists, Cancel to the question keeps it.
          click(IDOK), press(VK_ESCAPE)});
-    EXPECT_EQ(box_texts(), std::vector<std::string>{dir_ / "ext/CUST.VDF" + Text(56608)});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{dir_ / "ext/CUST.VDF" + Text(56608)});
     EXPECT_EQ(read_file(dir_ / "ext/CUST.VDF").size(), 512u);
 }
 
@@ -120,8 +142,8 @@ TEST_F(CreateFileDlgTest, NamesThatLeadNowhereAreReported) {
          click(IDC_CREATE_EMPTY_VOCAB), [](CCreateFileDlg& d) { EXPECT_TRUE(enabled(d, IDOK)); },
          click(IDC_CREATE_MOCK_FILE), type(IDC_CREATE_RECORD_NAME, "A VERB"),
          [](CCreateFileDlg& d) { EXPECT_EQ(text(d, IDC_CREATE_RECORD_NAME), ""); }, press(VK_ESCAPE)});
-    EXPECT_EQ(box_texts(), (std::vector<std::string>{Text(56606), missing + Text(56616), empty + Text(56617),
-                                                     Text(56607), Text(56613), Text(DES_NOT_A_FILE_MESSAGE)}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Text(56606), missing + Text(56616), empty + Text(56617),
+                                                    Text(56607), Text(56613), Text(DES_NOT_A_FILE_MESSAGE)}));
 }
 
 TEST_F(CreateFileDlgTest, AFileItemGetsItsDescriptionAndRecordFile) {
@@ -134,7 +156,7 @@ TEST_F(CreateFileDlgTest, AFileItemGetsItsDescriptionAndRecordFile) {
              EXPECT_EQ(text(d, IDC_CREATE_DESCRIPTION), dir_ / "ext/CUST.VDF");
          },
          click(IDOK), press(VK_ESCAPE)});
-    EXPECT_EQ(box_texts(), std::vector<std::string>{});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     EXPECT_EQ(Listing("ext"), (std::vector<std::string>{"CUST.DES", "CUST.VDF"}));
 }
 
@@ -142,7 +164,7 @@ TEST_F(CreateFileDlgTest, AnEmptyVocabReplacesTheOneInUseUnlessAnEditorHoldsItem
     CItemCreator().CreateUserVerb(vocab_handle(), "KEPT");
     host_.SetEditorActive(true);
     Run(CREATE_CHOICE_EMPTY_VOCAB, 1, {click(IDOK), press(VK_ESCAPE)});
-    EXPECT_EQ(box_texts(), std::vector<std::string>{Text(51109)});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Text(51109)});
     EXPECT_NE(ItemKind("KEPT"), 0u);
 
     answered_.boxes.clear();
@@ -154,7 +176,7 @@ TEST_F(CreateFileDlgTest, AnEmptyVocabReplacesTheOneInUseUnlessAnEditorHoldsItem
              EXPECT_EQ(text(d, IDC_CREATE_TEXT), CCreateFileDlg::BuildVocabDesText());
          },
          click(IDOK), press(VK_ESCAPE)});
-    EXPECT_EQ(box_texts(), std::vector<std::string>{dir_.path() + "/olvocab.vdf" + Text(56608)});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{dir_.path() + "/olvocab.vdf" + Text(56608)});
     ASSERT_NE(vocab_handle(), nullptr);
     EXPECT_EQ(ItemKind("KEPT"), 0u);
     EXPECT_EQ(GetVocabRecordCount(vocab_handle()), 0u);

@@ -47,15 +47,20 @@ protected:
     // The steps up to the field list: long name, short name as offered, first letters as offered, counts.
     static std::vector<Step> UpToTheFields(const std::string& longName, const std::string& indexes,
                                            const std::string& regular) {
-        return {type(IDC_DEFINITION_LONG_NAME, longName), press(VK_RETURN), press(VK_RETURN), press(VK_RETURN),
-                type(IDC_DEFINITION_INDEX_COUNT, indexes), type(IDC_DEFINITION_REGULAR_COUNT, regular),
+        return {type(IDC_DEFINITION_LONG_NAME, longName),
+                press(VK_RETURN),
+                press(VK_RETURN),
+                press(VK_RETURN),
+                type(IDC_DEFINITION_INDEX_COUNT, indexes),
+                type(IDC_DEFINITION_REGULAR_COUNT, regular),
                 press(VK_RETURN)};
     }
 };
 
 TEST_F(FileDefinitionDlgTest, TheWizardMakesTheFileItemItsNounsAndItsFiles) {
     std::vector<Step> steps = {
-        type(IDC_DEFINITION_LONG_NAME, "CUSTOMER FILE"), press(VK_RETURN),
+        type(IDC_DEFINITION_LONG_NAME, "CUSTOMER FILE"),
+        press(VK_RETURN),
         [&](CFileDefinitionDlg& d) {
             EXPECT_EQ(text(d, IDC_DEFINITION_SHORT_NAME), "customer");
             EXPECT_FALSE(enabled(d, IDC_DEFINITION_LONG_NAME));
@@ -66,21 +71,24 @@ TEST_F(FileDefinitionDlgTest, TheWizardMakesTheFileItemItsNounsAndItsFiles) {
             EXPECT_EQ(text(d, IDC_DEFINITION_SHORT_NAME), dir_ / "int/customer.VDF");
             EXPECT_EQ(text(d, IDC_DEFINITION_LETTERS), "CUS");
         },
-        press(VK_RETURN), type(IDC_DEFINITION_INDEX_COUNT, "2"), type(IDC_DEFINITION_REGULAR_COUNT, "1"),
+        press(VK_RETURN),
+        type(IDC_DEFINITION_INDEX_COUNT, "2"),
+        type(IDC_DEFINITION_REGULAR_COUNT, "1"),
         press(VK_RETURN),
         [&](CFileDefinitionDlg& d) {
             EXPECT_EQ(d.m_nStep, DEFINITION_STEP_FIELDS);
             EXPECT_EQ(rows(d), (std::vector<std::string>{"CUS KEY/", "CUS NUMBER/5", "CUS INDEX NOUN 2/30",
                                                          "CUS DATA NOUN 1/"}));
         },
-        edit_row(3, "CUS CITY"), press(VK_RETURN),
+        edit_row(3, "CUS CITY"),
+        press(VK_RETURN),
         [&](CFileDefinitionDlg& d) {
             EXPECT_FALSE(enabled(d, IDOK));
             EXPECT_EQ(text(d, IDC_DEFINITION_PROMPT), Text(56680));
         },
         press(VK_ESCAPE)};
     Run(steps);
-    EXPECT_EQ(box_texts(), std::vector<std::string>{});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     EXPECT_EQ(item_kind(ItemKind("CUSTOMER FILE")), ITEM_USER_FILE);
     for (const char* noun : {"CUS KEY", "CUS NUMBER", "CUS INDEX NOUN 2", "CUS CITY"})
         EXPECT_EQ(item_kind(ItemKind(noun)), ITEM_USER_NOUN) << noun;
@@ -108,7 +116,7 @@ TEST_F(FileDefinitionDlgTest, TheShortNameIsCutOutOfAPathAndAnExistingFileIsRepl
              EXPECT_EQ(text(d, IDC_DEFINITION_LETTERS), "MY");
          },
          press(VK_ESCAPE)});
-    const std::vector<std::string> texts = box_texts();
+    const std::vector<std::string> texts = BoxTexts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], Text(56686));
     EXPECT_EQ(texts[1], short_name_refused_text("a/b"));
@@ -118,27 +126,40 @@ TEST_F(FileDefinitionDlgTest, TheShortNameIsCutOutOfAPathAndAnExistingFileIsRepl
 
 TEST_F(FileDefinitionDlgTest, NamesAndCountsThatMakeNoFileAreRefused) {
     CItemCreator().CreateUserVerb(vocab_handle(), "TAKEN");
-    std::vector<Step> steps = {press(VK_RETURN), type(IDC_DEFINITION_LONG_NAME, "TAKEN"), press(VK_RETURN),
-                               [](CFileDefinitionDlg& d) { EXPECT_EQ(text(d, IDC_DEFINITION_LONG_NAME), ""); },
-                               type(IDC_DEFINITION_LONG_NAME, "STOCK"), press(VK_RETURN), press(VK_RETURN),
-                               press(VK_RETURN), type(IDC_DEFINITION_INDEX_COUNT, "25"),
-                               type(IDC_DEFINITION_REGULAR_COUNT, "0"), press(VK_RETURN),
-                               [](CFileDefinitionDlg& d) {
-                                   EXPECT_EQ(d.m_nStep, DEFINITION_STEP_COUNTS);
-                                   EXPECT_EQ(text(d, IDC_DEFINITION_INDEX_COUNT), "20");
-                               },
-                               press(VK_RETURN),
-                               [](CFileDefinitionDlg& d) {
-                                   EXPECT_EQ(text(d, IDC_DEFINITION_REGULAR_COUNT), "1");
-                                   EXPECT_EQ(d.m_nStep, DEFINITION_STEP_COUNTS);
-                               },
-                               press(VK_RETURN),
-                               [](CFileDefinitionDlg& d) { EXPECT_EQ(d.m_fieldList.GetItemCount(), 22); },
-                               edit_row(5, ""), press(VK_RETURN), edit_row(5, "STO FIVE"), edit_row(2, "STO TWO", "x"),
-                               press(VK_RETURN), edit_row(2, "STO TWO", "0"), press(VK_RETURN),
-                               [](CFileDefinitionDlg& d) { EXPECT_TRUE(enabled(d, IDOK)); }, press(VK_ESCAPE)};
+    std::vector<Step> steps = {
+        press(VK_RETURN),
+        type(IDC_DEFINITION_LONG_NAME, "TAKEN"),
+        press(VK_RETURN),
+        [](CFileDefinitionDlg& d) { EXPECT_EQ(text(d, IDC_DEFINITION_LONG_NAME), ""); },
+        type(IDC_DEFINITION_LONG_NAME, "STOCK"),
+        press(VK_RETURN),
+        press(VK_RETURN),
+        press(VK_RETURN),
+        type(IDC_DEFINITION_INDEX_COUNT, "25"),
+        type(IDC_DEFINITION_REGULAR_COUNT, "0"),
+        press(VK_RETURN),
+        [](CFileDefinitionDlg& d) {
+            EXPECT_EQ(d.m_nStep, DEFINITION_STEP_COUNTS);
+            EXPECT_EQ(text(d, IDC_DEFINITION_INDEX_COUNT), "20");
+        },
+        press(VK_RETURN),
+        [](CFileDefinitionDlg& d) {
+            EXPECT_EQ(text(d, IDC_DEFINITION_REGULAR_COUNT), "1");
+            EXPECT_EQ(d.m_nStep, DEFINITION_STEP_COUNTS);
+        },
+        press(VK_RETURN),
+        [](CFileDefinitionDlg& d) { EXPECT_EQ(d.m_fieldList.GetItemCount(), 22); },
+        edit_row(5, ""),
+        press(VK_RETURN),
+        edit_row(5, "STO FIVE"),
+        edit_row(2, "STO TWO", "x"),
+        press(VK_RETURN),
+        edit_row(2, "STO TWO", "0"),
+        press(VK_RETURN),
+        [](CFileDefinitionDlg& d) { EXPECT_TRUE(enabled(d, IDOK)); },
+        press(VK_ESCAPE)};
     Run(steps);
-    const std::vector<std::string> texts = box_texts();
+    const std::vector<std::string> texts = BoxTexts();
     ASSERT_EQ(texts.size(), 7u);
     EXPECT_EQ(texts[0], Text(56663));
     EXPECT_EQ(texts[1], Text(56664));
@@ -159,7 +180,7 @@ TEST_F(FileDefinitionDlgTest, ADescriptionTheEngineRefusesMakesNoItem) {
     steps.push_back([](CFileDefinitionDlg& d) { EXPECT_FALSE(enabled(d, IDOK)); });
     steps.push_back(press(VK_ESCAPE));
     Run(steps);
-    EXPECT_EQ(box_texts(), std::vector<std::string>{Text(56685)});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Text(56685)});
     EXPECT_EQ(ItemKind("TINY"), 0u);
     EXPECT_EQ(Listing("int"), std::vector<std::string>{});
 }

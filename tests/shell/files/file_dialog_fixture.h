@@ -60,7 +60,8 @@ protected:
     }
 
     // Runs the dialog with the steps, each one pass of its modal loop; every step must have run.
-    template <class Dialog> void Session(Dialog& dialog, const std::vector<std::function<void(Dialog&)>>& steps) {
+    template <class Dialog>
+    void Session(Dialog& dialog, const std::vector<std::function<void(Dialog&)>>& steps) {
         for (const auto& step : steps)
             desk_.script([&dialog, step] { step(dialog); });
         dialog.DoModal();
@@ -82,7 +83,7 @@ protected:
     }
     static std::string Text(LONG number) { return CMessageFile().LoadText(number); }
 
-    std::vector<std::string> box_texts() const {
+    std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const auto& b : answered_.boxes)
             texts.push_back(b.text);
