@@ -78,15 +78,6 @@ constexpr DWORD kMenuHelpContext = 1605;
 // A description file is read whole; none is near this long.
 constexpr size_t kDescriptionFileMax = 1 << 20;
 
-void set_picture(CWnd* dialog, int id, CBitmap* picture, UINT resource) {
-    if (CWnd* button = dialog->GetDlgItem(id); button && picture->LoadBitmap(resource))
-        button->SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture->m_hObject));
-}
-
-void limit_edit(CWnd* dialog, int id, int chars) {
-    if (CWnd* edit = dialog->GetDlgItem(id)) edit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(chars));
-}
-
 // The text a multi-line edit shows for a description: its lines as written.
 void show_text(CWnd* dialog, const std::string& text) {
     dialog->SetDlgItemText(IDC_CREATE_TEXT, text.c_str());
@@ -162,9 +153,9 @@ void CCreateFileDlg::SetStatus(LONG message) {
 BOOL CCreateFileDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(CMessageFile().LoadText(kCaptionMessage).c_str());
-    set_picture(this, IDCANCEL, &m_cancelPicture, kCancelPicture);
-    set_picture(this, IDC_CREATE_BROWSE, &m_browsePicture, kBrowsePicture);
-    set_picture(this, IDC_CREATE_HELP, &m_helpPicture, kHelpPicture);
+    set_button_picture(this, IDCANCEL, &m_cancelPicture, kCancelPicture);
+    set_button_picture(this, IDC_CREATE_BROWSE, &m_browsePicture, kBrowsePicture);
+    set_button_picture(this, IDC_CREATE_HELP, &m_helpPicture, kHelpPicture);
     set_message_text(this, IDC_CREATE_CHOICE_GROUP, kCreateMessage);
     set_message_text(this, IDC_CREATE_GENERATOR, kGeneratorRadio);
     set_message_text(this, IDC_CREATE_FROM_DES, kDesFileRadio);

@@ -3,7 +3,9 @@
 #include "core/messages/message_file.h"
 #include "core/records/vdf_description.h"
 #include "platform/framework/common_dialogs.h"
+#include "platform/framework/control_wrappers.h"
 #include "platform/framework/cwnd.h"
+#include "platform/framework/gdi_wrappers.h"
 
 std::string control_text(const CWnd* dialog, int id) {
     CWnd* control = dialog->GetDlgItem(id);
@@ -20,6 +22,15 @@ void set_message_text(CWnd* dialog, int id, LONG message) {
 void show_controls(CWnd* dialog, std::initializer_list<int> ids, bool show) {
     for (int id : ids)
         if (CWnd* control = dialog->GetDlgItem(id)) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void limit_edit(CWnd* dialog, int id, int chars) {
+    if (CWnd* edit = dialog->GetDlgItem(id)) edit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(chars));
+}
+
+void set_button_picture(CWnd* dialog, int id, CBitmap* picture, UINT resource) {
+    if (CWnd* button = dialog->GetDlgItem(id); button && picture->LoadBitmap(resource))
+        button->SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture->m_hObject));
 }
 
 void enable_control(CWnd* dialog, int id, bool enable) {

@@ -7,6 +7,7 @@
 
 #include "platform/base/types.h"
 
+class CBitmap;
 class CWnd;
 
 // The window text of a control of `dialog` (ANSI), "" when there is no such control.
@@ -15,6 +16,10 @@ std::string control_text(const CWnd* dialog, int id);
 void set_message_text(CWnd* dialog, int id, LONG message);
 // Shows or hides the controls.
 void show_controls(CWnd* dialog, std::initializer_list<int> ids, bool show);
+// Limits the text of an edit control to `chars` characters.
+void limit_edit(CWnd* dialog, int id, int chars);
+// Puts the bitmap resource `resource`, loaded into `picture` (which keeps it for the button), on a button.
+void set_button_picture(CWnd* dialog, int id, CBitmap* picture, UINT resource);
 // Enables or disables a control.
 void enable_control(CWnd* dialog, int id, bool enable);
 // A control's text read as the C library's atoi reads it: blanks, a sign and digits; 0 without digits.

@@ -102,8 +102,7 @@ void CFileDefinitionDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CFileDefinitionDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(text_of(kCaptionMessage).c_str());
-    if (CWnd* cancel = GetDlgItem(IDCANCEL); cancel && m_cancelPicture.LoadBitmap(kCancelPicture))
-        cancel->SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_cancelPicture.m_hObject));
+    set_button_picture(this, IDCANCEL, &m_cancelPicture, kCancelPicture);
     set_message_text(this, IDC_DEFINITION_LONG_NAME_LABEL, kLongNameLabelMessage);
     set_message_text(this, IDC_DEFINITION_SHORT_NAME_LABEL, kShortNameLabelMessage);
     set_message_text(this, IDC_DEFINITION_LETTERS_LABEL, kLettersLabelMessage);
@@ -112,10 +111,8 @@ BOOL CFileDefinitionDlg::OnInitDialog() {
     set_message_text(this, IDC_DEFINITION_FIELD_NAME_LABEL, kFieldNameLabelMessage);
     for (int i = 0; i < 3; ++i)
         m_fieldList.InsertColumn(i, text_of(kColumnMessages[i]).c_str(), LVCFMT_LEFT, kColumnWidths[i], i);
-    if (CWnd* edit = GetDlgItem(IDC_DEFINITION_LONG_NAME)) {
-        edit->SendMessage(EM_LIMITTEXT, DEFINITION_LONG_NAME_LIMIT);
-        GotoDlgCtrl(edit);
-    }
+    limit_edit(this, IDC_DEFINITION_LONG_NAME, DEFINITION_LONG_NAME_LIMIT);
+    GotoDlgCtrl(GetDlgItem(IDC_DEFINITION_LONG_NAME));
     show_controls(this,
                   {IDC_DEFINITION_SHORT_NAME_LABEL, IDC_DEFINITION_SHORT_NAME, IDC_DEFINITION_LETTERS_LABEL,
                    IDC_DEFINITION_LETTERS, IDC_DEFINITION_INDEX_COUNT_LABEL, IDC_DEFINITION_INDEX_COUNT,

@@ -37,10 +37,6 @@ constexpr const char* kHelpFile = "ostmenu.chm";
 constexpr DWORD kHelpContext = 1008;
 constexpr const char* kDsnFilter = "DSN Files (*.dsn)|*.dsn|All Files (*.*)|*.*||";
 
-void limit_edit(CWnd* dialog, int id, int chars) {
-    if (CWnd* edit = dialog->GetDlgItem(id)) edit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(chars));
-}
-
 std::string cell_text(const ValueCell* cell) {
     return cell && cell->buffer ? std::string(cell->buffer, cell->length) : std::string();
 }

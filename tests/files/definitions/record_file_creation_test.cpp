@@ -2,9 +2,6 @@
 // file layer, the question before replacing, the refusal of short names that name no plain file, and old
 // files that stay as they were whenever the new ones cannot be made whole (a refused description, a
 // description or record file that cannot be written, a rename that fails).
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <string>
 #include <vector>
 
@@ -15,31 +12,12 @@
 #include "files/definitions/record_file_creation.h"
 #include "tests/core/files/file_layer_test_util.h"
 #include "tests/files/definitions/file_item_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
 using fltest::OwnCell;
 using fltest::UserFile;
-
-// Files written from here on may be at most `bytes` long while it lives; a write beyond fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_;
-    void (*previous_)(int);
-};
 
 class RecordFileTest : public FileItemTest {
 protected:

@@ -9,6 +9,7 @@
 #include "files/dialogs/create_file_dlg.h"
 #include "tests/files/definitions/file_item_fixture.h"
 #include "tests/shell/files/file_dialog_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -187,6 +188,29 @@ TEST_F(CreateFileDlgTest, AnEmptyVocabReplacesTheOneInUseUnlessAnEditorHoldsItem
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
         if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>{"olvocab.vdf"});
+}
+
+// A new vocab that cannot be written whole is not put in place: the vocab in use stays open with its items,
+// and nothing of the attempt is left in the folder.
+TEST_F(CreateFileDlgTest, AVocabThatCannotBeMadeLeavesTheOneInUse) {
+    CItemCreator().CreateUserVerb(vocab_handle(), "KEPT");
+    const std::string before = read_file(dir_ / "olvocab.vdf");
+    answered_.answers = {BOX_RESULT_OK};
+    Run(CREATE_CHOICE_EMPTY_VOCAB, 1,
+        {[](CCreateFileDlg& d) {
+             FileSizeLimit limit(100);
+             d.CreateEmptyVocab();
+         },
+         press(VK_ESCAPE)});
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{dir_.path() + "/olvocab.vdf" + Text(56608), Text(56609)}));
+    ASSERT_NE(vocab_handle(), nullptr);
+    EXPECT_NE(ItemKind("KEPT"), 0u);
+    EXPECT_EQ(read_file(dir_ / "olvocab.vdf"), before);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"olvocab.vdf"});
 }
 

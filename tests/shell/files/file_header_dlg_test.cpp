@@ -11,8 +11,11 @@
 #include "files/dialogs/file_header_dlg.h"
 #include "platform/framework/control_wrappers.h"
 #include "tests/shell/app/shell_fixture.h"
+#include "tests/shell/files/file_dialog_fixture.h"
 
 namespace {
+
+using namespace session;
 
 struct File {
     File() = default;
@@ -85,15 +88,6 @@ Step choose(int flag) {
                       reinterpret_cast<LPARAM>(list->m_hWnd));
     };
 }
-// Types into a field (replacing its text) and leaves it with Tab.
-Step type(int id, const std::string& text) {
-    return [id, text](CFileHeaderDlg& d) {
-        d.GotoDlgCtrl(d.GetDlgItem(id));
-        d.GetDlgItem(id)->SendMessage(EM_SETSEL, 0, -1);
-        DialogDesktop::queue_text(text);
-        DialogDesktop::queue_key(VK_TAB);
-    };
-}
 // Puts a text into a field as a paste would, without leaving it.
 Step put(int id, const std::string& text) {
     return [id, text](CFileHeaderDlg& d) { d.SetDlgItemText(id, text.c_str()); };
@@ -106,20 +100,11 @@ Step select_key(int line) {
                       reinterpret_cast<LPARAM>(list->m_hWnd));
     };
 }
-Step press(UINT vk) {
-    return [vk](CFileHeaderDlg&) { DialogDesktop::queue_key(vk); };
-}
 // Looks at the dialog as it is at that step.
 Step look(std::function<void(CFileHeaderDlg&)> check) {
     return check;
 }
 
-bool shown(CFileHeaderDlg& d, int id) {
-    return d.GetDlgItem(id)->IsWindowVisible() != FALSE;
-}
-bool enabled(CFileHeaderDlg& d, int id) {
-    return d.GetDlgItem(id)->IsWindowEnabled() != FALSE;
-}
 std::vector<std::string> key_lines(CFileHeaderDlg& d) {
     CListBox* list = &d.m_keySizeList;
     std::vector<std::string> lines;

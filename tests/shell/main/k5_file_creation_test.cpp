@@ -56,15 +56,14 @@ TEST_F(K5FileCreationTest, CreateMakesTheRecordFileOfAFileItemThatAVerbThenFills
                               Line({"CLOSE FILE", "CUSTOMERS"}));
     ASSERT_NO_FATAL_FAILURE(Prepare(text));
     // The START window's word for the command opens the Create dialog on the file-item choice.
-    const std::string script = "advance 4000\n" + menu(ID_GO_TO_START) + "expect-window " +
-                               id(START_LINE_INPUTS[0]) + "\n" + "type \"CREATE FILE\"\n" + "key Enter\n" +
-                               "click " + id(IDC_CREATE_RECORD_NAME) + "\n" + "type \"CUSTOMERS\"\n" +
-                               "key Tab\n" + "expect-text " + id(IDC_CREATE_DESCRIPTION) + " \"CUST.VDF\"\n" +
-                               "click id=1\n" + status_is(56613) + "key Escape\n" + "expect-gone " +
-                               id(IDC_CREATE_RECORD_NAME) + "\n" + "expect-window " + id(START_LINE_INPUTS[1]) +
-                               "\n" + "type \"FILL\"\n" + "key Enter\n" + "expect-text " +
-                               id(START_LINE_INPUTS[1]) + " \"FILL\"\n" + "expect-window " +
-                               id(START_LINE_INPUTS[2]) + "\n" + "quit 0\n";
+    const std::string script =
+        "advance 4000\n" + menu(ID_GO_TO_START) + "expect-window " + id(START_LINE_INPUTS[0]) + "\n" +
+        "type \"CREATE FILE\"\n" + "key Enter\n" + "click " + id(IDC_CREATE_RECORD_NAME) + "\n" +
+        "type \"CUSTOMERS\"\n" + "key Tab\n" + "expect-text " + id(IDC_CREATE_DESCRIPTION) +
+        " \"CUST.VDF\"\n" + "click id=1\n" + status_is(56613) + "key Escape\n" + "expect-gone " +
+        id(IDC_CREATE_RECORD_NAME) + "\n" + "expect-window " + id(START_LINE_INPUTS[1]) + "\n" +
+        "type \"FILL\"\n" + "key Enter\n" + "expect-text " + id(START_LINE_INPUTS[1]) + " \"FILL\"\n" +
+        "expect-window " + id(START_LINE_INPUTS[2]) + "\n" + "quit 0\n";
     std::string errors;
     EXPECT_EQ(run_k5(work_, script, &errors), 0) << errors;
     EXPECT_TRUE(std::filesystem::exists(work_ / "CUST.DES"));
@@ -80,15 +79,15 @@ TEST_F(K5FileCreationTest, TheWizardMakesAFileItemAndAnEmptyVocabReplacesTheVoca
     const std::string next = "click text=\"" + CMessageFile().LoadText(56662) + "\" class=Button\n";
     const std::string script =
         "advance 4000\n" + menu(ID_CREATE_FILE) + "expect-window " + id(IDC_CREATE_GENERATOR) + "\n" +
-        "click id=1\n" + "expect-window " +
-        id(IDC_DEFINITION_LONG_NAME) + "\n" + "type \"ORDER FILE\"\n" + next + next + next +
-        "click " + id(IDC_DEFINITION_INDEX_COUNT) + "\n" + "type \"1\"\n" + "click " +
+        "click id=1\n" + "expect-window " + id(IDC_DEFINITION_LONG_NAME) + "\n" + "type \"ORDER FILE\"\n" +
+        next + next + next + "click " + id(IDC_DEFINITION_INDEX_COUNT) + "\n" + "type \"1\"\n" + "click " +
         id(IDC_DEFINITION_REGULAR_COUNT) + "\n" + "type \"2\"\n" + next + next + "expect-text " +
         id(IDC_DEFINITION_PROMPT) + " \"" + CMessageFile().LoadText(56680) + "\"\n" + "key Escape\n" +
-        "expect-gone " + id(IDC_DEFINITION_LONG_NAME) + "\n" + "key Escape\n" + "idle\n" + menu(ID_CREATE_FILE) + "click " + id(IDC_CREATE_EMPTY_VOCAB) + "\n" +
-        "click id=1\n" + "answer OK\n" +
-        status_is(56611) + "key Escape\n" + menu(ID_GO_TO_START) + "expect-window " + id(START_LINE_INPUTS[0]) +
-        "\n" + "type \"OLD\"\n" + "key Enter\n" + "answer OK\n" + // the name is no longer known
+        "expect-gone " + id(IDC_DEFINITION_LONG_NAME) + "\n" + "key Escape\n" + "idle\n" +
+        menu(ID_CREATE_FILE) + "click " + id(IDC_CREATE_EMPTY_VOCAB) + "\n" + "click id=1\n" + "answer OK\n" +
+        status_is(56611) + "key Escape\n" + menu(ID_GO_TO_START) + "expect-window " +
+        id(START_LINE_INPUTS[0]) + "\n" + "type \"OLD\"\n" + "key Enter\n" +
+        "answer OK\n" + // the name is no longer known
         "expect-window " + id(START_LINE_INPUTS[1]) + "\n" + "quit 0\n";
     std::string errors;
     EXPECT_EQ(run_k5(work_, script, &errors), 0) << errors;
