@@ -347,7 +347,8 @@ void CCreateFileDlg::OnHelpButton() {
 }
 
 BOOL CCreateFileDlg::OnHelpInfo(HELPINFO* info) {
-    HtmlHelpA(nullptr, kMenuHelp, HH_HELP_CONTEXT, kMenuHelpContext);
+    if (info && info->iContextType == HELPINFO_WINDOW)
+        HtmlHelpA(nullptr, kMenuHelp, HH_HELP_CONTEXT, kMenuHelpContext);
     return CDialog::OnHelpInfo(info);
 }
 

@@ -222,7 +222,8 @@ void CFileHeaderDlg::OnBrowseDsn() {
 }
 
 BOOL CFileHeaderDlg::OnHelpInfo(HELPINFO* info) {
-    HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kHelpContext);
+    if (info && info->iContextType == HELPINFO_WINDOW)
+        HtmlHelpA(nullptr, kHelpFile, HH_HELP_CONTEXT, kHelpContext);
     return CDialog::OnHelpInfo(info);
 }
 

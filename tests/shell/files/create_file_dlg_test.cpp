@@ -7,6 +7,9 @@
 #include "core/records/vdf_engine.h"
 #include "files/definitions/des_text.h"
 #include "files/dialogs/create_file_dlg.h"
+#include "platform/base/paths.h"
+#include "platform/commdlg/dialog_ids.h"
+#include "platform/devices/help.h"
 #include "tests/files/definitions/file_item_fixture.h"
 #include "tests/shell/files/file_dialog_fixture.h"
 #include "tests/support/file_size_limit.h"
@@ -189,6 +192,60 @@ TEST_F(CreateFileDlgTest, AnEmptyVocabReplacesTheOneInUseUnlessAnEditorHoldsItem
         if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, std::vector<std::string>{"olvocab.vdf"});
+}
+
+// The Help button opens the variables help at the topic of choices 1 and 2 (and nothing for the others), F1
+// the menu help at the dialog's topic; the picture of the choice is painted beside the choices.
+TEST_F(CreateFileDlgTest, HelpAndThePictureFollowTheChoice) {
+    help_requests_clear();
+    auto picture_pixel = [](CCreateFileDlg& d) {
+        d.UpdateWindow();
+        HDC dc = ::GetDC(d.m_hWnd);
+        const COLORREF pixel = ::GetPixel(dc, CREATE_PICTURE_X + 5, CREATE_PICTURE_Y + 10);
+        ::ReleaseDC(d.m_hWnd, dc);
+        return pixel;
+    };
+    COLORREF vocabPixel = 0, itemPixel = 0;
+    Run(CREATE_CHOICE_DES_FILE, 1,
+        {click(IDC_CREATE_HELP), click(IDC_CREATE_MOCK_FILE), click(IDC_CREATE_HELP),
+         [&](CCreateFileDlg& d) { itemPixel = picture_pixel(d); }, click(IDC_CREATE_EMPTY_VOCAB),
+         [&](CCreateFileDlg& d) {
+             vocabPixel = picture_pixel(d);
+             // The Help button is hidden here; its command asks for nothing.
+             d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CREATE_HELP, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(d.GetDlgItem(IDC_CREATE_HELP)->m_hWnd));
+         },
+         press(VK_F1), press(VK_ESCAPE)});
+    const std::vector<HelpRequest> asked = help_requests();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].file, "ostvar.chm");
+    EXPECT_EQ(asked[0].context, 1002u);
+    EXPECT_EQ(asked[1].file, "ostvar.chm");
+    EXPECT_EQ(asked[1].context, 1003u);
+    EXPECT_EQ(asked[2].file, "ostmenu.chm");
+    EXPECT_EQ(asked[2].context, 1605u);
+    // The vocab's picture has a dark red band where the file item's has the dialog's grey.
+    EXPECT_EQ(vocabPixel, RGB(128, 0, 0));
+    EXPECT_NE(itemPixel, vocabPixel);
+}
+
+// Browsing for a description file fills the field with the path chosen and shows the text.
+TEST_F(CreateFileDlgTest, ABrowsedDescriptionFileIsShown) {
+    dir_.write("pick.des", "page=256\r\nkey=1\r\nposition=0\r\nlength=4\r\nsegment=n\r\n");
+    const std::string path = dir_ / "pick.des";
+    Run(CREATE_CHOICE_DES_FILE, 1,
+        {click(IDC_CREATE_BROWSE),
+         [&](CCreateFileDlg&) {
+             HWND open = GetActiveWindow();
+             SetDlgItemText(open, edt1, path.c_str());
+             PostMessage(open, WM_COMMAND, IDOK, 0);
+         },
+         [&](CCreateFileDlg& d) {
+             EXPECT_EQ(text(d, IDC_CREATE_DESCRIPTION), windows_path(path));
+             EXPECT_EQ(text(d, IDC_CREATE_TEXT), read_file(path));
+         },
+         press(VK_ESCAPE)});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
 // A new vocab that cannot be written whole is not put in place: the vocab in use stays open with its items,

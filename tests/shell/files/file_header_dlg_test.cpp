@@ -9,6 +9,9 @@
 #include "core/vocab/vocab_internal.h"
 #include "core/vocab/vocab_item.h"
 #include "files/dialogs/file_header_dlg.h"
+#include "platform/base/paths.h"
+#include "platform/commdlg/dialog_ids.h"
+#include "platform/devices/help.h"
 #include "platform/framework/control_wrappers.h"
 #include "tests/shell/app/shell_fixture.h"
 #include "tests/shell/files/file_dialog_fixture.h"
@@ -240,6 +243,26 @@ TEST_F(FileHeaderDlgTest, TheCaptionAndTheListComeFromTheItemAndTheMessages) {
         DialogDesktop::queue_key(VK_ESCAPE);
     });
     dialog.DoModal();
+}
+
+// The browse button puts the DSN file chosen into its field, and F1 opens the menu help at the dialog's
+// topic.
+TEST_F(FileHeaderDlgTest, TheDsnFileIsBrowsedForAndF1OpensTheHelp) {
+    dir_.write("sales.dsn", "[ODBC]\r\nDRIVER=x\r\n");
+    const std::string path = dir_ / "sales.dsn";
+    help_requests_clear();
+    const File after = Run(File(32, "", 0, 256, {8}), {click(IDC_HEADER_BROWSE),
+                                                       [&](CFileHeaderDlg&) {
+                                                           HWND open = GetActiveWindow();
+                                                           SetDlgItemText(open, edt1, path.c_str());
+                                                           PostMessage(open, WM_COMMAND, IDOK, 0);
+                                                       },
+                                                       press(VK_F1), press(VK_RETURN)});
+    EXPECT_EQ(after.dsn, windows_path(path));
+    const std::vector<HelpRequest> asked = help_requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].file, "ostmenu.chm");
+    EXPECT_EQ(asked[0].context, 1008u);
 }
 
 } // namespace
