@@ -94,6 +94,10 @@ DWORD VocabListFirstCommand();
 bool VocabListNext(FileHandle* handle, ValueCell* name, DWORD* command, DWORD index, DWORD* address,
                    DWORD* kindWord);
 
+// The description text of the vocab file: untyped records, page 256, index 0 the 32-byte name at record
+// byte 4, index 1 the kind byte followed by the name.
+const char* vocab_description_text();
+
 // Makes a new empty vocab file at `path` from the vocab's description, with application byte 5.
 // 1, or 0 when it could not be made.
 int vocab_create_empty(const std::string& path);

@@ -190,6 +190,10 @@ int PackFormItemWithoutElement(FileHandle* handle, DWORD address, const VocabIte
 
 // ---- a new vocab ----
 
+const char* vocab_description_text() {
+    return kVocabDescription;
+}
+
 int vocab_create_empty(const std::string& path) {
     return program_file_create(path, kVocabDescription, VOCAB_APPLICATION_BYTE);
 }

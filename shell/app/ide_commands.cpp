@@ -7,6 +7,7 @@
 #include "core/messages/message_file.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_item.h"
+#include "files/dialogs/create_file_dlg.h"
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"
 #include "platform/framework/winapp.h"
@@ -240,14 +241,20 @@ void CK5App::OnBatchValidation() {
 void CK5App::OnFormValidation() {
     OpenCommand(ID_FORM_VALIDATION);
 }
+// The Create dialog with its row's choice, on the internal file path when `internalPath` is 1.
+void CK5App::OpenCreateFileDialog(UINT id, BYTE internalPath) {
+    OpenCommand(id);
+    if (const IdeCommand* command = find_ide_command(id))
+        RunCreateFileDialog(MainFrame(), command->preset, internalPath);
+}
 void CK5App::OnCreateFile() {
-    OpenCommand(ID_CREATE_FILE);
+    OpenCreateFileDialog(ID_CREATE_FILE, m_bInternalPath);
 }
 void CK5App::OnCreateMockFile() {
-    OpenCommand(ID_CREATE_MOCK_FILE);
+    OpenCreateFileDialog(ID_CREATE_MOCK_FILE, m_bInternalPath);
 }
 void CK5App::OnCreateExternalMockFile() {
-    OpenCommand(ID_CREATE_EXTERNAL_MOCK_FILE);
+    OpenCreateFileDialog(ID_CREATE_EXTERNAL_MOCK_FILE, 0);
 }
 void CK5App::OnVocabBackup() {
     OpenCommand(ID_VOCAB_BACKUP);

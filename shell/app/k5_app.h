@@ -321,6 +321,8 @@ private:
     // A command by its row in the command table: its guards, its dialog (or the note that this version has
     // none) and its closing step.
     void OpenCommand(UINT id);
+    // The Create dialog of a file-creation command, with its row's choice and the class path given.
+    void OpenCreateFileDialog(UINT id, BYTE internalPath);
     // The Alter toolbar's current form and its key when the vocab holds it as a user form, else "" after a
     // warning.
     std::string CurrentUserForm(DWORD* key);

@@ -94,6 +94,11 @@ void ShellToolHost::SetImportStepThrough(bool on) {
     if (CK5App* app = K5App()) app->m_bImportStepThrough = on ? 1 : 0;
 }
 
+std::string ShellToolHost::WorkingDirectory() const {
+    const CK5App* app = K5App();
+    return app ? std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) : ToolHost::WorkingDirectory();
+}
+
 ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;

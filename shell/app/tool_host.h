@@ -25,6 +25,8 @@ public:
     // ---- the vocab text import ----
     bool ImportStepThrough() const override;
     void SetImportStepThrough(bool on) override;
+    // ---- the file dialogs ----
+    std::string WorkingDirectory() const override;
 };
 
 // The shell's host, which install_program_services puts in force.

@@ -52,6 +52,10 @@ public:
     // the import copies at its start. The stand-in keeps it in the core's application settings.
     virtual bool ImportStepThrough() const;
     virtual void SetImportStepThrough(bool on);
+    // ---- the file dialogs ----
+    // The working directory, where the vocab file lies: empty (the current directory) or ending in a
+    // separator.
+    virtual std::string WorkingDirectory() const { return ""; }
 
 private:
     bool editorActive_ = false;

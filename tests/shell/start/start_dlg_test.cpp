@@ -7,6 +7,7 @@
 
 #include "core/standards/standard_lookup.h"
 #include "core/vocab/vocab.h"
+#include "files/dialogs/create_file_dlg.h"
 #include "forms/creator/item_creator.h"
 #include "platform/devices/help.h"
 #include "shell/app/app_pump.h"
@@ -273,7 +274,7 @@ TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
     const Case cases[] = {
         {134, -1, 0, 1}, {135, -1, 0, 1}, {136, -1, 0, 1}, {137, -1, 0, 1}, {138, 1, 0, 1},  {139, 2, 0, 1},
         {140, 3, 0, 1},  {141, -1, 0, 1}, {142, 4, 0, 1},  {143, -1, 0, 1}, {145, -1, 1, 1}, {147, -1, 0, 1},
-        {148, -1, 0, 0}, {153, -1, 0, 1}, {213, -1, 0, 1}, {215, -1, 0, 1}, {220, -1, 0, 1}, {274, -1, 0, 0},
+        {148, -1, 0, 0}, {153, -1, 0, 1}, {213, -1, 0, 1}, {220, -1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.standard);
@@ -302,6 +303,45 @@ TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
         EXPECT_FALSE(startVisible);
         EXPECT_EQ(app_.m_bInternalPath, 1);
         EXPECT_EQ(app_.m_nRequestedListType, -1);
+        EXPECT_EQ(LineText(1), name);
+        EXPECT_TRUE(Start().IsWindowVisible());
+    }
+}
+
+// The two words that make record files open the Create dialog on the file-item choice, on the internal
+// path and (with the internal-path flag cleared during the call) on the external one.
+TEST_F(StartDlgTest, TheCreateWordsOpenTheCreateDialogOnTheirPath) {
+    struct Case {
+        LONG standard;
+        int choice;
+        BYTE classFlag;
+    };
+    for (const Case& c : {Case{215, CREATE_CHOICE_FILE_ITEM, 1}, Case{274, CREATE_CHOICE_FILE_ITEM, 0}}) {
+        SCOPED_TRACE(c.standard);
+        start_.reset();
+        boxes_.boxes.clear();
+        int choice = -1;
+        BYTE classFlag = 2, internalPath = 2;
+        bool startVisible = true;
+        desk_.script([&] {
+            auto* dialog = dynamic_cast<CCreateFileDlg*>(CWnd::FromHandle(GetActiveWindow()));
+            ASSERT_NE(dialog, nullptr);
+            choice = dialog->m_nChoice;
+            classFlag = dialog->m_bClassFlag;
+            internalPath = app_.m_bInternalPath;
+            startVisible = Start().IsWindowVisible();
+            dialog->PostMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        const std::string name = Standard(c.standard);
+        ASSERT_FALSE(name.empty());
+        Enter(name);
+        EXPECT_FALSE(desk_.steps_left());
+        EXPECT_EQ(box_texts(), std::vector<std::string>{});
+        EXPECT_EQ(choice, c.choice);
+        EXPECT_EQ(classFlag, c.classFlag);
+        EXPECT_EQ(internalPath, c.classFlag);
+        EXPECT_FALSE(startVisible);
+        EXPECT_EQ(app_.m_bInternalPath, 1);
         EXPECT_EQ(LineText(1), name);
         EXPECT_TRUE(Start().IsWindowVisible());
     }
