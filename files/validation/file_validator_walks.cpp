@@ -41,18 +41,18 @@ bool CFileValidator::ReportOutside(DWORD page, PageKind kind, DWORD from) {
 }
 
 void CFileValidator::MarkPages(DWORD page, std::vector<BYTE>* bitmap, PageKind kind) {
+    // An index page of four units reached again is one page reached twice: one line.
     const DWORD units = kind == PAGE_INDEX ? IndexPageSize() / Word(VDF_H_UNIT_SIZE) : 1;
+    bool again = false;
     for (DWORD u = 0; u < units; ++u) {
         const uint64_t bit = uint64_t(page) + u - 1;
         if (page == 0 || bit / 8 >= bitmap->size()) continue;
         BYTE& byte = (*bitmap)[size_t(bit / 8)];
         const BYTE mask = BYTE(1u << (bit % 8));
-        if (byte & mask) {
-            Check(402, page);
-        } else {
-            byte |= mask;
-        }
+        again = again || (byte & mask) != 0;
+        byte |= mask;
     }
+    if (again) Check(402, page);
 }
 
 int CFileValidator::IsPageMarked(DWORD page, const std::vector<BYTE>& bitmap) const {

@@ -30,8 +30,8 @@ inline std::string typed_key(int i) {
 }
 
 // A typed file of `count` records: each its key, a number and a text whose length runs from 1 to
-// `longest` bytes (records past 244 bytes take more than one page). The record of key "abcde" is a
-// text field of 5 bytes and a number field: 19 bytes in all.
+// `longest` bytes (records past 244 bytes take more than one page). With records, the record of key "abcde"
+// is a text field of 5 bytes and a number field: 19 bytes in all.
 inline void make_typed_file(const std::string& path, int count, int longest) {
     TempDir dir;
     vdftest::create_file(dir, "t.vdf", kTypedDescription);
@@ -45,8 +45,11 @@ inline void make_typed_file(const std::string& path, int count, int longest) {
                                                      vdftest::text_field(payload)})),
                   0);
     }
-    ASSERT_EQ(file.insert(vdftest::typed_record({vdftest::text_field("abcde"), vdftest::number_field("7")})),
-              0);
+    if (count > 0) {
+        ASSERT_EQ(
+            file.insert(vdftest::typed_record({vdftest::text_field("abcde"), vdftest::number_field("7")})),
+            0);
+    }
 }
 
 // The record addresses of a vocab made by make_vocab_file.
