@@ -7,6 +7,10 @@
 #include "core/messages/message_file.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_item.h"
+#include "files/validation/batch_validation_dlg.h"
+#include "files/validation/form_validation_dlg.h"
+#include "files/validation/validation_dlg.h"
+#include "files/validation/vocab_backup_dlg.h"
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"
 #include "platform/framework/winapp.h"
@@ -224,15 +228,25 @@ void CK5App::OnImportVocab() {
 
 void CK5App::OnVocabValidation() {
     OpenCommand(ID_VOCAB_VALIDATION);
+    CValidationDlg dialog(MainFrame());
+    dialog.m_nMode = VALIDATION_MODE_VOCAB;
+    dialog.DoModal();
 }
 void CK5App::OnFileValidation() {
     OpenCommand(ID_FILE_VALIDATION);
+    CValidationDlg dialog(MainFrame());
+    dialog.m_nMode = VALIDATION_MODE_FILE;
+    dialog.DoModal();
 }
 void CK5App::OnBatchValidation() {
     OpenCommand(ID_BATCH_VALIDATION);
+    CBatchValidationDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnFormValidation() {
     OpenCommand(ID_FORM_VALIDATION);
+    CFormValidationDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnCreateFile() {
     OpenCommand(ID_CREATE_FILE);
@@ -245,9 +259,15 @@ void CK5App::OnCreateExternalMockFile() {
 }
 void CK5App::OnVocabBackup() {
     OpenCommand(ID_VOCAB_BACKUP);
+    CVocabBackupDlg dialog(MainFrame());
+    dialog.m_nMode = BACKUP_MODE_BACKUP;
+    dialog.DoModal();
 }
 void CK5App::OnVocabRestore() {
     OpenCommand(ID_VOCAB_RESTORE);
+    CVocabBackupDlg dialog(MainFrame());
+    dialog.m_nMode = BACKUP_MODE_RESTORE;
+    dialog.DoModal();
 }
 void CK5App::OnFileToText() {
     OpenCommand(ID_FILE_TO_TEXT);

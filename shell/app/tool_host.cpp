@@ -87,3 +87,10 @@ ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;
 }
+
+// ---- the file maintenance dialogs ----
+
+std::string ShellToolHost::WorkingDirectory() const {
+    const CK5App* app = K5App();
+    return app ? std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) : ToolHost::WorkingDirectory();
+}

@@ -21,6 +21,9 @@ public:
     void RemoveRecentForm(const std::string& name) override;
     std::string SettingsPath() const override;
     CWnd* MainWindow() const override;
+
+    // The file maintenance dialogs.
+    std::string WorkingDirectory() const override;
 };
 
 // The shell's host, which install_program_services puts in force.

@@ -47,6 +47,10 @@ public:
     // The main frame, owner of the tools' dialogs; nullptr when there is none.
     virtual CWnd* MainWindow() const { return nullptr; }
 
+    // ---- the file maintenance dialogs (validation, backup and restore) ----
+    // The working directory the vocab is opened from: it ends in a backslash, or is "" for the current one.
+    virtual std::string WorkingDirectory() const { return ""; }
+
 private:
     bool editorActive_ = false;
     std::string statusText_;
