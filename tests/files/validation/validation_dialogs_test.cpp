@@ -374,4 +374,53 @@ TEST_F(ValidationDialogsTest, FormValidationReportsAWrongElementFieldAndFixesIt)
     again.DestroyWindow();
 }
 
+TEST_F(ValidationDialogsTest, AVocabThatCannotBeOpenedAgainLeavesNoHandle) {
+    CValidationDlg dialog;
+    Open(dialog, IDD_VALIDATION);
+    std::filesystem::rename(Path("olvocab.vdf"), Path("moved.vdf"));
+    Click(dialog, IDOK);
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"Validation dialogs test: OLVOCAB.VDF  Cannot find the file.",
+                                                "Validation dialogs test: Error in opening vocab again"}));
+    EXPECT_EQ(vocab_handle(), nullptr);
+    dialog.DestroyWindow();
+}
+
+TEST_F(ValidationDialogsTest, ADamagedVocabIsNotBackedUpAndTheDialogStaysOpen) {
+    close_program_vocab();
+    patch_word(Path("olvocab.vdf"), 4 * VDF_H_INDEX_COUNT, 0);
+    CVocabBackupDlg dialog;
+    Open(dialog, IDD_VOCAB_BACKUP);
+    CheckDlgButton(dialog.m_hWnd, IDC_BACKUP_VALIDATE, BST_CHECKED);
+    Click(dialog, IDOK);
+    EXPECT_EQ(boxes_, std::vector<std::string>{
+                          "Vocab Backup: Error in the validation of the Vocab.  Perform a regular "
+                          "validation to see what is wrong.  Warning.  Your vocab has not been "
+                          "backed up."});
+    EXPECT_TRUE(IsWindow(dialog.m_hWnd));
+    EXPECT_FALSE(std::filesystem::exists(Path("Backups/OLVOCAB.VDF")));
+    dialog.DestroyWindow();
+}
+
+// A binding whose address holds another kind of item than an event verb is reported, never rewritten.
+TEST_F(ValidationDialogsTest, TheFixRewritesOnlyEventVerbs) {
+    {
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(vocab_handle(), addresses_.form, &length);
+        VocabItem* form = UnpackVocabItem(record, length);
+        form->form.elements[3].events[0].verb = addresses_.verb;
+        record = PackVocabItem(form, &length);
+        ASSERT_EQ(UpdateItemRecord(vocab_handle(), addresses_.form, record, length), 1);
+        mem_free(record);
+    }
+    const std::string before = read_file(Path("olvocab.vdf"));
+    CFormValidationDlg dialog;
+    Open(dialog, IDD_FORM_VALIDATION);
+    SetDlgItemText(dialog.m_hWnd, IDC_FORM_VALIDATION_NAME, "FORM1");
+    CheckDlgButton(dialog.m_hWnd, IDC_FORM_VALIDATION_FIX, BST_CHECKED);
+    Click(dialog, IDC_FORM_VALIDATION_LOG);
+    EXPECT_EQ(Text(dialog, IDC_FORM_VALIDATION_ERRORS), "Errors encountered: 3");
+    EXPECT_EQ(read_file(Path("olvocab.vdf")), before);
+    dialog.DestroyWindow();
+}
+
 } // namespace
