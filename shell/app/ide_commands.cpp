@@ -8,6 +8,10 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_item.h"
 #include "files/dialogs/create_file_dlg.h"
+#include "files/validation/batch_validation_dlg.h"
+#include "files/validation/form_validation_dlg.h"
+#include "files/validation/validation_dlg.h"
+#include "files/validation/vocab_backup_dlg.h"
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"
 #include "platform/framework/winapp.h"
@@ -231,15 +235,25 @@ void CK5App::OnImportVocab() {
 
 void CK5App::OnVocabValidation() {
     OpenCommand(ID_VOCAB_VALIDATION);
+    CValidationDlg dialog(MainFrame());
+    dialog.m_nMode = VALIDATION_MODE_VOCAB;
+    dialog.DoModal();
 }
 void CK5App::OnFileValidation() {
     OpenCommand(ID_FILE_VALIDATION);
+    CValidationDlg dialog(MainFrame());
+    dialog.m_nMode = VALIDATION_MODE_FILE;
+    dialog.DoModal();
 }
 void CK5App::OnBatchValidation() {
     OpenCommand(ID_BATCH_VALIDATION);
+    CBatchValidationDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnFormValidation() {
     OpenCommand(ID_FORM_VALIDATION);
+    CFormValidationDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 // The Create dialog with its row's choice, on the internal file path when `internalPath` is 1.
 void CK5App::OpenCreateFileDialog(UINT id, BYTE internalPath) {
@@ -258,9 +272,15 @@ void CK5App::OnCreateExternalMockFile() {
 }
 void CK5App::OnVocabBackup() {
     OpenCommand(ID_VOCAB_BACKUP);
+    CVocabBackupDlg dialog(MainFrame());
+    dialog.m_nMode = BACKUP_MODE_BACKUP;
+    dialog.DoModal();
 }
 void CK5App::OnVocabRestore() {
     OpenCommand(ID_VOCAB_RESTORE);
+    CVocabBackupDlg dialog(MainFrame());
+    dialog.m_nMode = BACKUP_MODE_RESTORE;
+    dialog.DoModal();
 }
 void CK5App::OnFileToText() {
     OpenCommand(ID_FILE_TO_TEXT);

@@ -103,3 +103,4 @@ ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;
 }
+

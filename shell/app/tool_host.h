@@ -25,7 +25,7 @@ public:
     // ---- the vocab text import ----
     bool ImportStepThrough() const override;
     void SetImportStepThrough(bool on) override;
-    // ---- the file dialogs ----
+    // ---- the file dialogs, validation, backup and restore ----
     std::string WorkingDirectory() const override;
 };
 

@@ -52,7 +52,7 @@ public:
     // the import copies at its start. The stand-in keeps it in the core's application settings.
     virtual bool ImportStepThrough() const;
     virtual void SetImportStepThrough(bool on);
-    // ---- the file dialogs ----
+    // ---- the file dialogs, validation, backup and restore ----
     // The working directory, where the vocab file lies: empty (the current directory) or ending in a
     // separator.
     virtual std::string WorkingDirectory() const { return ""; }

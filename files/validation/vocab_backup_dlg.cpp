@@ -1,0 +1,182 @@
+#include "files/validation/vocab_backup_dlg.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include "core/util/helper.h"
+#include "files/validation/file_copy.h"
+#include "files/validation/file_validator.h"
+#include "files/validation/program_vocab.h"
+#include "platform/base/paths.h"
+#include "platform/devices/help.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/message_box.h"
+#include "platform/framework/message_map.h"
+#include "platform/window/window.h"
+
+namespace {
+
+constexpr DWORD kHelpBackup = 1606;
+constexpr DWORD kHelpRestore = 1607;
+
+std::string modification_text(time_t when) {
+    struct tm local {};
+    localtime_r(&when, &local);
+    char text[128] = {};
+    std::strftime(text, sizeof text, "%A, %B %d %Y  %I:%M %p", &local);
+    return text;
+}
+
+} // namespace
+
+BackupFileProbe probe_backup_file(const std::string& path, const char* missingText,
+                                  const char* noDirectoryText, const char* otherText) {
+    BackupFileProbe probe;
+    const std::string mapped = map_path(path);
+    struct stat status {};
+    if (!mapped.empty() && stat(mapped.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        access(mapped.c_str(), R_OK) == 0) {
+        probe.present = true;
+        probe.dateText = modification_text(status.st_mtime);
+        probe.sizeText = CHelper().InsertThousandsSeparators(std::to_string(status.st_size), 1);
+        return probe;
+    }
+    if (mapped.empty() || errno != ENOENT) {
+        probe.dateText = otherText;
+        return probe;
+    }
+    std::string directory;
+    path_split(path, &directory, nullptr);
+    struct stat folder {};
+    const bool folderThere = directory.empty() || stat(map_path(directory).c_str(), &folder) == 0;
+    probe.dateText = folderThere ? missingText : noDirectoryText;
+    return probe;
+}
+
+BEGIN_MESSAGE_MAP(CVocabBackupDlg, CDialog)
+ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+CVocabBackupDlg::CVocabBackupDlg(CWnd* parent) : CDialog(IDD_VOCAB_BACKUP, parent) {
+    m_strBackupPath = m_strBackupDirectory + "\\" + m_strSourcePath;
+}
+
+void CVocabBackupDlg::ShowLine(int labelId, const char* label, int pathId, const std::string& path,
+                               int dateId, int sizeId, const BackupFileProbe& probe) {
+    SetDlgItemText(labelId, label);
+    SetDlgItemText(pathId, path.c_str());
+    SetDlgItemText(dateId, probe.dateText.c_str());
+    SetDlgItemText(sizeId, probe.sizeText.c_str());
+}
+
+BOOL CVocabBackupDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    for (int id : {IDC_BACKUP_SOURCE_DATE_LABEL, IDC_BACKUP_TARGET_DATE_LABEL})
+        SetDlgItemText(id, "Date and time");
+    for (int id : {IDC_BACKUP_SOURCE_SIZE_LABEL, IDC_BACKUP_TARGET_SIZE_LABEL})
+        SetDlgItemText(id, "Size");
+    SetDlgItemText(IDOK, "OK");
+    SetDlgItemText(IDCANCEL, "Cancel");
+    // The vocab is not closed under an editor that holds its items: the dialog ends at once.
+    if (vocab_held_by_editor()) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    close_program_vocab();
+    m_bVocabClosed = true;
+    m_source = probe_backup_file(m_strSourcePath, "No vocab file present", "No vocab file present",
+                                 "Error in reading the  vocab file");
+    m_backup = probe_backup_file(m_strBackupPath, "No vocab backup file present",
+                                 "No backup directory present", "Error in reading the  backup vocab file");
+    const bool backup = m_nMode == BACKUP_MODE_BACKUP;
+    SetWindowText(backup ? "Vocab Backup" : "Vocab Restore");
+    const BackupFileProbe& from = backup ? m_source : m_backup;
+    const BackupFileProbe& to = backup ? m_backup : m_source;
+    ShowLine(IDC_BACKUP_SOURCE_LABEL, backup ? "Backup Source" : "Restore Source", IDC_BACKUP_SOURCE,
+             backup ? m_strSourcePath : m_strBackupPath, IDC_BACKUP_SOURCE_DATE, IDC_BACKUP_SOURCE_SIZE,
+             from);
+    ShowLine(IDC_BACKUP_TARGET_LABEL, backup ? "Backup Destination" : "Restore Destination",
+             IDC_BACKUP_TARGET, backup ? m_strBackupPath : m_strSourcePath, IDC_BACKUP_TARGET_DATE,
+             IDC_BACKUP_TARGET_SIZE, to);
+    if (backup) {
+        SetDlgItemText(IDC_BACKUP_VALIDATE, "Validate vocab before backing up");
+        ::ShowWindow(::GetDlgItem(m_hWnd, IDC_BACKUP_VALIDATE), SW_SHOW);
+    }
+    if (!from.present) ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
+    return TRUE;
+}
+
+void CVocabBackupDlg::OnOK() {
+    BeginWaitCursor();
+    if (m_nMode == BACKUP_MODE_RESTORE) {
+        Restore();
+    } else if (!Backup()) {
+        EndWaitCursor();
+        return;
+    }
+    EndWaitCursor();
+    EndWith(IDOK);
+}
+
+void CVocabBackupDlg::Restore() {
+    if (MessageBox("Are you sure that you want to overwrite your Vocab?", "Vocab Restore",
+                   MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
+        return;
+    std::string error;
+    if (!copy_file_whole(m_strBackupPath, m_strSourcePath, std::string(), &error))
+        MessageBox(("Error in restoring your vocab.\n" + error).c_str(), nullptr, MB_OK);
+}
+
+bool CVocabBackupDlg::Backup() {
+    if (!m_backup.present) ::CreateDirectoryA(m_strBackupDirectory.c_str(), nullptr);
+    const bool validate = ::IsDlgButtonChecked(m_hWnd, IDC_BACKUP_VALIDATE) == BST_CHECKED;
+    if (validate) {
+        CFileValidator validator;
+        const int status = validator.Open(m_strSourcePath);
+        if (status != 0) {
+            MessageBox((m_strSourcePath + "  Cannot open the file.  Error " + std::to_string(status)).c_str(),
+                       nullptr, MB_OK);
+            return false;
+        }
+        validator.Validate();
+        const bool valid = validator.IsValid() != 0;
+        validator.Close();
+        if (!valid) {
+            MessageBox(
+                "Error in the validation of the Vocab.  Perform a regular validation to see what is wrong.  "
+                "Warning.  Your vocab has not been backed up.",
+                "Vocab Backup", MB_OK | MB_ICONERROR);
+            return false;
+        }
+    }
+    std::string error;
+    if (copy_file_whole(m_strSourcePath, m_strBackupPath, BACKUP_PREVIOUS_PATH, &error)) {
+        MessageBox(validate ? "Your vocab has been successfully validated and backed up."
+                            : "Your vocab has been successfully backed up.  No validation was performed.",
+                   "Vocab Backup", MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        MessageBox(error.c_str(), nullptr, MB_OK);
+    }
+    return true;
+}
+
+void CVocabBackupDlg::EndWith(int result) {
+    if (m_bVocabClosed) {
+        m_bVocabClosed = false;
+        reopen_program_vocab_or_say();
+    }
+    EndDialog(result);
+}
+
+void CVocabBackupDlg::OnCancel() {
+    EndWith(IDCANCEL);
+}
+
+BOOL CVocabBackupDlg::OnHelpInfo(HELPINFO* info) {
+    if (info && info->iContextType == HELPINFO_WINDOW)
+        ::HtmlHelp(m_hWnd, "ostmenu.chm", HH_HELP_CONTEXT,
+                   m_nMode == BACKUP_MODE_BACKUP ? kHelpBackup : kHelpRestore);
+    return CDialog::OnHelpInfo(info);
+}

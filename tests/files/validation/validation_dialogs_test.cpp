@@ -1,0 +1,426 @@
+// The file maintenance dialogs on the headless desktop over real files in a folder of their own: the vocab
+// validation and a file's validation with their lists and log entries, the batch run of the system files
+// and of a script, the vocab backup and restore, and the form validation with and without its fix.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/config/app_settings.h"
+#include "core/util/utilities.h"
+#include "files/validation/batch_validation_dlg.h"
+#include "files/validation/form_validation_dlg.h"
+#include "files/validation/list_printing.h"
+#include "files/validation/program_vocab.h"
+#include "files/validation/validation_dlg.h"
+#include "files/validation/vocab_backup_dlg.h"
+#include "platform/framework/winapp.h"
+#include "tests/core/vocab/store_test_support.h"
+#include "tests/files/validation/validator_fixtures.h"
+#include "tests/support/dialog_harness.h"
+#include "tests/support/scoped_runtime_services.h"
+#include "tools/host/tool_host.h"
+
+using namespace validatortest;
+
+namespace {
+
+// The shell as the dialogs see it: the editor flag and the status line.
+class FakeToolHost : public ToolHost {
+public:
+    std::string SettingsPath() const override { return settings; }
+    std::string settings;
+};
+
+// Works in a folder of its own: the dialogs name the vocab and the backup folder relative to it.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const std::string& dir) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~ScopedWorkingFolder() { std::filesystem::current_path(saved_); }
+
+private:
+    std::filesystem::path saved_;
+};
+
+class ValidationDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSettings_ = g_app_settings;
+        g_app_settings.messageDir = test_data_dir();
+        g_app_settings.programDir = test_data_dir();
+        g_app_settings.language = 0;
+        g_app_settings.logPath = Path("ostrel.log");
+        host_.settings = Path("ostrel.des");
+        services_.MessageBoxes(&coreBoxes_).ToolHost(&host_);
+        desk_.ProgramResources("validation.rct");
+        addresses_ = make_vocab_file(Path("olvocab.vdf"));
+        ASSERT_TRUE(reopen_program_vocab());
+        set_message_box_responder([this](const MessageBoxInfo& box) {
+            boxes_.push_back(box.caption + ": " + box.text);
+            if (answers_.empty()) return IDOK;
+            const int answer = answers_.front();
+            answers_.erase(answers_.begin());
+            return answer;
+        });
+    }
+    void TearDown() override {
+        set_message_box_responder(nullptr);
+        close_program_vocab();
+        CMessageFile().Close();
+        g_app_settings = savedSettings_;
+    }
+
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    void WriteText(const std::string& name, const std::string& text) const { temp_.write(name, text); }
+
+    template <typename Dialog> void Open(Dialog& dialog, UINT id) {
+        ASSERT_TRUE(dialog.Create(id));
+        dialog.ShowWindow(SW_SHOW);
+        desk_.pump(dialog.m_hWnd);
+    }
+    void Click(CDialog& dialog, int id) { desk_.click(GetDlgItem(dialog.m_hWnd, id), dialog.m_hWnd); }
+    static std::vector<std::string> Lines(CDialog& dialog, int id) {
+        return list_box_lines(GetDlgItem(dialog.m_hWnd, id));
+    }
+    static std::string Text(CDialog& dialog, int id) {
+        char text[512] = {};
+        GetDlgItemText(dialog.m_hWnd, id, text, sizeof text);
+        return text;
+    }
+    // The log's lines from the last one that holds `start` on.
+    std::vector<std::string> LogTail(const std::string& start) const {
+        const std::string log = read_file(Path("ostrel.log"));
+        const size_t at = log.rfind(start);
+        std::vector<std::string> lines;
+        if (at == std::string::npos) return lines;
+        size_t from = log.rfind('\n', at);
+        from = from == std::string::npos ? 0 : from + 1;
+        for (size_t end; (end = log.find("\r\n", from)) != std::string::npos; from = end + 2)
+            lines.push_back(log.substr(from, end - from));
+        return lines;
+    }
+
+    TempDir temp_;
+    const std::string dir_ = temp_.path();
+    ScopedWorkingFolder folder_{dir_};
+    ScopedEnv registry_{"OSTREL_REGISTRY_DIR", dir_};
+    DialogDesktop desk_;
+    CWinApp app_{"Validation dialogs test"};
+    FakeToolHost host_;
+    ScriptedBoxes coreBoxes_;
+    AppSettings savedSettings_;
+    VocabAddresses addresses_;
+    std::vector<std::string> boxes_; // the dialogs' own boxes: caption, ": " and text
+    std::vector<int> answers_;
+    ScopedServices services_;
+};
+
+const std::vector<std::string> kHealthySteps = {"Validation of fcs OK", "Validation of indexes OK",
+                                                "Validation of data OK", "Validation of dataunits OK",
+                                                "Validation of bitmaps OK"};
+
+TEST_F(ValidationDialogsTest, VocabValidationListsTheHeadlinesLogsThemAndReopensTheVocab) {
+    CValidationDlg dialog;
+    dialog.m_nMode = VALIDATION_MODE_VOCAB;
+    Open(dialog, IDD_VALIDATION);
+    EXPECT_EQ(Text(dialog, IDC_VALIDATION_FILE), "OLVOCAB.VDF");
+    EXPECT_EQ(host_.StatusText(), "Click on validate button to start the validation");
+    Click(dialog, IDOK);
+    std::vector<std::string> expected = {"Validation of OLVOCAB.VDF", " "};
+    expected.insert(expected.end(), kHealthySteps.begin(), kHealthySteps.end());
+    EXPECT_EQ(Lines(dialog, IDC_VALIDATION_LIST), expected);
+    EXPECT_EQ(Text(dialog, IDC_VALIDATION_TYPE), "Vocab");
+    EXPECT_EQ(Text(dialog, IDC_VALIDATION_RECORDS), "6");
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_NE(vocab_handle(), nullptr);
+    EXPECT_EQ(host_.StatusText(), "Validation done!");
+
+    std::vector<std::string> tail = LogTail("Validation of OLVOCAB.VDF");
+    ASSERT_EQ(tail.size(), expected.size() + 2); // the list, the time and the end
+    EXPECT_EQ(std::vector<std::string>(tail.begin(), tail.begin() + long(expected.size())), expected);
+    EXPECT_EQ(tail.back(), "End of Validation");
+    dialog.DestroyWindow();
+}
+
+TEST_F(ValidationDialogsTest, TheVocabIsNotClosedUnderAnEditor) {
+    host_.SetEditorActive(true);
+    CValidationDlg dialog;
+    Open(dialog, IDD_VALIDATION);
+    FileHandle* before = vocab_handle();
+    Click(dialog, IDOK);
+    EXPECT_EQ(vocab_handle(), before);
+    EXPECT_TRUE(Lines(dialog, IDC_VALIDATION_LIST).empty());
+    EXPECT_EQ(coreBoxes_.boxes.size(), 1u); // information 51109
+    dialog.DestroyWindow();
+}
+
+TEST_F(ValidationDialogsTest, FileValidationShowsTheChecksOfADamagedFileAndRemembersIt) {
+    const std::string typed = Path("typed.vdf");
+    make_typed_file(typed, 300, 600);
+    const FileLayout layout(typed);
+    const DWORD leaf = file_word(typed, layout.PageOffset(layout.Root()) + VDF_INDEX_PAGE_HEADER);
+    patch_word(typed,
+               layout.PageOffset(layout.Root()) + VDF_INDEX_PAGE_HEADER +
+                   layout.header.desc(0, VDF_D_ENTRY_LENGTH),
+               leaf);
+    {
+        CValidationDlg dialog;
+        dialog.m_nMode = VALIDATION_MODE_FILE;
+        Open(dialog, IDD_VALIDATION);
+        SetDlgItemText(dialog.m_hWnd, IDC_VALIDATION_FILE, "missing.vdf");
+        Click(dialog, IDOK);
+        EXPECT_EQ(boxes_,
+                  std::vector<std::string>{"Validation dialogs test: missing.vdf  Cannot find the file."});
+        EXPECT_TRUE(Lines(dialog, IDC_VALIDATION_LIST).empty());
+        SetDlgItemText(dialog.m_hWnd, IDC_VALIDATION_FILE, typed.c_str());
+        Click(dialog, IDOK);
+        EXPECT_EQ(Lines(dialog, IDC_VALIDATION_LIST),
+                  (std::vector<std::string>{"Validation of " + typed, " ", "Validation of fcs OK",
+                                            "Error.  Validation of indexes not OK",
+                                            "Error 402  P1: " + std::to_string(leaf)}));
+        EXPECT_EQ(Text(dialog, IDC_VALIDATION_TYPE), "Data");
+        EXPECT_EQ(Text(dialog, IDC_VALIDATION_NOUNS), "3");
+        dialog.DestroyWindow();
+    }
+    CValidationDlg again;
+    again.m_nMode = VALIDATION_MODE_FILE;
+    Open(again, IDD_VALIDATION);
+    EXPECT_EQ(Text(again, IDC_VALIDATION_FILE), typed);
+    again.DestroyWindow();
+}
+
+TEST_F(ValidationDialogsTest, ScriptLinesEndInLineFeedsOrCarriageReturnsAndTheLastNeedsNone) {
+    EXPECT_EQ(batch_script_lines("a.vdf\r\nb.vdf\nxy\n\nc.vdf"),
+              (std::vector<std::string>{"a.vdf", "b.vdf", "c.vdf"}));
+    EXPECT_TRUE(batch_script_lines("").empty());
+}
+
+TEST_F(ValidationDialogsTest, BatchRunOfTheSystemFilesGivesThreeOkLines) {
+    for (const char* name : {"olstd.vdf", "olmsg.vdf"})
+        std::filesystem::copy_file(
+            test_data_dir() + "/" + std::string(name == std::string("olstd.vdf") ? "OLSTD.VDF" : "OLMSG.VDF"),
+            Path(name));
+    CBatchValidationDlg dialog;
+    Open(dialog, IDD_BATCH_VALIDATION);
+    std::vector<std::string> lines = Lines(dialog, IDC_BATCH_LIST);
+    EXPECT_EQ(lines, (std::vector<std::string>{"olmsg.vdf", "olstd.vdf", "olvocab.vdf", " ",
+                                               "Files to validate 3"}));
+    Click(dialog, IDOK);
+    lines = Lines(dialog, IDC_BATCH_LIST);
+    ASSERT_EQ(lines.size(), 9u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(lines[size_t(i)]);
+        EXPECT_NE(lines[size_t(i)].find(" records\tOK"), std::string::npos);
+    }
+    EXPECT_EQ(lines[2], "olvocab.vdf\t6 records\tOK");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 7),
+              (std::vector<std::string>{" ", "Number of files validated 3", " ", "Validation OK"}));
+    EXPECT_EQ(lines[7].rfind("Validation started ", 0), 0u);
+    EXPECT_EQ(lines[8].rfind("Validation ended ", 0), 0u);
+    EXPECT_NE(vocab_handle(), nullptr);
+    const std::vector<std::string> tail = LogTail("Batch validation");
+    ASSERT_GE(tail.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(tail.begin() + 1, tail.begin() + 4),
+              std::vector<std::string>(lines.begin(), lines.begin() + 3));
+    EXPECT_EQ(tail[6], "Validation OK");
+    dialog.DestroyWindow();
+}
+
+TEST_F(ValidationDialogsTest, BatchRunOfAScriptReportsAMissingFileAsNotOk) {
+    WriteText("BATCHVAL.TXT", "olvocab.vdf\nnone.vdf\r\nab\nolvocab.vdf");
+    CUtilities().SetRegistryString(UTILITIES_SECTION, "Validation Scriptfile", Path("BATCHVAL.TXT"));
+    CBatchValidationDlg dialog;
+    Open(dialog, IDD_BATCH_VALIDATION);
+    Click(dialog, IDC_BATCH_SCRIPT);
+    EXPECT_EQ(
+        Lines(dialog, IDC_BATCH_LIST),
+        (std::vector<std::string>{"none.vdf", "olvocab.vdf", "olvocab.vdf", " ", "Files to validate 3"}));
+    Click(dialog, IDOK);
+    const std::vector<std::string> lines = Lines(dialog, IDC_BATCH_LIST);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "none.vdf\tError file not found");
+    EXPECT_EQ(lines[1], "olvocab.vdf\t6 records\tOK");
+    EXPECT_EQ(lines[6], "Validation NOT OK");
+    EXPECT_EQ(lines[7], "One or more files not found");
+    dialog.DestroyWindow();
+}
+
+// The lock-flag run opens and closes each file only: a left-over owner station goes.
+TEST_F(ValidationDialogsTest, RemoveOnlyLockflagClearsTheOwnerStation) {
+    close_program_vocab();
+    patch_bytes(Path("olvocab.vdf"), 7, {5});
+    ASSERT_TRUE(reopen_program_vocab());
+    WriteText("BATCHVAL.TXT", "olvocab.vdf\r\n");
+    CUtilities().SetRegistryString(UTILITIES_SECTION, "Validation Scriptfile", Path("BATCHVAL.TXT"));
+    CBatchValidationDlg dialog;
+    Open(dialog, IDD_BATCH_VALIDATION);
+    Click(dialog, IDC_BATCH_SCRIPT);
+    CheckDlgButton(dialog.m_hWnd, IDC_BATCH_LOCKFLAG, BST_CHECKED);
+    Click(dialog, IDOK);
+    const std::vector<std::string> lines = Lines(dialog, IDC_BATCH_LIST);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "olvocab.vdf\tvalidating File");
+    EXPECT_EQ(lines[4], "Validation OK");
+    EXPECT_EQ(read_bytes(Path("olvocab.vdf"), 7, 1)[0], 0);
+    dialog.DestroyWindow();
+}
+
+TEST_F(ValidationDialogsTest, FirstBackupMakesTheFolderAndCopiesTheVocabByteForByte) {
+    {
+        CVocabBackupDlg dialog;
+        Open(dialog, IDD_VOCAB_BACKUP);
+        EXPECT_EQ(vocab_handle(), nullptr);
+        EXPECT_EQ(Text(dialog, IDC_BACKUP_TARGET_DATE), "No backup directory present");
+        EXPECT_NE(Text(dialog, IDC_BACKUP_SOURCE_SIZE), "");
+        CheckDlgButton(dialog.m_hWnd, IDC_BACKUP_VALIDATE, BST_CHECKED);
+        Click(dialog, IDOK);
+        EXPECT_EQ(boxes_, std::vector<std::string>{
+                              "Vocab Backup: Your vocab has been successfully validated and backed up."});
+        EXPECT_NE(vocab_handle(), nullptr);
+        EXPECT_EQ(read_file(Path("Backups/OLVOCAB.VDF")), read_file(Path("olvocab.vdf")));
+    }
+    // A second backup keeps the first as the previous generation.
+    const std::string first = read_file(Path("Backups/OLVOCAB.VDF"));
+    insert_item(vocab_handle(), named_item(ITEM_USER_VERB, "LATER"));
+    ASSERT_NE(read_file(Path("olvocab.vdf")), first);
+    boxes_.clear();
+    CVocabBackupDlg second;
+    Open(second, IDD_VOCAB_BACKUP);
+    Click(second, IDOK);
+    EXPECT_EQ(boxes_,
+              std::vector<std::string>{
+                  "Vocab Backup: Your vocab has been successfully backed up.  No validation was performed."});
+    EXPECT_EQ(read_file(Path("Backups/OLVOCAB.BAK")), first);
+    EXPECT_EQ(read_file(Path("Backups/OLVOCAB.VDF")), read_file(Path("olvocab.vdf")));
+}
+
+TEST_F(ValidationDialogsTest, AFailedCopyLeavesBothFilesWholeAndSaysWhy) {
+    std::filesystem::create_directory(Path("Backups"));
+    WriteText("Backups/OLVOCAB.VDF", "the old backup");
+    // The copy's temporary file cannot be made where a folder stands.
+    std::filesystem::create_directory(Path("Backups/OLVOCAB.VDF.tmp"));
+    const std::string vocab = read_file(Path("olvocab.vdf"));
+    CVocabBackupDlg dialog;
+    Open(dialog, IDD_VOCAB_BACKUP);
+    Click(dialog, IDOK);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("Is a directory"), std::string::npos) << boxes_[0];
+    EXPECT_EQ(read_file(Path("Backups/OLVOCAB.VDF")), "the old backup");
+    EXPECT_EQ(read_file(Path("olvocab.vdf")), vocab);
+    EXPECT_NE(vocab_handle(), nullptr);
+}
+
+TEST_F(ValidationDialogsTest, RestoreAnsweredCancelCopiesNothingAndReopensTheVocab) {
+    std::filesystem::create_directory(Path("Backups"));
+    make_typed_file(Path("Backups/OLVOCAB.VDF"), 3, 10);
+    const std::string vocab = read_file(Path("olvocab.vdf"));
+    {
+        CVocabBackupDlg dialog;
+        dialog.m_nMode = BACKUP_MODE_RESTORE;
+        Open(dialog, IDD_VOCAB_BACKUP);
+        answers_ = {IDCANCEL};
+        Click(dialog, IDOK);
+        EXPECT_EQ(boxes_, std::vector<std::string>{
+                              "Vocab Restore: Are you sure that you want to overwrite your Vocab?"});
+        EXPECT_EQ(read_file(Path("olvocab.vdf")), vocab);
+        EXPECT_NE(vocab_handle(), nullptr);
+    }
+    // Answered OK, the backup comes back.
+    const std::string backup = read_file(Path("Backups/OLVOCAB.VDF"));
+    CVocabBackupDlg dialog;
+    dialog.m_nMode = BACKUP_MODE_RESTORE;
+    Open(dialog, IDD_VOCAB_BACKUP);
+    Click(dialog, IDOK);
+    EXPECT_EQ(read_file(Path("olvocab.vdf")), backup);
+}
+
+TEST_F(ValidationDialogsTest, FormValidationReportsAWrongElementFieldAndFixesIt) {
+    // The click verb names element 2 while it is bound to element 3.
+    {
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(vocab_handle(), addresses_.clickVerb, &length);
+        VocabItem* verb = UnpackVocabItem(record, length);
+        event_verb_name(verb->name, addresses_.form, 2, 2);
+        record = PackVocabItem(verb, &length);
+        ASSERT_EQ(UpdateItemRecord(vocab_handle(), addresses_.clickVerb, record, length), 1);
+        mem_free(record);
+    }
+    CFormValidationDlg dialog;
+    Open(dialog, IDD_FORM_VALIDATION);
+    SetDlgItemText(dialog.m_hWnd, IDC_FORM_VALIDATION_NAME, "FORM1");
+    Click(dialog, IDC_FORM_VALIDATION_LOG);
+    std::vector<std::string> lines = Lines(dialog, IDC_FORM_VALIDATION_LIST);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Event element id = 2 error 613"), lines.end());
+    EXPECT_EQ(lines.back(), "Errors encountered: 1");
+    EXPECT_EQ(Text(dialog, IDC_FORM_VALIDATION_ERRORS), "Errors encountered: 1");
+    EXPECT_EQ(LogTail("Validation of the form FORM1").back(), "");
+
+    CheckDlgButton(dialog.m_hWnd, IDC_FORM_VALIDATION_FIX, BST_CHECKED);
+    Click(dialog, IDC_FORM_VALIDATION_LOG);
+    lines = Lines(dialog, IDC_FORM_VALIDATION_LIST);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Event element id = 3"), lines.end());
+    EXPECT_EQ(lines.back(), "Errors encountered: 0");
+    EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, IDC_FORM_VALIDATION_FIX), UINT(BST_UNCHECKED));
+    Click(dialog, IDC_FORM_VALIDATION_LOG);
+    EXPECT_EQ(Lines(dialog, IDC_FORM_VALIDATION_LIST).back(), "Errors encountered: 0");
+
+    // The name is remembered for the next opening.
+    Click(dialog, IDCANCEL);
+    CFormValidationDlg again;
+    Open(again, IDD_FORM_VALIDATION);
+    EXPECT_EQ(Text(again, IDC_FORM_VALIDATION_NAME), "FORM1");
+    again.DestroyWindow();
+}
+
+TEST_F(ValidationDialogsTest, AVocabThatCannotBeOpenedAgainLeavesNoHandle) {
+    CValidationDlg dialog;
+    Open(dialog, IDD_VALIDATION);
+    std::filesystem::rename(Path("olvocab.vdf"), Path("moved.vdf"));
+    Click(dialog, IDOK);
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"Validation dialogs test: OLVOCAB.VDF  Cannot find the file.",
+                                                "Validation dialogs test: Error in opening vocab again"}));
+    EXPECT_EQ(vocab_handle(), nullptr);
+    dialog.DestroyWindow();
+}
+
+TEST_F(ValidationDialogsTest, ADamagedVocabIsNotBackedUpAndTheDialogStaysOpen) {
+    close_program_vocab();
+    patch_word(Path("olvocab.vdf"), 4 * VDF_H_INDEX_COUNT, 0);
+    CVocabBackupDlg dialog;
+    Open(dialog, IDD_VOCAB_BACKUP);
+    CheckDlgButton(dialog.m_hWnd, IDC_BACKUP_VALIDATE, BST_CHECKED);
+    Click(dialog, IDOK);
+    EXPECT_EQ(boxes_, std::vector<std::string>{
+                          "Vocab Backup: Error in the validation of the Vocab.  Perform a regular "
+                          "validation to see what is wrong.  Warning.  Your vocab has not been "
+                          "backed up."});
+    EXPECT_TRUE(IsWindow(dialog.m_hWnd));
+    EXPECT_FALSE(std::filesystem::exists(Path("Backups/OLVOCAB.VDF")));
+    dialog.DestroyWindow();
+}
+
+// A binding whose address holds another kind of item than an event verb is reported, never rewritten.
+TEST_F(ValidationDialogsTest, TheFixRewritesOnlyEventVerbs) {
+    {
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(vocab_handle(), addresses_.form, &length);
+        VocabItem* form = UnpackVocabItem(record, length);
+        form->form.elements[3].events[0].verb = addresses_.verb;
+        record = PackVocabItem(form, &length);
+        ASSERT_EQ(UpdateItemRecord(vocab_handle(), addresses_.form, record, length), 1);
+        mem_free(record);
+    }
+    const std::string before = read_file(Path("olvocab.vdf"));
+    CFormValidationDlg dialog;
+    Open(dialog, IDD_FORM_VALIDATION);
+    SetDlgItemText(dialog.m_hWnd, IDC_FORM_VALIDATION_NAME, "FORM1");
+    CheckDlgButton(dialog.m_hWnd, IDC_FORM_VALIDATION_FIX, BST_CHECKED);
+    Click(dialog, IDC_FORM_VALIDATION_LOG);
+    EXPECT_EQ(Text(dialog, IDC_FORM_VALIDATION_ERRORS), "Errors encountered: 3");
+    EXPECT_EQ(read_file(Path("olvocab.vdf")), before);
+    dialog.DestroyWindow();
+}
+
+} // namespace
