@@ -41,9 +41,9 @@ HBITMAP CreateBitmapFromValue(HDC dc, const ValueCell& value) {
         return nullptr;
     }
     const auto* header = static_cast<const BYTE*>(GlobalLock(dib));
-    HBITMAP bitmap = CreateDIBitmap(dc, reinterpret_cast<const BITMAPINFOHEADER*>(header), CBM_INIT,
-                                    DibBitsPointer(header), reinterpret_cast<const BITMAPINFO*>(header),
-                                    DIB_RGB_COLORS);
+    HBITMAP bitmap =
+        CreateDIBitmap(dc, reinterpret_cast<const BITMAPINFOHEADER*>(header), CBM_INIT,
+                       DibBitsPointer(header), reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS);
     GlobalUnlock(dib);
     GlobalFree(dib);
     return bitmap;

@@ -47,13 +47,14 @@ HGLOBAL block_of(const BYTE* bytes, size_t size) {
 // Locks a DIB for one use and unlocks it at the end.
 class LockedDib {
 public:
-    explicit LockedDib(HGLOBAL dib) : dib_(dib), bytes_(dib ? static_cast<const BYTE*>(GlobalLock(dib)) : nullptr) {}
+    explicit LockedDib(HGLOBAL dib)
+        : dib_(dib), bytes_(dib ? static_cast<const BYTE*>(GlobalLock(dib)) : nullptr) {}
     ~LockedDib() {
         if (bytes_) GlobalUnlock(dib_);
     }
     LockedDib(const LockedDib&) = delete;
     LockedDib& operator=(const LockedDib&) = delete;
-    const BYTE* bytes() const { return bytes_; }
+    const BYTE* Bytes() const { return bytes_; }
 
 private:
     HGLOBAL dib_;
@@ -132,15 +133,16 @@ const BYTE* DibBitsPointer(const BYTE* dib) {
 BOOL MakeDibPalette(HGLOBAL dib, CPalette& palette) {
     LockedDib locked(dib);
     DibFormat format;
-    if (!locked_format(locked.bytes(), &format) || format.colours == 0) return FALSE;
-    const std::vector<uint32_t> table = dib_colour_table(format, locked.bytes());
+    if (!locked_format(locked.Bytes(), &format) || format.colours == 0) return FALSE;
+    const std::vector<uint32_t> table = dib_colour_table(format, locked.Bytes());
     std::vector<BYTE> logical(sizeof(LOGPALETTE) + table.size() * sizeof(PALETTEENTRY));
     auto* entries = reinterpret_cast<LOGPALETTE*>(logical.data());
     entries->palVersion = 0x300;
     entries->palNumEntries = static_cast<WORD>(table.size());
     for (size_t i = 0; i < table.size(); ++i)
-        entries->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(table[i] >> 16), static_cast<BYTE>(table[i] >> 8),
-                                               static_cast<BYTE>(table[i]), 0};
+        entries->palPalEntry[i] =
+            PALETTEENTRY{static_cast<BYTE>(table[i] >> 16), static_cast<BYTE>(table[i] >> 8),
+                         static_cast<BYTE>(table[i]), 0};
     return palette.CreatePalette(entries);
 }
 
@@ -148,15 +150,15 @@ void DrawDib(HDC dc, const RECT& destination, HGLOBAL dib, const RECT& source, C
     if (!dib) return;
     LockedDib locked(dib);
     DibFormat format;
-    if (!locked_format(locked.bytes(), &format)) return;
+    if (!locked_format(locked.Bytes(), &format)) return;
     HPALETTE previous = nullptr;
     if (palette && palette->GetSafeHandle()) {
         previous = SelectPalette(dc, *palette, FALSE);
         RealizePalette(dc);
     }
     SetStretchBltMode(dc, COLORONCOLOR);
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(locked.bytes());
-    const BYTE* bits = locked.bytes() + format.bits_offset;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(locked.Bytes());
+    const BYTE* bits = locked.Bytes() + format.bits_offset;
     const LONG width = destination.right - destination.left, height = destination.bottom - destination.top;
     const LONG sourceWidth = source.right - source.left, sourceHeight = source.bottom - source.top;
     if (width == sourceWidth && height == sourceHeight) {
@@ -166,8 +168,8 @@ void DrawDib(HDC dc, const RECT& destination, HGLOBAL dib, const RECT& source, C
                           static_cast<DWORD>(std::max<LONG>(0, height)), source.left, y, 0,
                           static_cast<UINT>(format.height), bits, info, DIB_RGB_COLORS);
     } else {
-        StretchDIBits(dc, destination.left, destination.top, width, height, source.left, source.top, sourceWidth,
-                      sourceHeight, bits, info, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, destination.left, destination.top, width, height, source.left, source.top,
+                      sourceWidth, sourceHeight, bits, info, DIB_RGB_COLORS, SRCCOPY);
     }
     if (previous) SelectPalette(dc, previous, FALSE);
 }

@@ -9,11 +9,13 @@
 #include "core/util/helper.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
+#include "forms/pictures/bitmap_wnd.h"
 #include "forms/runtime/form_grid_source.h"
 #include "forms/runtime/form_pictures.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_template.h"
 #include "forms/runtime/form_values.h"
+#include "platform/base/global_memory.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/date_time.h"
 #include "platform/controls/list_view.h"
@@ -88,6 +90,7 @@ CFormDialog::~CFormDialog() {
     // The controls that showed them went with the window.
     for (HBITMAP bitmap : m_bitmaps)
         ::DeleteObject(bitmap);
+    if (m_sharedDib) GlobalFree(m_sharedDib);
     if (m_gridSource && print_grid_source() == m_gridSource.get())
         runtime_services().printGrid = m_previousGridSource;
 }
@@ -130,6 +133,7 @@ void CFormDialog::SetUpPaintedPictures() {
         for (UINT word : record)
             m_pictureRecords.Add(word);
         m_pictureFiles.Add(element_text(&e, 9).c_str());
+        m_pictureReported.push_back(false);
     }
 }
 
@@ -141,10 +145,12 @@ void CFormDialog::SetUpPictureWindows() {
         const ElementRecord& e = form->elements[index];
         CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
         MapDialogRect(&r);
-        HBITMAP bitmap = nullptr;
-        m_pictureWindows.push_back(create_picture_window(m_hWnd, r, m_windowedPictureIds[i],
-                                                         kPictureWindowStyle, element_text(&e, 9), &bitmap));
-        if (bitmap) m_bitmaps.push_back(bitmap);
+        auto window = std::make_unique<CBitmapWnd>();
+        window->m_scroll = int(prop(e, 13));
+        window->Create(AfxRegisterWndClass(0), "", kPictureWindowStyle, r, this, m_windowedPictureIds[i]);
+        // The file is read at the window's first paint.
+        window->SetFileName(element_text(&e, 9));
+        m_bitmapWindows.push_back(std::move(window));
     }
 }
 
@@ -338,7 +344,11 @@ void CFormDialog::PaintPictures(CDC& dc) {
         for (int w = 0; w < PICTURE_RECORD_WORDS; ++w)
             picture.words[w] = m_pictureRecords[i * PICTURE_RECORD_WORDS + w];
         picture.file = std::string(LPCSTR(m_pictureFiles[i]));
-        if (!paint_picture(dc.GetSafeHdc(), picture)) break;
+        bool reported = size_t(i) < m_pictureReported.size() && m_pictureReported[size_t(i)];
+        picture.reported = &reported;
+        const bool goOn = paint_picture(dc, picture, m_sharedDib);
+        if (size_t(i) < m_pictureReported.size()) m_pictureReported[size_t(i)] = reported;
+        if (!goOn) break;
     }
 }
 
@@ -403,9 +413,9 @@ void CFormDialog::OnRButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CFormDialog::OnDestroy() {
-    for (HWND window : m_pictureWindows)
-        if (::IsWindow(window)) ::DestroyWindow(window);
-    m_pictureWindows.clear();
+    for (auto& window : m_bitmapWindows)
+        if (window->GetSafeHwnd()) window->DestroyWindow();
+    m_bitmapWindows.clear();
     CDialog::OnDestroy();
     if (m_gridSource && print_grid_source() == m_gridSource.get())
         runtime_services().printGrid = m_previousGridSource;
