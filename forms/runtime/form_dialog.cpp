@@ -234,23 +234,11 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
         AddToolTip(e, control);
         break;
     }
-    case ELEMENT_SUPER_TEXT: {
-        LOGFONT font{};
-        const DWORD size = prop(e, 21) > 200 ? 20 : prop(e, 21);
-        font.lfHeight = LONG(double(size) * 1.8);
-        font.lfWeight = LONG(prop(e, 22) > 1000 ? 700 : prop(e, 22));
-        apply_font_style(&font, prop(e, 23) > 32 ? 1 : prop(e, 23));
-        font.lfCharSet = ANSI_CHARSET;
-        font.lfQuality = PROOF_QUALITY;
-        set_face(&font, element_text(&e, 20));
-        auto made = std::make_unique<CFont>();
-        made->CreateFontIndirect(&font);
-        ::SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(HFONT(*made)), TRUE);
-        m_fonts.push_back(std::move(made));
+    case ELEMENT_SUPER_TEXT:
+        SetSuperTextFont(e, control);
         ::SetWindowText(control, element_text(&e, 8).c_str());
         ::ValidateRect(control, nullptr);
         break;
-    }
     case ELEMENT_DATE_TIME: {
         const std::string format = element_text(&e, 36);
         if (!is_blank_text(format))
@@ -293,6 +281,21 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
     default:
         break;
     }
+}
+
+void CFormDialog::SetSuperTextFont(const ElementRecord& e, HWND control) {
+    LOGFONT font{};
+    const DWORD size = prop(e, 21) > 200 ? 20 : prop(e, 21);
+    font.lfHeight = LONG(double(size) * 1.8);
+    font.lfWeight = LONG(prop(e, 22) > 1000 ? 700 : prop(e, 22));
+    apply_font_style(&font, prop(e, 23) > 32 ? 1 : prop(e, 23));
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfQuality = PROOF_QUALITY;
+    set_face(&font, element_text(&e, 20));
+    auto made = std::make_unique<CFont>();
+    made->CreateFontIndirect(&font);
+    ::SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(HFONT(*made)), TRUE);
+    m_fonts.push_back(std::move(made));
 }
 
 void CFormDialog::MakeElementFont(const std::string& name, int size, int weight, int style) {

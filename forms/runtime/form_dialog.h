@@ -46,6 +46,9 @@ public:
     void RunScriptElement(DWORD elementIndex, DWORD mode);
     // The first paint's step: start scripts, then the initial focus.
     void StartForm();
+    // Builds a super text field's font from its properties 20 to 23 and sets it on the control; the font
+    // lives as long as the dialog.
+    void SetSuperTextFont(const ElementRecord& element, HWND control);
     // Makes the grid's font (point size, weight, style as for super text fields).
     void MakeElementFont(const std::string& name, int size, int weight, int style);
 

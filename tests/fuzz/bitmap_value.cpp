@@ -19,7 +19,8 @@ constexpr int kSide = 16;
 void paint(HGLOBAL dib) {
     const auto* bytes = static_cast<const BYTE*>(GlobalLock(dib));
     const LONG width = DibWidth(bytes), height = DibHeight(bytes);
-    if (width < 1 || height < 1 || !DibBitsPointer(bytes)) fuzz_fail("a DIB made of a value does not measure");
+    if (width < 1 || height < 1 || !DibBitsPointer(bytes))
+        fuzz_fail("a DIB made of a value does not measure");
     GlobalUnlock(dib);
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateBitmap(kSide, kSide, 1, 32, nullptr);

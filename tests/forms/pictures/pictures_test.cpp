@@ -80,7 +80,7 @@ public:
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
-    HDC dc() const { return dc_; }
+    HDC Dc() const { return dc_; }
     std::vector<COLORREF> Pixels(int width, int height) const {
         std::vector<COLORREF> out;
         for (int y = 0; y < height; ++y)
@@ -107,7 +107,7 @@ std::vector<COLORREF> painted(HGLOBAL dib, int width, int height) {
     CPalette palette;
     const bool coloured = MakeDibPalette(dib, palette);
     const RECT all{0, 0, width, height};
-    DrawDib(canvas.dc(), all, dib, all, coloured ? &palette : nullptr);
+    DrawDib(canvas.Dc(), all, dib, all, coloured ? &palette : nullptr);
     return canvas.Pixels(width, height);
 }
 
@@ -178,11 +178,20 @@ TEST_F(PicturesTest, EveryDepthAndHeaderFormReadsMeasuresAndPaintsTheSamePixels)
 
 TEST_F(PicturesTest, DamagedFilesGiveNoDibButOneClearMessage) {
     const std::string header = "The BMP file does not have a valid header.  Cannot continue.";
-    const char* damaged[] = {"bad_bitfields_8bit.bmp", "bad_colour_count.bmp",  "bad_colour_table_short.bmp",
-                             "bad_depth.bmp",          "bad_header_size.bmp",   "bad_huge_size.bmp",
-                             "bad_large_but_short.bmp", "bad_not_bm.bmp",       "bad_planes.bmp",
-                             "bad_short_bits.bmp",     "bad_short_file_header.bmp", "bad_short_header.bmp",
-                             "bad_zero_width.bmp",     "bad_jpeg_compression.bmp"};
+    const char* damaged[] = {"bad_bitfields_8bit.bmp",
+                             "bad_colour_count.bmp",
+                             "bad_colour_table_short.bmp",
+                             "bad_depth.bmp",
+                             "bad_header_size.bmp",
+                             "bad_huge_size.bmp",
+                             "bad_large_but_short.bmp",
+                             "bad_not_bm.bmp",
+                             "bad_planes.bmp",
+                             "bad_short_bits.bmp",
+                             "bad_short_file_header.bmp",
+                             "bad_short_header.bmp",
+                             "bad_zero_width.bmp",
+                             "bad_jpeg_compression.bmp"};
     for (const char* name : damaged) {
         SCOPED_TRACE(name);
         EXPECT_EQ(read_dib(bmp_fixture(name)), nullptr);
@@ -197,8 +206,9 @@ TEST_F(PicturesTest, DamagedFilesGiveNoDibButOneClearMessage) {
 }
 
 TEST_F(PicturesTest, RunLengthBitsThatLeaveTheBitmapPaintNothingOutside) {
-    for (const char* name : {"bad_rle4_run_past_row.bmp", "bad_rle8_jump_out.bmp", "bad_rle8_literal_past_data.bmp",
-                             "bad_rle8_rows_past_end.bmp", "bad_rle8_run_past_row.bmp"}) {
+    for (const char* name :
+         {"bad_rle4_run_past_row.bmp", "bad_rle8_jump_out.bmp", "bad_rle8_literal_past_data.bmp",
+          "bad_rle8_rows_past_end.bmp", "bad_rle8_run_past_row.bmp"}) {
         SCOPED_TRACE(name);
         HGLOBAL dib = read_dib(bmp_fixture(name));
         if (!dib) continue; // refused whole: also sound
@@ -265,10 +275,11 @@ TEST_F(PicturesTest, ButtonPictureNumbersNameTheirResourcesAndAllOthersTheStopPi
 
     // Every picture is there in the size and depth of the table.
     desk_.ProgramResources("stock_pictures.rct");
-    const SIZE sizes[] = {{26, 26}, {26, 26}, {32, 32}, {32, 32}, {15, 15}, {15, 15}, {15, 15}, {15, 15}, {16, 16},
-                          {16, 16}, {16, 16}, {16, 16}, {13, 13}, {16, 15}, {16, 16}, {16, 16}, {16, 16}, {16, 16},
-                          {16, 16}, {16, 16}, {39, 22}, {39, 22}, {16, 16}, {16, 16}, {34, 34}, {16, 16}, {21, 20},
-                          {21, 19}, {31, 31}, {26, 26}, {26, 26}, {32, 32}, {31, 31}, {32, 32}, {16, 16}};
+    const SIZE sizes[] = {{26, 26}, {26, 26}, {32, 32}, {32, 32}, {15, 15}, {15, 15}, {15, 15},
+                          {15, 15}, {16, 16}, {16, 16}, {16, 16}, {16, 16}, {13, 13}, {16, 15},
+                          {16, 16}, {16, 16}, {16, 16}, {16, 16}, {16, 16}, {16, 16}, {39, 22},
+                          {39, 22}, {16, 16}, {16, 16}, {34, 34}, {16, 16}, {21, 20}, {21, 19},
+                          {31, 31}, {26, 26}, {26, 26}, {32, 32}, {31, 31}, {32, 32}, {16, 16}};
     for (int n = STOCK_PICTURE_FIRST; n <= STOCK_PICTURE_LAST; ++n) {
         SCOPED_TRACE(n);
         HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(StockBitmapId(n)), RT_BITMAP);
@@ -295,11 +306,11 @@ TEST_F(PicturesTest, CPictureLoadsAnyFormatAndSaysWhyNot) {
         EXPECT_EQ(picture.m_height, 10);
         EXPECT_GT(picture.m_dataLength, 0);
         Canvas canvas(40, 20);
-        CDC* dc = CDC::FromHandle(canvas.dc());
+        CDC* dc = CDC::FromHandle(canvas.Dc());
         EXPECT_TRUE(picture.MeasureOnDC(dc));
         // Stretched to twice its size: the left half red, the right half blue.
         EXPECT_TRUE(picture.Render(dc, 0, 0, 40, 20, 0, 0));
-        const COLORREF left = GetPixel(canvas.dc(), 5, 10), right = GetPixel(canvas.dc(), 35, 10);
+        const COLORREF left = GetPixel(canvas.Dc(), 5, 10), right = GetPixel(canvas.Dc(), 35, 10);
         EXPECT_TRUE(GetRValue(left) > 240 && GetBValue(left) < 16) << std::hex << left;
         EXPECT_TRUE(GetBValue(right) > 240 && GetRValue(right) < 16) << std::hex << right;
         picture.ReleasePicture();
@@ -386,13 +397,14 @@ TEST_F(PicturesTest, APictureWindowStretchesOrScrollsToItsLastPixel) {
         WORD code;
         int position;
     };
-    const Step steps[] = {{WM_HSCROLL, SB_LINERIGHT, 12}, {WM_HSCROLL, SB_PAGERIGHT, 62},
-                          {WM_HSCROLL, SB_LINELEFT, 50},  {WM_HSCROLL, SB_PAGELEFT, 0},
-                          {WM_HSCROLL, SB_PAGELEFT, 0},   {WM_HSCROLL, SB_RIGHT, 200},
+    const Step steps[] = {{WM_HSCROLL, SB_LINERIGHT, 12},  {WM_HSCROLL, SB_PAGERIGHT, 62},
+                          {WM_HSCROLL, SB_LINELEFT, 50},   {WM_HSCROLL, SB_PAGELEFT, 0},
+                          {WM_HSCROLL, SB_PAGELEFT, 0},    {WM_HSCROLL, SB_RIGHT, 200},
                           {WM_HSCROLL, SB_LINERIGHT, 200}, {WM_VSCROLL, SB_BOTTOM, 200}};
     for (const Step& s : steps) {
         scrolled.Scroll(s.message, s.code);
-        EXPECT_EQ(GetScrollPos(scrolled.window.m_hWnd, s.message == WM_HSCROLL ? SB_HORZ : SB_VERT), s.position)
+        EXPECT_EQ(GetScrollPos(scrolled.window.m_hWnd, s.message == WM_HSCROLL ? SB_HORZ : SB_VERT),
+                  s.position)
             << s.code;
     }
     // At both ends the picture's last column and row fill the window's last pixel.
