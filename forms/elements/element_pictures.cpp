@@ -97,7 +97,8 @@ void set_painted_picture(CFormDialog* dialog, const ElementRecord* e, ValueCell*
         dialog->m_sharedDib = dib_of_value(value);
         dialog->m_pictureRecords[source] = 0;
         for (INT_PTR p = 0; p < dialog->m_paintedPictureIds.GetSize(); ++p)
-            if (dialog->m_pictureRecords[p * PICTURE_RECORD_WORDS + PICTURE_SOURCE] == 0) forget_report(dialog, int(p));
+            if (dialog->m_pictureRecords[p * PICTURE_RECORD_WORDS + PICTURE_SOURCE] == 0)
+                forget_report(dialog, int(p));
     } else {
         dialog->m_pictureFiles[i] = value_ansi(value).c_str();
         dialog->m_pictureRecords[source] = 1;

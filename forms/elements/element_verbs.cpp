@@ -28,7 +28,19 @@ constexpr DWORD PROP_TEXT = 8, PROP_PICTURE = 12, PROP_ENABLED = 15, PROP_FOCUS 
 
 bool has_tag(DWORD kind) {
     switch (kind) {
-    case 0: case 1: case 2: case 4: case 6: case 7: case 8: case 17: case 18: case 20: case 21: case 22: case 23:
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 17:
+    case 18:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
         return true;
     default:
         return false;
@@ -197,7 +209,8 @@ int verb_set_element_property(ElementRecord* e, ValueCell* number, ValueCell* va
             ::ShowWindow(control, v() != 0 ? SW_SHOWNORMAL : SW_HIDE);
         break;
     case PROP_CHECK:
-        if (control && is_check_kind(e->kind) && v() >= 0 && v() <= 2) ::SendMessage(control, BM_SETCHECK, WPARAM(v()), 0);
+        if (control && is_check_kind(e->kind) && v() >= 0 && v() <= 2)
+            ::SendMessage(control, BM_SETCHECK, WPARAM(v()), 0);
         break;
     case PROP_TAG:
         if (has_tag(e->kind)) CVocab::SetElementStringProperty(e, PROP_TAG, value_ansi(value));
@@ -248,7 +261,8 @@ int verb_get_element_property(ElementRecord* e, ValueCell* number, ValueCell* re
         message_box_service().Show("", "Get property visible not supported", BOX_OK);
         break;
     case PROP_CHECK:
-        if (control && is_check_kind(e->kind)) set_int_result(result, int(::SendMessage(control, BM_GETCHECK, 0, 0)));
+        if (control && is_check_kind(e->kind))
+            set_int_result(result, int(::SendMessage(control, BM_GETCHECK, 0, 0)));
         break;
     case PROP_TAG:
         if (has_tag(e->kind)) value_set_text(result, CVocab::GetElementStringProperty(e, PROP_TAG));
@@ -306,8 +320,8 @@ int verb_set_element_colour(ElementRecord* element, ValueCell* red, ValueCell* g
                             ValueCell* selector) {
     HWND control = element_control(element);
     if (!control) return 0;
-    const COLORREF colour = COLORREF((value_int(red) & 255) | (value_int(green) & 255) << 8 |
-                                     (value_int(blue) & 255) << 16);
+    const COLORREF colour =
+        COLORREF((value_int(red) & 255) | (value_int(green) & 255) << 8 | (value_int(blue) & 255) << 16);
     const int which = value_int(selector);
     switch (element->kind) {
     case ELEMENT_DATE_TIME:

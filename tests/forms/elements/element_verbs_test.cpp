@@ -114,7 +114,8 @@ TEST_F(FormRunTest, ElementVerbsReadAndChangeTheRunningFormsElements) {
         for (const Step& s : steps) {
             s.act();
             const std::string got = get_property(s.element, s.property);
-            const int tolerance = std::string(s.property) < "4" && std::string(s.property).size() == 1 ? 1 : 0;
+            const int tolerance =
+                std::string(s.property) < "4" && std::string(s.property).size() == 1 ? 1 : 0;
             const bool near = tolerance && std::atoi(got.c_str()) >= std::atoi(s.expected.c_str()) - 1 &&
                               std::atoi(got.c_str()) <= std::atoi(s.expected.c_str());
             if (got != s.expected && !near) failures.push_back(std::string(s.what) + ": " + got);
@@ -127,12 +128,14 @@ TEST_F(FormRunTest, ElementVerbsReadAndChangeTheRunningFormsElements) {
         Cell three;
         CConvert().SetIntValue(three.cell, 3);
         set_property(button, "12", three);
-        if (bitmap_size(reinterpret_cast<HANDLE>(SendMessage(form_control(button), BM_GETIMAGE, IMAGE_BITMAP,
-                                                             0))).cx != 32)
+        if (bitmap_size(
+                reinterpret_cast<HANDLE>(SendMessage(form_control(button), BM_GETIMAGE, IMAGE_BITMAP, 0)))
+                .cx != 32)
             failures.push_back("stock picture 3");
         set_property(button, "12", bmp);
-        if (bitmap_size(reinterpret_cast<HANDLE>(SendMessage(form_control(button), BM_GETIMAGE, IMAGE_BITMAP,
-                                                             0))).cx != 13)
+        if (bitmap_size(
+                reinterpret_cast<HANDLE>(SendMessage(form_control(button), BM_GETIMAGE, IMAGE_BITMAP, 0)))
+                .cx != 13)
             failures.push_back("picture file");
         std::ifstream in(kBitmap, std::ios::binary);
         const std::string image((std::istreambuf_iterator<char>(in)), {});
