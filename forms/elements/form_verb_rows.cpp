@@ -4,6 +4,7 @@
 
 #include "forms/elements/element_verbs.h"
 #include "forms/elements/list_verbs.h"
+#include "forms/elements/list_view_fill.h"
 #include "forms/elements/list_view_verbs.h"
 #include "runtime/builtins/form_verbs.h"
 
@@ -44,6 +45,8 @@ constexpr std::pair<DWORD, const BuiltinHandler*> kRows[] = {
     {347, builtin_handler<&verb_listview_get_text>},
     {348, builtin_handler<&verb_listview_set_item_data>},
     {349, builtin_handler<&verb_listview_get_item_data>},
+    {350, builtin_handler<&verb_listview_fill_from_file>},
+    {351, builtin_handler<&verb_listview_fill_more>},
     {354, builtin_handler<&verb_listview_insert_row>},
     {355, builtin_handler<&verb_listview_show_row>},
 };

@@ -19,14 +19,14 @@ constexpr int kFillDirectory = 1, kFillPrinters = 2;
 
 // The messages of one kind of list.
 struct ListMessages {
-    UINT count, getData, setData, getText, getTextLength, getSelection, setSelection, add, remove, insert, reset,
-        find;
+    UINT count, getData, setData, getText, getTextLength, getSelection, setSelection, add, remove, insert,
+        reset, find;
 };
-constexpr ListMessages kListBox{LB_GETCOUNT,   LB_GETITEMDATA, LB_SETITEMDATA, LB_GETTEXT,
-                                LB_GETTEXTLEN, LB_GETCURSEL,   LB_SETCURSEL,   LB_ADDSTRING,
+constexpr ListMessages kListBox{LB_GETCOUNT,     LB_GETITEMDATA,  LB_SETITEMDATA,  LB_GETTEXT,
+                                LB_GETTEXTLEN,   LB_GETCURSEL,    LB_SETCURSEL,    LB_ADDSTRING,
                                 LB_DELETESTRING, LB_INSERTSTRING, LB_RESETCONTENT, LB_FINDSTRING};
-constexpr ListMessages kComboBox{CB_GETCOUNT,    CB_GETITEMDATA, CB_SETITEMDATA, CB_GETLBTEXT,
-                                 CB_GETLBTEXTLEN, CB_GETCURSEL,  CB_SETCURSEL,   CB_ADDSTRING,
+constexpr ListMessages kComboBox{CB_GETCOUNT,     CB_GETITEMDATA,  CB_SETITEMDATA,  CB_GETLBTEXT,
+                                 CB_GETLBTEXTLEN, CB_GETCURSEL,    CB_SETCURSEL,    CB_ADDSTRING,
                                  CB_DELETESTRING, CB_INSERTSTRING, CB_RESETCONTENT, CB_FINDSTRING};
 
 const ListMessages& messages_of(const ElementRecord* e) {
@@ -48,7 +48,8 @@ std::vector<std::string> printer_names() {
     EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &returned);
     std::vector<BYTE> buffer(needed ? needed : 1);
     std::vector<std::string> names;
-    if (!EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 4, buffer.data(), DWORD(buffer.size()), &needed, &returned))
+    if (!EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 4, buffer.data(), DWORD(buffer.size()), &needed,
+                      &returned))
         return names;
     const auto* printers = reinterpret_cast<const PRINTER_INFO_4*>(buffer.data());
     for (DWORD i = 0; i < returned; ++i)
@@ -75,7 +76,8 @@ int verb_list_get_item_data(ElementRecord* element, ValueCell* item, ValueCell* 
 int verb_list_set_item_data(ElementRecord* element, ValueCell* item, ValueCell* value) {
     HWND control = element_control(element);
     if (control)
-        ::SendMessage(control, messages_of(element).setData, WPARAM(value_int(item) - 1), LPARAM(value_int(value)));
+        ::SendMessage(control, messages_of(element).setData, WPARAM(value_int(item) - 1),
+                      LPARAM(value_int(value)));
     return 0;
 }
 
@@ -89,7 +91,8 @@ int verb_list_get_text(ElementRecord* element, ValueCell* item, ValueCell* resul
         const LRESULT length = ::SendMessage(control, m.getTextLength, WPARAM(n - 1), 0);
         if (length > 0) {
             text.assign(size_t(length) + 1, '\0');
-            const LRESULT got = ::SendMessage(control, m.getText, WPARAM(n - 1), reinterpret_cast<LPARAM>(text.data()));
+            const LRESULT got =
+                ::SendMessage(control, m.getText, WPARAM(n - 1), reinterpret_cast<LPARAM>(text.data()));
             text.resize(got > 0 ? size_t(got) : 0);
         }
     }
@@ -135,7 +138,8 @@ int verb_list_add(ElementRecord* element, ValueCell* text, ValueCell* result) {
     HWND control = element_control(element);
     if (!control) return 0;
     const std::string item = value_ansi(text);
-    const LRESULT at = ::SendMessage(control, messages_of(element).add, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    const LRESULT at =
+        ::SendMessage(control, messages_of(element).add, 0, reinterpret_cast<LPARAM>(item.c_str()));
     set_int_result(result, int(at) + 1);
     return 0;
 }
@@ -166,8 +170,8 @@ int verb_list_find(ElementRecord* element, ValueCell* text, ValueCell* result) {
     HWND control = element_control(element);
     if (!control) return 0;
     const std::string prefix = value_ansi(text);
-    const LRESULT at =
-        ::SendMessage(control, messages_of(element).find, WPARAM(-1), reinterpret_cast<LPARAM>(prefix.c_str()));
+    const LRESULT at = ::SendMessage(control, messages_of(element).find, WPARAM(-1),
+                                     reinterpret_cast<LPARAM>(prefix.c_str()));
     set_int_result(result, at < 0 ? 0 : int(at) + 1);
     return 0;
 }

@@ -100,8 +100,8 @@ int verb_listview_count(ElementRecord* element, ValueCell* result) {
     return 0;
 }
 
-int verb_listview_set_column(ElementRecord* element, ValueCell* column, ValueCell* heading, ValueCell* alignment,
-                             ValueCell* width) {
+int verb_listview_set_column(ElementRecord* element, ValueCell* column, ValueCell* heading,
+                             ValueCell* alignment, ValueCell* width) {
     CFormDialog* dialog = running_dialog();
     HWND control = element_control(element);
     if (!dialog || !control) return 0;

@@ -15,8 +15,8 @@ int verb_listview_insert_row(ElementRecord* element, ValueCell* position, ValueC
 int verb_listview_delete_row(ElementRecord* element, ValueCell* row);
 int verb_listview_clear(ElementRecord* element);
 int verb_listview_count(ElementRecord* element, ValueCell* result);
-int verb_listview_set_column(ElementRecord* element, ValueCell* column, ValueCell* heading, ValueCell* alignment,
-                             ValueCell* width);
+int verb_listview_set_column(ElementRecord* element, ValueCell* column, ValueCell* heading,
+                             ValueCell* alignment, ValueCell* width);
 int verb_listview_select(ElementRecord* element, ValueCell* row);
 int verb_listview_get_selection(ElementRecord* element, ValueCell* result);
 int verb_listview_show_row(ElementRecord* element, ValueCell* row);

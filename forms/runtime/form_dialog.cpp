@@ -12,6 +12,7 @@
 #include "forms/pictures/bitmap_wnd.h"
 #include "forms/runtime/form_grid_source.h"
 #include "forms/runtime/form_pictures.h"
+#include "forms/runtime/form_run_resources.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_template.h"
 #include "forms/runtime/form_values.h"
@@ -419,6 +420,8 @@ void CFormDialog::OnDestroy() {
     for (auto& window : m_bitmapWindows)
         if (window->GetSafeHwnd()) window->DestroyWindow();
     m_bitmapWindows.clear();
+    // What the verbs kept for this run goes with it (the files of list view fills are closed).
+    release_form_run(this);
     CDialog::OnDestroy();
     if (m_gridSource && print_grid_source() == m_gridSource.get())
         runtime_services().printGrid = m_previousGridSource;

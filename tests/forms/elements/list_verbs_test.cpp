@@ -32,9 +32,9 @@ std::string last(DWORD row, DWORD e, std::vector<std::string> values) {
     return call(row, e, std::move(values)).back();
 }
 
-constexpr DWORD ROW_COUNT = 238, ROW_GET_DATA = 239, ROW_SET_DATA = 240, ROW_GET_TEXT = 241, ROW_GET_SELECTION = 242,
-                ROW_SELECT = 243, ROW_ADD = 244, ROW_DELETE = 245, ROW_INSERT = 246, ROW_CLEAR = 247,
-                ROW_FIND = 248;
+constexpr DWORD ROW_COUNT = 238, ROW_GET_DATA = 239, ROW_SET_DATA = 240, ROW_GET_TEXT = 241,
+                ROW_GET_SELECTION = 242, ROW_SELECT = 243, ROW_ADD = 244, ROW_DELETE = 245, ROW_INSERT = 246,
+                ROW_CLEAR = 247, ROW_FIND = 248;
 constexpr DWORD ROW_LV_PUT = 339, ROW_LV_DELETE = 340, ROW_LV_CLEAR = 341, ROW_LV_COUNT = 342,
                 ROW_LV_COLUMN = 343, ROW_LV_SELECT = 344, ROW_LV_SELECTION = 345, ROW_LV_FIND = 346,
                 ROW_LV_TEXT = 347, ROW_LV_SET_DATA = 348, ROW_LV_GET_DATA = 349, ROW_LV_INSERT = 354,
@@ -75,9 +75,11 @@ TEST_F(FormRunTest, ListAndComboBoxVerbsFillReadAndSelect) {
             checks.push_back({k + "after delete", last(ROW_GET_TEXT, list, {"1", ""}), "Beta"});
             call(ROW_SELECT, list, {"1"});
             call(ROW_SELECT, list, {"3"});
-            checks.push_back({k + "selection", last(ROW_GET_SELECTION, list, {""}), list == multiple ? "1;3;" : "3"});
+            checks.push_back(
+                {k + "selection", last(ROW_GET_SELECTION, list, {""}), list == multiple ? "1;3;" : "3"});
             call(ROW_SELECT, list, {"0"});
-            checks.push_back({k + "no selection", last(ROW_GET_SELECTION, list, {""}), list == multiple ? "" : "0"});
+            checks.push_back(
+                {k + "no selection", last(ROW_GET_SELECTION, list, {""}), list == multiple ? "" : "0"});
         }
         // A multiple selection answers every selected position.
         call(ROW_CLEAR, multiple, {});
@@ -108,7 +110,7 @@ TEST_F(FormRunTest, ListViewVerbsWriteReadSelectAndFindRows) {
         call(ROW_LV_PUT, view, {"b1", "0", "1"});
         call(ROW_LV_PUT, view, {"b2", "2", "2"});
         call(ROW_LV_PUT, view, {"b3", "2", "3"});
-        call(ROW_LV_PUT, view, {"no", "2", "4"}); // beyond the columns: nothing
+        call(ROW_LV_PUT, view, {"no", "2", "4"});  // beyond the columns: nothing
         call(ROW_LV_PUT, view, {"c1", "-3", "0"}); // column below 1 counts as 1; a negative row appends
         checks.push_back({"count", last(ROW_LV_COUNT, view, {""}), "3"});
         checks.push_back({"cell", last(ROW_LV_TEXT, view, {"2", "2", ""}), "b2"});
