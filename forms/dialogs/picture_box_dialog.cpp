@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "forms/pictures/picture.h"
 #include "platform/base/paths.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/message_box.h"
+#include "platform/framework/cwnd.h"
+#include "platform/framework/gdi_wrappers.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resources/dialog_template.h"
 #include "platform/window/images.h"
@@ -16,16 +19,16 @@ constexpr int IDD_PICTURE_BOX = 331;
 
 struct PictureState {
     CPictureBoxDlg* dlg = nullptr;
-    HBITMAP picture = nullptr;
-    SIZE size{}; // the picture's own size in pixels
+    CPicture picture;
 };
 
-// Template 331: a captioned box with OK and Cancel, which the picture hides.
+// Template 331: a box captioned "Dialog" with OK and Cancel at the bottom, which the picture hides.
 std::vector<BYTE> picture_template() {
     DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-    t.cx = 200;
-    t.cy = 150;
+    t.cx = 277;
+    t.cy = 226;
+    t.caption = ansi_to_template_text("Dialog");
     t.point_size = 8;
     t.face = ansi_to_template_text("MS Sans Serif");
     const struct {
@@ -33,10 +36,10 @@ std::vector<BYTE> picture_template() {
         const char* text;
         short x;
         DWORD style;
-    } buttons[] = {{IDOK, "OK", 86, BS_DEFPUSHBUTTON}, {IDCANCEL, "Cancel", 142, BS_PUSHBUTTON}};
+    } buttons[] = {{IDOK, "OK", 160, BS_DEFPUSHBUTTON}, {IDCANCEL, "Cancel", 220, BS_PUSHBUTTON}};
     for (const auto& b : buttons)
         t.items.push_back(
-            dialog_item_template(DLG_ATOM_BUTTON, b.id, b.text, b.x, 130, 50, 14, WS_TABSTOP | b.style));
+            dialog_item_template(DLG_ATOM_BUTTON, b.id, b.text, b.x, 205, 50, 14, WS_TABSTOP | b.style));
     std::vector<BYTE> bytes;
     dialog_template_write(t, &bytes);
     return bytes;
@@ -51,23 +54,21 @@ bool init(HWND hwnd, PictureState* s) {
                    MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    s->picture =
-        static_cast<HBITMAP>(LoadImage(nullptr, d.m_fileName.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    if (!s->picture) {
+    // Any format the picture loader reads; its size is measured on the screen.
+    if (!s->picture.LoadFromFile(d.m_fileName.c_str())) {
         MessageBox(hwnd, (d.m_fileName + " cannot be shown: it is not a picture this program reads").c_str(),
                    d.m_caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    BITMAP bm{};
-    GetObject(s->picture, sizeof bm, &bm);
-    s->size = {bm.bmWidth, bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight};
+    CClientDC screen(CWnd::FromHandle(hwnd));
+    s->picture.MeasureOnDC(&screen);
     ShowWindow(GetDlgItem(hwnd, IDOK), SW_HIDE);
     ShowWindow(GetDlgItem(hwnd, IDCANCEL), SW_HIDE);
     SetWindowText(hwnd, d.m_caption.c_str());
     int width = d.m_width, height = d.m_height;
     if (d.m_mode == PICTURE_BOX_FIT) {
         // The picture fills the client area exactly.
-        RECT r{0, 0, s->size.cx, s->size.cy};
+        RECT r{0, 0, s->picture.m_width, s->picture.m_height};
         AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)));
         width = r.right - r.left;
@@ -77,24 +78,16 @@ bool init(HWND hwnd, PictureState* s) {
     return true;
 }
 
-void paint(HWND hwnd, const PictureState& s) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (s.picture) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, s.picture);
-        if (s.dlg->m_mode == PICTURE_BOX_STRETCHED) {
-            RECT client;
-            GetClientRect(hwnd, &client);
-            SetStretchBltMode(dc, COLORONCOLOR);
-            StretchBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, s.size.cx, s.size.cy, SRCCOPY);
-        } else {
-            BitBlt(dc, 0, 0, s.size.cx, s.size.cy, mem, 0, 0, SRCCOPY);
-        }
-        SelectObject(mem, old);
-        DeleteDC(mem);
+void paint(HWND hwnd, PictureState& s) {
+    CPaintDC dc(CWnd::FromHandle(hwnd));
+    if (!s.picture.m_picture) return;
+    if (s.dlg->m_mode == PICTURE_BOX_STRETCHED) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        s.picture.Render(&dc, 0, 0, client.right, client.bottom, 0, 0);
+    } else {
+        s.picture.Render(&dc, 0, 0, s.picture.m_width, s.picture.m_height, 0, 0);
     }
-    EndPaint(hwnd, &ps);
 }
 
 INT_PTR picture_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -133,6 +126,5 @@ INT_PTR CPictureBoxDlg::DoModal(HWND owner) {
     std::vector<BYTE> tmpl = picture_template();
     INT_PTR r = DialogBoxIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(tmpl.data()), owner,
                                        picture_proc, reinterpret_cast<LPARAM>(&s));
-    if (s.picture) DeleteObject(s.picture);
     return r;
 }

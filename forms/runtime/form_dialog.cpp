@@ -9,11 +9,14 @@
 #include "core/util/helper.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
+#include "forms/pictures/bitmap_wnd.h"
 #include "forms/runtime/form_grid_source.h"
 #include "forms/runtime/form_pictures.h"
+#include "forms/runtime/form_run_resources.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_template.h"
 #include "forms/runtime/form_values.h"
+#include "platform/base/global_memory.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/date_time.h"
 #include "platform/controls/list_view.h"
@@ -88,6 +91,7 @@ CFormDialog::~CFormDialog() {
     // The controls that showed them went with the window.
     for (HBITMAP bitmap : m_bitmaps)
         ::DeleteObject(bitmap);
+    if (m_sharedDib) GlobalFree(m_sharedDib);
     if (m_gridSource && print_grid_source() == m_gridSource.get())
         runtime_services().printGrid = m_previousGridSource;
 }
@@ -130,6 +134,7 @@ void CFormDialog::SetUpPaintedPictures() {
         for (UINT word : record)
             m_pictureRecords.Add(word);
         m_pictureFiles.Add(element_text(&e, 9).c_str());
+        m_pictureReported.push_back(false);
     }
 }
 
@@ -141,10 +146,12 @@ void CFormDialog::SetUpPictureWindows() {
         const ElementRecord& e = form->elements[index];
         CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
         MapDialogRect(&r);
-        HBITMAP bitmap = nullptr;
-        m_pictureWindows.push_back(create_picture_window(m_hWnd, r, m_windowedPictureIds[i],
-                                                         kPictureWindowStyle, element_text(&e, 9), &bitmap));
-        if (bitmap) m_bitmaps.push_back(bitmap);
+        auto window = std::make_unique<CBitmapWnd>();
+        window->m_scroll = int(prop(e, 13));
+        window->Create(AfxRegisterWndClass(0), "", kPictureWindowStyle, r, this, m_windowedPictureIds[i]);
+        // The file is read at the window's first paint.
+        window->SetFileName(element_text(&e, 9));
+        m_bitmapWindows.push_back(std::move(window));
     }
 }
 
@@ -228,23 +235,11 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
         AddToolTip(e, control);
         break;
     }
-    case ELEMENT_SUPER_TEXT: {
-        LOGFONT font{};
-        const DWORD size = prop(e, 21) > 200 ? 20 : prop(e, 21);
-        font.lfHeight = LONG(double(size) * 1.8);
-        font.lfWeight = LONG(prop(e, 22) > 1000 ? 700 : prop(e, 22));
-        apply_font_style(&font, prop(e, 23) > 32 ? 1 : prop(e, 23));
-        font.lfCharSet = ANSI_CHARSET;
-        font.lfQuality = PROOF_QUALITY;
-        set_face(&font, element_text(&e, 20));
-        auto made = std::make_unique<CFont>();
-        made->CreateFontIndirect(&font);
-        ::SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(HFONT(*made)), TRUE);
-        m_fonts.push_back(std::move(made));
+    case ELEMENT_SUPER_TEXT:
+        SetSuperTextFont(e, control);
         ::SetWindowText(control, element_text(&e, 8).c_str());
         ::ValidateRect(control, nullptr);
         break;
-    }
     case ELEMENT_DATE_TIME: {
         const std::string format = element_text(&e, 36);
         if (!is_blank_text(format))
@@ -287,6 +282,21 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
     default:
         break;
     }
+}
+
+void CFormDialog::SetSuperTextFont(const ElementRecord& e, HWND control) {
+    LOGFONT font{};
+    const DWORD size = prop(e, 21) > 200 ? 20 : prop(e, 21);
+    font.lfHeight = LONG(double(size) * 1.8);
+    font.lfWeight = LONG(prop(e, 22) > 1000 ? 700 : prop(e, 22));
+    apply_font_style(&font, prop(e, 23) > 32 ? 1 : prop(e, 23));
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfQuality = PROOF_QUALITY;
+    set_face(&font, element_text(&e, 20));
+    auto made = std::make_unique<CFont>();
+    made->CreateFontIndirect(&font);
+    ::SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(HFONT(*made)), TRUE);
+    m_fonts.push_back(std::move(made));
 }
 
 void CFormDialog::MakeElementFont(const std::string& name, int size, int weight, int style) {
@@ -338,7 +348,11 @@ void CFormDialog::PaintPictures(CDC& dc) {
         for (int w = 0; w < PICTURE_RECORD_WORDS; ++w)
             picture.words[w] = m_pictureRecords[i * PICTURE_RECORD_WORDS + w];
         picture.file = std::string(LPCSTR(m_pictureFiles[i]));
-        if (!paint_picture(dc.GetSafeHdc(), picture)) break;
+        bool reported = size_t(i) < m_pictureReported.size() && m_pictureReported[size_t(i)];
+        picture.reported = &reported;
+        const bool goOn = paint_picture(dc, picture, m_sharedDib);
+        if (size_t(i) < m_pictureReported.size()) m_pictureReported[size_t(i)] = reported;
+        if (!goOn) break;
     }
 }
 
@@ -403,9 +417,11 @@ void CFormDialog::OnRButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CFormDialog::OnDestroy() {
-    for (HWND window : m_pictureWindows)
-        if (::IsWindow(window)) ::DestroyWindow(window);
-    m_pictureWindows.clear();
+    for (auto& window : m_bitmapWindows)
+        if (window->GetSafeHwnd()) window->DestroyWindow();
+    m_bitmapWindows.clear();
+    // What the verbs kept for this run goes with it (the files of list view fills are closed).
+    release_form_run(this);
     CDialog::OnDestroy();
     if (m_gridSource && print_grid_source() == m_gridSource.get())
         runtime_services().printGrid = m_previousGridSource;

@@ -20,6 +20,7 @@
 #include "platform/framework/gdi_wrappers.h"
 #include "runtime/print/printer.h"
 
+class CBitmapWnd;
 class CForm;
 
 constexpr int FORM_BRUSH_COUNT = 64;
@@ -45,6 +46,9 @@ public:
     void RunScriptElement(DWORD elementIndex, DWORD mode);
     // The first paint's step: start scripts, then the initial focus.
     void StartForm();
+    // Builds a super text field's font from its properties 20 to 23 and sets it on the control; the font
+    // lives as long as the dialog.
+    void SetSuperTextFont(const ElementRecord& element, HWND control);
     // Makes the grid's font (point size, weight, style as for super text fields).
     void MakeElementFont(const std::string& name, int size, int weight, int style);
 
@@ -66,9 +70,13 @@ public:
     CBrush m_brushes[FORM_BRUSH_COUNT];
     // The form's own background colour, -1 for the system's dialog colour.
     COLORREF m_formColour = static_cast<COLORREF>(-1);
-    // Windows standing in for the picture windows, in list order.
-    std::vector<HWND> m_pictureWindows;
-    // Bitmaps given to pushbuttons and picture windows; they live as long as the dialog.
+    // One picture window per windowed picture, in list order.
+    std::vector<std::unique_ptr<CBitmapWnd>> m_bitmapWindows;
+    // The one DIB that painted pictures given a binary value show; null while there is none.
+    HGLOBAL m_sharedDib = nullptr;
+    // Per painted picture: its fault has been reported in this run of the form.
+    std::vector<bool> m_pictureReported;
+    // Bitmaps given to pushbuttons; they live as long as the dialog.
     std::vector<HBITMAP> m_bitmaps;
 
 protected:

@@ -1,133 +1,121 @@
 #include "forms/runtime/form_pictures.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/util/helper.h"
+#include "forms/pictures/bitmap_values.h"
+#include "forms/pictures/dib_helpers.h"
+#include "forms/pictures/picture.h"
 #include "platform/base/codepage.h"
-#include "platform/base/file_rewrite.h"
 #include "platform/base/global_memory.h"
-#include "platform/base/paths.h"
-#include "platform/controls/controls.h"
-#include "platform/gdi/gdi.h"
-#include "platform/gdi/ole_picture.h"
-#include "platform/window/images.h"
+#include "platform/framework/cfile.h"
+#include "platform/framework/gdi_wrappers.h"
 
 namespace {
 
-void report(const std::string& text) {
+// Reports a picture's fault the first time only; false once it has been reported.
+bool report_once(const PaintedPicture& p, const std::string& text) {
+    if (p.reported) {
+        if (*p.reported) return false;
+        *p.reported = true;
+    }
     CMessageFile().ShowRuntimeError(0, text);
-}
-
-bool file_missing(const std::string& file) {
-    if (CHelper().FileExists(file)) return false;
-    report("Unable to find the picture file " + file + ".  Are you sure it exists?");
     return true;
 }
 
-// Draws a bitmap's source rectangle into the destination.
-void draw_bitmap(HDC dc, HBITMAP bitmap, const RECT& to, int sourceWidth, int sourceHeight) {
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, memory, 0, 0, sourceWidth,
-               sourceHeight, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+bool file_missing(const PaintedPicture& p) {
+    if (CHelper().FileExists(p.file)) return false;
+    report_once(p, "Unable to find the picture file " + p.file + ".  Are you sure it exists?");
+    return true;
 }
 
-// The largest picture file a form shows.
-constexpr size_t kMaxPictureFileBytes = size_t(64) << 20;
+bool already_reported(const PaintedPicture& p) {
+    return p.reported && *p.reported;
+}
 
-// A picture of any format the picture loader reads, or nullptr; a folder, a FIFO or a device named
-// as the picture is none.
-IPicture* load_picture(const std::string& file) {
-    std::string bytes;
-    if (read_whole_file(map_path(file), &bytes, kMaxPictureFileBytes) != 0 || bytes.empty()) return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (!block) return nullptr;
-    std::copy(bytes.begin(), bytes.end(), static_cast<char*>(GlobalLock(block)));
-    GlobalUnlock(block);
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
-        GlobalFree(block);
-        return nullptr;
+// Styles 1 and 2: a BMP file, or the shared DIB, at its natural size clipped to the record's rectangle or
+// stretched over it.
+bool paint_bmp(CDC& dc, const PaintedPicture& p, const RECT& to, HGLOBAL sharedDib) {
+    HGLOBAL dib = sharedDib;
+    const bool fromFile = p.words[PICTURE_SOURCE] == 1;
+    if (fromFile) {
+        if (file_missing(p)) return true;
+        CFile file;
+        if (!file.Open(p.file.c_str(), CFile::modeRead | CFile::shareDenyWrite)) {
+            report_once(
+                p, "Unable to open the bitmap file.  Are you sure it exists?  Cannot continue with picture.");
+            return true;
+        }
+        dib = ReadDibFile(file);
+        if (!dib) {
+            if (p.reported) *p.reported = true;
+            return false;
+        }
     }
-    void* picture = nullptr;
-    OleLoadPicture(stream, 0, FALSE, IID_IPicture, &picture);
-    stream->Release();
-    return static_cast<IPicture*>(picture);
+    if (!dib) {
+        report_once(p, "The handle to the bitmap is NULL.  Cannot continue with picture.");
+        return false;
+    }
+    // Pictures of 16 bits and more have no colour table and are drawn without a palette.
+    CPalette palette;
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(dib));
+    const LONG width = DibWidth(bytes), height = DibHeight(bytes);
+    const bool coloured = DibColorCount(bytes) != 0;
+    GlobalUnlock(dib);
+    bool drawn = true;
+    if (coloured && !MakeDibPalette(dib, palette)) {
+        report_once(p,
+                    "Unable to allocate memory for the bitmap palette.  Low on memory.  Cannot continue with "
+                    "picture.");
+        drawn = false;
+    } else if (p.words[PICTURE_VISIBLE] == 1) {
+        const RECT source = p.words[PICTURE_STYLE] == PICTURE_STYLE_BMP
+                                ? RECT{0, 0, LONG(p.words[PICTURE_WIDTH]), LONG(p.words[PICTURE_HEIGHT])}
+                                : RECT{0, 0, width, height};
+        DrawDib(dc.GetSafeHdc(), to, dib, source, coloured ? &palette : nullptr);
+    }
+    if (fromFile) GlobalFree(dib);
+    return drawn;
+}
+
+// Styles 3 and 4: a picture file of any format at its natural size or stretched.
+void paint_any(CDC& dc, const PaintedPicture& p, const RECT& to) {
+    if (file_missing(p)) return;
+    CPicture picture;
+    if (!picture.LoadFromFile(p.file.c_str())) {
+        report_once(
+            p, "Unable to open the bitmap file.  Are you sure it exists?  Cannot continue with picture.");
+        return;
+    }
+    picture.MeasureOnDC(&dc);
+    if (p.words[PICTURE_VISIBLE] != 1) return;
+    if (p.words[PICTURE_STYLE] == PICTURE_STYLE_ANY)
+        picture.Render(&dc, to.left, to.top, picture.m_width, picture.m_height, 0, 0);
+    else
+        picture.Render(&dc, to.left, to.top, to.right - to.left, to.bottom - to.top, 0, 0);
 }
 
 } // namespace
 
-bool paint_picture(HDC dc, const PaintedPicture& p) {
+bool paint_picture(CDC& dc, const PaintedPicture& p, HGLOBAL sharedDib) {
     const UINT style = p.words[PICTURE_STYLE];
-    const bool visible = p.words[PICTURE_VISIBLE] == 1;
     const RECT to{LONG(p.words[PICTURE_LEFT]), LONG(p.words[PICTURE_TOP]),
                   LONG(p.words[PICTURE_LEFT] + p.words[PICTURE_WIDTH]),
                   LONG(p.words[PICTURE_TOP] + p.words[PICTURE_HEIGHT])};
-    if (style == 1 || style == 2) {
-        if (file_missing(p.file)) return true;
-        HBITMAP bitmap =
-            static_cast<HBITMAP>(LoadImage(nullptr, p.file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-        if (!bitmap) {
-            report("Unable to open the bitmap file.  Are you sure it exists?  Cannot continue with picture.");
-            return true;
-        }
-        BITMAP info{};
-        GetObject(bitmap, sizeof info, &info);
-        if (visible) {
-            if (style == 1)
-                draw_bitmap(dc, bitmap, to, int(p.words[PICTURE_WIDTH]), int(p.words[PICTURE_HEIGHT]));
-            else
-                draw_bitmap(dc, bitmap, to, info.bmWidth, info.bmHeight);
-        }
-        DeleteObject(bitmap);
+    if (style == PICTURE_STYLE_BMP || style == PICTURE_STYLE_BMP_STRETCHED)
+        return already_reported(p) || paint_bmp(dc, p, to, sharedDib);
+    if (style == PICTURE_STYLE_ANY || style == PICTURE_STYLE_ANY_STRETCHED) {
+        if (!already_reported(p)) paint_any(dc, p, to);
         return true;
     }
-    if (style == 3 || style == 4) {
-        if (file_missing(p.file)) return true;
-        IPicture* picture = load_picture(p.file);
-        if (!picture) return true;
-        OLE_XSIZE_HIMETRIC width = 0;
-        OLE_YSIZE_HIMETRIC height = 0;
-        picture->get_Width(&width);
-        picture->get_Height(&height);
-        if (visible) {
-            const LONG cx =
-                style == 3 ? MulDiv(width, GetDeviceCaps(dc, LOGPIXELSX), 2540) : to.right - to.left;
-            const LONG cy =
-                style == 3 ? MulDiv(height, GetDeviceCaps(dc, LOGPIXELSY), 2540) : to.bottom - to.top;
-            picture->Render(dc, to.left, to.top, cx, cy, 0, height, width, -height, nullptr);
-        }
-        picture->Release();
-        return true;
-    }
-    report("Styles greater than 4 not supported.  Cannot continue with picture.");
+    report_once(p, "Styles greater than 4 not supported.  Cannot continue with picture.");
     return false;
 }
 
-HWND create_picture_window(HWND parent, const RECT& rect, UINT id, DWORD style, const std::string& file,
-                           HBITMAP* bitmap) {
-    *bitmap = nullptr;
-    // The picture shows at its own size inside the bordered window.
-    const DWORD staticStyle = (style & ~(WS_HSCROLL | WS_VSCROLL)) | SS_BITMAP;
-    HWND window = CreateWindowEx(0, "Static", "", staticStyle, rect.left, rect.top, rect.right - rect.left,
-                                 rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)),
-                                 nullptr, nullptr);
-    if (!window || file.empty() || !CHelper().FileExists(file)) return window;
-    *bitmap = static_cast<HBITMAP>(LoadImage(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    if (*bitmap) SendMessage(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(*bitmap));
-    return window;
-}
-
-HBITMAP load_button_bitmap(const std::string& oemFileName) {
-    // A number names one of the program's own pictures, which forms do not carry.
-    if (CConvert().TextToInt(oemFileName) != 0) return nullptr;
-    const std::string file = oem_to_ansi(oemFileName);
-    if (file_missing(file)) return nullptr;
-    return static_cast<HBITMAP>(LoadImage(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+HBITMAP load_button_bitmap(const std::string& oemPicture) {
+    const int number = CConvert().TextToInt(oemPicture);
+    if (number != 0) return LoadStockBitmap(number);
+    return LoadBitmapFromFile(oem_to_ansi(oemPicture).c_str());
 }

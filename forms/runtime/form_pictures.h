@@ -1,11 +1,14 @@
 // The pictures of a running form that the dialog itself looks after: pictures painted on the form's
-// background from a file on every paint, windows showing a picture file, and bitmaps of pushbuttons.
-// Missing or unreadable files are reported as runtime errors and the form goes on.
+// background on every paint (BMP files through the DIB helpers, other formats through CPicture, or the
+// form's one shared DIB given by a value), and the bitmaps of pushbuttons. A painted picture's missing or
+// unreadable file is reported once in a run of the form; the form goes on without it.
 #pragma once
 
 #include <string>
 
 #include "platform/base/types.h"
+
+class CDC;
 
 // Words of a painted picture's record: left, top, width, height (pixels of the client area), style,
 // visible, source (1 the file, 0 the form's shared picture) and a word kept at 0.
@@ -20,19 +23,24 @@ enum PictureRecordWord {
     PICTURE_SOURCE
 };
 
+// Picture styles (property 28 of a picture element).
+constexpr UINT PICTURE_STYLE_WINDOW = 0;
+constexpr UINT PICTURE_STYLE_BMP = 1;
+constexpr UINT PICTURE_STYLE_BMP_STRETCHED = 2;
+constexpr UINT PICTURE_STYLE_ANY = 3;
+constexpr UINT PICTURE_STYLE_ANY_STRETCHED = 4;
+
 struct PaintedPicture {
     UINT words[PICTURE_RECORD_WORDS] = {};
     std::string file; // ANSI
+    // Set once the picture's fault has been reported; the picture is then left out until it changes.
+    bool* reported = nullptr;
 };
 
-// Paints one picture by its record. False when the pictures after it are not to be painted on this paint
-// (a style the form does not know, or a file that cannot be read as a bitmap).
-bool paint_picture(HDC dc, const PaintedPicture& picture);
+// Paints one picture by its record; `sharedDib` is the form's shared DIB. False when the pictures after it
+// are not to be painted on this paint (a style the form does not know, a file or DIB that cannot be drawn).
+bool paint_picture(CDC& dc, const PaintedPicture& picture, HGLOBAL sharedDib);
 
-// A child window of `parent` showing the picture file (read when it is made) in the given rectangle; *bitmap
-// receives the picture shown (nullptr when none), which the caller frees after the window.
-HWND create_picture_window(HWND parent, const RECT& rect, UINT id, DWORD style, const std::string& file,
-                           HBITMAP* bitmap);
-
-// The bitmap of a pushbutton whose picture property is a BMP file name (OEM); nullptr when there is none.
-HBITMAP load_button_bitmap(const std::string& oemFileName);
+// The bitmap of a pushbutton's picture property (OEM, leading blanks removed): a picture number gives the
+// program's own button picture, any other text names a BMP file. Null when there is none.
+HBITMAP load_button_bitmap(const std::string& oemPicture);

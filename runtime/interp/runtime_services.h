@@ -6,6 +6,7 @@
 #pragma once
 
 class FormDialogRunner;
+class FormVerbs;
 class InterpreterHost;
 class PrintGridSource;
 class SystemHost;
@@ -38,6 +39,9 @@ struct RuntimeServices {
     // What the development tools need of the shell: the editor flag, the status line, the terminal window,
     // the recent lists (tools/host/tool_host.h). Stand-in: the base class, which shows nothing.
     ToolHost* toolHost = nullptr;
+    // The forms' handlers of the element, list and list view built-ins (runtime/builtins/form_verbs.h).
+    // Stand-in: none; those built-ins do nothing, as no form can run.
+    FormVerbs* formVerbs = nullptr;
 };
 
 // The services in force.

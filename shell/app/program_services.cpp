@@ -5,6 +5,7 @@
 #include "core/files/file_layer.h"
 #include "core/messages/message_file.h"
 #include "forms/dialogs/verb_dialogs.h"
+#include "forms/elements/form_verb_rows.h"
 #include "forms/runtime/form_run_state.h"
 #include "platform/dialog/message_box.h"
 #include "platform/framework/winapp.h"
@@ -50,4 +51,5 @@ void install_program_services() {
     runtime.systemHost = &shell_system_host();
     runtime.verbDialogs = &verbDialogs;
     runtime.toolHost = &shell_tool_host();
+    runtime.formVerbs = &form_element_verbs();
 }

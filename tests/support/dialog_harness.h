@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,14 +40,18 @@ public:
         module_ = register_resource_module("dialog-test", resource_build_finish(build));
         return module_;
     }
-    // The same with one resource text of the program's own (resources/k5, by its file name).
-    HMODULE ProgramResources(const std::string& name) {
+    // The same with resource texts of the program's own (resources/k5, by their file names), one after
+    // another as one text.
+    HMODULE ProgramResources(std::initializer_list<std::string> names) {
         const std::string dir = test_source_dir() + "/resources/k5";
-        std::ifstream in(dir + "/" + name);
         std::stringstream text;
-        text << in.rdbuf();
+        for (const std::string& name : names) {
+            std::ifstream in(dir + "/" + name);
+            text << in.rdbuf() << "\n";
+        }
         return resources(text.str(), dir);
     }
+    HMODULE ProgramResources(const std::string& name) { return ProgramResources({name}); }
 
     // Delivers everything waiting, through the dialog's keyboard interface when a dialog is given.
     void pump(HWND dialog = nullptr) {

@@ -23,6 +23,7 @@ public:
     ScopedServices& ProgramVocab(VocabContext* vocab) { return Set(runtime_services().programVocab, vocab); }
     ScopedServices& PrintGrid(PrintGridSource* grid) { return Set(runtime_services().printGrid, grid); }
     ScopedServices& ToolHost(::ToolHost* host) { return Set(runtime_services().toolHost, host); }
+    ScopedServices& FormVerbs(::FormVerbs* verbs) { return Set(runtime_services().formVerbs, verbs); }
 
 private:
     RuntimeServices runtime_ = runtime_services();

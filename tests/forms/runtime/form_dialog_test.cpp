@@ -162,7 +162,7 @@ TEST_F(FormRunTest, PaintedPicturesReportMissingFilesAndStopAtUnknownStyles) {
         MapDialogRect(running_form(), &r);
         inside = pixel(running_form(), r.left + 2, r.top + 2);
         before = GetSysColor(COLOR_BTNFACE);
-        // A second paint reports again.
+        // A second paint draws again but does not report again.
         InvalidateRect(running_form(), nullptr, TRUE);
         UpdateWindow(running_form());
         DialogDesktop::queue_key(VK_ESCAPE);
@@ -173,7 +173,7 @@ TEST_F(FormRunTest, PaintedPicturesReportMissingFilesAndStopAtUnknownStyles) {
         texts.push_back(b.text);
     const std::string gone = "Unable to find the picture file nowhere.bmp.  Are you sure it exists?";
     const std::string style = "Styles greater than 4 not supported.  Cannot continue with picture.";
-    EXPECT_EQ(texts, (std::vector<std::string>{gone, style, gone, style}));
+    EXPECT_EQ(texts, (std::vector<std::string>{gone, style}));
     EXPECT_NE(inside, before); // the stretched bitmap is there
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "forms/elements/form_verb_rows.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_values.h"
@@ -58,7 +59,9 @@ protected:
 
     void SetUp() override {
         InterpTest::SetUp();
-        services_.FormDialogs(&dialog_form_runner()).InterpreterHost(&pumping);
+        services_.FormDialogs(&dialog_form_runner())
+            .InterpreterHost(&pumping)
+            .FormVerbs(&form_element_verbs());
     }
     void TearDown() override {
         while_verb_runs() = nullptr;

@@ -12,6 +12,7 @@
 #include "core/builtins/math_verbs.h"
 #include "core/builtins/settings_builtins.h"
 #include "core/builtins/text_verbs.h"
+#include "runtime/builtins/form_verbs.h"
 #include "runtime/net/server_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
 #include "tests/runtime/interp/interp_fixture.h"
@@ -128,9 +129,12 @@ TEST(BuiltinTable, RowsOfSomeStandards) {
          {4, 4, 5}},
         {376, builtin_handler<&verb_get_setting>, 3, {4, 4, 5}},
         {372, nullptr, 6, {15, 4, 4, 5, 5, 5}},
-        {291, nullptr, 3, {18, 4, 5}},
-        {299, nullptr, 1, {18}},
-        {315, nullptr, 4, {17, 4, 4, 4}},
+        {291, builtin_handler<&form_verb<239, ElementRecord*, ValueCell*, ValueCell*>>, 3, {18, 4, 5}},
+        {299, builtin_handler<&form_verb<247, ElementRecord*>>, 1, {18}},
+        {315,
+         builtin_handler<&form_verb<258, ElementRecord*, ValueCell*, ValueCell*, ValueCell*>>,
+         4,
+         {17, 4, 4, 4}},
         {387, nullptr, 3, {4, 4, 3}},
         {397, builtin_handler<&verb_server_command>, 4, {4, 4, 4, 5}},
         {417, builtin_handler<&verb_server_command2>, 4, {4, 4, 4, 5}},

@@ -17,7 +17,8 @@ class ServerWindowTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        desk_.ProgramResources("server_window.rct");
+        // The OK button's picture is one of the button pictures.
+        desk_.ProgramResources({"server_window.rct", "stock_pictures.rct"});
         savedStation_ = vdf_station();
         vdf_set_station(7);
     }

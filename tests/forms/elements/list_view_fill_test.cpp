@@ -1,0 +1,181 @@
+// A list view of a running form filled page by page from a real record file of a user file, and the
+// statuses of fills that cannot be made.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/base/memory.h"
+#include "core/config/runtime_config.h"
+#include "core/files/file_layer.h"
+#include "core/messages/message_file.h"
+#include "core/records/vdf_description.h"
+#include "core/records/vdf_engine.h"
+#include "core/values/standard_cells.h"
+#include "tests/core/values/value_test_util.h"
+#include "tests/forms/runtime/form_run_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr DWORD ROW_FILL = 350, ROW_FILL_MORE = 351, ROW_LV_COUNT = 342, ROW_LV_TEXT = 347;
+constexpr DWORD kFields = 4;
+
+ElementRecord* element(DWORD number) {
+    return &form_run_state().currentForm->Form()->elements[number];
+}
+
+std::string call(DWORD row, DWORD e, std::vector<std::string> values) {
+    std::vector<std::unique_ptr<Cell>> cells;
+    std::vector<void*> operands{element(e)};
+    for (const std::string& v : values) {
+        cells.push_back(std::make_unique<Cell>(v.c_str()));
+        operands.push_back(cells.back()->cell);
+    }
+    BuiltinVerbTable[row].handler->call(operands.data());
+    return cells.empty() ? std::string() : shown(*cells.back());
+}
+
+// A user file item of four fields whose record file is PEOPLE.VDF.
+std::vector<BYTE> people_item() {
+    VocabItem* item = NewVocabItem(ITEM_USER_FILE);
+    item_set_name(item->name, "PEOPLE", 6);
+    std::memcpy(item->file.shortName, "PEOPLE", 6);
+    item->file.handle.fieldCount = kFields;
+    mem_free(item->file.operands);
+    item->file.operands = static_cast<VerbInstruction*>(mem_alloc(sizeof(VerbInstruction) * (kFields + 2)));
+    for (DWORD i = 0; i <= kFields; ++i)
+        item->file.operands[i] = {KindNoun, 0};
+    item->file.operandCount = kFields + 1;
+    return packed(item);
+}
+
+class ListViewFillTest : public FormRunTest {
+protected:
+    void SetUp() override {
+        FormRunTest::SetUp();
+        saved_ = g_runtime_config;
+        g_runtime_config.internal_file_path = dir_.path() + "/";
+        g_runtime_config.internal_file_manager = FILE_MANAGER_VDF;
+        g_runtime_config.record_size = 8192;
+        g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
+    }
+    void TearDown() override {
+        close_all_files();
+        mem_free(g_runtime_config.record_buffer);
+        g_runtime_config = saved_;
+        FormRunTest::TearDown();
+    }
+    // PEOPLE.VDF with `count` records: code Pnnnn (the key), name, city, age.
+    void MakeRecords(int count) {
+        const std::string des = dir_ / "people.des";
+        FILE* f = std::fopen(des.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("page=1024\nkey=1\nposition=0\nlength=20\nsegment=n\n", f);
+        std::fclose(f);
+        std::vector<BYTE> description(8192, 0);
+        ASSERT_EQ(vdf_read_description(des.c_str(), description.data(), 8192), 0);
+        ASSERT_EQ(CVdfEngine().Create((dir_ / "PEOPLE.VDF").c_str(), description.data(), 0), 0);
+        FileHandle h{};
+        value_init(&h.keyCell);
+        value_init(&h.fileNameCell);
+        value_init(&h.itemNameCell);
+        value_set_text(&h.fileNameCell, std::string("PEOPLE"));
+        Cell keyNumber("0"), code, name, city, age;
+        ValueCell* fields[] = {code.cell, name.cell, city.cell, age.cell, nullptr};
+        h.keyNumberCell = keyNumber.cell;
+        h.fieldCount = kFields;
+        h.fieldCells = fields;
+        for (int i = 1; i <= count; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "P%04d", i);
+            code.set(text);
+            name.set(("name " + std::to_string(i)).c_str());
+            city.set("Town");
+            age.set(std::to_string(20 + i % 50).c_str());
+            ASSERT_EQ(file_operation(&h, code.cell, FileRequest{VDF_OP_INSERT, FILE_SWITCH_KEY | FILE_SWITCH_RECORD,
+                                                               FILE_POSITION_ON_KEY, 0}),
+                      FILE_STATUS_OK);
+        }
+        file_operation(&h, nullptr, FileRequest{VDF_OP_CLOSE, 0, 0, 0});
+        value_free_buffer(&h.keyCell);
+        value_free_buffer(&h.fileNameCell);
+        value_free_buffer(&h.itemNameCell);
+    }
+
+    TempDir dir_;
+    RuntimeConfiguration saved_;
+};
+
+} // namespace
+
+TEST_F(ListViewFillTest, PagesOfAHundredRecordsFillTheListViewToTheEnd) {
+    MakeRecords(250);
+    vocab.Add(people_item());
+    FormItem f;
+    f.Set(2, 300).Set(3, 200);
+    const DWORD view = f.Add(ELEMENT_LIST_VIEW, 5, 5, 250, 150);
+    f.Prop(view, 28, 1).Prop(view, 41, 2).Prop(view, 30, 60);
+    const DWORD other = f.Add(ELEMENT_LIST_VIEW, 5, 160, 100, 30);
+    f.Prop(other, 28, 1).Prop(other, 41, 3);
+    std::vector<std::string> counts;
+    std::string first, last, wholeRow, spec;
+    desk.script([&] {
+        // Field 2 and field 9 (beyond the four: the last field).
+        call(ROW_FILL, view, {"PEOPLE", "0", "0", "", "2,9"});
+        counts.push_back(call(ROW_LV_COUNT, view, {""}));
+        for (int i = 0; i < 3; ++i) {
+            call(ROW_FILL_MORE, view, {"100"});
+            counts.push_back(call(ROW_LV_COUNT, view, {""}));
+        }
+        first = call(ROW_LV_TEXT, view, {"1", "0", ""});
+        last = call(ROW_LV_TEXT, view, {"250", "0", ""});
+        // Without a column specification the columns show fields 1, 2 and 3; a start key starts there.
+        call(ROW_FILL, other, {"PEOPLE", "0", "0", "P0248", ""});
+        spec = call(ROW_LV_COUNT, other, {""});
+        wholeRow = call(ROW_LV_TEXT, other, {"1", "0", ""});
+        DialogDesktop::queue_key(VK_ESCAPE);
+    });
+    RunFormVerb(f);
+    EXPECT_FALSE(desk.steps_left());
+    EXPECT_EQ(counts, (std::vector<std::string>{"100", "200", "250", "250"}));
+    EXPECT_EQ(first, "name 1;" + std::to_string(20 + 1 % 50) + ";");
+    EXPECT_EQ(last, "name 250;" + std::to_string(20 + 250 % 50) + ";");
+    EXPECT_EQ(spec, "3");
+    EXPECT_EQ(wholeRow, "P0248;name 248;Town;");
+    EXPECT_TRUE(boxes.boxes.empty());
+    // The form's end closed the fills' files.
+    EXPECT_TRUE(file_layer_state().openFiles.empty());
+}
+
+TEST_F(ListViewFillTest, FillsThatCannotBeMadeSetTheirFileStatus) {
+    MakeRecords(3);
+    vocab.Add(people_item());
+    vocab.Add(FormRecord(0, 0)); // an item that is no user file
+    FormItem f;
+    f.Set(2, 300).Set(3, 200);
+    const DWORD view = f.Add(ELEMENT_LIST_VIEW, 5, 5, 250, 150);
+    f.Prop(view, 28, 1).Prop(view, 41, 2);
+    const DWORD never = f.Add(ELEMENT_LIST_VIEW, 5, 160, 100, 30);
+    std::vector<int> statuses;
+    std::string rows;
+    desk.script([&] {
+        const struct {
+            const char* file;
+            const char* columns;
+        } cases[] = {{"NOWHERE", ""}, {"FORM", ""}, {"PEOPLE", "0,2"}};
+        for (const auto& c : cases) {
+            call(ROW_FILL, view, {c.file, "0", "0", "", c.columns});
+            statuses.push_back(int(value_int(file_status_cell)));
+            value_set_int(file_status_cell, 0);
+        }
+        rows = call(ROW_LV_COUNT, view, {""});
+        // A list view never filled: a message, and nothing more.
+        call(ROW_FILL_MORE, never, {"1"});
+        DialogDesktop::queue_key(VK_ESCAPE);
+    });
+    RunFormVerb(f);
+    EXPECT_FALSE(desk.steps_left());
+    EXPECT_EQ(statuses, (std::vector<int>{18, 19, 16}));
+    EXPECT_EQ(rows, "0");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+}
