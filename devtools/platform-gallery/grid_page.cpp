@@ -34,7 +34,8 @@ void fill_grid(GridControl& grid) {
     red.SetAlignment(GRID_ALIGN_CENTER | GRID_ALIGN_VCENTER);
     grid.SetCell(0, 1, red);
     GridCell framed = text_cell("framed");
-    framed.SetBorder(GRID_BORDER_THICK_LEFT | GRID_BORDER_THIN_TOP | GRID_BORDER_THIN_RIGHT | GRID_BORDER_THIN_BOTTOM);
+    framed.SetBorder(GRID_BORDER_THICK_LEFT | GRID_BORDER_THIN_TOP | GRID_BORDER_THIN_RIGHT |
+                     GRID_BORDER_THIN_BOTTOM);
     framed.SetBorderColour(RGB(0, 0, 200));
     grid.SetCell(1, 1, framed);
     GridCell raised = text_cell("raised");
@@ -71,8 +72,8 @@ int run_grid_page(const char* screenshot) {
     wc.lpszClassName = "GalleryGridPage";
     wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
     RegisterClass(&wc);
-    HWND page = CreateWindowEx(0, "GalleryGridPage", "Grid", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 700, 460,
-                               nullptr, nullptr, nullptr, nullptr);
+    HWND page = CreateWindowEx(0, "GalleryGridPage", "Grid", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 700,
+                               460, nullptr, nullptr, nullptr, nullptr);
     RECT client;
     GetClientRect(page, &client);
     HWND hwnd = GridControl::Create(WS_VISIBLE, client, page, 1, nullptr);

@@ -17,7 +17,12 @@
 constexpr const char* GRID_CLASS = "OstrelGrid";
 
 // Sections of the grid asked for their default background colour.
-enum GridSection { GRID_SECTION_CELLS = 0, GRID_SECTION_TOP_HEADING, GRID_SECTION_SIDE_HEADING, GRID_SECTION_CORNER };
+enum GridSection {
+    GRID_SECTION_CELLS = 0,
+    GRID_SECTION_TOP_HEADING,
+    GRID_SECTION_SIDE_HEADING,
+    GRID_SECTION_CORNER
+};
 
 // Flags of a sort request.
 constexpr int GRID_SORT_DESCENDING = 1;
@@ -31,8 +36,10 @@ public:
     virtual void OnSetup() {}
     virtual void OnCellClick(int col, int row, bool down, const RECT& cell, POINT point, bool processed);
     virtual void OnCellDoubleClick(int col, int row, const RECT& cell, POINT point, bool processed);
-    virtual void OnTopHeadingClick(int col, int row, bool down, const RECT& cell, POINT point, bool processed);
-    virtual void OnSideHeadingClick(int col, int row, bool down, const RECT& cell, POINT point, bool processed);
+    virtual void OnTopHeadingClick(int col, int row, bool down, const RECT& cell, POINT point,
+                                   bool processed);
+    virtual void OnSideHeadingClick(int col, int row, bool down, const RECT& cell, POINT point,
+                                    bool processed);
     // A cell type's message about a cell (the normal cell type, id 0, reports button presses as message 1).
     virtual int OnCellTypeNotify(int typeId, int col, int row, int message, int param);
     // The in-cell edit of a cell is about to start; `editor` is the grid's own edit control and may be
@@ -93,8 +100,9 @@ public:
     GridCell Effective(int col, int row) const;
     void SetDefaultCell(const GridCell& cell) { defaultCell_ = cell; }
     const GridCell& DefaultCell() const { return defaultCell_; }
-    // Gives every data cell there is one border, border colour and background (GridModel::FillDataCells).
-    void FillDataCells(int border, COLORREF borderColour, COLORREF background);
+    // Gives every data cell there is the border, border colour and background `fill` carries
+    // (GridModel::FillDataCells).
+    void FillDataCells(const GridCell& fill) { model_.FillDataCells(fill); }
     // The light lines between cells without a border of their own.
     void SetStandardLines(bool on);
     bool StandardLines() const { return standardLines_; }

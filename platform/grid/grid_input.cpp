@@ -16,7 +16,8 @@ POINT point_of(LPARAM lp) {
 // The keys an editor hands to its grid: Enter and Esc end the edit, Tab and the up and down arrows move on.
 LRESULT editor_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
-    if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_ESCAPE || wp == VK_TAB || wp == VK_UP || wp == VK_DOWN)) {
+    if (msg == WM_KEYDOWN &&
+        (wp == VK_RETURN || wp == VK_ESCAPE || wp == VK_TAB || wp == VK_UP || wp == VK_DOWN)) {
         if (GridControl* grid = grid_control(GetParent(hwnd))) {
             const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
             GridInput::EditorKey(*grid, UINT(wp), shift);
@@ -34,12 +35,13 @@ void make_editor(HWND editor) {
 
 } // namespace
 
-HWND GridControl::CreateMaskedEdit(int id,
-                                   std::function<std::string(const std::string&, const std::string&)> filter) {
+HWND GridControl::CreateMaskedEdit(
+    int id, std::function<std::string(const std::string&, const std::string&)> filter) {
     maskFilter_ = std::move(filter);
     if (!maskedEditor_) {
-        maskedEditor_ = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, hwnd_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+        maskedEditor_ =
+            CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, hwnd_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
         make_editor(maskedEditor_);
     }
     return maskedEditor_;
@@ -59,8 +61,9 @@ bool GridControl::StartEdit(int col, int row, const std::string& typed) {
     SetCurrent(col, row);
     ScrollToShow(col, row);
     if (!ownEditor_) {
-        ownEditor_ = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 0, 0, hwnd_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOwnEditorId)), nullptr, nullptr);
+        ownEditor_ =
+            CreateWindowEx(0, WC_EDIT, "", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 0, 0, hwnd_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOwnEditorId)), nullptr, nullptr);
         make_editor(ownEditor_);
     }
     HWND editor = ownEditor_;
@@ -167,7 +170,7 @@ int step_of(const GridControl& grid, UINT code, int pos, int page, int last) {
 } // namespace
 
 bool GridMouse::Alive() const {
-return grid_control(self) == &grid;
+    return grid_control(self) == &grid;
 }
 
 void GridMouse::Press(POINT p, bool doubleClick, WPARAM keys) {
@@ -351,7 +354,8 @@ std::optional<LRESULT> GridInput::Answer(GridControl& grid, UINT msg, WPARAM wp,
         Key(grid, UINT(wp));
         return 0;
     case WM_CHAR:
-        if (wp >= 32 && wp != 127) grid.StartEdit(grid.currentCol_, grid.currentRow_, std::string(1, char(wp)));
+        if (wp >= 32 && wp != 127)
+            grid.StartEdit(grid.currentCol_, grid.currentRow_, std::string(1, char(wp)));
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -51,8 +51,7 @@ bool GridModel::SetColumns(int count) {
     columnFilled_.resize(size_t(count) + 1, 0);
     if (count < old)
         for (auto& row : rows_)
-            if (row)
-                std::erase_if(row->cells, [count](const auto& c) { return c.first >= count; });
+            if (row) std::erase_if(row->cells, [count](const auto& c) { return c.first >= count; });
     columnSumsValid_ = false;
     joins_.erase(std::remove_if(joins_.begin(), joins_.end(),
                                 [count](const GridRange& j) { return j.endCol >= count; }),
@@ -124,7 +123,8 @@ void GridModel::ShiftJoins(bool rows, int at, int by) {
         }
     }
     std::erase_if(joins_, [](const GridRange& j) {
-        return j.endRow < j.startRow || j.endCol < j.startCol || (j.endRow == j.startRow && j.endCol == j.startCol);
+        return j.endRow < j.startRow || j.endCol < j.startCol ||
+               (j.endRow == j.startRow && j.endCol == j.startCol);
     });
 }
 
@@ -141,7 +141,8 @@ GridCell* GridModel::CellIn(int col, int row) {
     auto& slot = rows_[size_t(row + 1)];
     if (!slot) slot = std::make_unique<Row>();
     auto& cells = slot->cells;
-    auto it = std::lower_bound(cells.begin(), cells.end(), col, [](const auto& c, int key) { return c.first < key; });
+    auto it = std::lower_bound(cells.begin(), cells.end(), col,
+                               [](const auto& c, int key) { return c.first < key; });
     if (it == cells.end() || it->first != col) it = cells.insert(it, {col, GridCell()});
     return &it->second;
 }
@@ -151,9 +152,10 @@ bool GridModel::GetCell(int col, int row, GridCell* cell) const {
     const GridCell* stored = FindCell(col, row);
     *cell = stored ? *stored : GridCell();
     if (Filled(col, row)) {
-        if (!cell->IsSet(GRID_PROP_BORDER)) cell->SetBorder(fill_.border);
-        if (!cell->IsSet(GRID_PROP_BORDER_COLOUR)) cell->SetBorderColour(fill_.borderColour);
-        if (!cell->IsSet(GRID_PROP_BACK_COLOUR)) cell->SetBackColour(fill_.backColour);
+        const uint32_t missing = fill_.set & ~cell->set;
+        if (missing & GRID_PROP_BORDER) cell->SetBorder(fill_.border);
+        if (missing & GRID_PROP_BORDER_COLOUR) cell->SetBorderColour(fill_.borderColour);
+        if (missing & GRID_PROP_BACK_COLOUR) cell->SetBackColour(fill_.backColour);
     }
     return true;
 }
@@ -161,8 +163,7 @@ bool GridModel::GetCell(int col, int row, GridCell* cell) const {
 bool GridModel::SetCell(int col, int row, const GridCell& cell) {
     if (!Valid(col, row)) return false;
     if (cell.set == 0) {
-        if (Row* r = RowAt(row))
-            std::erase_if(r->cells, [col](const auto& c) { return c.first == col; });
+        if (Row* r = RowAt(row)) std::erase_if(r->cells, [col](const auto& c) { return c.first == col; });
         return true;
     }
     *CellIn(col, row) = cell;
@@ -176,21 +177,36 @@ size_t GridModel::StoredCells() const {
     return n;
 }
 
-void GridModel::DropFillProperties() {
+void GridModel::DropFillProperties(uint32_t properties) {
     for (size_t i = 1; i < rows_.size(); ++i) {
         if (!rows_[i]) continue;
         for (auto& c : rows_[i]->cells)
-            if (c.first >= 0) c.second.ClearProperty(GRID_FILL_PROPERTIES);
+            if (c.first >= 0) c.second.ClearProperty(properties);
         std::erase_if(rows_[i]->cells, [](const auto& c) { return c.second.set == 0; });
     }
 }
 
-void GridModel::FillDataCells(int border, COLORREF borderColour, COLORREF background) {
-    DropFillProperties();
+void GridModel::FillDataCells(const GridCell& fill) {
+    // Cells the earlier fill reached keep its other properties as their own.
+    const uint32_t kept = fill_.set & ~fill.set;
+    if (kept != 0) {
+        for (int r = 0; r < Rows(); ++r) {
+            if (!rowFilled_[size_t(r + 1)]) continue;
+            for (int c = 0; c < Columns(); ++c) {
+                if (!columnFilled_[size_t(c + 1)]) continue;
+                GridCell* cell = CellIn(c, r);
+                const uint32_t missing = kept & ~cell->set;
+                if (missing & GRID_PROP_BORDER) cell->SetBorder(fill_.border);
+                if (missing & GRID_PROP_BORDER_COLOUR) cell->SetBorderColour(fill_.borderColour);
+                if (missing & GRID_PROP_BACK_COLOUR) cell->SetBackColour(fill_.backColour);
+            }
+        }
+    }
+    DropFillProperties(fill.set & GRID_FILL_PROPERTIES);
     fill_ = GridCell();
-    fill_.SetBorder(border);
-    fill_.SetBorderColour(borderColour);
-    fill_.SetBackColour(background);
+    if (fill.IsSet(GRID_PROP_BORDER)) fill_.SetBorder(fill.border);
+    if (fill.IsSet(GRID_PROP_BORDER_COLOUR)) fill_.SetBorderColour(fill.borderColour);
+    if (fill.IsSet(GRID_PROP_BACK_COLOUR)) fill_.SetBackColour(fill.backColour);
     std::fill(rowFilled_.begin() + 1, rowFilled_.end(), 1);
     std::fill(columnFilled_.begin() + 1, columnFilled_.end(), 1);
 }
@@ -318,7 +334,8 @@ bool GridModel::Join(const GridRange& range) {
 }
 
 bool GridModel::Unjoin(int col, int row) {
-    auto it = std::find_if(joins_.begin(), joins_.end(), [&](const GridRange& j) { return j.Contains(col, row); });
+    auto it =
+        std::find_if(joins_.begin(), joins_.end(), [&](const GridRange& j) { return j.Contains(col, row); });
     if (it == joins_.end()) return false;
     joins_.erase(it);
     return true;

@@ -49,9 +49,7 @@ public:
     bool DeleteRow(int row);
     bool DeleteColumn(int col);
     // True for a cell that exists, headings included.
-    bool Valid(int col, int row) const {
-        return col >= -1 && col < Columns() && row >= -1 && row < Rows();
-    }
+    bool Valid(int col, int row) const { return col >= -1 && col < Columns() && row >= -1 && row < Rows(); }
 
     // The cell's own properties with the fill's where it has none of its own (an empty cell when it has
     // neither). False for a cell outside the grid.
@@ -62,8 +60,9 @@ public:
     // The number of cells stored.
     size_t StoredCells() const;
 
-    // The fill of every data cell there is (see above).
-    void FillDataCells(int border, COLORREF borderColour, COLORREF background);
+    // The fill of every data cell there is (see above) with the properties `fill` carries of
+    // GRID_FILL_PROPERTIES.
+    void FillDataCells(const GridCell& fill);
     // True for a data cell the fill reaches.
     bool Filled(int col, int row) const;
     const GridCell& Fill() const { return fill_; }
@@ -108,7 +107,7 @@ private:
     };
     Row* RowAt(int row) const { return rows_[size_t(row + 1)].get(); }
     GridCell* CellIn(int col, int row);
-    void DropFillProperties();
+    void DropFillProperties(uint32_t properties);
     void ShiftJoins(bool rows, int at, int by);
     void RebuildRowSums() const;
     void RebuildColumnSums() const;

@@ -78,7 +78,9 @@ bool GridControl::CellRect(int col, int row, RECT* rect) const {
     auto x_of = [&](int c) {
         return c < 0 ? 0 : data.left + int(model_.ColumnOffset(c) - model_.ColumnOffset(leftCol_));
     };
-    auto y_of = [&](int r) { return r < 0 ? 0 : data.top + int(model_.RowOffset(r) - model_.RowOffset(topRow_)); };
+    auto y_of = [&](int r) {
+        return r < 0 ? 0 : data.top + int(model_.RowOffset(r) - model_.RowOffset(topRow_));
+    };
     rect->left = x_of(range.startCol);
     rect->right = range.endCol < 0 ? model_.SideHeadingWidth() : x_of(range.endCol + 1);
     rect->top = y_of(range.startRow);
@@ -94,7 +96,8 @@ bool GridControl::CellAt(POINT point, int* col, int* row) const {
     RECT client;
     GetClientRect(hwnd_, &client);
     if (point.x < 0 || point.y < 0 || point.x >= client.right || point.y >= client.bottom) return false;
-    *col = point.x < data.left ? -1 : model_.ColumnAtOffset(point.x - data.left + model_.ColumnOffset(leftCol_));
+    *col =
+        point.x < data.left ? -1 : model_.ColumnAtOffset(point.x - data.left + model_.ColumnOffset(leftCol_));
     *row = point.y < data.top ? -1 : model_.RowAtOffset(point.y - data.top + model_.RowOffset(topRow_));
     if (*col >= model_.Columns() || *row >= model_.Rows()) return false;
     if (const GridRange* join = model_.JoinAt(*col, *row)) {
@@ -217,8 +220,8 @@ struct CellPainter {
             HGDIOBJ old = SelectObject(memory, cell.bitmap);
             const int w = std::min<int>(info.bmWidth, text.right - text.left);
             const int h = std::min<int>(info.bmHeight, text.bottom - text.top);
-            BitBlt(dc, text.left, text.top + std::max(0, (int(text.bottom - text.top) - h) / 2), w, h, memory, 0,
-                   0, SRCCOPY);
+            BitBlt(dc, text.left, text.top + std::max(0, (int(text.bottom - text.top) - h) / 2), w, h, memory,
+                   0, 0, SRCCOPY);
             SelectObject(memory, old);
             DeleteDC(memory);
             text.left += w + kTextMargin;
@@ -258,7 +261,8 @@ void GridControl::Paint(HDC dc, const RECT& clip) {
     const RECT data = GridPainter::DataArea(*this);
     fill_solid(dc, client, GetSysColor(COLOR_APPWORKSPACE));
     CellPainter painter{*this, dc, control_font(font_), GetFocus() == hwnd_};
-    const int lastRow = std::min(model_.Rows() - 1, model_.RowAtOffset(model_.RowOffset(topRow_) + data.bottom));
+    const int lastRow =
+        std::min(model_.Rows() - 1, model_.RowAtOffset(model_.RowOffset(topRow_) + data.bottom));
     const int lastCol =
         std::min(model_.Columns() - 1, model_.ColumnAtOffset(model_.ColumnOffset(leftCol_) + data.right));
     std::vector<bool> joinDrawn(model_.Joins().size(), false);
@@ -296,6 +300,7 @@ void GridControl::Paint(HDC dc, const RECT& clip) {
         fill_solid(dc, box, GetSysColor(COLOR_INFOBK));
         SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
         SetBkMode(dc, TRANSPARENT);
-        DrawText(dc, hint_.c_str(), int(hint_.size()), &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        DrawText(dc, hint_.c_str(), int(hint_.size()), &box,
+                 DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
 }

@@ -67,9 +67,10 @@ HWND GridControl::Create(DWORD style, const RECT& rect, HWND parent, int id, Gri
                          const std::function<void(HWND)>& created) {
     static GridEvents plain;
     GridCreation creation{events ? events : &plain};
-    HWND hwnd = CreateWindowEx(0, GRID_CLASS, "", style | WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN,
-                               rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, &creation);
+    HWND hwnd =
+        CreateWindowEx(0, GRID_CLASS, "", style | WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN,
+                       rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
+                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, &creation);
     if (!hwnd) return nullptr;
     grid_control(hwnd)->UpdateScrollBars();
     if (created) created(hwnd);
@@ -297,10 +298,6 @@ GridCell GridControl::Effective(int col, int row) const {
     return cell;
 }
 
-void GridControl::FillDataCells(int border, COLORREF borderColour, COLORREF background) {
-    model_.FillDataCells(border, borderColour, background);
-}
-
 void GridControl::SetStandardLines(bool on) {
     standardLines_ = on;
     RedrawAll();
@@ -368,6 +365,7 @@ bool GridControl::UnjoinCells(int col, int row) {
 
 void GridControl::SortBy(int col, int flags) {
     if (editor_) EndEdit();
-    model_.SortRows(col, [&](const GridCell& a, const GridCell& b) { return events_->OnSortEvaluate(a, b, flags); });
+    model_.SortRows(
+        col, [&](const GridCell& a, const GridCell& b) { return events_->OnSortEvaluate(a, b, flags); });
     RedrawAll();
 }

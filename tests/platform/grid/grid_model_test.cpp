@@ -53,7 +53,8 @@ TEST(GridModel, InsertingAndDeletingRowsAndColumnsMovesTheCellsWithThem) {
         {"negative count", [](GridModel& g) { return g.SetRows(-1); }, false, "H,a,b,c", 3},
         {"insert a column before", [](GridModel& g) { return g.InsertColumn(0); }, true, ".,.,.,.", 3},
         {"delete the column", [](GridModel& g) { return g.DeleteColumn(0); }, true, ".,.,.,.", 3},
-        {"too many columns", [](GridModel& g) { return g.SetColumns(GRID_MAX_COLUMNS + 1); }, false, "H,a,b,c", 3},
+        {"too many columns", [](GridModel& g) { return g.SetColumns(GRID_MAX_COLUMNS + 1); }, false,
+         "H,a,b,c", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +110,11 @@ TEST(GridModel, TheFillReachesTheDataCellsThereAreAndYieldsToLaterOwnValues) {
     early.SetBackColour(RGB(1, 2, 3));
     early.SetText("kept");
     grid.SetCell(1, 1, early);
-    grid.FillDataCells(GRID_BORDER_THIN_LEFT, RGB(9, 9, 9), RGB(200, 0, 0));
+    GridCell fill;
+    fill.SetBorder(GRID_BORDER_THIN_LEFT);
+    fill.SetBorderColour(RGB(9, 9, 9));
+    fill.SetBackColour(RGB(200, 0, 0));
+    grid.FillDataCells(fill);
     GridCell cell;
     grid.GetCell(1, 1, &cell);
     EXPECT_EQ(cell.text, "kept");
@@ -134,10 +139,19 @@ TEST(GridModel, TheFillReachesTheDataCellsThereAreAndYieldsToLaterOwnValues) {
     GridModel large;
     large.SetRows(100000);
     large.SetColumns(10);
-    large.FillDataCells(0, 0, RGB(1, 1, 1));
+    large.FillDataCells(fill);
     EXPECT_EQ(large.StoredCells(), 0u);
     large.GetCell(9, 99999, &cell);
-    EXPECT_EQ(cell.backColour, RGB(1, 1, 1));
+    EXPECT_EQ(cell.backColour, RGB(200, 0, 0));
+    // A later fill of the background alone leaves the earlier border on the cells it reached.
+    GridCell blue;
+    blue.SetBackColour(RGB(0, 0, 200));
+    grid.FillDataCells(blue);
+    grid.GetCell(1, 2, &cell);
+    EXPECT_EQ(cell.backColour, RGB(0, 0, 200));
+    EXPECT_EQ(cell.border, GRID_BORDER_THIN_LEFT);
+    grid.GetCell(1, 0, &cell);
+    EXPECT_FALSE(cell.IsSet(GRID_PROP_BORDER));
 }
 
 TEST(GridModel, JoinsAreRefusedWhenBackwardsOverlappingOrOutsideAndMoveWithRows) {
@@ -150,9 +164,9 @@ TEST(GridModel, JoinsAreRefusedWhenBackwardsOverlappingOrOutsideAndMoveWithRows)
         bool accepted;
     };
     const Case cases[] = {
-        {"two by two", {1, 1, 2, 2}, true},   {"overlapping", {2, 2, 3, 3}, false},
-        {"backwards", {4, 4, 3, 3}, false},   {"one cell", {4, 4, 4, 4}, false},
-        {"outside", {3, 3, 5, 5}, false},     {"beside", {3, 1, 4, 1}, true},
+        {"two by two", {1, 1, 2, 2}, true}, {"overlapping", {2, 2, 3, 3}, false},
+        {"backwards", {4, 4, 3, 3}, false}, {"one cell", {4, 4, 4, 4}, false},
+        {"outside", {3, 3, 5, 5}, false},   {"beside", {3, 1, 4, 1}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

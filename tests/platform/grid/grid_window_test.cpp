@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/controls/control_base.h"
-#include "platform/grid/grid.h"
 #include "platform/framework/grid_ctrl.h"
+#include "platform/grid/grid.h"
 #include "platform/window/keys.h"
 #include "tests/platform/control_host.h"
 
@@ -62,10 +62,10 @@ struct GridFixture {
         desk.pump();
     }
     // The centre of a cell in client coordinates (-1: the heading).
-    static int x_of(int col) { return col < 0 ? 20 : 40 + 75 * col + 37; }
-    static int y_of(int row) { return row < 0 ? 10 : 20 + 20 * row + 10; }
-    void click(int col, int row) { desk.click(hwnd, nullptr, x_of(col), y_of(row)); }
-    std::string text(int col, int row) const {
+    static int XOf(int col) { return col < 0 ? 20 : 40 + 75 * col + 37; }
+    static int YOf(int row) { return row < 0 ? 10 : 20 + 20 * row + 10; }
+    void Click(int col, int row) { desk.click(hwnd, nullptr, XOf(col), YOf(row)); }
+    std::string Text(int col, int row) const {
         GridCell cell;
         grid->GetCell(col, row, &cell);
         return cell.text;
@@ -90,13 +90,13 @@ TEST(GridWindow, ClicksOnCellsAndHeadingsTellTheirCells) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f.events.log.clear();
-        f.click(c.col, c.row);
+        f.Click(c.col, c.row);
         EXPECT_EQ(f.events.log, c.log);
     }
     EXPECT_EQ(f.grid->CurrentColumn(), 2);
     EXPECT_EQ(f.grid->CurrentRow(), 3);
     f.events.log.clear();
-    f.desk.double_click(f.hwnd, nullptr, GridFixture::x_of(0), GridFixture::y_of(0));
+    f.desk.double_click(f.hwnd, nullptr, GridFixture::XOf(0), GridFixture::YOf(0));
     EXPECT_EQ(f.events.log, (std::vector<std::string>{"cell-down 0 0", "cell-up 0 0", "double 0 0"}));
     // Beyond the last column nothing is told.
     f.events.log.clear();
@@ -107,32 +107,33 @@ TEST(GridWindow, ClicksOnCellsAndHeadingsTellTheirCells) {
 
 TEST(GridWindow, TheInCellEditStoresWhatWasTypedUnlessCancelledOrRefused) {
     GridFixture f;
-    f.click(1, 1);
+    f.Click(1, 1);
     f.desk.key(VK_RETURN);
     ASSERT_TRUE(f.grid->Editing());
     f.desk.type("abc");
     f.desk.key(VK_RETURN);
     EXPECT_FALSE(f.grid->Editing());
-    EXPECT_EQ(f.text(1, 1), "abc");
+    EXPECT_EQ(f.Text(1, 1), "abc");
     // Typing on a cell starts its edit with the character; Esc throws it away.
     f.desk.type("x");
     ASSERT_TRUE(f.grid->Editing());
     EXPECT_EQ(text_of(f.grid->Editor()), "x");
     f.desk.key(VK_ESCAPE);
-    EXPECT_EQ(f.text(1, 1), "abc");
+    EXPECT_EQ(f.Text(1, 1), "abc");
     // Tab ends the edit and goes on in the next cell; a click elsewhere ends it too.
     f.desk.key(VK_F2);
     f.desk.type("d");
     f.desk.key(VK_TAB);
-    EXPECT_EQ(f.text(1, 1), "d");
+    EXPECT_EQ(f.Text(1, 1), "d");
     ASSERT_TRUE(f.grid->Editing());
     f.desk.type("e");
-    f.click(-1, 5);
+    f.Click(-1, 5);
     EXPECT_FALSE(f.grid->Editing());
-    EXPECT_EQ(f.text(2, 1), "e");
-    EXPECT_EQ(f.events.log, (std::vector<std::string>{"cell-down 1 1", "cell-up 1 1", "start 1 1", "finish abc 1 1",
-                                                      "start 1 1", "cancel 1 1", "start 1 1", "finish d 1 1",
-                                                      "start 2 1", "finish e 2 1", "side -1 5"}));
+    EXPECT_EQ(f.Text(2, 1), "e");
+    EXPECT_EQ(f.events.log,
+              (std::vector<std::string>{"cell-down 1 1", "cell-up 1 1", "start 1 1", "finish abc 1 1",
+                                        "start 1 1", "cancel 1 1", "start 1 1", "finish d 1 1", "start 2 1",
+                                        "finish e 2 1", "side -1 5"}));
     // A refused edit, and a read-only cell, open no editor.
     f.events.allowEdit = false;
     f.desk.key(VK_RETURN);
@@ -162,12 +163,12 @@ TEST(GridWindow, TheMaskedEditKeepsItsTextToTheCellsMask) {
     EXPECT_EQ(f.grid->Editor(), masked);
     f.desk.type("1a2");
     f.desk.key(VK_RETURN);
-    EXPECT_EQ(f.text(0, 2), "12");
+    EXPECT_EQ(f.Text(0, 2), "12");
 }
 
 TEST(GridWindow, KeysWheelAndScrollBarsMoveTheViewAndTheThumbShowsTheHint) {
     GridFixture f;
-    f.click(0, 0);
+    f.Click(0, 0);
     SetFocus(f.hwnd);
     f.desk.key(VK_NEXT);
     EXPECT_GT(f.grid->CurrentRow(), 5);
@@ -195,10 +196,10 @@ TEST(GridWindow, KeysWheelAndScrollBarsMoveTheViewAndTheThumbShowsTheHint) {
 TEST(GridWindow, MultipleSelectionTakesRangesAndShiftClicks) {
     GridFixture f;
     f.grid->SetMultiSelect(1);
-    f.click(1, 1);
+    f.Click(1, 1);
     DialogDesktop::queue_key(VK_SHIFT);
     input_vk(VK_SHIFT, true);
-    f.click(2, 3);
+    f.Click(2, 3);
     input_vk(VK_SHIFT, false);
     f.desk.pump();
     EXPECT_TRUE(f.grid->IsSelected(1, 1));
@@ -248,15 +249,15 @@ TEST(GridWindow, CellsDrawTheirColoursBordersJoinsPicturesAndTexts) {
         int x, y;
         COLORREF colour;
     };
-    const int x1 = GridFixture::x_of(1) - 37, y0 = GridFixture::y_of(0) - 10;
+    const int x1 = GridFixture::XOf(1) - 37, y0 = GridFixture::YOf(0) - 10;
     const Case cases[] = {
-        {"background", GridFixture::x_of(0), GridFixture::y_of(0), RGB(255, 0, 0)},
+        {"background", GridFixture::XOf(0), GridFixture::YOf(0), RGB(255, 0, 0)},
         {"thick left border", x1 + 2, y0 + 5, RGB(0, 0, 255)},
         {"thin bottom border", x1 + 30, y0 + 19, RGB(0, 0, 255)},
         {"inside the border", x1 + 30, y0 + 10, GetSysColor(COLOR_WINDOW)},
-        {"the join's far corner", GridFixture::x_of(3) + 30, GridFixture::y_of(2) + 8, RGB(0, 255, 0)},
-        {"the picture", 40 + 5, GridFixture::y_of(3), RGB(255, 0, 255)},
-        {"a heading", GridFixture::x_of(0), GridFixture::y_of(-1), GetSysColor(COLOR_3DFACE)},
+        {"the join's far corner", GridFixture::XOf(3) + 30, GridFixture::YOf(2) + 8, RGB(0, 255, 0)},
+        {"the picture", 40 + 5, GridFixture::YOf(3), RGB(255, 0, 255)},
+        {"a heading", GridFixture::XOf(0), GridFixture::YOf(-1), GetSysColor(COLOR_3DFACE)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,7 @@
 #include "core/builtins/math_verbs.h"
 #include "core/builtins/settings_builtins.h"
 #include "core/builtins/text_verbs.h"
+#include "runtime/grid/grid_verbs.h"
 #include "runtime/net/server_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
 #include "tests/runtime/interp/interp_fixture.h"
@@ -127,7 +128,7 @@ TEST(BuiltinTable, RowsOfSomeStandards) {
          3,
          {4, 4, 5}},
         {376, builtin_handler<&verb_get_setting>, 3, {4, 4, 5}},
-        {372, nullptr, 6, {15, 4, 4, 5, 5, 5}},
+        {372, builtin_handler<&verb_grid_get_text_colour>, 6, {15, 4, 4, 5, 5, 5}},
         {291, nullptr, 3, {18, 4, 5}},
         {299, nullptr, 1, {18}},
         {315, nullptr, 4, {17, 4, 4, 4}},
