@@ -109,7 +109,8 @@ int CFormGrid::OnCellTypeNotify(int, int, int, int, int) {
 
 bool CFormGrid::OnEditStart(int col, int row, HWND* editor) {
     GridCell cell;
-    if (GridControl* grid = Grid(); grid && grid->GetCell(col, row, &cell) && !cell.mask.empty() && m_maskedEdit)
+    if (GridControl* grid = Grid();
+        grid && grid->GetCell(col, row, &cell) && !cell.mask.empty() && m_maskedEdit)
         *editor = m_maskedEdit;
     SetCurrentCell(col, row);
     NotifyForm(NM_SETFOCUS);

@@ -27,9 +27,12 @@ HBITMAP grid_picture_bitmap(ValueCell* value) {
     if (value->type == VALUE_TEXT) {
         const std::string name = CConvert().ValueToText(value);
         std::string bytes;
-        HBITMAP bitmap = read_whole_file(oem_to_ansi(name), &bytes, kMaxPictureBytes) == 0 ? bitmap_from_bmp(bytes)
-                                                                                           : nullptr;
-        if (!bitmap) CMessageFile().ShowRuntimeError(kMessageNoPictureFile, CMessageFile().GetText(kMessageNoPictureFile) + name);
+        HBITMAP bitmap = read_whole_file(oem_to_ansi(name), &bytes, kMaxPictureBytes) == 0
+                             ? bitmap_from_bmp(bytes)
+                             : nullptr;
+        if (!bitmap)
+            CMessageFile().ShowRuntimeError(kMessageNoPictureFile,
+                                            CMessageFile().GetText(kMessageNoPictureFile) + name);
         return bitmap;
     }
     if (value->type != VALUE_BINARY) return nullptr;

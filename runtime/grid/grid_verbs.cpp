@@ -86,7 +86,8 @@ void store_colour(COLORREF colour, ValueCell* red, ValueCell* green, ValueCell* 
     CConvert().SetIntValue(blue, GetBValue(colour));
 }
 
-int read_colour(ValueCell* row, ValueCell* column, bool text, ValueCell* red, ValueCell* green, ValueCell* blue) {
+int read_colour(ValueCell* row, ValueCell* column, bool text, ValueCell* red, ValueCell* green,
+                ValueCell* blue) {
     Running run;
     if (!run) return 1;
     const int r = int_of(row) - 1, c = int_of(column) - 1;

@@ -39,8 +39,10 @@ int verb_grid_put_text_wrapped(ElementRecord* grid, ValueCell* row, ValueCell* c
 int verb_grid_put_text_cut(ElementRecord* grid, ValueCell* row, ValueCell* column, ValueCell* value);
 int verb_grid_text_colour(ElementRecord* grid, ValueCell* selector, ValueCell* red, ValueCell* green,
                           ValueCell* blue);
-int verb_grid_colour(ElementRecord* grid, ValueCell* target, ValueCell* red, ValueCell* green, ValueCell* blue);
-int verb_grid_font(ElementRecord* grid, ValueCell* face, ValueCell* size, ValueCell* weight, ValueCell* style);
+int verb_grid_colour(ElementRecord* grid, ValueCell* target, ValueCell* red, ValueCell* green,
+                     ValueCell* blue);
+int verb_grid_font(ElementRecord* grid, ValueCell* face, ValueCell* size, ValueCell* weight,
+                   ValueCell* style);
 int verb_grid_put_picture(ElementRecord* grid, ValueCell* row, ValueCell* column, ValueCell* picture);
 int verb_grid_alignment(ElementRecord* grid, ValueCell* position);
 int verb_grid_current_cell(ElementRecord* grid, ValueCell* row, ValueCell* column);
@@ -61,5 +63,6 @@ int verb_grid_get_back_colour(ElementRecord* grid, ValueCell* row, ValueCell* co
 int verb_grid_border(ElementRecord* grid, ValueCell* border);
 int verb_grid_read_only(ElementRecord* grid, ValueCell* mode);
 int verb_grid_clear(ElementRecord* grid);
-int verb_grid_join(ElementRecord* grid, ValueCell* row1, ValueCell* column1, ValueCell* row2, ValueCell* column2);
+int verb_grid_join(ElementRecord* grid, ValueCell* row1, ValueCell* column1, ValueCell* row2,
+                   ValueCell* column2);
 int verb_grid_unjoin(ElementRecord* grid, ValueCell* row, ValueCell* column);

@@ -47,6 +47,14 @@ public:
     // The main frame, owner of the tools' dialogs; nullptr when there is none.
     virtual CWnd* MainWindow() const { return nullptr; }
 
+    // The list grid's hex editing: a finished edit of the unit viewer's grid, upper-cased and at least two
+    // characters ("0A"), goes to the unit viewer the application holds (CVdfViewerDlg::EditCell), which
+    // answers whether it took it. The stand-in has no unit viewer and takes nothing.
+    virtual bool EditUnitViewerCell(const std::string& hexText) {
+        (void)hexText;
+        return false;
+    }
+
 private:
     bool editorActive_ = false;
     std::string statusText_;

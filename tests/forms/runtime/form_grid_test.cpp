@@ -63,7 +63,12 @@ protected:
     DWORD AddGrid(FormItem& f) {
         f.Set(2, 260).Set(3, 160);
         DWORD grid = f.Add(ELEMENT_GRID, 5, 5, 240, 140);
-        f.Prop(grid, 15, 1).Prop(grid, 19, 1).Prop(grid, 40, 4).Prop(grid, 41, 3).Prop(grid, 42, 10).Prop(grid, 30, 40);
+        f.Prop(grid, 15, 1)
+            .Prop(grid, 19, 1)
+            .Prop(grid, 40, 4)
+            .Prop(grid, 41, 3)
+            .Prop(grid, 42, 10)
+            .Prop(grid, 30, 40);
         return grid;
     }
     std::vector<std::string> BoxTexts() const {
@@ -106,7 +111,7 @@ TEST_F(FormGridTest, HeadingClicksDoubleClicksAndEditsRunTheirEventsInOrder) {
     desk.script(close_form_by_escape);
     RunFormVerb(f);
     EXPECT_EQ(trace(), (std::vector<std::string>{"click", "current 0 2", "double", "got focus", "lost focus",
-                                                  "read xy", "click", "after"}));
+                                                 "read xy", "click", "after"}));
 }
 
 TEST_F(FormGridTest, TheGridVerbsAddressCellsFromOneAndReportBadOnes) {
@@ -120,8 +125,9 @@ TEST_F(FormGridTest, TheGridVerbsAddressCellsFromOneAndReportBadOnes) {
             LONG error; // 0: written at (row - 1, col - 1)
         };
         const Case cases[] = {
-            {"a data cell", 2, 3, 0},    {"the top heading", 0, 1, 0}, {"the side heading", 1, 0, 0},
-            {"row too small", -1, 1, 52104}, {"column too small", 1, -1, 52105}, {"row too large", 5, 1, 52106},
+            {"a data cell", 2, 3, 0},           {"the top heading", 0, 1, 0},
+            {"the side heading", 1, 0, 0},      {"row too small", -1, 1, 52104},
+            {"column too small", 1, -1, 52105}, {"row too large", 5, 1, 52106},
             {"column too large", 1, 4, 52107},
         };
         for (const Case& c : cases) {
@@ -148,7 +154,8 @@ TEST_F(FormGridTest, TheGridVerbsAddressCellsFromOneAndReportBadOnes) {
         close_form_by_escape();
     });
     RunFormVerb(f);
-    EXPECT_EQ(boxTexts, (std::vector<std::string>{CMessageFile().GetText(52108), CMessageFile().GetText(52109)}));
+    EXPECT_EQ(boxTexts,
+              (std::vector<std::string>{CMessageFile().GetText(52108), CMessageFile().GetText(52109)}));
 }
 
 TEST_F(FormGridTest, InsertingAndDeletingRowsKeepTheVerbsNumbering) {
@@ -164,8 +171,9 @@ TEST_F(FormGridTest, InsertingAndDeletingRowsKeepTheVerbsNumbering) {
             int (*verb)(ElementRecord*, ValueCell*);
             int number;
         };
-        const Step steps[] = {{verb_grid_insert_row, 0}, {verb_grid_insert_row, 5}, {verb_grid_insert_row, 99},
-                              {verb_grid_delete_row, 0}, {verb_grid_delete_row, -3}, {verb_grid_delete_row, 99}};
+        const Step steps[] = {{verb_grid_insert_row, 0},  {verb_grid_insert_row, 5},
+                              {verb_grid_insert_row, 99}, {verb_grid_delete_row, 0},
+                              {verb_grid_delete_row, -3}, {verb_grid_delete_row, 99}};
         for (const Step& s : steps) {
             Cell n(s.number);
             s.verb(nullptr, n);
@@ -198,8 +206,8 @@ TEST_F(FormGridTest, TheAttributesGoToTheCellsWrittenAfterThem) {
         struct Align {
             int position, flags;
         };
-        for (const Align& a : {Align{0, 9}, Align{1, 9}, Align{2, 12}, Align{3, 10}, Align{5, 36}, Align{9, 18},
-                               Align{10, 9}, Align{-1, 9}}) {
+        for (const Align& a : {Align{0, 9}, Align{1, 9}, Align{2, 12}, Align{3, 10}, Align{5, 36},
+                               Align{9, 18}, Align{10, 9}, Align{-1, 9}}) {
             SCOPED_TRACE(a.position);
             Cell p(a.position);
             verb_grid_alignment(nullptr, p);
@@ -257,4 +265,56 @@ TEST_F(FormGridTest, TheAttributesGoToTheCellsWrittenAfterThem) {
         close_form_by_escape();
     });
     RunFormVerb(f);
+}
+
+TEST_F(FormGridTest, TheSetUpTakesTheElementsPropertiesAndMakesOneGridAForm) {
+    struct Case {
+        const char* name;
+        int border;
+        const char* cells;
+        const char* headings;
+        bool lines;
+        COLORREF cellColour, headingColour;
+        int defaults;
+    };
+    const Case cases[] = {
+        {"plain", 0, "", " ", true, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_3DFACE), 1},
+        {"coloured, no lines", 65535, "0,0,255", "255,0,0", false, RGB(0, 0, 255), RGB(255, 0, 0), 0},
+        {"a border style out of range", 9000, "-1", "", true, GetSysColor(COLOR_WINDOW),
+         GetSysColor(COLOR_3DFACE), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.boxes.clear();
+        FormItem f;
+        DWORD g = AddGrid(f);
+        f.Prop(g, 16, DWORD(c.border)).Text(g, 47, c.cells).Text(g, 48, c.headings);
+        // Two more grids, as a form from a text may hold: one box for both.
+        f.Add(ELEMENT_GRID, 5, 150, 50, 5);
+        f.Add(ELEMENT_GRID, 60, 150, 50, 5);
+        GridCell data, heading;
+        bool lines = false;
+        int defaults = -1, grids = 0;
+        desk.script([&] {
+            GridControl* grid = running_grid();
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->GetNumberRows(), 4);
+            EXPECT_EQ(grid->GetNumberCols(), 3);
+            grid->GetCell(2, 3, &data);
+            grid->GetCell(2, -1, &heading);
+            lines = grid->StandardLines();
+            defaults = form_run_state().currentForm->m_grid.m_defaults;
+            for (HWND child = GetWindow(running_form(), GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT))
+                grids += grid_control(child) != nullptr;
+            close_form_by_escape();
+        });
+        RunFormVerb(f);
+        EXPECT_EQ(data.backColour, c.cellColour);
+        EXPECT_EQ(heading.backColour, c.headingColour);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(defaults, c.defaults);
+        EXPECT_EQ(grids, 1);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{CMessageFile().GetText(52102)});
+    }
 }
