@@ -27,8 +27,10 @@ public:
 protected:
     void OnSetup() override;
     void OnCellClick(int col, int row, bool down, const RECT& cell, POINT point, bool processed) override;
-    void OnTopHeadingClick(int col, int row, bool down, const RECT& cell, POINT point, bool processed) override;
-    void OnSideHeadingClick(int col, int row, bool down, const RECT& cell, POINT point, bool processed) override;
+    void OnTopHeadingClick(int col, int row, bool down, const RECT& cell, POINT point,
+                           bool processed) override;
+    void OnSideHeadingClick(int col, int row, bool down, const RECT& cell, POINT point,
+                            bool processed) override;
     int OnCellTypeNotify(int typeId, int col, int row, int message, int param) override;
     bool OnEditStart(int col, int row, HWND* editor) override;
     bool OnEditFinish(int col, int row, HWND editor, const std::string& text, bool cancelled) override;
