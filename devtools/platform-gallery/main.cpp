@@ -1,15 +1,15 @@
-// platform-gallery: shows the platform layer's windows in six pages. The dialogs page shows the standard
+// platform-gallery: shows the platform layer's windows in seven pages. The dialogs page shows the standard
 // controls: one dialog comes from the gallery's resource text and holds a control of every kind; a second one
 // is built in memory, field by field, the way a program assembles a dialog template at run time. The frame
 // page shows an MDI frame with its menu bar, a popup menu and two document windows. The common page shows one
 // of each common control; the common-dialogs page opens the open, save, colour and font dialogs. The pictures
 // page shows a picture of every format the loader reads, a rectangle tracker and the preview of a printed
 // page. The bars page shows a framework frame with two tool bars (combo boxes on the second) and a status
-// bar.
+// bar. The grid page shows a grid control of a hundred thousand rows.
 //
-//   platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars]                     shows a page
-//   until closed platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars] --screenshot FILE
-//   renders it headless
+//   platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars|grid]                     shows a
+//   page until closed platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars|grid] --screenshot
+//   FILE renders it headless
 //
 // With OSTREL_SCRIPT=FILE it runs the steps of the script (platform/testing/script_runner.h) once the page is
 // up.
@@ -30,6 +30,7 @@
 #include "commdlg_page.h"
 #include "common_page.h"
 #include "frame_page.h"
+#include "grid_page.h"
 #include "picture_page.h"
 #include "platform/base/byte_order.h"
 
@@ -235,11 +236,12 @@ int run_gallery(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc &&
                    (std::strcmp(argv[i + 1], "frame") == 0 || std::strcmp(argv[i + 1], "dialogs") == 0 ||
                     std::strcmp(argv[i + 1], "common") == 0 || std::strcmp(argv[i + 1], "commdlg") == 0 ||
-                    std::strcmp(argv[i + 1], "pictures") == 0 || std::strcmp(argv[i + 1], "bars") == 0)) {
+                    std::strcmp(argv[i + 1], "pictures") == 0 || std::strcmp(argv[i + 1], "bars") == 0 ||
+                    std::strcmp(argv[i + 1], "grid") == 0)) {
             page = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars] "
+                         "usage: platform-gallery [--page dialogs|frame|common|commdlg|pictures|bars|grid] "
                          "[--screenshot FILE.png]\n");
             return 2;
         }
@@ -254,8 +256,9 @@ int run_gallery(int argc, char** argv) {
         display_open_default();
         script_runner_start_from_environment();
     }
-    if (page == "frame" || page == "commdlg" || page == "pictures" || page == "bars") {
+    if (page == "frame" || page == "commdlg" || page == "pictures" || page == "bars" || page == "grid") {
         int status = page == "frame"     ? run_frame_page(screenshot)
+                     : page == "grid"    ? run_grid_page(screenshot)
                      : page == "commdlg" ? run_commdlg_page(screenshot)
                      : page == "bars"    ? run_bars_page(screenshot)
                                          : run_picture_page(GALLERY_PICTURES, screenshot);

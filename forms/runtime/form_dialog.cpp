@@ -31,6 +31,9 @@ namespace {
 constexpr DWORD kPictureWindowStyle = 0x50B00000;
 constexpr size_t kMaxTabStops = 32;
 constexpr size_t kMaxFaceLength = 31;
+constexpr LONG kMessageSecondGrid = 52102;
+// The grid's border property that means no cell lines.
+constexpr int kNoLinesProperty = 65535;
 
 DWORD prop(const ElementRecord& e, DWORD number) {
     return GetElementIntProperty(&e, number);
@@ -92,8 +95,7 @@ CFormDialog::~CFormDialog() {
     for (HBITMAP bitmap : m_bitmaps)
         ::DeleteObject(bitmap);
     if (m_sharedDib) GlobalFree(m_sharedDib);
-    if (m_gridSource && print_grid_source() == m_gridSource.get())
-        runtime_services().printGrid = m_previousGridSource;
+    WithdrawGrid();
 }
 
 FormDefinition* CFormDialog::Form() const {
@@ -157,18 +159,100 @@ void CFormDialog::SetUpPictureWindows() {
 
 void CFormDialog::SetUpGrid() {
     const FormDefinition* form = Form();
+    bool made = false, refused = false;
     for (INT_PTR i = 0; i < m_gridIds.GetSize(); ++i) {
         const int index = FindElementIndex(form, m_gridIds[i] - ELEMENT_ID_BASE);
         if (index < 0) continue;
-        const ElementRecord& e = form->elements[index];
-        const std::string face = CVocab::GetElementStringProperty(&e, 20);
-        if (!face.empty()) MakeElementFont(face, int(prop(e, 21)), int(prop(e, 22)), int(prop(e, 23)));
-        // The print engine prints the running form's grid.
-        m_gridSource = std::make_unique<FormGridSource>(this, e);
-        m_previousGridSource = print_grid_source();
-        runtime_services().printGrid = m_gridSource.get();
-        break; // one grid per form
+        if (made) {
+            // A form holds one grid; a form from a text may name more, which get no control.
+            if (!refused) CMessageFile().ShowError(kMessageSecondGrid);
+            refused = true;
+            continue;
+        }
+        made = true;
+        MakeGrid(form->elements[index], m_gridIds[i]);
     }
+}
+
+void CFormDialog::MakeGrid(const ElementRecord& e, UINT id) {
+    const std::string face = CVocab::GetElementStringProperty(&e, 20);
+    if (!face.empty()) MakeElementFont(face, int(prop(e, 21)), int(prop(e, 22)), int(prop(e, 23)));
+    CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
+    MapDialogRect(&r);
+    m_grid.m_elementId = int(id);
+    if (!m_grid.CreateGrid(WS_CHILD | (prop(e, 19) != 0 ? WS_VISIBLE : 0), r, this, FORM_GRID_WINDOW_ID))
+        return;
+    GridControl& grid = *m_grid.Grid();
+    CConvert convert;
+    grid.SetUniformRowHeight(true);
+    grid.SetNumberRows(int(prop(e, 40)));
+    grid.SetDefaultRowHeight(convert.DialogUnitsToPixelsY(this, int(prop(e, 42))));
+    grid.SetDefaultColumnWidth(convert.DialogUnitsToPixelsX(this, int(prop(e, 30))));
+    grid.SetNumberCols(int(prop(e, 41)));
+    m_grid.EnableWindow(prop(e, 15) != 0);
+    m_grid.m_noBackground = int(prop(e, 28));
+    m_grid.m_defaults = 1;
+    const int border = int(prop(e, 16));
+    m_grid.m_border = border == kNoLinesProperty    ? FORM_GRID_NO_LINES
+                      : border < 0 || border > 8192 ? 0
+                                                    : border;
+    if (border == kNoLinesProperty) m_grid.m_defaults = 0;
+    const std::string cells = CVocab::GetElementStringProperty(&e, 47),
+                      headings = CVocab::GetElementStringProperty(&e, 48),
+                      lines = CVocab::GetElementStringProperty(&e, 49);
+    if (!is_unset_colour(cells))
+        m_grid.m_cellColour = COLORREF(convert.TextToColor(cells)), m_grid.m_defaults = 0;
+    if (!is_unset_colour(headings))
+        m_grid.m_headingColour = COLORREF(convert.TextToColor(headings)), m_grid.m_defaults = 0;
+    if (!is_unset_colour(lines))
+        m_grid.SetBorderColour(COLORREF(convert.TextToColor(lines))), m_grid.m_defaults = 0;
+    PaintGridCells(grid);
+    PublishGrid();
+}
+
+// Every cell the grid holds, headings included, gets the border rule and, unless the grid keeps the
+// background, the heading or cell colour.
+void CFormDialog::PaintGridCells(GridControl& grid) {
+    if (m_grid.m_border == FORM_GRID_NO_LINES || m_grid.m_border == FORM_GRID_LINES)
+        grid.SetStandardLines(m_grid.m_border == FORM_GRID_LINES);
+    const bool style = m_grid.m_border != FORM_GRID_NO_LINES && m_grid.m_border != FORM_GRID_LINES;
+    const bool colour = m_grid.m_noBackground == 0;
+    auto paint = [&](GridCell* cell, bool heading) {
+        if (style) {
+            cell->SetBorder(m_grid.m_border);
+            cell->SetBorderColour(m_grid.m_borderColour);
+        }
+        if (colour) cell->SetBackColour(heading ? m_grid.m_headingColour : m_grid.m_cellColour);
+    };
+    auto paint_heading = [&](int col, int row) {
+        GridCell cell;
+        grid.GetCell(col, row, &cell);
+        paint(&cell, true);
+        grid.SetCell(col, row, cell);
+    };
+    for (int col = -1; col < grid.GetNumberCols(); ++col)
+        paint_heading(col, -1);
+    for (int row = 0; row < grid.GetNumberRows(); ++row)
+        paint_heading(-1, row);
+    // The data cells all at once.
+    GridCell fill;
+    paint(&fill, false);
+    grid.FillDataCells(fill);
+    grid.RedrawAll();
+}
+
+void CFormDialog::PublishGrid() {
+    m_gridSource = std::make_unique<FormGridSource>(this, &m_grid);
+    m_previousGridSource = print_grid_source();
+    runtime_services().printGrid = m_gridSource.get();
+    m_previousGrid = runtime_services().formGrid;
+    runtime_services().formGrid = &m_grid;
+}
+
+void CFormDialog::WithdrawGrid() {
+    if (m_gridSource && print_grid_source() == m_gridSource.get())
+        runtime_services().printGrid = m_previousGridSource;
+    if (runtime_services().formGrid == &m_grid) runtime_services().formGrid = m_previousGrid;
 }
 
 void CFormDialog::SetUpColouredTexts() {
@@ -312,8 +396,8 @@ void CFormDialog::MakeElementFont(const std::string& name, int size, int weight,
     font.lfCharSet = ANSI_CHARSET;
     font.lfQuality = PROOF_QUALITY;
     set_face(&font, name);
-    m_gridFont = std::make_unique<CFont>();
-    m_gridFont->CreateFontIndirect(&font);
+    m_grid.m_gridFont = std::make_unique<CFont>();
+    m_grid.m_gridFont->CreateFontIndirect(&font);
 }
 
 BOOL CFormDialog::PreTranslateMessage(MSG* msg) {
@@ -423,6 +507,5 @@ void CFormDialog::OnDestroy() {
     // What the verbs kept for this run goes with it (the files of list view fills are closed).
     release_form_run(this);
     CDialog::OnDestroy();
-    if (m_gridSource && print_grid_source() == m_gridSource.get())
-        runtime_services().printGrid = m_previousGridSource;
+    WithdrawGrid();
 }

@@ -18,6 +18,7 @@
 #include "platform/framework/collections.h"
 #include "platform/framework/common_control_wrappers.h"
 #include "platform/framework/gdi_wrappers.h"
+#include "runtime/grid/form_grid.h"
 #include "runtime/print/printer.h"
 
 class CBitmapWnd;
@@ -78,6 +79,8 @@ public:
     std::vector<bool> m_pictureReported;
     // Bitmaps given to pushbuttons; they live as long as the dialog.
     std::vector<HBITMAP> m_bitmaps;
+    // The form's one grid (its window exists only for a form with a grid element).
+    CFormGrid m_grid;
 
 protected:
     void OnPaint();
@@ -95,6 +98,8 @@ private:
     void SetUpPaintedPictures();
     void SetUpPictureWindows();
     void SetUpGrid();
+    void MakeGrid(const ElementRecord& element, UINT id);
+    void PaintGridCells(GridControl& grid);
     void SetUpColouredTexts();
     void SetUpElement(const ElementRecord& element);
     void AddToolTip(const ElementRecord& element, HWND control);
@@ -110,7 +115,10 @@ private:
     bool m_tabClickChanged = false; // the last tab change came from a click, whose NM_CLICK follows
 
     std::vector<std::unique_ptr<CFont>> m_fonts; // fonts of super text fields, living as long as the dialog
-    std::unique_ptr<CFont> m_gridFont;
+    // Puts the grid in place for the grid verbs and the print engine, and the ones before it back.
+    void PublishGrid();
+    void WithdrawGrid();
     std::unique_ptr<PrintGridSource> m_gridSource;
     PrintGridSource* m_previousGridSource = nullptr;
+    CFormGrid* m_previousGrid = nullptr;
 };

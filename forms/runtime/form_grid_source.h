@@ -1,26 +1,26 @@
-// The running form's grid as the print engine reads it: its rows and columns (headings included), their
-// sizes in pixels and its cells. The form's grid keeps no cell texts yet, so its cells print empty.
+// The running form's grid as the print engine reads it: its rows and columns (headings included, as row and
+// column 0), their sizes in pixels, and its cells' texts, alignment words and text colours.
 #pragma once
 
 #include "core/vocab/vocab_item.h"
 #include "runtime/print/printer.h"
 
 class CFormDialog;
+class CFormGrid;
 
 class FormGridSource : public PrintGridSource {
 public:
-    FormGridSource(CFormDialog* dialog, const ElementRecord& grid);
+    FormGridSource(CFormDialog* dialog, CFormGrid* grid);
     bool FormRunning() override;
-    int Rows() override { return m_rows + 1; }
-    int Columns() override { return m_columns + 1; }
+    int Rows() override;
+    int Columns() override;
     int ColumnWidth(int column) override;
     int RowHeight(int row) override;
-    std::string CellText(int, int) override { return std::string(); }
-    int CellAlignment(int, int) override { return 0; }
-    COLORREF CellTextColour(int, int) override { return 0; }
+    std::string CellText(int row, int column) override;
+    int CellAlignment(int row, int column) override;
+    COLORREF CellTextColour(int row, int column) override;
 
 private:
     CFormDialog* m_dialog;
-    int m_rows, m_columns;
-    int m_rowHeight, m_columnWidth; // pixels
+    CFormGrid* m_grid;
 };

@@ -13,6 +13,7 @@
 #include "platform/display/headless_display.h"
 #include "platform/display/sdl_display.h"
 #include "platform/gdi/screen.h"
+#include "platform/grid/grid.h"
 #include "platform/window/desktop.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool HeadlessDisplay::wait(DWORD ms) {
 }
 
 std::vector<void (*)()> platform_system_classes() {
-    return {register_dialog_class, register_control_classes};
+    return {register_dialog_class, register_control_classes, register_grid_class};
 }
 
 DisplayKind display_choose() {

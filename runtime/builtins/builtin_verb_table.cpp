@@ -21,6 +21,7 @@
 #include "runtime/device/device_verbs.h"
 #include "runtime/device/output_device.h"
 #include "runtime/dosfiles/sequential_files.h"
+#include "runtime/grid/grid_verbs.h"
 #include "runtime/input/field_editors.h"
 #include "runtime/input/io_verbs.h"
 #include "runtime/net/server_verbs.h"
@@ -804,88 +805,103 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
      {762, 762, 762},
      {ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 286: 345 SET GRID ROWS (verb_grid_set_rows)
-    {BUILTIN_NOT_BUILT, 2, {543, 544}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_set_rows>, 2, {543, 544}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 287: 346 SET GRID COLUMNS (verb_grid_set_columns)
-    {BUILTIN_NOT_BUILT, 2, {543, 544}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_set_columns>, 2, {543, 544}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 288: 347 GET GRID ROWS (verb_grid_get_rows)
-    {BUILTIN_NOT_BUILT, 2, {543, 558}, {ARGUMENT_ELEMENT, ARGUMENT_RESULT}},
+    {builtin_handler<&verb_grid_get_rows>, 2, {543, 558}, {ARGUMENT_ELEMENT, ARGUMENT_RESULT}},
     // row 289: 348 GET GRID COLUMNS (verb_grid_get_columns)
-    {BUILTIN_NOT_BUILT, 2, {543, 558}, {ARGUMENT_ELEMENT, ARGUMENT_RESULT}},
+    {builtin_handler<&verb_grid_get_columns>, 2, {543, 558}, {ARGUMENT_ELEMENT, ARGUMENT_RESULT}},
     // row 290: 349 INSERT GRID ROW (verb_grid_insert_row)
-    {BUILTIN_NOT_BUILT, 2, {543, 556}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_insert_row>, 2, {543, 556}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 291: 350 INSERT GRID COLUMN (verb_grid_insert_column)
-    {BUILTIN_NOT_BUILT, 2, {543, 557}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_insert_column>, 2, {543, 557}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 292: 351 DELETE GRID ROW (verb_grid_delete_row)
-    {BUILTIN_NOT_BUILT, 2, {543, 559}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_delete_row>, 2, {543, 559}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 293: 352 DELETE GRID COLUMN (verb_grid_delete_column)
-    {BUILTIN_NOT_BUILT, 2, {543, 560}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_delete_column>, 2, {543, 560}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 294: 353 SET GRID ROW HEIGHT (verb_grid_row_height)
-    {BUILTIN_NOT_BUILT, 3, {543, 559, 561}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_row_height>,
+     3,
+     {543, 559, 561},
+     {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 295: 354 SET GRID COLUMN WIDTH (verb_grid_column_width)
-    {BUILTIN_NOT_BUILT, 3, {543, 560, 562}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_column_width>,
+     3,
+     {543, 560, 562},
+     {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 296: 355 PUT GRID TEXT (verb_grid_put_text)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_put_text>,
      4,
      {543, 545, 546, 547},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 297: 356 SET GRID TEXT COLOUR (verb_grid_text_colour)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_text_colour>,
      5,
      {543, 566, 549, 550, 551},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 298: 357 SET GRID COLOUR (verb_grid_colour)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_colour>,
      5,
      {543, 566, 549, 550, 551},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 299: 358 SET GRID FONT (verb_grid_font)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_font>,
      5,
      {543, 552, 553, 554, 555},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 300: 359 PUT GRID PICTURE (verb_grid_put_picture)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_put_picture>,
      4,
      {543, 545, 546, 563},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 301: 360 SET GRID ALIGNMENT (verb_grid_alignment)
-    {BUILTIN_NOT_BUILT, 2, {543, 548}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_alignment>, 2, {543, 548}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 302: 361 GET GRID CURRENT CELL (verb_grid_current_cell)
-    {BUILTIN_NOT_BUILT, 3, {543, 564, 565}, {ARGUMENT_ELEMENT, ARGUMENT_RESULT, ARGUMENT_RESULT}},
+    {builtin_handler<&verb_grid_current_cell>,
+     3,
+     {543, 564, 565},
+     {ARGUMENT_ELEMENT, ARGUMENT_RESULT, ARGUMENT_RESULT}},
     // row 303: 362 GET GRID TEXT (verb_grid_get_text)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_get_text>,
      4,
      {543, 545, 546, 558},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 304: 363 GO TO GRID CELL (verb_grid_go_to)
-    {BUILTIN_NOT_BUILT, 3, {543, 559, 560}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_go_to>,
+     3,
+     {543, 559, 560},
+     {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 305: 364 GET GRID COLUMN WIDTH (verb_grid_get_column_width)
-    {BUILTIN_NOT_BUILT, 3, {543, 546, 558}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_RESULT}},
+    {builtin_handler<&verb_grid_get_column_width>,
+     3,
+     {543, 546, 558},
+     {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 306: 365 RESET GRID ATTRIBUTES (verb_grid_reset_attributes)
-    {BUILTIN_NOT_BUILT, 1, {543}, {ARGUMENT_ELEMENT}},
+    {builtin_handler<&verb_grid_reset_attributes>, 1, {543}, {ARGUMENT_ELEMENT}},
     // row 307: 367 SET GRID MULTIPLE SELECTION (verb_grid_multi_select)
-    {BUILTIN_NOT_BUILT, 2, {543, 572}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_multi_select>, 2, {543, 572}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 308: 368 SELECT GRID RANGE (verb_grid_select_range)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_select_range>,
      5,
      {543, 573, 574, 575, 574},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 309: 369 CLEAR GRID SELECTION (verb_grid_clear_selection)
-    {BUILTIN_NOT_BUILT, 1, {543}, {ARGUMENT_ELEMENT}},
+    {builtin_handler<&verb_grid_clear_selection>, 1, {543}, {ARGUMENT_ELEMENT}},
     // row 310: 370 SET GRID EDIT ON CLICK (verb_grid_edit_on_click)
-    {BUILTIN_NOT_BUILT, 2, {543, 572}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_edit_on_click>, 2, {543, 572}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 311: 371 SET GRID CELL MASK (verb_grid_cell_mask)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_cell_mask>,
      4,
      {543, 545, 546, 578},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 312: 372 GET GRID TEXT COLOUR (verb_grid_get_text_colour)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_get_text_colour>,
      6,
      {543, 545, 546, 584, 585, 586},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_RESULT, ARGUMENT_RESULT, ARGUMENT_RESULT}},
     // row 313: 373 GET GRID BACK COLOUR (verb_grid_get_back_colour)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_get_back_colour>,
      6,
      {543, 545, 546, 584, 585, 586},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_RESULT, ARGUMENT_RESULT, ARGUMENT_RESULT}},
@@ -895,7 +911,7 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
      {520, 583},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 315: 375 PUT GRID TEXT WRAPPED (verb_grid_put_text_wrapped)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_put_text_wrapped>,
      4,
      {543, 545, 546, 547},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
@@ -926,13 +942,13 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
      {762, 762, 762},
      {ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 323: 383 SET GRID BORDER (verb_grid_border)
-    {BUILTIN_NOT_BUILT, 2, {543, 673}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_border>, 2, {543, 673}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 324: 384 SET GRID READ ONLY (verb_grid_read_only)
-    {BUILTIN_NOT_BUILT, 2, {543, 572}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_read_only>, 2, {543, 572}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 325: 385 CLEAR GRID (verb_grid_clear)
-    {BUILTIN_NOT_BUILT, 1, {543}, {ARGUMENT_ELEMENT}},
+    {builtin_handler<&verb_grid_clear>, 1, {543}, {ARGUMENT_ELEMENT}},
     // row 326: 386 PUT GRID TEXT CUT (verb_grid_put_text_cut)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_put_text_cut>,
      4,
      {543, 545, 546, 547},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
@@ -945,12 +961,15 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
     // row 330: 390 CLOSE ODBC FILE (verb_odbc_close)
     {BUILTIN_NOT_BUILT, 1, {34}, {ARGUMENT_FILE}},
     // row 331: 391 JOIN GRID CELLS (verb_grid_join)
-    {BUILTIN_NOT_BUILT,
+    {builtin_handler<&verb_grid_join>,
      5,
      {543, 573, 574, 575, 574},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 332: 392 SPLIT GRID CELLS (verb_grid_unjoin)
-    {BUILTIN_NOT_BUILT, 3, {543, 545, 546}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
+    {builtin_handler<&verb_grid_unjoin>,
+     3,
+     {543, 545, 546},
+     {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 333: 393 EXPORT VOCAB
     {builtin_handler<&verb_export_vocab>, 2, {762, 762}, {ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 334: 394 SYSTEM OPERATION

@@ -5,6 +5,7 @@
 // stand-in named at the slot.
 #pragma once
 
+class CFormGrid;
 class FormDialogRunner;
 class FormVerbs;
 class InterpreterHost;
@@ -36,6 +37,10 @@ struct RuntimeServices {
     // start-up: a form dialog with a grid puts its grid here while it runs and the one before it back when
     // it ends. Stand-in: none; printing the grid reports that no form runs.
     PrintGridSource* printGrid = nullptr;
+    // The grid of the running form, for the grid verbs (runtime/grid/grid_verbs.h). Not put in place at
+    // start-up: a form dialog with a grid puts its grid here while it runs and the one before it back when
+    // it ends. Stand-in: none; the grid verbs do nothing.
+    CFormGrid* formGrid = nullptr;
     // What the development tools need of the shell: the editor flag, the status line, the terminal window,
     // the recent lists (tools/host/tool_host.h). Stand-in: the base class, which shows nothing.
     ToolHost* toolHost = nullptr;

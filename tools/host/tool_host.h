@@ -56,6 +56,13 @@ public:
     // The working directory, where the vocab file lies: empty (the current directory) or ending in a
     // separator.
     virtual std::string WorkingDirectory() const { return ""; }
+    // The list grid's hex editing: a finished edit of the unit viewer's grid, upper-cased and at least two
+    // characters ("0A"), goes to the unit viewer the application holds (CVdfViewerDlg::EditCell), which
+    // answers whether it took it. The stand-in has no unit viewer and takes nothing.
+    virtual bool EditUnitViewerCell(const std::string& hexText) {
+        (void)hexText;
+        return false;
+    }
 
 private:
     bool editorActive_ = false;

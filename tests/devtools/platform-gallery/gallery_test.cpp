@@ -76,6 +76,13 @@ TEST(Gallery, BarsPageWithATipUpIsWrittenAndRepeatable) {
     EXPECT_NE(read_file(dir / "frame.png"), one);
 }
 
+TEST(Gallery, GridPageIsWrittenAndRepeatable) {
+    TempDir dir;
+    std::string one = repeatable_screenshot(dir, "grid");
+    ASSERT_EQ(run_gallery(dir / "bars.png", "bars"), 0);
+    EXPECT_NE(read_file(dir / "bars.png"), one);
+}
+
 TEST(Gallery, CommonDialogsPageShowsTheColourDialogRepeatably) {
     TempDir dir;
     ASSERT_EQ(run_gallery(dir / "one.png", "commdlg"), 0);

@@ -13,6 +13,7 @@
 #include "core/builtins/settings_builtins.h"
 #include "core/builtins/text_verbs.h"
 #include "runtime/builtins/form_verbs.h"
+#include "runtime/grid/grid_verbs.h"
 #include "runtime/net/server_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
 #include "tests/runtime/interp/interp_fixture.h"
@@ -128,7 +129,7 @@ TEST(BuiltinTable, RowsOfSomeStandards) {
          3,
          {4, 4, 5}},
         {376, builtin_handler<&verb_get_setting>, 3, {4, 4, 5}},
-        {372, nullptr, 6, {15, 4, 4, 5, 5, 5}},
+        {372, builtin_handler<&verb_grid_get_text_colour>, 6, {15, 4, 4, 5, 5, 5}},
         {291, builtin_handler<&form_verb<239, ElementRecord*, ValueCell*, ValueCell*>>, 3, {18, 4, 5}},
         {299, builtin_handler<&form_verb<247, ElementRecord*>>, 1, {18}},
         {315,
