@@ -262,7 +262,11 @@ struct VdfFileBlock {
     // operation has changed, which reach the file when it ends.
     std::string journalPath;
     int journalFd = -1;
+    FileView* journalView = nullptr; // the journal seen in memory, for the look at its mark
+    uint64_t journalStamp = 0;       // the stamp of the last journal this block wrote whole into the file
     VdfChangedUnits changedUnits;
+    std::vector<BYTE> journalScratch;                   // the bytes of the last journal written
+    std::vector<VdfChangedUnits::node_type> spareUnits; // units of earlier operations, kept for reuse
 };
 
 // Units read and written by this process, for measurements.
@@ -435,6 +439,7 @@ private:
     // On each take of the header lock: a whole journal that a killed writer left is replayed.
     void RecoverJournal(VdfFileBlock* block);
     bool OpenJournal(VdfFileBlock* block, bool create);
+    void KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit);
     void DropJournal(VdfFileBlock* block);
     BYTE ReadOwnerByte(VdfFileBlock* block);
     void WriteOwnerByte(VdfFileBlock* block, BYTE station);

@@ -10,7 +10,9 @@
 // 1. every changed unit goes into the journal beside the record file, in one write call, with the
 //    unit numbers and a checksum over all of it;
 // 2. the units are written into the record file, each run of consecutive units in one call;
-// 3. the journal is marked spent (its first eight bytes cleared).
+// 3. the writer remembers the stamp (a number no other journal carries) that it gave the journal.
+// The journal is left as it is: at the writer's next take of the header lock, a journal that still
+// carries its own stamp is known written, and needs neither a replay nor a write to mark it spent.
 // A change of one unit that lies within one page of the system's memory skips the journal: one
 // write call puts all of it or nothing of it into the file. Units that the file already holds as
 // they are gathered are not written at all.
@@ -18,8 +20,11 @@
 // A writer killed before step 1 is whole has changed nothing (a journal cut short fails its
 // checksum and is ignored); killed later, the journal is whole and the next station that takes
 // the header lock writes its units into the file again (which is harmless when some or all of them
-// were written) and marks it spent. Every take of the header lock looks at the journal first, so no
-// station reads or writes past a change that a killed writer left half done. The check of a file
+// were written) and marks it spent (its first eight bytes cleared). Every take of the header lock
+// looks at the journal first, so no station reads or writes past a change that a killed writer left
+// half done. Another station that finds a whole journal with a stamp not its own replays it too,
+// which changes nothing when its writer had finished: nobody has written the file since, as the
+// writer let go of the header lock only after it had written every unit. The check of a file
 // (vdf_check.cpp) does the same before it walks.
 //
 // The record file's own bytes and format stay as they are: the journal is a file of its own, and a
@@ -37,23 +42,26 @@
 // operation writes them, in the order that keeps what a kill leaves readable (vdf_index.cpp).
 //
 // The layout: 8 bytes of mark ("VDFJRNL1", all zero when spent), the unit size and the unit count
-// (32-bit words), the unit numbers (one word each), the units, and a 64-bit checksum of all that
-// comes before it. Everything is little-endian.
+// (32-bit words), the stamp (64 bits), the unit numbers (one word each), the units, and a 64-bit
+// checksum of all that comes before it. Everything is little-endian.
 #include "core/records/vdf_journal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include "platform/base/byte_order.h"
+#include "platform/base/file_view.h"
 
 namespace {
 
 constexpr BYTE kMark[8] = {'V', 'D', 'F', 'J', 'R', 'N', 'L', '1'};
-constexpr size_t kHead = 16; // mark, unit size, unit count
+constexpr size_t kHead = 24; // mark, unit size, unit count, stamp
 // The largest journal read back: far beyond what one operation changes (a record of the largest
 // length and a split in every index), and small enough to hold in memory.
 constexpr uint64_t kLargestJournal = uint64_t(1) << 30;
@@ -61,7 +69,8 @@ constexpr uint64_t kLargestJournal = uint64_t(1) << 30;
 // A checksum of `n` bytes (a multiple of 4): four lanes of 64-bit words, then the rest word by word.
 uint64_t checksum(const BYTE* p, size_t n) {
     constexpr uint64_t kPrime = 0x100000001B3ull;
-    uint64_t lane[4] = {0xCBF29CE484222325ull, 0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full};
+    uint64_t lane[4] = {0xCBF29CE484222325ull, 0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull,
+                        0xC2B2AE3D27D4EB4Full};
     size_t i = 0;
     for (; i + 32 <= n; i += 32)
         for (int k = 0; k < 4; ++k) {
@@ -104,12 +113,26 @@ std::string vdf_journal_path(const std::string& recordPath) {
     return recordPath + ".journal";
 }
 
-bool vdf_journal_write(int journalFd, DWORD unitSize, const VdfChangedUnits& units) {
+uint64_t vdf_journal_new_stamp() {
+    static std::atomic<uint64_t> next{[] {
+        std::random_device device;
+        return (uint64_t(device()) << 32 | device()) ^ (uint64_t(getpid()) << 40);
+    }()};
+    uint64_t stamp;
+    while ((stamp = next.fetch_add(1)) == 0) {
+    }
+    return stamp;
+}
+
+bool vdf_journal_write(int journalFd, DWORD unitSize, const VdfChangedUnits& units, uint64_t stamp,
+                       std::vector<BYTE>* scratch) {
     const size_t count = units.size();
-    std::vector<BYTE> bytes(kHead + 4 * count + count * size_t(unitSize) + 8);
+    std::vector<BYTE>& bytes = *scratch;
+    bytes.resize(kHead + 4 * count + count * size_t(unitSize) + 8);
     std::memcpy(bytes.data(), kMark, sizeof kMark);
     write_le32(&bytes[8], unitSize);
     write_le32(&bytes[12], DWORD(count));
+    write_le64(&bytes[16], stamp);
     size_t at = kHead, data = kHead + 4 * count;
     for (const auto& [unit, image] : units) {
         write_le32(&bytes[at], DWORD(unit));
@@ -141,10 +164,19 @@ bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& unit
     return true;
 }
 
-bool vdf_journal_marked(int journalFd) {
-    BYTE mark[sizeof kMark] = {};
-    const ssize_t n = pread(journalFd, mark, sizeof mark, 0);
-    return n < 0 || (n == ssize_t(sizeof mark) && std::memcmp(mark, kMark, sizeof mark) == 0);
+bool vdf_journal_marked(int journalFd, FileView* view, uint64_t ownStamp) {
+    BYTE head[kHead] = {};
+    if (!view || !file_view_read(view, 0, head, kHead)) {
+        const ssize_t n = pread(journalFd, head, kHead, 0);
+        if (n < 0) return true;
+    }
+    return std::memcmp(head, kMark, sizeof kMark) == 0 && (ownStamp == 0 || read_le64(&head[16]) != ownStamp);
+}
+
+bool vdf_journal_prepare(int journalFd) {
+    struct stat st;
+    if (fstat(journalFd, &st) != 0) return false;
+    return st.st_size >= off_t(sizeof kMark) || vdf_journal_spend(journalFd);
 }
 
 VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, VdfChangedUnits* units) {

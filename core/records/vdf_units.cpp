@@ -110,8 +110,22 @@ void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, con
         return WriteUnitsNow(block, unit, units, buffer);
     const DWORD U = block->header.unitSize();
     if ((unit + units) * U > kMaxFilePosition + 1) Fail(block, VDF_FATAL_WRITE);
-    for (DWORD k = 0; k < units; ++k)
-        block->changedUnits[unit + k].assign(buffer + size_t(k) * U, buffer + size_t(k + 1) * U);
+    VdfChangedUnits& changed = block->changedUnits;
+    for (DWORD k = 0; k < units; ++k) {
+        auto it = changed.find(unit + k);
+        if (it == changed.end()) {
+            // A unit kept from an earlier operation saves an allocation of its bytes and place.
+            if (block->spareUnits.empty()) {
+                it = changed.emplace(unit + k, std::vector<BYTE>()).first;
+            } else {
+                VdfChangedUnits::node_type node = std::move(block->spareUnits.back());
+                block->spareUnits.pop_back();
+                node.key() = unit + k;
+                it = changed.insert(std::move(node)).position;
+            }
+        }
+        it->second.assign(buffer + size_t(k) * U, buffer + size_t(k + 1) * U);
+    }
     // A page written may be the one a get of this block stood on.
     if (unit != 0) block->cursor.valid = false;
 }
@@ -141,32 +155,44 @@ void CVdfEngine::CommitChanges(VdfFileBlock* block) {
     // Every operation writes the header at its end; one that left it as it was needs no write.
     auto header = units.find(0);
     if (header != units.end() && block->view) {
-        std::vector<BYTE> onDisk(U);
-        if (file_view_read(block->view, 0, onDisk.data(), U) && onDisk == header->second) units.erase(header);
+        std::vector<BYTE>& onDisk = block->journalScratch;
+        onDisk.resize(U);
+        if (file_view_read(block->view, 0, onDisk.data(), U) && onDisk == header->second)
+            KeepSpare(block, units.extract(header));
     }
-    if (units.empty()) return;
-    const uint64_t first = units.begin()->first * U;
-    const bool oneWrite = units.size() == 1 && first / kMemoryPage == (first + U - 1) / kMemoryPage;
-    const bool journaled = !oneWrite && OpenJournal(block, true);
-    const std::function<void()>& beforeWrite = vdf_state().beforeUnitWrite;
-    if (journaled) {
-        if (beforeWrite) beforeWrite();
-        if (!vdf_journal_write(block->journalFd, U, units)) Fail(block, VDF_FATAL_WRITE);
+    if (!units.empty()) {
+        const uint64_t first = units.begin()->first * U;
+        const bool oneWrite = units.size() == 1 && first / kMemoryPage == (first + U - 1) / kMemoryPage;
+        const bool journaled = !oneWrite && OpenJournal(block, true);
+        const std::function<void()>& beforeWrite = vdf_state().beforeUnitWrite;
+        const uint64_t stamp = vdf_journal_new_stamp();
+        if (journaled) {
+            if (beforeWrite) beforeWrite();
+            if (!vdf_journal_write(block->journalFd, U, units, stamp, &block->journalScratch))
+                Fail(block, VDF_FATAL_WRITE);
+        }
+        if (!vdf_write_changed_units(block->fd, U, units, beforeWrite)) Fail(block, VDF_FATAL_WRITE);
+        if (journaled) block->journalStamp = stamp;
+        const uint64_t end = (units.rbegin()->first + 1) * U;
+        if (end > block->knownLength) block->knownLength = end;
+        vdf_state().io.unitsWritten += units.size();
     }
-    if (!vdf_write_changed_units(block->fd, U, units, beforeWrite)) Fail(block, VDF_FATAL_WRITE);
-    if (journaled) {
-        if (beforeWrite) beforeWrite();
-        if (!vdf_journal_spend(block->journalFd)) Fail(block, VDF_FATAL_WRITE);
-    }
-    const uint64_t end = (units.rbegin()->first + 1) * U;
-    if (end > block->knownLength) block->knownLength = end;
-    vdf_state().io.unitsWritten += units.size();
+    while (!units.empty())
+        KeepSpare(block, units.extract(units.begin()));
+}
+
+void CVdfEngine::KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit) {
+    // As many as a usual operation changes; the units of a larger one are freed.
+    constexpr size_t kSpareUnits = 32;
+    if (block->spareUnits.size() < kSpareUnits) block->spareUnits.push_back(std::move(unit));
 }
 
 void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
     // Until the journal is there it is looked for by name; then its descriptor is kept, since
     // nobody removes it while this block has the file open.
-    if (!OpenJournal(block, false) || !vdf_journal_marked(block->journalFd)) return;
+    if (!OpenJournal(block, false) ||
+        !vdf_journal_marked(block->journalFd, block->journalView, block->journalStamp))
+        return;
     VdfChangedUnits units;
     const VdfJournalState state = vdf_journal_read(block->journalFd, block->header.unitSize(), &units);
     if (state == VdfJournalState::Unusable) Fail(block, VDF_FATAL_READ);
@@ -191,11 +217,20 @@ bool CVdfEngine::OpenJournal(VdfFileBlock* block, bool create) {
     // The journal takes the record file's permissions.
     struct stat st;
     const mode_t mode = fstat(block->fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
-    block->journalFd = open(block->journalPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), mode);
-    return block->journalFd >= 0;
+    const int fd = open(block->journalPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), mode);
+    if (fd < 0) return false;
+    if (!vdf_journal_prepare(fd)) {
+        close(fd);
+        return false;
+    }
+    block->journalFd = fd;
+    block->journalView = file_view_open(fd);
+    return true;
 }
 
 void CVdfEngine::DropJournal(VdfFileBlock* block) {
+    file_view_close(block->journalView);
+    block->journalView = nullptr;
     if (block->journalFd >= 0) close(block->journalFd);
     block->journalFd = -1;
 }

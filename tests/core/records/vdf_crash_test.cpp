@@ -13,11 +13,13 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 
 #include "core/records/vdf_check.h"
 #include "platform/base/clock.h"
+#include "platform/base/exit_seam.h"
 #include "tests/core/records/vdf_child_process.h"
 #include "tests/core/records/vdf_test_util.h"
 #include "tests/devtools/vdftool/vdftool_run.h"
@@ -149,8 +151,7 @@ void expect_file_holds(const std::string& path, const Model& model) {
     const std::vector<std::pair<int, Stored>> expected(model.begin(), model.end());
     EXPECT_TRUE(walk(h, 0) == expected);
     std::vector<std::pair<int, Stored>> byName = walk(h, 1);
-    std::sort(byName.begin(), byName.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     EXPECT_TRUE(byName == expected);
     EXPECT_EQ(h.recordCount(), model.size());
 }
@@ -165,8 +166,8 @@ bool found_done(const std::string& path, const Model& before, const Op& op) {
     std::vector<BYTE> data;
     const int status = h.get(VDF_OP_GET_EQUAL, number, 0, &data, 8192);
     const auto was = before.find(op.key);
-    const bool done =
-        op.kind == DELETE ? status == VDF_NOT_FOUND : status == VDF_OK && read_record(data).second == op.after;
+    const bool done = op.kind == DELETE ? status == VDF_NOT_FOUND
+                                        : status == VDF_OK && read_record(data).second == op.after;
     if (!done) {
         EXPECT_EQ(status, was == before.end() ? VDF_NOT_FOUND : VDF_OK);
         if (was != before.end() && status == VDF_OK) {
@@ -296,6 +297,68 @@ TEST(VdfCrash, AStoppedWriterHoldsOffTheNextOpenerWhichFinishesItsWork) {
         if (done) apply(&expected, update);
         expect_file_holds(path, expected);
         if (HasFailure()) return;
+    }
+}
+
+// A journal is replayed only when it is whole: one cut short by a kill during its write, or with a
+// byte that differs from what was written, is dropped, and the file stays as it was. A replayed or
+// dropped journal is removed by the last station to close the file.
+TEST(VdfCrash, OnlyAWholeJournalIsReplayed) {
+    TempDir dir;
+    create_file(dir, "j.vdf", kDescription);
+    const std::string path = dir / "j.vdf";
+    const std::string journal = path + ".journal";
+    Model model;
+    {
+        Handle h;
+        ASSERT_EQ(h.open(path), VDF_OK);
+        for (const Op& op : schedule(40, 8)) {
+            ASSERT_EQ(carry_out(h, op), VDF_OK);
+            apply(&model, op);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    const std::string original = read_file(path);
+    // An update that changes the text key, stopped after its journal and before its first write to
+    // the record file.
+    const int key = model.rbegin()->first;
+    const Op update{UPDATE, key, {model[key].generation + 1, 777}};
+    constexpr int kStopped = 99;
+    {
+        Handle h;
+        ASSERT_EQ(h.open(path), VDF_OK);
+        int left = 2;
+        vdf_state().beforeUnitWrite = [&] {
+            if (--left == 0) exit_unwind(kStopped);
+        };
+        EXPECT_EQ(run_guarded([&] { return carry_out(h, update); }), kStopped);
+        vdf_state().beforeUnitWrite = nullptr;
+    }
+    ASSERT_EQ(read_file(path), original);
+    const std::string whole = read_file(journal);
+    ASSERT_GT(whole.size(), 64u);
+    struct Case {
+        const char* name;
+        std::string journal;
+        bool replayed;
+    };
+    std::string changed = whole;
+    changed[whole.size() / 2] = char(changed[whole.size() / 2] ^ 0x10);
+    const Case cases[] = {
+        {"whole", whole, true},
+        {"cut short", whole.substr(0, whole.size() - 1), false},
+        {"cut at a page", whole.substr(0, 4096 < whole.size() ? 4096 : whole.size() / 2), false},
+        {"a byte changed", changed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("j.vdf", original);
+        dir.write("j.vdf.journal", c.journal);
+        Model expected = model;
+        EXPECT_EQ(found_done(path, model, update), c.replayed);
+        if (c.replayed) apply(&expected, update);
+        expect_file_holds(path, expected);
+        EXPECT_FALSE(std::filesystem::exists(journal));
     }
 }
 
