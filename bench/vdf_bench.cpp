@@ -3,7 +3,8 @@
 // next) and backward (get previous), deleting half the records and inserting them again. The
 // record engine runs at unit sizes 256, 1024 and 4096, with sequential and random keys, with
 // network locking off and on; SQLite keeps the same rows in a table with the same two unique
-// indexes, one transaction per operation; its scans run once as one statement and once as one
+// indexes, one transaction per operation; both update every record, once keeping its keys and
+// once changing its text key; its scans run once as one statement and once as one
 // statement per step, the way the record engine's get-next steps.
 //
 // Each run reports, per phase, operations per second of the wall clock ("/s") and of the
@@ -128,14 +129,15 @@ struct VdfFile {
         value_fit_buffer(&key);
         std::memcpy(key.buffer, long_to_bcd(id), 8);
     }
-    static std::vector<BYTE> record(int id) {
+    // The record of `id`; `name` and `fill` give the text key and the filler of an updated one.
+    static std::vector<BYTE> record(int id, int name = -1, char fill = 0) {
         std::vector<BYTE> r = {VDF_TAG_NUMBER, 0, 8};
         const BYTE* n = long_to_bcd(id);
         r.insert(r.end(), n, n + 8);
-        const std::string name = name_of(id);
-        r.insert(r.end(), {VDF_TAG_TEXT, 0, BYTE(name.size())});
-        r.insert(r.end(), name.begin(), name.end());
-        const std::string rest(53, char('a' + id % 26));
+        const std::string text = name_of(name < 0 ? id : name);
+        r.insert(r.end(), {VDF_TAG_TEXT, 0, BYTE(text.size())});
+        r.insert(r.end(), text.begin(), text.end());
+        const std::string rest(53, fill ? fill : char('a' + id % 26));
         r.insert(r.end(), {VDF_TAG_TEXT, 0, BYTE(rest.size())});
         r.insert(r.end(), rest.begin(), rest.end());
         return r; // 100 bytes
@@ -148,6 +150,15 @@ struct VdfFile {
         std::vector<BYTE> r = record(id);
         DWORD length = DWORD(r.size());
         if (run(VDF_OP_INSERT, 0, r.data(), &length) != 0) std::abort();
+    }
+    // Gets the record of `id` and writes `r` in its place.
+    void update(int id, std::vector<BYTE> r) {
+        std::vector<BYTE> data(256);
+        DWORD length = DWORD(data.size());
+        setNumber(id);
+        if (run(VDF_OP_GET_EQUAL, 0, data.data(), &length) != 0) std::abort();
+        length = DWORD(r.size());
+        if (run(VDF_OP_UPDATE, 0, r.data(), &length) != 0) std::abort();
     }
 };
 
@@ -176,6 +187,20 @@ void BM_RecordEngine(benchmark::State& state) {
                 DWORD length = DWORD(data.size());
                 if (f.run(VDF_OP_GET_EQUAL, 0, data.data(), &length) != 0) std::abort();
             }
+            p.done(n);
+        }
+        // Updates in random order, each a get by the number and an update: one that keeps both
+        // keys and rewrites the rest, and one that changes the text key (its entry moves).
+        {
+            Phase p(state, "update", true);
+            for (int id : key_order(n, true))
+                f.update(id, VdfFile::record(id, id, 'u'));
+            p.done(n);
+        }
+        {
+            Phase p(state, "rekey", true);
+            for (int id : key_order(n, true))
+                f.update(id, VdfFile::record(id, id + n, 'r'));
             p.done(n);
         }
         // Both scans by the text index, from the first record on and from the last one back: as
@@ -290,6 +315,25 @@ void BM_Sqlite(benchmark::State& state) {
                     benchmark::DoNotOptimize(sqlite3_column_text(f.getRow, 2));
                     sqlite3_reset(f.getRow);
                 }
+                p.done(n);
+            }
+            // The updates of the record engine's run: the rest rewritten, then the text key changed.
+            for (const auto& [name, sql, shift, fill] :
+                 {std::tuple{"update", "UPDATE records SET name = ?, rest = ? WHERE id = ?", 0, 'u'},
+                  std::tuple{"rekey", "UPDATE records SET name = ?, rest = ? WHERE id = ?", n, 'r'}}) {
+                Phase p(state, name, false);
+                sqlite3_stmt* update = nullptr;
+                sqlite3_prepare_v2(f.db, sql, -1, &update, nullptr);
+                const std::string rest(53, fill);
+                for (int id : key_order(n, true)) {
+                    const std::string text = name_of(id + shift);
+                    sqlite3_bind_text(update, 1, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(update, 2, rest.c_str(), int(rest.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_int(update, 3, id);
+                    if (sqlite3_step(update) != SQLITE_DONE) std::abort();
+                    sqlite3_reset(update);
+                }
+                sqlite3_finalize(update);
                 p.done(n);
             }
             // Both scans as one statement each, as SQLite is used at its best.

@@ -278,14 +278,12 @@ void Walker::WalkRecords() {
         if (record.size() != total)
             Problem("record %u: length %u, chain holds %zu", address, total, record.size());
         r_->records[address] = std::move(record);
-        if (indexes.size() < h_.indexCount()) {
-            for (DWORD i = 0, k = 0; i < h_.indexCount(); ++i) {
-                if (k < indexes.size() && indexes[k] == i) {
-                    ++k;
-                } else {
-                    Leftover("record %u: index %u does not hold it (an insert or delete cut short)", address,
-                             i);
-                }
+        // Every index holds every record: the journal makes an insert or delete whole.
+        for (DWORD i = 0, k = 0; i < h_.indexCount(); ++i) {
+            if (k < indexes.size() && indexes[k] == i) {
+                ++k;
+            } else {
+                Problem("record %u: index %u does not hold it", address, i);
             }
         }
     }
@@ -304,8 +302,15 @@ void Walker::WalkRecords() {
                 Problem("index %u: key of record %u differs", i, e.address);
         }
     }
-    if (h_.at(VDF_H_RECORD_COUNT) != holders.size())
-        Leftover("record count %u, indexes hold %zu", h_.at(VDF_H_RECORD_COUNT), holders.size());
+    // The header counts the records every index holds.
+    for (DWORD i = 0; i < h_.indexCount(); ++i) {
+        std::set<DWORD> held;
+        for (const VdfCheckEntry& e : r_->leaves[i])
+            held.insert(e.address);
+        if (held.size() != h_.at(VDF_H_RECORD_COUNT))
+            Problem("index %u holds %zu records, the header counts %u", i, held.size(),
+                    h_.at(VDF_H_RECORD_COUNT));
+    }
 }
 
 void Walker::CompareBitmaps() {
@@ -397,9 +402,12 @@ int vdf_check_file(const char* path, VdfCheckReport* report) {
     }
     std::vector<BYTE> unit(U);
     int status = 16;
+    // An operation that a killed writer left in the journal is finished first, as any opener does.
+    if (vdf_journal_recover(fd, U, path) != 0)
+        report->problems.push_back("the journal beside the file cannot be replayed");
     if (_lseek(fd, 0, SEEK_SET) == 0 && _read(fd, unit.data(), U) == int(U)) {
         vdf_header_from_bytes(&report->header, unit.data(), U);
-        const VdfHeaderFault fault = vdf_header_check(report->header, uint64_t(length));
+        const VdfHeaderFault fault = vdf_header_check(report->header, uint64_t(_filelength(fd)));
         if (fault == VDF_HEADER_OK) {
             check_header_zeros(report->header, unit, report);
             Walker(fd, report).Run();

@@ -1,8 +1,9 @@
 // A structural walk of a record file: the header, every index level with its links, counts,
 // key order and parent keys, every record's data chain and keys, and the bitmaps against what
 // the walk reached. It reads through its own descriptor under the header lock and reports what
-// it finds, telling damage from what an operation cut short leaves; it changes nothing and never
-// ends the program.
+// it finds, telling damage from what an operation cut short leaves; it never ends the program, and
+// changes nothing but what any opener changes: an operation that a killed writer left in the journal
+// beside the file is finished first (vdf_journal.h).
 #pragma once
 
 #include <map>
@@ -28,10 +29,11 @@ struct VdfCheckReport {
     VdfHeader header;
     // Damage: anything a sound file never holds and an operation cut short never leaves.
     std::vector<std::string> problems;
-    // What an insert, update or delete that a kill cut short may leave, none of which a search
-    // reads wrongly: pages marked used that nothing names, counters in the header that lag, a
-    // split whose parent entry is not written yet, a parent key below its child's first key, a
-    // record that some indexes hold and others not.
+    // What an operation cut short may leave, none of which a search reads wrongly: pages marked
+    // used that nothing names, counters in the header that lag, a split whose parent entry is not
+    // written yet, a parent key below its child's first key. (An insert, update or delete reaches
+    // the file whole through the journal; a record that some indexes hold and others not, or a
+    // record count that an index does not hold, is damage.)
     std::vector<std::string> leftovers;
     std::vector<std::vector<VdfCheckEntry>> leaves; // per index, in key order
     std::map<DWORD, std::vector<BYTE>> records;     // record address -> record bytes

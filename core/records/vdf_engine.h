@@ -25,6 +25,11 @@
 //   update and delete refuse it (3). Locks held are listed in `heldLocks` (ascending) and end with
 //   update, delete, unlock, close or a fatal error.
 // - Create locks the whole file while it writes the first header.
+// - The journal beside the file (vdf_journal.cpp) belongs to the header lock: whoever takes the
+//   lock of unit 0 first replays a whole journal that a killed writer left, and every change made
+//   under the header lock reaches the file through the journal when the operation ends, before
+//   the lock is let go. Every open holds a shared lock of a byte beyond the file's lock area, so
+//   that the journal is removed only when nobody else has the file open.
 //
 // Who may hold what while holding what:
 // - A record lock is taken (kept by a get with a lock bit) only while the header lock is held.
@@ -60,8 +65,11 @@
 // - A run never waits: at a record another holds it ends, and that get is made by itself, which
 //   waits or reports exactly as a single get does.
 //
-// Writes within one locked operation are ordered so that a process killed between any two of them
-// leaves at worst pages marked used that nothing names (vdf_pages.cpp, vdf_index.cpp).
+// The writes of one locked operation are gathered and reach the file together through the journal,
+// so that a process killed at any instant leaves the file as it was before the operation or as it
+// is after it (vdf_journal.cpp). Within the operation they are still ordered so that, where no
+// journal can be kept, a kill between any two leaves at worst pages marked used that nothing names
+// or a record that some indexes hold and others not (vdf_pages.cpp, vdf_index.cpp).
 // Faults that mean a damaged file or a failing disk end the program through the exit helper with
 // codes 13 to 18 and 24, after this station's locks are released.
 #pragma once
@@ -72,6 +80,7 @@
 #include <vector>
 
 #include "core/records/vdf_format.h"
+#include "core/records/vdf_journal.h"
 #include "platform/base/types.h"
 
 struct FileView;
@@ -247,6 +256,17 @@ struct VdfFileBlock {
     DWORD scanLeafPage = 0;
     std::vector<BYTE> scanLeaf;
     bool failing = false; // a fatal error is being handled
+
+    // The journal beside the file (vdf_journal.cpp): its path (empty: none is kept), this block's
+    // descriptor of it (-1 until the journal is first seen or made), and the units the running
+    // operation has changed, which reach the file when it ends.
+    std::string journalPath;
+    int journalFd = -1;
+    FileView* journalView = nullptr; // the journal seen in memory, for the look at its mark
+    uint64_t journalStamp = 0;       // the stamp of the last journal this block wrote whole into the file
+    VdfChangedUnits changedUnits;
+    std::vector<BYTE> journalScratch;                   // the bytes of the last journal written
+    std::vector<VdfChangedUnits::node_type> spareUnits; // units of earlier operations, kept for reuse
 };
 
 // Units read and written by this process, for measurements.
@@ -378,7 +398,12 @@ public:
     // The first `size` bytes of one unit (at least those; `buffer` holds a whole unit), failing
     // as a read of the whole unit would.
     void ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer);
+    // Under the header lock the units are gathered until the operation ends (CommitChanges);
+    // otherwise, or where no journal can be kept, they are written at once.
     void WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer);
+    // Writes the units gathered under the header lock into the file, through the journal when
+    // there are more than one.
+    void CommitChanges(VdfFileBlock* block);
     // The first `size` bytes of a data page (at least its links; `buffer` holds a whole unit).
     void ReadDataPagePrefix(VdfFileBlock* block, DWORD page, DWORD size, BYTE* buffer);
     void WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer);
@@ -408,6 +433,14 @@ private:
     void RemoveHeld(VdfFileBlock* block, DWORD address);
     void ReleaseAllRecordLocks(VdfFileBlock* block);
     void ReleaseEverything(VdfFileBlock* block);
+    void WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer);
+    // Copies gathered units that lie in the `units` units from `unit` over what was read of them.
+    void OverlayChangedUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer);
+    // On each take of the header lock: a whole journal that a killed writer left is replayed.
+    void RecoverJournal(VdfFileBlock* block);
+    bool OpenJournal(VdfFileBlock* block, bool create);
+    void KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit);
+    void DropJournal(VdfFileBlock* block);
     BYTE ReadOwnerByte(VdfFileBlock* block);
     void WriteOwnerByte(VdfFileBlock* block, BYTE station);
     int RecordLockStep(VdfFileBlock* block, DWORD address);

@@ -137,6 +137,7 @@ void CVdfEngine::ApplyFrees(VdfFileBlock* block) {
 void CVdfEngine::FinishChange(VdfFileBlock* block) {
     WriteHeader(block);
     ApplyFrees(block);
+    CommitChanges(block);
 }
 
 void CVdfEngine::MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n) {

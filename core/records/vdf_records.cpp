@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/records/vdf_engine.h"
 #include "platform/base/file_view.h"
 #include "platform/base/lowfile.h"
@@ -53,6 +55,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     } guard{new VdfFileBlock};
     VdfFileBlock* block = guard.block;
     block->fd = fd;
+    block->journalPath = vdf_journal_path(path);
     block->header.words.assign(U / 4, 0);
     block->header.words[VDF_H_UNIT_SIZE] = U;
     if (LockHeader(block) != VDF_OK) {
@@ -74,6 +77,12 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     }
     block->header = std::move(fresh);
     block->knownLength = uint64_t(_filelength(fd));
+    // This open counts among those that keep the journal in place; a spent one that nobody else
+    // keeps is removed first. Under network locking, where the count may not reach every station,
+    // it stays.
+    DropJournal(block);
+    if (!networkLocking_) vdf_journal_remove_if_alone(fd, U, block->journalPath);
+    vdf_presence_share(fd);
     UnlockHeader(block);
     block->view = file_view_open(fd);
     *status = VDF_OK;
@@ -82,8 +91,25 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
 }
 
 int CVdfEngine::CloseBlock(VdfFileBlock* block) {
+    // What a hold of the header lock that is still on changed reaches the file first.
+    if (!block->failing) CommitChanges(block);
     ReleaseEverything(block);
+    // The last open of the file removes the journal, when it can take the header lock at once
+    // (a close never fails on the way): spent, or the one this block wrote last and wrote into the
+    // file, which it marks spent first.
     const int fd = block->fd;
+    const LONG U = LONG(block->header.unitSize());
+    if (!networkLocking_ && !block->journalPath.empty() && _lseek(fd, 0, SEEK_SET) == 0 &&
+        _locking(fd, _LK_NBLCK, U) == 0) {
+        const int journal = block->journalFd;
+        if (journal >= 0 && block->journalStamp != 0 && vdf_journal_marked(journal, block->journalView, 0) &&
+            !vdf_journal_marked(journal, block->journalView, block->journalStamp))
+            vdf_journal_spend(journal);
+        DropJournal(block);
+        vdf_journal_remove_if_alone(fd, DWORD(U), block->journalPath);
+        if (_lseek(fd, 0, SEEK_SET) == 0) _locking(fd, _LK_UNLCK, U);
+    }
+    DropJournal(block);
     file_view_close(block->view);
     delete block;
     return _close(fd) == 0 ? VDF_OK : VDF_INVALID;
@@ -115,6 +141,8 @@ int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
     int status = LockRange(&scratch, 0, 0x7FFFFFFF, (op & VDF_LOCK_BITS) ? LOCK_WAIT : LOCK_TRY);
     if (status == 0) {
         status = (_lseek(fd, 0, SEEK_SET) == 0 && _write(fd, unit, U) == int(U)) ? VDF_OK : VDF_INVALID;
+        // A journal left beside an old file of this name belongs to no file now.
+        if (status == VDF_OK && vdf_presence_alone(fd)) unlink(vdf_journal_path(path).c_str());
         LockRange(&scratch, 0, 0x7FFFFFFF, LOCK_UNLOCK);
     } else {
         status = VDF_LOCKED;

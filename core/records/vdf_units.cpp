@@ -5,7 +5,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/base/exit_program.h"
 #include "core/records/vdf_engine.h"
@@ -48,6 +53,12 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
     const uint64_t size = uint64_t(units) * block->header.unitSize();
     const uint64_t offset = unit * block->header.unitSize();
     if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_READ);
+    // The running operation reads what it has changed.
+    if (!block->changedUnits.empty()) {
+        auto changed = block->changedUnits.lower_bound(unit);
+        if (changed != block->changedUnits.end() && changed->first < unit + units)
+            return OverlayChangedUnits(block, unit, units, buffer);
+    }
     // A unit that was never written lies beyond the end of the file: the file is damaged, and
     // waiting for it would never end.
     if (block->view) {
@@ -62,6 +73,8 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
 void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer) {
     const DWORD U = block->header.unitSize();
     const uint64_t offset = unit * U;
+    if (!block->changedUnits.empty() && block->changedUnits.count(unit))
+        return ReadUnits(block, unit, 1, buffer);
     // Only a unit known to lie wholly inside the file is read in part; any other is read whole,
     // which fails where it does not.
     if (size >= U || offset + U > block->knownLength || offset + U > kMaxFilePosition + 1)
@@ -78,7 +91,46 @@ void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, 
     vdf_state().io.unitsRead += 1;
 }
 
+// Each unit from what the running operation has changed or, where it has not, from the file.
+void CVdfEngine::OverlayChangedUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
+    const DWORD U = block->header.unitSize();
+    for (DWORD k = 0; k < units; ++k) {
+        auto changed = block->changedUnits.find(unit + k);
+        if (changed == block->changedUnits.end()) {
+            ReadUnits(block, unit + k, 1, buffer + size_t(k) * U);
+        } else {
+            std::memcpy(buffer + size_t(k) * U, changed->second.data(), U);
+        }
+    }
+}
+
 void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+    // Where no journal can be kept, the units go to the file at once, in the operation's order.
+    if (block->headerLockCount == 0 || block->failing || !OpenJournal(block, true))
+        return WriteUnitsNow(block, unit, units, buffer);
+    const DWORD U = block->header.unitSize();
+    if ((unit + units) * U > kMaxFilePosition + 1) Fail(block, VDF_FATAL_WRITE);
+    VdfChangedUnits& changed = block->changedUnits;
+    for (DWORD k = 0; k < units; ++k) {
+        auto it = changed.find(unit + k);
+        if (it == changed.end()) {
+            // A unit kept from an earlier operation saves an allocation of its bytes and place.
+            if (block->spareUnits.empty()) {
+                it = changed.emplace(unit + k, std::vector<BYTE>()).first;
+            } else {
+                VdfChangedUnits::node_type node = std::move(block->spareUnits.back());
+                block->spareUnits.pop_back();
+                node.key() = unit + k;
+                it = changed.insert(std::move(node)).position;
+            }
+        }
+        it->second.assign(buffer + size_t(k) * U, buffer + size_t(k + 1) * U);
+    }
+    // A page written may be the one a get of this block stood on.
+    if (unit != 0) block->cursor.valid = false;
+}
+
+void CVdfEngine::WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
     if (vdf_state().beforeUnitWrite) vdf_state().beforeUnitWrite();
     const uint64_t size = uint64_t(units) * block->header.unitSize();
     const uint64_t offset = unit * block->header.unitSize();
@@ -89,9 +141,98 @@ void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, con
         _write(block->fd, buffer, unsigned(size)) != int(size))
         Fail(block, VDF_FATAL_WRITE);
     if (offset + size > block->knownLength) block->knownLength = offset + size;
-    // A page written may be the one a get of this block stood on.
     if (unit != 0) block->cursor.valid = false;
     vdf_state().io.unitsWritten += units;
+}
+
+// ---- the journal (vdf_journal.cpp) ----
+
+void CVdfEngine::CommitChanges(VdfFileBlock* block) {
+    if (block->changedUnits.empty()) return;
+    VdfChangedUnits units;
+    units.swap(block->changedUnits);
+    const DWORD U = block->header.unitSize();
+    // Every operation writes the header at its end; one that left it as it was needs no write.
+    auto header = units.find(0);
+    if (header != units.end() && block->view) {
+        std::vector<BYTE>& onDisk = block->journalScratch;
+        onDisk.resize(U);
+        if (file_view_read(block->view, 0, onDisk.data(), U) && onDisk == header->second)
+            KeepSpare(block, units.extract(header));
+    }
+    if (!units.empty()) {
+        const uint64_t first = units.begin()->first * U;
+        const bool oneWrite = units.size() == 1 && first / kMemoryPage == (first + U - 1) / kMemoryPage;
+        const bool journaled = !oneWrite && OpenJournal(block, true);
+        const std::function<void()>& beforeWrite = vdf_state().beforeUnitWrite;
+        const uint64_t stamp = vdf_journal_new_stamp();
+        if (journaled) {
+            if (beforeWrite) beforeWrite();
+            if (!vdf_journal_write(block->journalFd, U, units, stamp, &block->journalScratch))
+                Fail(block, VDF_FATAL_WRITE);
+        }
+        if (!vdf_write_changed_units(block->fd, U, units, beforeWrite)) Fail(block, VDF_FATAL_WRITE);
+        if (journaled) block->journalStamp = stamp;
+        const uint64_t end = (units.rbegin()->first + 1) * U;
+        if (end > block->knownLength) block->knownLength = end;
+        vdf_state().io.unitsWritten += units.size();
+    }
+    while (!units.empty())
+        KeepSpare(block, units.extract(units.begin()));
+}
+
+void CVdfEngine::KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit) {
+    // As many as a usual operation changes; the units of a larger one are freed.
+    constexpr size_t kSpareUnits = 32;
+    if (block->spareUnits.size() < kSpareUnits) block->spareUnits.push_back(std::move(unit));
+}
+
+void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
+    // Until the journal is there it is looked for by name; then its descriptor is kept, since
+    // nobody removes it while this block has the file open.
+    if (!OpenJournal(block, false) ||
+        !vdf_journal_marked(block->journalFd, block->journalView, block->journalStamp))
+        return;
+    VdfChangedUnits units;
+    const VdfJournalState state = vdf_journal_read(block->journalFd, block->header.unitSize(), &units);
+    if (state == VdfJournalState::Unusable) Fail(block, VDF_FATAL_READ);
+    if (state == VdfJournalState::Whole) {
+        const DWORD U = block->header.unitSize();
+        // The owner byte stays as the file holds it: this station's, under network locking.
+        auto header = units.find(0);
+        if (header != units.end()) header->second[7] = ReadOwnerByte(block);
+        if (!vdf_write_changed_units(block->fd, U, units, vdf_state().beforeUnitWrite))
+            Fail(block, VDF_FATAL_WRITE);
+        const uint64_t end = (units.rbegin()->first + 1) * U;
+        if (end > block->knownLength) block->knownLength = end;
+        block->cursor.valid = false;
+    }
+    // A journal cut short before it was whole is dropped: its writer changed nothing in the file.
+    if (!vdf_journal_spend(block->journalFd)) Fail(block, VDF_FATAL_WRITE);
+}
+
+bool CVdfEngine::OpenJournal(VdfFileBlock* block, bool create) {
+    if (block->journalFd >= 0) return true;
+    if (block->journalPath.empty()) return false;
+    // The journal takes the record file's permissions.
+    struct stat st;
+    const mode_t mode = fstat(block->fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
+    const int fd = open(block->journalPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), mode);
+    if (fd < 0) return false;
+    if (!vdf_journal_prepare(fd)) {
+        close(fd);
+        return false;
+    }
+    block->journalFd = fd;
+    block->journalView = file_view_open(fd);
+    return true;
+}
+
+void CVdfEngine::DropJournal(VdfFileBlock* block) {
+    file_view_close(block->journalView);
+    block->journalView = nullptr;
+    if (block->journalFd >= 0) close(block->journalFd);
+    block->journalFd = -1;
 }
 
 void CVdfEngine::ReadDataPagePrefix(VdfFileBlock* block, DWORD page, DWORD size, BYTE* buffer) {
@@ -269,7 +410,7 @@ void CVdfEngine::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
         std::vector<BYTE> unit(block->header.unitSize());
         ReadUnits(block, 0, 1, unit.data());
         unit[4 + 3] = station;
-        WriteUnits(block, 0, 1, unit.data());
+        WriteUnitsNow(block, 0, 1, unit.data());
     }
     DWORD& flags = block->header.at(VDF_H_FLAGS);
     flags = (flags & 0x00FFFFFF) | (DWORD(station) << VDF_FLAG_OWNER_SHIFT);
@@ -287,6 +428,9 @@ int CVdfEngine::LockHeader(VdfFileBlock* block) {
             if (LockRange(block, 0, U, LOCK_WAIT) != 0) return VDF_LOCKED;
             block->unitZeroLocked = true;
             ForgetForeignLocks(block);
+            block->headerLockCount = 1;
+            RecoverJournal(block);
+            return VDF_OK;
         }
         ++block->headerLockCount;
         return VDF_OK;
@@ -311,6 +455,7 @@ int CVdfEngine::LockHeader(VdfFileBlock* block) {
     WriteOwnerByte(block, station);
     if (ReadOwnerByte(block) != station || block->headerLockCount != 0) Fail(block, VDF_FATAL_HEADER_LOCK);
     block->headerLockCount = 1;
+    RecoverJournal(block);
     return VDF_OK;
 }
 
@@ -322,6 +467,8 @@ void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
     }
     if (!networkLocking_) {
         if (block->headerLockCount == 0) return;
+        // What the hold changed reaches the file before anyone else may read it.
+        if (block->headerLockCount == 1 && !block->failing) CommitChanges(block);
         if (--block->headerLockCount == 0) {
             LockRange(block, 0, U, LOCK_UNLOCK);
             block->unitZeroLocked = false;
@@ -329,6 +476,7 @@ void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
         }
         return;
     }
+    if (!block->failing) CommitChanges(block);
     if (ReadOwnerByte(block) != BYTE(vdf_state().station)) Fail(block, VDF_FATAL_HEADER_LOCK);
     WriteOwnerByte(block, 0);
     if (block->headerLockCount != 1) Fail(block, VDF_FATAL_HEADER_LOCK);
@@ -358,6 +506,8 @@ void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
     const bool wasFailing = block->failing;
     block->failing = true;
     block->scanHolding = false;
+    // What an operation cut short had changed never reaches the file.
+    block->changedUnits.clear();
     const DWORD U = block->header.unitSize();
     if (!networkLocking_) {
         if (block->headerLockCount > 0) {

@@ -61,6 +61,12 @@ public:
         return waited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Waits until the child has stopped (SIGSTOP); false when it ended instead.
+    bool WaitStopped() {
+        int status = 0;
+        return waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+    }
+
     static void send_to(int fd, char c) { (void)!write(fd, &c, 1); }
     static char receive_from(int fd) {
         char c = 0;

@@ -2,9 +2,9 @@
 // insert, update or delete: a test stops the writer before each write of a row of operations in
 // turn, another kills (SIGKILL) a writing process at random instants, again and again on the same
 // file. After every stop each operation that had returned reads back, the structural walk finds
-// no damage (at most what an operation cut short leaves: pages nothing names, counters that lag, a
-// split not yet named by its parent, a record one index holds and the other not), the walks by
-// key end, and the next writer carries on from the file as it was left.
+// neither damage nor anything left over (the journal makes every operation whole), the operation
+// cut short is there as before it or as after it by both indexes alike, the walks by key end, and
+// the next writer carries on from the file as it was left.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -165,30 +165,19 @@ TEST(VdfKill, WritersKilledAtRandomInstantsLeaveNoDamage) {
         ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
         for (const std::string& p : report.problems)
             ADD_FAILURE() << p;
+        for (const std::string& l : report.leftovers)
+            ADD_FAILURE() << "left over: " << l;
 
-        // The operation the kill cut short left its record as before or as after it, or (an
-        // insert or delete) in one index and not the other; the next writer finds it as if the
-        // operation had been carried out.
+        // The operation the kill cut short left its record as before or as after it, in both
+        // indexes alike; the next writer finds it as if the operation had been carried out.
         Handle h;
         ASSERT_EQ(h.open(path), VDF_OK);
         const Op& cut = ops[next];
         const int was = live.count(cut.key) ? live[cut.key] : 0;
         const int by0 = version_in(h, cut.key, 0), by1 = version_in(h, cut.key, 1);
         EXPECT_TRUE(by0 == was || by0 == cut.version) << by0;
-        EXPECT_TRUE(by1 == was || by1 == cut.version) << by1;
-        if (by0 != by1) {
-            // A delete clears a record from both indexes, whichever holds it.
-            Cell key;
-            if (by0) {
-                key.setNumber(std::to_string(cut.key).c_str());
-            } else {
-                key.setText(name_of(cut.key));
-            }
-            EXPECT_EQ(h.del(key, by0 ? 0 : 1), VDF_OK);
-            if (cut.version) {
-                EXPECT_EQ(h.insert(record_of(cut.key, cut.version)), VDF_OK);
-            }
-        } else if (by0 == was && was != cut.version) {
+        EXPECT_EQ(by1, by0);
+        if (by0 == was && was != cut.version) {
             EXPECT_EQ(carry_out(h, cut), VDF_OK);
         }
         if (cut.version) {
@@ -209,9 +198,9 @@ TEST(VdfKill, WritersKilledAtRandomInstantsLeaveNoDamage) {
             EXPECT_EQ(version_in(h, ops[i].key, 1), it == live.end() ? 0 : it->second) << ops[i].key;
         }
     }
-    // No damage; what the kills cut short may be left over (status 1), as before.
+    // No damage, and nothing left over.
     const ToolRun check = run_vdftool({"check", path});
-    EXPECT_LE(check.status, 1) << check.out;
+    EXPECT_EQ(check.status, 0) << check.out;
     const ToolRun list = run_vdftool({"list", path, "1"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(lines_of(list.out).size(), live.size());
@@ -358,25 +347,20 @@ TEST(VdfKill, AStopBeforeAnyWriteLeavesNoDamage) {
             ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
             for (const std::string& p : report.problems)
                 ADD_FAILURE() << p;
+            for (const std::string& l : report.leftovers)
+                ADD_FAILURE() << "left over: " << l;
             if (HasFailure()) return;
 
-            // The record of the operation is as before or as after it, or (an insert or delete)
-            // in one index and not the other; the next writer makes the operation whole.
+            // The record of the operation is as before or as after it, in both indexes alike: after
+            // it exactly when the stop came after the journal was written whole (the first write of
+            // an operation that changes more than one unit); the next writer carries on from there.
             Handle h;
             ASSERT_EQ(h.open(path), VDF_OK);
             const int was = state.count(op.key) ? state[op.key] : 0;
             const int by0 = small_version_in(h, op.key, 0), by1 = small_version_in(h, op.key, 1);
-            EXPECT_TRUE(by0 == was || by0 == op.version) << by0;
-            EXPECT_TRUE(by1 == was || by1 == op.version) << by1;
-            if (by0 != by1) {
-                const DWORD index = by0 ? 0 : 1;
-                const std::vector<BYTE> k = small_key(op.key, index);
-                Cell key(std::string(k.begin(), k.end()));
-                EXPECT_EQ(h.del(key, index), VDF_OK);
-                if (op.version) {
-                    EXPECT_EQ(h.insert(small_record(op.key, op.version)), VDF_OK);
-                }
-            } else if (by0 == was && was != op.version) {
+            EXPECT_EQ(by0, stop > 1 ? op.version : was);
+            EXPECT_EQ(by1, by0);
+            if (by0 == was && was != op.version) {
                 EXPECT_EQ(small_carry_out(h, op), VDF_OK);
             }
             if (op.version) {

@@ -152,6 +152,54 @@ TEST_F(Vdftool, CheckTellsLeftoversFromDamageInItsStatus) {
     }
 }
 
+// Inserts and deletes reach the file whole, so an index that misses a record the others hold, or a
+// record count that the indexes do not hold, is damage (2), not something an operation cut short
+// left over.
+TEST_F(Vdftool, CheckCallsAnIndexThatMissesARecordDamage) {
+    dir_.write("two.des",
+               "page=256\nkey=2\nposition=0\nlength=20\nsegment=n\nposition=0\nlength=20\nsegment=n\n");
+    const std::string two = dir_ / "two.vdf";
+    ASSERT_EQ(run_vdftool({"create", dir_ / "two.des", two}).status, 0);
+    ASSERT_EQ(run_vdftool({"insert", two, "TT"}, "a\tz\nb\ty\nc\tx\n").status, 0);
+    EXPECT_EQ(run_vdftool({"check", two}).status, 0);
+    VdfCheckReport report;
+    ASSERT_EQ(vdf_check_file(two.c_str(), &report), 0);
+    ASSERT_EQ(report.leaves.size(), 2u);
+    ASSERT_EQ(report.leaves[1].size(), 3u);
+    const std::string sound = read_file(two);
+    struct Case {
+        const char* name;
+        bool dropEntry; // else the header's record count is raised by one
+        const char* found;
+    };
+    const Case cases[] = {
+        {"index 1 holds one record fewer", true, "index 1 holds 2 records, the header counts 3"},
+        {"the header counts one record more", false, "index 0 holds 3 records, the header counts 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.write("two.vdf", sound);
+        if (c.dropEntry) {
+            // The entry of the first record of index 1 taken out, as a tool takes out a key.
+            CVdfEngine engine;
+            int status = 0;
+            VdfFileBlock* block = engine.Open(two.c_str(), true, &status);
+            ASSERT_NE(block, nullptr);
+            std::vector<BYTE> key = report.leaves[1][0].key;
+            EXPECT_EQ(engine.PageOperation(block, VDF_PAGE_DELETE_KEY, 1, 0, key.data(), nullptr, nullptr, 0),
+                      0);
+            engine.CloseBlock(block);
+        } else {
+            std::string bytes = sound;
+            bytes[4 * VDF_H_RECORD_COUNT] = char(bytes[4 * VDF_H_RECORD_COUNT] + 1);
+            dir_.write("two.vdf", bytes);
+        }
+        const ToolRun run = run_vdftool({"check", two});
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find(c.found), std::string::npos) << run.out;
+    }
+}
+
 TEST_F(Vdftool, AFileBeyondTwoGibibytesIsTooLarge) {
     ASSERT_EQ(truncate(vdf().c_str(), 0x80000001), 0); // sparse: nothing is written
     for (const char* command : {"header", "check", "list", "units"}) {

@@ -1,0 +1,267 @@
+// The journal of a record file, and why it is the way the engine's writes stay whole.
+//
+// An insert, update or delete changes several units: the record's pages, a leaf (or more, with a
+// split or a merge) of every index whose key it touches, a bitmap page, the header. Ordering those
+// writes alone cannot make every operation whole: a record entered in one index and not yet in the
+// other, an updated record whose new key is entered and whose old key is not yet removed, are states
+// that no order avoids. So the units an operation changes are not written as it goes; they are
+// gathered in memory (the engine reads its own gathered units back), and when the operation ends,
+// still under the header lock:
+// 1. every changed unit goes into the journal beside the record file, in one write call, with the
+//    unit numbers and a checksum over all of it;
+// 2. the units are written into the record file, each run of consecutive units in one call;
+// 3. the writer remembers the stamp (a number no other journal carries) that it gave the journal.
+// The journal is left as it is: at the writer's next take of the header lock, a journal that still
+// carries its own stamp is known written, and needs neither a replay nor a write to mark it spent.
+// A change of one unit that lies within one page of the system's memory skips the journal: one
+// write call puts all of it or nothing of it into the file. Units that the file already holds as
+// they are gathered are not written at all.
+//
+// A writer killed before step 1 is whole has changed nothing (a journal cut short fails its
+// checksum and is ignored); killed later, the journal is whole and the next station that takes
+// the header lock writes its units into the file again (which is harmless when some or all of them
+// were written) and marks it spent (its first eight bytes cleared). Every take of the header lock
+// looks at the journal first, so no station reads or writes past a change that a killed writer left
+// half done. Another station that finds a whole journal with a stamp not its own replays it too,
+// which changes nothing when its writer had finished: nobody has written the file since, as the
+// writer let go of the header lock only after it had written every unit. The check of a file
+// (vdf_check.cpp) does the same before it walks.
+//
+// The record file's own bytes and format stay as they are: the journal is a file of its own, and a
+// program that knows nothing of it reads a sound file whenever no writer died. The journal is
+// created, written, replayed and removed only under the header lock. Every open of the record file
+// holds a shared lock of one byte beyond any the file's own locks reach (its presence), and the
+// journal is removed only by a station that can lock that byte alone: so a station that keeps a
+// descriptor of the journal (from the first take of the header lock that found it, or from its
+// first write through it) never sees it removed or replaced while the file is open. The last
+// station to close the file removes a spent journal when it can take the header lock at once, and
+// an opener that finds itself alone removes one left behind. Under network locking, where
+// byte-range locks may not reach every station, the journal is never removed. Create removes a
+// journal left beside an old file of the same name. When the journal cannot be created (a folder
+// that takes no new files), nothing is gathered: the units go straight into the file as the
+// operation writes them, in the order that keeps what a kill leaves readable (vdf_index.cpp).
+//
+// The layout: 8 bytes of mark ("VDFJRNL1", all zero when spent), the unit size and the unit count
+// (32-bit words), the stamp (64 bits), the unit numbers (one word each), the units, and a 64-bit
+// checksum of all that comes before it. Everything is little-endian.
+#include "core/records/vdf_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "platform/base/byte_order.h"
+#include "platform/base/file_view.h"
+
+namespace {
+
+constexpr BYTE kMark[8] = {'V', 'D', 'F', 'J', 'R', 'N', 'L', '1'};
+constexpr size_t kHead = 24; // mark, unit size, unit count, stamp
+// The largest journal read back: far beyond what one operation changes (a record of the largest
+// length and a split in every index), and small enough to hold in memory.
+constexpr uint64_t kLargestJournal = uint64_t(1) << 30;
+
+// A checksum of `n` bytes (a multiple of 4): four lanes of 64-bit words, then the rest word by word.
+uint64_t checksum(const BYTE* p, size_t n) {
+    constexpr uint64_t kPrime = 0x100000001B3ull;
+    uint64_t lane[4] = {0xCBF29CE484222325ull, 0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull,
+                        0xC2B2AE3D27D4EB4Full};
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            lane[k] = (lane[k] ^ read_le64(p + i + 8 * k)) * kPrime;
+            lane[k] ^= lane[k] >> 29;
+        }
+    uint64_t h = n;
+    for (uint64_t l : lane)
+        h = (h ^ l) * kPrime;
+    for (; i + 4 <= n; i += 4)
+        h = (h ^ read_le32(p + i)) * kPrime;
+    return h ^ (h >> 31);
+}
+
+bool write_all(int fd, const BYTE* bytes, size_t size, uint64_t offset) {
+    while (size > 0) {
+        const ssize_t n = pwrite(fd, bytes, size, off_t(offset));
+        if (n <= 0) return false;
+        bytes += n;
+        size -= size_t(n);
+        offset += uint64_t(n);
+    }
+    return true;
+}
+
+bool read_all(int fd, BYTE* bytes, size_t size, uint64_t offset) {
+    while (size > 0) {
+        const ssize_t n = pread(fd, bytes, size, off_t(offset));
+        if (n <= 0) return false;
+        bytes += n;
+        size -= size_t(n);
+        offset += uint64_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string vdf_journal_path(const std::string& recordPath) {
+    return recordPath + ".journal";
+}
+
+uint64_t vdf_journal_new_stamp() {
+    static std::atomic<uint64_t> next{[] {
+        std::random_device device;
+        return (uint64_t(device()) << 32 | device()) ^ (uint64_t(getpid()) << 40);
+    }()};
+    uint64_t stamp;
+    while ((stamp = next.fetch_add(1)) == 0) {
+    }
+    return stamp;
+}
+
+bool vdf_journal_write(int journalFd, DWORD unitSize, const VdfChangedUnits& units, uint64_t stamp,
+                       std::vector<BYTE>* scratch) {
+    const size_t count = units.size();
+    std::vector<BYTE>& bytes = *scratch;
+    bytes.resize(kHead + 4 * count + count * size_t(unitSize) + 8);
+    std::memcpy(bytes.data(), kMark, sizeof kMark);
+    write_le32(&bytes[8], unitSize);
+    write_le32(&bytes[12], DWORD(count));
+    write_le64(&bytes[16], stamp);
+    size_t at = kHead, data = kHead + 4 * count;
+    for (const auto& [unit, image] : units) {
+        write_le32(&bytes[at], DWORD(unit));
+        std::memcpy(&bytes[data], image.data(), unitSize);
+        at += 4;
+        data += unitSize;
+    }
+    write_le64(&bytes[data], checksum(bytes.data(), data));
+    return write_all(journalFd, bytes.data(), bytes.size(), 0);
+}
+
+bool vdf_journal_spend(int journalFd) {
+    const BYTE zeros[sizeof kMark] = {};
+    return write_all(journalFd, zeros, sizeof zeros, 0);
+}
+
+bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& units,
+                             const std::function<void()>& beforeWrite) {
+    std::vector<BYTE> run;
+    for (auto it = units.begin(); it != units.end();) {
+        const uint64_t first = it->first;
+        run.clear();
+        uint64_t next = first;
+        for (; it != units.end() && it->first == next; ++it, ++next)
+            run.insert(run.end(), it->second.begin(), it->second.end());
+        if (beforeWrite) beforeWrite();
+        if (!write_all(fd, run.data(), run.size(), first * unitSize)) return false;
+    }
+    return true;
+}
+
+bool vdf_journal_marked(int journalFd, FileView* view, uint64_t ownStamp) {
+    BYTE head[kHead] = {};
+    if (!view || !file_view_read(view, 0, head, kHead)) {
+        const ssize_t n = pread(journalFd, head, kHead, 0);
+        if (n < 0) return true;
+    }
+    return std::memcmp(head, kMark, sizeof kMark) == 0 && (ownStamp == 0 || read_le64(&head[16]) != ownStamp);
+}
+
+bool vdf_journal_prepare(int journalFd) {
+    struct stat st;
+    if (fstat(journalFd, &st) != 0) return false;
+    return st.st_size >= off_t(sizeof kMark) || vdf_journal_spend(journalFd);
+}
+
+VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, VdfChangedUnits* units) {
+    units->clear();
+    struct stat st;
+    if (fstat(journalFd, &st) != 0) return VdfJournalState::Unusable;
+    const uint64_t length = uint64_t(st.st_size);
+    BYTE head[kHead];
+    if (length < kHead + 8 || length > kLargestJournal) return VdfJournalState::Spent;
+    if (!read_all(journalFd, head, kHead, 0)) return VdfJournalState::Unusable;
+    const DWORD count = read_le32(&head[12]);
+    // A journal of another unit size, or one whose counts do not fit its length, was never whole.
+    if (std::memcmp(head, kMark, sizeof kMark) != 0 || read_le32(&head[8]) != unitSize || unitSize == 0 ||
+        kHead + uint64_t(count) * (4 + uint64_t(unitSize)) + 8 > length)
+        return VdfJournalState::Spent;
+    const size_t data = kHead + 4 * size_t(count);
+    const size_t end = data + size_t(count) * unitSize;
+    std::vector<BYTE> bytes(end + 8);
+    if (!read_all(journalFd, bytes.data(), bytes.size(), 0)) return VdfJournalState::Unusable;
+    if (read_le64(&bytes[end]) != checksum(bytes.data(), end)) return VdfJournalState::Spent;
+    for (size_t i = 0; i < count; ++i) {
+        const BYTE* image = &bytes[data + i * unitSize];
+        (*units)[read_le32(&bytes[kHead + 4 * i])].assign(image, image + unitSize);
+    }
+    return VdfJournalState::Whole;
+}
+
+namespace {
+
+// The byte whose shared locks tell who has the record file open: beyond the highest byte position
+// of the file, which every record and whole-file lock stays below.
+constexpr off_t kPresenceByte = off_t(0x80000000);
+
+bool presence_lock(int fd, short type) {
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kPresenceByte;
+    fl.l_len = 1;
+    while (fcntl(fd, F_OFD_SETLK, &fl) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+} // namespace
+
+bool vdf_presence_share(int fd) {
+    return presence_lock(fd, F_RDLCK);
+}
+
+bool vdf_presence_alone(int fd) {
+    return presence_lock(fd, F_WRLCK);
+}
+
+void vdf_presence_release(int fd) {
+    presence_lock(fd, F_UNLCK);
+}
+
+void vdf_journal_remove_if_alone(int fd, DWORD unitSize, const std::string& journalPath) {
+    const int journalFd = open(journalPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (journalFd < 0) return;
+    VdfChangedUnits units;
+    const bool spent = vdf_journal_read(journalFd, unitSize, &units) == VdfJournalState::Spent;
+    close(journalFd);
+    if (spent && vdf_presence_alone(fd)) unlink(journalPath.c_str());
+}
+
+int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath) {
+    const std::string path = vdf_journal_path(recordPath);
+    const int journalFd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (journalFd < 0) return errno == ENOENT ? 0 : -1;
+    VdfChangedUnits units;
+    const VdfJournalState state = vdf_journal_read(journalFd, unitSize, &units);
+    int status = state == VdfJournalState::Unusable ? -1 : 0;
+    if (state == VdfJournalState::Whole) {
+        // The owner byte of the header stays as the file holds it: the station that holds the lock.
+        auto header = units.find(0);
+        if (header != units.end() && unitSize > 7 && pread(fd, &header->second[7], 1, 7) != 1) status = -1;
+        if (status == 0 && !vdf_write_changed_units(fd, unitSize, units, nullptr)) status = -1;
+        if (status == 0 && !vdf_journal_spend(journalFd)) status = -1;
+    }
+    close(journalFd);
+    if (status == 0 && vdf_presence_alone(fd)) {
+        unlink(path.c_str());
+        vdf_presence_release(fd);
+    }
+    return status;
+}

@@ -1,0 +1,73 @@
+// The journal of a record file: a side file beside it (the record file's path and ".journal")
+// through which every change of more than one unit reaches the file, so that a writer killed at
+// any instant leaves the file as it was before its operation or as it is after it. What the design
+// is and why is told in vdf_journal.cpp; the engine's part is in vdf_units.cpp.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/base/types.h"
+
+struct FileView;
+
+// The units one operation changes, by unit number, gathered until the operation ends.
+using VdfChangedUnits = std::map<uint64_t, std::vector<BYTE>>;
+
+// The journal beside the record file at `recordPath`.
+std::string vdf_journal_path(const std::string& recordPath);
+
+// Writes the journal of `units` (each `unitSize` bytes) into the journal at descriptor
+// `journalFd`, in one write call. False when it could not be written whole.
+// `stamp` tells this journal from every other (vdf_journal_new_stamp); `scratch` is kept by the
+// caller from one journal to the next.
+bool vdf_journal_write(int journalFd, DWORD unitSize, const VdfChangedUnits& units, uint64_t stamp,
+                       std::vector<BYTE>* scratch);
+// A stamp that no other journal of any process carries (never 0).
+uint64_t vdf_journal_new_stamp();
+// Marks the journal at descriptor `journalFd` spent: its units are in the record file. False on failure.
+bool vdf_journal_spend(int journalFd);
+// Writes `units` into the record file at descriptor `fd` (`unitSize` bytes each), each run of
+// consecutive units in one write call; `beforeWrite` (when set) is called before each call.
+// False on failure.
+bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& units,
+                             const std::function<void()>& beforeWrite);
+
+// What the journal at descriptor `journalFd` holds.
+enum class VdfJournalState {
+    Spent,    // nothing to replay: empty, marked spent, or cut short before it was whole
+    Whole,    // the whole journal of an operation whose writer may not have written all of it
+    Unusable, // it cannot be read
+};
+// Reads the journal at `journalFd` for a record file of unit size `unitSize`; with Whole, `units`
+// holds its units.
+VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, VdfChangedUnits* units);
+// Reads only whether the journal at `journalFd` may hold anything to replay: its mark is not the
+// spent one, and its stamp is not `ownStamp` (the stamp of the journal this station wrote last,
+// and then wrote into the file; 0 for none). It is the cheap look that each take of the header lock
+// makes, through `view` (when not null) without a call into the system.
+bool vdf_journal_marked(int journalFd, FileView* view, uint64_t ownStamp);
+// Makes a journal that was just created hold a spent mark, so that it is never shorter than one.
+bool vdf_journal_prepare(int journalFd);
+
+// Who has the record file open. Every open of the file (the descriptor `fd`) holds a shared lock
+// of a byte beyond any the file's locks reach; a station may remove the journal only when it can
+// lock that byte alone (nobody else has the file open), so a journal that a station holds a
+// descriptor of is never removed or replaced under it. All three are called under the header lock.
+bool vdf_presence_share(int fd);
+// True when this descriptor could take the byte alone; it then holds it so until
+// vdf_presence_share or vdf_presence_release.
+bool vdf_presence_alone(int fd);
+void vdf_presence_release(int fd);
+
+// For the tools that open a record file by descriptor and path: under the header lock of the record
+// file at `fd` (unit size `unitSize`), replays a whole journal beside it into the file, marks it
+// spent, and removes it when no other station has the file open. 0 when there was nothing to do or
+// the journal was replayed; -1 when it could not be.
+int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath);
+// Removes the journal at `journalPath` when it is spent (or holds nothing whole) and no other station
+// has the record file at `fd` open. Under the header lock.
+void vdf_journal_remove_if_alone(int fd, DWORD unitSize, const std::string& journalPath);
