@@ -103,4 +103,3 @@ ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;
 }
-
