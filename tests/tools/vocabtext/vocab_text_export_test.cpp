@@ -214,6 +214,44 @@ TEST_F(VocabTextExportTest, WhatCannotBeExportedSaysSoAndWritesNothing) {
     }
 }
 
+TEST_F(VocabTextExportTest, PropertyAndHeadLinesOfTheCurrentFormAndElement) {
+    ASSERT_FALSE(Import("form=CAF\xC9\r\nSplash filename=s\xE9.bmp\r\nWidth=300\r\n\r\n"
+                        "element=Pushbutton\r\nelement name=B\xC9\r\nparent form=CAF\xC9\r\n"
+                        "Horizontal position=-1\r\nFilename=pic.bmp\r\nText=Caf\xE9\r\n\r\n"))
+        << result_;
+    CVocabText exporter;
+    exporter.m_currentForm.reset(Read(Find("CAF\x90")));
+    ASSERT_NE(exporter.m_currentForm, nullptr);
+    exporter.m_currentElement = 0;
+    const struct {
+        std::string line;
+        std::string expected;
+        const char* box;
+    } cases[] = {
+        {exporter.FormPropertyLine(2), "Width=300\r\n", nullptr},
+        {exporter.FormPropertyLine(9), "Splash filename=s\xE9.bmp\r\n", nullptr},
+        {exporter.FormPropertyLine(5), "unknown property=?\r\n", "Unknown form property # 5"},
+        {exporter.ElementPropertyLine(0), "Horizontal position=65535\r\n", nullptr},
+        {exporter.ElementPropertyLine(8), "Text=Caf\xE9\r\n", nullptr},
+        {exporter.ElementPropertyLine(9), "Filename=pic.bmp\r\n", nullptr},
+        {exporter.ElementPropertyLine(7), "unknown property=7\r\n", "Unknown element property # 7"},
+        {exporter.ElementHeadLine("element"), "element=Pushbutton\r\n", nullptr},
+        {exporter.ElementHeadLine("element name"), "element name=B\xC9\r\n", nullptr},
+        {exporter.ElementHeadLine("parent element"), "parent element=B\xC9\r\n", nullptr},
+        {exporter.ElementHeadLine("parent"), "parent=unknown property\r\n", nullptr},
+    };
+    std::vector<std::string> boxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.line, c.expected);
+        if (c.box) boxes.push_back(c.box);
+    }
+    std::vector<std::string> shown;
+    for (const auto& box : boxes_.boxes)
+        shown.push_back(box.text);
+    EXPECT_EQ(shown, boxes);
+}
+
 TEST_F(VocabTextExportTest, AWriterNamedAMissingItemSaysSoAndWritesNothing) {
     ASSERT_FALSE(Import(VerbBlock("THERE", Line({"COPY", "1", "N"})))) << result_;
     CVocabText exporter;
