@@ -7,6 +7,7 @@
 #include "core/records/vdf_engine.h"
 #include "files/definitions/des_text.h"
 #include "files/dialogs/create_file_dlg.h"
+#include "platform/base/exit_seam.h"
 #include "platform/base/paths.h"
 #include "platform/commdlg/dialog_ids.h"
 #include "platform/devices/help.h"
@@ -269,6 +270,29 @@ TEST_F(CreateFileDlgTest, AVocabThatCannotBeMadeLeavesTheOneInUse) {
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
         if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"olvocab.vdf"});
+}
+
+// When neither the new vocab nor the old one can be opened afterwards (here the vocab's name is taken by a
+// folder), the program ends with the vocab's exit code after message 56610.
+TEST_F(CreateFileDlgTest, AVocabThatCannotBeOpenedAfterwardsEndsTheProgram) {
+    dir_.write("blocked/olvocab.vdf/inside", "x");
+    host_.folder = dir_ / "blocked/";
+    answered_.answers = {BOX_RESULT_OK};
+    int code = -1;
+    Run(CREATE_CHOICE_EMPTY_VOCAB, 1,
+        {[&](CCreateFileDlg& d) {
+             code = run_guarded([&] {
+                 d.CreateEmptyVocab();
+                 return 0;
+             });
+         },
+         press(VK_ESCAPE)});
+    EXPECT_EQ(code, CREATE_VOCAB_EXIT_CODE);
+    // The vocab opener says why it refused the file before the dialog says that the program ends.
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{dir_ / "blocked/olvocab.vdf" + Text(56608), Text(51004),
+                                                    Text(56610)}));
+    EXPECT_EQ(vocab_handle(), nullptr);
+    EXPECT_EQ(read_file(dir_ / "blocked/olvocab.vdf/inside"), "x");
 }
 
 } // namespace
