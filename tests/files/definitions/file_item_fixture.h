@@ -59,12 +59,12 @@ protected:
         return address;
     }
 
-    // The names in the test's folder, sorted, without the vocab.
+    // The names in the test's folder, sorted, without the vocab and its journal.
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
             const std::string name = entry.path().filename().string();
-            if (name != "olvocab.vdf") names.push_back(name);
+            if (name != "olvocab.vdf" && name != "olvocab.vdf.journal") names.push_back(name);
         }
         std::sort(names.begin(), names.end());
         return names;

@@ -189,8 +189,10 @@ TEST_F(CreateFileDlgTest, AnEmptyVocabReplacesTheOneInUseUnlessAnEditorHoldsItem
     CItemCreator().CreateUserVerb(vocab_handle(), "NEW");
     EXPECT_NE(ItemKind("NEW"), 0u);
     std::vector<std::string> left;
+    // The open vocab's journal lies beside it while it is open.
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-        if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
+        if (entry.is_regular_file() && entry.path().filename() != "olvocab.vdf.journal")
+            left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, std::vector<std::string>{"olvocab.vdf"});
 }
@@ -225,8 +227,8 @@ TEST_F(CreateFileDlgTest, HelpAndThePictureFollowTheChoice) {
     EXPECT_EQ(asked[1].context, 1003u);
     EXPECT_EQ(asked[2].file, "ostmenu.chm");
     EXPECT_EQ(asked[2].context, 1605u);
-    // The vocab's picture has a dark red band where the file item's has the dialog's grey.
-    EXPECT_EQ(vocabPixel, RGB(128, 0, 0));
+    // The vocab's picture is the stop picture, red where the file item's has the dialog's grey.
+    EXPECT_EQ(vocabPixel, RGB(255, 0, 0));
     EXPECT_NE(itemPixel, vocabPixel);
 }
 
@@ -267,8 +269,10 @@ TEST_F(CreateFileDlgTest, AVocabThatCannotBeMadeLeavesTheOneInUse) {
     EXPECT_NE(ItemKind("KEPT"), 0u);
     EXPECT_EQ(read_file(dir_ / "olvocab.vdf"), before);
     std::vector<std::string> left;
+    // The open vocab's journal lies beside it while it is open.
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-        if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
+        if (entry.is_regular_file() && entry.path().filename() != "olvocab.vdf.journal")
+            left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"olvocab.vdf"});
 }
 
