@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "core/util/convert.h"
-#include "platform/base/process.h"
 #include "runtime/grid/form_grid.h"
 #include "runtime/grid/grid_verbs.h"
 #include "runtime/print/print_verbs.h"
@@ -31,18 +27,6 @@ class RunningFormHost : public SystemHost {
 public:
     CWnd* CurrentFormWindow() override { return form_run_state().currentForm; }
 };
-
-// The text of a printed PDF, laid out as printed.
-std::string pdf_text(const std::string& pdf, const std::string& out) {
-    const char* argv[] = {"pdftotext", "-layout", pdf.c_str(), out.c_str(), nullptr};
-    const pid_t pid = process_start(argv);
-    EXPECT_GT(pid, 0);
-    EXPECT_EQ(process_wait(pid), 0);
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 } // namespace
 

@@ -3,26 +3,11 @@
 // colours the verbs gave, and a button prints the grid to the PDF printer.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "platform/base/process.h"
 #include "tests/shell/main/k5_run_fixture.h"
 #include "tests/shell/main/screen_picture.h"
 #include "tests/support/print_harness.h"
 
 namespace {
-
-std::string pdf_text(const std::string& pdf, const std::string& out) {
-    const char* argv[] = {"pdftotext", "-layout", pdf.c_str(), out.c_str(), nullptr};
-    const pid_t pid = process_start(argv);
-    EXPECT_GT(pid, 0);
-    EXPECT_EQ(process_wait(pid), 0);
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // An event verb block of the grid TABLE of form SHOP.
 std::string GridEvent(const std::string& event, const std::string& lines) {
@@ -66,15 +51,18 @@ std::string magenta_bmp() {
 TEST_F(K5RunModeTest, AFormsGridIsFilledByVerbsRaisesItsEventsAndPrints) {
     const std::string init =
         Line({"COPY", "\"", "LOG"}) + Line({"SET GRID COLOUR", "TABLE", "0", "255", "255", "160"}) +
-        Line({"SET GRID COLOUR", "TABLE", "3", "160", "200", "255"}) +
-        Line({"SET GRID ROWS", "TABLE", "4"}) + Line({"PUT GRID TEXT", "TABLE", "0", "1", "\"Fruit"}) +
-        Line({"PUT GRID TEXT", "TABLE", "0", "2", "\"Count"}) + Line({"PUT GRID TEXT", "TABLE", "1", "1", "\"Apples"}) +
-        Line({"PUT GRID TEXT", "TABLE", "1", "2", "12"}) + Line({"PUT GRID TEXT", "TABLE", "2", "1", "\"Pears"}) +
+        Line({"SET GRID COLOUR", "TABLE", "3", "160", "200", "255"}) + Line({"SET GRID ROWS", "TABLE", "4"}) +
+        Line({"PUT GRID TEXT", "TABLE", "0", "1", "\"Fruit"}) +
+        Line({"PUT GRID TEXT", "TABLE", "0", "2", "\"Count"}) +
+        Line({"PUT GRID TEXT", "TABLE", "1", "1", "\"Apples"}) +
+        Line({"PUT GRID TEXT", "TABLE", "1", "2", "12"}) +
+        Line({"PUT GRID TEXT", "TABLE", "2", "1", "\"Pears"}) +
         Line({"PUT GRID TEXT", "TABLE", "2", "2", "7"}) +
         Line({"PUT GRID TEXT WRAPPED", "TABLE", "3", "1", "\"a wrapped text"}) +
         Line({"PUT GRID TEXT CUT", "TABLE", "4", "1", "\"a text too long for its cell"}) +
-        Line({"JOIN GRID CELLS", "TABLE", "3", "1", "3", "2"}) + Line({"SET GRID COLOUR", "TABLE", "2", "255", "0", "0"}) +
-        Line({"SET GRID BORDER", "TABLE", "15"}) + Line({"PUT GRID TEXT", "TABLE", "4", "2", "\"framed"}) +
+        Line({"JOIN GRID CELLS", "TABLE", "3", "1", "3", "2"}) +
+        Line({"SET GRID COLOUR", "TABLE", "2", "255", "0", "0"}) + Line({"SET GRID BORDER", "TABLE", "15"}) +
+        Line({"PUT GRID TEXT", "TABLE", "4", "2", "\"framed"}) +
         Line({"PUT GRID PICTURE", "TABLE", "4", "2", "\"dot.bmp"});
     const std::string text =
         "form=SHOP\r\nnumber of objects=0\r\nWidth=240\r\nHeight=150\r\nText=Shop\r\n\r\n"
@@ -85,10 +73,12 @@ TEST_F(K5RunModeTest, AFormsGridIsFilledByVerbsRaisesItsEventsAndPrints) {
         "Vertical position=125\r\nWidth=50\r\nHeight=14\r\nText=Print\r\nTab stop=2\r\n\r\n"
         "eventverb=Initialization\r\nparent form=SHOP\r\n" +
         init + "\r\n" +
-        GridEvent("Click", Line({"GET GRID CURRENT CELL", "TABLE", "ROW", "COLUMN"}) + Log("\"C") + Log("ROW") +
-                               Log("COLUMN")) +
-        GridEvent("Double click", Log("\"D") + Line({"SET GRID EDIT ON CLICK", "TABLE", "1"})) + GridEvent("Got focus", Log("\"G")) +
-        GridEvent("Lost focus", Line({"GET GRID TEXT", "TABLE", "2", "2", "CELL"}) + Log("\"L") + Log("CELL")) +
+        GridEvent("Click", Line({"GET GRID CURRENT CELL", "TABLE", "ROW", "COLUMN"}) + Log("\"C") +
+                               Log("ROW") + Log("COLUMN")) +
+        GridEvent("Double click", Log("\"D") + Line({"SET GRID EDIT ON CLICK", "TABLE", "1"})) +
+        GridEvent("Got focus", Log("\"G")) +
+        GridEvent("Lost focus",
+                  Line({"GET GRID TEXT", "TABLE", "2", "2", "CELL"}) + Log("\"L") + Log("CELL")) +
         "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=PRINT\r\n" +
         Line({"START PRINTING", "\"shop", "1", "RESULT"}) + Line({"PRINT GRID", "\"TABLE", "0", "0", "0.5"}) +
         Line({"END PRINTING", "RESULT"}) + "CLOSE FORM\r\n\r\n";

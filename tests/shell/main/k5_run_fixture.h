@@ -29,4 +29,3 @@ protected:
         set_vocab_handle(reopened.m_handle);
     }
 };
-
