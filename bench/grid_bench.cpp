@@ -62,6 +62,8 @@ private:
 
 void BM_SetRowCount(benchmark::State& state) {
     BenchGrid bench;
+    // Every cell holds a text, so the pass has a million cells to visit.
+    bench.Fill(kRows);
     ValueCell* count = value_new();
     int i = 0;
     for (auto _ : state) {
@@ -74,7 +76,7 @@ void BM_SetRowCount(benchmark::State& state) {
 
 void BM_PageDownRepaint(benchmark::State& state) {
     BenchGrid bench;
-    bench.Fill(200);
+    bench.Fill(kRows);
     SetFocus(bench.Window());
     UpdateWindow(bench.Window());
     for (auto _ : state) {
