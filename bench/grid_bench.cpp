@@ -24,8 +24,8 @@ public:
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "GridBenchHost";
         RegisterClass(&wc);
-        host_ = CreateWindowEx(0, "GridBenchHost", "Grid", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
+        host_ = CreateWindowEx(0, "GridBenchHost", "Grid", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                               nullptr, nullptr, nullptr);
         grid_.CreateGrid(WS_VISIBLE, RECT{0, 0, 800, 600}, CWnd::FromHandle(host_), FORM_GRID_WINDOW_ID);
         Grid().SetUniformRowHeight(true);
         Grid().SetNumberCols(kColumns);
@@ -112,8 +112,8 @@ void BM_MillionTextsThroughTheVerb(benchmark::State& state) {
 
 } // namespace
 
-// Anchors: a new row count under 100 ms, a page-down repaint under 16 ms, a sort under 300 ms, a million texts
-// under 3 s.
+// Anchors: a new row count under 100 ms, a page-down repaint under 16 ms, a sort under 300 ms, a million
+// texts under 3 s.
 BENCHMARK(BM_SetRowCount)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDownRepaint)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortOneColumn)->Iterations(6)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,8 @@
 #include "runtime/grid/grid_verbs.h"
 #include "runtime/system/system_host.h"
 #include "tests/forms/runtime/form_run_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -289,6 +291,9 @@ TEST_F(FormGridTest, TheSetUpTakesTheElementsPropertiesAndMakesOneGridAForm) {
         FormItem f;
         DWORD g = AddGrid(f);
         f.Prop(g, 16, DWORD(c.border)).Text(g, 47, c.cells).Text(g, 48, c.headings);
+        // The grid refuses more than 32000 columns and keeps none: the set-up visits the cells it holds.
+        const bool tooWide = std::string(c.name) == "more columns than a grid holds";
+        if (tooWide) f.Prop(g, 41, 40000);
         // Two more grids, as a form from a text may hold: one box for both.
         f.Add(ELEMENT_GRID, 5, 150, 50, 5);
         f.Add(ELEMENT_GRID, 60, 150, 50, 5);
@@ -299,9 +304,10 @@ TEST_F(FormGridTest, TheSetUpTakesTheElementsPropertiesAndMakesOneGridAForm) {
             GridControl* grid = running_grid();
             ASSERT_NE(grid, nullptr);
             EXPECT_EQ(grid->GetNumberRows(), 4);
-            EXPECT_EQ(grid->GetNumberCols(), 3);
-            grid->GetCell(2, 3, &data);
-            grid->GetCell(2, -1, &heading);
+            EXPECT_EQ(grid->GetNumberCols(), tooWide ? 0 : 3);
+            const int col = tooWide ? -1 : 2;
+            grid->GetCell(col, tooWide ? 0 : 3, &data);
+            grid->GetCell(col, -1, &heading);
             lines = grid->StandardLines();
             defaults = form_run_state().currentForm->m_grid.m_defaults;
             for (HWND child = GetWindow(running_form(), GW_CHILD); child;
@@ -317,4 +323,64 @@ TEST_F(FormGridTest, TheSetUpTakesTheElementsPropertiesAndMakesOneGridAForm) {
         EXPECT_EQ(grids, 1);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{CMessageFile().GetText(52102)});
     }
+}
+
+TEST_F(FormGridTest, AMaskedCellIsEditedInTheMaskedEditAndPicturesComeFromFilesAndImages) {
+    FormItem f;
+    AddGrid(f);
+    TempDir dir;
+    const std::string missing = dir / "missing.bmp";
+    HWND editor = nullptr, masked = nullptr;
+    std::string typed, plain;
+    std::vector<std::string> pictureBoxes;
+    HBITMAP shown = nullptr, numbered = nullptr;
+    desk.script([&] {
+        Cell one(1), two(2), mask(std::string("5.2")), on(1);
+        verb_grid_cell_mask(nullptr, one, one, mask);
+        verb_grid_edit_on_click(nullptr, on);
+        masked = form_run_state().currentForm->m_grid.m_maskedEdit;
+        queue_cell_click(0, 0);
+    });
+    desk.script([&] {
+        editor = GetFocus();
+        DialogDesktop::queue_text("12a.345");
+    });
+    desk.script([&] {
+        char text[32] = {};
+        GetWindowText(editor, text, sizeof text);
+        typed = text;
+        // A cell without a mask is edited in the grid's own editor, which takes any text.
+        queue_cell_click(1, 0);
+    });
+    desk.script([&] { DialogDesktop::queue_text("1a"); });
+    desk.script([&] {
+        char text[32] = {};
+        GetWindowText(GetFocus(), text, sizeof text);
+        plain = text;
+        boxes.boxes.clear();
+        Cell one(1), two(2), file(missing), number(5), notBmp;
+        value_set_bytes(notBmp, VALUE_BINARY, "GIF89a", 6);
+        verb_grid_put_picture(nullptr, one, two, file);
+        verb_grid_put_picture(nullptr, one, two, notBmp);
+        verb_grid_put_picture(nullptr, one, two, number);
+        for (const auto& b : boxes.boxes)
+            pictureBoxes.push_back(b.text);
+        GridCell cell;
+        running_grid()->GetCell(1, 0, &cell);
+        numbered = cell.bitmap;
+        Cell image(read_file(test_source_dir() + "/tests/platform/fixtures/bmp/sixteen_info_24.bmp"));
+        image.cell->type = VALUE_BINARY;
+        verb_grid_put_picture(nullptr, one, two, image);
+        running_grid()->GetCell(1, 0, &cell);
+        shown = cell.bitmap;
+        close_form_by_escape();
+    });
+    RunFormVerb(f);
+    EXPECT_EQ(editor, masked);
+    EXPECT_EQ(typed, "12.34");
+    EXPECT_EQ(plain, "1a");
+    EXPECT_EQ(pictureBoxes, (std::vector<std::string>{CMessageFile().GetText(52115) + missing,
+                                                      CMessageFile().GetText(52117)}));
+    EXPECT_EQ(numbered, nullptr);
+    EXPECT_NE(shown, nullptr);
 }
