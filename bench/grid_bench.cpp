@@ -99,6 +99,11 @@ void BM_SortOneColumn(benchmark::State& state) {
 
 void BM_MillionTextsThroughTheVerb(benchmark::State& state) {
     BenchGrid bench;
+    // With an attribute set, every text written gets the attributes too.
+    ValueCell* centred = value_new();
+    value_set_int(centred, 5);
+    verb_grid_alignment(nullptr, centred);
+    value_delete(centred);
     for (auto _ : state) {
         // Each round writes into empty cells.
         state.PauseTiming();

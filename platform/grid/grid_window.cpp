@@ -303,6 +303,7 @@ GridCell GridControl::Effective(int col, int row) const {
 }
 
 void GridControl::SetStandardLines(bool on) {
+    if (on == standardLines_) return;
     standardLines_ = on;
     RedrawAll();
 }
