@@ -76,7 +76,13 @@ int set_count(ValueCell* count, bool rows) {
         CMessageFile().ShowRuntimeError(rows ? kMessageNegativeRows : kMessageNegativeColumns);
         return 1;
     }
-    if (rows ? run.grid->SetNumberRows(n) : run.grid->SetNumberCols(n)) fill_data_cells(*run.form, *run.grid);
+    // A count the grid refuses (more columns than it holds) leaves its count; the pass visits the cells it
+    // has.
+    if (rows)
+        run.grid->SetNumberRows(n);
+    else
+        run.grid->SetNumberCols(n);
+    fill_data_cells(*run.form, *run.grid);
     return 1;
 }
 

@@ -255,6 +255,10 @@ TEST_F(FormGridTest, TheAttributesGoToTheCellsWrittenAfterThem) {
         Cell zero(0), r(10), g(20), b(30), six(6), red, green, blue;
         verb_grid_colour(nullptr, zero, r, g, b);
         verb_grid_set_rows(nullptr, six);
+        // More columns than a grid holds: the count stays and the cells there are get the pass.
+        Cell tooMany(40000);
+        verb_grid_set_columns(nullptr, tooMany);
+        EXPECT_EQ(running_grid()->GetNumberCols(), 3);
         for (auto [row, col] : {std::pair{1, 1}, std::pair{6, 3}}) {
             Cell rr(row), cc(col);
             verb_grid_get_back_colour(nullptr, rr, cc, red, green, blue);
