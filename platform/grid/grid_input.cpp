@@ -147,7 +147,8 @@ void GridInput::EditorKey(GridControl& grid, UINT vk, bool shift) {
 
 namespace {
 
-int step_of(const GridControl& grid, UINT code, int pos, int page, int last) {
+// Where a scroll bar's line, page, top and bottom steps take the position.
+int step_of(UINT code, int pos, int page, int last) {
     switch (code) {
     case SB_LINEUP:
         return pos - 1;
@@ -162,7 +163,6 @@ int step_of(const GridControl& grid, UINT code, int pos, int page, int last) {
     case SB_BOTTOM:
         return last;
     default:
-        (void)grid;
         return pos;
     }
 }
@@ -254,7 +254,7 @@ void GridInput::Scroll(GridControl& grid, bool vertical, WPARAM wp) {
             grid.RedrawAll();
         }
     } else {
-        pos = step_of(grid, code, pos, vertical ? grid.VisibleRows() : grid.VisibleColumns(), si.nMax);
+        pos = step_of(code, pos, vertical ? grid.VisibleRows() : grid.VisibleColumns(), si.nMax);
     }
     if (vertical) {
         grid.SetTopRow(pos);

@@ -48,6 +48,12 @@ struct GridCreation {
     GridEvents* events;
 };
 
+// The notifications of a grid made without an owner's: the defaults alone.
+GridEvents* plain_events() {
+    static GridEvents plain;
+    return &plain;
+}
+
 } // namespace
 
 GridControl* grid_control(HWND hwnd) {
@@ -65,8 +71,7 @@ GridControl::GridControl(HWND hwnd, GridEvents* events) : hwnd_(hwnd), events_(e
 
 HWND GridControl::Create(DWORD style, const RECT& rect, HWND parent, int id, GridEvents* events,
                          const std::function<void(HWND)>& created) {
-    static GridEvents plain;
-    GridCreation creation{events ? events : &plain};
+    GridCreation creation{events ? events : plain_events()};
     HWND hwnd =
         CreateWindowEx(0, GRID_CLASS, "", style | WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN,
                        rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
@@ -82,8 +87,7 @@ LRESULT GridControl::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
         const auto* creation = static_cast<const GridCreation*>(cs->lpCreateParams);
-        static GridEvents plain;
-        auto* grid = new GridControl(hwnd, creation ? creation->events : &plain);
+        auto* grid = new GridControl(hwnd, creation ? creation->events : plain_events());
         SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(grid));
         return DefWindowProc(hwnd, msg, wp, lp);
     }
@@ -299,6 +303,7 @@ GridCell GridControl::Effective(int col, int row) const {
 }
 
 void GridControl::SetStandardLines(bool on) {
+    if (on == standardLines_) return;
     standardLines_ = on;
     RedrawAll();
 }

@@ -76,7 +76,43 @@ int set_count(ValueCell* count, bool rows) {
         CMessageFile().ShowRuntimeError(rows ? kMessageNegativeRows : kMessageNegativeColumns);
         return 1;
     }
-    if (rows ? run.grid->SetNumberRows(n) : run.grid->SetNumberCols(n)) fill_data_cells(*run.form, *run.grid);
+    // A count the grid refuses (more columns than it holds) leaves its count; the pass visits the cells it
+    // has.
+    if (rows)
+        run.grid->SetNumberRows(n);
+    else
+        run.grid->SetNumberCols(n);
+    fill_data_cells(*run.form, *run.grid);
+    return 1;
+}
+
+// Inserts a row (column) so that it gets the index the position clamped to 0 .. count names; each of its
+// cells, the heading's included, gets the attributes.
+int insert_line(ValueCell* position, bool row) {
+    Running run;
+    if (!run) return 1;
+    GridControl& grid = *run.grid;
+    const int at = std::clamp(int_of(position), 0, row ? grid.GetNumberRows() : grid.GetNumberCols());
+    if (!(row ? grid.InsertRow(at) : grid.InsertColumn(at))) return 1;
+    const int across = row ? grid.GetNumberCols() : grid.GetNumberRows();
+    for (int i = -1; i < across; ++i)
+        apply_to_cell(*run.form, grid, row ? i : at, row ? at : i);
+    grid.RedrawAll();
+    return 1;
+}
+
+// Deletes the row (column) of the number clamped to 1 .. count; an empty grid stays as it is.
+int delete_line(ValueCell* number, bool row) {
+    Running run;
+    if (!run) return 1;
+    const int count = row ? run.grid->GetNumberRows() : run.grid->GetNumberCols();
+    if (count == 0) return 1;
+    const int index = std::clamp(int_of(number), 1, count) - 1;
+    if (row)
+        run.grid->DeleteRow(index);
+    else
+        run.grid->DeleteColumn(index);
+    run.grid->RedrawAll();
     return 1;
 }
 
@@ -190,41 +226,19 @@ int verb_grid_get_columns(ElementRecord*, ValueCell* result) {
 }
 
 int verb_grid_insert_row(ElementRecord*, ValueCell* position) {
-    Running run;
-    if (!run) return 1;
-    const int at = std::clamp(int_of(position), 0, run.grid->GetNumberRows());
-    if (!run.grid->InsertRow(at)) return 1;
-    for (int c = -1; c < run.grid->GetNumberCols(); ++c)
-        apply_to_cell(*run.form, *run.grid, c, at);
-    run.grid->RedrawAll();
-    return 1;
+    return insert_line(position, true);
 }
 
 int verb_grid_insert_column(ElementRecord*, ValueCell* position) {
-    Running run;
-    if (!run) return 1;
-    const int at = std::clamp(int_of(position), 0, run.grid->GetNumberCols());
-    if (!run.grid->InsertColumn(at)) return 1;
-    for (int r = -1; r < run.grid->GetNumberRows(); ++r)
-        apply_to_cell(*run.form, *run.grid, at, r);
-    run.grid->RedrawAll();
-    return 1;
+    return insert_line(position, false);
 }
 
 int verb_grid_delete_row(ElementRecord*, ValueCell* row) {
-    Running run;
-    if (!run || run.grid->GetNumberRows() == 0) return 1;
-    run.grid->DeleteRow(std::clamp(int_of(row), 1, run.grid->GetNumberRows()) - 1);
-    run.grid->RedrawAll();
-    return 1;
+    return delete_line(row, true);
 }
 
 int verb_grid_delete_column(ElementRecord*, ValueCell* column) {
-    Running run;
-    if (!run || run.grid->GetNumberCols() == 0) return 1;
-    run.grid->DeleteColumn(std::clamp(int_of(column), 1, run.grid->GetNumberCols()) - 1);
-    run.grid->RedrawAll();
-    return 1;
+    return delete_line(column, false);
 }
 
 int verb_grid_row_height(ElementRecord*, ValueCell* row, ValueCell* height) {

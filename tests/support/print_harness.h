@@ -3,10 +3,15 @@
 // dialogs read and hand back.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/base/global_memory.h"
+#include "platform/base/process.h"
 #include "platform/registry/registry.h"
 #include "tests/support/commdlg_harness.h"
 #include "tests/support/temp_dir.h"
@@ -20,6 +25,18 @@ inline void set_pdf_folder(const std::string& folder) {
     RegSetValueEx(key, "PDF Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                   static_cast<DWORD>(folder.size() + 1));
     RegCloseKey(key);
+}
+
+// The text of a printed PDF file, laid out as printed (pdftotext -layout), written through `out`.
+inline std::string pdf_text(const std::string& pdf, const std::string& out) {
+    const char* argv[] = {"pdftotext", "-layout", pdf.c_str(), out.c_str(), nullptr};
+    const pid_t pid = process_start(argv);
+    EXPECT_GT(pid, 0);
+    EXPECT_EQ(process_wait(pid), 0);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 class PrintDialogDesktop {

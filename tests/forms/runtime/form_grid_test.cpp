@@ -2,8 +2,13 @@
 
 #include "core/messages/message_file.h"
 #include "runtime/grid/grid_verbs.h"
+#include "runtime/print/print_verbs.h"
+#include "runtime/print/printer.h"
 #include "runtime/system/system_host.h"
 #include "tests/forms/runtime/form_run_fixture.h"
+#include "tests/support/print_harness.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -250,6 +255,10 @@ TEST_F(FormGridTest, TheAttributesGoToTheCellsWrittenAfterThem) {
         Cell zero(0), r(10), g(20), b(30), six(6), red, green, blue;
         verb_grid_colour(nullptr, zero, r, g, b);
         verb_grid_set_rows(nullptr, six);
+        // More columns than a grid holds: the count stays and the cells there are get the pass.
+        Cell tooMany(40000);
+        verb_grid_set_columns(nullptr, tooMany);
+        EXPECT_EQ(running_grid()->GetNumberCols(), 3);
         for (auto [row, col] : {std::pair{1, 1}, std::pair{6, 3}}) {
             Cell rr(row), cc(col);
             verb_grid_get_back_colour(nullptr, rr, cc, red, green, blue);
@@ -289,6 +298,9 @@ TEST_F(FormGridTest, TheSetUpTakesTheElementsPropertiesAndMakesOneGridAForm) {
         FormItem f;
         DWORD g = AddGrid(f);
         f.Prop(g, 16, DWORD(c.border)).Text(g, 47, c.cells).Text(g, 48, c.headings);
+        // The grid refuses more than 32000 columns and keeps none: the set-up visits the cells it holds.
+        const bool tooWide = std::string(c.name) == "more columns than a grid holds";
+        if (tooWide) f.Prop(g, 41, 40000);
         // Two more grids, as a form from a text may hold: one box for both.
         f.Add(ELEMENT_GRID, 5, 150, 50, 5);
         f.Add(ELEMENT_GRID, 60, 150, 50, 5);
@@ -299,9 +311,10 @@ TEST_F(FormGridTest, TheSetUpTakesTheElementsPropertiesAndMakesOneGridAForm) {
             GridControl* grid = running_grid();
             ASSERT_NE(grid, nullptr);
             EXPECT_EQ(grid->GetNumberRows(), 4);
-            EXPECT_EQ(grid->GetNumberCols(), 3);
-            grid->GetCell(2, 3, &data);
-            grid->GetCell(2, -1, &heading);
+            EXPECT_EQ(grid->GetNumberCols(), tooWide ? 0 : 3);
+            const int col = tooWide ? -1 : 2;
+            grid->GetCell(col, tooWide ? 0 : 3, &data);
+            grid->GetCell(col, -1, &heading);
             lines = grid->StandardLines();
             defaults = form_run_state().currentForm->m_grid.m_defaults;
             for (HWND child = GetWindow(running_form(), GW_CHILD); child;
@@ -317,4 +330,110 @@ TEST_F(FormGridTest, TheSetUpTakesTheElementsPropertiesAndMakesOneGridAForm) {
         EXPECT_EQ(grids, 1);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{CMessageFile().GetText(52102)});
     }
+}
+
+TEST_F(FormGridTest, AMaskedCellIsEditedInTheMaskedEditAndPicturesComeFromFilesAndImages) {
+    FormItem f;
+    AddGrid(f);
+    TempDir dir;
+    const std::string missing = dir / "missing.bmp";
+    HWND editor = nullptr, masked = nullptr;
+    std::string typed, plain;
+    std::vector<std::string> pictureBoxes;
+    HBITMAP shown = nullptr, numbered = nullptr;
+    desk.script([&] {
+        Cell one(1), two(2), mask(std::string("5.2")), on(1);
+        verb_grid_cell_mask(nullptr, one, one, mask);
+        verb_grid_edit_on_click(nullptr, on);
+        masked = form_run_state().currentForm->m_grid.m_maskedEdit;
+        queue_cell_click(0, 0);
+    });
+    desk.script([&] {
+        editor = GetFocus();
+        DialogDesktop::queue_text("12a.345");
+    });
+    desk.script([&] {
+        char text[32] = {};
+        GetWindowText(editor, text, sizeof text);
+        typed = text;
+        // A cell without a mask is edited in the grid's own editor, which takes any text.
+        queue_cell_click(1, 0);
+    });
+    desk.script([&] { DialogDesktop::queue_text("1a"); });
+    desk.script([&] {
+        char text[32] = {};
+        GetWindowText(GetFocus(), text, sizeof text);
+        plain = text;
+        boxes.boxes.clear();
+        Cell one(1), two(2), file(missing), number(5), notBmp;
+        value_set_bytes(notBmp, VALUE_BINARY, "GIF89a", 6);
+        verb_grid_put_picture(nullptr, one, two, file);
+        verb_grid_put_picture(nullptr, one, two, notBmp);
+        verb_grid_put_picture(nullptr, one, two, number);
+        for (const auto& b : boxes.boxes)
+            pictureBoxes.push_back(b.text);
+        GridCell cell;
+        running_grid()->GetCell(1, 0, &cell);
+        numbered = cell.bitmap;
+        Cell image(read_file(test_source_dir() + "/tests/platform/fixtures/bmp/sixteen_info_24.bmp"));
+        image.cell->type = VALUE_BINARY;
+        verb_grid_put_picture(nullptr, one, two, image);
+        running_grid()->GetCell(1, 0, &cell);
+        shown = cell.bitmap;
+        close_form_by_escape();
+    });
+    RunFormVerb(f);
+    EXPECT_EQ(editor, masked);
+    EXPECT_EQ(typed, "12.34");
+    EXPECT_EQ(plain, "1a");
+    EXPECT_EQ(pictureBoxes, (std::vector<std::string>{CMessageFile().GetText(52115) + missing,
+                                                      CMessageFile().GetText(52117)}));
+    EXPECT_EQ(numbered, nullptr);
+    EXPECT_NE(shown, nullptr);
+}
+
+// The grid filled through the verbs prints its texts, headings included, to the PDF printer.
+TEST_F(FormGridTest, TheRunningFormsGridPrintsItsTextsToThePdfPrinter) {
+    TempDir dir;
+    ScopedEnv noServer{"CUPS_SERVER", dir / "no-print-server.sock"};
+    ScopedEnv registry{"OSTREL_REGISTRY_DIR", dir / "registry"};
+    const std::string folder = dir / "printed";
+    set_pdf_folder(folder);
+    desk.ProgramResources("print_cancel.rct");
+    print_engine_reset();
+    FormItem f;
+    f.Set(2, 260).Set(3, 160);
+    DWORD g = f.Add(ELEMENT_GRID, 5, 5, 240, 140);
+    f.Prop(g, 15, 1).Prop(g, 19, 1).Prop(g, 40, 3).Prop(g, 41, 2).Prop(g, 42, 10).Prop(g, 30, 50);
+    std::string started;
+    desk.script([&] {
+        const char* texts[3][3] = {{"", "Fruit", "Count"}, {"r1", "Apples", "12"}, {"r2", "Pears", "7"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                Cell row(r), column(c), text{std::string(texts[r][c])};
+                verb_grid_put_text(nullptr, row, column, text);
+            }
+        // A right-aligned number.
+        Cell three(3);
+        verb_grid_alignment(nullptr, three);
+        Cell row(1), column(2), right(std::string("12"));
+        verb_grid_put_text(nullptr, row, column, right);
+        // At half scale the table fits across the page.
+        Cell name(std::string("grid")), mode(1), result, x(0), style(0), scale;
+        value_set_double(scale, 0.5);
+        verb_print_start(name, mode, result);
+        started = CConvert().ValueToText(result);
+        verb_print_grid(name, x, style, scale);
+        verb_print_end(result);
+        DialogDesktop::queue_key(VK_ESCAPE);
+    });
+    RunFormVerb(f);
+    ASSERT_EQ(started, "0");
+    const std::string page = pdf_text(folder + "/grid.pdf", dir / "grid.txt");
+    for (const char* word : {"Fruit", "Count", "r1", "Apples", "12", "r2", "Pears", "7"})
+        EXPECT_NE(page.find(word), std::string::npos) << word << " in\n" << page;
+    // Row by row: the heading row, then the rows in order.
+    EXPECT_LT(page.find("Fruit"), page.find("Apples"));
+    EXPECT_LT(page.find("Apples"), page.find("Pears"));
+    print_engine_reset();
 }

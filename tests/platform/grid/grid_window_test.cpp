@@ -272,6 +272,14 @@ TEST(GridWindow, CellsDrawTheirColoursBordersJoinsPicturesAndTexts) {
     EXPECT_LT(rightmostInk, 40 + 75 * 5);
     ReleaseDC(f.hwnd, screen);
     DeleteObject(picture);
+    // Properties a cell lacks come from the default cell; the cell's own win.
+    GridCell fallback;
+    fallback.SetTextColour(RGB(0, 128, 0));
+    fallback.SetBackColour(RGB(0, 0, 128));
+    f.grid->SetDefaultCell(fallback);
+    EXPECT_EQ(f.grid->Effective(5, 5).textColour, RGB(0, 128, 0));
+    EXPECT_EQ(f.grid->Effective(0, 0).backColour, RGB(255, 0, 0));
+    EXPECT_EQ(f.grid->Effective(5, 5).backColour, RGB(0, 0, 128));
 }
 
 TEST(GridWindow, TheFrameworkWrapperTakesTheNotificationsAsVirtuals) {

@@ -3,26 +3,11 @@
 // colours the verbs gave, and a button prints the grid to the PDF printer.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "platform/base/process.h"
 #include "tests/shell/main/k5_run_fixture.h"
 #include "tests/shell/main/screen_picture.h"
 #include "tests/support/print_harness.h"
 
 namespace {
-
-std::string pdf_text(const std::string& pdf, const std::string& out) {
-    const char* argv[] = {"pdftotext", "-layout", pdf.c_str(), out.c_str(), nullptr};
-    const pid_t pid = process_start(argv);
-    EXPECT_GT(pid, 0);
-    EXPECT_EQ(process_wait(pid), 0);
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // An event verb block of the grid TABLE of form SHOP.
 std::string GridEvent(const std::string& event, const std::string& lines) {
