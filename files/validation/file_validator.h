@@ -87,6 +87,8 @@ private:
     int IsPageMarked(DWORD page, const std::vector<BYTE>& bitmap) const;
 
     void ClearOwnerStation();
+    // True when the file is open and its unit size can hold the page headers the walks read.
+    bool Walkable() const;
 
     // Reading.
     DWORD Word(DWORD w) const;

@@ -21,6 +21,10 @@ DWORD word_at(const std::vector<BYTE>& bytes, size_t at) {
 
 // ---- pages ----
 
+bool CFileValidator::Walkable() const {
+    return m_open && Word(VDF_H_UNIT_SIZE) >= VDF_MIN_UNIT_SIZE;
+}
+
 bool CFileValidator::PageReadable(DWORD page, PageKind kind) const {
     const DWORD units = kind == PAGE_INDEX ? IndexPageSize() / std::max<DWORD>(Word(VDF_H_UNIT_SIZE), 1) : 1;
     if (page == 0 || uint64_t(page) + units - 1 > m_pageLimit) return false;
@@ -72,7 +76,7 @@ bool CFileValidator::ReachOnce(DWORD page) {
 // ---- indexes ----
 
 int CFileValidator::CheckIndexes() {
-    if (!m_open) return int(m_resultLines.size());
+    if (!Walkable()) return int(m_resultLines.size());
     const DWORD indexes = std::min(Word(VDF_H_INDEX_COUNT), DescriptorCapacity());
     for (DWORD i = 0; i < indexes; ++i) {
         const DWORD root = Descriptor(i, VDF_D_ROOT_PAGE);
@@ -184,7 +188,7 @@ int CFileValidator::CheckDataChain() {
 }
 
 int CFileValidator::CheckDataChain(DWORD root, DWORD recordCount, DWORD x) {
-    if (!m_open) return int(m_resultLines.size());
+    if (!Walkable()) return int(m_resultLines.size());
     m_seen.assign(m_rebuilt.size(), 0);
     const DWORD firstLeaf = LeftmostLeaf(root);
     if (firstLeaf == 0) return int(m_resultLines.size());
@@ -302,7 +306,7 @@ int CFileValidator::CheckDataUnits() {
 
 int CFileValidator::CheckDataUnits(DWORD root, DWORD recordCount, DWORD x) {
     (void)recordCount;
-    if (!m_open) return int(m_resultLines.size());
+    if (!Walkable()) return int(m_resultLines.size());
     m_seen.assign(m_rebuilt.size(), 0);
     const DWORD firstLeaf = LeftmostLeaf(root);
     if (firstLeaf == 0) return int(m_resultLines.size());
@@ -340,7 +344,7 @@ void CFileValidator::ReadRecord(DWORD address, std::vector<BYTE>* record) {
 // ---- bitmaps ----
 
 int CFileValidator::CompareBitmaps() {
-    if (!m_open) return int(m_resultLines.size());
+    if (!Walkable()) return int(m_resultLines.size());
     const DWORD U = Word(VDF_H_UNIT_SIZE);
     const size_t groups = m_stored.size() / U;
     std::vector<BYTE> bytes;
@@ -361,7 +365,7 @@ int CFileValidator::CompareBitmaps() {
 // ---- nouns ----
 
 DWORD CFileValidator::CountNouns() {
-    if (!m_open || Word(VDF_H_RECORD_COUNT) == 0) return 0;
+    if (!Walkable() || Word(VDF_H_RECORD_COUNT) == 0) return 0;
     const size_t lines = m_resultLines.size();
     const DWORD leaf = LeftmostLeaf(Descriptor(0, VDF_D_ROOT_PAGE));
     std::vector<BYTE> bytes;

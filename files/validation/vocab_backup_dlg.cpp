@@ -63,6 +63,10 @@ CVocabBackupDlg::CVocabBackupDlg(CWnd* parent) : CDialog(IDD_VOCAB_BACKUP, paren
     m_strBackupPath = m_strBackupDirectory + "\\" + m_strSourcePath;
 }
 
+CVocabBackupDlg::~CVocabBackupDlg() {
+    if (m_bVocabClosed) reopen_program_vocab();
+}
+
 void CVocabBackupDlg::ShowLine(int labelId, const char* label, int pathId, const std::string& path,
                                int dateId, int sizeId, const BackupFileProbe& probe) {
     SetDlgItemText(labelId, label);

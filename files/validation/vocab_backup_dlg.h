@@ -46,6 +46,8 @@ BackupFileProbe probe_backup_file(const std::string& path, const char* missingTe
 class CVocabBackupDlg : public CDialog {
 public:
     explicit CVocabBackupDlg(CWnd* parent = nullptr);
+    // A dialog that went without ending (its window destroyed) still opens the vocab again.
+    ~CVocabBackupDlg() override;
 
     int m_nMode = BACKUP_MODE_BACKUP;
     std::string m_strSourcePath = BACKUP_SOURCE_PATH;

@@ -423,4 +423,27 @@ TEST_F(ValidationDialogsTest, TheFixRewritesOnlyEventVerbs) {
     dialog.DestroyWindow();
 }
 
+TEST_F(ValidationDialogsTest, BatchRunOfADirectoryTakesEveryRecordFileInIt) {
+    std::filesystem::create_directory(Path("data"));
+    make_typed_file(Path("data/b.vdf"), 5, 20);
+    make_typed_file(Path("data/A.VDF"), 0, 20);
+    WriteText("data/notes.txt", "not a record file");
+    WriteText("data/c.vdf", "not a record file either");
+    CUtilities().SetRegistryString(UTILITIES_SECTION, "Validation Directory", Path("data") + "/");
+    CBatchValidationDlg dialog;
+    Open(dialog, IDD_BATCH_VALIDATION);
+    Click(dialog, IDC_BATCH_ALL);
+    EXPECT_EQ(Lines(dialog, IDC_BATCH_LIST),
+              (std::vector<std::string>{"A.VDF", "b.vdf", "c.vdf", " ", "Files to validate 3"}));
+    Click(dialog, IDOK);
+    const std::vector<std::string> lines = Lines(dialog, IDC_BATCH_LIST);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "A.VDF\tRecord count zero");
+    EXPECT_EQ(lines[1], "b.vdf\t6 records\tOK");
+    EXPECT_EQ(lines[2], "c.vdf\tError opening file # 16");
+    EXPECT_EQ(lines[6], "Validation NOT OK");
+    EXPECT_EQ(lines[7], "One or more files unable to open");
+    dialog.DestroyWindow();
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/files/validation/validator_fixtures.h"
 #include "tests/shell/main/k5_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/vocabtext/vocab_text_fixture.h"
 
 using namespace validatortest;
 
@@ -125,6 +126,36 @@ TEST(K5Validation, TheFileMaintenanceCommandsValidateBackUpRestoreAndFix) {
     EXPECT_EQ(ok, 3u);
     EXPECT_TRUE(holds_run(log, {" ", "Number of files validated 3", "Validation OK"}));
     EXPECT_EQ(read_file(work / "Backups/OLVOCAB.VDF"), read_file(work / "OLVOCAB.VDF"));
+}
+
+using K5ValidationFromAVerb = VocabTextTest;
+
+// Operation 201 of a verb opens the vocab validation as its command does; the verb goes on when it closes.
+TEST_F(K5ValidationFromAVerb, OperationTwoHundredAndOneOpensTheVocabValidation) {
+    const std::string text = VerbBlock("CHECK", Line({"SYSTEM OPERATION", "201", "0", "0", "0", "0", "0"}) +
+                                                    Line({"COPY", "\"checked", "STATE"}));
+    ASSERT_FALSE(Import(text)) << result_;
+    CloseVocab(vocab());
+    set_vocab_handle(nullptr);
+    TempDir work;
+    prepare_program(work);
+    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
+                               std::filesystem::copy_options::overwrite_existing);
+    work.write("ostrel.des", "OSTRUN = CHECK\r\nWRITE NOUNS = YES\r\n");
+    const std::string script = "expect-window text=\"Vocab Validation\"\n"
+                               "click id=1 in=\"Vocab Validation\"\n"
+                               "expect-text id=653 in=\"Vocab Validation\" \"Vocab\"\n"
+                               "click id=2 in=\"Vocab Validation\"\n"
+                               "expect-exit 30\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    const std::vector<std::string> log = log_lines(work);
+    EXPECT_TRUE(holds_run(log, {"Validation of fcs OK", "Validation of indexes OK", "Validation of data OK",
+                                "Validation of dataunits OK", "Validation of bitmaps OK"}));
+    CVocab reopened;
+    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
+    set_vocab_handle(reopened.m_handle);
+    EXPECT_EQ(Noun("STATE"), "checked");
 }
 
 } // namespace
