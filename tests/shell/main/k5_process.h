@@ -36,13 +36,12 @@ inline std::string prepare_program(const TempDir& work) {
     return exe;
 }
 
-// Runs k5 in `work` on the headless display; its standard error goes to `errors`. With `script` the script
-// drives it; without one (null) nothing does, as when a user starts it where no screen is.
-inline int run_k5_headless(const TempDir& work, const std::string* script, std::string* errors) {
-    if (script) work.write("script.txt", *script);
-    ScopedEnv script_env("OSTREL_SCRIPT", script ? work / "script.txt" : std::string());
-    if (!script) unsetenv("OSTREL_SCRIPT");
-    ScopedEnv display("OSTREL_DISPLAY", "headless");
+// Starts k5 in `work` on `display` ("headless" or "sdl"); its standard error goes to stderr.txt there. With
+// `script` (a path) the script drives it; with "" nothing does, as when a user starts it. The pid, or -1.
+inline pid_t start_k5(const TempDir& work, const std::string& display, const std::string& script) {
+    ScopedEnv script_env("OSTREL_SCRIPT", script);
+    if (script.empty()) unsetenv("OSTREL_SCRIPT");
+    ScopedEnv display_env("OSTREL_DISPLAY", display);
     ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
     KeepCurrentDirectory keep;
     std::filesystem::current_path(work.path());
@@ -55,6 +54,14 @@ inline int run_k5_headless(const TempDir& work, const std::string* script, std::
     pid_t pid = process_start(argv);
     dup2(saved, 2);
     close(saved);
+    return pid;
+}
+
+// Runs k5 in `work` on the headless display; its standard error goes to `errors`. With `script` the script
+// drives it; without one (null) nothing does, as when a user starts it where no screen is.
+inline int run_k5_headless(const TempDir& work, const std::string* script, std::string* errors) {
+    if (script) work.write("script.txt", *script);
+    pid_t pid = start_k5(work, "headless", script ? work / "script.txt" : std::string());
     int status = pid < 0 ? -1 : process_wait(pid);
     *errors = read_file(work / "stderr.txt");
     return status;

@@ -13,27 +13,12 @@
 
 namespace {
 
-// Starts k5 in `work` on the sdl display of `display`; its standard error goes to stderr.txt there.
+// Starts k5 in `work` on the sdl display of `display`, without a script.
 pid_t start_k5_on(const std::string& display, const TempDir& work) {
     ScopedEnv x("DISPLAY", display);
-    ScopedEnv kind("OSTREL_DISPLAY", "sdl");
-    ScopedEnv script("OSTREL_SCRIPT", "");
-    unsetenv("OSTREL_SCRIPT");
-    ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
     // The X and system-bus libraries keep buffers until the process ends; leaks are not what this looks at.
     ScopedEnv asan("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
-    KeepCurrentDirectory keep;
-    std::filesystem::current_path(work.path());
-    int saved = dup(2);
-    int err = open((work / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(err, 2);
-    close(err);
-    std::string exe = work / "bin/k5";
-    const char* argv[] = {exe.c_str(), nullptr};
-    pid_t pid = process_start(argv);
-    dup2(saved, 2);
-    close(saved);
-    return pid;
+    return start_k5(work, "sdl", "");
 }
 
 // Runs xdotool on `display`.
