@@ -35,7 +35,7 @@ struct ListViewFill : FormRunResource {
     std::string columns; // field numbers, each followed by ","
     FileHandle handle{};
     std::vector<std::unique_ptr<ValueCell, void (*)(ValueCell*)>> cells; // the key number and the fields
-    std::vector<ValueCell*> fieldList;                                    // what handle.fieldCells points at
+    std::vector<ValueCell*> fieldList;                                   // what handle.fieldCells points at
     bool open = false;
 
     ListViewFill() {
@@ -86,7 +86,8 @@ int list_view_columns(HWND control) {
     int count = 0;
     LVCOLUMNA column{};
     column.mask = LVCF_FMT;
-    while (count < kMaxColumns && ::SendMessage(control, LVM_GETCOLUMN, WPARAM(count), reinterpret_cast<LPARAM>(&column)))
+    while (count < kMaxColumns &&
+           ::SendMessage(control, LVM_GETCOLUMN, WPARAM(count), reinterpret_cast<LPARAM>(&column)))
         ++count;
     return count;
 }
@@ -109,8 +110,9 @@ int prepare(ListViewFill& fill, const std::string& oemName, ValueCell* keyNumber
     h.minimumKeyLength = image.minimumKeyLength;
     h.fieldCount = image.fieldCount;
     value_set_text(&h.fileNameCell, std::string(item->file.shortName));
-    value_set_text(&h.itemNameCell, std::string(reinterpret_cast<const char*>(item->name),
-                                                strnlen(reinterpret_cast<const char*>(item->name), ITEM_NAME_SIZE)));
+    value_set_text(&h.itemNameCell,
+                   std::string(reinterpret_cast<const char*>(item->name),
+                               strnlen(reinterpret_cast<const char*>(item->name), ITEM_NAME_SIZE)));
     value_set_empty_text(&h.keyCell);
     h.keyNumberCell = fill.NewCell();
     value_copy(keyNumber, h.keyNumberCell);
@@ -136,7 +138,8 @@ std::string field_text(ValueCell* cell) {
 ListViewFill* last_fill_of(const CFormDialog* dialog, UINT controlId) {
     ListViewFill* last = nullptr;
     for (FormRunResource* resource : form_run_resources(dialog))
-        if (auto* fill = dynamic_cast<ListViewFill*>(resource); fill && fill->controlId == controlId) last = fill;
+        if (auto* fill = dynamic_cast<ListViewFill*>(resource); fill && fill->controlId == controlId)
+            last = fill;
     return last;
 }
 
@@ -176,8 +179,8 @@ void ListViewFillRows(ListViewFill& fill, HWND listView, int maximum) {
     }
 }
 
-int verb_listview_fill_from_file(ElementRecord* element, ValueCell* file, ValueCell* keyNumber, ValueCell* fileClass,
-                                 ValueCell* startKey, ValueCell* columns) {
+int verb_listview_fill_from_file(ElementRecord* element, ValueCell* file, ValueCell* keyNumber,
+                                 ValueCell* fileClass, ValueCell* startKey, ValueCell* columns) {
     CFormDialog* dialog = running_dialog();
     HWND control = element_control(element);
     if (!dialog || !control) return 0;
@@ -197,13 +200,14 @@ int verb_listview_fill_from_file(ElementRecord* element, ValueCell* file, ValueC
     int status = 0;
     if (!start.empty()) {
         value_set_text(&h.keyCell, start);
-        status = file_operation(&h, &h.keyCell, FileRequest{VDF_OP_OPEN, FILE_SWITCH_KEY, FILE_POSITION_BEFORE_KEY,
-                                                             fill->variant});
+        status = file_operation(
+            &h, &h.keyCell,
+            FileRequest{VDF_OP_OPEN, FILE_SWITCH_KEY, FILE_POSITION_BEFORE_KEY, fill->variant});
         value_set_text(&h.keyCell, start);
         h.positionState = FILE_POSITION_BEFORE_KEY;
     } else {
-        status = file_operation_from_first(&h, &h.keyCell, FileRequest{VDF_OP_OPEN, 0, FILE_POSITION_BEFORE_FIRST,
-                                                                        fill->variant});
+        status = file_operation_from_first(
+            &h, &h.keyCell, FileRequest{VDF_OP_OPEN, 0, FILE_POSITION_BEFORE_FIRST, fill->variant});
         h.positionState = FILE_POSITION_BEFORE_FIRST;
     }
     fill->open = status == FILE_STATUS_OK;
@@ -211,7 +215,8 @@ int verb_listview_fill_from_file(ElementRecord* element, ValueCell* file, ValueC
         set_status(status);
         return 0;
     }
-    fill->columns = column_spec(columns ? CConvert().ValueToText(columns) : std::string(), list_view_columns(control));
+    fill->columns =
+        column_spec(columns ? CConvert().ValueToText(columns) : std::string(), list_view_columns(control));
     ListViewFillRows(*fill, control, LIST_VIEW_FILL_PAGE);
     keep_for_form_run(dialog, std::move(fill));
     return 0;

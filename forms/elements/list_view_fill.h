@@ -23,8 +23,8 @@ constexpr int FILL_STATUS_BAD_LOCKING = 21;
 // A column specification entry below field 1.
 constexpr int FILL_STATUS_BAD_FIELD = 16;
 
-int verb_listview_fill_from_file(ElementRecord* element, ValueCell* file, ValueCell* keyNumber, ValueCell* fileClass,
-                                 ValueCell* startKey, ValueCell* columns);
+int verb_listview_fill_from_file(ElementRecord* element, ValueCell* file, ValueCell* keyNumber,
+                                 ValueCell* fileClass, ValueCell* startKey, ValueCell* columns);
 int verb_listview_fill_more(ElementRecord* element, ValueCell* count);
 
 // Appends up to `maximum` rows to the list view from where the fill's file stands, one row per record.

@@ -32,7 +32,8 @@ void release_form_run(const CFormDialog* dialog) {
     // Released outside the list: a resource's release may reach the file layer, which may call back.
     std::vector<Kept> going;
     auto& all = kept();
-    auto first = std::stable_partition(all.begin(), all.end(), [dialog](const Kept& k) { return k.dialog != dialog; });
+    auto first =
+        std::stable_partition(all.begin(), all.end(), [dialog](const Kept& k) { return k.dialog != dialog; });
     std::move(first, all.end(), std::back_inserter(going));
     all.erase(first, all.end());
 }

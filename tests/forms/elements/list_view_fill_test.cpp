@@ -92,8 +92,9 @@ protected:
             name.set(("name " + std::to_string(i)).c_str());
             city.set("Town");
             age.set(std::to_string(20 + i % 50).c_str());
-            ASSERT_EQ(file_operation(&h, code.cell, FileRequest{VDF_OP_INSERT, FILE_SWITCH_KEY | FILE_SWITCH_RECORD,
-                                                               FILE_POSITION_ON_KEY, 0}),
+            ASSERT_EQ(file_operation(&h, code.cell,
+                                     FileRequest{VDF_OP_INSERT, FILE_SWITCH_KEY | FILE_SWITCH_RECORD,
+                                                 FILE_POSITION_ON_KEY, 0}),
                       FILE_STATUS_OK);
         }
         file_operation(&h, nullptr, FileRequest{VDF_OP_CLOSE, 0, 0, 0});

@@ -374,6 +374,8 @@ TEST_F(PicturesTest, APictureWindowStretchesOrScrollsToItsLastPixel) {
         int low = 0, high = 0;
         GetScrollRange(stretched.window.m_hWnd, SB_HORZ, &low, &high);
         EXPECT_EQ(high, 0);
+        EXPECT_EQ(GetWindowLong(stretched.window.m_hWnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0)
+            << "bars hidden";
         EXPECT_EQ(stretched.window.m_fileName, nullptr) << "read once";
         // Without bars the whole client area shows the whole picture.
         RECT client{};
