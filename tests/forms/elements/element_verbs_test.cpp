@@ -10,7 +10,7 @@
 #include "platform/controls/progress_bar.h"
 #include "platform/controls/tab_control.h"
 #include "platform/testing/driver.h"
-#include "tests/core/values/value_test_util.h"
+#include "tests/forms/elements/element_calls.h"
 #include "tests/forms/runtime/form_run_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -22,9 +22,8 @@ constexpr DWORD ROW_PROGRESS_RANGE = 51, ROW_PROGRESS_POSITION = 91, ROW_SET_PRO
 
 const std::string kBitmap = test_source_dir() + "/tests/platform/fixtures/bmp/sixteen_info_24.bmp"; // 13 x 7
 
-// The running form's element of that number, as the interpreter hands it to a built-in.
 ElementRecord* element(DWORD number) {
-    return &form_run_state().currentForm->Form()->elements[number];
+    return running_element(number);
 }
 
 int call_row(DWORD row, std::vector<void*> operands) {

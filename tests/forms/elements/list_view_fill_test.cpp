@@ -11,7 +11,7 @@
 #include "core/records/vdf_description.h"
 #include "core/records/vdf_engine.h"
 #include "core/values/standard_cells.h"
-#include "tests/core/values/value_test_util.h"
+#include "tests/forms/elements/element_calls.h"
 #include "tests/forms/runtime/form_run_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,19 +20,8 @@ namespace {
 constexpr DWORD ROW_FILL = 350, ROW_FILL_MORE = 351, ROW_LV_COUNT = 342, ROW_LV_TEXT = 347;
 constexpr DWORD kFields = 4;
 
-ElementRecord* element(DWORD number) {
-    return &form_run_state().currentForm->Form()->elements[number];
-}
-
 std::string call(DWORD row, DWORD e, std::vector<std::string> values) {
-    std::vector<std::unique_ptr<Cell>> cells;
-    std::vector<void*> operands{element(e)};
-    for (const std::string& v : values) {
-        cells.push_back(std::make_unique<Cell>(v.c_str()));
-        operands.push_back(cells.back()->cell);
-    }
-    BuiltinVerbTable[row].handler->call(operands.data());
-    return cells.empty() ? std::string() : shown(*cells.back());
+    return call_element_row_result(row, e, values);
 }
 
 // A user file item of four fields whose record file is PEOPLE.VDF.

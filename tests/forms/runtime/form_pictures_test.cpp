@@ -5,6 +5,7 @@
 
 #include "forms/pictures/bitmap_wnd.h"
 #include "platform/testing/driver.h"
+#include "tests/forms/pictures/picture_fixtures.h"
 #include "tests/forms/runtime/form_run_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
@@ -18,13 +19,6 @@ std::string picture_fixture(const std::string& name) {
     return test_source_dir() + "/tests/platform/fixtures/pictures/" + name;
 }
 
-COLORREF pixel(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return c;
-}
-
 } // namespace
 
 TEST_F(FormRunTest, PaintedPicturesOfEveryStyleAndDepthAreDrawn) {
@@ -36,8 +30,8 @@ TEST_F(FormRunTest, PaintedPicturesOfEveryStyleAndDepthAreDrawn) {
     };
     // Files of 1 to 32 bits, info and core headers, and two formats the picture loader reads.
     const Picture pictures[] = {
-        {2, bmp_fixture("two_core_1.bmp")},     {2, bmp_fixture("sixteen_info_4.bmp")},
-        {2, bmp_fixture("sixteen_core_8.bmp")}, {2, bmp_fixture("sixteen_info_16_565.bmp")},
+        {2, bmp_fixture("two_core_1.bmp")},      {2, bmp_fixture("sixteen_info_4.bmp")},
+        {2, bmp_fixture("sixteen_core_8.bmp")},  {2, bmp_fixture("sixteen_info_16_565.bmp")},
         {2, bmp_fixture("sixteen_info_24.bmp")}, {2, bmp_fixture("sixteen_info_32.bmp")},
         {1, bmp_fixture("sixteen_core_24.bmp")}, {3, picture_fixture("picture.png")},
         {4, picture_fixture("picture.jpg")},
@@ -54,7 +48,8 @@ TEST_F(FormRunTest, PaintedPicturesOfEveryStyleAndDepthAreDrawn) {
     f.Prop(window, 28, 0).Prop(window, 13, 1).Text(window, 9, bmp_fixture("sixteen_info_8.bmp"));
     const char* stock[] = {"1", "2", "3", "4", "21", "25", "30", "31"};
     for (size_t i = 0; i < std::size(stock); ++i) {
-        const DWORD b = f.Add(ELEMENT_PUSHBUTTON, DWORD(100 + 45 * (i % 4)), DWORD(90 + 45 * (i / 4)), 40, 40);
+        const DWORD b =
+            f.Add(ELEMENT_PUSHBUTTON, DWORD(100 + 45 * (i % 4)), DWORD(90 + 45 * (i / 4)), 40, 40);
         f.Text(b, 9, stock[i]);
         ids.push_back(b);
     }
@@ -64,13 +59,14 @@ TEST_F(FormRunTest, PaintedPicturesOfEveryStyleAndDepthAreDrawn) {
     bool taken = false;
     desk.script([&] {
         for (size_t i = 0; i < std::size(pictures); ++i) {
-            // Natural sizes (styles 1 and 3) are looked at near the top-left corner, stretched ones in the middle.
+            // Natural sizes (styles 1 and 3) are looked at near the top-left corner, stretched ones in the
+            // middle.
             RECT r{LONG(5 + 32 * (i % 8)), LONG(5 + 40 * (i / 8)), LONG(5 + 32 * (i % 8) + 28),
                    LONG(5 + 40 * (i / 8) + 30)};
             MapDialogRect(running_form(), &r);
             const bool natural = pictures[i].style == 1 || pictures[i].style == 3;
-            inside.push_back(pixel(running_form(), natural ? r.left + 3 : (r.left + r.right) / 2,
-                                   natural ? r.top + 5 : (r.top + r.bottom) / 2));
+            inside.push_back(window_pixel(running_form(), natural ? r.left + 3 : (r.left + r.right) / 2,
+                                          natural ? r.top + 5 : (r.top + r.bottom) / 2));
         }
         for (size_t i = 0; i < std::size(stock); ++i)
             images.push_back(reinterpret_cast<HANDLE>(
@@ -90,28 +86,9 @@ TEST_F(FormRunTest, PaintedPicturesOfEveryStyleAndDepthAreDrawn) {
 
 TEST_F(FormRunTest, APictureWindowScrollsAndAMissingPictureIsReportedOnce) {
     TempDir dir;
-    // 400 x 300 at 24 bits, red rising to the right and green downward.
-    const int width = 400, height = 300, stride = (width * 3 + 3) & ~3;
-    std::string bytes(54 + size_t(stride) * height, '\0');
-    auto put32 = [&](size_t at, DWORD v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + size_t(i)] = char(v >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, DWORD(bytes.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
-    bytes[26] = 1;
-    bytes[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const size_t at = 54 + size_t(height - 1 - y) * size_t(stride) + size_t(x) * 3;
-            bytes[at + 1] = char(y * 255 / (height - 1));
-            bytes[at + 2] = char(x * 255 / (width - 1));
-        }
+    // 400 x 300 at 24 bits whose pixels tell where they are: the last column is red 399 and the last row
+    // green 299, each modulo 256.
+    const std::string bytes = gradient_bmp(400, 300);
     dir.write("wide.bmp", bytes);
     FormItem f;
     f.Set(2, 300).Set(3, 200);
@@ -133,7 +110,7 @@ TEST_F(FormRunTest, APictureWindowScrollsAndAMissingPictureIsReportedOnce) {
         GetScrollRange(w, SB_HORZ, &low, &range);
         RECT client{};
         GetClientRect(w, &client);
-        corner = pixel(w, client.right - 1, client.bottom - 1);
+        corner = window_pixel(w, client.right - 1, client.bottom - 1);
         // Two more paints of the form: the missing picture is not reported again.
         InvalidateRect(running_form(), nullptr, TRUE);
         UpdateWindow(running_form());
@@ -146,7 +123,8 @@ TEST_F(FormRunTest, APictureWindowScrollsAndAMissingPictureIsReportedOnce) {
     EXPECT_FALSE(desk.steps_left());
     EXPECT_GT(range, 0);
     // The last column and row of the picture reach the window's last pixel.
-    EXPECT_EQ(corner, RGB(255, 255, 0));
+    EXPECT_EQ(corner, RGB(399 & 0xFF, 299 & 0xFF, 0x80));
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "Unable to find the picture file " + (dir / "missing.png") + ".  Are you sure it exists?");
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Unable to find the picture file " + (dir / "missing.png") + ".  Are you sure it exists?");
 }
