@@ -5,8 +5,8 @@
 
 #include "platform/base/types.h"
 
-// A BMP file of `width` x `height` at 24 bits whose pixel (x, y) has red x * redScale and green y * greenScale
-// (each taken modulo 256) and blue 0x80.
+// A BMP file of `width` x `height` at 24 bits whose pixel (x, y) has red x * redScale and green y *
+// greenScale (each taken modulo 256) and blue 0x80.
 inline std::string gradient_bmp(int width, int height, int redScale = 1, int greenScale = 1) {
     const int stride = (width * 3 + 3) & ~3;
     std::string bytes(54 + size_t(stride) * size_t(height), '\0');

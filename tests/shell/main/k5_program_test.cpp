@@ -10,6 +10,7 @@
 #include "shell/app/startup.h"
 #include "shell/start/start_dlg.h"
 #include "tests/shell/main/k5_process.h"
+#include "tests/shell/main/k5_run_mode_fixture.h"
 #include "tests/shell/main/screen_picture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
@@ -48,31 +49,6 @@ TEST(K5Program, OpensTheDevelopmentEnvironmentHeadless) {
     EXPECT_TRUE(std::filesystem::exists(work / "ostrel.des"));
     EXPECT_NE(read_file(work / "ostrel.log").find("Ostrel started."), std::string::npos);
 }
-
-namespace {
-
-// A working folder with the program, a vocab imported from vocab text and a settings file that names a verb
-// to run.
-class K5RunModeTest : public VocabTextTest {
-protected:
-    void PrepareRun(const std::string& vocabText, const TempDir& work, const std::string& settings) {
-        ASSERT_FALSE(Import(vocabText)) << result_;
-        CloseVocab(vocab());
-        set_vocab_handle(nullptr);
-        prepare_program(work);
-        std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
-                                   std::filesystem::copy_options::overwrite_existing);
-        work.write("ostrel.des", settings);
-    }
-    // The vocab as the run left it, for Noun().
-    void ReopenVocab(const TempDir& work) {
-        CVocab reopened;
-        ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
-        set_vocab_handle(reopened.m_handle);
-    }
-};
-
-} // namespace
 
 // The verb counts a noun up to 3 and stores a text, with the nouns written back to the vocab.
 TEST_F(K5RunModeTest, OstrunRunsItsVerbAtStartAndEndsWithCode30) {
