@@ -35,6 +35,8 @@
 #include "runtime/interp/interp_services.h"
 #include "runtime/interp/runtime_services.h"
 #include "runtime/interp/verb_interpreter.h"
+#include "tests/forms/pictures/picture_fixtures.h"
+#include "tests/support/keyed_user_file.h"
 
 namespace {
 
@@ -46,24 +48,7 @@ std::string scratch_folder() {
 
 // A 24-bit BMP file of width x height whose pixels change along both sides.
 void write_gradient_bmp(const std::string& path, int width, int height) {
-    const int stride = (width * 3 + 3) & ~3;
-    std::vector<BYTE> bytes(54 + size_t(stride) * size_t(height), 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    write_le32(bytes.data() + 2, DWORD(bytes.size()));
-    write_le32(bytes.data() + 10, 54);
-    write_le32(bytes.data() + 14, 40);
-    write_le32(bytes.data() + 18, DWORD(width));
-    write_le32(bytes.data() + 22, DWORD(height));
-    bytes[26] = 1;
-    bytes[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            BYTE* p = bytes.data() + 54 + size_t(y) * size_t(stride) + size_t(x) * 3;
-            p[0] = BYTE(x + y);
-            p[1] = BYTE(y);
-            p[2] = BYTE(x);
-        }
+    const std::string bytes = gradient_bmp(width, height);
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -74,20 +59,9 @@ void BM_PictureWindowScrollStep(benchmark::State& state) {
     const std::string file = scratch_folder() + "/scroll.bmp";
     write_gradient_bmp(file, width, height);
     display_open(DisplayKind::Headless, 1024, 768);
-    HWND parent = CreateWindowEx(0, AfxRegisterWndClass(0), "Pictures", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                                 nullptr, nullptr, nullptr, nullptr);
     {
-        CBitmapWnd window;
-        window.m_scroll = 1;
-        const DWORD style = 0x50B00000;
-        RECT r{0, 0, 400, 300};
-        AdjustWindowRectEx(&r, style, FALSE, 0);
-        r.right += GetSystemMetrics(SM_CXVSCROLL);
-        r.bottom += GetSystemMetrics(SM_CYHSCROLL);
-        OffsetRect(&r, -r.left, -r.top);
-        window.Create(AfxRegisterWndClass(0), "", style, r, CWnd::FromHandle(parent), 4100);
-        window.SetFileName(file);
-        UpdateWindow(window.m_hWnd);
+        PictureWindow picture(400, 300, 1, file);
+        CBitmapWnd& window = picture.window;
         for (auto _ : state) {
             // Down to the bottom, then from the top again.
             const int at = GetScrollPos(window.m_hWnd, SB_VERT);
@@ -97,9 +71,7 @@ void BM_PictureWindowScrollStep(benchmark::State& state) {
             SendMessage(window.m_hWnd, WM_VSCROLL, SB_ENDSCROLL, 0);
             UpdateWindow(window.m_hWnd);
         }
-        window.DestroyWindow();
     }
-    DestroyWindow(parent);
     display_close();
     std::filesystem::remove(file);
 }
@@ -127,60 +99,17 @@ private:
 constexpr int kRecords = 100000;
 constexpr DWORD kFields = 3;
 
-std::vector<BYTE> people_item() {
-    VocabItem* item = NewVocabItem(ITEM_USER_FILE);
-    item_set_name(item->name, "PEOPLE", 6);
-    std::memcpy(item->file.shortName, "PEOPLE", 6);
-    item->file.handle.fieldCount = kFields;
-    mem_free(item->file.operands);
-    item->file.operands = static_cast<VerbInstruction*>(mem_alloc(sizeof(VerbInstruction) * (kFields + 2)));
-    for (DWORD i = 0; i <= kFields; ++i)
-        item->file.operands[i] = {KindNoun, 0};
-    item->file.operandCount = kFields + 1;
-    DWORD length = 0;
-    BYTE* packed = PackVocabItem(item, &length); // frees the item
-    std::vector<BYTE> record(packed, packed + length);
-    mem_free(packed);
-    return record;
-}
-
 // PEOPLE.VDF with the records, made once for every run of the benchmark.
 void make_people(const std::string& dir) {
-    const std::string path = dir + "/PEOPLE.VDF";
-    if (std::filesystem::exists(path)) return;
-    const std::string des = dir + "/people.des";
-    FILE* f = std::fopen(des.c_str(), "wb");
-    std::fputs("page=4096\nkey=1\nposition=0\nlength=20\nsegment=n\n", f);
-    std::fclose(f);
-    std::vector<BYTE> description(8192, 0);
-    vdf_read_description(des.c_str(), description.data(), 8192);
-    CVdfEngine().Create(path.c_str(), description.data(), 0);
-    FileHandle h{};
-    value_init(&h.keyCell);
-    value_init(&h.fileNameCell);
-    value_init(&h.itemNameCell);
-    value_set_text(&h.fileNameCell, std::string("PEOPLE"));
-    ValueCell* keyNumber = value_new();
-    value_set_int(keyNumber, 0);
-    ValueCell* fields[kFields + 1] = {value_new(), value_new(), value_new(), nullptr};
-    h.keyNumberCell = keyNumber;
-    h.fieldCount = kFields;
-    h.fieldCells = fields;
-    for (int i = 0; i < kRecords; ++i) {
+    if (std::filesystem::exists(dir + "/PEOPLE.VDF")) return;
+    create_keyed_record_file(dir + "/", "PEOPLE");
+    insert_keyed_records("PEOPLE", kFields, kRecords, [](int i, std::vector<ValueCell*>& f) {
         char code[16];
         std::snprintf(code, sizeof code, "P%06d", i);
-        value_set_text(fields[0], std::string(code));
-        value_set_text(fields[1], "name " + std::to_string(i));
-        value_set_text(fields[2], "town " + std::to_string(i % 97));
-        file_operation(&h, fields[0], FileRequest{VDF_OP_INSERT, FILE_SWITCH_KEY | FILE_SWITCH_RECORD, 3, 0});
-    }
-    file_operation(&h, nullptr, FileRequest{VDF_OP_CLOSE, 0, 0, 0});
-    for (ValueCell* c : fields)
-        if (c) value_delete(c);
-    value_delete(keyNumber);
-    value_free_buffer(&h.keyCell);
-    value_free_buffer(&h.fileNameCell);
-    value_free_buffer(&h.itemNameCell);
+        value_set_text(f[0], std::string(code));
+        value_set_text(f[1], "name " + std::to_string(i));
+        value_set_text(f[2], "town " + std::to_string(i % 97));
+    });
 }
 
 // A running form of one list view of three columns, made modeless on the headless desktop.
@@ -208,7 +137,7 @@ void BM_ListViewFillPage(benchmark::State& state) {
     g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
     make_people(dir);
     display_open(DisplayKind::Headless, 1024, 768);
-    OneItemVocab vocab(people_item());
+    OneItemVocab vocab(keyed_user_file_item("PEOPLE", kFields));
     interpreter_state().runContext = &vocab;
     runtime_services().formVerbs = &form_element_verbs();
     {

@@ -1,9 +1,12 @@
-// Pictures the picture tests make: a 24-bit BMP file of any size whose every pixel tells where it is.
+// Pictures the picture tests and benchmarks make: a 24-bit BMP file of any size whose every pixel tells where
+// it is, and a picture window of a given client size showing a file.
 #pragma once
 
 #include <string>
 
+#include "forms/pictures/bitmap_wnd.h"
 #include "platform/base/types.h"
+#include "platform/window/messages.h"
 
 // A BMP file of `width` x `height` at 24 bits whose pixel (x, y) has red x * redScale and green y *
 // greenScale (each taken modulo 256) and blue 0x80.
@@ -32,3 +35,39 @@ inline std::string gradient_bmp(int width, int height, int redScale = 1, int gre
         }
     return bytes;
 }
+
+// A picture window of the given client size on a plain parent window.
+struct PictureWindow {
+    PictureWindow(int clientWidth, int clientHeight, int scroll, const std::string& file) {
+        parent = CreateWindowEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400,
+                                nullptr, nullptr, nullptr, nullptr);
+        window.m_scroll = scroll;
+        // The window's border and both bars around the client area asked for.
+        RECT r{0, 0, clientWidth, clientHeight};
+        const DWORD style = 0x50B00000;
+        AdjustWindowRectEx(&r, style, FALSE, 0);
+        r.right += GetSystemMetrics(SM_CXVSCROLL);
+        r.bottom += GetSystemMetrics(SM_CYHSCROLL);
+        OffsetRect(&r, -r.left, -r.top);
+        window.Create(AfxRegisterWndClass(0), "", style, r, CWnd::FromHandle(parent), 4100);
+        window.SetFileName(file);
+        UpdateWindow(window.m_hWnd);
+    }
+    ~PictureWindow() {
+        window.DestroyWindow();
+        DestroyWindow(parent);
+    }
+    COLORREF At(int x, int y) {
+        HDC dc = GetDC(window.m_hWnd);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(window.m_hWnd, dc);
+        return c;
+    }
+    void Scroll(UINT message, WORD code) {
+        SendMessage(window.m_hWnd, message, MAKEWPARAM(code, 0), 0);
+        SendMessage(window.m_hWnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        UpdateWindow(window.m_hWnd);
+    }
+    HWND parent;
+    CBitmapWnd window;
+};

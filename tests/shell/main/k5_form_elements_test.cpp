@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/records/vdf_description.h"
-#include "core/records/vdf_engine.h"
 #include "tests/shell/main/k5_run_mode_fixture.h"
+#include "tests/support/keyed_user_file.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -27,16 +26,7 @@ TEST_F(K5RunModeTest, AFormsEventVerbsWorkItsPicturesListsTabsAndListView) {
     TempDir work;
     const std::string fixtures = test_source_dir() + "/tests/platform/fixtures/";
     // The record file of the user file, made empty here and filled by the form's first verb.
-    {
-        const std::string des = work / "people.des";
-        FILE* f = std::fopen(des.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs("page=1024\nkey=1\nposition=0\nlength=20\nsegment=n\n", f);
-        std::fclose(f);
-        std::vector<BYTE> description(8192, 0);
-        ASSERT_EQ(vdf_read_description(des.c_str(), description.data(), 8192), 0);
-        ASSERT_EQ(CVdfEngine().Create((work / "PEOPLE.VDF").c_str(), description.data(), 0), 0);
-    }
+    ASSERT_TRUE(create_keyed_record_file(work.path() + "/", "PEOPLE"));
     const std::string fill = Line({"COPY", "1000", "CODE"}) + Line({"LABEL", "MORE"}) +
                              Line({"ADD", "CODE", "1"}) + Line({"COPY", "SUM", "CODE"}) +
                              Line({"JOIN TEXTS", "\"name ", "CODE"}) +
