@@ -66,8 +66,9 @@ inline int insert_keyed_records(const std::string& name, DWORD fields, int count
     int inserted = 0;
     for (int i = 0; i < count; ++i) {
         row(i, cells);
-        if (file_operation(&h, cells[0], FileRequest{VDF_OP_INSERT, FILE_SWITCH_KEY | FILE_SWITCH_RECORD,
-                                                    FILE_POSITION_ON_KEY, 0}) == FILE_STATUS_OK)
+        if (file_operation(&h, cells[0],
+                           FileRequest{VDF_OP_INSERT, FILE_SWITCH_KEY | FILE_SWITCH_RECORD,
+                                       FILE_POSITION_ON_KEY, 0}) == FILE_STATUS_OK)
             ++inserted;
     }
     file_operation(&h, nullptr, FileRequest{VDF_OP_CLOSE, 0, 0, 0});

@@ -97,6 +97,8 @@ TEST_F(FormRunTest, ElementVerbsReadAndChangeTheRunningFormsElements) {
             {"read-only", [&] { set_property(edit, "73", "1"); }, edit, "73", "1"},
             {"tag as stored", [] {}, edit, "43", "first tag"},
             {"tag changed", [&] { set_property(edit, "43", "second"); }, edit, "43", "second"},
+            {"tag kept as OEM", [&] { set_property(edit, "43", "\xC9\xCD\xBB"); }, edit, "43",
+             "\xC9\xCD\xBB"},
             {"an unknown property leaves the result", [&] { set_property(edit, "99", "1"); }, edit, "99",
              "unchanged"},
             {"check state 2", [&] { set_property(check, "29", "2"); }, check, "29", "2"},
