@@ -11,9 +11,12 @@
 class CFormDialog;
 struct ValueCell;
 
+// The window id of the form's grid control (its element's control id travels in its notifications).
+constexpr UINT FORM_GRID_WINDOW_ID = 1234;
+
 // The dialog of the running form, or nullptr.
 CFormDialog* running_dialog();
-// The control of an element of the running form, or nullptr.
+// The control of an element of the running form (the grid's window for the grid), or nullptr.
 HWND element_control(const ElementRecord* element);
 UINT element_control_id(const ElementRecord* element);
 
