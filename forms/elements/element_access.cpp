@@ -2,6 +2,7 @@
 
 #include "core/util/convert.h"
 #include "core/values/value_cell.h"
+#include "forms/creator/element_defaults.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_values.h"
@@ -19,7 +20,10 @@ UINT element_control_id(const ElementRecord* element) {
 HWND element_control(const ElementRecord* element) {
     CFormDialog* dialog = running_dialog();
     if (!dialog || !element) return nullptr;
-    return ::GetDlgItem(dialog->GetSafeHwnd(), int(element_control_id(element)));
+    // The form's one grid is a window of its own id.
+    const int id =
+        element->kind == ELEMENT_GRID ? int(FORM_GRID_WINDOW_ID) : int(element_control_id(element));
+    return ::GetDlgItem(dialog->GetSafeHwnd(), id);
 }
 
 int value_int(ValueCell* value) {

@@ -7,13 +7,14 @@
 
 #include "core/vocab/vocab_item.h"
 #include "platform/base/types.h"
+#include "runtime/grid/form_grid.h"
 
 class CFormDialog;
 struct ValueCell;
 
 // The dialog of the running form, or nullptr.
 CFormDialog* running_dialog();
-// The control of an element of the running form, or nullptr.
+// The control of an element of the running form (the grid's window for the grid), or nullptr.
 HWND element_control(const ElementRecord* element);
 UINT element_control_id(const ElementRecord* element);
 

@@ -4,13 +4,13 @@
 #include "core/vocab/form_properties.h"
 #include "forms/creator/element_defaults.h"
 #include "forms/elements/element_access.h"
-#include "forms/pictures/bitmap_values.h"
 #include "forms/pictures/bitmap_wnd.h"
-#include "forms/pictures/dib_helpers.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_pictures.h"
 #include "platform/base/global_memory.h"
 #include "platform/controls/controls.h"
+#include "runtime/pictures/bitmap_values.h"
+#include "runtime/pictures/dib_helpers.h"
 
 namespace {
 

@@ -136,6 +136,17 @@ std::string get_text(const ElementRecord* e, HWND control) {
     }
 }
 
+// Stores a text as the element's property, as the form item holds texts (OEM), adding the property when the
+// element has none.
+void store_oem_property(ElementRecord* e, DWORD number, const std::string& oem) {
+    int index = CVocab::IndexOfKey(e->propertyNumbers, e->propertyCount, number);
+    if (index < 0)
+        index = int(AppendPropertySlot(&e->propertyNumbers, &e->propertyCount, &e->propertyValues, number));
+    PropertyValue& slot = e->propertyValues[index];
+    if (!slot.text) slot.text = value_new();
+    value_set_text(slot.text, oem);
+}
+
 void set_focus_property(ElementRecord* e, HWND control) {
     FormRunState& run = form_run_state();
     if (run.formStarting == 1) {
@@ -213,7 +224,8 @@ int verb_set_element_property(ElementRecord* e, ValueCell* number, ValueCell* va
             ::SendMessage(control, BM_SETCHECK, WPARAM(v()), 0);
         break;
     case PROP_TAG:
-        if (has_tag(e->kind)) CVocab::SetElementStringProperty(e, PROP_TAG, value_ansi(value));
+        if (has_tag(e->kind))
+            store_oem_property(e, PROP_TAG, value ? CConvert().ValueToText(value) : std::string());
         break;
     case PROP_READ_ONLY:
         if (control && is_edit_kind(e->kind)) ::SendMessage(control, EM_SETREADONLY, v() != 0, 0);

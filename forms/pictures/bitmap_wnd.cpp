@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "core/messages/message_file.h"
-#include "forms/pictures/dib_helpers.h"
 #include "platform/base/global_memory.h"
 #include "platform/framework/cfile.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/message_map.h"
+#include "runtime/pictures/dib_helpers.h"
 
 BEGIN_MESSAGE_MAP(CBitmapWnd, CWnd)
 ON_WM_PAINT()
@@ -82,6 +82,9 @@ void CBitmapWnd::OnPaint() {
         source = RECT{x, y, x + client.Width(), y + client.Height()};
     }
     HDC dc = ::GetDC(m_hWnd);
+    // What the picture does not cover (a picture smaller than the window, where the bars were) is cleared.
+    if (m_scroll && (width < client.Width() || height < client.Height()))
+        ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_WINDOW));
     DrawDib(dc, client, m_dib, source, coloured ? &palette : nullptr);
     ::ReleaseDC(m_hWnd, dc);
 }

@@ -21,6 +21,15 @@ constexpr UINT kMaxErrorText = 255;
 // The largest picture file read.
 constexpr size_t kMaxPictureFileBytes = size_t(64) << 20;
 
+// The picture's size in HIMETRIC units.
+SIZE himetric_size(IPicture* picture) {
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+    return {width, height};
+}
+
 void picture_error(const std::string& text) {
     message_box_service().Show("CPicture Error", text, BOX_OK | BOX_ICON_ERROR);
 }
@@ -58,12 +67,9 @@ bool CPicture::LoadFromFile(const CString& fileName) {
         m_width = m_height = 0;
         return false;
     }
-    OLE_XSIZE_HIMETRIC width = 0;
-    OLE_YSIZE_HIMETRIC height = 0;
-    m_picture->get_Width(&width);
-    m_picture->get_Height(&height);
-    m_width = MulDiv(width, kScreenDpi, kHimetricPerInch);
-    m_height = MulDiv(height, kScreenDpi, kHimetricPerInch);
+    const SIZE size = himetric_size(m_picture);
+    m_width = MulDiv(size.cx, kScreenDpi, kHimetricPerInch);
+    m_height = MulDiv(size.cy, kScreenDpi, kHimetricPerInch);
     return true;
 }
 
@@ -99,24 +105,19 @@ bool CPicture::MeasureOnDC(CDC* dc) {
         m_width = m_height = 0;
         return false;
     }
-    OLE_XSIZE_HIMETRIC width = 0;
-    OLE_YSIZE_HIMETRIC height = 0;
-    m_picture->get_Width(&width);
-    m_picture->get_Height(&height);
+    const SIZE size = himetric_size(m_picture);
     const bool printing = dc->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER;
     const int dpiX = printing ? kScreenDpi : dc->GetDeviceCaps(LOGPIXELSX);
     const int dpiY = printing ? kScreenDpi : dc->GetDeviceCaps(LOGPIXELSY);
-    m_width = MulDiv(width, dpiX, kHimetricPerInch);
-    m_height = MulDiv(height, dpiY, kHimetricPerInch);
+    m_width = MulDiv(size.cx, dpiX, kHimetricPerInch);
+    m_height = MulDiv(size.cy, dpiY, kHimetricPerInch);
     return true;
 }
 
 bool CPicture::Render(CDC* dc, int left, int top, int width, int height, int magnifyX, int magnifyY) {
     if (!dc || !m_picture) return false;
-    OLE_XSIZE_HIMETRIC himetricWidth = 0;
-    OLE_YSIZE_HIMETRIC himetricHeight = 0;
-    m_picture->get_Width(&himetricWidth);
-    m_picture->get_Height(&himetricHeight);
+    const SIZE size = himetric_size(m_picture);
+    const LONG himetricWidth = size.cx, himetricHeight = size.cy;
     const int naturalWidth =
         MulDiv(himetricWidth, dc->GetDeviceCaps(LOGPIXELSX), kHimetricPerInch) * magnifyX;
     const int naturalHeight =

@@ -5,13 +5,13 @@
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/util/helper.h"
-#include "forms/pictures/bitmap_values.h"
-#include "forms/pictures/dib_helpers.h"
 #include "forms/pictures/picture.h"
 #include "platform/base/codepage.h"
 #include "platform/base/global_memory.h"
 #include "platform/framework/cfile.h"
 #include "platform/framework/gdi_wrappers.h"
+#include "runtime/pictures/bitmap_values.h"
+#include "runtime/pictures/dib_helpers.h"
 
 namespace {
 

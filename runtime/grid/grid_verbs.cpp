@@ -343,7 +343,7 @@ int verb_grid_put_picture(ElementRecord*, ValueCell* row, ValueCell* column, Val
     const int r = int_of(row) - 1, c = int_of(column) - 1;
     if (!GridCheckCell(r, c) || picture->type == VALUE_BCD || picture->type == VALUE_INT) return 1;
     run.form->m_picture = nullptr;
-    HBITMAP bitmap = grid_picture_bitmap(picture);
+    HBITMAP bitmap = grid_picture_bitmap(picture, run.grid->Window());
     if (!bitmap) return 1;
     run.form->KeepBitmap(bitmap);
     GridCell cell;

@@ -6,13 +6,13 @@
 
 #include "core/base/message_box.h"
 #include "core/messages/message_file.h"
-#include "forms/pictures/dib_helpers.h"
 #include "platform/base/clock.h"
 #include "platform/base/global_memory.h"
 #include "platform/devices/sound.h"
 #include "platform/framework/cfile.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/message_map.h"
+#include "runtime/pictures/dib_helpers.h"
 #include "shell/app/k5_app.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "core/values/value_cell.h"
-#include "forms/pictures/bitmap_values.h"
-#include "forms/pictures/dib_helpers.h"
 #include "platform/base/global_memory.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/gdi/dib.h"
+#include "runtime/pictures/bitmap_values.h"
+#include "runtime/pictures/dib_helpers.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

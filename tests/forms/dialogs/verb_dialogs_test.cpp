@@ -119,3 +119,30 @@ TEST_F(VerbDialogsTest, ShowPictureSizesTheBoxByItsModeOrReportsAMissingFile) {
     call_builtin(STD_SHOW_PICTURE, {file, mode, height, width, title});
     EXPECT_EQ(boxes, (std::vector<std::string>{"/no/such/picture.bmp does not exist"}));
 }
+
+TEST_F(VerbDialogsTest, ShowPictureShowsJpegAndPngPictures) {
+    for (const char* name : {"picture.jpg", "picture.png", "picture.gif"}) {
+        SCOPED_TRACE(name);
+        const std::string file = test_source_dir() + "/tests/platform/fixtures/pictures/" + name; // 20 x 10
+        RECT client{};
+        COLORREF left = 0, right = 0;
+        desk.script([&] {
+            HWND dlg = GetActiveWindow();
+            GetClientRect(dlg, &client);
+            UpdateWindow(dlg);
+            HDC dc = GetDC(dlg);
+            left = GetPixel(dc, 3, 5);
+            right = GetPixel(dc, 16, 5);
+            ReleaseDC(dlg, dc);
+            DialogDesktop::queue_key(VK_ESCAPE);
+        });
+        Cell path(file.c_str()), mode("0"), height("0"), width("0"), title("Picture");
+        call_builtin(STD_SHOW_PICTURE, {path, mode, height, width, title});
+        EXPECT_FALSE(desk.steps_left());
+        EXPECT_EQ(client.right, 20);
+        EXPECT_EQ(client.bottom, 10);
+        EXPECT_TRUE(GetRValue(left) > 240 && GetBValue(left) < 16) << std::hex << left;
+        EXPECT_TRUE(GetBValue(right) > 240 && GetRValue(right) < 16) << std::hex << right;
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+}

@@ -5,12 +5,13 @@
 #include <fstream>
 
 #include "forms/pictures/bitmap_wnd.h"
+#include "forms/runtime/form_dialog.h"
 #include "platform/controls/date_time.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/progress_bar.h"
 #include "platform/controls/tab_control.h"
 #include "platform/testing/driver.h"
-#include "tests/core/values/value_test_util.h"
+#include "tests/forms/elements/element_calls.h"
 #include "tests/forms/runtime/form_run_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -22,9 +23,8 @@ constexpr DWORD ROW_PROGRESS_RANGE = 51, ROW_PROGRESS_POSITION = 91, ROW_SET_PRO
 
 const std::string kBitmap = test_source_dir() + "/tests/platform/fixtures/bmp/sixteen_info_24.bmp"; // 13 x 7
 
-// The running form's element of that number, as the interpreter hands it to a built-in.
 ElementRecord* element(DWORD number) {
-    return &form_run_state().currentForm->Form()->elements[number];
+    return running_element(number);
 }
 
 int call_row(DWORD row, std::vector<void*> operands) {
@@ -97,6 +97,8 @@ TEST_F(FormRunTest, ElementVerbsReadAndChangeTheRunningFormsElements) {
             {"read-only", [&] { set_property(edit, "73", "1"); }, edit, "73", "1"},
             {"tag as stored", [] {}, edit, "43", "first tag"},
             {"tag changed", [&] { set_property(edit, "43", "second"); }, edit, "43", "second"},
+            {"tag kept as OEM", [&] { set_property(edit, "43", "\xC9\xCD\xBB"); }, edit, "43",
+             "\xC9\xCD\xBB"},
             {"an unknown property leaves the result", [&] { set_property(edit, "99", "1"); }, edit, "99",
              "unchanged"},
             {"check state 2", [&] { set_property(check, "29", "2"); }, check, "29", "2"},
@@ -243,4 +245,48 @@ TEST_F(FormRunTest, TabsProgressBarsColoursRectanglesAndSelections) {
     EXPECT_NE(focusAfterStart, form_control(edit));
     EXPECT_EQ(selStart, 2u);
     EXPECT_EQ(selEnd, 5u);
+}
+
+TEST_F(FormRunTest, PictureValuesReachPictureWindowsAndTheFormsSharedPicture) {
+    std::ifstream in(kBitmap, std::ios::binary);
+    const std::string image((std::istreambuf_iterator<char>(in)), {});
+    FormItem f;
+    f.Set(2, 300).Set(3, 200);
+    const DWORD window = f.Add(ELEMENT_PICTURE, 5, 5, 60, 40);
+    f.Prop(window, 28, 0).Text(window, 9, "none.bmp");
+    const DWORD first = f.Add(ELEMENT_PICTURE, 80, 5, 40, 30);
+    f.Prop(first, 28, 2).Text(first, 9, "none.bmp");
+    const DWORD second = f.Add(ELEMENT_PICTURE, 130, 5, 40, 30);
+    f.Prop(second, 28, 2).Text(second, 9, kBitmap);
+    bool windowHasDib = false, windowKeepsName = true, bothShared = false;
+    COLORREF firstInside = 0, secondInside = 0;
+    desk.script([&] {
+        Cell binary;
+        binary.set_bytes(image.data(), image.size(), VALUE_BINARY);
+        set_property(window, "12", binary);
+        CFormDialog* dialog = form_run_state().currentForm;
+        windowHasDib = dialog->m_bitmapWindows[0]->m_dib != nullptr;
+        windowKeepsName = dialog->m_bitmapWindows[0]->m_fileName != nullptr;
+        // Both painted pictures show the one shared image.
+        set_property(first, "12", binary);
+        set_property(second, "12", binary);
+        bothShared =
+            dialog->m_sharedDib && dialog->m_pictureRecords[6] == 0 && dialog->m_pictureRecords[14] == 0;
+        UpdateWindow(running_form());
+        RECT a{80, 5, 120, 35}, b{130, 5, 170, 35};
+        MapDialogRect(running_form(), &a);
+        MapDialogRect(running_form(), &b);
+        firstInside = window_pixel(running_form(), (a.left + a.right) / 2, (a.top + a.bottom) / 2);
+        secondInside = window_pixel(running_form(), (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        DialogDesktop::queue_key(VK_ESCAPE);
+    });
+    RunFormVerb(f);
+    EXPECT_FALSE(desk.steps_left());
+    EXPECT_TRUE(windowHasDib);
+    EXPECT_FALSE(windowKeepsName);
+    EXPECT_TRUE(bothShared);
+    EXPECT_NE(firstInside, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(firstInside, secondInside);
+    // The first painted picture's missing file was reported once, at the first paint, before its value came.
+    EXPECT_EQ(boxes.boxes.size(), 1u);
 }

@@ -3,33 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/list_view.h"
-#include "tests/core/values/value_test_util.h"
+#include "tests/forms/elements/element_calls.h"
 #include "tests/forms/runtime/form_run_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 ElementRecord* element(DWORD number) {
-    return &form_run_state().currentForm->Form()->elements[number];
+    return running_element(number);
 }
-
-// Calls a row with the element and cells of the given texts; the cells' texts afterwards (results).
 std::vector<std::string> call(DWORD row, DWORD e, std::vector<std::string> values) {
-    std::vector<std::unique_ptr<Cell>> cells;
-    std::vector<void*> operands{element(e)};
-    for (const std::string& v : values) {
-        cells.push_back(std::make_unique<Cell>(v.c_str()));
-        operands.push_back(cells.back()->cell);
-    }
-    BuiltinVerbTable[row].handler->call(operands.data());
-    std::vector<std::string> out;
-    for (auto& c : cells)
-        out.push_back(shown(*c));
-    return out;
+    return call_element_row(row, e, values);
 }
-
 std::string last(DWORD row, DWORD e, std::vector<std::string> values) {
-    return call(row, e, std::move(values)).back();
+    return call_element_row_result(row, e, values);
 }
 
 constexpr DWORD ROW_COUNT = 238, ROW_GET_DATA = 239, ROW_SET_DATA = 240, ROW_GET_TEXT = 241,

@@ -11,8 +11,9 @@
 #include "core/records/vdf_description.h"
 #include "core/records/vdf_engine.h"
 #include "core/values/standard_cells.h"
-#include "tests/core/values/value_test_util.h"
+#include "tests/forms/elements/element_calls.h"
 #include "tests/forms/runtime/form_run_fixture.h"
+#include "tests/support/keyed_user_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -20,33 +21,8 @@ namespace {
 constexpr DWORD ROW_FILL = 350, ROW_FILL_MORE = 351, ROW_LV_COUNT = 342, ROW_LV_TEXT = 347;
 constexpr DWORD kFields = 4;
 
-ElementRecord* element(DWORD number) {
-    return &form_run_state().currentForm->Form()->elements[number];
-}
-
 std::string call(DWORD row, DWORD e, std::vector<std::string> values) {
-    std::vector<std::unique_ptr<Cell>> cells;
-    std::vector<void*> operands{element(e)};
-    for (const std::string& v : values) {
-        cells.push_back(std::make_unique<Cell>(v.c_str()));
-        operands.push_back(cells.back()->cell);
-    }
-    BuiltinVerbTable[row].handler->call(operands.data());
-    return cells.empty() ? std::string() : shown(*cells.back());
-}
-
-// A user file item of four fields whose record file is PEOPLE.VDF.
-std::vector<BYTE> people_item() {
-    VocabItem* item = NewVocabItem(ITEM_USER_FILE);
-    item_set_name(item->name, "PEOPLE", 6);
-    std::memcpy(item->file.shortName, "PEOPLE", 6);
-    item->file.handle.fieldCount = kFields;
-    mem_free(item->file.operands);
-    item->file.operands = static_cast<VerbInstruction*>(mem_alloc(sizeof(VerbInstruction) * (kFields + 2)));
-    for (DWORD i = 0; i <= kFields; ++i)
-        item->file.operands[i] = {KindNoun, 0};
-    item->file.operandCount = kFields + 1;
-    return packed(item);
+    return call_element_row_result(row, e, values);
 }
 
 class ListViewFillTest : public FormRunTest {
@@ -67,40 +43,17 @@ protected:
     }
     // PEOPLE.VDF with `count` records: code Pnnnn (the key), name, city, age.
     void MakeRecords(int count) {
-        const std::string des = dir_ / "people.des";
-        FILE* f = std::fopen(des.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs("page=1024\nkey=1\nposition=0\nlength=20\nsegment=n\n", f);
-        std::fclose(f);
-        std::vector<BYTE> description(8192, 0);
-        ASSERT_EQ(vdf_read_description(des.c_str(), description.data(), 8192), 0);
-        ASSERT_EQ(CVdfEngine().Create((dir_ / "PEOPLE.VDF").c_str(), description.data(), 0), 0);
-        FileHandle h{};
-        value_init(&h.keyCell);
-        value_init(&h.fileNameCell);
-        value_init(&h.itemNameCell);
-        value_set_text(&h.fileNameCell, std::string("PEOPLE"));
-        Cell keyNumber("0"), code, name, city, age;
-        ValueCell* fields[] = {code.cell, name.cell, city.cell, age.cell, nullptr};
-        h.keyNumberCell = keyNumber.cell;
-        h.fieldCount = kFields;
-        h.fieldCells = fields;
-        for (int i = 1; i <= count; ++i) {
-            char text[16];
-            std::snprintf(text, sizeof text, "P%04d", i);
-            code.set(text);
-            name.set(("name " + std::to_string(i)).c_str());
-            city.set("Town");
-            age.set(std::to_string(20 + i % 50).c_str());
-            ASSERT_EQ(file_operation(&h, code.cell,
-                                     FileRequest{VDF_OP_INSERT, FILE_SWITCH_KEY | FILE_SWITCH_RECORD,
-                                                 FILE_POSITION_ON_KEY, 0}),
-                      FILE_STATUS_OK);
-        }
-        file_operation(&h, nullptr, FileRequest{VDF_OP_CLOSE, 0, 0, 0});
-        value_free_buffer(&h.keyCell);
-        value_free_buffer(&h.fileNameCell);
-        value_free_buffer(&h.itemNameCell);
+        ASSERT_TRUE(create_keyed_record_file(dir_.path() + "/", "PEOPLE"));
+        const int inserted =
+            insert_keyed_records("PEOPLE", kFields, count, [](int i, std::vector<ValueCell*>& f) {
+                char code[16];
+                std::snprintf(code, sizeof code, "P%04d", i + 1);
+                value_set_text(f[0], std::string(code));
+                value_set_text(f[1], "name " + std::to_string(i + 1));
+                value_set_text(f[2], std::string("Town"));
+                value_set_text(f[3], std::to_string(20 + (i + 1) % 50));
+            });
+        ASSERT_EQ(inserted, count);
     }
 
     TempDir dir_;
@@ -111,7 +64,7 @@ protected:
 
 TEST_F(ListViewFillTest, PagesOfAHundredRecordsFillTheListViewToTheEnd) {
     MakeRecords(250);
-    vocab.Add(people_item());
+    vocab.Add(keyed_user_file_item("PEOPLE", kFields));
     FormItem f;
     f.Set(2, 300).Set(3, 200);
     const DWORD view = f.Add(ELEMENT_LIST_VIEW, 5, 5, 250, 150);
@@ -150,7 +103,7 @@ TEST_F(ListViewFillTest, PagesOfAHundredRecordsFillTheListViewToTheEnd) {
 
 TEST_F(ListViewFillTest, FillsThatCannotBeMadeSetTheirFileStatus) {
     MakeRecords(3);
-    vocab.Add(people_item());
+    vocab.Add(keyed_user_file_item("PEOPLE", kFields));
     vocab.Add(FormRecord(0, 0)); // an item that is no user file
     FormItem f;
     f.Set(2, 300).Set(3, 200);

@@ -5,15 +5,17 @@
 #include <fstream>
 
 #include "core/values/value_cell.h"
-#include "forms/pictures/bitmap_values.h"
 #include "forms/pictures/bitmap_wnd.h"
-#include "forms/pictures/dib_helpers.h"
 #include "forms/pictures/picture.h"
 #include "platform/base/global_memory.h"
 #include "platform/framework/cfile.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/gdi/dib.h"
+#include "runtime/pictures/bitmap_values.h"
+#include "runtime/pictures/dib_helpers.h"
 #include "tests/core/values/value_test_util.h"
+#include "tests/forms/pictures/picture_fixtures.h"
+#include "tests/platform/canvas.h"
 #include "tests/runtime/interp/interp_fixture.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
@@ -34,67 +36,6 @@ std::string file_bytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A BMP file of `width` x `height` at 24 bits whose pixel (x, y) is red x, green y, blue 0x80.
-std::string gradient_bmp(int width, int height) {
-    const int stride = (width * 3 + 3) & ~3;
-    std::string bytes(54 + size_t(stride) * size_t(height), '\0');
-    auto put32 = [&](size_t at, DWORD v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + size_t(i)] = char(v >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, DWORD(bytes.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, DWORD(width));
-    put32(22, DWORD(height));
-    bytes[26] = 1;
-    bytes[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const size_t at = 54 + size_t(height - 1 - y) * size_t(stride) + size_t(x) * 3;
-            bytes[at] = char(0x80);
-            bytes[at + 1] = char(y);
-            bytes[at + 2] = char(x);
-        }
-    return bytes;
-}
-
-// A memory context of `width` x `height` pixels filled white.
-class Canvas {
-public:
-    Canvas(int width, int height) {
-        HDC screen = GetDC(nullptr);
-        dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-        old_ = SelectObject(dc_, bitmap_);
-        RECT all{0, 0, width, height};
-        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Canvas() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    HDC Dc() const { return dc_; }
-    std::vector<COLORREF> Pixels(int width, int height) const {
-        std::vector<COLORREF> out;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                out.push_back(GetPixel(dc_, x, y));
-        return out;
-    }
-
-private:
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-};
-
 HGLOBAL read_dib(const std::string& path) {
     CFile file;
     if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite)) return nullptr;
@@ -107,8 +48,12 @@ std::vector<COLORREF> painted(HGLOBAL dib, int width, int height) {
     CPalette palette;
     const bool coloured = MakeDibPalette(dib, palette);
     const RECT all{0, 0, width, height};
-    DrawDib(canvas.Dc(), all, dib, all, coloured ? &palette : nullptr);
-    return canvas.Pixels(width, height);
+    DrawDib(canvas.dc, all, dib, all, coloured ? &palette : nullptr);
+    std::vector<COLORREF> out;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.push_back(canvas.at(x, y));
+    return out;
 }
 
 class PicturesTest : public ::testing::Test {
@@ -306,11 +251,11 @@ TEST_F(PicturesTest, CPictureLoadsAnyFormatAndSaysWhyNot) {
         EXPECT_EQ(picture.m_height, 10);
         EXPECT_GT(picture.m_dataLength, 0);
         Canvas canvas(40, 20);
-        CDC* dc = CDC::FromHandle(canvas.Dc());
+        CDC* dc = CDC::FromHandle(canvas.dc);
         EXPECT_TRUE(picture.MeasureOnDC(dc));
         // Stretched to twice its size: the left half red, the right half blue.
         EXPECT_TRUE(picture.Render(dc, 0, 0, 40, 20, 0, 0));
-        const COLORREF left = GetPixel(canvas.Dc(), 5, 10), right = GetPixel(canvas.Dc(), 35, 10);
+        const COLORREF left = GetPixel(canvas.dc, 5, 10), right = GetPixel(canvas.dc, 35, 10);
         EXPECT_TRUE(GetRValue(left) > 240 && GetBValue(left) < 16) << std::hex << left;
         EXPECT_TRUE(GetBValue(right) > 240 && GetRValue(right) < 16) << std::hex << right;
         picture.ReleasePicture();
@@ -327,46 +272,6 @@ TEST_F(PicturesTest, CPictureLoadsAnyFormatAndSaysWhyNot) {
     EXPECT_FALSE(picture.Render(nullptr, 0, 0, 1, 1, 0, 0));
 }
 
-namespace {
-
-// A picture window of the given client size on a plain parent window.
-struct PictureWindow {
-    PictureWindow(int clientWidth, int clientHeight, int scroll, const std::string& file) {
-        parent = CreateWindowEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400,
-                                nullptr, nullptr, nullptr, nullptr);
-        window.m_scroll = scroll;
-        // The window's border and both bars around the client area asked for.
-        RECT r{0, 0, clientWidth, clientHeight};
-        const DWORD style = 0x50B00000;
-        AdjustWindowRectEx(&r, style, FALSE, 0);
-        r.right += GetSystemMetrics(SM_CXVSCROLL);
-        r.bottom += GetSystemMetrics(SM_CYHSCROLL);
-        OffsetRect(&r, -r.left, -r.top);
-        window.Create(AfxRegisterWndClass(0), "", style, r, CWnd::FromHandle(parent), 4100);
-        window.SetFileName(file);
-        UpdateWindow(window.m_hWnd);
-    }
-    ~PictureWindow() {
-        window.DestroyWindow();
-        DestroyWindow(parent);
-    }
-    COLORREF At(int x, int y) {
-        HDC dc = GetDC(window.m_hWnd);
-        const COLORREF c = GetPixel(dc, x, y);
-        ReleaseDC(window.m_hWnd, dc);
-        return c;
-    }
-    void Scroll(UINT message, WORD code) {
-        SendMessage(window.m_hWnd, message, MAKEWPARAM(code, 0), 0);
-        SendMessage(window.m_hWnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
-        UpdateWindow(window.m_hWnd);
-    }
-    HWND parent;
-    CBitmapWnd window;
-};
-
-} // namespace
-
 TEST_F(PicturesTest, APictureWindowStretchesOrScrollsToItsLastPixel) {
     dir_.write("wide.bmp", gradient_bmp(400, 300));
     {
@@ -374,6 +279,8 @@ TEST_F(PicturesTest, APictureWindowStretchesOrScrollsToItsLastPixel) {
         int low = 0, high = 0;
         GetScrollRange(stretched.window.m_hWnd, SB_HORZ, &low, &high);
         EXPECT_EQ(high, 0);
+        EXPECT_EQ(GetWindowLong(stretched.window.m_hWnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0)
+            << "bars hidden";
         EXPECT_EQ(stretched.window.m_fileName, nullptr) << "read once";
         // Without bars the whole client area shows the whole picture.
         RECT client{};

@@ -14,13 +14,6 @@ namespace {
 
 const std::string kBitmap = test_source_dir() + "/tests/platform/fixtures/bmp/sixteen_info_24.bmp"; // 13 x 7
 
-COLORREF pixel(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return c;
-}
-
 } // namespace
 
 TEST_F(FormRunTest, TheBackgroundColourFillsTheFormEdgeToEdge) {
@@ -37,8 +30,8 @@ TEST_F(FormRunTest, TheBackgroundColourFillsTheFormEdgeToEdge) {
         desk.script([&] {
             RECT r{};
             GetClientRect(running_form(), &r);
-            corner = pixel(running_form(), 0, 0);
-            far = pixel(running_form(), r.right - 1, r.bottom - 1);
+            corner = window_pixel(running_form(), 0, 0);
+            far = window_pixel(running_form(), r.right - 1, r.bottom - 1);
             DialogDesktop::queue_key(VK_ESCAPE);
         });
         RunFormVerb(f);
@@ -160,7 +153,7 @@ TEST_F(FormRunTest, PaintedPicturesReportMissingFilesAndStopAtUnknownStyles) {
     desk.script([&] {
         RECT r{30, 5, 50, 25};
         MapDialogRect(running_form(), &r);
-        inside = pixel(running_form(), r.left + 2, r.top + 2);
+        inside = window_pixel(running_form(), r.left + 2, r.top + 2);
         before = GetSysColor(COLOR_BTNFACE);
         // A second paint draws again but does not report again.
         InvalidateRect(running_form(), nullptr, TRUE);

@@ -21,6 +21,13 @@ inline HWND running_form() {
 inline HWND form_control(DWORD element) {
     return GetDlgItem(running_form(), int(element + 4096));
 }
+// A pixel of a window's client area as it shows now.
+inline COLORREF window_pixel(HWND window, int x, int y) {
+    HDC dc = GetDC(window);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return c;
+}
 
 class PumpingHost : public TestHost {
 public:

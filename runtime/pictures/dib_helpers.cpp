@@ -1,10 +1,11 @@
-#include "forms/pictures/dib_helpers.h"
+#include "runtime/pictures/dib_helpers.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/messages/message_file.h"
+#include "platform/base/byte_order.h"
 #include "platform/base/global_memory.h"
 #include "platform/framework/cfile.h"
 #include "platform/framework/gdi_wrappers.h"
@@ -60,6 +61,28 @@ private:
     HGLOBAL dib_;
     const BYTE* bytes_;
 };
+
+// Copies the source rectangle unscaled, handing over only the scan lines it shows as a DIB of their own, so
+// that the cost of a step through a large picture does not grow with the picture's height.
+void DrawBand(HDC dc, const RECT& destination, const BYTE* dib, const DibFormat& format, const RECT& source) {
+    // Scan lines are stored from the bottom row up, or from the top row down in a top-down DIB.
+    const int wanted = format.top_down ? source.top : format.height - source.bottom;
+    const int first = std::clamp(wanted, 0, format.height);
+    const int last = std::clamp(wanted + int(source.bottom - source.top), first, format.height);
+    const int lines = last - first;
+    if (lines <= 0) return;
+    std::vector<BYTE> band(dib, dib + format.bits_offset);
+    if (format.header_size == sizeof(BITMAPCOREHEADER))
+        write_le16(band.data() + 6, WORD(lines));
+    else
+        write_le32(band.data() + 8, DWORD(format.top_down ? -lines : lines));
+    SetDIBitsToDevice(dc, destination.left, destination.top,
+                      static_cast<DWORD>(std::max<LONG>(0, destination.right - destination.left)),
+                      static_cast<DWORD>(std::max<LONG>(0, destination.bottom - destination.top)),
+                      source.left, wanted - first, 0, static_cast<UINT>(lines),
+                      dib + format.bits_offset + size_t(first) * format.stride,
+                      reinterpret_cast<const BITMAPINFO*>(band.data()), DIB_RGB_COLORS);
+}
 
 } // namespace
 
@@ -162,11 +185,16 @@ void DrawDib(HDC dc, const RECT& destination, HGLOBAL dib, const RECT& source, C
     const LONG width = destination.right - destination.left, height = destination.bottom - destination.top;
     const LONG sourceWidth = source.right - source.left, sourceHeight = source.bottom - source.top;
     if (width == sourceWidth && height == sourceHeight) {
-        // Rows of a bottom-up DIB are counted from its bottom.
-        const int y = format.top_down ? source.top : format.height - source.bottom;
-        SetDIBitsToDevice(dc, destination.left, destination.top, static_cast<DWORD>(std::max<LONG>(0, width)),
-                          static_cast<DWORD>(std::max<LONG>(0, height)), source.left, y, 0,
-                          static_cast<UINT>(format.height), bits, info, DIB_RGB_COLORS);
+        const bool runLength = format.compression == BI_RLE4 || format.compression == BI_RLE8;
+        if (runLength) {
+            // Run-length bits are read from their start: all scan lines, rows counted from the bottom.
+            SetDIBitsToDevice(
+                dc, destination.left, destination.top, static_cast<DWORD>(std::max<LONG>(0, width)),
+                static_cast<DWORD>(std::max<LONG>(0, height)), source.left, format.height - source.bottom, 0,
+                static_cast<UINT>(format.height), bits, info, DIB_RGB_COLORS);
+        } else {
+            DrawBand(dc, destination, locked.Bytes(), format, source);
+        }
     } else {
         StretchDIBits(dc, destination.left, destination.top, width, height, source.left, source.top,
                       sourceWidth, sourceHeight, bits, info, DIB_RGB_COLORS, SRCCOPY);

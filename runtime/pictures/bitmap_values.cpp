@@ -1,14 +1,14 @@
-#include "forms/pictures/bitmap_values.h"
+#include "runtime/pictures/bitmap_values.h"
 
 #include <iterator>
 
 #include "core/messages/message_file.h"
 #include "core/values/value_cell.h"
-#include "forms/pictures/dib_helpers.h"
 #include "platform/base/global_memory.h"
 #include "platform/gdi/dib.h"
 #include "platform/resources/resources.h"
 #include "platform/window/images.h"
+#include "runtime/pictures/dib_helpers.h"
 
 namespace {
 
