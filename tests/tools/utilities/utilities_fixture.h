@@ -3,14 +3,19 @@
 // elements (one without a tag) and event verbs of its own and of an element. Made from vocab text.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "core/base/memory.h"
+#include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "forms/creator/item_creator.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
 class UtilitiesTest : public VocabTextTest {
 protected:
+    static constexpr DWORD TAG_PROPERTY = 43;
+
     void SetUp() override {
         VocabTextTest::SetUp();
         const std::string text =
@@ -35,11 +40,43 @@ protected:
         CItemCreator creator;
         ASSERT_NE(creator.CreateUserVerb(vocab(), "EMPTY"), 0u);
         ASSERT_NE(creator.CreateUserFile(vocab(), "NOUNLESS"), 0u);
+        // QTY has an empty tag.
+        ASSERT_NO_FATAL_FAILURE(EditOrders([](FormDefinition& form) {
+            CVocab::SetElementStringProperty(&form.elements[1], TAG_PROPERTY, "");
+        }));
         boxes_.boxes.clear();
     }
 
     static std::string Element(const std::string& word, const std::string& name, const std::string& lines) {
         return "element=" + word + "\r\nelement name=" + name + "\r\nparent form=ORDERS\r\n" + lines + "\r\n";
+    }
+
+    // Changes the form ORDERS and stores it again.
+    void EditOrders(const std::function<void(FormDefinition&)>& change) {
+        const DWORD address = Find("ORDERS");
+        VocabItem* form = Read(address);
+        ASSERT_NE(form, nullptr);
+        change(form->form);
+        DWORD length = 0;
+        BYTE* record = PackVocabItem(form, &length);
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(UpdateItemRecord(vocab(), address, record, length), 1);
+        mem_free(record);
+    }
+
+    // Takes the name property from element `index` of the form ORDERS.
+    void DropElementName(DWORD index) {
+        EditOrders([index](FormDefinition& form) {
+            ElementRecord& element = form.elements[index];
+            for (DWORD i = 0; i < element.propertyCount; ++i) {
+                if (element.propertyNumbers[i] != PROPERTY_NAME) continue;
+                value_delete(element.propertyValues[i].text);
+                element.propertyNumbers[i] = element.propertyNumbers[element.propertyCount - 1];
+                element.propertyValues[i] = element.propertyValues[element.propertyCount - 1];
+                --element.propertyCount;
+                return;
+            }
+        });
     }
 
     // Sets the mark the vocab utilities keep in an item's kind word (bit 0x10000).
