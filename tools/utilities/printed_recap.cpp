@@ -62,7 +62,8 @@ std::string printed_value(const ValueCell& cell) {
 // A property's value: a text between double quotes, a number in four places.
 std::string property_text(DWORD number, const PropertyValue& value) {
     if (IsTextProperty(number))
-        return "\"" + (value.text ? oem_to_ansi(std::string(value.text->buffer, value.text->length)) : "") + "\"";
+        return "\"" + (value.text ? oem_to_ansi(std::string(value.text->buffer, value.text->length)) : "") +
+               "\"";
     return formatted("% 4i", LONG(value.number));
 }
 
@@ -100,9 +101,10 @@ void CRecapDlg::PrintObjectLine(FileHandle* vocab, VocabItem* item, DWORD index,
     CPrinter& printer = app_printer();
     const DWORD count = isForm ? item->form.objectCount : item->verb.objectCount;
     if (index == 0) {
-        printer.PrintText(
-            "0", message(isForm ? MESSAGE_RECAP_FORM_OBJECTS : MESSAGE_RECAP_VERB_OBJECTS) + formatted("% 2i", count),
-            0);
+        printer.PrintText("0",
+                          message(isForm ? MESSAGE_RECAP_FORM_OBJECTS : MESSAGE_RECAP_VERB_OBJECTS) +
+                              formatted("% 2i", count),
+                          0);
         end_row();
         end_row();
         return;

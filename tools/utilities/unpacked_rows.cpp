@@ -30,8 +30,8 @@ public:
     // A row of the code: whether it starts a statement, its kind's name and number, and its key.
     void Operand(const std::string& label, const VerbInstruction& in) {
         const DWORD kind = in.kind & ~INSTRUCTION_STATEMENT;
-        rows_.push_back({label, (in.kind & INSTRUCTION_STATEMENT) ? "sol" : "", CConvert().LineKindName(int(kind)),
-                         number(kind), number(in.operand)});
+        rows_.push_back({label, (in.kind & INSTRUCTION_STATEMENT) ? "sol" : "",
+                         CConvert().LineKindName(int(kind)), number(kind), number(in.operand)});
     }
     // Each object's prompt, then its name.
     void Objects(DWORD count, const ValueCell* names, const ValueCell* prompts) {
@@ -107,8 +107,8 @@ std::vector<UnpackedRow> unpacked_item_rows(const VocabItem* item) {
     if (!item) return rows.Take();
     const DWORD kindWord = unmarked_kind(item->kind);
     const DWORD kind = item_kind(kindWord);
-    const bool known = kindWord == ITEM_USER_VERB || item_is_event_verb(kindWord) || kindWord == ITEM_USER_NOUN ||
-                       kindWord == ITEM_USER_FILE || kindWord == ITEM_USER_FORM;
+    const bool known = kindWord == ITEM_USER_VERB || item_is_event_verb(kindWord) ||
+                       kindWord == ITEM_USER_NOUN || kindWord == ITEM_USER_FILE || kindWord == ITEM_USER_FORM;
     if (!known) return rows.Take();
     rows.Add("Item type", CConvert().LineKindName(int(kindWord)));
     if (kind == ITEM_USER_VERB) verb_rows(rows, item->verb);

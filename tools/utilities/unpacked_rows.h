@@ -1,6 +1,6 @@
 // The rows of the View Unpacked Item dialog: every counted part of an unpacked verb, event verb, noun, file
-// or form, one row per value, in five columns (label, statement start, description, item type, item id). Texts
-// are ANSI; numbers plain decimal. Marked items show as their kind.
+// or form, one row per value, in five columns (label, statement start, description, item type, item id).
+// Texts are ANSI; numbers plain decimal. Marked items show as their kind.
 #pragma once
 
 #include <array>

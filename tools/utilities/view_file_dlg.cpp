@@ -1,11 +1,11 @@
 #include "tools/utilities/view_file_dlg.h"
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/util/helper.h"
 #include "core/util/utilities.h"
 #include "platform/devices/help.h"
-#include "core/base/message_box.h"
 #include "platform/framework/message_map.h"
 #include "tools/host/tool_host.h"
 
@@ -74,7 +74,8 @@ void CViewFileDlg::OnDelete() {
     }
     // The new log holds the one entry; the viewer says it was made only when it was.
     const bool made = utilities.AppendToLog(log, messages.LoadText(MESSAGE_LOG_STARTED)) != 0;
-    SetDlgItemText(IDC_VIEW_FILE_TEXT, made ? messages.LoadText(MESSAGE_LOG_DELETED).c_str() : LOG_NOT_MADE_TEXT);
+    SetDlgItemText(IDC_VIEW_FILE_TEXT,
+                   made ? messages.LoadText(MESSAGE_LOG_DELETED).c_str() : LOG_NOT_MADE_TEXT);
     SetDlgItemText(IDC_VIEW_FILE_SIZE, "");
     GetDlgItem(IDC_VIEW_FILE_DELETE)->EnableWindow(FALSE);
 }

@@ -27,7 +27,8 @@ struct Column {
     LONG heading;
     int format;
 };
-constexpr Column kColumns[] = {{55042, LVCFMT_LEFT}, {55043, LVCFMT_LEFT}, {55044, LVCFMT_RIGHT}, {55045, LVCFMT_RIGHT}};
+constexpr Column kColumns[] = {
+    {55042, LVCFMT_LEFT}, {55043, LVCFMT_LEFT}, {55044, LVCFMT_RIGHT}, {55045, LVCFMT_RIGHT}};
 constexpr int kNameWidth = 230;
 constexpr int kShortNameWidth = 80;
 constexpr int kIdWidth = 70;
@@ -61,7 +62,8 @@ ON_WM_PAINT()
 ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-CVocabListDlg::CVocabListDlg(bool modeless, CWnd* parent) : CDialog(IDD_VOCAB_LIST, parent), m_modeless(modeless) {
+CVocabListDlg::CVocabListDlg(bool modeless, CWnd* parent)
+    : CDialog(IDD_VOCAB_LIST, parent), m_modeless(modeless) {
     if (!modeless) return;
     const std::string type = CUtilities().GetKeyValue(KEY_VOCAB_LIST_TYPE, "0", settings_path());
     m_listType = type.size() == 1 && type[0] >= '0' && type[0] < '0' + VOCAB_LIST_TYPES ? type[0] - '0' : 0;
@@ -93,14 +95,15 @@ BOOL CVocabListDlg::OnInitDialog() {
     SetDlgItemText(IDC_LIST_PRINT, message(55034).c_str());
     m_print.EnableWindow(FALSE);
     SetDlgItemText(IDCANCEL, message(55035).c_str());
-    if (m_listType >= 0 && m_listType < VOCAB_LIST_TYPES) CheckDlgButton(kRadios[m_listType].control, BST_CHECKED);
+    if (m_listType >= 0 && m_listType < VOCAB_LIST_TYPES)
+        CheckDlgButton(kRadios[m_listType].control, BST_CHECKED);
 
     CUtilities utilities;
     SetDlgItemText(IDC_LIST_FROM, utilities.GetKeyValue(KEY_VOCAB_LIST_FROM, "", settings_path()).c_str());
     SetDlgItemText(IDC_LIST_TO, utilities.GetKeyValue(KEY_VOCAB_LIST_TO, "", settings_path()).c_str());
     for (int c = 0; c < 4; ++c)
-        m_items.InsertColumn(c + 1, message(kColumns[c].heading).c_str(), kColumns[c].format, c == 0 ? kNameWidth : 0,
-                             c);
+        m_items.InsertColumn(c + 1, message(kColumns[c].heading).c_str(), kColumns[c].format,
+                             c == 0 ? kNameWidth : 0, c);
     SetDlgItemText(IDC_LIST_COUNT, (message(MESSAGE_LIST_COUNT) + "0").c_str());
     m_listLimit = tool_host().ListMaximum();
     if (!m_modeless && (m_listType == VOCAB_LIST_FORMS || m_listType == VOCAB_LIST_VERBS)) OnList();
@@ -169,7 +172,8 @@ void CVocabListDlg::OnPrint() {
     printer.PrintTitle(heading);
     printer.SelectBoldFont();
     bool range = false;
-    for (const auto& [label, value] : {std::pair{LONG(55036), m_fromText}, std::pair{LONG(55037), m_toText}}) {
+    for (const auto& [label, value] :
+         {std::pair{LONG(55036), m_fromText}, std::pair{LONG(55037), m_toText}}) {
         if (value.empty()) continue;
         printer.PrintText("20", message(label), 0);
         printer.PrintText("100", value, 0);
@@ -181,7 +185,8 @@ void CVocabListDlg::OnPrint() {
     const int rows = m_items.GetItemCount();
     for (int r = 0; r < rows; ++r) {
         printer.PrintText("60", static_cast<LPCSTR>(m_items.GetItemText(r, 0)), 0);
-        if (m_listedKind == int(ITEM_USER_FILE)) printer.PrintText("50", static_cast<LPCSTR>(m_items.GetItemText(r, 1)), 0);
+        if (m_listedKind == int(ITEM_USER_FILE))
+            printer.PrintText("50", static_cast<LPCSTR>(m_items.GetItemText(r, 1)), 0);
         if (m_showId) printer.PrintText("25", static_cast<LPCSTR>(m_items.GetItemText(r, 2)), 0);
         if (m_showLines) printer.PrintText("25", static_cast<LPCSTR>(m_items.GetItemText(r, 3)), 0);
         printer.PrintText("", "", 0);

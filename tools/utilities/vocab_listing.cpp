@@ -69,8 +69,8 @@ std::string damage_text(DWORD position, DWORD kindWord, const std::string& key) 
     char id[16], type[16];
     std::snprintf(id, sizeof id, "%8i", int(position));
     std::snprintf(type, sizeof type, "%8i", int(item_kind(kindWord)));
-    return CMessageFile().LoadText(MESSAGE_LIST_DAMAGED_INDEX) + "\r\n\rItem ID = " + id + "\r\nItem Type = " + type +
-           "\r\nPossible name = [" + oem_to_ansi(key) + "]\r\n";
+    return CMessageFile().LoadText(MESSAGE_LIST_DAMAGED_INDEX) + "\r\n\rItem ID = " + id +
+           "\r\nItem Type = " + type + "\r\nPossible name = [" + oem_to_ansi(key) + "]\r\n";
 }
 
 } // namespace
@@ -101,7 +101,8 @@ DWORD vocab_item_line_count(FileHandle* vocab, DWORD kindWord, DWORD position) {
     if (kind == ITEM_USER_VERB) return statement_count(item->verb);
     if (kind == ITEM_USER_FILE) return item->file.operandCount;
     const FormDefinition& form = item->form;
-    DWORD lines = event_verb_lines(vocab, form.initEvent.verb) + event_verb_lines(vocab, form.terminationEvent.verb);
+    DWORD lines =
+        event_verb_lines(vocab, form.initEvent.verb) + event_verb_lines(vocab, form.terminationEvent.verb);
     for (DWORD e = 0; e < form.elementCount; ++e)
         for (DWORD k = 0; k < form.elements[e].eventCount; ++k)
             lines += event_verb_lines(vocab, form.elements[e].events[k].verb);

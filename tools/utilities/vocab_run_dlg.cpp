@@ -21,18 +21,21 @@
 namespace {
 
 std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
 std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     return text;
 }
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(CVocabRunDlg, CDialog)
+ON_BN_CLICKED(IDC_RUN_RUN, OnOK)
 ON_CBN_DROPDOWN(IDC_RUN_NAME, OnDropDown)
 ON_BN_CLICKED(IDC_RUN_FORMS, OnForms)
 ON_BN_CLICKED(IDC_RUN_VERBS, OnVerbs)
@@ -73,11 +76,12 @@ BOOL CVocabRunDlg::OnInitDialog() {
 }
 
 void CVocabRunDlg::OfferLastRun() {
+    const std::string& last = m_nKind == 1 ? m_lastVerb : m_lastForm;
     m_name.ResetContent();
-    m_name.AddString((m_nKind == 1 ? m_lastVerb : m_lastForm).c_str());
-    m_name.SetCurSel(0);
+    m_name.AddString(last.c_str());
+    m_strName = last.c_str();
     UpdateData(FALSE);
-    UpdateData(TRUE);
+    m_name.SetCurSel(0);
 }
 
 void CVocabRunDlg::OnDropDown() {

@@ -1,5 +1,5 @@
-// The printed recaps, sent to the PDF printer through the print dialog and read back: a verb with its objects,
-// a file with its indexes, a form with its properties, element table and own verbs, and one element.
+// The printed recaps, sent to the PDF printer through the print dialog and read back: a verb with its
+// objects, a file with its indexes, a form with its properties, element table and own verbs, and one element.
 #include "tests/runtime/print/print_desk.h"
 #include "tests/tools/utilities/utilities_fixture.h"
 #include "tools/utilities/recap_dlg.h"
@@ -41,10 +41,28 @@ TEST_F(PrintedRecapTest, AVerbPrintsItsObjectsAndItsNumberedLines) {
     const std::vector<std::string> pages = desk_.pages("Ostrel Recap");
     ASSERT_EQ(pages.size(), 1u);
     // The title, the count, then per object its name row and its prompt row, then the source lines.
-    ExpectInOrder(pages[0], {Message(MESSAGE_RECAP_TITLE) + "PRICE", Message(MESSAGE_RECAP_VERB_OBJECTS), "2",
-                             "Name of object 1:", "AMOUNT", "Prompt for object 1:", "\"The amount\"",
-                             "Name of object 2:", "RATE", "Prompt for object 2:", "\"The rate\"", "1", "COPY AMOUNT TOTAL",
-                             "2", "IF TOTAL", "DO", "3", "ADD RATE TOTAL", "ELSE", "ENDIF", "4", "RETURN"});
+    ExpectInOrder(pages[0], {Message(MESSAGE_RECAP_TITLE) + "PRICE",
+                             Message(MESSAGE_RECAP_VERB_OBJECTS),
+                             "2",
+                             "Name of object 1:",
+                             "AMOUNT",
+                             "Prompt for object 1:",
+                             "\"The amount\"",
+                             "Name of object 2:",
+                             "RATE",
+                             "Prompt for object 2:",
+                             "\"The rate\"",
+                             "1",
+                             "COPY AMOUNT TOTAL",
+                             "2",
+                             "IF TOTAL",
+                             "DO",
+                             "3",
+                             "ADD RATE TOTAL",
+                             "ELSE",
+                             "ENDIF",
+                             "4",
+                             "RETURN"});
     // The first page carries no running header or footer.
     EXPECT_EQ(pages[0].find(Message(MESSAGE_RECAP_PAGE)), std::string::npos);
     EXPECT_TRUE(boxes_.boxes.empty());
@@ -55,10 +73,26 @@ TEST_F(PrintedRecapTest, AFilePrintsItsDescriptionAndIndexesNumberedWithoutBlank
     CRecapDlg recap;
     EXPECT_EQ(recap.PrintVerbRecap(vocab(), Find("CUSTOMERS")), vocab());
     const std::string page = desk_.pages("Ostrel Recap").at(0);
-    ExpectInOrder(page, {Message(MESSAGE_RECAP_TITLE) + "CUSTOMERS", "Short name:", "CUST", "Btrieve open mode:", "-1",
-                         "Page size:", "1024", "Mock flag:", "17", "Number of indexes:", "3",
-                         "Significant length of index 1:", "8", "Significant length of index 2:", "30",
-                         "Significant length of index 3:", "4", "CUSTNO", "CUSTNAME", "CITY"});
+    ExpectInOrder(page, {Message(MESSAGE_RECAP_TITLE) + "CUSTOMERS",
+                         "Short name:",
+                         "CUST",
+                         "Btrieve open mode:",
+                         "-1",
+                         "Page size:",
+                         "1024",
+                         "Mock flag:",
+                         "17",
+                         "Number of indexes:",
+                         "3",
+                         "Significant length of index 1:",
+                         "8",
+                         "Significant length of index 2:",
+                         "30",
+                         "Significant length of index 3:",
+                         "4",
+                         "CUSTNO",
+                         "CUSTNAME",
+                         "CITY"});
 }
 
 TEST_F(PrintedRecapTest, AFormPrintsPropertiesElementsAndItsOwnVerbs) {
@@ -68,12 +102,37 @@ TEST_F(PrintedRecapTest, AFormPrintsPropertiesElementsAndItsOwnVerbs) {
     ASSERT_TRUE(desk_.printed("Ostrel Recap Form"));
     const std::string text = All("Ostrel Recap Form");
     CMessageFile m;
-    ExpectInOrder(text, {Message(MESSAGE_RECAP_TITLE) + "ORDERS", Message(MESSAGE_RECAP_FORM_TITLE),
-                         Message(MESSAGE_RECAP_PROPERTIES), m.PropertyName(8) + " =", "\"Orders\"",
-                         "The number of objects this form uses is", "CUSTOMER", "\"Who\"", Message(MESSAGE_RECAP_ELEMENTS),
-                         Message(MESSAGE_RECAP_ELEMENT_COUNT), "2", "hp", "vp", "w", "h", "#", "ts", "tag", "OK", "10",
-                         "20", "\"go\"", "QTY", "30", "40", "-", Message(MESSAGE_RECAP_FORM_VERBS),
-                         "Initialization", "COPY \"start\" STATE", "Termination", "COPY \"end\" STATE"});
+    ExpectInOrder(text, {Message(MESSAGE_RECAP_TITLE) + "ORDERS",
+                         Message(MESSAGE_RECAP_FORM_TITLE),
+                         Message(MESSAGE_RECAP_PROPERTIES),
+                         m.PropertyName(8) + " =",
+                         "\"Orders\"",
+                         "The number of objects this form uses is",
+                         "CUSTOMER",
+                         "\"Who\"",
+                         Message(MESSAGE_RECAP_ELEMENTS),
+                         Message(MESSAGE_RECAP_ELEMENT_COUNT),
+                         "2",
+                         "hp",
+                         "vp",
+                         "w",
+                         "h",
+                         "#",
+                         "ts",
+                         "tag",
+                         "OK",
+                         "10",
+                         "20",
+                         "\"go\"",
+                         "QTY",
+                         "30",
+                         "40",
+                         "-",
+                         Message(MESSAGE_RECAP_FORM_VERBS),
+                         "Initialization",
+                         "COPY \"start\" STATE",
+                         "Termination",
+                         "COPY \"end\" STATE"});
     EXPECT_TRUE(boxes_.boxes.empty());
 }
 

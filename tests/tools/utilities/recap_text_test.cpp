@@ -27,16 +27,19 @@ TEST_F(RecapTextTest, VerbsAndFilesReadAsTheirRecaps) {
     } cases[] = {
         {"B", objects + "0\n\n   1\tRETURN\n"},
         {"EMPTY", objects + "0\n\n"},
-        {"PRICE", objects +
-                      "2\nName of object 1: AMOUNT\nPrompt for object 1: \"The amount\"\nName of object 2: RATE\n"
-                      "Prompt for object 2: \"The rate\"\n\n"
-                      "   1\tCOPY AMOUNT TOTAL\n   2\tIF TOTAL \">\" 100\n\t   DO\n   3\t      ADD RATE TOTAL\n"
-                      "\t   ELSE\n\t   ENDIF\n   4\tRETURN\n"},
-        {"CUSTOMERS", "Short name: CUST\nBtrieve open mode: -1\nPage size: 1024\nMock flag: 17\nNumber of indexes: 3\n"
-                      "Significant length of index 1: 8\nSignificant length of index 2: 30\n"
-                      "Significant length of index 3: 4\n\n   1\tCUSTNO\n   2\tCUSTNAME\n   3\tCITY\n"},
-        {"NOUNLESS", "Short name: NOUNLESS\nBtrieve open mode: 0\nPage size: 256\nMock flag: 16\nNumber of indexes: 1\n"
-                     "Significant length of index 1: 8\n\n"},
+        {"PRICE",
+         objects +
+             "2\nName of object 1: AMOUNT\nPrompt for object 1: \"The amount\"\nName of object 2: RATE\n"
+             "Prompt for object 2: \"The rate\"\n\n"
+             "   1\tCOPY AMOUNT TOTAL\n   2\tIF TOTAL \">\" 100\n\t   DO\n   3\t      ADD RATE TOTAL\n"
+             "\t   ELSE\n\t   ENDIF\n   4\tRETURN\n"},
+        {"CUSTOMERS",
+         "Short name: CUST\nBtrieve open mode: -1\nPage size: 1024\nMock flag: 17\nNumber of indexes: 3\n"
+         "Significant length of index 1: 8\nSignificant length of index 2: 30\n"
+         "Significant length of index 3: 4\n\n   1\tCUSTNO\n   2\tCUSTNAME\n   3\tCITY\n"},
+        {"NOUNLESS",
+         "Short name: NOUNLESS\nBtrieve open mode: 0\nPage size: 256\nMock flag: 16\nNumber of indexes: 1\n"
+         "Significant length of index 1: 8\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

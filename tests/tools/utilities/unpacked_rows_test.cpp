@@ -64,7 +64,8 @@ TEST_F(UnpackedRowsTest, EachKindListsItsParts) {
              "||||\n"},
         {"a new file without nouns and comments keeps the empty separators", Find("NOUNLESS"),
          "Item type||user file||\n"
-         "Short name||NOUNLESS||\nDefinition count||0||\nKey count||1||\nComment count||0||\nPage size||256||\n"
+         "Short name||NOUNLESS||\nDefinition count||0||\nKey count||1||\nComment count||0||\nPage "
+         "size||256||\n"
          "Mock flag||16||\nOpen mode||0||\n||||\n||||\nKeysize 0||8||\n||||\n"},
         {"a form: objects, its own verbs, elements and their events", Find("ORDERS"),
          "Item type||user form||\n"

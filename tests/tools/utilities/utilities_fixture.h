@@ -1,5 +1,5 @@
-// The vocab the vocab utilities' tests list, recap and unpack: verbs in name order around B and C, a verb with
-// two objects, a verb and a file without code, a file with three indexes, and a form with an object, two
+// The vocab the vocab utilities' tests list, recap and unpack: verbs in name order around B and C, a verb
+// with two objects, a verb and a file without code, a file with three indexes, and a form with an object, two
 // elements (one without a tag) and event verbs of its own and of an element. Made from vocab text.
 #pragma once
 
@@ -19,9 +19,10 @@ protected:
     void SetUp() override {
         VocabTextTest::SetUp();
         const std::string text =
-            VerbBlock("B", Line({"RETURN"})) + VerbBlock("BA", Line({"RETURN"})) + VerbBlock("C", Line({"RETURN"})) +
-            VerbBlock("CA", Line({"RETURN"})) +
-            "verb=PRICE\r\nnumber of objects=2\r\nprompt for object 1=The amount\r\nname of object 1=AMOUNT\r\n"
+            VerbBlock("B", Line({"RETURN"})) + VerbBlock("BA", Line({"RETURN"})) +
+            VerbBlock("C", Line({"RETURN"})) + VerbBlock("CA", Line({"RETURN"})) +
+            "verb=PRICE\r\nnumber of objects=2\r\nprompt for object 1=The amount\r\nname of object "
+            "1=AMOUNT\r\n"
             "prompt for object 2=The rate\r\nname of object 2=RATE\r\n" +
             Line({"COPY", "AMOUNT", "TOTAL"}) + Line({"IF", "TOTAL", "\">", "100"}) + "DO\r\n" +
             Line({"ADD", "RATE", "TOTAL"}) + "ELSE\r\nENDIF\r\n" + Line({"RETURN"}) + "\r\n" +
@@ -32,9 +33,9 @@ protected:
             "Text=Orders\r\nWidth=300\r\n\r\n" +
             Element("Pushbutton", "OK", "Horizontal position=10\r\nVertical position=20\r\nTag=go\r\n") +
             Element("Edit field", "QTY", "Horizontal position=30\r\nVertical position=40\r\n") +
-            "eventverb=Initialization\r\nparent form=ORDERS\r\n" + Line({"COPY", "\"start", "STATE"}) + "\r\n" +
-            "eventverb=Termination\r\nparent form=ORDERS\r\n" + Line({"COPY", "\"end", "STATE"}) + "\r\n" +
-            "eventverb=Button clicked\r\nparent form=ORDERS\r\nparent element=OK\r\n" +
+            "eventverb=Initialization\r\nparent form=ORDERS\r\n" + Line({"COPY", "\"start", "STATE"}) +
+            "\r\n" + "eventverb=Termination\r\nparent form=ORDERS\r\n" + Line({"COPY", "\"end", "STATE"}) +
+            "\r\n" + "eventverb=Button clicked\r\nparent form=ORDERS\r\nparent element=OK\r\n" +
             Line({"COPY", "QTY", "CUSTOMER"}) + Line({"RETURN"}) + "\r\n";
         ASSERT_FALSE(Import(text)) << result_;
         CItemCreator creator;

@@ -18,7 +18,6 @@ protected:
     }
 };
 
-
 TEST_F(VocabListingTest, EachTypeListsItsItemsInNameOrderBetweenFromAndTo) {
     const std::string longFrom = "B" + std::string(40, 'Z');
     const struct {
@@ -30,12 +29,20 @@ TEST_F(VocabListingTest, EachTypeListsItsItemsInNameOrderBetweenFromAndTo) {
         {"every verb, no event verbs", VOCAB_LIST_VERBS, "", "", {"B", "BA", "C", "CA", "EMPTY", "PRICE"}},
         {"from B to C: C itself, not CA", VOCAB_LIST_VERBS, "B", "C", {"B", "BA", "C"}},
         {"from a name between two", VOCAB_LIST_VERBS, "BB", "", {"C", "CA", "EMPTY", "PRICE"}},
-        {"a From over 31 characters is cut to 31", VOCAB_LIST_VERBS, longFrom, "", {"C", "CA", "EMPTY", "PRICE"}},
+        {"a From over 31 characters is cut to 31",
+         VOCAB_LIST_VERBS,
+         longFrom,
+         "",
+         {"C", "CA", "EMPTY", "PRICE"}},
         {"a To over 31 characters is cut to 31", VOCAB_LIST_VERBS, "", longFrom, {"B", "BA"}},
         {"forms", VOCAB_LIST_FORMS, "", "", {"ORDERS"}},
         {"files", VOCAB_LIST_FILES, "", "", {"CUSTOMERS", "NOUNLESS"}},
         {"nouns from C", VOCAB_LIST_NOUNS, "C", "CZ", {"CITY", "CUSTNAME", "CUSTNO"}},
-        {"undefined items: the empty verb and the nounless file", VOCAB_LIST_UNDEFINED, "", "", {"EMPTY", "NOUNLESS"}},
+        {"undefined items: the empty verb and the nounless file",
+         VOCAB_LIST_UNDEFINED,
+         "",
+         "",
+         {"EMPTY", "NOUNLESS"}},
         {"all, no event verbs, from O", VOCAB_LIST_ALL, "O", "", {"ORDERS", "PRICE", "STATE", "TOTAL"}},
     };
     for (const auto& c : cases) {
