@@ -49,7 +49,9 @@ protected:
         runtimeServices_.ToolHost(&host_);
     }
 
-    std::string Key(const std::string& key) { return CUtilities().GetKeyValue(key, "<none>", host_.settingsPath); }
+    std::string Key(const std::string& key) {
+        return CUtilities().GetKeyValue(key, "<none>", host_.settingsPath);
+    }
     static std::string Text(HWND dialog, int id) {
         char text[4096] = {};
         GetDlgItemText(dialog, id, text, sizeof text);

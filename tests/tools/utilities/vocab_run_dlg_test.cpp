@@ -14,7 +14,9 @@ protected:
         Step([steps] { steps(ui_find_window(nullptr, "Run")); });
         return int(dialog.DoModal());
     }
-    static int Entries(HWND dialog) { return int(SendDlgItemMessage(dialog, IDC_RUN_NAME, CB_GETCOUNT, 0, 0)); }
+    static int Entries(HWND dialog) {
+        return int(SendDlgItemMessage(dialog, IDC_RUN_NAME, CB_GETCOUNT, 0, 0));
+    }
     static std::string Entry(HWND dialog, int i) {
         char text[64] = {};
         SendDlgItemMessage(dialog, IDC_RUN_NAME, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
