@@ -48,7 +48,9 @@ TEST_F(RecapDlgTest, ASessionRecapsRefusesPrintsAndKeepsItsPlace) {
     const struct {
         const char* name;
         LONG message;
-    } refused[] = {{"ORDERS", MESSAGE_RECAP_FORM}, {"CITY", MESSAGE_RECAP_WRONG_KIND}, {"NOSUCH", MESSAGE_RECAP_NOT_FOUND}};
+    } refused[] = {{"ORDERS", MESSAGE_RECAP_FORM},
+                   {"CITY", MESSAGE_RECAP_WRONG_KIND},
+                   {"NOSUCH", MESSAGE_RECAP_NOT_FOUND}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         boxes_.boxes.clear();

@@ -66,7 +66,8 @@ TEST_F(ViewersTest, AMissingLogAndTheSettingsFileOfferNoDelete) {
         CViewFileDlg settings;
         settings.m_mode = VIEW_FILE_SETTINGS;
         Run(settings, "View File", [&](HWND d) {
-            EXPECT_EQ(Text(d, IDC_VIEW_FILE_TEXT), contents.empty() ? Message(MESSAGE_SETTINGS_EMPTY) : contents);
+            EXPECT_EQ(Text(d, IDC_VIEW_FILE_TEXT),
+                      contents.empty() ? Message(MESSAGE_SETTINGS_EMPTY) : contents);
             EXPECT_EQ(Text(d, IDC_VIEW_FILE_HEADER), Message(55175));
             EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDC_VIEW_FILE_DELETE)));
             EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDC_VIEW_FILE_SIZE)));
@@ -92,7 +93,8 @@ TEST_F(ViewersTest, AnItemUnpacksByNameAndByUnitNumber) {
         SendMessage(d, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(count(), 27);
         // By unit number: an event verb shows its name, " - " and its form.
-        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_UNPACKED_UNIT, EN_KILLFOCUS), LPARAM(GetDlgItem(d, IDC_UNPACKED_UNIT)));
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_UNPACKED_UNIT, EN_KILLFOCUS),
+                    LPARAM(GetDlgItem(d, IDC_UNPACKED_UNIT)));
         SetDlgItemText(d, IDC_UNPACKED_UNIT, std::to_string(clicked).c_str());
         SendMessage(d, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(Text(d, IDC_UNPACKED_NAME), "OK (Button clicked) - ORDERS");
@@ -103,7 +105,8 @@ TEST_F(ViewersTest, AnItemUnpacksByNameAndByUnitNumber) {
         SendMessage(d, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{UNPACKED_NO_ITEM_AT_UNIT_TEXT});
         EXPECT_EQ(count(), 13);
-        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_UNPACKED_NAME, EN_KILLFOCUS), LPARAM(GetDlgItem(d, IDC_UNPACKED_NAME)));
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_UNPACKED_NAME, EN_KILLFOCUS),
+                    LPARAM(GetDlgItem(d, IDC_UNPACKED_NAME)));
         EXPECT_EQ(Text(d, IDC_UNPACKED_UNIT), "");
         SetDlgItemText(d, IDC_UNPACKED_NAME, "NOSUCH");
         SendMessage(d, WM_COMMAND, IDOK, 0);
