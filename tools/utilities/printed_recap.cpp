@@ -12,6 +12,7 @@
 #include "runtime/walker/verb_code_walker.h"
 #include "tools/utilities/recap_dlg.h"
 #include "tools/utilities/unpacked_rows.h"
+#include "tools/utilities/utility_texts.h"
 #include "tools/utilities/vocab_items.h"
 
 namespace {
@@ -43,10 +44,6 @@ std::string trim_left(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-std::string message(LONG number) {
-    return CMessageFile().LoadText(number);
-}
-
 void end_row() {
     app_printer().PrintText("", "", 0);
 }
@@ -68,7 +65,7 @@ std::string property_text(DWORD number, const PropertyValue& value) {
 }
 
 std::string item_title(const VocabItem* item) {
-    return message(MESSAGE_RECAP_TITLE) + oem_to_ansi(item_name_oem(item));
+    return utility_text(MESSAGE_RECAP_TITLE) + oem_to_ansi(item_name_oem(item));
 }
 
 } // namespace
@@ -76,7 +73,7 @@ std::string item_title(const VocabItem* item) {
 void CRecapDlg::StartRecapPage(const std::string& title) {
     CPrinter& printer = app_printer();
     printer.SetHeader(title, 12, 1);
-    printer.SetFooter(message(MESSAGE_RECAP_PAGE) + " {#}", 12, 1);
+    printer.SetFooter(utility_text(MESSAGE_RECAP_PAGE) + " {#}", 12, 1);
     printer.PrintTitle(title);
 }
 
@@ -102,7 +99,7 @@ void CRecapDlg::PrintObjectLine(FileHandle* vocab, VocabItem* item, DWORD index,
     const DWORD count = isForm ? item->form.objectCount : item->verb.objectCount;
     if (index == 0) {
         printer.PrintText("0",
-                          message(isForm ? MESSAGE_RECAP_FORM_OBJECTS : MESSAGE_RECAP_VERB_OBJECTS) +
+                          utility_text(isForm ? MESSAGE_RECAP_FORM_OBJECTS : MESSAGE_RECAP_VERB_OBJECTS) +
                               formatted("% 2i", count),
                           0);
         end_row();
@@ -115,10 +112,10 @@ void CRecapDlg::PrintObjectLine(FileHandle* vocab, VocabItem* item, DWORD index,
     const ValueCell* prompts = isForm ? item->form.objectPrompts : item->verb.objectPrompts;
     const std::string n = formatted("% 2i", object + 1);
     if (index % 2 == 1) {
-        printer.PrintText("80", message(kObjectName) + n + message(kObjectNameAfter), 0);
+        printer.PrintText("80", utility_text(kObjectName) + n + utility_text(kObjectNameAfter), 0);
         printer.PrintText("-1", printed_value(names[object]), 0);
     } else {
-        printer.PrintText("80", message(kObjectPrompt) + n + message(kObjectPromptAfter), 0);
+        printer.PrintText("80", utility_text(kObjectPrompt) + n + utility_text(kObjectPromptAfter), 0);
         printer.PrintText("-1", "\"" + printed_value(prompts[object]) + "\"", 0);
     }
     end_row();
@@ -132,13 +129,14 @@ void CRecapDlg::PrintFileDescription(VocabItem* item) {
         printer.PrintText("-1", trim_left(value), 0);
         end_row();
     };
-    row(message(kShortName), oem_to_ansi(file.shortName));
-    row(message(kOpenMode), formatted("% 2i", static_cast<signed char>(file.handle.openMode)));
-    row(message(kPageSize), formatted("% 6i", file.unitSize));
-    row(message(kMockFlag), formatted("% 2i", file.handle.fileMode));
-    row(message(kIndexCount), formatted("% 3i", file.indexLengthCount));
+    row(utility_text(kShortName), oem_to_ansi(file.shortName));
+    row(utility_text(kOpenMode), formatted("% 2i", static_cast<signed char>(file.handle.openMode)));
+    row(utility_text(kPageSize), formatted("% 6i", file.unitSize));
+    row(utility_text(kMockFlag), formatted("% 2i", file.handle.fileMode));
+    row(utility_text(kIndexCount), formatted("% 3i", file.indexLengthCount));
     for (DWORD k = 0; k < file.indexLengthCount; ++k)
-        row(message(kIndexLength) + trim_left(formatted("% 2i", k + 1)) + message(kIndexLengthAfter),
+        row(utility_text(kIndexLength) + trim_left(formatted("% 2i", k + 1)) +
+                utility_text(kIndexLengthAfter),
             formatted("% 5i", file.indexLengths[k]));
 }
 
@@ -196,17 +194,18 @@ FileHandle* CRecapDlg::PrintFormRecap(FileHandle* vocab, DWORD position) {
     }
     const FormDefinition& form = item->form;
     StartRecapPage(item_title(item.get()));
-    printer.PrintTitle(message(MESSAGE_RECAP_FORM_TITLE));
-    printer.PrintBoldLine(message(MESSAGE_RECAP_PROPERTIES));
+    printer.PrintTitle(utility_text(MESSAGE_RECAP_FORM_TITLE));
+    printer.PrintBoldLine(utility_text(MESSAGE_RECAP_PROPERTIES));
     printer.SelectListFont();
     PrintPropertyRows(form.propertyNumbers, form.propertyValues, form.propertyCount);
     end_row();
     end_row();
     for (DWORD n = 0; n <= 2 * form.objectCount; ++n)
         PrintObjectLine(vocab, item.get(), n, true);
-    printer.PrintBoldLine(message(MESSAGE_RECAP_ELEMENTS));
+    printer.PrintBoldLine(utility_text(MESSAGE_RECAP_ELEMENTS));
     printer.SelectListFont();
-    printer.PrintText("0", message(MESSAGE_RECAP_ELEMENT_COUNT) + formatted("% 3i", form.elementCount), 0);
+    printer.PrintText("0", utility_text(MESSAGE_RECAP_ELEMENT_COUNT) + formatted("% 3i", form.elementCount),
+                      0);
     end_row();
     printer.PrintText("65", "", 0);
     for (const char* label : {"hp", "vp", "w", "h", "#", "ts", "tag"})
@@ -227,7 +226,7 @@ FileHandle* CRecapDlg::PrintFormRecap(FileHandle* vocab, DWORD position) {
             printer.PrintText("25", "\"" + tag + "\"", 0);
         end_row();
     }
-    printer.PrintBoldLine(message(MESSAGE_RECAP_FORM_VERBS));
+    printer.PrintBoldLine(utility_text(MESSAGE_RECAP_FORM_VERBS));
     if (form.initEvent.verb) PrintEventVerb(vocab, item.get(), form.initEvent.verb);
     if (form.terminationEvent.verb) PrintEventVerb(vocab, item.get(), form.terminationEvent.verb);
     return EndRecapJob() ? vocab : nullptr;
@@ -245,10 +244,10 @@ int CRecapDlg::PrintElementRecap(FileHandle* vocab, DWORD formPosition, DWORD el
     const ElementRecord& element = form.elements[elementIndex];
     StartRecapPage(item_title(item.get()));
     printer.SelectBoldFont();
-    printer.PrintText("60", message(MESSAGE_RECAP_ELEMENT_NAME), 0);
+    printer.PrintText("60", utility_text(MESSAGE_RECAP_ELEMENT_NAME), 0);
     printer.PrintText("100", element_display_name(form, elementIndex), 0);
     end_row();
-    printer.PrintText("60", message(MESSAGE_RECAP_ELEMENT_KIND), 0);
+    printer.PrintText("60", utility_text(MESSAGE_RECAP_ELEMENT_KIND), 0);
     printer.PrintText("100", CMessageFile().ElementName(LONG(element.kind)), 0);
     end_row();
     printer.SelectListFont();

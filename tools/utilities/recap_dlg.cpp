@@ -10,11 +10,11 @@
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/rich_edit.h"
-#include "platform/devices/help.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
 #include "tools/host/tool_host.h"
 #include "tools/utilities/recap_text.h"
+#include "tools/utilities/utility_texts.h"
 #include "tools/utilities/vocab_items.h"
 
 BEGIN_MESSAGE_MAP(CRecapDlg, CDialog)
@@ -169,8 +169,7 @@ void CRecapDlg::OnNameChange() {
 }
 
 BOOL CRecapDlg::OnHelpInfo(HELPINFO* info) {
-    if (info && info->iContextType == HELPINFO_WINDOW)
-        ::HtmlHelp(m_hWnd, "ostmenu.chm", HH_HELP_CONTEXT, RECAP_HELP_CONTEXT);
+    show_utility_help(m_hWnd, info, RECAP_HELP_CONTEXT);
     return CDialog::OnHelpInfo(info);
 }
 

@@ -1,21 +1,15 @@
 #include "tools/utilities/view_file_dlg.h"
+#include "tools/utilities/utility_texts.h"
 
 #include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/util/helper.h"
 #include "core/util/utilities.h"
-#include "platform/devices/help.h"
 #include "platform/framework/message_map.h"
 #include "tools/host/tool_host.h"
 
-namespace {
-
-std::string message(LONG number) {
-    return CMessageFile().LoadText(number);
-}
-
-} // namespace
+namespace {} // namespace
 
 BEGIN_MESSAGE_MAP(CViewFileDlg, CDialog)
 ON_BN_CLICKED(IDC_VIEW_FILE_DELETE, OnDelete)
@@ -27,28 +21,29 @@ CViewFileDlg::CViewFileDlg(CWnd* parent) : CDialog(IDD_VIEW_FILE, parent) {}
 
 BOOL CViewFileDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetWindowText(message(55171).c_str());
-    SetDlgItemText(IDCANCEL, message(55172).c_str());
+    SetWindowText(utility_text(55171).c_str());
+    SetDlgItemText(IDCANCEL, utility_text(55172).c_str());
     CUtilities utilities;
     std::string text;
     if (m_mode == VIEW_FILE_LOG) {
-        SetDlgItemText(IDC_VIEW_FILE_HEADER, message(55174).c_str());
-        SetDlgItemText(IDC_VIEW_FILE_DELETE, message(55173).c_str());
+        SetDlgItemText(IDC_VIEW_FILE_HEADER, utility_text(55174).c_str());
+        SetDlgItemText(IDC_VIEW_FILE_DELETE, utility_text(55173).c_str());
         const std::string& log = g_app_settings.logPath;
         text = log.empty() ? std::string() : utilities.ReadFile(log);
         if (text.empty()) {
-            text = message(MESSAGE_LOG_EMPTY);
+            text = utility_text(MESSAGE_LOG_EMPTY);
             GetDlgItem(IDC_VIEW_FILE_DELETE)->EnableWindow(FALSE);
         } else {
-            SetDlgItemText(IDC_VIEW_FILE_SIZE,
-                           (message(MESSAGE_LOG_SIZE) + std::to_string(utilities.GetFileSize(log))).c_str());
+            SetDlgItemText(
+                IDC_VIEW_FILE_SIZE,
+                (utility_text(MESSAGE_LOG_SIZE) + std::to_string(utilities.GetFileSize(log))).c_str());
         }
     } else {
-        SetDlgItemText(IDC_VIEW_FILE_HEADER, message(55175).c_str());
+        SetDlgItemText(IDC_VIEW_FILE_HEADER, utility_text(55175).c_str());
         GetDlgItem(IDC_VIEW_FILE_DELETE)->ShowWindow(SW_HIDE);
         GetDlgItem(IDC_VIEW_FILE_SIZE)->ShowWindow(SW_HIDE);
         text = utilities.ReadFileText(tool_host().SettingsPath());
-        if (text.empty()) text = message(MESSAGE_SETTINGS_EMPTY);
+        if (text.empty()) text = utility_text(MESSAGE_SETTINGS_EMPTY);
     }
     SetDlgItemText(IDC_VIEW_FILE_TEXT, text.c_str());
     return TRUE;
@@ -81,7 +76,6 @@ void CViewFileDlg::OnDelete() {
 }
 
 BOOL CViewFileDlg::OnHelpInfo(HELPINFO* info) {
-    if (info && info->iContextType == HELPINFO_WINDOW)
-        ::HtmlHelp(m_hWnd, "ostmenu.chm", HH_HELP_CONTEXT, m_mode == VIEW_FILE_LOG ? 1301 : 1302);
+    show_utility_help(m_hWnd, info, m_mode == VIEW_FILE_LOG ? 1301 : 1302);
     return CDialog::OnHelpInfo(info);
 }

@@ -5,11 +5,11 @@
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/list_view.h"
-#include "platform/devices/help.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
 #include "tools/host/tool_host.h"
 #include "tools/utilities/unpacked_rows.h"
+#include "tools/utilities/utility_texts.h"
 #include "tools/utilities/vocab_items.h"
 
 namespace {
@@ -121,7 +121,6 @@ void CViewUnpackedItemDlg::OnCancel() {
 }
 
 BOOL CViewUnpackedItemDlg::OnHelpInfo(HELPINFO* info) {
-    if (info && info->iContextType == HELPINFO_WINDOW)
-        ::HtmlHelp(m_hWnd, "ostmenu.chm", HH_HELP_CONTEXT, UNPACKED_HELP_CONTEXT);
+    show_utility_help(m_hWnd, info, UNPACKED_HELP_CONTEXT);
     return CDialog::OnHelpInfo(info);
 }

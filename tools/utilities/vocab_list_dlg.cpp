@@ -5,11 +5,11 @@
 #include "core/util/utilities.h"
 #include "core/vocab/vocab.h"
 #include "platform/controls/list_view.h"
-#include "platform/devices/help.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
 #include "runtime/print/printer.h"
 #include "tools/host/tool_host.h"
+#include "tools/utilities/utility_texts.h"
 #include "tools/utilities/wait_cursor.h"
 
 namespace {
@@ -33,10 +33,6 @@ constexpr int kNameWidth = 230;
 constexpr int kShortNameWidth = 80;
 constexpr int kIdWidth = 70;
 constexpr int kLinesWidth = 60;
-
-std::string message(LONG number) {
-    return CMessageFile().LoadText(number);
-}
 
 std::string settings_path() {
     return tool_host().SettingsPath();
@@ -82,19 +78,19 @@ void CVocabListDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CVocabListDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetWindowText(message(55021).c_str());
-    SetDlgItemText(IDC_LIST_TYPE_GROUP, message(55022).c_str());
+    SetWindowText(utility_text(55021).c_str());
+    SetDlgItemText(IDC_LIST_TYPE_GROUP, utility_text(55022).c_str());
     for (const TypeRadio& radio : kRadios)
-        SetDlgItemText(radio.control, message(radio.caption).c_str());
-    SetDlgItemText(IDC_LIST_RANGE_GROUP, message(55029).c_str());
-    SetDlgItemText(IDC_LIST_SHOW_ID, message(55040).c_str());
-    SetDlgItemText(IDC_LIST_SHOW_LINES, message(55041).c_str());
-    SetDlgItemText(IDC_LIST_TO_LABEL, message(55031).c_str());
-    SetDlgItemText(IDC_LIST_FROM_LABEL, message(55030).c_str());
-    SetDlgItemText(IDC_LIST_LIST, message(55033).c_str());
-    SetDlgItemText(IDC_LIST_PRINT, message(55034).c_str());
+        SetDlgItemText(radio.control, utility_text(radio.caption).c_str());
+    SetDlgItemText(IDC_LIST_RANGE_GROUP, utility_text(55029).c_str());
+    SetDlgItemText(IDC_LIST_SHOW_ID, utility_text(55040).c_str());
+    SetDlgItemText(IDC_LIST_SHOW_LINES, utility_text(55041).c_str());
+    SetDlgItemText(IDC_LIST_TO_LABEL, utility_text(55031).c_str());
+    SetDlgItemText(IDC_LIST_FROM_LABEL, utility_text(55030).c_str());
+    SetDlgItemText(IDC_LIST_LIST, utility_text(55033).c_str());
+    SetDlgItemText(IDC_LIST_PRINT, utility_text(55034).c_str());
     m_print.EnableWindow(FALSE);
-    SetDlgItemText(IDCANCEL, message(55035).c_str());
+    SetDlgItemText(IDCANCEL, utility_text(55035).c_str());
     if (m_listType >= 0 && m_listType < VOCAB_LIST_TYPES)
         CheckDlgButton(kRadios[m_listType].control, BST_CHECKED);
 
@@ -102,9 +98,9 @@ BOOL CVocabListDlg::OnInitDialog() {
     SetDlgItemText(IDC_LIST_FROM, utilities.GetKeyValue(KEY_VOCAB_LIST_FROM, "", settings_path()).c_str());
     SetDlgItemText(IDC_LIST_TO, utilities.GetKeyValue(KEY_VOCAB_LIST_TO, "", settings_path()).c_str());
     for (int c = 0; c < 4; ++c)
-        m_items.InsertColumn(c + 1, message(kColumns[c].heading).c_str(), kColumns[c].format,
+        m_items.InsertColumn(c + 1, utility_text(kColumns[c].heading).c_str(), kColumns[c].format,
                              c == 0 ? kNameWidth : 0, c);
-    SetDlgItemText(IDC_LIST_COUNT, (message(MESSAGE_LIST_COUNT) + "0").c_str());
+    SetDlgItemText(IDC_LIST_COUNT, (utility_text(MESSAGE_LIST_COUNT) + "0").c_str());
     m_listLimit = tool_host().ListMaximum();
     if (!m_modeless && (m_listType == VOCAB_LIST_FORMS || m_listType == VOCAB_LIST_VERBS)) OnList();
     return TRUE;
@@ -117,8 +113,8 @@ void CVocabListDlg::SetColumnWidths() {
 }
 
 void CVocabListDlg::ShowCount() {
-    const std::string text = m_showLines ? message(MESSAGE_LIST_LINES) + std::to_string(m_totalLines)
-                                         : message(MESSAGE_LIST_COUNT) + std::to_string(m_listedCount);
+    const std::string text = m_showLines ? utility_text(MESSAGE_LIST_LINES) + std::to_string(m_totalLines)
+                                         : utility_text(MESSAGE_LIST_COUNT) + std::to_string(m_listedCount);
     SetDlgItemText(IDC_LIST_COUNT, text.c_str());
 }
 
@@ -163,39 +159,22 @@ void CVocabListDlg::OnList() {
 }
 
 void CVocabListDlg::OnPrint() {
-    CPrinter& printer = app_printer();
-    if (printer.StartPrinting("Ostrel List", PRINT_START_DIALOG) != 0) return;
+    VocabListQuery listed;
+    listed.from = m_fromText;
+    listed.to = m_toText;
+    listed.showId = m_showId;
+    listed.showLines = m_showLines;
+    std::vector<VocabListRow> rows(m_items.GetItemCount());
+    for (int r = 0; r < int(rows.size()); ++r) {
+        rows[r].name = static_cast<LPCSTR>(m_items.GetItemText(r, 0));
+        rows[r].shortName = static_cast<LPCSTR>(m_items.GetItemText(r, 1));
+        rows[r].id = static_cast<LPCSTR>(m_items.GetItemText(r, 2));
+        rows[r].lines = static_cast<LPCSTR>(m_items.GetItemText(r, 3));
+    }
+    // The heading is the type chosen now, over the rows of the last listing.
     EnableWindow(FALSE);
-    const std::string heading = vocab_list_heading(m_listType);
-    printer.SetHeader(heading, 12, 1);
-    printer.SetFooter("Page {#}", 12, 1);
-    printer.PrintTitle(heading);
-    printer.SelectBoldFont();
-    bool range = false;
-    for (const auto& [label, value] :
-         {std::pair{LONG(55036), m_fromText}, std::pair{LONG(55037), m_toText}}) {
-        if (value.empty()) continue;
-        printer.PrintText("20", message(label), 0);
-        printer.PrintText("100", value, 0);
-        printer.PrintText("", "", 0);
-        range = true;
-    }
-    if (range) printer.PrintText("", "", 0);
-    printer.SelectListFont();
-    const int rows = m_items.GetItemCount();
-    for (int r = 0; r < rows; ++r) {
-        printer.PrintText("60", static_cast<LPCSTR>(m_items.GetItemText(r, 0)), 0);
-        if (m_listedKind == int(ITEM_USER_FILE))
-            printer.PrintText("50", static_cast<LPCSTR>(m_items.GetItemText(r, 1)), 0);
-        if (m_showId) printer.PrintText("25", static_cast<LPCSTR>(m_items.GetItemText(r, 2)), 0);
-        if (m_showLines) printer.PrintText("25", static_cast<LPCSTR>(m_items.GetItemText(r, 3)), 0);
-        printer.PrintText("", "", 0);
-    }
-    printer.PrintText("", "", 0);
-    printer.PrintText("0", message(MESSAGE_LIST_COUNT) + std::to_string(rows), 0);
-    if (m_showLines) printer.PrintText("0", message(MESSAGE_LIST_LINES) + std::to_string(m_totalLines), 0);
-    if (printer.EndPage() > 0) printer.EndDoc();
-    printer.EndPrinting();
+    print_vocab_list(m_listType, listed, m_listedKind == int(ITEM_USER_FILE), rows, m_totalLines,
+                     PRINT_START_DIALOG);
     EnableWindow(TRUE);
 }
 
@@ -292,7 +271,6 @@ void CVocabListDlg::OnPaint() {
 }
 
 BOOL CVocabListDlg::OnHelpInfo(HELPINFO* info) {
-    if (info && info->iContextType == HELPINFO_WINDOW)
-        ::HtmlHelp(m_hWnd, "ostmenu.chm", HH_HELP_CONTEXT, VOCAB_LIST_HELP_CONTEXT);
+    show_utility_help(m_hWnd, info, VOCAB_LIST_HELP_CONTEXT);
     return CDialog::OnHelpInfo(info);
 }

@@ -36,9 +36,6 @@ constexpr DWORD VOCAB_LIST_HELP_CONTEXT = 1101;
 constexpr const char* KEY_VOCAB_LIST_TYPE = "Vocab List Type";
 constexpr const char* KEY_VOCAB_LIST_FROM = "Vocab List From";
 constexpr const char* KEY_VOCAB_LIST_TO = "Vocab List To";
-// Messages of the count label.
-constexpr LONG MESSAGE_LIST_COUNT = 55032;
-constexpr LONG MESSAGE_LIST_LINES = 55039;
 
 class CVocabListDlg : public CDialog {
 public:

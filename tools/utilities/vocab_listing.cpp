@@ -7,6 +7,7 @@
 #include "core/vocab/verb_code.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
+#include "runtime/print/printer.h"
 #include "tools/utilities/vocab_items.h"
 
 namespace {
@@ -151,4 +152,41 @@ VocabListing vocab_list(FileHandle* vocab, const VocabListQuery& query) {
         }
     }
     return listing;
+}
+
+bool print_vocab_list(int listType, const VocabListQuery& listed, bool files,
+                      const std::vector<VocabListRow>& rows, DWORD totalLines, int startMode) {
+    CPrinter& printer = app_printer();
+    if (printer.StartPrinting("Ostrel List", startMode) != 0) return false;
+    CMessageFile messages;
+    const std::string heading = vocab_list_heading(listType);
+    printer.SetHeader(heading, 12, 1);
+    printer.SetFooter("Page {#}", 12, 1);
+    printer.PrintTitle(heading);
+    printer.SelectBoldFont();
+    bool range = false;
+    for (const auto& [label, value] :
+         {std::pair{LONG(55036), listed.from}, std::pair{LONG(55037), listed.to}}) {
+        if (value.empty()) continue;
+        printer.PrintText("20", messages.LoadText(label), 0);
+        printer.PrintText("100", value, 0);
+        printer.PrintText("", "", 0);
+        range = true;
+    }
+    if (range) printer.PrintText("", "", 0);
+    printer.SelectListFont();
+    for (const VocabListRow& row : rows) {
+        printer.PrintText("60", row.name, 0);
+        if (files) printer.PrintText("50", row.shortName, 0);
+        if (listed.showId) printer.PrintText("25", row.id, 0);
+        if (listed.showLines) printer.PrintText("25", row.lines, 0);
+        printer.PrintText("", "", 0);
+    }
+    printer.PrintText("", "", 0);
+    printer.PrintText("0", messages.LoadText(MESSAGE_LIST_COUNT) + std::to_string(rows.size()), 0);
+    if (listed.showLines)
+        printer.PrintText("0", messages.LoadText(MESSAGE_LIST_LINES) + std::to_string(totalLines), 0);
+    if (printer.EndPage() > 0) printer.EndDoc();
+    printer.EndPrinting();
+    return true;
 }

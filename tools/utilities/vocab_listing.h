@@ -21,9 +21,11 @@ constexpr int VOCAB_LIST_ALL = 5;
 constexpr int VOCAB_LIST_TYPES = 6;
 // The longest From or To text a key holds; a longer one is cut to this length.
 constexpr size_t VOCAB_LIST_KEY_TEXT_MAX = 31;
-// Messages: the damaged index, and the list limit reached.
+// Messages: the damaged index, the list limit reached, and the count and lines labels.
 constexpr LONG MESSAGE_LIST_DAMAGED_INDEX = 55038;
 constexpr LONG MESSAGE_LIST_LIMIT = 51212;
+constexpr LONG MESSAGE_LIST_COUNT = 55032;
+constexpr LONG MESSAGE_LIST_LINES = 55039;
 
 // The kind a list type lists (24, 11, 13, 12; 0 for undefined items, -1 for all); -1 for an unknown type.
 int vocab_list_kind(int listType);
@@ -64,3 +66,10 @@ struct VocabListing {
 
 // Lists as the query asks.
 VocabListing vocab_list(FileHandle* vocab, const VocabListQuery& query);
+
+// A printed list: the heading of `listType` over the From and To of the listing and its rows (the short
+// names when `files`, the ids and line counts when the query showed them), then the count of rows and the
+// total of lines. The job starts in `startMode` (the print dialog, or the default printer); false when it
+// did not start.
+bool print_vocab_list(int listType, const VocabListQuery& listed, bool files,
+                      const std::vector<VocabListRow>& rows, DWORD totalLines, int startMode);

@@ -10,11 +10,11 @@
 #include "core/values/scoped_cell.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
-#include "platform/devices/help.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
 #include "platform/framework/winapp.h"
 #include "tools/host/tool_host.h"
+#include "tools/utilities/utility_texts.h"
 #include "tools/utilities/vocab_listing.h"
 #include "tools/utilities/wait_cursor.h"
 
@@ -145,7 +145,6 @@ void CVocabRunDlg::OnPaint() {
 }
 
 BOOL CVocabRunDlg::OnHelpInfo(HELPINFO* info) {
-    if (info && info->iContextType == HELPINFO_WINDOW)
-        ::HtmlHelp(m_hWnd, "ostmenu.chm", HH_HELP_CONTEXT, VOCAB_RUN_HELP_CONTEXT);
+    show_utility_help(m_hWnd, info, VOCAB_RUN_HELP_CONTEXT);
     return CDialog::OnHelpInfo(info);
 }

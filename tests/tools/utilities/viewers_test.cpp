@@ -1,5 +1,7 @@
 // Sessions with the viewers: the log with its size, deleted and made anew; the settings file without Delete;
 // and the unpacked item by name and by unit number.
+#include <filesystem>
+
 #include "core/config/app_settings.h"
 #include "platform/controls/list_view.h"
 #include "tests/tools/utilities/dialog_session.h"
@@ -51,6 +53,24 @@ TEST_F(ViewersTest, TheLogShowsItsSizeAndIsStartedAnewOnDelete) {
         EXPECT_EQ(Text(d, IDC_VIEW_FILE_TEXT), started);
         EXPECT_EQ(Text(d, IDC_VIEW_FILE_SIZE), Message(MESSAGE_LOG_SIZE) + std::to_string(started.size()));
     });
+}
+
+// A log that cannot be deleted says so; its text, size and Delete stay.
+TEST_F(ViewersTest, ALogThatCannotBeDeletedStaysAsShown) {
+    g_app_settings.logPath = path("ostrel.log");
+    std::ofstream(g_app_settings.logPath) << "entry\r\n";
+    CViewFileDlg dialog;
+    Run(dialog, "View File", [this](HWND d) {
+        std::filesystem::remove(g_app_settings.logPath);
+        SendMessage(d, WM_COMMAND, IDC_VIEW_FILE_DELETE, 0);
+        EXPECT_EQ(Text(d, IDC_VIEW_FILE_TEXT), "entry\r\n");
+        EXPECT_EQ(Text(d, IDC_VIEW_FILE_SIZE), Message(MESSAGE_LOG_SIZE) + "7");
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_VIEW_FILE_DELETE)));
+    });
+    EXPECT_FALSE(std::filesystem::exists(g_app_settings.logPath));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{Message(MESSAGE_LOG_DELETE_QUESTION),
+                                        "The log file " + g_app_settings.logPath + " cannot be deleted."}));
 }
 
 TEST_F(ViewersTest, AMissingLogAndTheSettingsFileOfferNoDelete) {
