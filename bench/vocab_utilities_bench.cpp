@@ -38,7 +38,7 @@ private:
     bool ready_ = false;
 };
 
-// `count` verbs of three statements each, with their nouns: 10,000 items in all for 3,333 verbs.
+// `count` verbs of three statements each, each with a noun of its own: 10,000 items for 5,000 verbs.
 std::string verbs_text(long count) {
     const std::string sep = "\xFF";
     std::string text;
@@ -66,7 +66,7 @@ std::string long_verb_text(long lines) {
 void BM_ListOneKind(benchmark::State& state) {
     const bool lines = state.range(0) != 0;
     BenchProgramFiles files;
-    BenchVocabFile vocab(files, verbs_text(3334));
+    BenchVocabFile vocab(files, verbs_text(5000));
     if (!files.Ready() || !vocab.Ready()) {
         state.SkipWithError("the vocab cannot be made");
         return;
@@ -81,7 +81,7 @@ void BM_ListOneKind(benchmark::State& state) {
         rows = listing.rows.size();
         benchmark::DoNotOptimize(listing.totalLines);
     }
-    if (rows != 3334) state.SkipWithError("the list is not complete");
+    if (rows != 5000) state.SkipWithError("the list is not complete");
     state.counters["items in vocab"] = double(GetVocabRecordCount(vocab_handle()));
 }
 BENCHMARK(BM_ListOneKind)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -110,8 +110,8 @@ void BM_PrintedListOf10000Rows(benchmark::State& state) {
     setenv("OSTREL_REGISTRY_DIR", files.Path("registry").c_str(), 1);
     HKEY key;
     const std::string folder = files.Path("printed");
-    if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Brennik\\Ostrel\\Print", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                       nullptr) == ERROR_SUCCESS) {
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Brennik\\Ostrel\\Print", 0, nullptr, 0, KEY_WRITE,
+                       nullptr, &key, nullptr) == ERROR_SUCCESS) {
         RegSetValueEx(key, "PDF Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                       DWORD(folder.size() + 1));
         RegCloseKey(key);

@@ -17,5 +17,6 @@ inline std::string utility_text(LONG number) {
 
 // For help on a window, the menu help file at `context`.
 inline void show_utility_help(HWND window, const HELPINFO* info, DWORD context) {
-    if (info && info->iContextType == HELPINFO_WINDOW) ::HtmlHelp(window, UTILITIES_HELP_FILE, HH_HELP_CONTEXT, context);
+    if (info && info->iContextType == HELPINFO_WINDOW)
+        ::HtmlHelp(window, UTILITIES_HELP_FILE, HH_HELP_CONTEXT, context);
 }
