@@ -119,11 +119,22 @@ void CRecapDlg::FinishRecap(bool shown) {
     m_name.SetSel(0, 0xFFFF);
 }
 
+void CRecapDlg::ShowText(const std::string& text) {
+    // The text control breaks its lines at CR LF.
+    std::string shown;
+    shown.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') shown += '\r';
+        shown += c;
+    }
+    m_text.SetWindowText(shown.c_str());
+}
+
 int CRecapDlg::ShowVerbRecap(DWORD position) {
     ScopedVocabItem item = read_vocab_item(vocab_handle(), position);
     if (!item || item_kind(item->kind) != ITEM_USER_VERB || item_is_event_verb(item->kind)) return 0;
     m_walkerState = 1;
-    m_text.SetWindowText(verb_recap_text(vocab_handle(), item.get()).c_str());
+    ShowText(verb_recap_text(vocab_handle(), item.get()));
     return 1;
 }
 
@@ -131,7 +142,7 @@ int CRecapDlg::ShowFileRecap(DWORD position) {
     ScopedVocabItem item = read_vocab_item(vocab_handle(), position);
     if (!item || item_kind(item->kind) != ITEM_USER_FILE) return 0;
     m_walkerState = 1;
-    m_text.SetWindowText(file_recap_text(vocab_handle(), item.get()).c_str());
+    ShowText(file_recap_text(vocab_handle(), item.get()));
     return 1;
 }
 

@@ -94,6 +94,8 @@ protected:
 private:
     // Searches the OEM name: the record position and kind word, false when the vocab has no such item.
     bool FindRecapItem(DWORD* position, DWORD* kindWord);
+    // Puts a recap's text (lines ending in "\n") into the text control.
+    void ShowText(const std::string& text);
     // The end of a recap, shown (Print on, the name at the top of the recent items) or not.
     void FinishRecap(bool shown);
     // The title and running header and footer of a printed recap.

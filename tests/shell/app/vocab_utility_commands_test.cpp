@@ -15,12 +15,13 @@ using VocabUtilityCommandsTest = ShellTest;
 TEST_F(VocabUtilityCommandsTest, TheModalCommandsRunTheirDialogs) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    const std::string logHeader = CMessageFile().LoadText(55174), settingsHeader = CMessageFile().LoadText(55175);
+    const std::string logHeader = CMessageFile().LoadText(55174),
+                      settingsHeader = CMessageFile().LoadText(55175);
     const struct {
         UINT command;
         const char* caption;
-        int control;          // a control whose text tells the dialog's mode, 0 for none
-        std::string text;     // that control's text
+        int control;      // a control whose text tells the dialog's mode, 0 for none
+        std::string text; // that control's text
     } cases[] = {
         {ID_RUN, "Run", 0, ""},
         {ID_LIST_VERBS, "Vocab List", IDC_LIST_VERBS, "1"},

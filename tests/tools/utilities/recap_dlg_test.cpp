@@ -34,7 +34,9 @@ TEST_F(RecapDlgTest, ASessionRecapsRefusesPrintsAndKeepsItsPlace) {
     CMessageFile m;
     // The current item is recapped at once.
     EXPECT_EQ(Text(d, IDC_RECAP_TEXT).substr(0, m.LoadText(55059).size()), m.LoadText(55059));
-    EXPECT_NE(Text(d, IDC_RECAP_TEXT).find("   3\t      ADD RATE TOTAL"), std::string::npos);
+    EXPECT_NE(Text(d, IDC_RECAP_TEXT).find("\r\n   3\t      ADD RATE TOTAL\r\n"), std::string::npos);
+    // Each line of the recap a line of the control: five object lines, an empty one, seven source lines.
+    EXPECT_GE(SendDlgItemMessage(d, IDC_RECAP_TEXT, EM_GETLINECOUNT, 0, 0), 13);
     EXPECT_EQ(Text(d, IDC_RECAP_NAME), "PRICE");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_RECAP_PRINT)));
     EXPECT_EQ(host_.recentItems, (Texts{"PRICE", "PRICE"}));
