@@ -74,7 +74,8 @@ void CK5App::OpenVocabUtility(const IdeCommand& command) {
         break;
     }
     case ID_LIST_ITEMS:
-        if (m_bListModal)
+        // The START window's list type asks for a modal list; without one the modeless list shows.
+        if (m_nRequestedListType != -1)
             run_modal_list(*this, m_nRequestedListType);
         else
             show_modeless_list(*this);

@@ -68,9 +68,14 @@ TEST_F(VocabUtilityCommandsTest, TheListAndTheRecapStayBesideTheMainWindow) {
     EXPECT_TRUE(list->IsWindowVisible());
     list->SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(list->IsWindowVisible());
+    // A modal list of verbs between two showings leaves the modeless one as it is.
+    ui_when_idle([] { DialogDesktop::queue_key(VK_ESCAPE); });
+    frame->SendMessage(WM_COMMAND, ID_LIST_VERBS, 0);
+    EXPECT_EQ(ui_idle_steps_left(), 0u);
     frame->SendMessage(WM_COMMAND, ID_LIST_ITEMS, 0);
     EXPECT_EQ(app_.m_pListWnd, list);
     EXPECT_TRUE(list->IsWindowVisible());
+    EXPECT_EQ(ui_idle_steps_left(), 0u);
 
     // The recap window: one at a time; closed, it can be opened again.
     frame->SendMessage(WM_COMMAND, ID_RECAP, 0);
