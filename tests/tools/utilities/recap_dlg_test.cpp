@@ -63,6 +63,13 @@ TEST_F(RecapDlgTest, ASessionRecapsRefusesPrintsAndKeepsItsPlace) {
         EXPECT_EQ(Text(d, IDC_RECAP_TEXT), shown);
     }
 
+    // A marked verb is recapped like any other.
+    ASSERT_NO_FATAL_FAILURE(Mark(Find("B")));
+    boxes_.boxes.clear();
+    Recap(d, "B");
+    EXPECT_TRUE(boxes_.boxes.empty());
+    EXPECT_NE(Text(d, IDC_RECAP_TEXT).find("   1\tRETURN"), std::string::npos);
+
     // A file; then a name typed without OK: Print prints the file last recapped.
     boxes_.boxes.clear();
     Recap(d, "CUSTOMERS");
