@@ -12,7 +12,7 @@ constexpr unsigned NOT_BUILT = COMMAND_NOT_BUILT;
 const std::vector<IdeCommand>& ide_commands() {
     static const std::vector<IdeCommand> commands = {
         // Run commands and editors.
-        {ID_RUN, "CVocabRunDlg", 103, NO_PRESET, EDITOR | NOT_BUILT},
+        {ID_RUN, "CVocabRunDlg", 103, NO_PRESET, EDITOR},
         {ID_RUN_FORM, "", 0, NO_PRESET, EDITOR},
         {ID_EDIT_FORM, "CFormEditorDlg", 0, NO_PRESET, EDITOR | NOT_BUILT},
         {ID_GRAPHICAL_FORM_EDITOR, "CGraphEditorDlg", 0, NO_PRESET, EDITOR | NOT_BUILT},
@@ -20,14 +20,14 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_GO_TO_START, "CStartDlg", 273, NO_PRESET, EDITOR},
         {ID_APP_EXIT_COMMAND, "", 0, NO_PRESET, 0},
         // Lists.
-        {ID_LIST_ITEMS, "CVocabListDlg", 101, NO_PRESET, RESTORE | NOT_BUILT},
-        {ID_LIST_VERBS, "CVocabListDlg", 101, LIST_TYPE_VERBS, RESTORE | NOT_BUILT},
-        {ID_LIST_FORMS, "CVocabListDlg", 101, LIST_TYPE_FORMS, RESTORE | NOT_BUILT},
+        {ID_LIST_ITEMS, "CVocabListDlg", 101, NO_PRESET, RESTORE},
+        {ID_LIST_VERBS, "CVocabListDlg", 101, LIST_TYPE_VERBS, RESTORE},
+        {ID_LIST_FORMS, "CVocabListDlg", 101, LIST_TYPE_FORMS, RESTORE},
         {ID_LIST_ELEMENTS, "CListElementsDlg", 165, NO_PRESET, RESTORE | NOT_BUILT},
         {ID_LIST_STANDARDS, "CListStandardsDlg", 178, NO_PRESET, RESTORE | NOT_BUILT},
         {ID_LIST_REFERENCES, "CListReferencesDlg", 146, NO_PRESET, RESTORE | NOT_BUILT},
         // Vocab utilities.
-        {ID_RECAP, "CRecapDlg", 148, NO_PRESET, NOT_BUILT},
+        {ID_RECAP, "CRecapDlg", 148, NO_PRESET, 0},
         {ID_TRACE, "CTraceDlg", 131, 0, NOT_BUILT},
         {ID_FORGET, "CTraceDlg", 131, 1, NOT_BUILT},
         {ID_RENAME_ITEM, "CRenameItemDlg", 116, 0, NOT_BUILT},
@@ -37,10 +37,10 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_REMOVE_NAMES, "CRemoveNamesDlg", 191, NO_PRESET, NOT_BUILT},
         {ID_OPTIONS_COMMAND, "COptionsDlg", 149, NO_PRESET, 0},
         {ID_TEST_COMMAND, "CTestDlg", 132, NO_PRESET, NOT_BUILT},
-        {ID_VIEW_LOG, "CViewFileDlg", 133, 0, NOT_BUILT},
-        {ID_VIEW_DESCRIPTION_FILE, "CViewFileDlg", 133, 1, NOT_BUILT},
+        {ID_VIEW_LOG, "CViewFileDlg", 133, 0, 0},
+        {ID_VIEW_DESCRIPTION_FILE, "CViewFileDlg", 133, 1, 0},
         {ID_FILE_VIEWER, "CFileViewerDlg", 224, NO_PRESET, NOT_BUILT},
-        {ID_VIEW_UNPACKED_ITEM, "CViewUnpackedItemDlg", 321, NO_PRESET, NOT_BUILT},
+        {ID_VIEW_UNPACKED_ITEM, "CViewUnpackedItemDlg", 321, NO_PRESET, 0},
         {ID_EXPORT_VOCAB, "CExportVocabDlg", 322, NO_PRESET, 0},
         {ID_IMPORT_VOCAB, "CImportVocabDlg", 323, NO_PRESET, 0},
         {ID_EDIT_NOUN_VALUES, "CEditNounDlg", 181, NO_PRESET, 0},

@@ -60,7 +60,10 @@ void CK5App::OpenCommand(UINT id) {
     const IdeCommand* command = find_ide_command(id);
     if (!command) return;
     if ((command->flags & COMMAND_EDITOR_GUARD) && RefusedWhileEditing()) return;
-    if (command->flags & COMMAND_NOT_BUILT) report_not_available();
+    if (command->flags & COMMAND_NOT_BUILT)
+        report_not_available();
+    else
+        OpenVocabUtility(*command);
     if (command->flags & COMMAND_RESTORE_STATUS) RestoreEditorStatus();
 }
 

@@ -124,6 +124,7 @@ CK5App::CK5App() : CWinApp(nullptr) {
 CK5App::~CK5App() {
     CloseSplash();
     CloseModelessWindow();
+    CloseRecapWindow();
 }
 
 CMainFrame* CK5App::MainFrame() const {

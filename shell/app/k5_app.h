@@ -304,6 +304,13 @@ public:
     // The dialogs' colours ("Initialization" / "Dialog Box Color").
     COLORREF m_dialogBackground = 0;
 
+    // ---- the vocab utilities: the current item the vocab list chose ----
+    CString m_strCurrentItem;    // its name (ANSI)
+    int m_nCurrentItemKind = -1; // its kind (24, 11, 13, 12), -1 none
+    CString m_strCurrentVerb;    // the verb, file and noun last chosen (ANSI)
+    CString m_strCurrentFile;
+    CString m_strCurrentNoun;
+
 protected:
     void OnAppExit();
     void OnToggleAlterBar();
@@ -323,6 +330,10 @@ private:
     void OpenCommand(UINT id);
     // The Create dialog of a file-creation command, with its row's choice and the class path given.
     void OpenCreateFileDialog(UINT id, BYTE internalPath);
+    // The dialog of a vocab utility's row (vocab_utility_commands.cpp); nothing for other rows.
+    void OpenVocabUtility(const IdeCommand& command);
+    // Destroys the recap window while one is open (the shutdown).
+    void CloseRecapWindow();
     // The Alter toolbar's current form and its key when the vocab holds it as a user form, else "" after a
     // warning.
     std::string CurrentUserForm(DWORD* key);

@@ -1,5 +1,6 @@
 #include "shell/app/tool_host.h"
 
+#include "core/vocab/vocab_item.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 
@@ -97,6 +98,50 @@ void ShellToolHost::SetImportStepThrough(bool on) {
 std::string ShellToolHost::WorkingDirectory() const {
     const CK5App* app = K5App();
     return app ? std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) : ToolHost::WorkingDirectory();
+}
+
+// ---- the vocab list, run and recap dialogs ----
+
+int ShellToolHost::ListMaximum() const {
+    const CK5App* app = K5App();
+    return app && app->m_nListMaximum > 0 ? app->m_nListMaximum : ToolHost::ListMaximum();
+}
+
+void ShellToolHost::SetCurrentItemKind(int kind) {
+    if (CK5App* app = K5App()) app->m_nCurrentItemKind = kind;
+}
+
+int ShellToolHost::CurrentItemKind() const {
+    const CK5App* app = K5App();
+    return app ? app->m_nCurrentItemKind : -1;
+}
+
+void ShellToolHost::SetCurrentItem(const std::string& name) {
+    if (CK5App* app = K5App()) app->m_strCurrentItem = name.c_str();
+}
+
+std::string ShellToolHost::CurrentItemName() const {
+    const CK5App* app = K5App();
+    return app ? std::string(static_cast<LPCSTR>(app->m_strCurrentItem)) : std::string();
+}
+
+void ShellToolHost::SetCurrentName(int kind, const std::string& name) {
+    CK5App* app = K5App();
+    if (!app) return;
+    CString* current = kind == int(ITEM_USER_FORM)   ? &app->m_strCurrentForm
+                       : kind == int(ITEM_USER_VERB) ? &app->m_strCurrentVerb
+                       : kind == int(ITEM_USER_FILE) ? &app->m_strCurrentFile
+                       : kind == int(ITEM_USER_NOUN) ? &app->m_strCurrentNoun
+                                                     : nullptr;
+    if (current) *current = name.c_str();
+}
+
+void ShellToolHost::RecapClosed() {
+    if (CK5App* app = K5App()) app->m_bRecapOpen = 0;
+}
+
+void ShellToolHost::RecapDeleted() {
+    if (CK5App* app = K5App()) app->m_pRecapWnd = nullptr;
 }
 
 ToolHost& shell_tool_host() {

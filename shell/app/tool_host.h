@@ -27,6 +27,15 @@ public:
     void SetImportStepThrough(bool on) override;
     // ---- the file dialogs, validation, backup and restore ----
     std::string WorkingDirectory() const override;
+    // The vocab list, run and recap dialogs.
+    int ListMaximum() const override;
+    void SetCurrentItemKind(int kind) override;
+    int CurrentItemKind() const override;
+    void SetCurrentItem(const std::string& name) override;
+    std::string CurrentItemName() const override;
+    void SetCurrentName(int kind, const std::string& name) override;
+    void RecapClosed() override;
+    void RecapDeleted() override;
 };
 
 // The shell's host, which install_program_services puts in force.

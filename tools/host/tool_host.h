@@ -63,10 +63,25 @@ public:
         (void)hexText;
         return false;
     }
+    // ---- the vocab list, run and recap dialogs ----
+    // The most items a list shows.
+    virtual int ListMaximum() const { return 50000; }
+    // The shell's current item: its name (ANSI) and kind (-1 none), and the current form, verb, file or noun
+    // name by kind (24, 11, 13, 12).
+    virtual void SetCurrentItemKind(int kind) { currentItemKind_ = kind; }
+    virtual int CurrentItemKind() const { return currentItemKind_; }
+    virtual void SetCurrentItem(const std::string& name) { currentItem_ = name; }
+    virtual std::string CurrentItemName() const { return currentItem_; }
+    virtual void SetCurrentName(int kind, const std::string& name) { (void)kind, (void)name; }
+    // The recap window has closed (its open flag) and is being deleted (the shell's pointer to it).
+    virtual void RecapClosed() {}
+    virtual void RecapDeleted() {}
 
 private:
     bool editorActive_ = false;
     std::string statusText_;
+    int currentItemKind_ = -1;
+    std::string currentItem_;
 };
 
 // The host in force: the shell's, a test's, or the stand-in.

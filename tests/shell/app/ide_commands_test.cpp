@@ -50,7 +50,7 @@ TEST_F(IdeCommandsTest, GuardsRefuseWithTheirMessageAndOtherwiseTheCommandActs) 
     const Case cases[] = {
         {"run while editing", ID_RUN, {1, 0, 0, 0}, {editor}},
         {"run beside the form editor", ID_RUN, {0, 1, 0, 0}, {}},
-        {"run", ID_RUN, {}, {NOT_AVAILABLE_TEXT}},
+        {"run", ID_RUN, {}, {}},
         {"run form beside the graphical editor, also while editing",
          ID_RUN_FORM,
          {1, 0, 1, 0},
@@ -65,9 +65,9 @@ TEST_F(IdeCommandsTest, GuardsRefuseWithTheirMessageAndOtherwiseTheCommandActs) 
         {"START while editing", ID_GO_TO_START, {1, 0, 0, 0}, {editor}},
         {"exit while editing", ID_APP_EXIT_COMMAND, {1, 0, 0, 0}, {message(MESSAGE_CLOSE_EDITOR_FIRST)}},
         {"recap open again", ID_RECAP, {0, 0, 0, 1}, {open}},
-        {"recap", ID_RECAP, {}, {NOT_AVAILABLE_TEXT}},
+        {"recap of no item", ID_RECAP, {}, {message(55056)}},
         {"trace has no editor guard", ID_TRACE, {1, 0, 0, 0}, {NOT_AVAILABLE_TEXT}},
-        {"a list while editing", ID_LIST_ITEMS, {1, 0, 0, 0}, {NOT_AVAILABLE_TEXT}},
+        {"a list while editing", ID_LIST_ITEMS, {1, 0, 0, 0}, {}},
         {"the unit viewer", ID_VDF_VIEWER, {}, {NOT_AVAILABLE_TEXT}},
     };
     for (const Case& c : cases) {
@@ -82,7 +82,7 @@ TEST_F(IdeCommandsTest, GuardsRefuseWithTheirMessageAndOtherwiseTheCommandActs) 
         EXPECT_EQ(box_texts(), c.boxes);
         // Run clears the run-continues flag once its guards let it through.
         if (c.command == ID_RUN) {
-            EXPECT_EQ(app_.m_bRunContinues, c.boxes.empty() || c.boxes[0] == editor ? 1 : 0);
+            EXPECT_EQ(app_.m_bRunContinues, c.state.editorActive || c.state.formEditorOpen ? 1 : 0);
         }
     }
     app_.m_bEditorActive = 0;
@@ -463,7 +463,7 @@ TEST_F(IdeCommandsTest, ToolbarButtonsSendTheirCommands) {
         size_t helpRequests;
     };
     const Case cases[] = {
-        {&frame->m_wndToolBar, ID_RUN, {NOT_AVAILABLE_TEXT}, 0},
+        {&frame->m_wndToolBar, ID_LIST_ELEMENTS, {NOT_AVAILABLE_TEXT}, 0},
         {&frame->m_wndToolBar, ID_LIST_REFERENCES, {NOT_AVAILABLE_TEXT}, 0},
         {&frame->m_wndToolBar, ID_HELP_REFERENCE, {"The help file ostref.chm cannot be found."}, 1},
         {&frame->m_wndAlterBar, ID_TRACE, {NOT_AVAILABLE_TEXT}, 0},

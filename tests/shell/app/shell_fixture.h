@@ -1,6 +1,6 @@
 // What the shell's tests stand on: a headless desktop with the program's own resources, a registry and a
 // current folder of the test's own, the message file the build made, an application object (without its
-// start-up) and the boxes the program shows, recorded in order.
+// start-up) with the tools' host that reaches it, and the boxes the program shows, recorded in order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "runtime/interp/verb_interpreter.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
+#include "shell/app/tool_host.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tests/support/temp_dir.h"
@@ -55,6 +56,8 @@ protected:
         ASSERT_EQ(CMessageFile().Open(), 1);
         ShownBoxes::current = &boxes_;
         services_.MessageBoxes(&boxes_);
+        // The tools reach this application object as they reach the program's.
+        services_.ToolHost(&shell_tool_host());
         app_.SetCurrentHandles("k5", "");
         app_.m_strLogPath = log_path().c_str();
         InterruptCounter = 0;

@@ -44,3 +44,39 @@ TEST_F(ToolHostTest, TheProgramsHostReachesTheApplicationAndItsAlterBar) {
     host.AddRecentForm("MAINFORM");
     EXPECT_EQ(host.CurrentForm(), "MAINFORM");
 }
+
+// What the vocab list, run and recap dialogs hand the application: the current item, its kind and the name of
+// each kind, the list limit, and the recap window's flag and pointer.
+TEST_F(ToolHostTest, TheProgramsHostKeepsTheListsCurrentItemAndTheRecapsState) {
+    ToolHost& host = shell_tool_host();
+    EXPECT_EQ(host.ListMaximum(), 50000);
+    app_.m_nListMaximum = 120;
+    EXPECT_EQ(host.ListMaximum(), 120);
+
+    host.SetCurrentItemKind(13);
+    EXPECT_EQ(app_.m_nCurrentItemKind, 13);
+    host.SetCurrentItem("CUSTOMERS");
+    EXPECT_EQ(std::string(app_.m_strCurrentItem), "CUSTOMERS");
+    EXPECT_EQ(host.CurrentItemName(), "CUSTOMERS");
+    const struct {
+        int kind;
+        CString CK5App::*member;
+    } names[] = {{24, &CK5App::m_strCurrentForm},
+                 {11, &CK5App::m_strCurrentVerb},
+                 {13, &CK5App::m_strCurrentFile},
+                 {12, &CK5App::m_strCurrentNoun}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.kind);
+        const std::string name = "NAME" + std::to_string(n.kind);
+        host.SetCurrentName(n.kind, name);
+        EXPECT_EQ(std::string(app_.*n.member), name);
+    }
+
+    app_.m_bRecapOpen = 1;
+    CDialog recap;
+    app_.m_pRecapWnd = &recap;
+    host.RecapClosed();
+    EXPECT_EQ(app_.m_bRecapOpen, 0);
+    host.RecapDeleted();
+    EXPECT_EQ(app_.m_pRecapWnd, nullptr);
+}

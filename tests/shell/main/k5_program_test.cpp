@@ -315,7 +315,9 @@ TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
                                " id=59393 in=\"Ostrel 5\"\n"
                                "type \"LSTV\"\n"
                                "key Enter\n"
-                               "answer OK\n" // the vocab list is not part of this version
+                               "expect-window text=\"Vocab List\"\n" // the verbs, listed at once
+                               "key Escape\n"
+                               "expect-gone text=\"Vocab List\"\n"
                                "expect-text " +
                                line(4) +
                                " \"LIST VERBS\"\n"

@@ -282,21 +282,30 @@ TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
         boxes_.boxes.clear();
         app_.m_bModalRecap = 0;
         app_.m_bListModal = 0;
-        // What the handler met, read while its "not available" box is up.
+        // What the handler met, read while its box is up: "not available", or for the modal recap its
+        // warning that the recap has no item; the modal lists show none and are read while they run.
         int listType = -2;
         BYTE internalPath = 2, modalRecap = 2;
         bool startVisible = true;
-        boxes_.on_box = [&](const ShownBoxes::Box&) {
+        auto met = [&] {
             listType = app_.m_bListModal ? app_.m_nRequestedListType : -1;
             internalPath = app_.m_bInternalPath;
             modalRecap = app_.m_bModalRecap;
             startVisible = Start().IsWindowVisible();
         };
+        boxes_.on_box = [&](const ShownBoxes::Box&) { met(); };
+        const bool modalList = c.listType >= 0;
+        if (modalList) ui_when_idle(met);
         const std::string name = Standard(c.standard);
         ASSERT_FALSE(name.empty());
         Enter(name);
         boxes_.on_box = nullptr;
-        EXPECT_EQ(box_texts(), std::vector<std::string>{NOT_AVAILABLE_TEXT});
+        const std::vector<std::string> boxes = modalList ? std::vector<std::string>{}
+                                               : c.modalRecap
+                                                   ? std::vector<std::string>{CMessageFile().LoadText(55056)}
+                                                   : std::vector<std::string>{NOT_AVAILABLE_TEXT};
+        EXPECT_EQ(box_texts(), boxes);
+        EXPECT_EQ(ui_idle_steps_left(), 0u);
         EXPECT_EQ(listType, c.listType);
         EXPECT_EQ(modalRecap, c.modalRecap);
         EXPECT_EQ(internalPath, c.internalPath);
