@@ -7,12 +7,14 @@
 // that no order avoids. So the units an operation changes are not written as it goes; they are
 // gathered in memory (the engine reads its own gathered units back), and when the operation ends,
 // still under the header lock:
-// 1. every changed unit goes into the journal beside the record file, in one write call, with the
-//    unit numbers and a checksum over all of it;
+// 1. every changed unit goes into the journal beside the record file, with the unit numbers and a
+//    checksum over all of it: in one copy into a view of the journal (its pages in the system's
+//    memory, which a kill of the process does not take away), or in one write call where the
+//    journal has no view;
 // 2. the units are written into the record file, each run of consecutive units in one call;
-// 3. the writer remembers the stamp (a number no other journal carries) that it gave the journal.
-// The journal is left as it is: at the writer's next take of the header lock, a journal that still
-// carries its own stamp is known written, and needs neither a replay nor a write to mark it spent.
+// 3. the journal is marked spent (its first eight bytes cleared). It must be: units can also be
+//    written without the header lock (the page operations of the tools and of the noun values), and
+//    a journal replayed after such a write would undo it.
 // A change of one unit that lies within one page of the system's memory skips the journal: one
 // write call puts all of it or nothing of it into the file. Units that the file already holds as
 // they are gathered are not written at all.
@@ -20,12 +22,10 @@
 // A writer killed before step 1 is whole has changed nothing (a journal cut short fails its
 // checksum and is ignored); killed later, the journal is whole and the next station that takes
 // the header lock writes its units into the file again (which is harmless when some or all of them
-// were written) and marks it spent (its first eight bytes cleared). Every take of the header lock
-// looks at the journal first, so no station reads or writes past a change that a killed writer left
-// half done. Another station that finds a whole journal with a stamp not its own replays it too,
-// which changes nothing when its writer had finished: nobody has written the file since, as the
-// writer let go of the header lock only after it had written every unit. The check of a file
-// (vdf_check.cpp) does the same before it walks.
+// were written) and marks it spent. Every take of the header lock looks at the journal's mark
+// first (through a view of it, without a call into the system), so no station reads or writes past
+// a change that a killed writer left half done. The check of a file (vdf_check.cpp) does the same
+// before it walks.
 //
 // The record file's own bytes and format stay as they are: the journal is a file of its own, and a
 // program that knows nothing of it reads a sound file whenever no writer died. The journal is
@@ -42,18 +42,16 @@
 // operation writes them, in the order that keeps what a kill leaves readable (vdf_index.cpp).
 //
 // The layout: 8 bytes of mark ("VDFJRNL1", all zero when spent), the unit size and the unit count
-// (32-bit words), the stamp (64 bits), the unit numbers (one word each), the units, and a 64-bit
-// checksum of all that comes before it. Everything is little-endian.
+// (32-bit words), the unit numbers (one word each), the units, and a 64-bit checksum of all that
+// comes before it. Everything is little-endian.
 #include "core/records/vdf_journal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "platform/base/byte_order.h"
 #include "platform/base/file_view.h"
@@ -61,7 +59,7 @@
 namespace {
 
 constexpr BYTE kMark[8] = {'V', 'D', 'F', 'J', 'R', 'N', 'L', '1'};
-constexpr size_t kHead = 24; // mark, unit size, unit count, stamp
+constexpr size_t kHead = 16; // mark, unit size, unit count
 // The largest journal read back: far beyond what one operation changes (a record of the largest
 // length and a split in every index), and small enough to hold in memory.
 constexpr uint64_t kLargestJournal = uint64_t(1) << 30;
@@ -113,18 +111,7 @@ std::string vdf_journal_path(const std::string& recordPath) {
     return recordPath + ".journal";
 }
 
-uint64_t vdf_journal_new_stamp() {
-    static std::atomic<uint64_t> next{[] {
-        std::random_device device;
-        return (uint64_t(device()) << 32 | device()) ^ (uint64_t(getpid()) << 40);
-    }()};
-    uint64_t stamp;
-    while ((stamp = next.fetch_add(1)) == 0) {
-    }
-    return stamp;
-}
-
-bool vdf_journal_write(int journalFd, DWORD unitSize, const VdfChangedUnits& units, uint64_t stamp,
+bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfChangedUnits& units,
                        std::vector<BYTE>* scratch) {
     const size_t count = units.size();
     std::vector<BYTE>& bytes = *scratch;
@@ -132,7 +119,6 @@ bool vdf_journal_write(int journalFd, DWORD unitSize, const VdfChangedUnits& uni
     std::memcpy(bytes.data(), kMark, sizeof kMark);
     write_le32(&bytes[8], unitSize);
     write_le32(&bytes[12], DWORD(count));
-    write_le64(&bytes[16], stamp);
     size_t at = kHead, data = kHead + 4 * count;
     for (const auto& [unit, image] : units) {
         write_le32(&bytes[at], DWORD(unit));
@@ -141,12 +127,14 @@ bool vdf_journal_write(int journalFd, DWORD unitSize, const VdfChangedUnits& uni
         data += unitSize;
     }
     write_le64(&bytes[data], checksum(bytes.data(), data));
-    return write_all(journalFd, bytes.data(), bytes.size(), 0);
+    return (view && file_view_write(view, 0, bytes.data(), bytes.size())) ||
+           write_all(journalFd, bytes.data(), bytes.size(), 0);
 }
 
-bool vdf_journal_spend(int journalFd) {
+bool vdf_journal_spend(int journalFd, FileView* view) {
     const BYTE zeros[sizeof kMark] = {};
-    return write_all(journalFd, zeros, sizeof zeros, 0);
+    return (view && file_view_write(view, 0, zeros, sizeof zeros)) ||
+           write_all(journalFd, zeros, sizeof zeros, 0);
 }
 
 bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& units,
@@ -164,19 +152,17 @@ bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& unit
     return true;
 }
 
-bool vdf_journal_marked(int journalFd, FileView* view, uint64_t ownStamp) {
-    BYTE head[kHead] = {};
-    if (!view || !file_view_read(view, 0, head, kHead)) {
-        const ssize_t n = pread(journalFd, head, kHead, 0);
-        if (n < 0) return true;
-    }
-    return std::memcmp(head, kMark, sizeof kMark) == 0 && (ownStamp == 0 || read_le64(&head[16]) != ownStamp);
+bool vdf_journal_marked(int journalFd, FileView* view) {
+    BYTE mark[sizeof kMark] = {};
+    if (view && file_view_read(view, 0, mark, sizeof mark)) return std::memcmp(mark, kMark, sizeof mark) == 0;
+    const ssize_t n = pread(journalFd, mark, sizeof mark, 0);
+    return n < 0 || (n == ssize_t(sizeof mark) && std::memcmp(mark, kMark, sizeof mark) == 0);
 }
 
 bool vdf_journal_prepare(int journalFd) {
     struct stat st;
     if (fstat(journalFd, &st) != 0) return false;
-    return st.st_size >= off_t(sizeof kMark) || vdf_journal_spend(journalFd);
+    return st.st_size >= off_t(sizeof kMark) || vdf_journal_spend(journalFd, nullptr);
 }
 
 VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, VdfChangedUnits* units) {
@@ -256,7 +242,7 @@ int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath) {
         auto header = units.find(0);
         if (header != units.end() && unitSize > 7 && pread(fd, &header->second[7], 1, 7) != 1) status = -1;
         if (status == 0 && !vdf_write_changed_units(fd, unitSize, units, nullptr)) status = -1;
-        if (status == 0 && !vdf_journal_spend(journalFd)) status = -1;
+        if (status == 0 && !vdf_journal_spend(journalFd, nullptr)) status = -1;
     }
     close(journalFd);
     if (status == 0 && vdf_presence_alone(fd)) {
