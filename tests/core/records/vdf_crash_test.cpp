@@ -128,6 +128,16 @@ void apply(Model* model, const Op& op) {
     }
 }
 
+// Carries out the first `count` operations of the schedule of `seed` on the file at `path`.
+void fill(const std::string& path, size_t count, unsigned seed, Model* model) {
+    Handle h;
+    ASSERT_EQ(h.open(path), VDF_OK);
+    for (const Op& op : schedule(count, seed)) {
+        ASSERT_EQ(carry_out(h, op), VDF_OK);
+        apply(model, op);
+    }
+}
+
 // Every record in the order of index `index`, as key and stored state; the walk must end.
 std::vector<std::pair<int, Stored>> walk(Handle& h, DWORD index) {
     std::vector<std::pair<int, Stored>> records;
@@ -140,12 +150,7 @@ std::vector<std::pair<int, Stored>> walk(Handle& h, DWORD index) {
 
 // The file is sound (no damage and nothing left over), and holds `model` by both indexes.
 void expect_file_holds(const std::string& path, const Model& model) {
-    VdfCheckReport report;
-    ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
-    for (const std::string& p : report.problems)
-        ADD_FAILURE() << p;
-    for (const std::string& l : report.leftovers)
-        ADD_FAILURE() << "left over: " << l;
+    expect_sound_file(path);
     Handle h;
     ASSERT_EQ(h.open(path), VDF_OK);
     const std::vector<std::pair<int, Stored>> expected(model.begin(), model.end());
@@ -243,14 +248,7 @@ TEST(VdfCrash, AStoppedWriterHoldsOffTheNextOpenerWhichFinishesItsWork) {
     create_file(dir, "s.vdf", kDescription);
     const std::string path = dir / "s.vdf";
     Model model;
-    {
-        Handle h;
-        ASSERT_EQ(h.open(path), VDF_OK);
-        for (const Op& op : schedule(60, 5)) {
-            ASSERT_EQ(carry_out(h, op), VDF_OK);
-            apply(&model, op);
-        }
-    }
+    fill(path, 60, 5, &model);
     const int key = model.begin()->first;
     const Op update{UPDATE, key, {model[key].generation + 1, 999}};
     const std::string original = read_file(path);
@@ -309,14 +307,7 @@ TEST(VdfCrash, OnlyAWholeJournalIsReplayed) {
     const std::string path = dir / "j.vdf";
     const std::string journal = path + ".journal";
     Model model;
-    {
-        Handle h;
-        ASSERT_EQ(h.open(path), VDF_OK);
-        for (const Op& op : schedule(40, 8)) {
-            ASSERT_EQ(carry_out(h, op), VDF_OK);
-            apply(&model, op);
-        }
-    }
+    fill(path, 40, 8, &model);
     EXPECT_FALSE(std::filesystem::exists(journal));
     const std::string original = read_file(path);
     // An update that changes the text key, stopped after its journal and before its first write to
