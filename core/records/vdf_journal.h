@@ -21,7 +21,7 @@ using VdfChangedUnits = std::map<uint64_t, std::vector<BYTE>>;
 std::string vdf_journal_path(const std::string& recordPath);
 
 // Writes the journal of `units` (each `unitSize` bytes) into the journal at descriptor
-// `journalFd`, in one copy through its `view` (when not null) or in one write call. False when it
+// `journalFd`, through its `view` (when not null) or in write calls, its mark last. False when it
 // could not be written whole. `scratch` is kept by the caller from one journal to the next.
 bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfChangedUnits& units,
                        std::vector<BYTE>* scratch);

@@ -298,9 +298,9 @@ TEST(VdfCrash, AStoppedWriterHoldsOffTheNextOpenerWhichFinishesItsWork) {
     }
 }
 
-// A journal is replayed only when it is whole: one cut short by a kill during its write, or with a
-// byte that differs from what was written, is dropped, and the file stays as it was. A replayed or
-// dropped journal is removed by the last station to close the file.
+// A journal is replayed only when it is whole: one without its mark (a kill before the mark was
+// written), or cut short, is dropped, and the file stays as it was. A replayed or dropped journal
+// is removed by the last station to close the file.
 TEST(VdfCrash, OnlyAWholeJournalIsReplayed) {
     TempDir dir;
     create_file(dir, "j.vdf", kDescription);
@@ -333,13 +333,12 @@ TEST(VdfCrash, OnlyAWholeJournalIsReplayed) {
         std::string journal;
         bool replayed;
     };
-    std::string changed = whole;
-    changed[whole.size() / 2] = char(changed[whole.size() / 2] ^ 0x10);
+    const std::string unmarked = std::string(8, '\0') + whole.substr(8);
     const Case cases[] = {
         {"whole", whole, true},
         {"cut short", whole.substr(0, whole.size() - 1), false},
         {"cut at a page", whole.substr(0, 4096 < whole.size() ? 4096 : whole.size() / 2), false},
-        {"a byte changed", changed, false},
+        {"without its mark", unmarked, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
