@@ -240,10 +240,11 @@ TEST(VdfCrash, WritersKilledAtRandomInstantsLoseNothingAndLeaveASoundFile) {
 }
 
 // One update that changes the text key and moves entries in both indexes, stopped before each of
-// its writes in turn: the writer stops (SIGSTOP) there holding the header lock; an opener in a
-// third process waits for it; the writer is killed; the opener finds the update done exactly when
-// its journal was whole (after the first write), and the file sound.
-TEST(VdfCrash, AStoppedWriterHoldsOffTheNextOpenerWhichFinishesItsWork) {
+// its writes in turn: the writer stops (SIGSTOP) there holding the header lock; another station in a
+// third process, which opens the file then or had it open from before, waits for it; the writer is
+// killed; the other station reads the update done exactly when its journal was whole (after the
+// first write), and the file is sound.
+TEST(VdfCrash, AStoppedWriterHoldsOffOtherStationsWhichFinishItsWork) {
     TempDir dir;
     create_file(dir, "s.vdf", kDescription);
     const std::string path = dir / "s.vdf";
@@ -262,40 +263,56 @@ TEST(VdfCrash, AStoppedWriterHoldsOffTheNextOpenerWhichFinishesItsWork) {
         vdf_state().beforeUnitWrite = nullptr;
     }
     ASSERT_GE(writes, 3) << "the update goes through the journal";
-    for (int stop = 1; stop <= writes; ++stop) {
-        SCOPED_TRACE("stopped before write " + std::to_string(stop));
-        dir.write("s.vdf", original);
-        ChildProcess writer([&](int, int) {
-            Handle h;
-            if (h.open(path) != VDF_OK) return 10;
-            int left = stop;
-            vdf_state().beforeUnitWrite = [&] {
-                if (--left == 0) raise(SIGSTOP);
-            };
-            carry_out(h, update);
-            return 11; // never reached: the writer is killed while it is stopped
-        });
-        ASSERT_TRUE(writer.started());
-        ASSERT_TRUE(writer.WaitStopped());
-        ChildProcess opener([&](int in, int out) {
-            HandshakeClock clock(in, out);
-            ScopedClock scoped(clock);
-            Handle h;
-            return h.open(path) == VDF_OK ? 0 : 12;
-        });
-        ASSERT_TRUE(opener.started());
-        EXPECT_EQ(opener.receive(), 'W'); // the opener waits for the header lock the writer holds
-        writer.kill();
-        EXPECT_EQ(writer.wait(), -1);
-        opener.send('G');
-        EXPECT_EQ(opener.wait(), 0);
-        Model expected = model;
-        const bool done = found_done(path, model, update);
-        EXPECT_EQ(done, stop > 1);
-        if (done) apply(&expected, update);
-        expect_file_holds(path, expected);
-        if (HasFailure()) return;
-    }
+    // The other station opens the file after the writer has stopped, or has it open from before;
+    // either way it then waits for the header lock the writer holds, and reads the record once the
+    // writer is killed.
+    for (const bool openedBefore : {false, true})
+        for (int stop = 1; stop <= writes; ++stop) {
+            SCOPED_TRACE(std::string(openedBefore ? "opened before, " : "opened after, ") +
+                         "stopped before write " + std::to_string(stop));
+            dir.write("s.vdf", original);
+            const Stored seen = stop > 1 ? update.after : model[key];
+            ChildProcess other([&](int in, int out) {
+                Handle h;
+                if (openedBefore && h.open(path) != VDF_OK) return 12;
+                ChildProcess::send_to(out, 'O');
+                ChildProcess::receive_from(in); // the writer has stopped
+                HandshakeClock clock(in, out);
+                ScopedClock scoped(clock);
+                if (!openedBefore && h.open(path) != VDF_OK) return 12;
+                Cell number;
+                number.setNumber(std::to_string(key).c_str());
+                std::vector<BYTE> data;
+                if (h.get(VDF_OP_GET_EQUAL, number, 0, &data, 8192) != VDF_OK) return 13;
+                return read_record(data).second == seen ? 0 : 14;
+            });
+            ASSERT_TRUE(other.started());
+            EXPECT_EQ(other.receive(), 'O');
+            ChildProcess writer([&](int, int) {
+                Handle h;
+                if (h.open(path) != VDF_OK) return 10;
+                int left = stop;
+                vdf_state().beforeUnitWrite = [&] {
+                    if (--left == 0) raise(SIGSTOP);
+                };
+                carry_out(h, update);
+                return 11; // never reached: the writer is killed while it is stopped
+            });
+            ASSERT_TRUE(writer.started());
+            ASSERT_TRUE(writer.WaitStopped());
+            other.send('S');
+            EXPECT_EQ(other.receive(), 'W'); // the other station waits for the header lock the writer holds
+            writer.kill();
+            EXPECT_EQ(writer.wait(), -1);
+            other.send('G');
+            EXPECT_EQ(other.wait(), 0);
+            Model expected = model;
+            const bool done = found_done(path, model, update);
+            EXPECT_EQ(done, stop > 1);
+            if (done) apply(&expected, update);
+            expect_file_holds(path, expected);
+            if (HasFailure()) return;
+        }
 }
 
 // A journal is replayed only when it is whole: one without its mark (a kill before the mark was
