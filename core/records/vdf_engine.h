@@ -262,6 +262,7 @@ struct VdfFileBlock {
     // operation has changed, which reach the file when it ends.
     std::string journalPath;
     int journalFd = -1;
+    bool journalRefused = false;     // the journal could not be created: the units go to the file at once
     FileView* journalView = nullptr; // the journal seen in memory, for the look at its mark
     VdfChangedUnits changedUnits;
     std::vector<BYTE> journalScratch;                   // the bytes of the last journal written

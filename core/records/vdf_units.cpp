@@ -213,14 +213,18 @@ void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
 
 bool CVdfEngine::OpenJournal(VdfFileBlock* block, bool create) {
     if (block->journalFd >= 0) return true;
-    if (block->journalPath.empty()) return false;
+    // A journal that could not be made is not tried again while the file stays open.
+    if (block->journalPath.empty() || (create && block->journalRefused)) return false;
     // The journal takes the record file's permissions.
     struct stat st;
     const mode_t mode = fstat(block->fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
-    const int fd = open(block->journalPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), mode);
-    if (fd < 0) return false;
-    if (!vdf_journal_prepare(fd)) {
+    int fd = open(block->journalPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), mode);
+    if (fd >= 0 && !vdf_journal_prepare(fd)) {
         close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        if (create) block->journalRefused = true;
         return false;
     }
     block->journalFd = fd;

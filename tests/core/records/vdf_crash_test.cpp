@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -367,6 +368,19 @@ TEST(VdfCrash, OnlyAWholeJournalIsReplayed) {
         expect_file_holds(path, expected);
         EXPECT_FALSE(std::filesystem::exists(journal));
     }
+}
+
+// Where the journal cannot be made (here its name leads into a folder that does not exist), the
+// engine writes as it did before there was a journal, and every operation still reads back.
+TEST(VdfCrash, AFileWhoseJournalCannotBeMadeIsWrittenWithoutIt) {
+    TempDir dir;
+    create_file(dir, "n.vdf", kDescription);
+    const std::string path = dir / "n.vdf";
+    ASSERT_EQ(symlink((dir / "missing/journal").c_str(), (path + ".journal").c_str()), 0);
+    Model model;
+    fill(path, 80, 13, &model);
+    expect_file_holds(path, model);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 } // namespace
