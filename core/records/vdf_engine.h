@@ -262,8 +262,8 @@ struct VdfFileBlock {
     // operation has changed, which reach the file when it ends.
     std::string journalPath;
     int journalFd = -1;
+    bool journalRefused = false;     // the journal could not be created: the units go to the file at once
     FileView* journalView = nullptr; // the journal seen in memory, for the look at its mark
-    uint64_t journalStamp = 0;       // the stamp of the last journal this block wrote whole into the file
     VdfChangedUnits changedUnits;
     std::vector<BYTE> journalScratch;                   // the bytes of the last journal written
     std::vector<VdfChangedUnits::node_type> spareUnits; // units of earlier operations, kept for reuse

@@ -7,25 +7,25 @@
 // that no order avoids. So the units an operation changes are not written as it goes; they are
 // gathered in memory (the engine reads its own gathered units back), and when the operation ends,
 // still under the header lock:
-// 1. every changed unit goes into the journal beside the record file, in one write call, with the
-//    unit numbers and a checksum over all of it;
+// 1. every changed unit goes into the journal beside the record file, with the unit numbers, and
+//    then the journal's mark, which makes it count: copied into a view of the journal (its pages
+//    in the system's memory, which a kill of the process does not take away), or in two write
+//    calls where the journal has no view;
 // 2. the units are written into the record file, each run of consecutive units in one call;
-// 3. the writer remembers the stamp (a number no other journal carries) that it gave the journal.
-// The journal is left as it is: at the writer's next take of the header lock, a journal that still
-// carries its own stamp is known written, and needs neither a replay nor a write to mark it spent.
+// 3. the journal is marked spent (its first eight bytes cleared). It must be: units can also be
+//    written without the header lock (the page operations of the tools and of the noun values), and
+//    a journal replayed after such a write would undo it.
 // A change of one unit that lies within one page of the system's memory skips the journal: one
 // write call puts all of it or nothing of it into the file. Units that the file already holds as
 // they are gathered are not written at all.
 //
-// A writer killed before step 1 is whole has changed nothing (a journal cut short fails its
-// checksum and is ignored); killed later, the journal is whole and the next station that takes
+// A writer killed before step 1 is whole has changed nothing (a journal without its mark is
+// ignored); killed later, the journal is whole and the next station that takes
 // the header lock writes its units into the file again (which is harmless when some or all of them
-// were written) and marks it spent (its first eight bytes cleared). Every take of the header lock
-// looks at the journal first, so no station reads or writes past a change that a killed writer left
-// half done. Another station that finds a whole journal with a stamp not its own replays it too,
-// which changes nothing when its writer had finished: nobody has written the file since, as the
-// writer let go of the header lock only after it had written every unit. The check of a file
-// (vdf_check.cpp) does the same before it walks.
+// were written) and marks it spent. Every take of the header lock looks at the journal's mark
+// first (through a view of it, without a call into the system), so no station reads or writes past
+// a change that a killed writer left half done. The check of a file (vdf_check.cpp) does the same
+// before it walks.
 //
 // The record file's own bytes and format stay as they are: the journal is a file of its own, and a
 // program that knows nothing of it reads a sound file whenever no writer died. The journal is
@@ -42,18 +42,16 @@
 // operation writes them, in the order that keeps what a kill leaves readable (vdf_index.cpp).
 //
 // The layout: 8 bytes of mark ("VDFJRNL1", all zero when spent), the unit size and the unit count
-// (32-bit words), the stamp (64 bits), the unit numbers (one word each), the units, and a 64-bit
-// checksum of all that comes before it. Everything is little-endian.
+// (32-bit words), the unit numbers (one word each) and the units. A journal whose counts do not fit
+// its length, or whose unit size is not the file's, holds nothing. Everything is little-endian.
 #include "core/records/vdf_journal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "platform/base/byte_order.h"
 #include "platform/base/file_view.h"
@@ -61,29 +59,10 @@
 namespace {
 
 constexpr BYTE kMark[8] = {'V', 'D', 'F', 'J', 'R', 'N', 'L', '1'};
-constexpr size_t kHead = 24; // mark, unit size, unit count, stamp
+constexpr size_t kHead = 16; // mark, unit size, unit count
 // The largest journal read back: far beyond what one operation changes (a record of the largest
 // length and a split in every index), and small enough to hold in memory.
 constexpr uint64_t kLargestJournal = uint64_t(1) << 30;
-
-// A checksum of `n` bytes (a multiple of 4): four lanes of 64-bit words, then the rest word by word.
-uint64_t checksum(const BYTE* p, size_t n) {
-    constexpr uint64_t kPrime = 0x100000001B3ull;
-    uint64_t lane[4] = {0xCBF29CE484222325ull, 0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull,
-                        0xC2B2AE3D27D4EB4Full};
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        for (int k = 0; k < 4; ++k) {
-            lane[k] = (lane[k] ^ read_le64(p + i + 8 * k)) * kPrime;
-            lane[k] ^= lane[k] >> 29;
-        }
-    uint64_t h = n;
-    for (uint64_t l : lane)
-        h = (h ^ l) * kPrime;
-    for (; i + 4 <= n; i += 4)
-        h = (h ^ read_le32(p + i)) * kPrime;
-    return h ^ (h >> 31);
-}
 
 bool write_all(int fd, const BYTE* bytes, size_t size, uint64_t offset) {
     while (size > 0) {
@@ -113,40 +92,39 @@ std::string vdf_journal_path(const std::string& recordPath) {
     return recordPath + ".journal";
 }
 
-uint64_t vdf_journal_new_stamp() {
-    static std::atomic<uint64_t> next{[] {
-        std::random_device device;
-        return (uint64_t(device()) << 32 | device()) ^ (uint64_t(getpid()) << 40);
-    }()};
-    uint64_t stamp;
-    while ((stamp = next.fetch_add(1)) == 0) {
-    }
-    return stamp;
-}
-
-bool vdf_journal_write(int journalFd, DWORD unitSize, const VdfChangedUnits& units, uint64_t stamp,
+bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfChangedUnits& units,
                        std::vector<BYTE>* scratch) {
     const size_t count = units.size();
+    const size_t data = kHead + 4 * count;
+    // The head, its mark still the spent one, and the unit numbers.
     std::vector<BYTE>& bytes = *scratch;
-    bytes.resize(kHead + 4 * count + count * size_t(unitSize) + 8);
-    std::memcpy(bytes.data(), kMark, sizeof kMark);
+    bytes.assign(data, 0);
     write_le32(&bytes[8], unitSize);
     write_le32(&bytes[12], DWORD(count));
-    write_le64(&bytes[16], stamp);
-    size_t at = kHead, data = kHead + 4 * count;
-    for (const auto& [unit, image] : units) {
-        write_le32(&bytes[at], DWORD(unit));
-        std::memcpy(&bytes[data], image.data(), unitSize);
+    size_t at = kHead;
+    for (const auto& entry : units) {
+        write_le32(&bytes[at], DWORD(entry.first));
         at += 4;
-        data += unitSize;
     }
-    write_le64(&bytes[data], checksum(bytes.data(), data));
-    return write_all(journalFd, bytes.data(), bytes.size(), 0);
+    // Then the units: copied into the view one by one, or gathered behind the head for one write.
+    bool viewed = view && file_view_write(view, 0, bytes.data(), data);
+    size_t offset = data;
+    for (auto it = units.begin(); viewed && it != units.end(); ++it, offset += unitSize)
+        viewed = file_view_write(view, offset, it->second.data(), unitSize);
+    if (!viewed) {
+        for (const auto& entry : units)
+            bytes.insert(bytes.end(), entry.second.begin(), entry.second.end());
+        if (!write_all(journalFd, bytes.data(), bytes.size(), 0)) return false;
+    }
+    // The mark last: until it is there, the journal holds nothing.
+    return (view && file_view_write(view, 0, kMark, sizeof kMark)) ||
+           write_all(journalFd, kMark, sizeof kMark, 0);
 }
 
-bool vdf_journal_spend(int journalFd) {
+bool vdf_journal_spend(int journalFd, FileView* view) {
     const BYTE zeros[sizeof kMark] = {};
-    return write_all(journalFd, zeros, sizeof zeros, 0);
+    return (view && file_view_write(view, 0, zeros, sizeof zeros)) ||
+           write_all(journalFd, zeros, sizeof zeros, 0);
 }
 
 bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& units,
@@ -164,19 +142,17 @@ bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& unit
     return true;
 }
 
-bool vdf_journal_marked(int journalFd, FileView* view, uint64_t ownStamp) {
-    BYTE head[kHead] = {};
-    if (!view || !file_view_read(view, 0, head, kHead)) {
-        const ssize_t n = pread(journalFd, head, kHead, 0);
-        if (n < 0) return true;
-    }
-    return std::memcmp(head, kMark, sizeof kMark) == 0 && (ownStamp == 0 || read_le64(&head[16]) != ownStamp);
+bool vdf_journal_marked(int journalFd, FileView* view) {
+    BYTE mark[sizeof kMark] = {};
+    if (view && file_view_read(view, 0, mark, sizeof mark)) return std::memcmp(mark, kMark, sizeof mark) == 0;
+    const ssize_t n = pread(journalFd, mark, sizeof mark, 0);
+    return n < 0 || (n == ssize_t(sizeof mark) && std::memcmp(mark, kMark, sizeof mark) == 0);
 }
 
 bool vdf_journal_prepare(int journalFd) {
     struct stat st;
     if (fstat(journalFd, &st) != 0) return false;
-    return st.st_size >= off_t(sizeof kMark) || vdf_journal_spend(journalFd);
+    return st.st_size >= off_t(sizeof kMark) || vdf_journal_spend(journalFd, nullptr);
 }
 
 VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, VdfChangedUnits* units) {
@@ -185,18 +161,17 @@ VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, VdfChangedUnits*
     if (fstat(journalFd, &st) != 0) return VdfJournalState::Unusable;
     const uint64_t length = uint64_t(st.st_size);
     BYTE head[kHead];
-    if (length < kHead + 8 || length > kLargestJournal) return VdfJournalState::Spent;
+    if (length < kHead || length > kLargestJournal) return VdfJournalState::Spent;
     if (!read_all(journalFd, head, kHead, 0)) return VdfJournalState::Unusable;
     const DWORD count = read_le32(&head[12]);
     // A journal of another unit size, or one whose counts do not fit its length, was never whole.
     if (std::memcmp(head, kMark, sizeof kMark) != 0 || read_le32(&head[8]) != unitSize || unitSize == 0 ||
-        kHead + uint64_t(count) * (4 + uint64_t(unitSize)) + 8 > length)
+        kHead + uint64_t(count) * (4 + uint64_t(unitSize)) > length)
         return VdfJournalState::Spent;
     const size_t data = kHead + 4 * size_t(count);
     const size_t end = data + size_t(count) * unitSize;
-    std::vector<BYTE> bytes(end + 8);
+    std::vector<BYTE> bytes(end);
     if (!read_all(journalFd, bytes.data(), bytes.size(), 0)) return VdfJournalState::Unusable;
-    if (read_le64(&bytes[end]) != checksum(bytes.data(), end)) return VdfJournalState::Spent;
     for (size_t i = 0; i < count; ++i) {
         const BYTE* image = &bytes[data + i * unitSize];
         (*units)[read_le32(&bytes[kHead + 4 * i])].assign(image, image + unitSize);
@@ -256,7 +231,7 @@ int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath) {
         auto header = units.find(0);
         if (header != units.end() && unitSize > 7 && pread(fd, &header->second[7], 1, 7) != 1) status = -1;
         if (status == 0 && !vdf_write_changed_units(fd, unitSize, units, nullptr)) status = -1;
-        if (status == 0 && !vdf_journal_spend(journalFd)) status = -1;
+        if (status == 0 && !vdf_journal_spend(journalFd, nullptr)) status = -1;
     }
     close(journalFd);
     if (status == 0 && vdf_presence_alone(fd)) {

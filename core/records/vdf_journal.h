@@ -21,15 +21,12 @@ using VdfChangedUnits = std::map<uint64_t, std::vector<BYTE>>;
 std::string vdf_journal_path(const std::string& recordPath);
 
 // Writes the journal of `units` (each `unitSize` bytes) into the journal at descriptor
-// `journalFd`, in one write call. False when it could not be written whole.
-// `stamp` tells this journal from every other (vdf_journal_new_stamp); `scratch` is kept by the
-// caller from one journal to the next.
-bool vdf_journal_write(int journalFd, DWORD unitSize, const VdfChangedUnits& units, uint64_t stamp,
+// `journalFd`, through its `view` (when not null) or in write calls, its mark last. False when it
+// could not be written whole. `scratch` is kept by the caller from one journal to the next.
+bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfChangedUnits& units,
                        std::vector<BYTE>* scratch);
-// A stamp that no other journal of any process carries (never 0).
-uint64_t vdf_journal_new_stamp();
 // Marks the journal at descriptor `journalFd` spent: its units are in the record file. False on failure.
-bool vdf_journal_spend(int journalFd);
+bool vdf_journal_spend(int journalFd, FileView* view);
 // Writes `units` into the record file at descriptor `fd` (`unitSize` bytes each), each run of
 // consecutive units in one write call; `beforeWrite` (when set) is called before each call.
 // False on failure.
@@ -45,11 +42,10 @@ enum class VdfJournalState {
 // Reads the journal at `journalFd` for a record file of unit size `unitSize`; with Whole, `units`
 // holds its units.
 VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, VdfChangedUnits* units);
-// Reads only whether the journal at `journalFd` may hold anything to replay: its mark is not the
-// spent one, and its stamp is not `ownStamp` (the stamp of the journal this station wrote last,
-// and then wrote into the file; 0 for none). It is the cheap look that each take of the header lock
-// makes, through `view` (when not null) without a call into the system.
-bool vdf_journal_marked(int journalFd, FileView* view, uint64_t ownStamp);
+// Reads only whether the journal at `journalFd` may hold anything (its mark is not the spent one):
+// the cheap look that each take of the header lock makes, through `view` (when not null) without a
+// call into the system.
+bool vdf_journal_marked(int journalFd, FileView* view);
 // Makes a journal that was just created hold a spent mark, so that it is never shorter than one.
 bool vdf_journal_prepare(int journalFd);
 

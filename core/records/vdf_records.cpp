@@ -94,22 +94,16 @@ int CVdfEngine::CloseBlock(VdfFileBlock* block) {
     // What a hold of the header lock that is still on changed reaches the file first.
     if (!block->failing) CommitChanges(block);
     ReleaseEverything(block);
-    // The last open of the file removes the journal, when it can take the header lock at once
-    // (a close never fails on the way): spent, or the one this block wrote last and wrote into the
-    // file, which it marks spent first.
+    // The last open of the file removes a spent journal, when it can take the header lock at once
+    // (a close never fails on the way).
+    DropJournal(block);
     const int fd = block->fd;
     const LONG U = LONG(block->header.unitSize());
     if (!networkLocking_ && !block->journalPath.empty() && _lseek(fd, 0, SEEK_SET) == 0 &&
         _locking(fd, _LK_NBLCK, U) == 0) {
-        const int journal = block->journalFd;
-        if (journal >= 0 && block->journalStamp != 0 && vdf_journal_marked(journal, block->journalView, 0) &&
-            !vdf_journal_marked(journal, block->journalView, block->journalStamp))
-            vdf_journal_spend(journal);
-        DropJournal(block);
         vdf_journal_remove_if_alone(fd, DWORD(U), block->journalPath);
         if (_lseek(fd, 0, SEEK_SET) == 0) _locking(fd, _LK_UNLCK, U);
     }
-    DropJournal(block);
     file_view_close(block->view);
     delete block;
     return _close(fd) == 0 ? VDF_OK : VDF_INVALID;

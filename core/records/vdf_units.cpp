@@ -165,14 +165,16 @@ void CVdfEngine::CommitChanges(VdfFileBlock* block) {
         const bool oneWrite = units.size() == 1 && first / kMemoryPage == (first + U - 1) / kMemoryPage;
         const bool journaled = !oneWrite && OpenJournal(block, true);
         const std::function<void()>& beforeWrite = vdf_state().beforeUnitWrite;
-        const uint64_t stamp = vdf_journal_new_stamp();
         if (journaled) {
             if (beforeWrite) beforeWrite();
-            if (!vdf_journal_write(block->journalFd, U, units, stamp, &block->journalScratch))
+            if (!vdf_journal_write(block->journalFd, block->journalView, U, units, &block->journalScratch))
                 Fail(block, VDF_FATAL_WRITE);
         }
         if (!vdf_write_changed_units(block->fd, U, units, beforeWrite)) Fail(block, VDF_FATAL_WRITE);
-        if (journaled) block->journalStamp = stamp;
+        if (journaled) {
+            if (beforeWrite) beforeWrite();
+            if (!vdf_journal_spend(block->journalFd, block->journalView)) Fail(block, VDF_FATAL_WRITE);
+        }
         const uint64_t end = (units.rbegin()->first + 1) * U;
         if (end > block->knownLength) block->knownLength = end;
         vdf_state().io.unitsWritten += units.size();
@@ -190,9 +192,7 @@ void CVdfEngine::KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit)
 void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
     // Until the journal is there it is looked for by name; then its descriptor is kept, since
     // nobody removes it while this block has the file open.
-    if (!OpenJournal(block, false) ||
-        !vdf_journal_marked(block->journalFd, block->journalView, block->journalStamp))
-        return;
+    if (!OpenJournal(block, false) || !vdf_journal_marked(block->journalFd, block->journalView)) return;
     VdfChangedUnits units;
     const VdfJournalState state = vdf_journal_read(block->journalFd, block->header.unitSize(), &units);
     if (state == VdfJournalState::Unusable) Fail(block, VDF_FATAL_READ);
@@ -208,19 +208,23 @@ void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
         block->cursor.valid = false;
     }
     // A journal cut short before it was whole is dropped: its writer changed nothing in the file.
-    if (!vdf_journal_spend(block->journalFd)) Fail(block, VDF_FATAL_WRITE);
+    if (!vdf_journal_spend(block->journalFd, block->journalView)) Fail(block, VDF_FATAL_WRITE);
 }
 
 bool CVdfEngine::OpenJournal(VdfFileBlock* block, bool create) {
     if (block->journalFd >= 0) return true;
-    if (block->journalPath.empty()) return false;
+    // A journal that could not be made is not tried again while the file stays open.
+    if (block->journalPath.empty() || (create && block->journalRefused)) return false;
     // The journal takes the record file's permissions.
     struct stat st;
     const mode_t mode = fstat(block->fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
-    const int fd = open(block->journalPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), mode);
-    if (fd < 0) return false;
-    if (!vdf_journal_prepare(fd)) {
+    int fd = open(block->journalPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), mode);
+    if (fd >= 0 && !vdf_journal_prepare(fd)) {
         close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        if (create) block->journalRefused = true;
         return false;
     }
     block->journalFd = fd;

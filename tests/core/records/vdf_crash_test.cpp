@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -128,6 +129,16 @@ void apply(Model* model, const Op& op) {
     }
 }
 
+// Carries out the first `count` operations of the schedule of `seed` on the file at `path`.
+void fill(const std::string& path, size_t count, unsigned seed, Model* model) {
+    Handle h;
+    ASSERT_EQ(h.open(path), VDF_OK);
+    for (const Op& op : schedule(count, seed)) {
+        ASSERT_EQ(carry_out(h, op), VDF_OK);
+        apply(model, op);
+    }
+}
+
 // Every record in the order of index `index`, as key and stored state; the walk must end.
 std::vector<std::pair<int, Stored>> walk(Handle& h, DWORD index) {
     std::vector<std::pair<int, Stored>> records;
@@ -140,12 +151,7 @@ std::vector<std::pair<int, Stored>> walk(Handle& h, DWORD index) {
 
 // The file is sound (no damage and nothing left over), and holds `model` by both indexes.
 void expect_file_holds(const std::string& path, const Model& model) {
-    VdfCheckReport report;
-    ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
-    for (const std::string& p : report.problems)
-        ADD_FAILURE() << p;
-    for (const std::string& l : report.leftovers)
-        ADD_FAILURE() << "left over: " << l;
+    expect_sound_file(path);
     Handle h;
     ASSERT_EQ(h.open(path), VDF_OK);
     const std::vector<std::pair<int, Stored>> expected(model.begin(), model.end());
@@ -235,22 +241,16 @@ TEST(VdfCrash, WritersKilledAtRandomInstantsLoseNothingAndLeaveASoundFile) {
 }
 
 // One update that changes the text key and moves entries in both indexes, stopped before each of
-// its writes in turn: the writer stops (SIGSTOP) there holding the header lock; an opener in a
-// third process waits for it; the writer is killed; the opener finds the update done exactly when
-// its journal was whole (after the first write), and the file sound.
-TEST(VdfCrash, AStoppedWriterHoldsOffTheNextOpenerWhichFinishesItsWork) {
+// its writes in turn: the writer stops (SIGSTOP) there holding the header lock; another station in a
+// third process, which opens the file then or had it open from before, waits for it; the writer is
+// killed; the other station reads the update done exactly when its journal was whole (after the
+// first write), and the file is sound.
+TEST(VdfCrash, AStoppedWriterHoldsOffOtherStationsWhichFinishItsWork) {
     TempDir dir;
     create_file(dir, "s.vdf", kDescription);
     const std::string path = dir / "s.vdf";
     Model model;
-    {
-        Handle h;
-        ASSERT_EQ(h.open(path), VDF_OK);
-        for (const Op& op : schedule(60, 5)) {
-            ASSERT_EQ(carry_out(h, op), VDF_OK);
-            apply(&model, op);
-        }
-    }
+    fill(path, 60, 5, &model);
     const int key = model.begin()->first;
     const Op update{UPDATE, key, {model[key].generation + 1, 999}};
     const std::string original = read_file(path);
@@ -264,59 +264,68 @@ TEST(VdfCrash, AStoppedWriterHoldsOffTheNextOpenerWhichFinishesItsWork) {
         vdf_state().beforeUnitWrite = nullptr;
     }
     ASSERT_GE(writes, 3) << "the update goes through the journal";
-    for (int stop = 1; stop <= writes; ++stop) {
-        SCOPED_TRACE("stopped before write " + std::to_string(stop));
-        dir.write("s.vdf", original);
-        ChildProcess writer([&](int, int) {
-            Handle h;
-            if (h.open(path) != VDF_OK) return 10;
-            int left = stop;
-            vdf_state().beforeUnitWrite = [&] {
-                if (--left == 0) raise(SIGSTOP);
-            };
-            carry_out(h, update);
-            return 11; // never reached: the writer is killed while it is stopped
-        });
-        ASSERT_TRUE(writer.started());
-        ASSERT_TRUE(writer.WaitStopped());
-        ChildProcess opener([&](int in, int out) {
-            HandshakeClock clock(in, out);
-            ScopedClock scoped(clock);
-            Handle h;
-            return h.open(path) == VDF_OK ? 0 : 12;
-        });
-        ASSERT_TRUE(opener.started());
-        EXPECT_EQ(opener.receive(), 'W'); // the opener waits for the header lock the writer holds
-        writer.kill();
-        EXPECT_EQ(writer.wait(), -1);
-        opener.send('G');
-        EXPECT_EQ(opener.wait(), 0);
-        Model expected = model;
-        const bool done = found_done(path, model, update);
-        EXPECT_EQ(done, stop > 1);
-        if (done) apply(&expected, update);
-        expect_file_holds(path, expected);
-        if (HasFailure()) return;
-    }
+    // The other station opens the file after the writer has stopped, or has it open from before;
+    // either way it then waits for the header lock the writer holds, and reads the record once the
+    // writer is killed.
+    for (const bool openedBefore : {false, true})
+        for (int stop = 1; stop <= writes; ++stop) {
+            SCOPED_TRACE(std::string(openedBefore ? "opened before, " : "opened after, ") +
+                         "stopped before write " + std::to_string(stop));
+            dir.write("s.vdf", original);
+            const Stored seen = stop > 1 ? update.after : model[key];
+            ChildProcess other([&](int in, int out) {
+                Handle h;
+                if (openedBefore && h.open(path) != VDF_OK) return 12;
+                ChildProcess::send_to(out, 'O');
+                ChildProcess::receive_from(in); // the writer has stopped
+                HandshakeClock clock(in, out);
+                ScopedClock scoped(clock);
+                if (!openedBefore && h.open(path) != VDF_OK) return 12;
+                Cell number;
+                number.setNumber(std::to_string(key).c_str());
+                std::vector<BYTE> data;
+                if (h.get(VDF_OP_GET_EQUAL, number, 0, &data, 8192) != VDF_OK) return 13;
+                return read_record(data).second == seen ? 0 : 14;
+            });
+            ASSERT_TRUE(other.started());
+            EXPECT_EQ(other.receive(), 'O');
+            ChildProcess writer([&](int, int) {
+                Handle h;
+                if (h.open(path) != VDF_OK) return 10;
+                int left = stop;
+                vdf_state().beforeUnitWrite = [&] {
+                    if (--left == 0) raise(SIGSTOP);
+                };
+                carry_out(h, update);
+                return 11; // never reached: the writer is killed while it is stopped
+            });
+            ASSERT_TRUE(writer.started());
+            ASSERT_TRUE(writer.WaitStopped());
+            other.send('S');
+            EXPECT_EQ(other.receive(), 'W'); // the other station waits for the header lock the writer holds
+            writer.kill();
+            EXPECT_EQ(writer.wait(), -1);
+            other.send('G');
+            EXPECT_EQ(other.wait(), 0);
+            Model expected = model;
+            const bool done = found_done(path, model, update);
+            EXPECT_EQ(done, stop > 1);
+            if (done) apply(&expected, update);
+            expect_file_holds(path, expected);
+            if (HasFailure()) return;
+        }
 }
 
-// A journal is replayed only when it is whole: one cut short by a kill during its write, or with a
-// byte that differs from what was written, is dropped, and the file stays as it was. A replayed or
-// dropped journal is removed by the last station to close the file.
+// A journal is replayed only when it is whole: one without its mark (a kill before the mark was
+// written), or cut short, is dropped, and the file stays as it was. A replayed or dropped journal
+// is removed by the last station to close the file.
 TEST(VdfCrash, OnlyAWholeJournalIsReplayed) {
     TempDir dir;
     create_file(dir, "j.vdf", kDescription);
     const std::string path = dir / "j.vdf";
     const std::string journal = path + ".journal";
     Model model;
-    {
-        Handle h;
-        ASSERT_EQ(h.open(path), VDF_OK);
-        for (const Op& op : schedule(40, 8)) {
-            ASSERT_EQ(carry_out(h, op), VDF_OK);
-            apply(&model, op);
-        }
-    }
+    fill(path, 40, 8, &model);
     EXPECT_FALSE(std::filesystem::exists(journal));
     const std::string original = read_file(path);
     // An update that changes the text key, stopped after its journal and before its first write to
@@ -342,13 +351,12 @@ TEST(VdfCrash, OnlyAWholeJournalIsReplayed) {
         std::string journal;
         bool replayed;
     };
-    std::string changed = whole;
-    changed[whole.size() / 2] = char(changed[whole.size() / 2] ^ 0x10);
+    const std::string unmarked = std::string(8, '\0') + whole.substr(8);
     const Case cases[] = {
         {"whole", whole, true},
         {"cut short", whole.substr(0, whole.size() - 1), false},
         {"cut at a page", whole.substr(0, 4096 < whole.size() ? 4096 : whole.size() / 2), false},
-        {"a byte changed", changed, false},
+        {"without its mark", unmarked, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,6 +368,19 @@ TEST(VdfCrash, OnlyAWholeJournalIsReplayed) {
         expect_file_holds(path, expected);
         EXPECT_FALSE(std::filesystem::exists(journal));
     }
+}
+
+// Where the journal cannot be made (here its name leads into a folder that does not exist), the
+// engine writes as it did before there was a journal, and every operation still reads back.
+TEST(VdfCrash, AFileWhoseJournalCannotBeMadeIsWrittenWithoutIt) {
+    TempDir dir;
+    create_file(dir, "n.vdf", kDescription);
+    const std::string path = dir / "n.vdf";
+    ASSERT_EQ(symlink((dir / "missing/journal").c_str(), (path + ".journal").c_str()), 0);
+    Model model;
+    fill(path, 80, 13, &model);
+    expect_file_holds(path, model);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 } // namespace

@@ -26,14 +26,7 @@ protected:
         if (!extra.empty()) fields.push_back(text_field(extra));
         return typed_record(fields);
     }
-    void expect_sound() {
-        VdfCheckReport report;
-        ASSERT_EQ(vdf_check_file(path_.c_str(), &report), 0);
-        for (const std::string& p : report.problems)
-            ADD_FAILURE() << p;
-        for (const std::string& l : report.leftovers)
-            ADD_FAILURE() << "left over: " << l;
-    }
+    void expect_sound() { expect_sound_file(path_); }
     DWORD position(Handle& h) {
         BYTE at[4];
         EXPECT_EQ(h.run(VDF_OP_POSITION, nullptr, 0, at), 0);

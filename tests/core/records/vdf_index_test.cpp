@@ -57,14 +57,7 @@ protected:
         engine_.ReadHeader(block());
         return block()->header;
     }
-    void expect_sound() {
-        VdfCheckReport report;
-        ASSERT_EQ(vdf_check_file(path_.c_str(), &report), 0);
-        for (const std::string& p : report.problems)
-            ADD_FAILURE() << p;
-        for (const std::string& l : report.leftovers)
-            ADD_FAILURE() << "left over: " << l;
-    }
+    void expect_sound() { expect_sound_file(path_); }
 
     TempDir dir_;
     std::string path_;

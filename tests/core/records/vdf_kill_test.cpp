@@ -161,12 +161,7 @@ TEST(VdfKill, WritersKilledAtRandomInstantsLeaveNoDamage) {
         }
         next += done;
 
-        VdfCheckReport report;
-        ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
-        for (const std::string& p : report.problems)
-            ADD_FAILURE() << p;
-        for (const std::string& l : report.leftovers)
-            ADD_FAILURE() << "left over: " << l;
+        expect_sound_file(path);
 
         // The operation the kill cut short left its record as before or as after it, in both
         // indexes alike; the next writer finds it as if the operation had been carried out.
@@ -343,12 +338,7 @@ TEST(VdfKill, AStopBeforeAnyWriteLeavesNoDamage) {
                 vdf_state().beforeUnitWrite = nullptr;
                 // Closing lets go of the locks, as the end of a process does, and writes nothing.
             }
-            VdfCheckReport report;
-            ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
-            for (const std::string& p : report.problems)
-                ADD_FAILURE() << p;
-            for (const std::string& l : report.leftovers)
-                ADD_FAILURE() << "left over: " << l;
+            expect_sound_file(path);
             if (HasFailure()) return;
 
             // The record of the operation is as before or as after it, in both indexes alike: after

@@ -265,11 +265,7 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
         }
 
         VdfCheckReport report;
-        ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
-        for (const std::string& p : report.problems)
-            ADD_FAILURE() << p;
-        for (const std::string& l : report.leftovers)
-            ADD_FAILURE() << "left over: " << l;
+        expect_sound_file(path, &report);
         ASSERT_TRUE(report.problems.empty() && report.leftovers.empty());
         ASSERT_EQ(report.records.size(), model.byKey0.size());
         size_t i = 0;

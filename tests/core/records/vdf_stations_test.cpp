@@ -91,11 +91,7 @@ TEST(VdfStations, ConcurrentInsertsUnderTheHeaderLockLoseNothing) {
             EXPECT_EQ(c->wait(), 0);
 
         VdfCheckReport report;
-        ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
-        for (const std::string& p : report.problems)
-            ADD_FAILURE() << p;
-        for (const std::string& l : report.leftovers)
-            ADD_FAILURE() << "left over: " << l;
+        expect_sound_file(path, &report);
         EXPECT_EQ(report.records.size(), size_t(2 * kEach));
         EXPECT_EQ(report.header.at(VDF_H_RECORD_COUNT), DWORD(2 * kEach));
         EXPECT_EQ(report.header.ownerStation(), 0u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/records/vdf_check.h"
 #include "core/records/vdf_description.h"
 #include "core/records/vdf_engine.h"
 #include "platform/base/lowfile.h"
@@ -24,6 +25,18 @@ namespace vdftest {
 inline const char* kVocabDescription =
     "nouns=n\r\npage=256\r\nkey=2\r\nposition=5\r\nlength=32\r\nsegment=n\r\n"
     "position=1\r\nlength=1\r\nsegment=y\r\nposition=5\r\nlength=32\r\nsegment=n\r\n";
+
+// Walks the file at `path` with the check and fails the test at every problem and leftover it
+// finds; the report is left in *report when one is given.
+inline void expect_sound_file(const std::string& path, VdfCheckReport* report = nullptr) {
+    VdfCheckReport own;
+    if (!report) report = &own;
+    ASSERT_EQ(vdf_check_file(path.c_str(), report), 0);
+    for (const std::string& p : report->problems)
+        ADD_FAILURE() << p;
+    for (const std::string& l : report->leftovers)
+        ADD_FAILURE() << "left over: " << l;
+}
 
 // Reads a description text written to `dir` into a header buffer; returns the reader's result.
 inline int read_description_text(const TempDir& dir, const std::string& text, std::vector<BYTE>* buffer,
