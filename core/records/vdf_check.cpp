@@ -19,11 +19,15 @@ public:
     Walker(int fd, VdfCheckReport* report) : fd_(fd), r_(report), h_(report->header) {}
 
     void Run();
+    // Frees the leaked pages and sets the counters and the hint to what Run found (vdf_check_file).
+    void Reclaim();
 
 private:
     void Problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void Leftover(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool ReadUnits(uint64_t unit, DWORD units, BYTE* buffer);
+    bool WriteUnit(uint64_t unit, const BYTE* buffer);
+    bool WriteHeader(const VdfHeader& header);
     bool ReadPage(DWORD page, DWORD units, BYTE* buffer);
     bool MarkPages(DWORD page, DWORD units, const char* what);
     void WalkIndex(DWORD index);
@@ -342,6 +346,67 @@ void Walker::CompareBitmaps() {
         Leftover("index units %u, indexes hold %u", h_.at(VDF_H_INDEX_UNITS), r_->indexPageNumbers);
 }
 
+bool Walker::WriteUnit(uint64_t unit, const BYTE* buffer) {
+    const DWORD U = h_.unitSize();
+    const LONG offset = LONG(unit * U);
+    return _lseek(fd_, offset, SEEK_SET) == offset && _write(fd_, buffer, U) == int(U);
+}
+
+bool Walker::WriteHeader(const VdfHeader& header) {
+    std::vector<BYTE> unit(h_.unitSize());
+    if (!ReadUnits(0, 1, unit.data())) return false;
+    vdf_header_to_bytes(header, unit.data());
+    return WriteUnit(0, unit.data());
+}
+
+void Walker::Reclaim() {
+    const DWORD U = h_.unitSize();
+    const DWORD B = h_.pagesPerBitmap();
+    const DWORD groups = h_.at(VDF_H_BITMAP_COUNT);
+    // The bitmaps as the walk found the pages: a page is used exactly when something names it.
+    DWORD used = 0, freed = 0, hintGroup = groups, hintByte = 0;
+    std::vector<BYTE> bitmap(U);
+    for (DWORD g = 0; g < groups; ++g) {
+        if (!ReadUnits(vdf_unit_of_bitmap(g, B), 1, bitmap.data())) return;
+        for (DWORD b = 0; b < U; ++b) {
+            const BYTE mine = reached_[g * U + b];
+            used += __builtin_popcount(mine);
+            freed += __builtin_popcount(bitmap[b] & ~mine);
+            if (mine != 0xFF && hintGroup == groups) hintGroup = g, hintByte = b;
+        }
+    }
+    if (hintGroup == groups) hintGroup = groups > 0 ? groups - 1 : 0, hintByte = groups > 0 ? U - 1 : 0;
+    VdfHeader header = h_;
+    char text[160];
+    // The hint only moves back, so no free page ever lies before it.
+    const bool hintLater =
+        hintGroup < header.at(VDF_H_HINT_GROUP) ||
+        (hintGroup == header.at(VDF_H_HINT_GROUP) && hintByte < header.at(VDF_H_HINT_BYTE));
+    if (freed != 0 && hintLater) {
+        header.at(VDF_H_HINT_GROUP) = hintGroup;
+        header.at(VDF_H_HINT_BYTE) = hintByte;
+        if (!WriteHeader(header)) return;
+    }
+    if (freed != 0) {
+        for (DWORD g = 0; g < groups; ++g) {
+            if (!ReadUnits(vdf_unit_of_bitmap(g, B), 1, bitmap.data())) return;
+            if (std::memcmp(bitmap.data(), &reached_[size_t(g) * U], U) == 0) continue;
+            if (!WriteUnit(vdf_unit_of_bitmap(g, B), &reached_[size_t(g) * U])) return;
+        }
+        std::snprintf(text, sizeof text, "bitmaps: %u leaked pages freed", freed);
+        r_->reclaimed.push_back(text);
+    }
+    const DWORD inUse = header.at(VDF_H_PAGES_IN_USE), indexUnits = header.at(VDF_H_INDEX_UNITS);
+    if (inUse != used || indexUnits != r_->indexPageNumbers) {
+        header.at(VDF_H_PAGES_IN_USE) = used;
+        header.at(VDF_H_INDEX_UNITS) = r_->indexPageNumbers;
+        if (!WriteHeader(header)) return;
+        std::snprintf(text, sizeof text, "header: pages in use %u -> %u, index units %u -> %u", inUse, used,
+                      indexUnits, r_->indexPageNumbers);
+        r_->reclaimed.push_back(text);
+    }
+}
+
 void Walker::Run() {
     // A small file is read in one go; a large one unit by unit.
     const LONG length = _filelength(fd_);
@@ -380,7 +445,7 @@ void check_header_zeros(const VdfHeader& h, const std::vector<BYTE>& unit, VdfCh
 
 } // namespace
 
-int vdf_check_file(const char* path, VdfCheckReport* report) {
+int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
     *report = VdfCheckReport();
     const int fd = _open(path, _O_RDWR | _O_BINARY | _O_REGULAR_ONLY, 0);
     if (fd < 0) return 8;
@@ -410,7 +475,9 @@ int vdf_check_file(const char* path, VdfCheckReport* report) {
         const VdfHeaderFault fault = vdf_header_check(report->header, uint64_t(_filelength(fd)));
         if (fault == VDF_HEADER_OK) {
             check_header_zeros(report->header, unit, report);
-            Walker(fd, report).Run();
+            Walker walker(fd, report);
+            walker.Run();
+            if (reclaim && report->problems.empty() && !report->leftovers.empty()) walker.Reclaim();
             status = 0;
         } else {
             report->problems.push_back(vdf_header_fault_text(fault));

@@ -40,9 +40,17 @@ struct VdfCheckReport {
     std::map<DWORD, VdfPageRole> roles;             // first page number of each page reached
     DWORD indexPageNumbers = 0;                     // page numbers held by index pages
     DWORD dataPages = 0;
+    // With a reclaim: what it changed ("bitmaps: 3 leaked pages freed", "header: pages in use 40 -> 37").
+    std::vector<std::string> reclaimed;
 };
 
 // Walks the file at `path`. Returns 0 when the walk ran (the report says what is wrong, if
 // anything), 8 when the file cannot be opened, 16 when its header is not usable, 3 when the
 // header lock could not be had.
-int vdf_check_file(const char* path, VdfCheckReport* report);
+//
+// With `reclaim`, a file the walk found without damage gets back, under the same hold of the header
+// lock, what operations cut short left: pages marked used that nothing names are freed, and the
+// header's pages-in-use and index-unit counters and its allocation hint are set to what the walk
+// found. The writes go in an order after which a kill at any point leaves at most leftovers: the hint
+// first (only ever lowered), then the bitmaps, then the counters. A damaged file is left as it is.
+int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim = false);

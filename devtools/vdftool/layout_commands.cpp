@@ -169,10 +169,16 @@ int vdftool_units(const char* vdfPath) {
     return 0;
 }
 
-int vdftool_check(const char* vdfPath) {
+int vdftool_check(const char* vdfPath, bool reclaim) {
     if (!vdftool_size_fits(vdfPath)) return 1;
     VdfCheckReport report;
-    const int status = vdf_check_file(vdfPath, &report);
+    int status = vdf_check_file(vdfPath, &report, reclaim);
+    if (status == 0 && !report.reclaimed.empty()) {
+        for (const std::string& r : report.reclaimed)
+            std::printf("reclaimed: %s\n", r.c_str());
+        // What is left is what the walk finds now.
+        status = vdf_check_file(vdfPath, &report);
+    }
     for (const std::string& p : report.problems)
         std::printf("%s\n", p.c_str());
     for (const std::string& l : report.leftovers)

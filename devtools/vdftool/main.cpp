@@ -3,8 +3,10 @@
 //   vdftool create [--force] FILE.DES FILE.VDF  create a record file from a description text
 //   vdftool header FILE.VDF                     every header field and index descriptor by name
 //   vdftool units FILE.VDF                      what each unit of the file holds
-//   vdftool check FILE.VDF                      a structural walk of the whole file (status 0 sound,
-//                                               1 only leftovers of operations cut short, 2 damaged)
+//   vdftool check [--reclaim] FILE.VDF          a structural walk of the whole file (status 0 sound,
+//                                               1 only leftovers of operations cut short, 2 damaged);
+//                                               --reclaim frees leaked pages and sets the header's
+//                                               counters of a file without damage, then walks it again
 //   vdftool insert FILE.VDF FORMAT [TEXT]       records from lines of tab-separated fields
 //   vdftool list FILE.VDF [INDEX]               every record in the order of an index
 //   vdftool get FILE.VDF INDEX KEY              the record of one key
@@ -23,7 +25,7 @@ namespace {
 const char* const kUsage = "usage: vdftool create [--force] FILE.DES FILE.VDF\n"
                            "       vdftool header FILE.VDF\n"
                            "       vdftool units FILE.VDF\n"
-                           "       vdftool check FILE.VDF\n"
+                           "       vdftool check [--reclaim] FILE.VDF\n"
                            "       vdftool insert FILE.VDF FORMAT [TEXT]\n"
                            "       vdftool list FILE.VDF [INDEX]\n"
                            "       vdftool get FILE.VDF INDEX KEY\n"
@@ -49,10 +51,14 @@ int main(int argc, char** argv) {
     if (args.empty()) return usage();
     const std::string command = args[0];
     args.erase(args.begin());
-    // --force, where a command takes it, stands before the file names.
-    bool force = false;
+    // --force and --reclaim, where a command takes them, stand before the file names.
+    bool force = false, reclaim = false;
     if ((command == "create" || command == "empty-vocab") && !args.empty() && args[0] == "--force") {
         force = true;
+        args.erase(args.begin());
+    }
+    if (command == "check" && !args.empty() && args[0] == "--reclaim") {
+        reclaim = true;
         args.erase(args.begin());
     }
     const size_t n = args.size();
@@ -60,7 +66,7 @@ int main(int argc, char** argv) {
     if (command == "create" && n == 2) return vdftool_create(arg(0), arg(1), force);
     if (command == "header" && n == 1) return vdftool_header(arg(0));
     if (command == "units" && n == 1) return vdftool_units(arg(0));
-    if (command == "check" && n == 1) return vdftool_check(arg(0));
+    if (command == "check" && n == 1) return vdftool_check(arg(0), reclaim);
     if (command == "insert" && (n == 2 || n == 3))
         return vdftool_insert(arg(0), arg(1), n == 3 ? arg(2) : nullptr);
     if (command == "list" && (n == 1 || n == 2)) return vdftool_list(arg(0), n == 2 ? arg(1) : "0");

@@ -10,7 +10,8 @@ int vdftool_units(const char* vdfPath);
 constexpr int VDFTOOL_CHECK_SOUND = 0;
 constexpr int VDFTOOL_CHECK_LEFTOVERS = 1;
 constexpr int VDFTOOL_CHECK_DAMAGED = 2;
-int vdftool_check(const char* vdfPath);
+// With `reclaim` a file without damage first gets back what operations cut short left (vdf_check_file).
+int vdftool_check(const char* vdfPath, bool reclaim);
 int vdftool_insert(const char* vdfPath, const char* format, const char* textPath);
 int vdftool_list(const char* vdfPath, const char* index);
 int vdftool_get(const char* vdfPath, const char* index, const char* key);

@@ -152,6 +152,75 @@ TEST_F(Vdftool, CheckTellsLeftoversFromDamageInItsStatus) {
     }
 }
 
+// --reclaim gives a file without damage back what operations cut short left: leaked pages are freed and
+// the header's counters set, after which the check finds the file sound, lists the same records and a
+// new record takes a freed page. A damaged file is left byte for byte as it was.
+TEST_F(Vdftool, CheckReclaimsLeftoversOfAFileWithoutDamageOnly) {
+    const std::string standards = read_file(test_data_dir() + "/OLSTD.VDF");
+    dir_.write("t.vdf", standards);
+    VdfCheckReport report;
+    ASSERT_EQ(vdf_check_file(vdf().c_str(), &report), 0);
+    ASSERT_TRUE(report.problems.empty() && report.leftovers.empty());
+    const DWORD U = report.header.unitSize();
+    const uint64_t lastBitmapByte = vdf_unit_of_bitmap(0, report.header.pagesPerBitmap()) * U + U - 1;
+    const std::string listed = run_vdftool({"list", vdf()}).out;
+    // The header with one counter changed, as a writer killed between its writes leaves it.
+    auto with_header_word = [&](std::string bytes, DWORD word, DWORD value) {
+        VdfHeader h;
+        vdf_header_from_bytes(&h, reinterpret_cast<const BYTE*>(bytes.data()), U);
+        h.at(word) = value;
+        vdf_header_to_bytes(h, reinterpret_cast<BYTE*>(bytes.data()));
+        return bytes;
+    };
+    std::string leaked = standards;
+    leaked[lastBitmapByte] = char(0x80);
+    leaked = with_header_word(leaked, VDF_H_PAGES_IN_USE, report.header.at(VDF_H_PAGES_IN_USE) + 1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* said; // what the reclaim says it did
+    };
+    const Case cases[] = {
+        {"a leaked page counted in use", leaked, "reclaimed: bitmaps: 1 leaked pages freed"},
+        {"a lagging index-unit counter",
+         with_header_word(standards, VDF_H_INDEX_UNITS, report.header.at(VDF_H_INDEX_UNITS) + 2),
+         "reclaimed: header: pages in use"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.write("t.vdf", c.bytes);
+        EXPECT_EQ(run_vdftool({"check", vdf()}).status, 1);
+        const ToolRun reclaim = run_vdftool({"check", "--reclaim", vdf()});
+        EXPECT_EQ(reclaim.status, 0) << reclaim.out;
+        EXPECT_NE(reclaim.out.find(c.said), std::string::npos) << reclaim.out;
+        const ToolRun after = run_vdftool({"check", vdf()});
+        EXPECT_EQ(after.status, 0) << after.out;
+        EXPECT_EQ(run_vdftool({"list", vdf()}).out, listed);
+    }
+    // The freed page is used again: the file stays sound with one record more.
+    CVdfEngine engine;
+    int status = 0;
+    VdfFileBlock* block = engine.Open(vdf().c_str(), false, &status);
+    ASSERT_NE(block, nullptr) << status;
+    std::vector<BYTE> record(report.header.desc(0, VDF_D_KEY_LENGTH) + 8, 'z');
+    EXPECT_EQ(engine.Insert(block, record.data(), DWORD(record.size())), 0);
+    engine.CloseBlock(block);
+    EXPECT_EQ(run_vdftool({"check", vdf()}).status, 0);
+
+    // A damaged file: nothing is written.
+    std::string damaged = leaked;
+    for (const auto& [page, role] : report.roles)
+        if (role.kind == VdfPageRole::INDEX) {
+            const uint64_t at = vdf_unit_of_page(page, report.header.pagesPerBitmap()) * U;
+            for (int k = 0; k < 4; ++k)
+                damaged[at + k] = char(0xFF);
+            break;
+        }
+    dir_.write("t.vdf", damaged);
+    EXPECT_EQ(run_vdftool({"check", "--reclaim", vdf()}).status, 2);
+    EXPECT_EQ(read_file(vdf()), damaged);
+}
+
 // Inserts and deletes reach the file whole, so an index that misses a record the others hold, or a
 // record count that the indexes do not hold, is damage (2), not something an operation cut short
 // left over.
