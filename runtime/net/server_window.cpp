@@ -5,7 +5,9 @@
 #include "platform/devices/help.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
+#include "runtime/interp/interp_services.h"
 #include "runtime/net/server_link.h"
+#include "runtime/net/socket_base.h"
 
 namespace {
 
@@ -102,7 +104,33 @@ void CServerWindowDlg::UpdateStateText() {
     }
 }
 
+void CServerWindowDlg::RunPumping(const std::function<void()>& command) {
+    if (m_waiting) return;
+    m_waiting = true;
+    m_cancelled = false;
+    {
+        ScopedNetWaitPump pump([this] {
+            interpreter_host().PumpAppMessages();
+            return !m_cancelled;
+        });
+        command();
+    }
+    m_waiting = false;
+}
+
+void CServerWindowDlg::OnCancel() {
+    if (m_waiting) {
+        m_cancelled = true;
+        return;
+    }
+    CDialog::OnCancel();
+}
+
 void CServerWindowDlg::OnConnect() {
+    RunPumping([this] { Connect(); });
+}
+
+void CServerWindowDlg::Connect() {
     ServerLink& link = vastorn();
     m_answer.ResetContent();
     if (link.connected) {
@@ -118,6 +146,10 @@ void CServerWindowDlg::OnConnect() {
 }
 
 void CServerWindowDlg::OnSend() {
+    RunPumping([this] { Send(); });
+}
+
+void CServerWindowDlg::Send() {
     ServerLink& link = vastorn();
     UpdateData(TRUE);
     CString parameter = m_parameter;

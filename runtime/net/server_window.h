@@ -6,6 +6,8 @@
 // The window offers no command that starts programs on the server.
 #pragma once
 
+#include <functional>
+
 #include "platform/framework/cdialog.h"
 #include "platform/framework/control_wrappers.h"
 #include "platform/framework/gdi_wrappers.h"
@@ -62,6 +64,8 @@ protected:
     void OnCustom();
     void OnTest();
     BOOL OnHelpInfo(HELPINFO* info);
+    // Escape or closing gives up a command that waits on the server; otherwise it closes the window.
+    void OnCancel() override;
 
 private:
     // Fills the command list of the mode and selects its first entry.
@@ -69,6 +73,15 @@ private:
     // The state text and the connect button's text after the link's connected flag.
     void UpdateStateText();
     void ShowOutcome(const CString& parameter);
+    // Runs `command` (a connect or a send) while the window stays drawn and answering: the application's
+    // pump runs between the slices of each wait on the server, and Escape gives the wait up. A command
+    // chosen while one runs is not started.
+    void RunPumping(const std::function<void()>& command);
+    void Connect();
+    void Send();
+
+    bool m_waiting = false;   // a command waits on the server
+    bool m_cancelled = false; // and the user gave it up
 
     CBitmap m_okBitmap;
 

@@ -8,6 +8,48 @@
 
 namespace {
 
+// The pump in force while a window waits (ScopedNetWaitPump), or none.
+NetWaitPump& net_wait_pump() {
+    static NetWaitPump pump;
+    return pump;
+}
+
+// How long one slice of a pumped wait lasts.
+constexpr int kPumpSliceMs = 50;
+
+// Waits until `s` is readable within `ms` (negative: no limit): 1 readable, 0 the time ran out (or the pump
+// gave the wait up), -1 failed. With a pump in force the wait is cut into slices with the pump between them.
+int wait_readable(SOCKET s, int ms) {
+    const NetWaitPump& pump = net_wait_pump();
+    if (!pump) return socket_wait_readable(s, ms);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+    for (;;) {
+        int slice = kPumpSliceMs;
+        if (ms >= 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                    .count();
+            slice = static_cast<int>(std::clamp<long long>(left, 0, kPumpSliceMs));
+        }
+        const int r = socket_wait_readable(s, slice);
+        if (r != 0) return r;
+        if (ms >= 0 && std::chrono::steady_clock::now() >= end) return 0;
+        if (!pump()) return 0;
+    }
+}
+
+} // namespace
+
+ScopedNetWaitPump::ScopedNetWaitPump(NetWaitPump pump) : saved_(std::move(net_wait_pump())) {
+    net_wait_pump() = std::move(pump);
+}
+
+ScopedNetWaitPump::~ScopedNetWaitPump() {
+    net_wait_pump() = std::move(saved_);
+}
+
+namespace {
+
 constexpr int RECEIVE_CHUNK = 4096;
 
 int wait_ms(int seconds, int microseconds) {
@@ -110,7 +152,7 @@ int CSocketBase::Accept() {
 
 int CSocketBase::WaitForConnection(int seconds, int microseconds) {
     if (listenSocket == INVALID_SOCKET) return 1;
-    return socket_wait_readable(listenSocket, wait_ms(seconds, microseconds)) == 1 ? 0 : 1;
+    return wait_readable(listenSocket, wait_ms(seconds, microseconds)) == 1 ? 0 : 1;
 }
 
 void CSocketBase::DropConnection() {
@@ -151,7 +193,7 @@ int CSocketBase::SendText(const char* text) {
 int CSocketBase::WaitReadable(int seconds, int microseconds) {
     if (!pending.empty()) return 0;
     if (connectedSocket == INVALID_SOCKET) return 1;
-    return socket_wait_readable(connectedSocket, ReadTimeLeft(wait_ms(seconds, microseconds))) == 1 ? 0 : 1;
+    return wait_readable(connectedSocket, ReadTimeLeft(wait_ms(seconds, microseconds))) == 1 ? 0 : 1;
 }
 
 void CSocketBase::SetReadDeadline(DWORD ms) {
@@ -191,7 +233,7 @@ bool CSocketBase::WaitBeforeRead(int wait) {
     if (wait <= 0 && !hasDeadline) return true;
     // A receive time-out of 0 is none: only the deadline bounds the wait then.
     const int limit = ReadTimeLeft(wait > 0 ? wait_ms(wait, 0) : receiveTimeout > 0 ? receiveTimeout : -1);
-    return limit > 0 && socket_wait_readable(connectedSocket, limit) == 1;
+    return limit > 0 && wait_readable(connectedSocket, limit) == 1;
 }
 
 bool CSocketBase::FillPending(int wait) {

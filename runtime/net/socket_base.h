@@ -12,12 +12,28 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/net/winsock.h"
 
 // The longest dotted or IPv6 address text with its terminator.
 constexpr int NET_ADDRESS_TEXT_SIZE = INET6_ADDRSTRLEN;
+
+// What runs between the slices of every socket wait while a window waits on the network: it keeps the
+// window drawn and answering (the application's pump) and returns false to give the wait up, which then
+// ends as a wait whose time ran out. One pump at a time; the scope puts the one before it back.
+using NetWaitPump = std::function<bool()>;
+class ScopedNetWaitPump {
+public:
+    explicit ScopedNetWaitPump(NetWaitPump pump);
+    ~ScopedNetWaitPump();
+    ScopedNetWaitPump(const ScopedNetWaitPump&) = delete;
+    ScopedNetWaitPump& operator=(const ScopedNetWaitPump&) = delete;
+
+private:
+    NetWaitPump saved_;
+};
 
 class CSocketBase {
 public:

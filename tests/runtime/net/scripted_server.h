@@ -132,6 +132,15 @@ public:
             }
         });
     }
+    // Falls silent until the client closes the connection, however long that takes: only the client can
+    // end the wait.
+    ScriptedServer& HoldUntilClosed() {
+        return Step([](ScriptedServer& s) {
+            char c;
+            while (wait_readable(s.conn_, -1) && ::recv(s.conn_, &c, 1, 0) > 0) {
+            }
+        });
+    }
     ScriptedServer& Close() {
         return Step([](ScriptedServer& s) {
             ::close(s.conn_);

@@ -6,6 +6,7 @@
 #include "platform/framework/winapp.h"
 #include "runtime/net/server_window.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/scoped_runtime_services.h"
 #include "tests/tools/runtime/net/server_verb_fixture.h"
 
 namespace {
@@ -170,6 +171,62 @@ TEST_F(ServerWindowTest, ConnectSendAndDisconnect) {
     EXPECT_EQ(sent[sent.size() - 2], "D5OV002007v");
     EXPECT_EQ(sent.back(), "R5UV003007C:\\DATA");
     EXPECT_EQ(second.Lines().back(), "D5OV013007");
+}
+
+// The application's pump as the program runs it while a verb or a command waits: the window's dialog keys
+// and every other message are delivered.
+struct PumpingHost : InterpreterHost {
+    HWND dialog = nullptr;
+    int pumped = 0;
+    void PumpAppMessages() override {
+        ++pumped;
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(dialog, &m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+    }
+};
+
+// While a command waits on a server that does not answer, the window goes on answering: its pump runs and
+// Escape gives the wait up, so the command ends as one that got no answer and the window stays open. (Only
+// the Escape can end this wait: the waits are ten minutes and the server holds until the client goes.)
+TEST_F(ServerWindowTest, AWaitOnASilentServerKeepsTheWindowAnsweringAndEscapeGivesItUp) {
+    ScriptedServer silent;
+    AnonymousLogin(silent);
+    silent.Answer("200-\r\nOK.welcome\r\n200 \r\n");
+    silent.Expect().HoldUntilClosed();
+    silent.Start();
+    // The links made afresh take the waits in force.
+    ScopedNetWaits tenMinutes(NetWaits{600000, 600000, 600000});
+    server_links_reset();
+    UseServer(SERVER_VASTORN, silent.port());
+    ASSERT_TRUE(Open());
+    Click(IDC_SERVER_CONNECT);
+    ASSERT_EQ(Answer(), std::vector<std::string>{"You connected successfully"});
+
+    PumpingHost host;
+    host.dialog = dlg_.m_hWnd;
+    ScopedServices services;
+    services.InterpreterHost(&host);
+    SendDlgItemMessage(dlg_.m_hWnd, IDC_SERVER_COMMAND, CB_SETCURSEL, 1, 0);
+    SetDlgItemText(dlg_.m_hWnd, IDC_SERVER_PARAMETER, "v");
+    DialogDesktop::queue_click(GetDlgItem(dlg_.m_hWnd, IDC_SERVER_SEND));
+    DialogDesktop::queue_key(VK_ESCAPE);
+    desk_.pump(dlg_.m_hWnd);
+    EXPECT_GT(host.pumped, 0);
+    EXPECT_TRUE(IsWindow(dlg_.m_hWnd)) << "Escape during the wait closed the window";
+    const std::vector<std::string> answer = Answer();
+    ASSERT_EQ(answer.size(), 2u);
+    EXPECT_EQ(answer[0], "002 v");
+    EXPECT_NE(server_link(SERVER_VASTORN).status, SERVER_STATUS_OK);
+    // Escape with nothing waiting closes the window as before.
+    desk_.key(VK_ESCAPE, false, dlg_.m_hWnd);
+    EXPECT_FALSE(IsWindowVisible(dlg_.m_hWnd));
+    dlg_.DestroyWindow();
+    server_links_reset();
+    silent.Join();
 }
 
 TEST_F(ServerWindowTest, ConnectingToNoServerFails) {
