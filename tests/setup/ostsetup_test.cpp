@@ -109,7 +109,7 @@ std::string install_script(const std::string& before = "") {
 // finds its message, standards and help files there.
 TEST(Ostsetup, InstallsFromACdTreeAndK5RunsThere) {
     TempDir work;
-    ASSERT_EQ(make_media(work, built_k5(), "cd"), 0);
+    ASSERT_EQ(make_media(work, k5_program(), "cd"), 0);
     std::string errors;
     // The destination is offered in the Windows form of the path layer (each '\\' doubled in the script).
     std::string dest_windows = "C:";

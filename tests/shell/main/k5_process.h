@@ -2,14 +2,13 @@
 // on the headless display driven by a script, with its standard error kept.
 #pragma once
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <string>
 
-#include "platform/base/process.h"
+#include "tests/support/captured_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 
@@ -46,18 +45,9 @@ inline int run_k5_headless(const TempDir& work, const std::string* script, std::
     ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
     KeepCurrentDirectory keep;
     std::filesystem::current_path(work.path());
-    int saved = dup(2);
-    int err = open((work / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(err, 2);
-    close(err);
     std::string exe = work / "bin/k5";
     const char* argv[] = {exe.c_str(), nullptr};
-    pid_t pid = process_start(argv);
-    dup2(saved, 2);
-    close(saved);
-    int status = pid < 0 ? -1 : process_wait(pid);
-    *errors = read_file(work / "stderr.txt");
-    return status;
+    return run_with_errors_captured(argv, work / "stderr.txt", errors);
 }
 
 // Runs k5 in `work` on the headless display with `script`; its standard error goes to `errors`.

@@ -1,0 +1,27 @@
+// Starts a program with its standard error going to a file, waits for its end and reads what it wrote: how
+// the tests run the real programs (k5, ostsetup) under a script.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/base/process.h"
+#include "tests/support/temp_dir.h"
+
+// Runs the null-terminated `argv` with standard error into `errors_file`; its exit status (-1 when it cannot
+// start), with what it wrote to standard error in `*errors`.
+inline int run_with_errors_captured(const char* const argv[], const std::string& errors_file,
+                                    std::string* errors) {
+    int saved = dup(2);
+    int err = open(errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    close(err);
+    pid_t pid = process_start(argv);
+    dup2(saved, 2);
+    close(saved);
+    int status = pid < 0 ? -1 : process_wait(pid);
+    *errors = read_file(errors_file);
+    return status;
+}
