@@ -96,9 +96,9 @@ std::string absolute(const std::string& posix) {
     return ec ? posix : p.lexically_normal().string();
 }
 
-// The file that shows a help file (absolute): its HTML conversion beside it, or the file itself. Empty when
-// neither is there.
-std::string file_to_show(const std::string& help_file) {
+// The file that shows a help file found where `help_file` names it (absolute): its HTML conversion beside
+// it, or the file itself. Empty when neither is there.
+std::string file_to_show_at(const std::string& help_file) {
     std::string dir, name;
     path_split(help_file, &dir, &name);
     size_t dot = name.rfind('.');
@@ -109,6 +109,26 @@ std::string file_to_show(const std::string& help_file) {
     }
     std::string p = map_path(help_file);
     return is_file(p) ? absolute(p) : std::string();
+}
+
+// The folder of help files the setup installs beside the program: HELP in the program's own folder.
+std::string program_help_folder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : (exe.parent_path() / "HELP").string() + "/";
+}
+
+// The file that shows a help file: in the current folder (or where its path says), else, for a bare name,
+// in the program folder's HELP. Empty when it is in neither.
+std::string file_to_show(const std::string& help_file) {
+    std::string shown = file_to_show_at(help_file);
+    std::string dir, name;
+    path_split(help_file, &dir, &name);
+    if (shown.empty() && dir.empty() && !name.empty()) {
+        const std::string folder = program_help_folder();
+        if (!folder.empty()) shown = file_to_show_at(folder + name);
+    }
+    return shown;
 }
 
 // Forgets viewers that have ended.

@@ -8,7 +8,8 @@
 // the desktop's opener shows it ("xdg-open %f"). The file shown is the help file converted to HTML when there
 // is such a conversion beside it (for "DIR\NAME.CHM": "DIR/NAME.html", "DIR/NAME.htm", "DIR/NAME/index.html"
 // or "DIR/NAME/index.htm"), else the help file itself. Help file names are paths of the path layer, relative
-// to the current directory.
+// to the current directory; a bare name not found there is looked for in the folder HELP beside the program,
+// where the setup installs the help files.
 //
 // A help file that is not there (nor its conversion) fails the request with the last error
 // ERROR_FILE_NOT_FOUND, so that the caller can say so.

@@ -13,3 +13,7 @@ std::string test_data_dir();
 std::string vdftool_program();
 std::string gallery_program();
 std::string argv_recorder_program();
+// The main program, the setup program and the maker of its install media.
+std::string k5_program();
+std::string ostsetup_program();
+std::string mkmedia_program();

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 
 #include "platform/devices/lz_expand.h"
+#include "platform/devices/szdd_pack.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,48 +18,8 @@ std::string header(DWORD length, char method = 'A') {
     return h;
 }
 
-// A small packer for the tests: literals, and back references found among the last few hundred bytes
-// written (overlapping ones included), so that expansion meets every kind of item.
 std::string pack(const std::string& data, DWORD declared) {
-    std::string out = header(declared);
-    char ring[4096];
-    std::memset(ring, ' ', sizeof ring);
-    int at = 4096 - 16;
-    size_t i = 0;
-    while (i < data.size()) {
-        size_t flag_at = out.size();
-        out += '\0';
-        unsigned flags = 0;
-        for (int bit = 0; bit < 8 && i < data.size(); ++bit) {
-            int best_len = 0, best_from = 0;
-            for (int back = 1; back <= 300; ++back) {
-                int from = (at - back) & 4095;
-                int len = 0;
-                while (len < 18 && i + len < data.size()) {
-                    int p = (from + len) & 4095;
-                    int written = (p - at) & 4095; // inside this match's own output?
-                    char c = written < len ? data[i + written] : ring[p];
-                    if (c != data[i + len]) break;
-                    ++len;
-                }
-                if (len > best_len) best_len = len, best_from = from;
-            }
-            if (best_len >= 3) {
-                out += static_cast<char>(best_from & 0xFF);
-                out += static_cast<char>(((best_from >> 4) & 0xF0) | (best_len - 3));
-            } else {
-                flags |= 1u << bit;
-                out += data[i];
-                best_len = 1;
-            }
-            for (int k = 0; k < best_len; ++k)
-                ring[(at + k) & 4095] = data[i + k];
-            at = (at + best_len) & 4095;
-            i += static_cast<size_t>(best_len);
-        }
-        out[flag_at] = static_cast<char>(flags);
-    }
-    return out;
+    return szdd_pack(data, 'T', declared);
 }
 
 // Expands `packed` from a file into another with the three calls; the copy's result and the bytes written.

@@ -2,14 +2,13 @@
 // on the headless display driven by a script, with its standard error kept.
 #pragma once
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <string>
 
-#include "platform/base/process.h"
+#include "tests/support/captured_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 
@@ -45,16 +44,9 @@ inline pid_t start_k5(const TempDir& work, const std::string& display, const std
     ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
     KeepCurrentDirectory keep;
     std::filesystem::current_path(work.path());
-    int saved = dup(2);
-    int err = open((work / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(err, 2);
-    close(err);
     std::string exe = work / "bin/k5";
     const char* argv[] = {exe.c_str(), nullptr};
-    pid_t pid = process_start(argv);
-    dup2(saved, 2);
-    close(saved);
-    return pid;
+    return start_with_errors_to(argv, work / "stderr.txt");
 }
 
 // Runs k5 in `work` on the headless display; its standard error goes to `errors`. With `script` the script

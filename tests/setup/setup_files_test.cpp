@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/devices/lz_expand.h"
+#include "platform/devices/szdd_pack.h"
+#include "setup/setup_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The names in a folder, to see that no temporary file was left behind.
+std::string listing(const std::string& dir) {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names += entry.path().filename().string() + " ";
+    return names;
+}
+
+} // namespace
+
+TEST(SetupFiles, CopiesAndExpansionsComeOutWhole) {
+    std::string big;
+    for (int i = 0; big.size() < 200000; ++i)
+        big += "line " + std::to_string(i * 7919 % 1000) + "\r\n";
+    struct Case {
+        const char* what;
+        std::string data;
+    } cases[] = {{"empty file", ""}, {"one chunk", "OLVOCAB"}, {"across chunks", big}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("SRC.VDF", c.data);
+        dir.write("SRC.VD_", szdd_pack(c.data, 'F'));
+        dir.write("copied.vdf", "old contents");
+        EXPECT_EQ(CopyFileContents((dir / "SRC.VDF").c_str(), (dir / "copied.vdf").c_str()), 1);
+        EXPECT_EQ(read_file(dir / "copied.vdf"), c.data);
+        EXPECT_EQ(LzExpandFile((dir / "SRC.VD_").c_str(), (dir / "expanded.vdf").c_str()),
+                  static_cast<LONG>(c.data.size()));
+        EXPECT_EQ(read_file(dir / "expanded.vdf"), c.data);
+        struct stat st;
+        ASSERT_EQ(stat((dir / "expanded.vdf").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
+}
+
+// A failed copy or expansion leaves the old target as it was and no partial file beside it.
+TEST(SetupFiles, FailuresLeaveTheOldFile) {
+    const std::string packed = szdd_pack("hello hello hello, world", 'F');
+    struct Case {
+        const char* what;
+        std::string source; // written as SRC.VD_ unless empty
+        bool expand;
+    } cases[] = {
+        {"damaged stream", packed.substr(0, packed.size() - 3), true},
+        {"stream of another method", std::string("SZDD\x88\xF0\x27\x33") + "BF\x03\0\0\0abc", true},
+        {"missing source, expanded", "", true},
+        {"missing source, copied", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.mkdir("dest");
+        dir.write("dest/OLMSG.VDF", "the old message file");
+        if (!c.source.empty()) dir.write("SRC.VD_", c.source);
+        const std::string target = dir / "dest/OLMSG.VDF";
+        if (c.expand)
+            EXPECT_LT(LzExpandFile((dir / "SRC.VD_").c_str(), target.c_str()), 0);
+        else
+            EXPECT_EQ(CopyFileContents((dir / "SRC.VD_").c_str(), target.c_str()), 0);
+        EXPECT_EQ(read_file(target), "the old message file");
+        EXPECT_EQ(listing(dir / "dest"), "OLMSG.VDF ");
+    }
+}
+
+// A target that cannot be written fails without touching what is there.
+TEST(SetupFiles, UnwritableTargetsFail) {
+    struct Case {
+        const char* what;
+        const char* target;
+    } cases[] = {{"a folder stands at the target", "dest/HELP"},
+                 {"the target's folder is a file", "dest/FILE/A.VDF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.mkdir("dest");
+        dir.mkdir("dest/HELP");
+        dir.write("dest/FILE", "a file");
+        dir.write("SRC.VDF", "data");
+        EXPECT_EQ(CopyFileContents((dir / "SRC.VDF").c_str(), (dir / c.target).c_str()), 0);
+        EXPECT_LT(LzExpandFile((dir / "SRC.VDF").c_str(), (dir / c.target).c_str()), 0);
+        EXPECT_EQ(listing(dir / "dest/HELP"), "");
+        EXPECT_EQ(read_file(dir / "dest/FILE"), "a file");
+    }
+}
+
+TEST(SetupFiles, TargetsStayInsideTheDestination) {
+    TempDir dir;
+    dir.mkdir("dest");
+    dir.mkdir("dest/HELP");
+    dir.mkdir("elsewhere");
+    dir.mkdir("dest/inner");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "dest/TUTORIAL");
+    fs::create_directory_symlink(dir / "dest/inner", dir / "dest/LINKED");
+    fs::create_symlink(dir / "elsewhere/x", dir / "dest/k5");
+    const std::string dest = dir / "dest/";
+    struct Case {
+        const char* what;
+        std::string target;
+        bool allowed;
+    } cases[] = {
+        {"a file of the destination", dest + "OLMSG.VDF", true},
+        {"a file of its HELP folder", dest + "HELP/OSTVAR.CHM", true},
+        {"a folder linked elsewhere", dest + "TUTORIAL/OLVOCAB.VDF", false},
+        {"a folder linked inside the destination", dest + "LINKED/OLVOCAB.VDF", true},
+        {"a target that is a link", dest + "k5", false},
+        {"a folder that does not exist", dest + "MISSING/A.VDF", false},
+        {"a folder outside", dir / "elsewhere/A.VDF", false},
+        {"a way out through ..", dest + "HELP/../../elsewhere/A.VDF", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(setup_target_inside(dest, c.target), c.allowed);
+    }
+}
