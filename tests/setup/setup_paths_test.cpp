@@ -27,8 +27,11 @@ TEST(SetupPaths, FoldersEndInTheirOwnSeparator) {
     struct Case {
         std::string text, folder;
     } cases[] = {
-        {"E:\\CD", "E:\\CD\\"}, {"E:\\CD\\", "E:\\CD\\"}, {"/media/cd", "/media/cd/"},
-        {"/media/cd/", "/media/cd/"}, {"", "\\"},
+        {"E:\\CD", "E:\\CD\\"},
+        {"E:\\CD\\", "E:\\CD\\"},
+        {"/media/cd", "/media/cd/"},
+        {"/media/cd/", "/media/cd/"},
+        {"", "\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
