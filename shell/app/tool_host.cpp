@@ -1,5 +1,6 @@
 #include "shell/app/tool_host.h"
 
+#include "files/viewer/vdf_viewer_dlg.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 
@@ -97,6 +98,12 @@ void ShellToolHost::SetImportStepThrough(bool on) {
 std::string ShellToolHost::WorkingDirectory() const {
     const CK5App* app = K5App();
     return app ? std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) : ToolHost::WorkingDirectory();
+}
+
+bool ShellToolHost::EditUnitViewerCell(const std::string& hexText) {
+    CK5App* app = K5App();
+    if (!app || !app->m_pVdfViewer || !app->m_pVdfViewer->m_hWnd) return false;
+    return app->m_pVdfViewer->EditCell(hexText) != 0;
 }
 
 ToolHost& shell_tool_host() {

@@ -27,6 +27,9 @@ public:
     void SetImportStepThrough(bool on) override;
     // ---- the file dialogs, validation, backup and restore ----
     std::string WorkingDirectory() const override;
+    // ---- the unit viewer ----
+    // The application's unit viewer takes the grid's finished hex edits while it is open.
+    bool EditUnitViewerCell(const std::string& hexText) override;
 };
 
 // The shell's host, which install_program_services puts in force.
