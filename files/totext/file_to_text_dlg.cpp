@@ -291,6 +291,8 @@ void CFileToTextDlg::OnOK() {
     m_nWritten = record - 1;
     SetDlgItemText(IDC_TO_TEXT_WRITTEN, (kWrittenLabel + std::to_string(m_nWritten)).c_str());
     CloseRecordFile();
+    // Convert is disabled now: the focus goes back to the name for the next Initialize.
+    ::SetFocus(::GetDlgItem(m_hWnd, IDC_TO_TEXT_NAME));
     EndWaitCursor();
 }
 
