@@ -50,7 +50,8 @@ CFileToTextDlg::CFileToTextDlg(CWnd* parent) : CDialog(IDD_FILE_TO_TEXT, parent)
 }
 
 CFileToTextDlg::~CFileToTextDlg() {
-    if (m_bInitialized) CloseRecordFile();
+    // A file prepared by Initialize is closed, also after a change asked for Initialize again.
+    if (!m_fieldCells.empty()) CloseFile();
     for (ValueCell* cell : {&m_handle.keyCell, &m_handle.fileNameCell, &m_handle.itemNameCell, &m_indexCell,
                             &m_fromCell, &m_toCell})
         value_free_buffer(cell);
@@ -146,7 +147,7 @@ bool CFileToTextDlg::ReadBound(int id, ValueCell* cell) {
 }
 
 void CFileToTextDlg::Initialize() {
-    if (m_bInitialized) CloseRecordFile();
+    if (!m_fieldCells.empty()) CloseRecordFile();
     const std::string name = control_text(this, IDC_TO_TEXT_NAME);
     VocabContext* vocab = program_vocab_context();
     DWORD key = 0, kindWord = 0;
@@ -259,10 +260,12 @@ void CFileToTextDlg::OnOK() {
         h.positionState = FILE_POSITION_BEFORE_FIRST;
     }
     h.fileMode = BYTE(m_nSavedMockFlag);
-    if (status != FILE_STATUS_OK) ShowFileError();
+    // An empty file (or none from the from reference on) is no error: it gives no lines.
+    if (status != FILE_STATUS_OK && status != FILE_STATUS_NOT_FOUND) ShowFileError();
     const FileRequest next{VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK,
                            FILE_POSITION_ON_KEY, variant};
     CHelper helper;
+    DWORD lastAddress = 0;
     while (status == FILE_STATUS_OK && writable) {
         if (helper.AskAbortProcedure()) break;
         status = file_operation_forward(&h, &h.keyCell, next);
@@ -271,6 +274,13 @@ void CFileToTextDlg::OnOK() {
             ShowFileError();
             break;
         }
+        // A step that lands on the record read just before would go on for ever: the conversion ends.
+        const DWORD address = CurrentRecord();
+        if (address != 0 && address == lastAddress) {
+            MessageBox("The file gives the same record again: the conversion ends here.", nullptr, MB_OK);
+            break;
+        }
+        lastAddress = address;
         if (!m_bToEmpty && value_compare(&g_last_key_cell, &m_toCell) > 0) break;
         std::string line;
         for (int field = m_nFirstField; field < m_nFieldCount; ++field) {
@@ -296,7 +306,18 @@ void CFileToTextDlg::OnOK() {
     EndWaitCursor();
 }
 
+DWORD CFileToTextDlg::CurrentRecord() const {
+    if ((m_handle.fileFlags & FILE_FLAGS_SYSTEM_MASK) != FILE_SYSTEM_OWN || !m_handle.engineBlock) return 0;
+    return static_cast<const VdfFileBlock*>(m_handle.engineBlock)->currentRecord;
+}
+
 void CFileToTextDlg::CloseRecordFile() {
+    CloseFile();
+    tool_host().SetStatusText(kWaiting);
+    RequireInitialize();
+}
+
+void CFileToTextDlg::CloseFile() {
     FileHandle& h = m_handle;
     const BYTE mock = h.fileMode;
     h.fileMode = 0;
@@ -311,11 +332,9 @@ void CFileToTextDlg::CloseRecordFile() {
     h.fieldCells = nullptr;
     if (h.keyNumberCell) value_delete(h.keyNumberCell);
     h.keyNumberCell = nullptr;
-    tool_host().SetStatusText(kWaiting);
-    RequireInitialize();
 }
 
 void CFileToTextDlg::OnCancel() {
-    if (m_bInitialized) CloseRecordFile();
+    if (!m_fieldCells.empty()) CloseRecordFile();
     CDialog::OnCancel();
 }

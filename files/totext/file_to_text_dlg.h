@@ -76,6 +76,10 @@ private:
     // Appends the buffer to the target; false (after a box) when it could not be written.
     bool Flush(std::string* buffer);
     void ResetIndexes();
+    // Releases the record locks, closes the file and frees the cells Initialize made.
+    void CloseFile();
+    // The record the last read of an own-format file stood on, 0 for other files.
+    DWORD CurrentRecord() const;
 
     FileHandle m_handle{};
     BYTE m_nMockFlag = 0; // the file item's mock flag while the dialog holds the file

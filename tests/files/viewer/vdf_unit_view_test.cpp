@@ -37,11 +37,11 @@ TEST(VdfUnitView, UnitNumbersTypedAreNormalisedForTheirKind) {
         int kind;
         DWORD unit;
     } cases[] = {
-        {"7", false, VIEW_KIND_CONTROL, 0},   {"0", false, VIEW_KIND_DATA, 1},
-        {"zz", true, VIEW_KIND_DATA, 1},      {"", true, VIEW_KIND_DATA, 1},
-        {"0", false, VIEW_KIND_INDEX, 1},     {"", true, VIEW_KIND_INDEX, 0xFFFFFFFF},
-        {"1F", true, VIEW_KIND_BITMAP, 31},   {"12abc", false, VIEW_KIND_BITMAP, 12},
-        {"abc", false, VIEW_KIND_BITMAP, 0},  {"300", false, VIEW_KIND_DATA, 300},
+        {"7", false, VIEW_KIND_CONTROL, 0},  {"0", false, VIEW_KIND_DATA, 1},
+        {"zz", true, VIEW_KIND_DATA, 1},     {"", true, VIEW_KIND_DATA, 1},
+        {"0", false, VIEW_KIND_INDEX, 1},    {"", true, VIEW_KIND_INDEX, 0xFFFFFFFF},
+        {"1F", true, VIEW_KIND_BITMAP, 31},  {"12abc", false, VIEW_KIND_BITMAP, 12},
+        {"abc", false, VIEW_KIND_BITMAP, 0}, {"300", false, VIEW_KIND_DATA, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.hex ? " hex" : " dec") + " kind " + std::to_string(c.kind));
@@ -102,8 +102,8 @@ TEST(VdfUnitView, LabelsNameTheLinksOfEachKind) {
          "Unit size: 256", false, false},
         {"the last of 3 bitmap groups", VIEW_KIND_BITMAP, 2, unit_with(0, 0), "Next unit is: -",
          "Prev unit is:  = 1", "Unit size: 256", false, true},
-        {"the first bitmap group", VIEW_KIND_BITMAP, 0, unit_with(0, 0), "Next unit is:  = 1", "Prev unit is: -",
-         "Unit size: 256", true, false},
+        {"the first bitmap group", VIEW_KIND_BITMAP, 0, unit_with(0, 0), "Next unit is:  = 1",
+         "Prev unit is: -", "Unit size: 256", true, false},
         {"a data unit linked to 300", VIEW_KIND_DATA, 7, unit_with(300, 0),
          "Next unit is: [0x0000012C] = 300", "Prev unit is: [0x00000000] = 0", "Unit size: 256", true, false},
         {"an index unit", VIEW_KIND_INDEX, 9, unit_with(0, 0xFFFFFFFF), "Next unit is: [0x00000000] = 0",
@@ -135,7 +135,8 @@ TEST(VdfUnitView, FirstPagesAreNamedByTheirItemKindOrAsRecords) {
         std::string name, type;
     } cases[] = {
         {"a user verb", vocab, VIEW_KIND_DATA, unit_with(0, 0, 11, "FILL"), "FILL", "Userverb"},
-        {"an event verb", vocab, VIEW_KIND_DATA, unit_with(0, 0, 11 | 0x80, "xx"), "Formverb", "Eventhandler"},
+        {"an event verb", vocab, VIEW_KIND_DATA, unit_with(0, 0, 11 | 0x80, "xx"), "Formverb",
+         "Eventhandler"},
         {"a user noun", vocab, VIEW_KIND_DATA, unit_with(0, 0, 12 | 0x40, "COUNTER"), "COUNTER", "Usernoun"},
         {"a user file", vocab, VIEW_KIND_DATA, unit_with(0, 0, 13, "CUSTOMERS"), "CUSTOMERS", "Userfile"},
         {"a user form", vocab, VIEW_KIND_DATA, unit_with(0, 0, 24, "FORM1"), "FORM1", "Userform"},
@@ -143,7 +144,8 @@ TEST(VdfUnitView, FirstPagesAreNamedByTheirItemKindOrAsRecords) {
         {"a second page keeps the last", vocab, VIEW_KIND_DATA, unit_with(0, 3, 12, "Y"), "OLD", "Oldtype"},
         {"an index unit of the vocab", vocab, VIEW_KIND_INDEX, unit_with(0, 0, 12, "Y"), "", "Indexpage"},
         {"the header of the vocab", vocab, VIEW_KIND_CONTROL, unit_with(0, 0), "", "Indexpage"},
-        {"a record's first page", typed, VIEW_KIND_DATA, unit_with(0, 0, 0, "K0000001"), "K0000001", "Record"},
+        {"a record's first page", typed, VIEW_KIND_DATA, unit_with(0, 0, 0, "K0000001"), "K0000001",
+         "Record"},
         {"an index unit of a typed file", typed, VIEW_KIND_INDEX, unit_with(0, 0, 0, "K"), "OLD", "Oldtype"},
     };
     for (const Case& c : cases) {
@@ -159,9 +161,9 @@ TEST(VdfUnitView, HexCellsHoldTheBytesOfTheirRowAndEditsStayInside) {
     struct Case {
         int row, column, lastRow, shown, offset;
     } cases[] = {
-        {0, 1, 15, 256, 0},   {0, 4, 15, 256, 3},     {0, 5, 15, 256, -1},  {0, 6, 15, 256, 4},
-        {0, 19, 15, 256, 15}, {1, 11, 15, 256, 24},   {0, 0, 15, 256, -1},  {0, 20, 15, 256, -1},
-        {0, 22, 15, 256, -1}, {16, 1, 15, 256, -1},   {-1, 1, 15, 256, -1}, {5, 19, 5, 92, -1},
+        {0, 1, 15, 256, 0},   {0, 4, 15, 256, 3},         {0, 5, 15, 256, -1},  {0, 6, 15, 256, 4},
+        {0, 19, 15, 256, 15}, {1, 11, 15, 256, 24},       {0, 0, 15, 256, -1},  {0, 20, 15, 256, -1},
+        {0, 22, 15, 256, -1}, {16, 1, 15, 256, -1},       {-1, 1, 15, 256, -1}, {5, 19, 5, 92, -1},
         {4, 19, 4, 92, 79},   {127, 19, 127, 2048, 2047},
     };
     for (const Case& c : cases) {

@@ -49,7 +49,8 @@ protected:
 TEST_F(K5FileToolsTest, TextOfAFileTheFirstPageOfAVerbPatchedAndARecoveryCopy) {
     auto fill = [](const char* code, const char* name) {
         return Line({"COPY", std::string("\"") + code, "CUS CODE"}) +
-               Line({"COPY", std::string("\"") + name, "CUS NAME"}) + Line({"INSERT", "CUS CODE", "CUSTOMERFILE"});
+               Line({"COPY", std::string("\"") + name, "CUS NAME"}) +
+               Line({"INSERT", "CUS CODE", "CUSTOMERFILE"});
     };
     const std::string text =
         "file=CUSTOMERFILE\r\nshortname=CUST\r\nmock flag=16\r\npagesize=512\r\nnumber of indexes=1\r\n"
@@ -75,28 +76,30 @@ TEST_F(K5FileToolsTest, TextOfAFileTheFirstPageOfAVerbPatchedAndARecoveryCopy) {
         "type \"CREATE FILE\"\n" + "key Enter\n" + "click " + id(IDC_CREATE_RECORD_NAME) + "\n" +
         "type \"CUSTOMERFILE\"\n" + "key Tab\n" + "click id=1\n" + "key Escape\n" + "expect-gone " +
         id(IDC_CREATE_RECORD_NAME) + "\n" + "expect-window " + id(START_LINE_INPUTS[1]) + "\n" +
-        "type \"FILL\"\n" + "key Enter\n" + "expect-window " + id(START_LINE_INPUTS[2]) + "\n" + "key Escape\n" +
-        "expect-gone " + id(START_LINE_INPUTS[2]) + "\n" +
+        "type \"FILL\"\n" + "key Enter\n" + "expect-window " + id(START_LINE_INPUTS[2]) + "\n" +
+        "key Escape\n" + "expect-gone " + id(START_LINE_INPUTS[2]) + "\n" +
         // File to Text.
-        menu(ID_FILE_TO_TEXT) + "click " + id(IDC_TO_TEXT_NAME) + "\n" + "type \"CUSTOMERFILE\"\n" + "click " +
-        id(IDC_TO_TEXT_INITIALIZE) + "\n" + expect_text(IDC_TO_TEXT_TARGET, "Name of the target file: customer.txt") +
+        menu(ID_FILE_TO_TEXT) + "click " + id(IDC_TO_TEXT_NAME) + "\n" + "type \"CUSTOMERFILE\"\n" +
+        "click " + id(IDC_TO_TEXT_INITIALIZE) + "\n" +
+        expect_text(IDC_TO_TEXT_TARGET, "Name of the target file: customer.txt") +
         expect_text(IDC_TO_TEXT_COUNT, "Number of records in the file: 3") + "click id=1\n" +
         expect_text(IDC_TO_TEXT_WRITTEN, "Number of records written: 3") + "key Escape\n" + "expect-gone " +
         id(IDC_TO_TEXT_INITIALIZE) + "\n" +
         // The unit viewer: the verb's first page, by name and type; its name's first byte patched.
         menu(ID_VDF_VIEWER) + "expect-text " + id(IDC_VIEWER_FILE) + " \"olvocab.vdf\"\n" + "click " +
-        id(IDC_VIEWER_KIND) + "\n" + "key Down\n" + "key Down\n" + "key Enter\n" + "click " + id(IDC_VIEWER_UNIT) +
-        "\n" + "key End\n" + "key Shift+Home\n" + "type \"" + std::to_string(verb_) + "\"\n" + "click id=1\n" +
-        expect_text(IDC_VIEWER_ITEM_NAME, "Item name: FILL") + expect_text(IDC_VIEWER_ITEM_TYPE, "Item type: Userverb") +
+        id(IDC_VIEWER_KIND) + "\n" + "key Down\n" + "key Down\n" + "key Enter\n" + "click " +
+        id(IDC_VIEWER_UNIT) + "\n" + "key End\n" + "key Shift+Home\n" + "type \"" + std::to_string(verb_) +
+        "\"\n" + "click id=1\n" + expect_text(IDC_VIEWER_ITEM_NAME, "Item name: FILL") +
+        expect_text(IDC_VIEWER_ITEM_TYPE, "Item type: Userverb") +
         expect_text(IDC_VIEWER_UNIT_DEC, "Unit number (dec): " + std::to_string(verb_)) + "click " +
         id(IDC_VIEWER_GRID) + " at=55,37\n" + "click " + id(IDC_VIEWER_EDIT) + "\n" + "type \"47\"\n" +
         "key Enter\n" + "click " + id(IDC_VIEWER_SAVE_EDIT) + "\n" +
-        expect_text(IDC_VIEWER_ITEM_NAME, "Item name: GILL") + "click id=2\n" + "expect-gone " + id(IDC_VIEWER_GRID) +
-        "\n" +
+        expect_text(IDC_VIEWER_ITEM_NAME, "Item name: GILL") + "click id=2\n" + "expect-gone " +
+        id(IDC_VIEWER_GRID) + "\n" +
         // The recovery copy of the damaged file.
-        menu(ID_RECOVERY_COPY) + "click " + id(IDC_RECOVERY_SOURCE) + "\n" + "type \"old.vdf\"\n" + "key Tab\n" +
-        expect_text(IDC_RECOVERY_TO_COPY, "Number of records to copy 121") + "click " + id(IDC_RECOVERY_DESTINATION) +
-        "\n" + "type \"new.vdf\"\n" + "key Tab\n" + "click id=1\n" +
+        menu(ID_RECOVERY_COPY) + "click " + id(IDC_RECOVERY_SOURCE) + "\n" + "type \"old.vdf\"\n" +
+        "key Tab\n" + expect_text(IDC_RECOVERY_TO_COPY, "Number of records to copy 121") + "click " +
+        id(IDC_RECOVERY_DESTINATION) + "\n" + "type \"new.vdf\"\n" + "key Tab\n" + "click id=1\n" +
         expect_text(IDC_RECOVERY_COPIED, "Number of records copied 120") + "click id=2\n" + "expect-gone " +
         id(IDC_RECOVERY_SOURCE) + "\n" + "quit 0\n";
     std::string errors;
