@@ -23,9 +23,14 @@ namespace {
 
 TEST(FileToText, TheTargetIsAPlainNameInTheWorkingFolder) {
     const std::pair<const char*, const char*> cases[] = {
-        {"CUSTOMERFILE", "customer.txt"}, {"ORD", "ord.txt"},         {"..\\..\\X", "______x.txt"},
-        {"../etc/pw", "___etc_p.txt"},    {"C:AUTO", "c_auto.txt"},   {"A.B", "a.b.txt"},
-        {"..", "__.txt"},                 {"", "_.txt"},
+        {"CUSTOMERFILE", "customer.txt"},
+        {"ORD", "ord.txt"},
+        {"..\\..\\X", "______x.txt"},
+        {"../etc/pw", "___etc_p.txt"},
+        {"C:AUTO", "c_auto.txt"},
+        {"A.B", "a.b.txt"},
+        {"..", "__.txt"},
+        {"", "_.txt"},
     };
     for (const auto& [name, target] : cases) {
         SCOPED_TRACE(name);
@@ -54,8 +59,9 @@ TEST(FileToText, TheTargetIsReplacedOnlyWhenTheTextIsComplete) {
         // Abandoned (a conversion that stopped): the target stays as it was, and nothing is left beside it.
     }
     EXPECT_EQ(read_file(target), "old text");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+        1);
     TextTarget text;
     ASSERT_TRUE(text.Begin(target));
     ASSERT_TRUE(text.Append("a;b\r\n"));
@@ -109,7 +115,8 @@ protected:
     // name) and its record file holding the records given (each its three texts).
     void MakeFile(const std::string& item, const std::string& shortName, int mock,
                   const std::vector<std::vector<std::string>>& records) {
-        std::string text = "file=" + item + "\r\nshortname=" + shortName + "\r\nmock flag=" + std::to_string(mock) +
+        std::string text = "file=" + item + "\r\nshortname=" + shortName +
+                           "\r\nmock flag=" + std::to_string(mock) +
                            "\r\npagesize=512\r\nnumber of indexes=1\r\nsignificant length of index 1=20\r\n";
         for (const char* field : {" INDEX", " CODE", " NAME", " CITY"})
             text += shortName + field + "\r\n";
@@ -121,7 +128,10 @@ protected:
             std::vector<vdftest::Field> fields;
             // A file of mock flag 1 or 2 keeps its key as its first field, before the index noun.
             if (mock == 1 || mock == 2) {
-                fields.push_back(vdftest::text_field("#" + r[0]));
+                // Its keys are written as the file layer writes them: lengthened to the index's 20 bytes.
+                std::string key = "#" + r[0];
+                key.resize(20, ' ');
+                fields.push_back(vdftest::text_field(key));
                 fields.push_back(vdftest::text_field("i"));
             }
             for (const std::string& value : r)
@@ -171,18 +181,26 @@ TEST_F(FileToTextDialogTest, GoldenTextsOfEachKindOfFileAndRange) {
         std::string text;
         const char* written;
     } cases[] = {
+        {"mock 1 leaves the key out", 1, 0, "", "",
+         "i;A0;Able;Ayr\r\ni;K1;Smith;York\r\ni;K2;Jones;Leeds\r\ni;K3;Brown;Hull\r\n",
+         "Number of records written: 4"},
+        {"mock 2 leaves the key out", 2, 1, "#K3", "", "i\tK3\tBrown\tHull\r\n",
+         "Number of records written: 1"},
         {"semicolons", 16, 0, "", "", "A0;Able;Ayr\r\nK1;Smith;York\r\nK2;Jones;Leeds\r\nK3;Brown;Hull\r\n",
          "Number of records written: 4"},
         {"tabs", 16, 1, "", "", "A0\tAble\tAyr\r\nK1\tSmith\tYork\r\nK2\tJones\tLeeds\r\nK3\tBrown\tHull\r\n",
          "Number of records written: 4"},
-        {"from K1 to K2", 16, 0, "K1  ", "K2", "K1;Smith;York\r\nK2;Jones;Leeds\r\n", "Number of records written: 2"},
-        {"from \"A0\" in quotes to \"A0\"", 16, 0, "\"A0\"", "A0", "A0;Able;Ayr\r\n", "Number of records written: 1"},
+        {"from K1 to K2", 16, 0, "K1  ", "K2", "K1;Smith;York\r\nK2;Jones;Leeds\r\n",
+         "Number of records written: 2"},
+        {"from \"A0\" in quotes to \"A0\"", 16, 0, "\"A0\"", "A0", "A0;Able;Ayr\r\n",
+         "Number of records written: 1"},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Every case its own item; all of them write customer.txt.
-        const std::string item = "CUSTOMER" + std::string(1, char('A' + n)), shortName = "CU" + std::to_string(n);
+        const std::string item = "CUSTOMER" + std::string(1, char('A' + n)),
+                          shortName = "CU" + std::to_string(n);
         ++n;
         std::filesystem::remove(path("customer.txt"));
         ASSERT_NO_FATAL_FAILURE(MakeFile(item, shortName, c.mock, kCustomers));
@@ -208,8 +226,10 @@ TEST_F(FileToTextDialogTest, AnEmptyFileWritesNoLinesAndAnExistingTargetStaysUnt
     CFileToTextDlg dialog;
     answers_ = {IDOK};
     Prepare(dialog, "CUSTOMERFILE", 0, "", "");
-    EXPECT_EQ(shown_, std::vector<std::string>{
-                          "The target file already exists and will be overwritten. OK to overwrite, Cancel to abort"});
+    EXPECT_EQ(
+        shown_,
+        std::vector<std::string>{
+            "The target file already exists and will be overwritten. OK to overwrite, Cancel to abort"});
     EXPECT_EQ(read_file(path("customer.txt")), "kept");
     // A change of the index asks for Initialize again.
     SendDlgItemMessage(dialog.m_hWnd, IDC_TO_TEXT_INDEX, CB_SETCURSEL, 0, 0);
@@ -237,7 +257,8 @@ TEST_F(FileToTextDialogTest, NamesThatAreNoFilesAreRefused) {
         SetDlgItemText(dialog.m_hWnd, IDC_TO_TEXT_NAME, name);
         desk_.click(GetDlgItem(dialog.m_hWnd, IDC_TO_TEXT_INITIALIZE), dialog.m_hWnd);
     }
-    EXPECT_EQ(shown_, (std::vector<std::string>{"This item does not exist in the vocab", "This item is not a file"}));
+    EXPECT_EQ(shown_,
+              (std::vector<std::string>{"This item does not exist in the vocab", "This item is not a file"}));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog.m_hWnd, IDOK)));
     EXPECT_FALSE(std::filesystem::exists(path("fill.txt")));
     dialog.DestroyWindow();
