@@ -76,9 +76,10 @@ bool CRecoveryCopyDlg::CheckSource() {
     const std::string text = status == 0
                                  ? m_strSource + " is a Vocabulary file and cannot be copied."
                                  : m_strSource + "  Cannot open the file.  Error " + std::to_string(status);
-    MessageBox(text.c_str(), nullptr, MB_OK);
+    // The name is emptied before the box takes the focus, so that the field's loss of it checks nothing.
     m_strSource.clear();
     SetDlgItemText(IDC_RECOVERY_SOURCE, "");
+    MessageBox(text.c_str(), nullptr, MB_OK);
     return false;
 }
 
