@@ -8,6 +8,7 @@
 #include "files/recovery/recovery_copy_dlg.h"
 #include "platform/framework/winapp.h"
 #include "tests/files/validation/validator_fixtures.h"
+#include "tests/support/dialog_boxes.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tools/host/tool_host.h"
@@ -21,19 +22,11 @@ protected:
     void SetUp() override {
         services_.ToolHost(&host_);
         desk_.ProgramResources("file_tools.rct");
-        set_message_box_responder([this](const MessageBoxInfo& box) {
-            boxes_.push_back(box.text);
-            if (answers_.empty()) return IDOK;
-            const int answer = answers_.front();
-            answers_.erase(answers_.begin());
-            return answer;
-        });
         ASSERT_TRUE(dialog_.Create(IDD_RECOVERY_COPY));
         dialog_.ShowWindow(SW_SHOW);
         desk_.pump(dialog_.m_hWnd);
     }
     void TearDown() override {
-        set_message_box_responder(nullptr);
         if (dialog_.m_hWnd) dialog_.DestroyWindow();
     }
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -69,8 +62,7 @@ protected:
     DialogDesktop desk_;
     CWinApp app_{"Recovery copy test"};
     ToolHost host_;
-    std::vector<std::string> boxes_;
-    std::vector<int> answers_;
+    AnsweredBoxes boxes_;
     CRecoveryCopyDlg dialog_;
     ScopedServices services_;
 };
@@ -80,7 +72,8 @@ TEST_F(RecoveryCopyDialogTest, AVocabIsRefusedAndTwelveIndexesAreListedAsTexts) 
     EXPECT_EQ(host_.StatusText(), "Enter a filename or press the Search button to select one file as Source");
     make_vocab_file(Path("olvocab.vdf"));
     Source(Path("olvocab.vdf"));
-    EXPECT_EQ(boxes_, std::vector<std::string>{Path("olvocab.vdf") + " is a Vocabulary file and cannot be copied."});
+    EXPECT_EQ(boxes_.shown,
+              std::vector<std::string>{Path("olvocab.vdf") + " is a Vocabulary file and cannot be copied."});
     EXPECT_EQ(Text(IDC_RECOVERY_SOURCE), "");
 
     std::string description = "page=1024\nkey=12\n";
@@ -95,20 +88,22 @@ TEST_F(RecoveryCopyDialogTest, AVocabIsRefusedAndTwelveIndexesAreListedAsTexts) 
         for (int r = 0; r < 30; ++r) {
             std::vector<vdftest::Field> fields;
             for (int f = 0; f < 12; ++f)
-                fields.push_back(vdftest::text_field(std::string(1, char('A' + r * 13 % 30)) + "key" + std::to_string(f)));
+                fields.push_back(
+                    vdftest::text_field(std::string(1, char('A' + r * 13 % 30)) + "key" + std::to_string(f)));
             ASSERT_EQ(file.insert(vdftest::typed_record(fields)), 0);
         }
     }
-    boxes_.clear();
+    boxes_.shown.clear();
     Source(Path("twelve.vdf"));
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(boxes_.shown.empty());
     EXPECT_EQ(Text(IDC_RECOVERY_TO_COPY), "Number of records to copy 30");
-    EXPECT_EQ(Indexes(), (std::vector<std::string>{"0", "1", "10", "11", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(Indexes(),
+              (std::vector<std::string>{"0", "1", "10", "11", "2", "3", "4", "5", "6", "7", "8", "9"}));
     // The entry "10" walks index 10.
     SendDlgItemMessage(dialog_.m_hWnd, IDC_RECOVERY_INDEX, CB_SETCURSEL, 2, 0);
     Destination(Path("new.vdf"));
     Copy();
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(boxes_.shown.empty());
     EXPECT_EQ(Text(IDC_RECOVERY_COPIED), "Number of records copied 30");
     EXPECT_EQ(dialog_.m_lastCounts.processed, 30u);
 }
@@ -119,28 +114,28 @@ TEST_F(RecoveryCopyDialogTest, TheDestinationQuestionIsAskedAtCopyAndOneFileName
     Source(Path("old.vdf"));
     // The destination was typed and Copy pressed without the field losing the focus: the question comes now.
     Destination(Path("new.vdf"));
-    answers_ = {IDNO};
+    boxes_.answers = {IDNO};
     Copy();
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0],
-              "The file you have choosen as Destination already exists.\nYes deletes existing file\nNo data will be "
-              "appended to existing file");
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0], "The file you have choosen as Destination already exists.\nYes deletes "
+                               "existing file\nNo data will be "
+                               "appended to existing file");
     // Appended: the count starts at the destination's 5 records; the 5 keys it holds already are refused.
     EXPECT_EQ(Text(IDC_RECOVERY_COPIED), "Number of records copied 21");
-    boxes_.clear();
-    answers_ = {IDYES};
+    boxes_.shown.clear();
+    boxes_.answers = {IDYES};
     Destination(Path("other.vdf"));
     make_typed_file(Path("other.vdf"), 2, 30);
     Copy();
     EXPECT_EQ(Text(IDC_RECOVERY_COPIED), "Number of records copied 21");
-    boxes_.clear();
+    boxes_.shown.clear();
     Destination(Path("OLD.VDF"));
     Copy();
-    EXPECT_EQ(boxes_, std::vector<std::string>{"You cannot copy a file to itself"});
-    boxes_.clear();
+    EXPECT_EQ(boxes_.shown, std::vector<std::string>{"You cannot copy a file to itself"});
+    boxes_.shown.clear();
     Destination("");
     Copy();
-    EXPECT_EQ(boxes_, std::vector<std::string>{"You must supply the name of the destination file"});
+    EXPECT_EQ(boxes_.shown, std::vector<std::string>{"You must supply the name of the destination file"});
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "files/totext/file_to_text_dlg.h"
 #include "platform/framework/winapp.h"
 #include "tests/core/records/vdf_test_util.h"
+#include "tests/support/dialog_boxes.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
@@ -72,17 +73,6 @@ TEST(FileToText, TheTargetIsReplacedOnlyWhenTheTextIsComplete) {
     EXPECT_FALSE(TextTarget().Begin(dir.path() + "/no/such/folder/out.txt"));
 }
 
-class ScopedWorkingFolder {
-public:
-    explicit ScopedWorkingFolder(const std::string& dir) : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~ScopedWorkingFolder() { std::filesystem::current_path(saved_); }
-
-private:
-    std::filesystem::path saved_;
-};
-
 class FileToTextDialogTest : public VocabTextTest {
 protected:
     void SetUp() override {
@@ -94,16 +84,8 @@ protected:
         g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
         folder_ = std::make_unique<ScopedWorkingFolder>(dir_);
         desk_.ProgramResources("file_tools.rct");
-        set_message_box_responder([this](const MessageBoxInfo& box) {
-            shown_.push_back(box.text);
-            if (answers_.empty()) return IDOK;
-            const int answer = answers_.front();
-            answers_.erase(answers_.begin());
-            return answer;
-        });
     }
     void TearDown() override {
-        set_message_box_responder(nullptr);
         folder_.reset();
         close_all_files();
         mem_free(g_runtime_config.record_buffer);
@@ -164,8 +146,7 @@ protected:
     std::unique_ptr<ScopedWorkingFolder> folder_;
     DialogDesktop desk_;
     CWinApp app_{"File to text test"};
-    std::vector<std::string> shown_;
-    std::vector<int> answers_;
+    AnsweredBoxes boxes_;
 };
 
 const std::vector<std::vector<std::string>> kCustomers = {
@@ -215,7 +196,7 @@ TEST_F(FileToTextDialogTest, GoldenTextsOfEachKindOfFileAndRange) {
         EXPECT_EQ(Text(dialog, IDC_TO_TEXT_WRITTEN), c.written);
         EXPECT_EQ(Text(dialog, IDC_TO_TEXT_FIRST), c.text.substr(0, c.text.find("\r\n") + 2));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog.m_hWnd, IDOK)));
-        EXPECT_TRUE(shown_.empty()) << shown_[0];
+        EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown[0];
         dialog.DestroyWindow();
     }
 }
@@ -224,10 +205,10 @@ TEST_F(FileToTextDialogTest, AnEmptyFileWritesNoLinesAndAnExistingTargetStaysUnt
     ASSERT_NO_FATAL_FAILURE(MakeFile("CUSTOMERFILE", "CUST", 16, {}));
     temp_.write("customer.txt", "kept");
     CFileToTextDlg dialog;
-    answers_ = {IDOK};
+    boxes_.answers = {IDOK};
     Prepare(dialog, "CUSTOMERFILE", 0, "", "");
     EXPECT_EQ(
-        shown_,
+        boxes_.shown,
         std::vector<std::string>{
             "The target file already exists and will be overwritten. OK to overwrite, Cancel to abort"});
     EXPECT_EQ(read_file(path("customer.txt")), "kept");
@@ -236,7 +217,7 @@ TEST_F(FileToTextDialogTest, AnEmptyFileWritesNoLinesAndAnExistingTargetStaysUnt
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TO_TEXT_INDEX, CBN_SELCHANGE),
                        LPARAM(GetDlgItem(dialog.m_hWnd, IDC_TO_TEXT_INDEX)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog.m_hWnd, IDOK)));
-    shown_.clear();
+    boxes_.shown.clear();
     desk_.click(GetDlgItem(dialog.m_hWnd, IDC_TO_TEXT_INITIALIZE), dialog.m_hWnd);
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(dialog.m_hWnd, IDOK)));
     dialog.SendMessage(WM_COMMAND, IDOK, 0);
@@ -257,7 +238,7 @@ TEST_F(FileToTextDialogTest, NamesThatAreNoFilesAreRefused) {
         SetDlgItemText(dialog.m_hWnd, IDC_TO_TEXT_NAME, name);
         desk_.click(GetDlgItem(dialog.m_hWnd, IDC_TO_TEXT_INITIALIZE), dialog.m_hWnd);
     }
-    EXPECT_EQ(shown_,
+    EXPECT_EQ(boxes_.shown,
               (std::vector<std::string>{"This item does not exist in the vocab", "This item is not a file"}));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog.m_hWnd, IDOK)));
     EXPECT_FALSE(std::filesystem::exists(path("fill.txt")));

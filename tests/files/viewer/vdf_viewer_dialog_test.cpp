@@ -10,6 +10,7 @@
 #include "files/viewer/vdf_viewer_dlg.h"
 #include "platform/framework/winapp.h"
 #include "tests/files/validation/validator_fixtures.h"
+#include "tests/support/dialog_boxes.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tools/host/tool_host.h"
@@ -17,17 +18,6 @@
 using namespace validatortest;
 
 namespace {
-
-class ScopedWorkingFolder {
-public:
-    explicit ScopedWorkingFolder(const std::string& dir) : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~ScopedWorkingFolder() { std::filesystem::current_path(saved_); }
-
-private:
-    std::filesystem::path saved_;
-};
 
 class VdfViewerDialogTest : public ::testing::Test {
 protected:
@@ -37,19 +27,11 @@ protected:
         make_vocab_file(Path("olvocab.vdf"));
         ASSERT_TRUE(reopen_program_vocab());
         make_typed_file(Path("typed.vdf"), 60, 600);
-        set_message_box_responder([this](const MessageBoxInfo& box) {
-            boxes_.push_back(box.text);
-            if (answers_.empty()) return IDOK;
-            const int answer = answers_.front();
-            answers_.erase(answers_.begin());
-            return answer;
-        });
         ASSERT_TRUE(dialog_.Create(IDD_VDF_VIEWER));
         dialog_.ShowWindow(SW_SHOW);
         desk_.pump(dialog_.m_hWnd);
     }
     void TearDown() override {
-        set_message_box_responder(nullptr);
         if (dialog_.m_hWnd) dialog_.DestroyWindow();
         close_program_vocab();
     }
@@ -93,8 +75,7 @@ protected:
     DialogDesktop desk_;
     CWinApp app_{"Unit viewer test"};
     ToolHost host_;
-    std::vector<std::string> boxes_;
-    std::vector<int> answers_;
+    AnsweredBoxes boxes_;
     CVdfViewerDlg dialog_;
     ScopedServices services_;
 };
@@ -112,7 +93,7 @@ TEST_F(VdfViewerDialogTest, OpensOnTheVocabClosedAndOpensItAgainWhenItCloses) {
     EXPECT_EQ(Cell(-1, 1), "  10");
     Click(IDCANCEL);
     EXPECT_NE(vocab_handle(), nullptr);
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(VdfViewerDialogTest, ARecordsFirstPageShowsItsKeyAndLinks) {
@@ -129,11 +110,11 @@ TEST_F(VdfViewerDialogTest, ARecordsFirstPageShowsItsKeyAndLinks) {
     EXPECT_EQ(dialog_.m_nLastRow, 15);
     // Unit numbers beyond the file are refused and unit 1 is shown instead.
     View(Path("typed.vdf"), VIEW_KIND_DATA, "100000");
-    EXPECT_EQ(boxes_, std::vector<std::string>{"The unit number is too big"});
+    EXPECT_EQ(boxes_.shown, std::vector<std::string>{"The unit number is too big"});
     EXPECT_EQ(Text(IDC_VIEWER_UNIT), "1");
-    boxes_.clear();
+    boxes_.shown.clear();
     View(Path("typed.vdf"), VIEW_KIND_BITMAP, "1");
-    EXPECT_EQ(boxes_, std::vector<std::string>{"The unit number is too big"});
+    EXPECT_EQ(boxes_.shown, std::vector<std::string>{"The unit number is too big"});
     EXPECT_EQ(Text(IDC_VIEWER_NEXT_LINK), "Next unit is: -");
     EXPECT_EQ(Text(IDC_VIEWER_PREVIOUS_LINK), "Prev unit is: -");
 }
@@ -148,8 +129,8 @@ TEST_F(VdfViewerDialogTest, ByteEditsAreTakenRefusedDroppedOrSaved) {
     dialog_.m_grid.m_currentRow = 0;
     dialog_.m_grid.m_currentColumn = 5;
     Click(IDC_VIEWER_EDIT);
-    EXPECT_EQ(boxes_, std::vector<std::string>{"The selected cell cannot be edited"});
-    boxes_.clear();
+    EXPECT_EQ(boxes_.shown, std::vector<std::string>{"The selected cell cannot be edited"});
+    boxes_.shown.clear();
 
     const int offset = 20;
     EXPECT_EQ(Edit(offset, "04"), 1);
@@ -158,28 +139,29 @@ TEST_F(VdfViewerDialogTest, ByteEditsAreTakenRefusedDroppedOrSaved) {
     EXPECT_EQ(dialog_.m_bModified, 1);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog_.m_hWnd, IDC_VIEWER_SAVE_EDIT)));
     EXPECT_EQ(Edit(offset, "100"), 0);
-    EXPECT_EQ(boxes_, std::vector<std::string>{"You must enter a valid hex number not greater than FF"});
+    EXPECT_EQ(boxes_.shown,
+              std::vector<std::string>{"You must enter a valid hex number not greater than FF"});
     EXPECT_EQ(dialog_.m_editBuffer[offset], 4);
     EXPECT_EQ(Cell(hex_column_of(offset % 16), 1), "04");
-    boxes_.clear();
+    boxes_.shown.clear();
 
     // Cancel keeps the change and the unit; No drops it; nothing reached the file.
-    answers_ = {IDCANCEL};
+    boxes_.answers = {IDCANCEL};
     View(file, VIEW_KIND_DATA, "2");
-    EXPECT_EQ(boxes_, std::vector<std::string>{"Save changes to the current unit?"});
+    EXPECT_EQ(boxes_.shown, std::vector<std::string>{"Save changes to the current unit?"});
     EXPECT_EQ(dialog_.m_bModified, 1);
     EXPECT_EQ(Text(IDC_VIEWER_UNIT_DEC), "Unit number (dec): 1");
-    answers_ = {IDNO};
+    boxes_.answers = {IDNO};
     View(file, VIEW_KIND_DATA, "2");
     EXPECT_EQ(dialog_.m_bModified, 0);
     EXPECT_EQ(Text(IDC_VIEWER_UNIT_DEC), "Unit number (dec): 2");
     EXPECT_EQ(read_bytes(file, at, 256), before);
 
     // Yes writes the unit, and Save Edit writes it too.
-    boxes_.clear();
+    boxes_.shown.clear();
     View(file, VIEW_KIND_DATA, "1");
     EXPECT_EQ(Edit(offset, "4A"), 1);
-    answers_ = {IDYES};
+    boxes_.answers = {IDYES};
     View(file, VIEW_KIND_DATA, "2");
     std::vector<BYTE> after = before;
     after[offset] = 0x4A;
@@ -190,7 +172,7 @@ TEST_F(VdfViewerDialogTest, ByteEditsAreTakenRefusedDroppedOrSaved) {
     after[offset + 1] = 0x0F;
     EXPECT_EQ(read_bytes(file, at, 256), after);
     EXPECT_EQ(Cell(hex_column_of((offset + 1) % 16), 1), "0F");
-    EXPECT_EQ(boxes_, std::vector<std::string>{"Save changes to the current unit?"});
+    EXPECT_EQ(boxes_.shown, std::vector<std::string>{"Save changes to the current unit?"});
 }
 
 } // namespace
