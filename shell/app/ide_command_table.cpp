@@ -57,10 +57,10 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_CREATE_EXTERNAL_MOCK_FILE, "CCreateFileDlg", 287, 2, 0},
         {ID_VOCAB_BACKUP, "CVocabBackupDlg", 684, 0, 0},
         {ID_VOCAB_RESTORE, "CVocabBackupDlg", 684, 1, 0},
-        {ID_FILE_TO_TEXT, "CFileToTextDlg", 326, NO_PRESET, NOT_BUILT},
-        {ID_RECOVERY_COPY, "CRecoveryCopyDlg", 327, NO_PRESET, NOT_BUILT},
+        {ID_FILE_TO_TEXT, "CFileToTextDlg", 326, NO_PRESET, 0},
+        {ID_RECOVERY_COPY, "CRecoveryCopyDlg", 327, NO_PRESET, 0},
         {ID_ODBC_VIEWER, "COdbcViewerDlg", 220, NO_PRESET, NOT_BUILT},
-        {ID_VDF_VIEWER, "CVdfViewerDlg", 324, NO_PRESET, NOT_BUILT},
+        {ID_VDF_VIEWER, "CVdfViewerDlg", 324, NO_PRESET, 0},
         // Help and About.
         {ID_HELP_REFERENCE, "", 0, NO_PRESET, RESTORE},
         {ID_HELP_MENUS, "", 0, NO_PRESET, RESTORE},

@@ -8,10 +8,13 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_item.h"
 #include "files/dialogs/create_file_dlg.h"
+#include "files/recovery/recovery_copy_dlg.h"
+#include "files/totext/file_to_text_dlg.h"
 #include "files/validation/batch_validation_dlg.h"
 #include "files/validation/form_validation_dlg.h"
 #include "files/validation/validation_dlg.h"
 #include "files/validation/vocab_backup_dlg.h"
+#include "files/viewer/vdf_viewer_dlg.h"
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"
 #include "platform/framework/winapp.h"
@@ -287,9 +290,13 @@ void CK5App::OnVocabRestore() {
 }
 void CK5App::OnFileToText() {
     OpenCommand(ID_FILE_TO_TEXT);
+    CFileToTextDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnRecoveryCopy() {
     OpenCommand(ID_RECOVERY_COPY);
+    CRecoveryCopyDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnOdbcViewer() {
     OpenCommand(ID_ODBC_VIEWER);
@@ -298,6 +305,8 @@ void CK5App::OnOdbcViewer() {
 void CK5App::OnVdfViewer() {
     CloseModelessWindow();
     OpenCommand(ID_VDF_VIEWER);
+    if (!m_pVdfViewer) m_pVdfViewer = std::make_unique<CVdfViewerDlg>(MainFrame());
+    m_pVdfViewer->DoModal();
 }
 
 // ---- help and About ----

@@ -9,6 +9,7 @@
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
 #include "core/vocab/form_properties.h"
+#include "files/viewer/vdf_viewer_dlg.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "platform/base/clock.h"

@@ -24,6 +24,7 @@
 #include "shell/app/ide_commands.h"
 
 class CFormDialog;
+class CVdfViewerDlg;
 class CMainFrame;
 class CMenu;
 
@@ -208,8 +209,8 @@ public:
     BYTE m_bInternalPath = 1; // the list-references and create-file dialogs start on the internal file path
     CString m_strRunRequest;  // the item the run dialog chose
     BYTE m_bVerbStackRequest = 0;
-    BYTE m_bTest = 0;                      // "DISPLAY DEBUG": adds the Test command
-    std::unique_ptr<CDialog> m_pVdfViewer; // the unit viewer, made when first used
+    BYTE m_bTest = 0;                            // "DISPLAY DEBUG": adds the Test command
+    std::unique_ptr<CVdfViewerDlg> m_pVdfViewer; // the unit viewer, made when first used
     // The server hosts (the links themselves are server_link(1) and server_link(2)).
     CString m_strVastornHost;
     CString m_strMirelHost;

@@ -1,6 +1,8 @@
 #include "shell/app/tool_host.h"
 
 #include "core/vocab/vocab_item.h"
+
+#include "files/viewer/vdf_viewer_dlg.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 
@@ -142,6 +144,12 @@ void ShellToolHost::RecapClosed() {
 
 void ShellToolHost::RecapDeleted() {
     if (CK5App* app = K5App()) app->m_pRecapWnd = nullptr;
+}
+
+bool ShellToolHost::EditUnitViewerCell(const std::string& hexText) {
+    CK5App* app = K5App();
+    if (!app || !app->m_pVdfViewer || !app->m_pVdfViewer->m_hWnd) return false;
+    return app->m_pVdfViewer->EditCell(hexText) != 0;
 }
 
 ToolHost& shell_tool_host() {

@@ -36,6 +36,9 @@ public:
     void SetCurrentName(int kind, const std::string& name) override;
     void RecapClosed() override;
     void RecapDeleted() override;
+    // ---- the unit viewer ----
+    // The application's unit viewer takes the grid's finished hex edits while it is open.
+    bool EditUnitViewerCell(const std::string& hexText) override;
 };
 
 // The shell's host, which install_program_services puts in force.

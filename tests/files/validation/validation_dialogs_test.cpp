@@ -17,6 +17,7 @@
 #include "platform/framework/winapp.h"
 #include "tests/core/vocab/store_test_support.h"
 #include "tests/files/validation/validator_fixtures.h"
+#include "tests/support/dialog_boxes.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tools/host/tool_host.h"
@@ -30,18 +31,6 @@ class FakeToolHost : public ToolHost {
 public:
     std::string SettingsPath() const override { return settings; }
     std::string settings;
-};
-
-// Works in a folder of its own: the dialogs name the vocab and the backup folder relative to it.
-class ScopedWorkingFolder {
-public:
-    explicit ScopedWorkingFolder(const std::string& dir) : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~ScopedWorkingFolder() { std::filesystem::current_path(saved_); }
-
-private:
-    std::filesystem::path saved_;
 };
 
 class ValidationDialogsTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/vocab/vocab.h"
+#include "files/validation/program_vocab.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "platform/base/codepage.h"
@@ -19,6 +20,7 @@
 #include "tests/forms/runtime/form_fixture.h"
 #include "tests/runtime/interp/interp_fixture.h"
 #include "tests/shell/app/shell_fixture.h"
+#include "tools/host/tool_host.h"
 
 namespace {
 
@@ -68,7 +70,6 @@ TEST_F(IdeCommandsTest, GuardsRefuseWithTheirMessageAndOtherwiseTheCommandActs) 
         {"recap of no item", ID_RECAP, {}, {message(55056)}},
         {"trace has no editor guard", ID_TRACE, {1, 0, 0, 0}, {NOT_AVAILABLE_TEXT}},
         {"a list while editing", ID_LIST_ITEMS, {1, 0, 0, 0}, {}},
-        {"the unit viewer", ID_VDF_VIEWER, {}, {NOT_AVAILABLE_TEXT}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,14 +160,36 @@ TEST_F(IdeCommandsTest, TheStartWindowsListTypeAndModalRecapAreUsedOnce) {
     EXPECT_EQ(app_.m_bModalRecap, 0);
 }
 
-TEST_F(IdeCommandsTest, TheUnitViewerClosesTheModelessListFirst) {
+// The working folder of the unit viewer's test: the vocab it closes and opens again lies there.
+class ViewerToolHost : public ToolHost {
+public:
+    std::string WorkingDirectory() const override { return folder; }
+    std::string folder;
+};
+
+TEST_F(IdeCommandsTest, TheUnitViewerClosesTheModelessListFirstAndOpensTheVocabAgainAfterwards) {
+    ViewerToolHost host;
+    host.folder = dir_.path() + "/";
+    services_.ToolHost(&host);
+    ASSERT_EQ(vocab_create_empty(host.folder + "olvocab.vdf"), 1);
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
     app_.m_pListWnd = new CDialog;
     app_.m_bListOpen = 1;
+    bool vocabClosed = false;
+    ui_when_idle([&] {
+        HWND viewer = ui_find_window(nullptr, "View VDF File");
+        if (!viewer) return;
+        vocabClosed = vocab_handle() == nullptr;
+        PostMessage(viewer, WM_COMMAND, IDCANCEL, 0);
+    });
     frame->SendMessage(WM_COMMAND, ID_VDF_VIEWER, 0);
     EXPECT_EQ(app_.m_bListOpen, 0);
     EXPECT_EQ(app_.m_pListWnd, nullptr);
+    EXPECT_TRUE(vocabClosed);
+    EXPECT_NE(vocab_handle(), nullptr);
+    EXPECT_EQ(ui_idle_steps_left(), 0u);
+    close_program_vocab();
 }
 
 TEST_F(IdeCommandsTest, ListsPutTheEditorsStatusTextBackAfterwards) {

@@ -1,0 +1,117 @@
+#include "files/recovery/recovery_copy.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/records/vdf_engine.h"
+#include "core/records/vdf_handle.h"
+#include "core/values/scoped_cell.h"
+#include "platform/base/byte_order.h"
+#include "platform/base/paths.h"
+
+namespace {
+
+// A record file opened through the engine for the copy, closed when the scope ends.
+class EngineFile {
+public:
+    EngineFile() { std::memset(&handle_, 0, sizeof handle_); }
+    ~EngineFile() {
+        if (handle_.engineBlock) Run(VDF_OP_CLOSE, nullptr, nullptr);
+    }
+    EngineFile(const EngineFile&) = delete;
+    EngineFile& operator=(const EngineFile&) = delete;
+
+    int Open(const std::string& path) {
+        ScopedCell name;
+        value_set_text(name.get(), path);
+        return CVdfEngine().Execute(&handle_, name.get(), VDF_OP_OPEN, 0, nullptr, nullptr, 0);
+    }
+    int Run(DWORD op, void* data, DWORD* length) {
+        ScopedCell none;
+        return CVdfEngine().Execute(&handle_, none.get(), op, 0, data, length, 0);
+    }
+    const VdfHeader& Header() const { return static_cast<VdfFileBlock*>(handle_.engineBlock)->header; }
+
+private:
+    VdfHandle handle_;
+};
+
+// Makes an empty destination with the source's layout: its header with the counts and roots cleared.
+int create_destination(const VdfHeader& source, const std::string& path) {
+    VdfHeader h = source;
+    for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w)
+        h.at(w) = 0;
+    for (DWORD i = 0; i < h.indexCount(); ++i)
+        h.desc(i, VDF_D_ROOT_PAGE) = 0;
+    // The owner station of the source is no owner of the new file.
+    h.at(VDF_H_FLAGS) &= ~(DWORD(0xFF) << VDF_FLAG_OWNER_SHIFT);
+    std::vector<BYTE> buffer(VDF_PREFIX_SIZE + h.unitSize(), 0);
+    vdf_header_to_bytes(h, buffer.data() + VDF_PREFIX_SIZE);
+    VdfHandle handle;
+    std::memset(&handle, 0, sizeof handle);
+    ScopedCell name;
+    value_set_text(name.get(), path);
+    return CVdfEngine().Execute(&handle, name.get(), VDF_OP_CREATE, 0, buffer.data(), nullptr, 0);
+}
+
+} // namespace
+
+bool recovery_same_layout(const VdfHeader& a, const VdfHeader& b) {
+    if (a.unitSize() != b.unitSize() || (a.flags() & 0xFFFF) != (b.flags() & 0xFFFF) ||
+        a.indexCount() != b.indexCount() || a.segmentCount() != b.segmentCount() ||
+        a.keySpan() != b.keySpan())
+        return false;
+    for (DWORD i = 0; i < a.indexCount(); ++i)
+        for (DWORD f : {VDF_D_ENTRIES_PER_PAGE, VDF_D_ENTRY_LENGTH, VDF_D_KEY_LENGTH, VDF_D_SEGMENT_COUNT,
+                        VDF_D_FIRST_SEGMENT})
+            if (a.desc(i, f) != b.desc(i, f)) return false;
+    for (DWORD s = 0; s < a.segmentCount(); ++s)
+        if (a.segmentWord(s, VDF_S_POSITION) != b.segmentWord(s, VDF_S_POSITION) ||
+            a.segmentWord(s, VDF_S_LENGTH) != b.segmentWord(s, VDF_S_LENGTH))
+            return false;
+    return true;
+}
+
+bool recovery_same_file(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return stat(map_path(a).c_str(), &first) == 0 && stat(map_path(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+RecoveryCopyResult recovery_copy(const std::string& source, const std::string& destination, DWORD index,
+                                 bool append, const std::function<void(const RecoveryCounts&)>& leafDone) {
+    RecoveryCopyResult result;
+    RecoverySource from;
+    if (from.Open(source) != VDF_OK) {
+        result.message = source + " could not be opened.";
+        return result;
+    }
+    if (!append && create_destination(from.Header(), destination) != VDF_OK) {
+        result.message = destination + " could not be created.";
+        return result;
+    }
+    EngineFile to;
+    if (to.Open(destination) != VDF_OK) {
+        result.message = destination + " could not be opened.";
+        return result;
+    }
+    if (append && !recovery_same_layout(from.Header(), to.Header())) {
+        result.message =
+            destination + " has another layout than " + source + ": the records cannot be appended to it.";
+        return result;
+    }
+    BYTE count[4] = {};
+    if (to.Run(VDF_OP_RECORD_COUNT, count, nullptr) == VDF_OK) result.counts.good = read_le32(count);
+    RecoveryCallbacks callbacks;
+    callbacks.copy = [&to](const std::vector<BYTE>& record) {
+        DWORD length = DWORD(record.size());
+        return to.Run(VDF_OP_INSERT, const_cast<BYTE*>(record.data()), &length) == VDF_OK;
+    };
+    callbacks.leafDone = leafDone;
+    recovery_walk(from, index, callbacks, &result.counts);
+    result.copied = true;
+    return result;
+}

@@ -1,0 +1,230 @@
+#include "files/recovery/recovery_walk.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/records/vdf_engine.h"
+#include "platform/base/byte_order.h"
+#include "platform/base/lowfile.h"
+
+namespace {
+
+DWORD word_at(const std::vector<BYTE>& page, DWORD offset) {
+    return read_le32(page.data() + offset);
+}
+
+// One index of the source as the walk reads it: its pages, entries and the counts they may hold.
+struct IndexWalk {
+    IndexWalk(const RecoverySource& s, const RecoveryCallbacks& c, RecoveryCounts* n)
+        : source(s), callbacks(c), counts(n) {}
+
+    const RecoverySource& source;
+    const RecoveryCallbacks& callbacks;
+    RecoveryCounts* counts;
+    DWORD entryLength = 0;
+    DWORD maxEntries = 0;
+    DWORD dataBytes = 0;
+    DWORD keySpan = 0;
+    DWORD levelOnePage = 0; // the level-1 page of the first descent, 0 when the index has one level
+    std::vector<BYTE> page;
+    std::vector<BYTE> data;
+
+    DWORD EntryCount(const std::vector<BYTE>& p) const {
+        return std::min(word_at(p, VDF_P_COUNT), maxEntries);
+    }
+    DWORD Pointer(const std::vector<BYTE>& p, DWORD entry) const {
+        return word_at(p, VDF_INDEX_PAGE_HEADER + entry * entryLength);
+    }
+
+    // The first leaf: down along first entries from the root, then back along previous links. 0 when it
+    // cannot be reached.
+    DWORD FirstLeaf(DWORD root) {
+        std::set<DWORD> seen;
+        DWORD at = root;
+        DWORD above = RECOVERY_MAX_LEVEL + 1;
+        for (;;) {
+            if (!seen.insert(at).second || !source.ReadIndexPage(at, &page)) return 0;
+            const DWORD level = word_at(page, VDF_P_LEVEL);
+            if (level >= above) return 0;
+            if (level == 1) levelOnePage = at;
+            if (level == 0) break;
+            if (EntryCount(page) == 0) return 0;
+            above = level;
+            at = Pointer(page, 0);
+        }
+        while (word_at(page, VDF_P_PREV) != 0) {
+            at = word_at(page, VDF_P_PREV);
+            if (!seen.insert(at).second || !source.ReadIndexPage(at, &page)) return 0;
+        }
+        return at;
+    }
+
+    // The leaf after the broken link to `lost`: the level-1 pages, from the first descent's on, are
+    // searched for the entry that points to `lost`; the entry after it names the leaf. 0 ends the walk.
+    DWORD ResumeAfter(DWORD lost) {
+        std::set<DWORD> seen;
+        std::vector<BYTE> level;
+        for (DWORD at = levelOnePage; at != 0; at = word_at(level, VDF_P_NEXT)) {
+            if (!seen.insert(at).second || !source.ReadIndexPage(at, &level)) return 0;
+            const DWORD count = EntryCount(level);
+            for (DWORD i = 0; i < count; ++i) {
+                if (Pointer(level, i) != lost) continue;
+                // At the page's last entry there is no entry after it to go on with.
+                return i + 1 < count ? Pointer(level, i + 1) : 0;
+            }
+        }
+        return 0;
+    }
+
+    // Appends the payload bytes of the data page in `data`, at most `count`.
+    void Append(std::vector<BYTE>* record, DWORD count) const {
+        const BYTE* payload = data.data() + VDF_DATA_PAGE_HEADER;
+        record->insert(record->end(), payload, payload + std::min(count, dataBytes));
+    }
+
+    enum class Entry { Skip, Copied, NotCopied };
+
+    // The record an entry points to: Skip when the rest of the leaf is to be skipped; otherwise the chain
+    // was followed to its end, and the record copied when it held together.
+    Entry TakeRecord(DWORD first) {
+        if (first == 0 || !source.ReadDataPage(first, &data)) return Entry::Skip;
+        if (word_at(data, VDF_P_PREV) != 0) return Entry::Skip;
+        const DWORD total = word_at(data, VDF_P_REMAINING);
+        if (total == 0 || total < keySpan) return Entry::Skip;
+        DWORD next = word_at(data, VDF_P_NEXT);
+        std::vector<BYTE> record;
+        Append(&record, total);
+        bool bad = false;
+        if (total <= dataBytes) {
+            if (next != 0) return Entry::Skip;
+        } else {
+            if (next == 0) return Entry::Skip;
+            uint64_t sum = dataBytes;
+            DWORD previous = first;
+            for (;;) {
+                // A page whose back link names another page ends the record; so a chain cannot come
+                // back to a page it passed, and every chain ends.
+                if (!source.ReadDataPage(next, &data) || word_at(data, VDF_P_PREV) != previous)
+                    return Entry::NotCopied;
+                const DWORD remaining = word_at(data, VDF_P_REMAINING);
+                if (remaining > dataBytes) {
+                    sum += dataBytes;
+                    if (sum >= total) return Entry::NotCopied;
+                    if (word_at(data, VDF_P_NEXT) == 0) bad = true;
+                    Append(&record, dataBytes);
+                } else {
+                    sum += remaining;
+                    if (sum != total) bad = true;
+                    Append(&record, remaining);
+                }
+                if (word_at(data, VDF_P_NEXT) == 0) break;
+                previous = next;
+                next = word_at(data, VDF_P_NEXT);
+            }
+        }
+        if (bad || record.size() != total) return Entry::NotCopied;
+        return callbacks.copy && callbacks.copy(record) ? Entry::Copied : Entry::NotCopied;
+    }
+
+    void Leaf(const std::vector<BYTE>& leaf) {
+        const DWORD count = EntryCount(leaf);
+        for (DWORD i = 0; i < count; ++i) {
+            const Entry entry = TakeRecord(Pointer(leaf, i));
+            if (entry == Entry::Skip) break;
+            if (entry == Entry::Copied) ++counts->good;
+            ++counts->processed;
+        }
+        if (callbacks.leafDone) callbacks.leafDone(*counts);
+    }
+
+    void Run(DWORD root) {
+        DWORD leafPage = FirstLeaf(root);
+        if (leafPage == 0) return;
+        std::set<DWORD> leaves;
+        std::vector<BYTE> leaf = page;
+        while (leaves.insert(leafPage).second) {
+            Leaf(leaf);
+            const DWORD next = word_at(leaf, VDF_P_NEXT);
+            if (next == 0) return;
+            if (source.ReadIndexPage(next, &page) && word_at(page, VDF_P_PREV) == leafPage &&
+                word_at(page, VDF_P_LEVEL) == 0) {
+                leafPage = next;
+            } else {
+                leafPage = ResumeAfter(next);
+                if (leafPage == 0 || !source.ReadIndexPage(leafPage, &page) ||
+                    word_at(page, VDF_P_LEVEL) != 0)
+                    return;
+            }
+            leaf = page;
+        }
+    }
+};
+
+} // namespace
+
+RecoverySource::~RecoverySource() {
+    Close();
+}
+
+int RecoverySource::Open(const std::string& path) {
+    Close();
+    const int fd = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_REGULAR_ONLY, 0);
+    if (fd < 0) return VDF_CANNOT_OPEN;
+    const LONG length = _filelength(fd);
+    BYTE first[4] = {};
+    const DWORD U = length >= 4 && _read(fd, first, 4) == 4 ? read_le32(first) : 0;
+    std::vector<BYTE> unit;
+    fd_ = fd;
+    length_ = length < 0 ? 0 : uint64_t(length);
+    if (U >= VDF_MIN_UNIT_SIZE && U % 4 == 0 && U <= VDF_MAX_UNIT_SIZE && U <= length_) {
+        header_.words.assign(1, U);
+        if (ReadUnits(0, 1, &unit)) {
+            vdf_header_from_bytes(&header_, unit.data(), U);
+            const DWORD type = header_.fileType();
+            if (type >= 1 && type <= 3 && vdf_header_check(header_, length_) == VDF_HEADER_OK) return VDF_OK;
+        }
+    }
+    Close();
+    return VDF_INVALID;
+}
+
+void RecoverySource::Close() {
+    if (fd_ >= 0) _close(fd_);
+    fd_ = -1;
+    length_ = 0;
+    header_.words.clear();
+}
+
+bool RecoverySource::ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const {
+    const DWORD U = header_.unitSize();
+    const uint64_t offset = unit * U, size = uint64_t(units) * U;
+    if (fd_ < 0 || offset + size > length_ || offset > uint64_t(INT32_MAX)) return false;
+    buffer->resize(size_t(size));
+    return _lseek(fd_, LONG(offset), SEEK_SET) == LONG(offset) &&
+           _read(fd_, buffer->data(), unsigned(size)) == int(size);
+}
+
+bool RecoverySource::ReadIndexPage(DWORD page, std::vector<BYTE>* buffer) const {
+    if (page == 0 || fd_ < 0) return false;
+    return ReadUnits(vdf_unit_of_page(page, header_.pagesPerBitmap()), header_.indexPageUnits(), buffer);
+}
+
+bool RecoverySource::ReadDataPage(DWORD page, std::vector<BYTE>* buffer) const {
+    if (page == 0 || fd_ < 0) return false;
+    return ReadUnits(vdf_unit_of_page(page, header_.pagesPerBitmap()), 1, buffer);
+}
+
+void recovery_walk(const RecoverySource& source, DWORD index, const RecoveryCallbacks& callbacks,
+                   RecoveryCounts* counts) {
+    if (!source.IsOpen()) return;
+    const VdfHeader& h = source.Header();
+    if (index >= h.indexCount()) index = 0;
+    IndexWalk walk(source, callbacks, counts);
+    walk.entryLength = h.desc(index, VDF_D_ENTRY_LENGTH);
+    if (walk.entryLength < 4 || walk.entryLength > h.indexPageSize() - VDF_INDEX_PAGE_HEADER) return;
+    walk.maxEntries = (h.indexPageSize() - VDF_INDEX_PAGE_HEADER) / walk.entryLength;
+    walk.dataBytes = h.dataBytes();
+    walk.keySpan = h.keySpan();
+    const DWORD root = h.desc(index, VDF_D_ROOT_PAGE);
+    if (root != 0) walk.Run(root);
+}

@@ -1,0 +1,66 @@
+// The walk of a recovery copy: the leaf pages of one index of a damaged record file are read from left to
+// right, the page chain of every record an entry points to is tested, and each record whose chain holds
+// together is handed over with the bytes of that chain. The file is read through a read-only descriptor of
+// its own, unit by unit and never past its end, so a damaged source is never written (no journal replay,
+// no owner clearing).
+//
+// Every walk ends: levels above 8, a descent or a chain of back links, leaves or pages that comes back to a
+// page it has seen, and a broken link between leaves that cannot be resumed through level 1 end it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/records/vdf_format.h"
+#include "platform/base/types.h"
+
+// A record file opened for reading only.
+class RecoverySource {
+public:
+    RecoverySource() = default;
+    ~RecoverySource();
+    RecoverySource(const RecoverySource&) = delete;
+    RecoverySource& operator=(const RecoverySource&) = delete;
+
+    // 0, 8 (the file cannot be opened) or 16 (its header is not that of a record file of type 1 to 3).
+    int Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    const VdfHeader& Header() const { return header_; }
+    bool Typed() const { return header_.typed(); }
+    DWORD RecordCount() const { return header_.at(VDF_H_RECORD_COUNT); }
+    DWORD IndexCount() const { return header_.indexCount(); }
+
+    // Reads an index page (its units) or a data page; false when the page lies outside the file.
+    bool ReadIndexPage(DWORD page, std::vector<BYTE>* buffer) const;
+    bool ReadDataPage(DWORD page, std::vector<BYTE>* buffer) const;
+
+private:
+    bool ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const;
+
+    int fd_ = -1;
+    uint64_t length_ = 0;
+    VdfHeader header_;
+};
+
+struct RecoveryCounts {
+    DWORD good = 0;      // records copied (starts at what the destination held)
+    DWORD processed = 0; // records whose chain was followed to its end
+};
+
+// What the walk asks of its caller: take one record (the bytes of its checked chain), answering whether it
+// was copied; and hear the counts after each leaf.
+struct RecoveryCallbacks {
+    std::function<bool(const std::vector<BYTE>& record)> copy;
+    std::function<void(const RecoveryCounts& counts)> leafDone;
+};
+
+// The deepest index level the walk follows (levels 0 to 8).
+constexpr DWORD RECOVERY_MAX_LEVEL = 8;
+
+// Walks index `index` of the source (index 0 when the number lies beyond its indexes), adding to `counts`.
+void recovery_walk(const RecoverySource& source, DWORD index, const RecoveryCallbacks& callbacks,
+                   RecoveryCounts* counts);

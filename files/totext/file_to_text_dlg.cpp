@@ -1,0 +1,340 @@
+#include "files/totext/file_to_text_dlg.h"
+
+#include <cstring>
+
+#include "core/config/runtime_config.h"
+#include "core/files/file_layer.h"
+#include "core/records/vdf_engine.h"
+#include "core/util/convert.h"
+#include "core/util/helper.h"
+#include "core/values/standard_cells.h"
+#include "core/vocab/vocab_item.h"
+#include "files/dialogs/dialog_support.h"
+#include "files/totext/file_to_text.h"
+#include "platform/base/codepage.h"
+#include "platform/controls/controls.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/message_box.h"
+#include "platform/framework/message_map.h"
+#include "platform/window/window.h"
+#include "runtime/interp/interp_services.h"
+#include "tools/host/tool_host.h"
+
+namespace {
+
+constexpr UINT kCancelPicture = 257;
+constexpr const char* kRecordsLabel = "Number of records in the file: ";
+constexpr const char* kIndexesLabel = "Number of indexes: ";
+constexpr const char* kTargetLabel = "Name of the target file: ";
+constexpr const char* kWrittenLabel = "Number of records written: ";
+constexpr const char* kWaiting = "Enter a filename and hit the Initialize button";
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CFileToTextDlg, CDialog)
+ON_BN_CLICKED(IDC_TO_TEXT_INITIALIZE, Initialize)
+ON_EN_CHANGE(IDC_TO_TEXT_NAME, OnNameChange)
+ON_CBN_SELCHANGE(IDC_TO_TEXT_INDEX, OnIndexChange)
+ON_CBN_SELCHANGE(IDC_TO_TEXT_TYPE, OnTypeChange)
+ON_EN_KILLFOCUS(IDC_TO_TEXT_NAME, RequireInitialize)
+ON_EN_KILLFOCUS(IDC_TO_TEXT_FROM, RequireInitialize)
+ON_EN_KILLFOCUS(IDC_TO_TEXT_TO, RequireInitialize)
+END_MESSAGE_MAP()
+
+CFileToTextDlg::CFileToTextDlg(CWnd* parent) : CDialog(IDD_FILE_TO_TEXT, parent) {
+    value_init(&m_handle.keyCell);
+    value_init(&m_handle.fileNameCell);
+    value_init(&m_handle.itemNameCell);
+    for (ValueCell* cell : {&m_indexCell, &m_fromCell, &m_toCell})
+        value_init(cell);
+}
+
+CFileToTextDlg::~CFileToTextDlg() {
+    // A file prepared by Initialize is closed, also after a change asked for Initialize again.
+    if (!m_fieldCells.empty()) CloseFile();
+    for (ValueCell* cell : {&m_handle.keyCell, &m_handle.fileNameCell, &m_handle.itemNameCell, &m_indexCell,
+                            &m_fromCell, &m_toCell})
+        value_free_buffer(cell);
+}
+
+BOOL CFileToTextDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText("Convert a File to Text");
+    set_button_picture(this, IDCANCEL, &m_cancelPicture, kCancelPicture);
+    const std::pair<int, const char*> texts[] = {
+        {IDC_TO_TEXT_NAME_LABEL, "Filename (Ostrel filename)"},
+        {IDC_TO_TEXT_TYPE_LABEL, "Output file type"},
+        {IDC_TO_TEXT_RANGE, "Convert"},
+        {IDC_TO_TEXT_FROM_LABEL, "From"},
+        {IDC_TO_TEXT_TO_LABEL, "To"},
+        {IDC_TO_TEXT_FROM, ""},
+        {IDC_TO_TEXT_TO, ""},
+        {IDC_TO_TEXT_TARGET, "Name of the target file: ?"},
+        {IDC_TO_TEXT_COUNT, "Number of records in the file: ?"},
+        {IDC_TO_TEXT_WRITTEN, "Number of records written: ?"},
+        {IDC_TO_TEXT_PATH, "Filepath"},
+        {IDC_TO_TEXT_INTERNAL, "Internal"},
+        {IDC_TO_TEXT_EXTERNAL, "External"},
+        {IDC_TO_TEXT_FIRST_LABEL, "The edit field will contain the first record, converted"},
+        {IDC_TO_TEXT_INITIALIZE, "Initialize"},
+        {IDOK, "Convert"},
+    };
+    for (const auto& [id, text] : texts)
+        SetDlgItemText(id, text);
+    HWND type = ::GetDlgItem(m_hWnd, IDC_TO_TEXT_TYPE);
+    for (const char* entry :
+         {"Textfile, with semicolon and carriage returns", "Textfile, with tab and carriage returns"})
+        ::SendMessage(type, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+    ::SendMessage(type, CB_SETCURSEL, 0, 0);
+    FillIndexList(m_nDefaultIndexCount);
+    ::CheckRadioButton(m_hWnd, IDC_TO_TEXT_INTERNAL, IDC_TO_TEXT_EXTERNAL, IDC_TO_TEXT_INTERNAL);
+    enable_control(this, IDOK, false);
+    tool_host().SetStatusText(kWaiting);
+    return TRUE;
+}
+
+void CFileToTextDlg::FillIndexList(int count) {
+    HWND list = ::GetDlgItem(m_hWnd, IDC_TO_TEXT_INDEX);
+    ::SendMessage(list, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < count; ++i)
+        ::SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+    ::SendMessage(list, CB_SETCURSEL, 0, 0);
+    SetDlgItemText(
+        IDC_TO_TEXT_INDEX_LABEL,
+        (kIndexesLabel + (count == m_nDefaultIndexCount ? std::string("?") : std::to_string(count))).c_str());
+}
+
+void CFileToTextDlg::RequireInitialize() {
+    m_bInitialized = 0;
+    enable_control(this, IDOK, false);
+}
+
+void CFileToTextDlg::OnNameChange() {
+    CHelper().UpperCaseEdit(this, IDC_TO_TEXT_NAME);
+}
+
+void CFileToTextDlg::OnIndexChange() {
+    const LRESULT at = ::SendMessage(::GetDlgItem(m_hWnd, IDC_TO_TEXT_INDEX), CB_GETCURSEL, 0, 0);
+    m_nIndexNumber = at == CB_ERR ? 0 : int(at);
+    RequireInitialize();
+}
+
+void CFileToTextDlg::OnTypeChange() {
+    const LRESULT at = ::SendMessage(::GetDlgItem(m_hWnd, IDC_TO_TEXT_TYPE), CB_GETCURSEL, 0, 0);
+    m_nOutputType = at == CB_ERR ? 0 : int(at);
+    RequireInitialize();
+}
+
+void CFileToTextDlg::ResetIndexes() {
+    FillIndexList(m_nDefaultIndexCount);
+}
+
+bool CFileToTextDlg::ReadBound(int id, ValueCell* cell) {
+    std::string text = control_text(this, id);
+    text.erase(text.find_last_not_of(' ') + 1);
+    text = ansi_to_oem(text);
+    if (text.empty()) {
+        value_set_empty_text(cell);
+        return true;
+    }
+    CConvert convert;
+    const int number = convert.TextToInt(text);
+    if (number != 0)
+        value_set_int(cell, number);
+    else
+        value_set_text(cell, CHelper().StripQuotes(text));
+    return false;
+}
+
+void CFileToTextDlg::Initialize() {
+    if (!m_fieldCells.empty()) CloseRecordFile();
+    const std::string name = control_text(this, IDC_TO_TEXT_NAME);
+    VocabContext* vocab = program_vocab_context();
+    DWORD key = 0, kindWord = 0;
+    if (!vocab || name.empty() || !vocab->SearchItem(to_oem(AnsiText(name)), &key, &kindWord)) {
+        MessageBox("This item does not exist in the vocab", nullptr, MB_OK | MB_ICONEXCLAMATION);
+        ResetIndexes();
+        return;
+    }
+    if (item_kind(kindWord) != ITEM_USER_FILE) {
+        MessageBox("This item is not a file", nullptr, MB_OK | MB_ICONEXCLAMATION);
+        ResetIndexes();
+        return;
+    }
+    m_strTarget = file_to_text_target(name);
+    SetDlgItemText(IDC_TO_TEXT_TARGET, (kTargetLabel + m_strTarget).c_str());
+    if (CHelper().FileExists(m_strTarget) &&
+        MessageBox("The target file already exists and will be overwritten. OK to overwrite, Cancel to abort",
+                   "File already present", MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL)
+        return;
+    ScopedVocabItem item = vocab->ReadItem(key);
+    if (!item || item->file.operandCount == 0) {
+        MessageBox("The file does not have any records", nullptr, MB_OK);
+        ResetIndexes();
+        return;
+    }
+    HWND list = ::GetDlgItem(m_hWnd, IDC_TO_TEXT_INDEX);
+    const LRESULT remembered = ::SendMessage(list, CB_GETCURSEL, 0, 0);
+    FillIndexList(int(item->file.indexLengthCount));
+    ::SendMessage(list, CB_SETCURSEL, WPARAM(remembered == CB_ERR ? 0 : remembered), 0);
+    m_nExternal = ::IsDlgButtonChecked(m_hWnd, IDC_TO_TEXT_INTERNAL) == BST_CHECKED ? 0 : 1;
+    value_set_int(&m_indexCell, m_nIndexNumber);
+    m_bFromEmpty = ReadBound(IDC_TO_TEXT_FROM, &m_fromCell) ? 1 : 0;
+    m_bToEmpty = ReadBound(IDC_TO_TEXT_TO, &m_toCell) ? 1 : 0;
+
+    // The handle as the interpreter's file loader prepares it, with cells of the dialog's own.
+    const FileHandleImage& image = item->file.handle;
+    FileHandle& h = m_handle;
+    h.openMode = image.openMode;
+    h.minimumKeyLength = image.minimumKeyLength;
+    h.fieldCount = image.fieldCount;
+    value_set_text(&h.fileNameCell, std::string(item->file.shortName));
+    value_set_text(&h.itemNameCell,
+                   std::string(reinterpret_cast<const char*>(item->name),
+                               strnlen(reinterpret_cast<const char*>(item->name), ITEM_NAME_SIZE)));
+    value_set_empty_text(&h.keyCell);
+    h.keyNumberCell = value_new();
+    value_copy(&m_indexCell, h.keyNumberCell);
+    m_fieldCells.assign(size_t(h.fieldCount) + 1, nullptr);
+    const BYTE mock = image.fileMode & FILE_MODE_LOCKING_BITS;
+    m_nFirstField = (mock == 1 || mock == 2) && h.fieldCount > 0 ? 1 : 0;
+    for (DWORD i = 0; i < h.fieldCount; ++i) {
+        if (i == 0 && m_nFirstField == 1) {
+            m_fieldCells[0] = &h.keyCell;
+            continue;
+        }
+        m_fieldCells[i] = value_new();
+        value_set_empty_text(m_fieldCells[i]);
+    }
+    h.fieldCells = m_fieldCells.data();
+    m_nFieldCount = int(h.fieldCount);
+    // No record locking while the dialog reads: the mock flag is put back for the conversion.
+    m_nSavedMockFlag = image.fileMode;
+    h.fileMode = 0;
+
+    const BYTE variant = BYTE(m_nExternal) | FILE_VARIANT_STATUS_ONLY;
+    const int status = file_operation(&h, &h.keyCell, FileRequest{VDF_OP_RECORD_COUNT, 0, 0, variant});
+    SetDlgItemText(
+        IDC_TO_TEXT_COUNT,
+        (kRecordsLabel + (status == FILE_STATUS_OK ? CConvert().ValueToText(&h.keyCell) : "?")).c_str());
+    value_set_empty_text(&h.keyCell);
+    m_strSeparator = m_nOutputType == 1 ? "\t" : ";";
+    SetDlgItemText(IDC_TO_TEXT_WRITTEN, (std::string(kWrittenLabel) + "?").c_str());
+    SetDlgItemText(IDC_TO_TEXT_FIRST, " ");
+    m_bInitialized = 1;
+    enable_control(this, IDOK, true);
+}
+
+void CFileToTextDlg::ShowFileError() {
+    const FileLayerState& s = file_layer_state();
+    const int status = s.status >= 0 && s.status < FILE_STATUS_COUNT ? s.status : FILE_STATUS_INTERNAL_ERROR;
+    MessageBox(oem_to_ansi(g_runtime_config.file_status_texts[status]).c_str(), nullptr, MB_OK);
+}
+
+bool CFileToTextDlg::Flush(std::string* buffer) {
+    const bool written = m_target->Append(*buffer);
+    buffer->clear();
+    return written;
+}
+
+void CFileToTextDlg::OnOK() {
+    if (!m_bInitialized) return;
+    BeginWaitCursor();
+    tool_host().SetStatusText("Hit any key to pause the listing");
+    m_target = std::make_unique<TextTarget>();
+    bool writable = m_target->Begin(m_strTarget);
+    DWORD record = 1;
+    std::string buffer;
+    FileHandle& h = m_handle;
+    const BYTE variant = BYTE(m_nExternal) | FILE_VARIANT_STATUS_ONLY;
+    int status;
+    if (!m_bFromEmpty) {
+        value_copy(&m_fromCell, &h.keyCell);
+        status = file_operation(&h, &h.keyCell,
+                                FileRequest{VDF_OP_OPEN, FILE_SWITCH_KEY, FILE_POSITION_BEFORE_KEY, variant});
+        value_copy(&m_fromCell, &h.keyCell);
+        h.positionState = FILE_POSITION_BEFORE_KEY;
+    } else {
+        status = file_operation_from_first(&h, &h.keyCell,
+                                           FileRequest{VDF_OP_OPEN, 0, FILE_POSITION_BEFORE_FIRST, variant});
+        h.positionState = FILE_POSITION_BEFORE_FIRST;
+    }
+    h.fileMode = BYTE(m_nSavedMockFlag);
+    // An empty file (or none from the from reference on) is no error: it gives no lines.
+    if (status != FILE_STATUS_OK && status != FILE_STATUS_NOT_FOUND) ShowFileError();
+    const FileRequest next{VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK,
+                           FILE_POSITION_ON_KEY, variant};
+    CHelper helper;
+    DWORD lastAddress = 0;
+    while (status == FILE_STATUS_OK && writable) {
+        if (helper.AskAbortProcedure()) break;
+        status = file_operation_forward(&h, &h.keyCell, next);
+        if (status == FILE_STATUS_NOT_FOUND) break;
+        if (status != FILE_STATUS_OK) {
+            ShowFileError();
+            break;
+        }
+        // A step that lands on the record read just before would go on for ever: the conversion ends.
+        const DWORD address = CurrentRecord();
+        if (address != 0 && address == lastAddress) {
+            MessageBox("The file gives the same record again: the conversion ends here.", nullptr, MB_OK);
+            break;
+        }
+        lastAddress = address;
+        if (!m_bToEmpty && value_compare(&g_last_key_cell, &m_toCell) > 0) break;
+        std::string line;
+        for (int field = m_nFirstField; field < m_nFieldCount; ++field) {
+            line += file_to_text_field(h.fieldCells[field]);
+            line += field + 1 < m_nFieldCount ? m_strSeparator : FILE_TO_TEXT_LINE_END;
+        }
+        buffer += line;
+        if (buffer.size() > FILE_TO_TEXT_WRITE_THRESHOLD) writable = Flush(&buffer);
+        if (record == 1) SetDlgItemText(IDC_TO_TEXT_FIRST, oem_to_ansi(line).c_str());
+        ++record;
+    }
+    if (writable) writable = Flush(&buffer) && m_target->Commit();
+    if (!writable) {
+        m_target->Abandon();
+        MessageBox(("The text file " + m_strTarget + " could not be written.").c_str(), nullptr, MB_OK);
+    }
+    m_target.reset();
+    m_nWritten = record - 1;
+    SetDlgItemText(IDC_TO_TEXT_WRITTEN, (kWrittenLabel + std::to_string(m_nWritten)).c_str());
+    CloseRecordFile();
+    // Convert is disabled now: the focus goes back to the name for the next Initialize.
+    ::SetFocus(::GetDlgItem(m_hWnd, IDC_TO_TEXT_NAME));
+    EndWaitCursor();
+}
+
+DWORD CFileToTextDlg::CurrentRecord() const {
+    if ((m_handle.fileFlags & FILE_FLAGS_SYSTEM_MASK) != FILE_SYSTEM_OWN || !m_handle.engineBlock) return 0;
+    return static_cast<const VdfFileBlock*>(m_handle.engineBlock)->currentRecord;
+}
+
+void CFileToTextDlg::CloseRecordFile() {
+    CloseFile();
+    tool_host().SetStatusText(kWaiting);
+    RequireInitialize();
+}
+
+void CFileToTextDlg::CloseFile() {
+    FileHandle& h = m_handle;
+    const BYTE mock = h.fileMode;
+    h.fileMode = 0;
+    const BYTE variant = BYTE(m_nExternal) | FILE_VARIANT_STATUS_ONLY;
+    file_operation(nullptr, nullptr, FileRequest{VDF_OP_UNLOCK, 0, 0, variant});
+    if (h.fileFlags & FILE_FLAGS_SYSTEM_MASK)
+        file_operation(&h, &h.keyCell, FileRequest{VDF_OP_CLOSE, 0, 0, variant});
+    h.fileMode = mock;
+    for (ValueCell*& cell : m_fieldCells)
+        if (cell && cell != &h.keyCell) value_delete(cell);
+    m_fieldCells.clear();
+    h.fieldCells = nullptr;
+    if (h.keyNumberCell) value_delete(h.keyNumberCell);
+    h.keyNumberCell = nullptr;
+}
+
+void CFileToTextDlg::OnCancel() {
+    if (!m_fieldCells.empty()) CloseRecordFile();
+    CDialog::OnCancel();
+}

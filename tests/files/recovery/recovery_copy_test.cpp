@@ -1,0 +1,291 @@
+// The recovery copy over real record files made through the engine and damaged byte by byte: which records
+// each kind of damage costs (exact good and processed counts), that the copies are the records themselves,
+// that appending keeps to the destination's layout, and that the source is only read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "files/recovery/recovery_copy.h"
+#include "files/recovery/recovery_walk.h"
+#include "tests/files/validation/validator_fixtures.h"
+
+using namespace validatortest;
+
+namespace {
+
+// The pages of index 0 of a file as the walk sees them.
+struct Leaves {
+    std::vector<DWORD> pages;                 // the leaves from the left
+    std::vector<std::vector<DWORD>> pointers; // the record positions of each leaf
+    DWORD levelOne = 0;                       // the leftmost level-1 page
+};
+
+Leaves leaves_of(const std::string& path) {
+    Leaves l;
+    RecoverySource source;
+    EXPECT_EQ(source.Open(path), 0);
+    const VdfHeader& h = source.Header();
+    const DWORD E = h.desc(0, VDF_D_ENTRY_LENGTH);
+    std::vector<BYTE> page;
+    DWORD at = h.desc(0, VDF_D_ROOT_PAGE);
+    for (;;) {
+        EXPECT_TRUE(source.ReadIndexPage(at, &page));
+        const DWORD level = read_le32(page.data() + VDF_P_LEVEL);
+        if (level == 1) l.levelOne = at;
+        if (level == 0) break;
+        at = read_le32(page.data() + VDF_INDEX_PAGE_HEADER);
+    }
+    while (at != 0) {
+        EXPECT_TRUE(source.ReadIndexPage(at, &page));
+        l.pages.push_back(at);
+        std::vector<DWORD> entries;
+        for (DWORD i = 0; i < read_le32(page.data() + VDF_P_COUNT); ++i)
+            entries.push_back(read_le32(page.data() + VDF_INDEX_PAGE_HEADER + i * E));
+        l.pointers.push_back(entries);
+        at = read_le32(page.data() + VDF_P_NEXT);
+    }
+    return l;
+}
+
+// Every record a walk of the file's index finds, sorted.
+std::vector<std::vector<BYTE>> records_of(const std::string& path) {
+    RecoverySource source;
+    EXPECT_EQ(source.Open(path), 0);
+    std::vector<std::vector<BYTE>> records;
+    RecoveryCallbacks callbacks;
+    callbacks.copy = [&](const std::vector<BYTE>& record) {
+        records.push_back(record);
+        return true;
+    };
+    RecoveryCounts counts;
+    recovery_walk(source, 0, callbacks, &counts);
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+DWORD record_count(const std::string& path) {
+    vdftest::Handle file;
+    EXPECT_EQ(file.open(path), 0);
+    return file.recordCount();
+}
+
+class RecoveryCopyTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return dir_.path() + "/" + name; }
+    TempDir dir_;
+};
+
+constexpr int kRecords = 300; // the typed file holds one more, of key "abcde"
+constexpr DWORD kTotal = kRecords + 1;
+
+TEST_F(RecoveryCopyTest, DamageCostsExactlyTheRecordsItTouches) {
+    struct Case {
+        const char* what;
+        // Damages the file; answers the good and processed counts expected.
+        std::function<void(const std::string& path, const FileLayout& layout, const Leaves& leaves,
+                           DWORD* good, DWORD* processed)>
+            damage;
+    };
+    const Case cases[] = {
+        {"a sound file", [](const std::string&, const FileLayout&, const Leaves&, DWORD* good,
+                            DWORD* processed) { *good = *processed = kTotal; }},
+        {"a broken back link in the second page of a long record",
+         [](const std::string& path, const FileLayout& layout, const Leaves&, DWORD* good, DWORD* processed) {
+             DWORD address = 0, second = 0;
+             ASSERT_TRUE(layout.LongRecord(&address, &second));
+             patch_word(path, layout.PageOffset(second) + VDF_P_PREV, second);
+             *good = kTotal - 1;
+             *processed = kTotal;
+         }},
+        {"a null pointer in the third entry of the first leaf",
+         [](const std::string& path, const FileLayout& layout, const Leaves& leaves, DWORD* good,
+            DWORD* processed) {
+             const DWORD E = layout.header.desc(0, VDF_D_ENTRY_LENGTH);
+             patch_word(path, layout.PageOffset(leaves.pages[0]) + VDF_INDEX_PAGE_HEADER + 2 * E, 0);
+             *good = *processed = kTotal - DWORD(leaves.pointers[0].size() - 2);
+         }},
+        {"an entry pointing at the second page of a record",
+         [](const std::string& path, const FileLayout& layout, const Leaves& leaves, DWORD* good,
+            DWORD* processed) {
+             DWORD address = 0, second = 0;
+             ASSERT_TRUE(layout.LongRecord(&address, &second));
+             const DWORD E = layout.header.desc(0, VDF_D_ENTRY_LENGTH);
+             patch_word(path, layout.PageOffset(leaves.pages[1]) + VDF_INDEX_PAGE_HEADER, second);
+             *good = *processed = kTotal - DWORD(leaves.pointers[1].size());
+             (void)E;
+         }},
+        {"a broken back link of the second leaf",
+         [](const std::string& path, const FileLayout& layout, const Leaves& leaves, DWORD* good,
+            DWORD* processed) {
+             patch_word(path, layout.PageOffset(leaves.pages[1]) + VDF_P_PREV, 0);
+             // The walk resumes after the second leaf through level 1: its records are not copied.
+             *good = *processed = kTotal - DWORD(leaves.pointers[1].size());
+         }},
+        {"a broken leaf link whose leaf is the last entry of its level-1 page",
+         [](const std::string& path, const FileLayout& layout, const Leaves& leaves, DWORD* good,
+            DWORD* processed) {
+             // The last leaf is the last entry of the last level-1 page: nothing follows it there.
+             const size_t last = leaves.pages.size() - 1;
+             patch_word(path, layout.PageOffset(leaves.pages[last]) + VDF_P_PREV, 0);
+             *good = *processed = kTotal - DWORD(leaves.pointers[last].size());
+         }},
+        {"a leaf link that loops back to the first leaf",
+         [](const std::string& path, const FileLayout& layout, const Leaves& leaves, DWORD* good,
+            DWORD* processed) {
+             patch_word(path, layout.PageOffset(leaves.pages[1]) + VDF_P_NEXT, leaves.pages[0]);
+             // The first leaf does not point back: level 1 names the second leaf after it, which was
+             // walked already, and the walk ends.
+             *good = *processed = DWORD(leaves.pointers[0].size() + leaves.pointers[1].size());
+         }},
+        {"back links that loop",
+         [](const std::string& path, const FileLayout& layout, const Leaves& leaves, DWORD* good,
+            DWORD* processed) {
+             patch_word(path, layout.PageOffset(leaves.pages[0]) + VDF_P_PREV, leaves.pages[1]);
+             *good = *processed = 0;
+         }},
+        {"a root page whose level is above 8",
+         [](const std::string& path, const FileLayout& layout, const Leaves&, DWORD* good, DWORD* processed) {
+             patch_word(path, layout.PageOffset(layout.Root()) + VDF_P_LEVEL, 9);
+             *good = *processed = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = Path("old.vdf"), destination = Path("new.vdf");
+        std::filesystem::remove(source);
+        std::filesystem::remove(destination);
+        make_typed_file(source, kRecords, 600);
+        const FileLayout layout(source);
+        const Leaves leaves = leaves_of(source);
+        ASSERT_GE(leaves.pages.size(), 4u);
+        ASSERT_NE(leaves.levelOne, 0u);
+        DWORD good = 0, processed = 0;
+        c.damage(source, layout, leaves, &good, &processed);
+        int leafReports = 0;
+        const RecoveryCopyResult result =
+            recovery_copy(source, destination, 0, false, [&](const RecoveryCounts&) { ++leafReports; });
+        ASSERT_TRUE(result.copied) << result.message;
+        EXPECT_EQ(result.counts.good, good);
+        EXPECT_EQ(result.counts.processed, processed);
+        EXPECT_EQ(record_count(destination), good);
+        if (good > 0) {
+            EXPECT_GT(leafReports, 0);
+        }
+    }
+}
+
+TEST_F(RecoveryCopyTest, ASoundCopyHoldsTheSameRecordsAlongAnyIndex) {
+    const std::string source = Path("old.vdf");
+    TempDir made;
+    vdftest::create_file(
+        made, "two.vdf",
+        "page=256\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n");
+    std::rename((made / "two.vdf").c_str(), source.c_str());
+    {
+        vdftest::Handle file;
+        ASSERT_EQ(file.open(source), 0);
+        for (int i = 0; i < 120; ++i)
+            ASSERT_EQ(file.insert(vdftest::typed_record(
+                          {vdftest::text_field(typed_key(i * 7 % 120)),
+                           vdftest::text_field(std::to_string(i) + std::string(size_t(i * 5 % 400), 'x'))})),
+                      0);
+    }
+    for (DWORD index : {0u, 1u, 7u}) {
+        SCOPED_TRACE(index);
+        const std::string destination = Path("new" + std::to_string(index) + ".vdf");
+        const RecoveryCopyResult result = recovery_copy(source, destination, index, false, nullptr);
+        ASSERT_TRUE(result.copied) << result.message;
+        EXPECT_EQ(result.counts.good, 120u);
+        EXPECT_EQ(result.counts.processed, 120u);
+        EXPECT_EQ(records_of(destination), records_of(source));
+        // The destination is a sound file of the source's layout.
+        VdfCheckReport report;
+        EXPECT_EQ(vdf_check_file(destination.c_str(), &report), 0);
+        RecoverySource a, b;
+        ASSERT_EQ(a.Open(source), 0);
+        ASSERT_EQ(b.Open(destination), 0);
+        EXPECT_TRUE(recovery_same_layout(a.Header(), b.Header()));
+    }
+}
+
+TEST_F(RecoveryCopyTest, RecordsWithEqualFirstFieldsAreAllCopied) {
+    const std::string source = Path("old.vdf"), destination = Path("new.vdf");
+    // Index 0 keys the bytes from offset 7 on, past a first field of four characters: the first field
+    // may be the same in many records.
+    TempDir made;
+    vdftest::create_file(made, "s.vdf", "page=256\nkey=1\nposition=8\nlength=8\nsegment=n\n");
+    std::rename((made / "s.vdf").c_str(), source.c_str());
+    {
+        vdftest::Handle file;
+        ASSERT_EQ(file.open(source), 0);
+        for (const char* second : {"first one", "second one", "third one"})
+            ASSERT_EQ(file.insert(
+                          vdftest::typed_record({vdftest::text_field("SAME"), vdftest::text_field(second)})),
+                      0);
+    }
+    const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
+    ASSERT_TRUE(result.copied);
+    EXPECT_EQ(result.counts.good, 3u);
+    EXPECT_EQ(records_of(destination), records_of(source));
+}
+
+TEST_F(RecoveryCopyTest, AppendingStartsAtTheDestinationsCountAndKeepsToItsLayout) {
+    const std::string source = Path("old.vdf"), destination = Path("new.vdf"), other = Path("other.vdf");
+    make_typed_file(source, 40, 300);
+    make_typed_file(destination, 9, 30);
+    RecoveryCopyResult result = recovery_copy(source, destination, 0, true, nullptr);
+    ASSERT_TRUE(result.copied) << result.message;
+    // The ten keys the destination holds already are refused: 31 records are added to its 10.
+    EXPECT_EQ(result.counts.good, 10u + 31u);
+    EXPECT_EQ(result.counts.processed, 41u);
+    EXPECT_EQ(record_count(destination), 41u);
+
+    TempDir made;
+    vdftest::create_file(made, "o.vdf", "page=512\nkey=1\nposition=0\nlength=8\nsegment=n\n");
+    std::rename((made / "o.vdf").c_str(), other.c_str());
+    result = recovery_copy(source, other, 0, true, nullptr);
+    EXPECT_FALSE(result.copied);
+    EXPECT_EQ(result.message,
+              other + " has another layout than " + source + ": the records cannot be appended to it.");
+    EXPECT_EQ(record_count(other), 0u);
+}
+
+TEST_F(RecoveryCopyTest, TheSourceIsOnlyRead) {
+    const std::string source = Path("old.vdf"), destination = Path("new.vdf");
+    make_typed_file(source, 60, 300);
+    // A left-over owner station stays where it is.
+    patch_bytes(source, 7, {3});
+    const std::string before = read_file(source);
+    std::filesystem::permissions(source, std::filesystem::perms::owner_read);
+    const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
+    std::filesystem::permissions(source,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(result.copied) << result.message;
+    EXPECT_EQ(result.counts.good, 61u);
+    EXPECT_EQ(read_file(source), before);
+    EXPECT_FALSE(std::filesystem::exists(source + ".journal"));
+    // The new file has no owner station.
+    EXPECT_EQ(read_bytes(destination, 7, 1)[0], 0);
+}
+
+TEST_F(RecoveryCopyTest, OneFileNamedTwiceIsFoundByItsInode) {
+    const std::string source = Path("old.vdf");
+    make_typed_file(source, 1, 10);
+    EXPECT_TRUE(recovery_same_file(source, Path("OLD.VDF")));
+    EXPECT_TRUE(recovery_same_file(source, dir_.path() + "/./old.vdf"));
+    EXPECT_FALSE(recovery_same_file(source, Path("new.vdf")));
+}
+
+TEST_F(RecoveryCopyTest, WhatCannotBeOpenedOrMadeIsSaid) {
+    const std::string source = Path("old.vdf");
+    RecoveryCopyResult result = recovery_copy(Path("missing.vdf"), Path("new.vdf"), 0, false, nullptr);
+    EXPECT_EQ(result.message, Path("missing.vdf") + " could not be opened.");
+    make_typed_file(source, 3, 10);
+    result = recovery_copy(source, Path("no/such/folder/new.vdf"), 0, false, nullptr);
+    EXPECT_EQ(result.message, Path("no/such/folder/new.vdf") + " could not be created.");
+    result = recovery_copy(source, Path("absent.vdf"), 0, true, nullptr);
+    EXPECT_EQ(result.message, Path("absent.vdf") + " could not be opened.");
+}
+
+} // namespace
