@@ -78,7 +78,8 @@ std::string dsn_connect_string(const std::string& text) {
     for (size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
         if (at != 0 && text[at - 1] != '\n') continue;
         size_t close = text.find(']', at);
-        if (close != std::string::npos && strcasecmp(text.substr(at + 1, close - at - 1).c_str(), "ODBC") == 0)
+        if (close != std::string::npos &&
+            strcasecmp(text.substr(at + 1, close - at - 1).c_str(), "ODBC") == 0)
             hasSection = true;
     }
     if (!hasSection) return std::string();

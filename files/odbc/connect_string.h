@@ -2,9 +2,9 @@
 //
 // A DSN file is a settings file of sections ("[ODBC]") and KEY=value lines, ended by LF or CR LF. Its [ODBC]
 // section makes the connect string: "ODBC;" and one KEY=value; part per entry, DBQ, DefaultDir, DriverId, FIL
-// and DRIVER first (in that order, the driver's name in braces), then every other entry in file order. A value
-// that holds ";", braces or blanks at either end goes in braces, a closing brace doubled, so that no value
-// can add an entry of its own.
+// and DRIVER first (in that order, the driver's name in braces), then every other entry in file order. A
+// value that holds ";", braces or blanks at either end goes in braces, a closing brace doubled, so that no
+// value can add an entry of its own.
 #pragma once
 
 #include <string>

@@ -6,7 +6,8 @@ void CDynamicColumnSet::AddColumn(const std::string& name) {
 }
 
 void CDynamicColumnSet::DoFieldExchange(CFieldExchange* exchange) {
-    for (size_t i = 0; i < m_names.size(); ++i) RFX_Text(exchange, m_names[i], m_values[i]);
+    for (size_t i = 0; i < m_names.size(); ++i)
+        RFX_Text(exchange, m_names[i], m_values[i]);
 }
 
 void CDynamicSaveSet::AddColumn(const std::string& name) {
@@ -19,5 +20,6 @@ void CDynamicSaveSet::ClearValues() {
 }
 
 void CDynamicSaveSet::DoFieldExchange(CFieldExchange* exchange) {
-    for (size_t i = 0; i < m_names.size(); ++i) RFX_Text(exchange, m_names[i], m_values[i]);
+    for (size_t i = 0; i < m_names.size(); ++i)
+        RFX_Text(exchange, m_names[i], m_values[i]);
 }

@@ -24,8 +24,8 @@ std::string diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
         SQLCHAR message[1024] = {0};
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, record, state, &native, message, sizeof message,
-                                         &length)))
+        if (!SQL_SUCCEEDED(
+                SQLGetDiagRec(handleType, handle, record, state, &native, message, sizeof message, &length)))
             break;
         if (!text.empty()) text += "\n";
         text += reinterpret_cast<const char*>(message);
@@ -68,7 +68,7 @@ bool CDatabase::OpenEx(const std::string& connect, uint32_t options) {
     Close();
     std::string text = connect;
     if (text.compare(0, 5, "ODBC;") == 0) text.erase(0, 5);
-    if (text.empty() || (options & forceOdbcDialog)) return false;
+    if (text.empty() || (options & FORCE_ODBC_DIALOG)) return false;
     odbc_check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_henv), SQL_HANDLE_ENV, m_henv);
     SQLSetEnvAttr(m_henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLRETURN code = SQLAllocHandle(SQL_HANDLE_DBC, m_henv, &m_hdbc);
@@ -77,7 +77,7 @@ bool CDatabase::OpenEx(const std::string& connect, uint32_t options) {
         Close();
         throw error;
     }
-    if (options & openReadOnly)
+    if (options & OPEN_READ_ONLY)
         SQLSetConnectAttr(m_hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     SQLCHAR completed[2048] = {0};
     SQLSMALLINT length = 0;
@@ -127,7 +127,8 @@ bool CDatabase::CanTransact() const {
 bool CDatabase::IsAlive() const {
     if (!IsOpen()) return false;
     SQLUINTEGER dead = SQL_CD_FALSE;
-    if (SQL_SUCCEEDED(SQLGetConnectAttr(m_hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE)
+    if (SQL_SUCCEEDED(SQLGetConnectAttr(m_hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+        dead == SQL_CD_TRUE)
         return false;
     return true;
 }
@@ -146,8 +147,8 @@ std::string CDatabase::QuoteIdentifier(const std::string& name) const {
 bool CDatabase::HasTable(const std::string& name) const {
     OdbcStatement statement(*this);
     std::string wanted = name;
-    odbc_check(SQLTables(statement.handle(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), SQL_HANDLE_STMT,
-               statement.handle());
+    odbc_check(SQLTables(statement.Handle(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), SQL_HANDLE_STMT,
+               statement.Handle());
     while (statement.Fetch()) {
         OdbcValue table = statement.Text(3);
         if (table && *table == wanted) return true;
@@ -160,9 +161,10 @@ std::vector<std::string> CDatabase::KeyColumns(const std::string& name) const {
     try {
         OdbcStatement statement(*this);
         std::string table = name;
-        odbc_check(SQLPrimaryKeys(statement.handle(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(table.data()),
+        odbc_check(SQLPrimaryKeys(statement.Handle(), nullptr, 0, nullptr, 0,
+                                  reinterpret_cast<SQLCHAR*>(table.data()),
                                   static_cast<SQLSMALLINT>(table.size())),
-                   SQL_HANDLE_STMT, statement.handle());
+                   SQL_HANDLE_STMT, statement.Handle());
         while (statement.Fetch()) {
             OdbcValue column = statement.Text(4);
             OdbcValue sequence = statement.Text(5);
@@ -171,9 +173,11 @@ std::vector<std::string> CDatabase::KeyColumns(const std::string& name) const {
     } catch (const CDBException&) {
         return {};
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> names;
-    for (auto& key : keys) names.push_back(key.second);
+    for (auto& key : keys)
+        names.push_back(key.second);
     return names;
 }
 
@@ -200,8 +204,9 @@ void OdbcStatement::Execute(const std::string& sql, const std::vector<OdbcParame
                    SQL_HANDLE_STMT, handle_);
     }
     std::string text = sql;
-    odbc_check(SQLExecDirect(handle_, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())),
-               SQL_HANDLE_STMT, handle_);
+    odbc_check(
+        SQLExecDirect(handle_, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())),
+        SQL_HANDLE_STMT, handle_);
 }
 
 bool OdbcStatement::Fetch() {
@@ -224,7 +229,8 @@ OdbcValue odbc_read_text(SQLHSTMT statement, SQLUSMALLINT column) {
         if (code == SQL_NO_DATA) break;
         odbc_check(code, SQL_HANDLE_STMT, statement);
         if (length == SQL_NULL_DATA) return std::nullopt;
-        if (code == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof buffer))) {
+        if (code == SQL_SUCCESS_WITH_INFO &&
+            (length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof buffer))) {
             text.append(buffer, sizeof buffer - 1);
             continue;
         }
@@ -252,8 +258,9 @@ bool CRecordset::Open(unsigned openType, const std::string& sql, uint32_t option
     if (!m_pDatabase || !m_pDatabase->IsOpen()) throw CDBException(SQL_ERROR, "The database is not open.");
     m_nOpenType = openType;
     m_dwOptions = options;
-    odbc_check(SQLAllocHandle(SQL_HANDLE_STMT, m_pDatabase->m_hdbc, &m_hstmt), SQL_HANDLE_DBC, m_pDatabase->m_hdbc);
-    if (openType != forwardOnly)
+    odbc_check(SQLAllocHandle(SQL_HANDLE_STMT, m_pDatabase->m_hdbc, &m_hstmt), SQL_HANDLE_DBC,
+               m_pDatabase->m_hdbc);
+    if (openType != FORWARD_ONLY)
         SQLSetStmtAttr(m_hstmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
     std::string text = sql;
     if (!m_strFilter.empty()) text += " WHERE (" + m_strFilter + ")";
@@ -267,14 +274,14 @@ bool CRecordset::Open(unsigned openType, const std::string& sql, uint32_t option
             SQLCHAR name[512] = {0};
             SQLSMALLINT nameLength = 0;
             CODBCFieldInfo info;
-            ThrowDBException(SQLDescribeCol(m_hstmt, static_cast<SQLUSMALLINT>(c), name, sizeof name, &nameLength,
-                                            &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale,
+            ThrowDBException(SQLDescribeCol(m_hstmt, static_cast<SQLUSMALLINT>(c), name, sizeof name,
+                                            &nameLength, &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale,
                                             &info.m_nNullability));
             info.m_strName = reinterpret_cast<const char*>(name);
             m_columns.push_back(info);
         }
         m_row.assign(m_columns.size(), std::nullopt);
-        Move(1, openType == forwardOnly ? SQL_FETCH_NEXT : SQL_FETCH_FIRST);
+        Move(1, openType == FORWARD_ONLY ? SQL_FETCH_NEXT : SQL_FETCH_FIRST);
     } catch (...) {
         Close();
         throw;
@@ -291,7 +298,7 @@ void CRecordset::Close() {
     m_row.clear();
     m_bBOF = m_bEOF = true;
     m_bDeleted = false;
-    m_nEditMode = noMode;
+    m_nEditMode = kNoMode;
 }
 
 void CRecordset::ThrowDBException(SQLRETURN code) {
@@ -301,12 +308,15 @@ void CRecordset::ThrowDBException(SQLRETURN code) {
 void CRecordset::Move(OdbcRowCount rows, uint16_t fetchType) {
     if (!IsOpen()) throw CDBException(SQL_ERROR, "The record set is not open.");
     if (fetchType == SQL_FETCH_RELATIVE && rows == 0) return;
-    if (m_nOpenType == forwardOnly && fetchType != SQL_FETCH_NEXT && !(fetchType == SQL_FETCH_RELATIVE && rows == 1))
+    if (m_nOpenType == FORWARD_ONLY && fetchType != SQL_FETCH_NEXT &&
+        !(fetchType == SQL_FETCH_RELATIVE && rows == 1))
         throw CDBException(SQL_ERROR, "A forward-only record set moves to the next row only.");
-    m_nEditMode = noMode;
-    SQLRETURN code = m_nOpenType == forwardOnly ? SQLFetch(m_hstmt) : SQLFetchScroll(m_hstmt, fetchType, rows);
+    m_nEditMode = kNoMode;
+    SQLRETURN code =
+        m_nOpenType == FORWARD_ONLY ? SQLFetch(m_hstmt) : SQLFetchScroll(m_hstmt, fetchType, rows);
     if (code == SQL_NO_DATA) {
-        const bool backwards = fetchType == SQL_FETCH_PRIOR || (fetchType == SQL_FETCH_RELATIVE && rows < 0) ||
+        const bool backwards = fetchType == SQL_FETCH_PRIOR ||
+                               (fetchType == SQL_FETCH_RELATIVE && rows < 0) ||
                                (fetchType == SQL_FETCH_ABSOLUTE && rows < 0);
         const bool nowhere = fetchType == SQL_FETCH_FIRST || fetchType == SQL_FETCH_LAST;
         if (backwards || nowhere) m_bBOF = true;
@@ -322,7 +332,8 @@ void CRecordset::Move(OdbcRowCount rows, uint16_t fetchType) {
 }
 
 void CRecordset::ReadRow() {
-    for (size_t c = 0; c < m_columns.size(); ++c) m_row[c] = odbc_read_text(m_hstmt, static_cast<SQLUSMALLINT>(c + 1));
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        m_row[c] = odbc_read_text(m_hstmt, static_cast<SQLUSMALLINT>(c + 1));
     ExchangeOut();
 }
 
@@ -339,7 +350,7 @@ void CRecordset::ExchangeOut() {
 }
 
 bool CRecordset::CanAppend() const {
-    return IsOpen() && !(m_dwOptions & readOnly) && !m_strTable.empty() && m_pDatabase->CanUpdate();
+    return IsOpen() && !(m_dwOptions & READ_ONLY) && !m_strTable.empty() && m_pDatabase->CanUpdate();
 }
 
 bool CRecordset::CanUpdate() const {
@@ -350,14 +361,15 @@ void CRecordset::AddNew() {
     if (!CanAppend()) throw CDBException(SQL_ERROR, "The record set cannot append.");
     CFieldExchange exchange;
     DoFieldExchange(&exchange);
-    for (std::string* value : exchange.values) value->clear();
-    m_nEditMode = addNew;
+    for (std::string* value : exchange.values)
+        value->clear();
+    m_nEditMode = kAddNew;
 }
 
 void CRecordset::Edit() {
     if (!CanUpdate()) throw CDBException(SQL_ERROR, "The record set cannot update.");
     if (m_bBOF || m_bEOF || m_bDeleted) throw CDBException(SQL_ERROR, "There is no current row to edit.");
-    m_nEditMode = edit;
+    m_nEditMode = kEdit;
 }
 
 OdbcParameter CRecordset::Parameter(size_t column, const OdbcValue& value) const {
@@ -383,7 +395,8 @@ std::string CRecordset::Identity(std::vector<OdbcParameter>* parameters) const {
         columns.push_back(static_cast<size_t>(found - m_columns.begin()));
     }
     if (columns.empty())
-        for (size_t c = 0; c < m_columns.size(); ++c) columns.push_back(c);
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            columns.push_back(c);
     std::string where;
     for (size_t c : columns) {
         if (!where.empty()) where += " AND ";
@@ -398,7 +411,8 @@ std::string CRecordset::Identity(std::vector<OdbcParameter>* parameters) const {
     return where;
 }
 
-void CRecordset::CheckSingleRow(const std::string& where, const std::vector<OdbcParameter>& parameters) const {
+void CRecordset::CheckSingleRow(const std::string& where,
+                                const std::vector<OdbcParameter>& parameters) const {
     OdbcStatement count(*m_pDatabase);
     count.Execute("SELECT COUNT(*) FROM " + m_pDatabase->QuoteIdentifier(m_strTable) + " WHERE " + where,
                   parameters);
@@ -411,7 +425,7 @@ void CRecordset::CheckSingleRow(const std::string& where, const std::vector<Odbc
 }
 
 bool CRecordset::Update() {
-    if (m_nEditMode == noMode) throw CDBException(SQL_ERROR, "Update without AddNew or Edit.");
+    if (m_nEditMode == kNoMode) throw CDBException(SQL_ERROR, "Update without AddNew or Edit.");
     CFieldExchange exchange;
     DoFieldExchange(&exchange);
     auto column_of = [&](const std::string& name) {
@@ -422,7 +436,7 @@ bool CRecordset::Update() {
     const std::string table = m_pDatabase->QuoteIdentifier(m_strTable);
     std::vector<OdbcParameter> parameters;
     std::string sql;
-    if (m_nEditMode == addNew) {
+    if (m_nEditMode == kAddNew) {
         std::string names;
         std::string marks;
         for (size_t f = 0; f < exchange.names.size(); ++f) {
@@ -448,7 +462,7 @@ bool CRecordset::Update() {
         parameters.insert(parameters.end(), keys.begin(), keys.end());
         sql = "UPDATE " + table + " SET " + sets + " WHERE " + where;
     }
-    m_nEditMode = noMode;
+    m_nEditMode = kNoMode;
     if (exchange.names.empty()) return false;
     OdbcStatement statement(*m_pDatabase);
     statement.Execute(sql, parameters);

@@ -3,8 +3,8 @@
 //
 // A record set runs its statement on a static cursor, so that it can move to the first, last, next, prior or
 // an absolute row; a forward-only set moves to the next row only. Rows are changed by statements of their own
-// with parameters: AddNew then Update inserts a row; Edit then Update and Delete change the row the set is on,
-// found by the table's key columns (by all of its columns when the table has none), and refuse when those
+// with parameters: AddNew then Update inserts a row; Edit then Update and Delete change the row the set is
+// on, found by the table's key columns (by all of its columns when the table has none), and refuse when those
 // values match more than one row of the table.
 //
 // The driver manager's own header is included by the implementation only (its Windows-style type names clash
@@ -46,10 +46,8 @@ using OdbcValue = std::optional<std::string>;
 class CDatabase {
 public:
     // OpenEx options.
-    static constexpr uint32_t openReadOnly = 0x0001;
-    static constexpr uint32_t useCursorLib = 0x0002;
-    static constexpr uint32_t noOdbcDialog = 0x0008;
-    static constexpr uint32_t forceOdbcDialog = 0x0010;
+    static constexpr uint32_t OPEN_READ_ONLY = 0x0001;
+    static constexpr uint32_t FORCE_ODBC_DIALOG = 0x0010;
 
     CDatabase() = default;
     ~CDatabase();
@@ -97,7 +95,7 @@ public:
     ~OdbcStatement();
     OdbcStatement(const OdbcStatement&) = delete;
     OdbcStatement& operator=(const OdbcStatement&) = delete;
-    OdbcHandle handle() const { return handle_; }
+    OdbcHandle Handle() const { return handle_; }
     // Runs `sql` with `parameters` bound as texts (none for NULL); throws CDBException when it fails.
     void Execute(const std::string& sql, const std::vector<OdbcParameter>& parameters = {});
     // Fetches the next row; false at the end.
@@ -135,11 +133,10 @@ void RFX_Text(CFieldExchange* exchange, const std::string& name, std::string& va
 
 class CRecordset {
 public:
-    enum OpenType { dynaset = 0, snapshot = 1, forwardOnly = 2 };
+    enum OpenType { DYNASET = 0, SNAPSHOT = 1, FORWARD_ONLY = 2 };
     // Options.
-    static constexpr uint32_t none = 0;
-    static constexpr uint32_t readOnly = 0x0004;
-    static constexpr uint32_t useMultiRowFetch = 0x1000;
+    static constexpr uint32_t NO_OPTIONS = 0;
+    static constexpr uint32_t READ_ONLY = 0x0004;
 
     explicit CRecordset(CDatabase* db);
     virtual ~CRecordset();
@@ -148,7 +145,7 @@ public:
 
     // Runs `sql`, with " WHERE (" m_strFilter ")" and " ORDER BY " m_strSort added when they are set, and
     // moves to the first row. Throws CDBException when the driver refuses.
-    virtual bool Open(unsigned openType, const std::string& sql, uint32_t options = none);
+    virtual bool Open(unsigned openType, const std::string& sql, uint32_t options = NO_OPTIONS);
     virtual void Close();
     bool IsOpen() const { return m_hstmt != nullptr; }
     bool IsBOF() const { return m_bBOF; }
@@ -169,7 +166,7 @@ public:
 
     bool CanAppend() const;
     bool CanUpdate() const;
-    bool CanScroll() const { return m_nOpenType != forwardOnly; }
+    bool CanScroll() const { return m_nOpenType != FORWARD_ONLY; }
     bool CanBookmark() const { return false; }
 
     // The table that AddNew, Edit and Delete change (a plain name, checked against the catalogue when the
@@ -201,12 +198,12 @@ private:
     std::string Identity(std::vector<OdbcParameter>* parameters) const;
     void CheckSingleRow(const std::string& where, const std::vector<OdbcParameter>& parameters) const;
 
-    unsigned m_nOpenType = snapshot;
+    unsigned m_nOpenType = SNAPSHOT;
     uint32_t m_dwOptions = 0;
     bool m_bBOF = true;
     bool m_bEOF = true;
     bool m_bDeleted = false;
-    enum { noMode, addNew, edit } m_nEditMode = noMode;
+    enum { kNoMode, kAddNew, kEdit } m_nEditMode = kNoMode;
     std::vector<CODBCFieldInfo> m_columns;
     std::vector<OdbcValue> m_row;
     std::string m_strTable;

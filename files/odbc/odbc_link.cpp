@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/base/message_box.h"
-#include "core/files/file_layer.h"
 #include "core/config/runtime_config.h"
+#include "core/files/file_layer.h"
 #include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
 #include "files/odbc/connect_string.h"
@@ -49,7 +49,8 @@ std::vector<OdbcConnection>& odbc_connections() {
 
 std::string COdbcLink::BuildConnectString(const std::string& dsnFilePath) {
     m_strDsnText.clear();
-    if (!dsnFilePath.empty() && read_whole_file(map_path(oem_to_ansi(dsnFilePath)), &m_strDsnText, kDsnFileBytes) != 0)
+    if (!dsnFilePath.empty() &&
+        read_whole_file(map_path(oem_to_ansi(dsnFilePath)), &m_strDsnText, kDsnFileBytes) != 0)
         m_strDsnText.clear();
     std::string connect = dsn_connect_string(m_strDsnText);
     if (connect.empty()) show(oem_to_ansi(dsnFilePath) + " is not a valid DSN file.  Unable to continue.");

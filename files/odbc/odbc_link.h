@@ -1,6 +1,6 @@
 // The link between a user file of mock flag 32 and its ODBC data source: the DSN file, the connections the
-// ODBC verbs share (one per connection name, kept until the close verb or the end of a run) and the file-status
-// cells the verbs set.
+// ODBC verbs share (one per connection name, kept until the close verb or the end of a run) and the
+// file-status cells the verbs set.
 //
 // A connection name is the table's name, ";" and the DSN file's path, in the OEM code page. Names that differ
 // in any way, letter case included, get connections of their own.

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/files/file_handle.h"
 #include "core/base/message_box.h"
+#include "core/files/file_handle.h"
 #include "core/util/convert.h"
 #include "core/values/value_cell.h"
 #include "core/vocab/vocab_item.h"
@@ -20,8 +20,9 @@ constexpr int kStatusFailed = 16;
 
 bool is_odbc_file(const FileHandle* file, const char* verb) {
     if (file->fileMode >= FILE_MODE_ODBC) return true;
-    SetOdbcVerbStatus(kStatusFailed, std::string("You are trying to ") + verb +
-                                         " in a file that is not mock flag 32.  This verb will not be executed.");
+    SetOdbcVerbStatus(kStatusFailed,
+                      std::string("You are trying to ") + verb +
+                          " in a file that is not mock flag 32.  This verb will not be executed.");
     return false;
 }
 
@@ -47,7 +48,7 @@ bool has_statement_separator(const std::string& sql) {
 // The names of the table's columns, in column order.
 std::vector<std::string> column_names(CDatabase* db, const std::string& table) {
     CRecordset names(db);
-    names.Open(CRecordset::forwardOnly, "SELECT * FROM " + table + " WHERE 1 = 0");
+    names.Open(CRecordset::FORWARD_ONLY, "SELECT * FROM " + table + " WHERE 1 = 0");
     std::vector<std::string> result;
     for (short c = 0; c < names.GetODBCFieldCount(); ++c) {
         CODBCFieldInfo info;
@@ -124,11 +125,12 @@ int get_row(int reference, const std::string& condition, FileHandle* file, OdbcC
     const std::vector<std::string> names = column_names(db, table);
     CDynamicColumnSet set(db);
     set.m_nFields = set.m_nColumns = static_cast<int>(names.size());
-    for (const std::string& name : names) set.AddColumn(name);
+    for (const std::string& name : names)
+        set.AddColumn(name);
     set.m_strFilter = condition;
     LONG k = file->keyNumberCell ? CConvert().ValueToInt(file->keyNumberCell) : 0;
     set.m_strSort = sort_text(db, names, k);
-    set.Open(CRecordset::snapshot, "SELECT * FROM " + table);
+    set.Open(CRecordset::SNAPSHOT, "SELECT * FROM " + table);
     if (set.IsBOF() && set.IsEOF()) return kStatusNotFound;
     LONG m = connection->row;
     if (m == 0) {
@@ -174,9 +176,10 @@ int save_row(int reference, FileHandle* file, OdbcConnection* connection, const 
     CDynamicSaveSet set(db);
     set.m_nFields = static_cast<long>(w);
     set.ClearValues();
-    for (size_t j = 0; j < w; ++j) set.AddColumn(names[j]);
+    for (size_t j = 0; j < w; ++j)
+        set.AddColumn(names[j]);
     set.SetUpdateTable(plainTable);
-    set.Open(CRecordset::dynaset, "SELECT * FROM " + table);
+    set.Open(CRecordset::DYNASET, "SELECT * FROM " + table);
     if (reference == 0) {
         if (!set.CanAppend()) {
             SetOdbcVerbStatus(kStatusFailed, "You cannot append to this database");
@@ -209,14 +212,16 @@ int save_row(int reference, FileHandle* file, OdbcConnection* connection, const 
     return kStatusOk;
 }
 
-int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& plainTable, const std::string& table) {
+int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& plainTable,
+               const std::string& table) {
     CDatabase* db = connection->database.get();
     const std::vector<std::string> names = column_names(db, table);
     CDynamicColumnSet set(db);
     set.m_nFields = set.m_nColumns = static_cast<int>(names.size());
-    for (const std::string& name : names) set.AddColumn(name);
+    for (const std::string& name : names)
+        set.AddColumn(name);
     set.SetUpdateTable(plainTable);
-    set.Open(CRecordset::dynaset, "SELECT * FROM " + table);
+    set.Open(CRecordset::DYNASET, "SELECT * FROM " + table);
     if (set.IsBOF() && set.IsEOF()) return kStatusNotFound;
     if (!move_to_current_row(&set, *connection)) {
         SetOdbcVerbStatus(kStatusFailed, "The row the last get delivered is no longer in the table.");
@@ -261,7 +266,8 @@ int verb_odbc_get(ValueCell* reference, ValueCell* condition, FileHandle* file) 
         connect(&link, file, "Unable to connect to the database.  This verb will not be executed.");
     if (!connection) return 0;
     if (has_statement_separator(where)) {
-        SetOdbcVerbStatus(kStatusFailed, "The condition holds more than one statement.  This verb will not be executed.");
+        SetOdbcVerbStatus(kStatusFailed,
+                          "The condition holds more than one statement.  This verb will not be executed.");
         return 0;
     }
     const std::string table = connection->database->QuoteIdentifier(oem_to_utf8(link.m_strTable));

@@ -1,9 +1,9 @@
 #include "runtime/builtins/odbc_verb_rows.h"
 
+#include "core/config/runtime_config.h"
 #include "core/files/file_layer.h"
 #include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
-#include "core/config/runtime_config.h"
 #include "runtime/interp/runtime_services.h"
 
 int call_odbc_verb(DWORD row, void* const* operands) {

@@ -1,6 +1,6 @@
 // The built-ins on ODBC tables belong to the files library, which lies above the runtime. Their rows of the
-// built-in verb table call odbc_verb, which hands the operands to the handler the files library gives for that
-// row (RuntimeServices::odbcVerbs). Without it in place the verbs set file status 16.
+// built-in verb table call odbc_verb, which hands the operands to the handler the files library gives for
+// that row (RuntimeServices::odbcVerbs). Without it in place the verbs set file status 16.
 #pragma once
 
 #include "runtime/interp/builtin_table.h"

@@ -15,10 +15,12 @@ TEST(ConnectStringTest, DsnFilesGiveTheirConnectStrings) {
         {"the leading keys in their order, whatever the file's",
          "[ODBC]\r\nDRIVER=Access (*.mdb)\r\nFIL=MS Access\r\nDriverId=25\r\nDefaultDir=C:\\DATA\r\n"
          "DBQ=C:\\DATA\\SHOP.MDB\r\n",
-         "ODBC;DBQ=C:\\DATA\\SHOP.MDB;DefaultDir=C:\\DATA;DriverId=25;FIL=MS Access;Driver={Access (*.mdb)};"},
+         "ODBC;DBQ=C:\\DATA\\SHOP.MDB;DefaultDir=C:\\DATA;DriverId=25;FIL=MS Access;Driver={Access "
+         "(*.mdb)};"},
         {"LF lines as CR LF lines", "[ODBC]\nDRIVER=SQLite3\nDatabase=/tmp/a.db\n",
          "ODBC;Driver={SQLite3};Database=/tmp/a.db;"},
-        {"every other key, in file order", "[ODBC]\nUID=admin\nDRIVER=PostgreSQL\nServer=127.0.0.1\nPort=5432\n",
+        {"every other key, in file order",
+         "[ODBC]\nUID=admin\nDRIVER=PostgreSQL\nServer=127.0.0.1\nPort=5432\n",
          "ODBC;Driver={PostgreSQL};UID=admin;Server=127.0.0.1;Port=5432;"},
         {"a key only at a line start", "[ODBC]\nUID=DBQUSER\nDescription=not DBQ=x\nDRIVER=D\n",
          "ODBC;Driver={D};UID=DBQUSER;Description=not DBQ=x;"},
@@ -41,7 +43,8 @@ TEST(ConnectStringTest, DsnFilesGiveTheirConnectStrings) {
 
 TEST(ConnectStringTest, PasswordsAreMasked) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ODBC;Driver={PostgreSQL};UID=a;PWD=secret;Server=h;", "ODBC;Driver={PostgreSQL};UID=a;PWD=*****;Server=h;"},
+        {"ODBC;Driver={PostgreSQL};UID=a;PWD=secret;Server=h;",
+         "ODBC;Driver={PostgreSQL};UID=a;PWD=*****;Server=h;"},
         {"DSN=x;Password={a;b}}c};Port=1", "DSN=x;Password=*****;Port=1"},
         {"pwd=last", "pwd=*****"},
         {"UID=PWD;Server=x", "UID=PWD;Server=x"},

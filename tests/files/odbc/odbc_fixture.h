@@ -56,8 +56,8 @@ public:
         dsn_ = folder_ / "shop.dsn";
         folder_.write("shop.dsn", "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=" + database_ + "\r\n");
     }
-    const std::string& dsn() const { return dsn_; }
-    const TempDir& folder() const { return folder_; }
+    const std::string& Dsn() const { return dsn_; }
+    const TempDir& Folder() const { return folder_; }
     // Runs statements on a connection of the test's own.
     void Run(const std::vector<std::string>& statements) const {
         CDatabase db;
@@ -72,7 +72,7 @@ public:
         CDatabase db;
         EXPECT_TRUE(db.OpenEx("Driver=SQLite3;Database=" + database_));
         CRecordset set(&db);
-        set.Open(CRecordset::forwardOnly, sql);
+        set.Open(CRecordset::FORWARD_ONLY, sql);
         std::vector<std::string> rows;
         for (; !set.IsEOF(); set.MoveNext()) {
             std::string row;
@@ -112,7 +112,8 @@ public:
     ~OdbcFile() {
         value_free_buffer(&handle.fileNameCell);
         value_free_buffer(&keyNumber_);
-        for (ValueCell& cell : cells_) value_free_buffer(&cell);
+        for (ValueCell& cell : cells_)
+            value_free_buffer(&cell);
     }
     OdbcFile(const OdbcFile&) = delete;
     OdbcFile& operator=(const OdbcFile&) = delete;
@@ -123,7 +124,8 @@ public:
     // The data nouns joined by "|".
     std::string Fields() {
         std::string out;
-        for (size_t i = 0; i < cells_.size(); ++i) out += (i ? "|" : "") + Field(i);
+        for (size_t i = 0; i < cells_.size(); ++i)
+            out += (i ? "|" : "") + Field(i);
         return out;
     }
 

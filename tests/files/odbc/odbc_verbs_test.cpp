@@ -63,7 +63,7 @@ TEST_F(OdbcVerbsTest, GetsMoveThroughTheRowsAndKeepTheRowNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CloseOdbcConnections();
-        OdbcFile file("items", source_.dsn(), 3);
+        OdbcFile file("items", source_.Dsn(), 3);
         for (const Step& step : c.steps) {
             SCOPED_TRACE(step.reference);
             EXPECT_EQ(Get(file, step.reference), step.status);
@@ -78,12 +78,12 @@ TEST_F(OdbcVerbsTest, TheKeyNumberChoosesTheSortColumn) {
     const struct {
         LONG key;
         const char* first;
-    } cases[] = {{-2, "3|plum|50"}, {2, "2|pear|10"}, {1, "1|apple|30"}, {-1, "3|plum|50"}, {0, "1|apple|30"},
-                 {3, "1|apple|30"}, {-7, "1|apple|30"}};
+    } cases[] = {{-2, "3|plum|50"}, {2, "2|pear|10"},  {1, "1|apple|30"}, {-1, "3|plum|50"},
+                 {0, "1|apple|30"}, {3, "1|apple|30"}, {-7, "1|apple|30"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         CloseOdbcConnections();
-        OdbcFile file("items", source_.dsn(), 3);
+        OdbcFile file("items", source_.Dsn(), 3);
         file.SetKeyNumber(c.key);
         EXPECT_EQ(Get(file, 4), 0);
         EXPECT_EQ(file.Fields(), c.first);
@@ -91,7 +91,7 @@ TEST_F(OdbcVerbsTest, TheKeyNumberChoosesTheSortColumn) {
 }
 
 TEST_F(OdbcVerbsTest, AGetWithConditionAndSortThenSaveAndDeleteChangeOnlyThatRow) {
-    OdbcFile file("items", source_.dsn(), 3);
+    OdbcFile file("items", source_.Dsn(), 3);
     file.SetKeyNumber(-2);
     // qty > 15 sorted by qty descending: plum 50, kiwi 40, apple 30, fig 20; the second is kiwi.
     EXPECT_EQ(Get(file, 2, "qty > 15"), 0);
@@ -99,8 +99,9 @@ TEST_F(OdbcVerbsTest, AGetWithConditionAndSortThenSaveAndDeleteChangeOnlyThatRow
     file.SetField(1, "kiwi gold");
     file.SetField(2, "41");
     EXPECT_EQ(Save(file, 1), 0);
-    EXPECT_EQ(source_.Rows("SELECT * FROM items ORDER BY id"),
-              (std::vector<std::string>{"1|apple|30", "2|pear|10", "3|plum|50", "4|fig|20", "5|kiwi gold|41"}));
+    EXPECT_EQ(
+        source_.Rows("SELECT * FROM items ORDER BY id"),
+        (std::vector<std::string>{"1|apple|30", "2|pear|10", "3|plum|50", "4|fig|20", "5|kiwi gold|41"}));
     // A second save goes to the same row.
     file.SetField(2, "42");
     EXPECT_EQ(Save(file, 1), 0);
@@ -111,7 +112,7 @@ TEST_F(OdbcVerbsTest, AGetWithConditionAndSortThenSaveAndDeleteChangeOnlyThatRow
 }
 
 TEST_F(OdbcVerbsTest, SaveAppendsWithTheValuesAsTheyAre) {
-    OdbcFile file("items", source_.dsn(), 3);
+    OdbcFile file("items", source_.Dsn(), 3);
     const std::string hostile = "x'); DROP TABLE items; --";
     const std::string longText(300, 'w');
     // OEM 0x81 and 0x94 are u and o with diaeresis.
@@ -139,12 +140,12 @@ TEST_F(OdbcVerbsTest, SaveAppendsWithTheValuesAsTheyAre) {
 }
 
 TEST_F(OdbcVerbsTest, RefusalsSetStatus16) {
-    OdbcFile file("items", source_.dsn(), 3);
-    OdbcFile unconnected("items", source_.folder() / "missing.dsn", 3);
+    OdbcFile file("items", source_.Dsn(), 3);
+    OdbcFile unconnected("items", source_.Folder() / "missing.dsn", 3);
     OdbcFile noSeparator("items", "", 3);
     value_set_text(&noSeparator.handle.fileNameCell, std::string("items"));
-    OdbcFile wrongTable("nothing", source_.dsn(), 3);
-    OdbcFile recordFile("items", source_.dsn(), 3, 16);
+    OdbcFile wrongTable("nothing", source_.Dsn(), 3);
+    OdbcFile recordFile("items", source_.Dsn(), 3, 16);
     const struct {
         const char* name;
         std::function<int()> verb;
@@ -157,7 +158,8 @@ TEST_F(OdbcVerbsTest, RefusalsSetStatus16) {
         {"no separator", [&] { return Get(noSeparator, 2); }, "does not have a separator"},
         {"a table not in the catalogue", [&] { return Get(wrongTable, 2); }, "is not in the data source"},
         {"a record file", [&] { return Get(recordFile, 2); }, "not mock flag 32"},
-        {"two statements", [&] { return Get(file, 2, "qty > 1; DELETE FROM items"); }, "more than one statement"},
+        {"two statements", [&] { return Get(file, 2, "qty > 1; DELETE FROM items"); },
+         "more than one statement"},
         {"a quoted separator is one statement", [&] { return Get(file, 4, "name <> 'a;b'") + 16; }, ""},
         {"wrong SQL", [&] { return Get(file, 2, "no_such_column = 1"); }, "no_such_column"},
     };
@@ -175,9 +177,9 @@ TEST_F(OdbcVerbsTest, RefusalsSetStatus16) {
 }
 
 TEST_F(OdbcVerbsTest, NamesDifferingInCaseGetTwoConnections) {
-    OdbcFile lower("items", source_.dsn(), 3);
-    OdbcFile upper("ITEMS", source_.dsn(), 3);
-    OdbcFile same("items", source_.dsn(), 3);
+    OdbcFile lower("items", source_.Dsn(), 3);
+    OdbcFile upper("ITEMS", source_.Dsn(), 3);
+    OdbcFile same("items", source_.Dsn(), 3);
     EXPECT_EQ(Get(lower, 2), 0);
     EXPECT_EQ(Get(same, 2), 0);
     EXPECT_EQ(same.Fields(), "3|plum|50");
@@ -187,14 +189,14 @@ TEST_F(OdbcVerbsTest, NamesDifferingInCaseGetTwoConnections) {
     EXPECT_EQ(odbc_connections().size(), 2u);
     verb_odbc_close(&lower.handle);
     ASSERT_EQ(odbc_connections().size(), 1u);
-    EXPECT_EQ(odbc_connections()[0].key, "ITEMS;" + source_.dsn());
+    EXPECT_EQ(odbc_connections()[0].key, "ITEMS;" + source_.Dsn());
     EXPECT_EQ(Get(same, 2), 0);
     EXPECT_EQ(same.Fields(), "2|pear|10");
 }
 
 TEST_F(OdbcVerbsTest, DeleteOnAnEmptyTableGivesStatus1) {
     source_.Run({"DELETE FROM items"});
-    OdbcFile file("items", source_.dsn(), 3);
+    OdbcFile file("items", source_.Dsn(), 3);
     EXPECT_EQ(Delete(file), 1);
     EXPECT_EQ(Get(file, 2), 1);
     EXPECT_EQ(Save(file, 1), 16);
@@ -203,7 +205,7 @@ TEST_F(OdbcVerbsTest, DeleteOnAnEmptyTableGivesStatus1) {
 TEST_F(OdbcVerbsTest, ATableWithoutKeysRefusesToChangeOneOfTwoEqualRows) {
     source_.Run({"CREATE TABLE notes (body TEXT)", "INSERT INTO notes VALUES ('same')",
                  "INSERT INTO notes VALUES ('same')", "INSERT INTO notes VALUES ('other')"});
-    OdbcFile file("notes", source_.dsn(), 1);
+    OdbcFile file("notes", source_.Dsn(), 1);
     // Sorted by the first column: other, same, same.
     EXPECT_EQ(Get(file, 5), 0);
     EXPECT_EQ(file.Fields(), "same");
