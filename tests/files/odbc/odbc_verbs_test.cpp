@@ -11,13 +11,16 @@
 
 namespace {
 
-class OdbcVerbsTest : public OdbcTest {
+// Each case runs on the SQLite driver and on the PostgreSQL driver.
+class OdbcVerbsTest : public OdbcTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    OdbcVerbsTest() {
-        source_.Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
-                     "INSERT INTO items VALUES (1, 'apple', 30)", "INSERT INTO items VALUES (2, 'pear', 10)",
-                     "INSERT INTO items VALUES (3, 'plum', 50)", "INSERT INTO items VALUES (4, 'fig', 20)",
-                     "INSERT INTO items VALUES (5, 'kiwi', 40)"});
+    OdbcVerbsTest() : source_(make_odbc_source(GetParam(), &why_)) {}
+    void SetUp() override {
+        if (!source_) GTEST_SKIP() << GetParam() << " cannot run here: " << why_;
+        source_->Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
+                      "INSERT INTO items VALUES (1, 'apple', 30)", "INSERT INTO items VALUES (2, 'pear', 10)",
+                      "INSERT INTO items VALUES (3, 'plum', 50)", "INSERT INTO items VALUES (4, 'fig', 20)",
+                      "INSERT INTO items VALUES (5, 'kiwi', 40)"});
     }
     int Get(OdbcFile& file, LONG reference, const std::string& condition = "") {
         ScopedCell ref, cond;
@@ -40,10 +43,13 @@ protected:
     }
     LONG RowNumber() const { return odbc_connections().empty() ? 0 : odbc_connections()[0].row; }
 
-    SqliteSource source_;
+    std::string why_;
+    std::unique_ptr<OdbcSource> source_;
 };
 
-TEST_F(OdbcVerbsTest, GetsMoveThroughTheRowsAndKeepTheRowNumber) {
+INSTANTIATE_TEST_SUITE_P(Drivers, OdbcVerbsTest, ::testing::Values("SQLite", "PostgreSQL"));
+
+TEST_P(OdbcVerbsTest, GetsMoveThroughTheRowsAndKeepTheRowNumber) {
     struct Step {
         LONG reference;
         int status;
@@ -63,7 +69,7 @@ TEST_F(OdbcVerbsTest, GetsMoveThroughTheRowsAndKeepTheRowNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CloseOdbcConnections();
-        OdbcFile file("items", source_.Dsn(), 3);
+        OdbcFile file("items", source_->Dsn(), 3);
         for (const Step& step : c.steps) {
             SCOPED_TRACE(step.reference);
             EXPECT_EQ(Get(file, step.reference), step.status);
@@ -74,7 +80,7 @@ TEST_F(OdbcVerbsTest, GetsMoveThroughTheRowsAndKeepTheRowNumber) {
     EXPECT_TRUE(boxes_.texts.empty());
 }
 
-TEST_F(OdbcVerbsTest, TheKeyNumberChoosesTheSortColumn) {
+TEST_P(OdbcVerbsTest, TheKeyNumberChoosesTheSortColumn) {
     const struct {
         LONG key;
         const char* first;
@@ -83,15 +89,15 @@ TEST_F(OdbcVerbsTest, TheKeyNumberChoosesTheSortColumn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         CloseOdbcConnections();
-        OdbcFile file("items", source_.Dsn(), 3);
+        OdbcFile file("items", source_->Dsn(), 3);
         file.SetKeyNumber(c.key);
         EXPECT_EQ(Get(file, 4), 0);
         EXPECT_EQ(file.Fields(), c.first);
     }
 }
 
-TEST_F(OdbcVerbsTest, AGetWithConditionAndSortThenSaveAndDeleteChangeOnlyThatRow) {
-    OdbcFile file("items", source_.Dsn(), 3);
+TEST_P(OdbcVerbsTest, AGetWithConditionAndSortThenSaveAndDeleteChangeOnlyThatRow) {
+    OdbcFile file("items", source_->Dsn(), 3);
     file.SetKeyNumber(-2);
     // qty > 15 sorted by qty descending: plum 50, kiwi 40, apple 30, fig 20; the second is kiwi.
     EXPECT_EQ(Get(file, 2, "qty > 15"), 0);
@@ -100,19 +106,19 @@ TEST_F(OdbcVerbsTest, AGetWithConditionAndSortThenSaveAndDeleteChangeOnlyThatRow
     file.SetField(2, "41");
     EXPECT_EQ(Save(file, 1), 0);
     EXPECT_EQ(
-        source_.Rows("SELECT * FROM items ORDER BY id"),
+        source_->Rows("SELECT * FROM items ORDER BY id"),
         (std::vector<std::string>{"1|apple|30", "2|pear|10", "3|plum|50", "4|fig|20", "5|kiwi gold|41"}));
     // A second save goes to the same row.
     file.SetField(2, "42");
     EXPECT_EQ(Save(file, 1), 0);
     EXPECT_EQ(Delete(file), 0);
-    EXPECT_EQ(source_.Rows("SELECT * FROM items ORDER BY id"),
+    EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"),
               (std::vector<std::string>{"1|apple|30", "2|pear|10", "3|plum|50", "4|fig|20"}));
     EXPECT_TRUE(boxes_.texts.empty()) << boxes_.texts.front();
 }
 
-TEST_F(OdbcVerbsTest, SaveAppendsWithTheValuesAsTheyAre) {
-    OdbcFile file("items", source_.Dsn(), 3);
+TEST_P(OdbcVerbsTest, SaveAppendsWithTheValuesAsTheyAre) {
+    OdbcFile file("items", source_->Dsn(), 3);
     const std::string hostile = "x'); DROP TABLE items; --";
     const std::string longText(300, 'w');
     // OEM 0x81 and 0x94 are u and o with diaeresis.
@@ -128,7 +134,7 @@ TEST_F(OdbcVerbsTest, SaveAppendsWithTheValuesAsTheyAre) {
         file.SetField(1, c.name);
         file.SetField(2, "1");
         EXPECT_EQ(Save(file, 0), 0);
-        EXPECT_EQ(source_.Rows(std::string("SELECT name FROM items WHERE id = ") + c.id),
+        EXPECT_EQ(source_->Rows(std::string("SELECT name FROM items WHERE id = ") + c.id),
                   std::vector<std::string>{c.stored});
     }
     // Read back, the texts are whole and in the OEM code page again.
@@ -139,13 +145,13 @@ TEST_F(OdbcVerbsTest, SaveAppendsWithTheValuesAsTheyAre) {
     EXPECT_EQ(file.Field(1), longText);
 }
 
-TEST_F(OdbcVerbsTest, RefusalsSetStatus16) {
-    OdbcFile file("items", source_.Dsn(), 3);
-    OdbcFile unconnected("items", source_.Folder() / "missing.dsn", 3);
+TEST_P(OdbcVerbsTest, RefusalsSetStatus16) {
+    OdbcFile file("items", source_->Dsn(), 3);
+    OdbcFile unconnected("items", source_->Folder() / "missing.dsn", 3);
     OdbcFile noSeparator("items", "", 3);
     value_set_text(&noSeparator.handle.fileNameCell, std::string("items"));
-    OdbcFile wrongTable("nothing", source_.Dsn(), 3);
-    OdbcFile recordFile("items", source_.Dsn(), 3, 16);
+    OdbcFile wrongTable("nothing", source_->Dsn(), 3);
+    OdbcFile recordFile("items", source_->Dsn(), 3, 16);
     const struct {
         const char* name;
         std::function<int()> verb;
@@ -173,13 +179,13 @@ TEST_F(OdbcVerbsTest, RefusalsSetStatus16) {
             }));
         }
     }
-    EXPECT_EQ(source_.Rows("SELECT COUNT(*) FROM items"), std::vector<std::string>{"5"});
+    EXPECT_EQ(source_->Rows("SELECT COUNT(*) FROM items"), std::vector<std::string>{"5"});
 }
 
-TEST_F(OdbcVerbsTest, NamesDifferingInCaseGetTwoConnections) {
-    OdbcFile lower("items", source_.Dsn(), 3);
-    OdbcFile upper("ITEMS", source_.Dsn(), 3);
-    OdbcFile same("items", source_.Dsn(), 3);
+TEST_P(OdbcVerbsTest, NamesDifferingInCaseGetTwoConnections) {
+    OdbcFile lower("items", source_->Dsn(), 3);
+    OdbcFile upper("ITEMS", source_->Dsn(), 3);
+    OdbcFile same("items", source_->Dsn(), 3);
     EXPECT_EQ(Get(lower, 2), 0);
     EXPECT_EQ(Get(same, 2), 0);
     EXPECT_EQ(same.Fields(), "3|plum|50");
@@ -189,23 +195,23 @@ TEST_F(OdbcVerbsTest, NamesDifferingInCaseGetTwoConnections) {
     EXPECT_EQ(odbc_connections().size(), 2u);
     verb_odbc_close(&lower.handle);
     ASSERT_EQ(odbc_connections().size(), 1u);
-    EXPECT_EQ(odbc_connections()[0].key, "ITEMS;" + source_.Dsn());
+    EXPECT_EQ(odbc_connections()[0].key, "ITEMS;" + source_->Dsn());
     EXPECT_EQ(Get(same, 2), 0);
     EXPECT_EQ(same.Fields(), "2|pear|10");
 }
 
-TEST_F(OdbcVerbsTest, DeleteOnAnEmptyTableGivesStatus1) {
-    source_.Run({"DELETE FROM items"});
-    OdbcFile file("items", source_.Dsn(), 3);
+TEST_P(OdbcVerbsTest, DeleteOnAnEmptyTableGivesStatus1) {
+    source_->Run({"DELETE FROM items"});
+    OdbcFile file("items", source_->Dsn(), 3);
     EXPECT_EQ(Delete(file), 1);
     EXPECT_EQ(Get(file, 2), 1);
     EXPECT_EQ(Save(file, 1), 16);
 }
 
-TEST_F(OdbcVerbsTest, ATableWithoutKeysRefusesToChangeOneOfTwoEqualRows) {
-    source_.Run({"CREATE TABLE notes (body TEXT)", "INSERT INTO notes VALUES ('same')",
-                 "INSERT INTO notes VALUES ('same')", "INSERT INTO notes VALUES ('other')"});
-    OdbcFile file("notes", source_.Dsn(), 1);
+TEST_P(OdbcVerbsTest, ATableWithoutKeysRefusesToChangeOneOfTwoEqualRows) {
+    source_->Run({"CREATE TABLE notes (body TEXT)", "INSERT INTO notes VALUES ('same')",
+                  "INSERT INTO notes VALUES ('same')", "INSERT INTO notes VALUES ('other')"});
+    OdbcFile file("notes", source_->Dsn(), 1);
     // Sorted by the first column: other, same, same.
     EXPECT_EQ(Get(file, 5), 0);
     EXPECT_EQ(file.Fields(), "same");
@@ -216,7 +222,7 @@ TEST_F(OdbcVerbsTest, ATableWithoutKeysRefusesToChangeOneOfTwoEqualRows) {
     EXPECT_EQ(Get(file, 4), 0);
     EXPECT_EQ(file.Fields(), "other");
     EXPECT_EQ(Delete(file), 0);
-    EXPECT_EQ(source_.Rows("SELECT body FROM notes"), (std::vector<std::string>{"same", "same"}));
+    EXPECT_EQ(source_->Rows("SELECT body FROM notes"), (std::vector<std::string>{"same", "same"}));
 }
 
 } // namespace
