@@ -262,6 +262,7 @@ bool CRecordset::Open(unsigned openType, const std::string& sql, uint32_t option
                m_pDatabase->m_hdbc);
     if (openType != FORWARD_ONLY)
         SQLSetStmtAttr(m_hstmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+    SetStatementOptions();
     std::string text = sql;
     if (!m_strFilter.empty()) text += " WHERE (" + m_strFilter + ")";
     if (!m_strSort.empty()) text += " ORDER BY " + m_strSort;
@@ -281,6 +282,7 @@ bool CRecordset::Open(unsigned openType, const std::string& sql, uint32_t option
             m_columns.push_back(info);
         }
         m_row.assign(m_columns.size(), std::nullopt);
+        BindColumns();
         Move(1, openType == FORWARD_ONLY ? SQL_FETCH_NEXT : SQL_FETCH_FIRST);
     } catch (...) {
         Close();

@@ -191,9 +191,13 @@ protected:
     void ExchangeOut();
     // Throws the exception of a failed code of the set's statement.
     virtual void ThrowDBException(OdbcReturn code);
+    // Hooks of the sets that fetch many rows at once: statement options before the statement runs, the
+    // binding of the result columns before the first fetch, and the reading of a fetched row.
+    virtual void SetStatementOptions() {}
+    virtual void BindColumns() {}
+    virtual void ReadRow();
 
 private:
-    void ReadRow();
     OdbcParameter Parameter(size_t column, const OdbcValue& value) const;
     std::string Identity(std::vector<OdbcParameter>* parameters) const;
     void CheckSingleRow(const std::string& where, const std::vector<OdbcParameter>& parameters) const;
