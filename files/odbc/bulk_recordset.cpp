@@ -7,8 +7,8 @@
 
 static_assert(CBulkRecordsetMod::ROW_SUCCESS == SQL_ROW_SUCCESS &&
               CBulkRecordsetMod::ROW_DELETED == SQL_ROW_DELETED &&
-              CBulkRecordsetMod::ROW_UPDATED == SQL_ROW_UPDATED && CBulkRecordsetMod::ROW_NOROW == SQL_ROW_NOROW &&
-              CBulkRecordsetMod::ROW_ADDED == SQL_ROW_ADDED);
+              CBulkRecordsetMod::ROW_UPDATED == SQL_ROW_UPDATED &&
+              CBulkRecordsetMod::ROW_NOROW == SQL_ROW_NOROW && CBulkRecordsetMod::ROW_ADDED == SQL_ROW_ADDED);
 
 void CBulkRecordsetMod::SetStatementOptions() {
     SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);

@@ -50,8 +50,8 @@ public:
 
     explicit CDynamicBulkSet(CDatabase* db) : CBulkRecordsetMod(db) {}
     void Close() override;
-    // The text of the cell of rowset row `row` (from 0) and column `column`: "<DELETED>", "<NO ROW>", "<NULL>"
-    // or the value's first 39 bytes.
+    // The text of the cell of rowset row `row` (from 0) and column `column`: "<DELETED>", "<NO ROW>",
+    // "<NULL>" or the value's first 39 bytes.
     std::string CellText(unsigned row, unsigned column) const;
 
 protected:

@@ -144,15 +144,23 @@ std::string CDatabase::QuoteIdentifier(const std::string& name) const {
     return out + quote;
 }
 
-bool CDatabase::HasTable(const std::string& name) const {
+std::vector<OdbcTableName> CDatabase::Tables() const {
     OdbcStatement statement(*this);
-    std::string wanted = name;
-    odbc_check(SQLTables(statement.Handle(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), SQL_HANDLE_STMT,
-               statement.Handle());
+    SQLCHAR type[] = "TABLE";
+    odbc_check(SQLTables(statement.Handle(), nullptr, 0, nullptr, 0, nullptr, 0, type, SQL_NTS),
+               SQL_HANDLE_STMT, statement.Handle());
+    std::vector<OdbcTableName> tables;
     while (statement.Fetch()) {
+        OdbcValue owner = statement.Text(2);
         OdbcValue table = statement.Text(3);
-        if (table && *table == wanted) return true;
+        if (table) tables.push_back(OdbcTableName{owner.value_or(std::string()), *table});
     }
+    return tables;
+}
+
+bool CDatabase::HasTable(const std::string& name) const {
+    for (const OdbcTableName& table : Tables())
+        if (table.name == name) return true;
     return false;
 }
 

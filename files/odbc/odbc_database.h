@@ -43,6 +43,12 @@ public:
 // One value of a column: none for NULL.
 using OdbcValue = std::optional<std::string>;
 
+// A table of the catalogue: its owner (schema; "" when the data source has none) and name.
+struct OdbcTableName {
+    std::string owner;
+    std::string name;
+};
+
 class CDatabase {
 public:
     // OpenEx options.
@@ -69,6 +75,8 @@ public:
     bool IsAlive() const;
     // `name` as an identifier of this data source: in its quote characters, an inner quote doubled.
     std::string QuoteIdentifier(const std::string& name) const;
+    // The tables of the data source (objects of type TABLE), in the catalogue's order.
+    std::vector<OdbcTableName> Tables() const;
     // Whether the data source has a table named exactly `name`.
     bool HasTable(const std::string& name) const;
     // The key columns of table `name`, in key order; empty when it has none or the driver cannot tell.

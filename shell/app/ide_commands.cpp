@@ -8,6 +8,7 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_item.h"
 #include "files/dialogs/create_file_dlg.h"
+#include "files/odbc/odbc_viewer_dlg.h"
 #include "files/validation/batch_validation_dlg.h"
 #include "files/validation/form_validation_dlg.h"
 #include "files/validation/validation_dlg.h"
@@ -290,6 +291,8 @@ void CK5App::OnRecoveryCopy() {
 }
 void CK5App::OnOdbcViewer() {
     OpenCommand(ID_ODBC_VIEWER);
+    COdbcViewerDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 
 void CK5App::OnVdfViewer() {

@@ -14,20 +14,23 @@ protected:
         // 30 rows; row 2 holds a NULL, row 3 a text of 45 characters.
         std::vector<std::string> statements = {"CREATE TABLE rows30 (id INTEGER PRIMARY KEY, body TEXT)"};
         for (int i = 1; i <= 30; ++i) {
-            const std::string body = i == 2 ? "NULL" : i == 3 ? "'" + std::string(45, 'x') + "'" : "'row" + std::to_string(i) + "'";
+            const std::string body = i == 2   ? "NULL"
+                                     : i == 3 ? "'" + std::string(45, 'x') + "'"
+                                              : "'row" + std::to_string(i) + "'";
             statements.push_back("INSERT INTO rows30 VALUES (" + std::to_string(i) + ", " + body + ")");
         }
         source_->Run(statements);
-        ASSERT_TRUE(db_.OpenEx(dsn_connect_of(*source_)));
+        ASSERT_TRUE(db_.OpenEx(DsnConnectOf(*source_)));
     }
-    static std::string dsn_connect_of(const OdbcSource& source) {
+    static std::string DsnConnectOf(const OdbcSource& source) {
         COdbcLink link;
         return link.BuildConnectString(source.Dsn());
     }
     // The body column of every row of the rowset.
     std::vector<std::string> Bodies(const CDynamicBulkSet& set) {
         std::vector<std::string> bodies;
-        for (unsigned r = 0; r < CBulkRecordsetMod::ROWSET_SIZE; ++r) bodies.push_back(set.CellText(r, 1));
+        for (unsigned r = 0; r < CBulkRecordsetMod::ROWSET_SIZE; ++r)
+            bodies.push_back(set.CellText(r, 1));
         return bodies;
     }
 
@@ -57,7 +60,8 @@ TEST_P(BulkRecordsetTest, ThirtyRowsPageAsTwentyFiveThenFiveAndNoRows) {
     std::vector<std::string> second = Bodies(set);
     EXPECT_EQ(second[0], "row26");
     EXPECT_EQ(second[4], "row30");
-    for (unsigned r = 5; r < CBulkRecordsetMod::ROWSET_SIZE; ++r) EXPECT_EQ(second[r], "<NO ROW>") << r;
+    for (unsigned r = 5; r < CBulkRecordsetMod::ROWSET_SIZE; ++r)
+        EXPECT_EQ(second[r], "<NO ROW>") << r;
 
     set.MoveNext();
     EXPECT_TRUE(set.IsEOF());
