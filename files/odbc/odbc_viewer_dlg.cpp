@@ -24,13 +24,18 @@ constexpr LONG kNoMessage = 56562;
 
 // The control texts of the viewer and of the properties, with their messages.
 constexpr std::pair<int, LONG> kViewerTexts[] = {
-    {IDC_ODBC_SOURCE_LABEL, 56521}, {IDC_ODBC_TABLE_LABEL, 56522}, {IDC_ODBC_SEARCH, 56523},
-    {IDC_ODBC_NEW, 56524},          {IDC_ODBC_CONNECT, 56525},     {IDC_ODBC_PROPERTIES, 56526},
-    {IDOK, 56527},                  {IDCANCEL, 56528},
+    {IDC_ODBC_SOURCE_LABEL, 56521},
+    {IDC_ODBC_TABLE_LABEL, 56522},
+    {IDC_ODBC_SEARCH, 56523},
+    {IDC_ODBC_NEW, 56524},
+    {IDC_ODBC_CONNECT, 56525},
+    {IDC_ODBC_PROPERTIES, 56526},
+    {IDOK, 56527},
+    {IDCANCEL, 56528},
 };
-constexpr std::pair<int, LONG> kInfoLabels[] = {{557, 56563}, {562, 56564}, {558, 56565}, {560, 56566},
-                                                {563, 56567}, {565, 56568}, {570, 56569}, {569, 56570},
-                                                {IDOK, 56571}};
+constexpr std::pair<int, LONG> kInfoLabels[] = {{557, 56563}, {562, 56564}, {558, 56565},
+                                                {560, 56566}, {563, 56567}, {565, 56568},
+                                                {570, 56569}, {569, 56570}, {IDOK, 56571}};
 
 // A combo box of the dialog, driven by its messages.
 class Combo {
@@ -45,13 +50,16 @@ public:
         text.resize(static_cast<size_t>(length));
         return text;
     }
-    void Add(const std::string& text) { ::SendMessage(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())); }
+    void Add(const std::string& text) {
+        ::SendMessage(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
     void Insert(int index, const std::string& text) {
         ::SendMessage(hwnd_, CB_INSERTSTRING, WPARAM(index), reinterpret_cast<LPARAM>(text.c_str()));
     }
     void Delete(int index) { ::SendMessage(hwnd_, CB_DELETESTRING, WPARAM(index), 0); }
     bool Holds(const std::string& text) const {
-        return ::SendMessage(hwnd_, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str())) != CB_ERR;
+        return ::SendMessage(hwnd_, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str())) !=
+               CB_ERR;
     }
     void Select(int index) { ::SendMessage(hwnd_, CB_SETCURSEL, WPARAM(index), 0); }
     void Clear() { ::SendMessage(hwnd_, CB_RESETCONTENT, 0, 0); }
@@ -74,7 +82,8 @@ COdbcViewerDlg::COdbcViewerDlg(CWnd* parent) : CDialog(IDD_ODBC_VIEWER, parent) 
 BOOL COdbcViewerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(CMessageFile().LoadText(kCaptionMessage).c_str());
-    for (const auto& [id, message] : kViewerTexts) set_message_text(this, id, message);
+    for (const auto& [id, message] : kViewerTexts)
+        set_message_text(this, id, message);
     enable_control(this, IDC_ODBC_PROPERTIES, false);
     enable_control(this, IDOK, false);
     LoadViewItems();
@@ -92,7 +101,8 @@ void COdbcViewerDlg::LoadViewItems() {
 void COdbcViewerDlg::SaveViewItems() {
     Combo sources(this, IDC_ODBC_SOURCE);
     std::string items;
-    for (int i = 0; i < sources.Count(); ++i) items += sources.Text(i) + ";";
+    for (int i = 0; i < sources.Count(); ++i)
+        items += sources.Text(i) + ";";
     CUtilities().SetKeyValue(ODBC_VIEW_ITEMS_KEY, items, "", tool_host().SettingsPath());
 }
 
@@ -105,15 +115,16 @@ void COdbcViewerDlg::AddViewItem(const std::string& path) {
 
 void COdbcViewerDlg::OnSearch() {
     tool_host().SetStatusText(CMessageFile().LoadText(kSearchStatusMessage));
-    const std::string path = browse_for_file(this, "*.dsn", "Data Source Name Files (*.dsn)|*.dsn|All Files (*.*)|*.*||",
-                                             "Import a DSN File");
+    const std::string path = browse_for_file(
+        this, "*.dsn", "Data Source Name Files (*.dsn)|*.dsn|All Files (*.*)|*.*||", "Import a DSN File");
     if (!path.empty()) SetDlgItemText(IDC_ODBC_SOURCE, path.c_str());
     tool_host().SetStatusText(CMessageFile().LoadText(kConnectStatusMessage));
 }
 
 void COdbcViewerDlg::OnNew() {
-    CMessageFile().ShowWarning(0, "There is no data-source dialog here.  Write the DSN file with a text editor: an "
-                                  "[ODBC] section with the DRIVER line and the driver's own entries.");
+    CMessageFile().ShowWarning(
+        0, "There is no data-source dialog here.  Write the DSN file with a text editor: an "
+           "[ODBC] section with the DRIVER line and the driver's own entries.");
 }
 
 void COdbcViewerDlg::OnConnect() {
@@ -199,7 +210,8 @@ void CRecordsetInfoDlg::SetRecordset(CRecordset* set) {
 BOOL CRecordsetInfoDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(CMessageFile().LoadText(56560).c_str());
-    for (const auto& [id, message] : kInfoLabels) set_message_text(this, id, message);
+    for (const auto& [id, message] : kInfoLabels)
+        set_message_text(this, id, message);
     show_controls(this, {IDCANCEL}, false);
     if (!m_pSet || !m_pSet->m_pDatabase) return TRUE;
     const CDatabase& db = *m_pSet->m_pDatabase;

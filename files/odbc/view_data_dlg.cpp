@@ -44,7 +44,8 @@ BOOL CViewDataDlg::OnInitDialog() {
     set_message_text(this, IDC_VIEW_DATA_PREVIOUS, kPreviousMessage);
     set_message_text(this, IDC_VIEW_DATA_NEXT, kNextMessage);
     set_message_text(this, IDCANCEL, kCancelMessage);
-    set_message_text(this, IDC_VIEW_DATA_LAST, m_nMode == VIEW_DATA_MODE_RECORDSET ? kLastMessage : kAllMessage);
+    set_message_text(this, IDC_VIEW_DATA_LAST,
+                     m_nMode == VIEW_DATA_MODE_RECORDSET ? kLastMessage : kAllMessage);
     show_controls(this, {IDOK}, false);
     if (m_nMode != VIEW_DATA_MODE_RECORDSET || !SetIsOpen()) return TRUE;
     const HWND list = GetDlgItem(IDC_VIEW_DATA_LIST)->m_hWnd;

@@ -1,7 +1,7 @@
 // CViewDataDlg: the rows of a table in a list view, a rowset of 25 rows at a time, with First, Previous, Next
 // and Last. Its record-set mode shows an open bulk set that the ODBC viewer hands it; each cell holds at most
-// 39 characters, and "<DELETED>", "<NO ROW>" and "<NULL>" mark a deleted row, a rowset place without a row and
-// a NULL value.
+// 39 characters, and "<DELETED>", "<NO ROW>" and "<NULL>" mark a deleted row, a rowset place without a row
+// and a NULL value.
 #pragma once
 
 #include "platform/framework/cdialog.h"

@@ -1,5 +1,5 @@
-// The ODBC viewer on the headless desktop over a SQLite DSN file: the remembered DSN files, Connect listing the
-// tables, Properties, and the data view paging a table of 30 rows as 25 and then 5 rows and "<NO ROW>".
+// The ODBC viewer on the headless desktop over a SQLite DSN file: the remembered DSN files, Connect listing
+// the tables, Properties, and the data view paging a table of 30 rows as 25 and then 5 rows and "<NO ROW>".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,8 +58,8 @@ protected:
         std::vector<std::string> statements = {"CREATE TABLE rows30 (id INTEGER PRIMARY KEY, body TEXT)",
                                                "CREATE TABLE other (x TEXT)"};
         for (int i = 1; i <= 30; ++i)
-            statements.push_back("INSERT INTO rows30 VALUES (" + std::to_string(i) + ", 'row" + std::to_string(i) +
-                                 "')");
+            statements.push_back("INSERT INTO rows30 VALUES (" + std::to_string(i) + ", 'row" +
+                                 std::to_string(i) + "')");
         source_.Run(statements);
         set_message_box_responder([this](const MessageBoxInfo& box) {
             boxes_.push_back(box.text);
@@ -101,7 +101,8 @@ TEST_F(OdbcViewerTest, ConnectListsTheTablesAndTheDataViewPagesARowset) {
     desk_.script([&] {
         HWND d = GetActiveWindow();
         tables = combo_lines(d, IDC_ODBC_TABLE);
-        SendMessage(GetDlgItem(d, IDC_ODBC_TABLE), CB_SELECTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("\"rows30\""));
+        SendMessage(GetDlgItem(d, IDC_ODBC_TABLE), CB_SELECTSTRING, WPARAM(-1),
+                    reinterpret_cast<LPARAM>("\"rows30\""));
         DialogDesktop::queue_click(GetDlgItem(d, IDC_ODBC_PROPERTIES));
     });
     desk_.script([&] {
@@ -148,7 +149,8 @@ TEST_F(OdbcViewerTest, ConnectListsTheTablesAndTheDataViewPagesARowset) {
     ASSERT_EQ(secondPage.size(), 25u);
     EXPECT_EQ(secondPage[0], "26|row26");
     EXPECT_EQ(secondPage[4], "30|row30");
-    for (size_t r = 5; r < secondPage.size(); ++r) EXPECT_EQ(secondPage[r], "<NO ROW>|<NO ROW>") << r;
+    for (size_t r = 5; r < secondPage.size(); ++r)
+        EXPECT_EQ(secondPage[r], "<NO ROW>|<NO ROW>") << r;
     // The DSN file connected to comes first of the remembered ones.
     EXPECT_EQ(Setting(), source_.Dsn() + ";A.DSN;B.DSN;");
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();

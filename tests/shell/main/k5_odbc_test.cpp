@@ -60,6 +60,47 @@ TEST_P(K5OdbcTest, AVerbReadsUpdatesAppendsAndDeletesRowsOfAnOdbcTable) {
               (std::vector<std::string>{"1|apple pie|30", "2|pear|10", "4|fig|20", "9|quince|5"}));
 }
 
+// Command 32816: the viewer connects through a SQLite DSN file, lists the tables, shows the properties of one
+// and pages its rows; the DSN file is remembered in the settings file.
+TEST_F(K5RunModeTest, TheOdbcViewerConnectsListsTheTablesAndPagesOne) {
+    ScopedEnv drivers("ODBCSYSINI", odbc_driver_folder());
+    SqliteSource source;
+    std::vector<std::string> statements = {"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT)"};
+    for (int i = 1; i <= 30; ++i)
+        statements.push_back("INSERT INTO items VALUES (" + std::to_string(i) + ", 'item" +
+                             std::to_string(i) + "')");
+    source.Run(statements);
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(VerbBlock("UNUSED", Line({"COPY", "1", "N"})), work, ""));
+    const std::string script = "advance 4000\n"
+                               "menu id=32816\n"
+                               "expect-window text=\"ODBC Viewer\"\n"
+                               "click id=543 in=\"ODBC Viewer\"\n"
+                               "type \"" +
+                               source.Dsn() +
+                               "\"\n"
+                               "click id=550 in=\"ODBC Viewer\"\n"
+                               "expect-text id=545 in=\"ODBC Viewer\" \"\\\"items\\\"\"\n"
+                               "click id=547 in=\"ODBC Viewer\"\n"
+                               "expect-text id=559 in=\"Table Properties\" \"2\"\n"
+                               "click id=1 in=\"Table Properties\"\n"
+                               "click id=1 in=\"ODBC Viewer\"\n"
+                               "expect-window id=548 in=\"View Data\"\n"
+                               "click id=552 in=\"View Data\"\n"
+                               "click id=555 in=\"View Data\"\n"
+                               "click id=554 in=\"View Data\"\n"
+                               "click id=2 in=\"View Data\"\n"
+                               "expect-gone text=\"View Data\"\n"
+                               "click id=2 in=\"ODBC Viewer\"\n"
+                               "expect-gone text=\"ODBC Viewer\"\n"
+                               "quit 0\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    EXPECT_NE(read_file(work / "ostrel.des").find("ODBC View Items = " + source.Dsn() + ";"),
+              std::string::npos)
+        << read_file(work / "ostrel.des");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, K5OdbcTest, ::testing::Values("SQLite", "PostgreSQL"));
 
 } // namespace
