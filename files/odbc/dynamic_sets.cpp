@@ -5,6 +5,12 @@ void CDynamicColumnSet::AddColumn(const std::string& name) {
     m_values.emplace_back();
 }
 
+void CDynamicColumnSet::AddColumns(const std::vector<std::string>& names) {
+    m_nFields = m_nColumns = static_cast<int>(names.size());
+    for (const std::string& name : names)
+        AddColumn(name);
+}
+
 void CDynamicColumnSet::DoFieldExchange(CFieldExchange* exchange) {
     for (size_t i = 0; i < m_names.size(); ++i)
         RFX_Text(exchange, m_names[i], m_values[i]);

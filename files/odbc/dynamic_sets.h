@@ -13,6 +13,8 @@ public:
     explicit CDynamicColumnSet(CDatabase* db) : CRecordset(db) {}
     // Appends a column and its (empty) value.
     void AddColumn(const std::string& name);
+    // Sets the field and column counts to the number of `names` and appends each.
+    void AddColumns(const std::vector<std::string>& names);
     const std::string& ColumnValue(size_t index) const { return m_values.at(index); }
 
     int m_nColumns = 0;

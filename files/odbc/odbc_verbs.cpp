@@ -124,9 +124,7 @@ int get_row(int reference, const std::string& condition, FileHandle* file, OdbcC
     CDatabase* db = connection->database.get();
     const std::vector<std::string> names = column_names(db, table);
     CDynamicColumnSet set(db);
-    set.m_nFields = set.m_nColumns = static_cast<int>(names.size());
-    for (const std::string& name : names)
-        set.AddColumn(name);
+    set.AddColumns(names);
     set.m_strFilter = condition;
     LONG k = file->keyNumberCell ? CConvert().ValueToInt(file->keyNumberCell) : 0;
     set.m_strSort = sort_text(db, names, k);
@@ -217,9 +215,7 @@ int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& 
     CDatabase* db = connection->database.get();
     const std::vector<std::string> names = column_names(db, table);
     CDynamicColumnSet set(db);
-    set.m_nFields = set.m_nColumns = static_cast<int>(names.size());
-    for (const std::string& name : names)
-        set.AddColumn(name);
+    set.AddColumns(names);
     set.SetUpdateTable(plainTable);
     set.Open(CRecordset::DYNASET, "SELECT * FROM " + table);
     if (set.IsBOF() && set.IsEOF()) return kStatusNotFound;
