@@ -61,7 +61,8 @@ ConnectEntries dsn_section_entries(const std::string& text, const std::string& s
         size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
         std::string key = trim_blanks(line.substr(0, equals));
-        if (key.empty()) continue;
+        // A key holding the signs of the connect string cannot stand in it.
+        if (key.empty() || key.find_first_of(";{}") != std::string::npos) continue;
         entries.emplace_back(key, trim_blanks(line.substr(equals + 1)));
     }
     return entries;

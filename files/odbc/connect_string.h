@@ -14,7 +14,8 @@
 using ConnectEntries = std::vector<std::pair<std::string, std::string>>;
 
 // The KEY=value lines of section `section` (matched without regard to case), in file order; a key is what
-// stands at a line's start before its "=", both key and value without surrounding blanks.
+// stands at a line's start before its "=", both key and value without surrounding blanks. A line whose key
+// holds ";" or a brace is left out.
 ConnectEntries dsn_section_entries(const std::string& text, const std::string& section);
 
 // One part of the connect string for a key and its value ("Driver={value};" for DRIVER).

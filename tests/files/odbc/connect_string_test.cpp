@@ -28,6 +28,8 @@ TEST(ConnectStringTest, DsnFilesGiveTheirConnectStrings) {
         {"an empty value keeps its part", "[ODBC]\nFIL=\nDRIVER=D\n", "ODBC;FIL=;Driver={D};"},
         {"a value that would add an entry goes in braces", "[ODBC]\nDRIVER=D}x\nDatabase=a;PWD=b\n",
          "ODBC;Driver={D}}x};Database={a;PWD=b};"},
+        {"a key that would add an entry is left out", "[ODBC]\nDRIVER=D\nUID;PWD=x\n{a}=b\n",
+         "ODBC;Driver={D};"},
         {"other sections are not read", "[Other]\nDBQ=no\n[ODBC]\nDRIVER=D\n[More]\nUID=no\n",
          "ODBC;Driver={D};"},
         {"the first of a repeated key", "[ODBC]\nDRIVER=D\nUID=a\nUID=b\n", "ODBC;Driver={D};UID=a;"},
