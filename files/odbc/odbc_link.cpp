@@ -74,29 +74,35 @@ int COdbcLink::Connect(const std::string& connectionName) {
     std::vector<OdbcConnection>& cache = odbc_connections();
     auto found = std::find_if(cache.begin(), cache.end(),
                               [&](const OdbcConnection& c) { return c.key == connectionName; });
-    int index = static_cast<int>(found - cache.begin());
+    const int index = static_cast<int>(found - cache.begin());
     if (found == cache.end()) {
         std::unique_ptr<CDatabase> database = open_database(BuildConnectString(path));
         if (!database) return -16;
         cache.push_back(OdbcConnection{connectionName, 0, std::move(database), {}, {}});
-    } else if (!found->database->IsAlive()) {
-        std::unique_ptr<CDatabase> database = open_database(BuildConnectString(path));
-        if (!database) return -16;
-        found->database = std::move(database);
+        return CheckTable(cache.back()) ? index : -16;
     }
-    const std::string table = oem_to_utf8(m_strTable);
+    // A connection the data source dropped is opened again once; the row position stays.
     bool known = false;
     try {
-        known = cache[index].database->HasTable(table);
+        if (found->database->IsAlive()) known = found->database->HasTable(oem_to_utf8(m_strTable));
+    } catch (const CDBException&) {
+    }
+    if (known) return index;
+    std::unique_ptr<CDatabase> database = open_database(BuildConnectString(path));
+    if (!database) return -16;
+    found->database = std::move(database);
+    return CheckTable(*found) ? index : -16;
+}
+
+bool COdbcLink::CheckTable(const OdbcConnection& connection) const {
+    try {
+        if (connection.database->HasTable(oem_to_utf8(m_strTable))) return true;
     } catch (const CDBException& e) {
         show(mask_passwords(e.m_strError));
-        return -16;
+        return false;
     }
-    if (!known) {
-        show("The table " + oem_to_ansi(m_strTable) + " is not in the data source.  Unable to continue.");
-        return -16;
-    }
-    return index;
+    show("The table " + oem_to_ansi(m_strTable) + " is not in the data source.  Unable to continue.");
+    return false;
 }
 
 void SetOdbcVerbStatus(int status, const std::string& message) {

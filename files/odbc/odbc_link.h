@@ -38,9 +38,13 @@ public:
     // the driver reports lost is opened again once. Sets the link's table name.
     int Connect(const std::string& connectionName);
 
-    // The table's name as the connection name gives it (OEM), and as the data source knows it (UTF-8).
+    // The table's name as the connection name gives it (OEM).
     std::string m_strTable;
     std::string m_strDsnText;
+
+private:
+    // Whether the connection's data source has the link's table; false after a message.
+    bool CheckTable(const OdbcConnection& connection) const;
 };
 
 // Shows `message` when it is not empty (ANSI), then sets the file-status cells to `status`.

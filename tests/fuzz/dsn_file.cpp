@@ -37,7 +37,9 @@ size_t count_parts(const std::string& connect) {
 }
 
 struct NoCase {
-    bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+    bool operator()(const std::string& a, const std::string& b) const {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    }
 };
 
 } // namespace
@@ -53,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (connect.empty()) return 0;
     if (connect.compare(0, 5, "ODBC;") != 0) std::abort();
     std::set<std::string, NoCase> keys;
-    for (const auto& entry : dsn_section_entries(text, "ODBC")) keys.insert(entry.first);
+    for (const auto& entry : dsn_section_entries(text, "ODBC"))
+        keys.insert(entry.first);
     if (count_parts(connect) != keys.size() + 1) std::abort();
     if (count_parts(mask_passwords(connect)) != keys.size() + 1) std::abort();
     return 0;

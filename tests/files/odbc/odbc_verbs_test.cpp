@@ -226,3 +226,19 @@ TEST_P(OdbcVerbsTest, ATableWithoutKeysRefusesToChangeOneOfTwoEqualRows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(OdbcVerbsTest, AConnectionTheServerDroppedIsOpenedAgainKeepingTheRow) {
+    if (std::string(GetParam()) != "PostgreSQL") GTEST_SKIP() << "only a server drops its connections";
+    OdbcFile file("items", source_->Dsn(), 3);
+    EXPECT_EQ(Get(file, 2), 0);
+    source_->Run({"SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                  "WHERE datname = current_database() AND pid <> pg_backend_pid()"});
+    EXPECT_EQ(Get(file, 2), 0);
+    EXPECT_EQ(file.Fields(), "3|plum|50");
+    EXPECT_EQ(RowNumber(), 3);
+    EXPECT_TRUE(boxes_.texts.empty()) << boxes_.texts.front();
+}
+
+} // namespace
