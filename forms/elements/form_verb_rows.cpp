@@ -53,11 +53,7 @@ constexpr std::pair<DWORD, const BuiltinHandler*> kRows[] = {
 
 class ElementVerbRows : public FormVerbs {
 public:
-    const BuiltinHandler* RowHandler(DWORD row) const override {
-        for (const auto& [number, handler] : kRows)
-            if (number == row) return handler;
-        return nullptr;
-    }
+    const BuiltinHandler* RowHandler(DWORD row) const override { return row_handler_in(kRows, row); }
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "core/files/file_layer.h"
 #include "core/messages/message_file.h"
 #include "runtime/builtins/form_verbs.h"
+#include "runtime/builtins/odbc_verb_rows.h"
 #include "runtime/device/device_verbs.h"
 #include "runtime/device/output_device.h"
 #include "runtime/dosfiles/sequential_files.h"
@@ -953,13 +954,16 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
      {543, 545, 546, 547},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 327: 387 GET ODBC ROW (verb_odbc_get)
-    {BUILTIN_NOT_BUILT, 3, {40, 675, 34}, {ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_FILE}},
+    {builtin_handler<&odbc_verb<327, ValueCell*, ValueCell*, FileHandle*>>,
+     3,
+     {40, 675, 34},
+     {ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_FILE}},
     // row 328: 388 SAVE ODBC ROW (verb_odbc_save)
-    {BUILTIN_NOT_BUILT, 2, {40, 34}, {ARGUMENT_VALUE, ARGUMENT_FILE}},
+    {builtin_handler<&odbc_verb<328, ValueCell*, FileHandle*>>, 2, {40, 34}, {ARGUMENT_VALUE, ARGUMENT_FILE}},
     // row 329: 389 DELETE ODBC ROW (verb_odbc_delete)
-    {BUILTIN_NOT_BUILT, 2, {40, 34}, {ARGUMENT_VALUE, ARGUMENT_FILE}},
+    {builtin_handler<&odbc_verb<329, ValueCell*, FileHandle*>>, 2, {40, 34}, {ARGUMENT_VALUE, ARGUMENT_FILE}},
     // row 330: 390 CLOSE ODBC FILE (verb_odbc_close)
-    {BUILTIN_NOT_BUILT, 1, {34}, {ARGUMENT_FILE}},
+    {builtin_handler<&odbc_verb<330, FileHandle*>>, 1, {34}, {ARGUMENT_FILE}},
     // row 331: 391 JOIN GRID CELLS (verb_grid_join)
     {builtin_handler<&verb_grid_join>,
      5,

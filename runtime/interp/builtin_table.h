@@ -106,6 +106,15 @@ private:
     const BuiltinHandler* previous_;
 };
 
+// The handler of `row` in a table of rows and handlers that a library above the runtime gives for the rows
+// it serves; nullptr for a row that is not in it.
+template <std::size_t N>
+const BuiltinHandler* row_handler_in(const std::pair<DWORD, const BuiltinHandler*> (&rows)[N], DWORD row) {
+    for (const auto& [number, handler] : rows)
+        if (number == row) return handler;
+    return nullptr;
+}
+
 // The BuiltinHandler of a function, made at compile time: builtin_handler<&verb_add>.
 namespace builtin_detail {
 

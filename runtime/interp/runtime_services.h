@@ -9,6 +9,7 @@ class CFormGrid;
 class FormDialogRunner;
 class FormVerbs;
 class InterpreterHost;
+class OdbcVerbs;
 class PrintGridSource;
 class SystemHost;
 class ToolHost;
@@ -47,6 +48,9 @@ struct RuntimeServices {
     // The forms' handlers of the element, list and list view built-ins (runtime/builtins/form_verbs.h).
     // Stand-in: none; those built-ins do nothing, as no form can run.
     FormVerbs* formVerbs = nullptr;
+    // The files library's handlers of the ODBC built-ins (runtime/builtins/odbc_verb_rows.h). Stand-in: none;
+    // those built-ins set file status 16.
+    OdbcVerbs* odbcVerbs = nullptr;
 };
 
 // The services in force.

@@ -1,5 +1,6 @@
 #include "shell/app/app_pump.h"
 
+#include "files/odbc/odbc_link.h"
 #include "forms/runtime/form_run_state.h"
 #include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
@@ -115,4 +116,8 @@ InterpreterHost& shell_interpreter_host() {
 
 void ShellInterpreterHost::ShowFormHelp(DWORD context) {
     if (CK5App* app = K5App()) app->OnFormHelp(context);
+}
+
+void ShellInterpreterHost::CloseOdbcConnections() {
+    ::CloseOdbcConnections();
 }

@@ -33,6 +33,8 @@ public:
     void SetRunContinues() override;
     bool TakeFirstMenuForm() override;
     void ShowMenuFormSplash(const MenuFormSplash& splash) override;
+    // The ODBC verbs' connections end with the run.
+    void CloseOdbcConnections() override;
 };
 
 // The shell's host, which install_program_services puts in force.

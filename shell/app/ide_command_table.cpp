@@ -59,7 +59,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_VOCAB_RESTORE, "CVocabBackupDlg", 684, 1, 0},
         {ID_FILE_TO_TEXT, "CFileToTextDlg", 326, NO_PRESET, 0},
         {ID_RECOVERY_COPY, "CRecoveryCopyDlg", 327, NO_PRESET, 0},
-        {ID_ODBC_VIEWER, "COdbcViewerDlg", 220, NO_PRESET, NOT_BUILT},
+        {ID_ODBC_VIEWER, "COdbcViewerDlg", 220, NO_PRESET, 0},
         {ID_VDF_VIEWER, "CVdfViewerDlg", 324, NO_PRESET, 0},
         // Help and About.
         {ID_HELP_REFERENCE, "", 0, NO_PRESET, RESTORE},

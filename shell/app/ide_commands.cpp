@@ -10,6 +10,7 @@
 #include "files/dialogs/create_file_dlg.h"
 #include "files/recovery/recovery_copy_dlg.h"
 #include "files/totext/file_to_text_dlg.h"
+#include "files/odbc/odbc_viewer_dlg.h"
 #include "files/validation/batch_validation_dlg.h"
 #include "files/validation/form_validation_dlg.h"
 #include "files/validation/validation_dlg.h"
@@ -300,6 +301,8 @@ void CK5App::OnRecoveryCopy() {
 }
 void CK5App::OnOdbcViewer() {
     OpenCommand(ID_ODBC_VIEWER);
+    COdbcViewerDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 
 void CK5App::OnVdfViewer() {

@@ -117,7 +117,6 @@ ON_COMMAND_RANGE(PROGRAM_MENU_LOWEST_COMMAND, PROGRAM_MENU_HIGHEST_COMMAND, OnUs
 END_MESSAGE_MAP()
 
 CK5App::CK5App() : CWinApp(nullptr) {
-    m_odbcRows.Add(0);
     m_strExecutablePath = executable_path().c_str();
     m_makeDosWindow = make_dos_window;
 }

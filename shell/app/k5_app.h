@@ -215,10 +215,6 @@ public:
     CString m_strVastornHost;
     CString m_strMirelHost;
     SplashState m_splash;
-    // The ODBC connections: keys, rows (one element 0 at start) and connection objects.
-    CStringArray m_odbcKeys;
-    CDWordArray m_odbcRows;
-    CPtrArray m_odbcConnections;
     // The list-view bindings: control number, two numbers, a column text, the unpacked file item.
     CDWordArray m_listViewControl;
     CDWordArray m_listViewFirst;

@@ -24,6 +24,7 @@ public:
     ScopedServices& PrintGrid(PrintGridSource* grid) { return Set(runtime_services().printGrid, grid); }
     ScopedServices& ToolHost(::ToolHost* host) { return Set(runtime_services().toolHost, host); }
     ScopedServices& FormVerbs(::FormVerbs* verbs) { return Set(runtime_services().formVerbs, verbs); }
+    ScopedServices& OdbcVerbs(::OdbcVerbs* verbs) { return Set(runtime_services().odbcVerbs, verbs); }
 
 private:
     RuntimeServices runtime_ = runtime_services();

@@ -13,6 +13,7 @@
 #include "core/builtins/settings_builtins.h"
 #include "core/builtins/text_verbs.h"
 #include "runtime/builtins/form_verbs.h"
+#include "runtime/builtins/odbc_verb_rows.h"
 #include "runtime/grid/grid_verbs.h"
 #include "runtime/net/server_verbs.h"
 #include "runtime/terminal/terminal_verbs.h"
@@ -136,7 +137,7 @@ TEST(BuiltinTable, RowsOfSomeStandards) {
          builtin_handler<&form_verb<258, ElementRecord*, ValueCell*, ValueCell*, ValueCell*>>,
          4,
          {17, 4, 4, 4}},
-        {387, nullptr, 3, {4, 4, 3}},
+        {387, builtin_handler<&odbc_verb<327, ValueCell*, ValueCell*, FileHandle*>>, 3, {4, 4, 3}},
         {397, builtin_handler<&verb_server_command>, 4, {4, 4, 4, 5}},
         {417, builtin_handler<&verb_server_command2>, 4, {4, 4, 4, 5}},
         {80, nullptr, 1, {1}},
@@ -169,6 +170,8 @@ TEST_F(BuiltinRunTest, BuiltinsNotInThisVersionStopTheRunNamingTheWord) {
     // The table's own handlers again in the rows where the fixture put its stand-ins.
     ScopedBuiltinHandler note(ROW_NOTE, nullptr), depth(ROW_DEPTH, nullptr), append(ROW_APPEND, nullptr),
         truth(ROW_TRUTH, nullptr);
+    // Every row of this version is built; one row taken out stands for a word a version lacks.
+    ScopedBuiltinHandler lacked(327, BUILTIN_NOT_BUILT);
     int lacking = 0;
     for (DWORD n = 0; n < kStandards; ++n) {
         if (!is_builtin_kind(StandardsTable[n].kind) || LookupBuiltinHandler(n) != BUILTIN_NOT_BUILT)

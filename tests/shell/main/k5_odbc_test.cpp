@@ -1,0 +1,106 @@
+// The real k5 runs a verb on a user file of mock flag 32, a table of a SQLite or PostgreSQL database reached
+// through a DSN file and its ODBC driver: it names the table and the DSN file, reads a row chosen by a
+// condition and the file's sort noun, changes it, appends a row and deletes one, and the database holds
+// exactly that.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/files/odbc/odbc_fixture.h"
+#include "tests/shell/main/k5_run_fixture.h"
+
+namespace {
+
+// On the SQLite driver and on the PostgreSQL driver.
+class K5OdbcTest : public K5RunModeTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    ScopedEnv drivers_{"ODBCSYSINI", odbc_driver_folder()};
+};
+
+TEST_P(K5OdbcTest, AVerbReadsUpdatesAppendsAndDeletesRowsOfAnOdbcTable) {
+    std::string why;
+    std::unique_ptr<OdbcSource> made = make_odbc_source(GetParam(), &why);
+    if (!made) GTEST_SKIP() << GetParam() << " cannot run here: " << why;
+    OdbcSource& source = *made;
+    source.Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
+                "INSERT INTO items VALUES (1, 'apple', 30)", "INSERT INTO items VALUES (2, 'pear', 10)",
+                "INSERT INTO items VALUES (3, 'plum', 50)", "INSERT INTO items VALUES (4, 'fig', 20)"});
+    const std::string file = "file=STOCK\r\nshortname=stock\r\nmock flag=32\r\npagesize=512\r\n"
+                             "SORT KEY\r\nITEM ID\r\nITEM NAME\r\nITEM QTY\r\n\r\n";
+    // The sort noun -2 sorts by the third column, quantity, descending: the condition leaves plum 50, apple
+    // 30 and fig 20.
+    const std::string verb = VerbBlock(
+        "STARTUP",
+        Line({"SET FILE ATTRIBUTE", "52", "\"STOCK", "\"items"}) +
+            Line({"SET FILE ATTRIBUTE", "53", "\"STOCK", "\"" + source.Dsn()}) +
+            Line({"COPY", "-2", "SORT KEY"}) + Line({"GET ODBC ROW", "2", "\"qty > 15", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "GOT STATUS"}) + Line({"COPY", "ITEM NAME", "GOT NAME"}) +
+            Line({"COPY", "\"apple pie", "ITEM NAME"}) + Line({"SAVE ODBC ROW", "1", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "UPDATE STATUS"}) + Line({"COPY", "9", "ITEM ID"}) +
+            Line({"COPY", "\"quince", "ITEM NAME"}) + Line({"COPY", "5", "ITEM QTY"}) +
+            Line({"SAVE ODBC ROW", "0", "STOCK"}) + Line({"COPY", "FILE STATUS", "APPEND STATUS"}) +
+            Line({"GET ODBC ROW", "4", "\"qty > 15", "STOCK"}) + Line({"DELETE ODBC ROW", "0", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "DELETE STATUS"}) + Line({"SAVE ODBC ROW", "7", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "REFUSED STATUS"}) + Line({"CLOSE ODBC FILE", "STOCK"}));
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(file + verb, work, "OSTRUN = STARTUP\r\nWRITE NOUNS = YES\r\n"));
+    std::string errors;
+    // Save 7 is refused with its message, which the script answers.
+    EXPECT_EQ(run_k5(work, "answer OK\nexpect-exit 30\n", &errors), 0) << errors;
+
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
+    EXPECT_EQ(Noun("GOT STATUS"), "0");
+    EXPECT_EQ(Noun("GOT NAME"), "apple");
+    EXPECT_EQ(Noun("UPDATE STATUS"), "0");
+    EXPECT_EQ(Noun("APPEND STATUS"), "0");
+    EXPECT_EQ(Noun("DELETE STATUS"), "0");
+    EXPECT_EQ(Noun("REFUSED STATUS"), "16");
+    // Plum, the first row by quantity, is gone; apple is renamed and quince appended.
+    EXPECT_EQ(source.Rows("SELECT * FROM items ORDER BY id"),
+              (std::vector<std::string>{"1|apple pie|30", "2|pear|10", "4|fig|20", "9|quince|5"}));
+}
+
+// Command 32816: the viewer connects through a SQLite DSN file, lists the tables, shows the properties of one
+// and pages its rows; the DSN file is remembered in the settings file.
+TEST_F(K5RunModeTest, TheOdbcViewerConnectsListsTheTablesAndPagesOne) {
+    ScopedEnv drivers("ODBCSYSINI", odbc_driver_folder());
+    SqliteSource source;
+    std::vector<std::string> statements = {"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT)"};
+    for (int i = 1; i <= 30; ++i)
+        statements.push_back("INSERT INTO items VALUES (" + std::to_string(i) + ", 'item" +
+                             std::to_string(i) + "')");
+    source.Run(statements);
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(VerbBlock("UNUSED", Line({"COPY", "1", "N"})), work, ""));
+    const std::string script = "advance 4000\n"
+                               "menu id=32816\n"
+                               "expect-window text=\"ODBC Viewer\"\n"
+                               "click id=543 in=\"ODBC Viewer\"\n"
+                               "type \"" +
+                               source.Dsn() +
+                               "\"\n"
+                               "click id=550 in=\"ODBC Viewer\"\n"
+                               "expect-text id=545 in=\"ODBC Viewer\" \"\\\"items\\\"\"\n"
+                               "click id=547 in=\"ODBC Viewer\"\n"
+                               "expect-text id=559 in=\"Table Properties\" \"2\"\n"
+                               "click id=1 in=\"Table Properties\"\n"
+                               "click id=1 in=\"ODBC Viewer\"\n"
+                               "expect-window id=548 in=\"View Data\"\n"
+                               "click id=552 in=\"View Data\"\n"
+                               "click id=555 in=\"View Data\"\n"
+                               "click id=554 in=\"View Data\"\n"
+                               "click id=2 in=\"View Data\"\n"
+                               "expect-gone text=\"View Data\"\n"
+                               "click id=2 in=\"ODBC Viewer\"\n"
+                               "expect-gone text=\"ODBC Viewer\"\n"
+                               "quit 0\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    EXPECT_NE(read_file(work / "ostrel.des").find("ODBC View Items = " + source.Dsn() + ";"),
+              std::string::npos)
+        << read_file(work / "ostrel.des");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, K5OdbcTest, ::testing::Values("SQLite", "PostgreSQL"));
+
+} // namespace
