@@ -145,7 +145,8 @@ public:
 
     // Resolves a word: true with the operand and kind when it names something. A standard found by its
     // abbreviation is written out in full in the cell.
-    bool LookUpWord(FileHandle* vocab, VocabItem* item, VocabItem* form, ValueCell* word, ResolvedWord* found);
+    bool LookUpWord(FileHandle* vocab, VocabItem* item, VocabItem* form, ValueCell* word,
+                    ResolvedWord* found);
 
     void NextLine(VocabItem* item, DWORD* index, DWORD* line, bool skipBlock);
     void PreviousLine(VocabItem* item, DWORD* index, DWORD* line, bool skipBlock);
@@ -224,10 +225,11 @@ private:
     friend class EditorLoop;
     // The rows of the statement at `index` at block depth `depth` (an IF statement with its DO row), drawn
     // from the start of the cursor's row or only measured.
-    int LayOutStatement(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index, DWORD depth, bool draw,
-                        bool highlight, bool erase, DWORD line);
+    int LayOutStatement(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index, DWORD depth,
+                        bool draw, bool highlight, bool erase, DWORD line);
     // The text an operand is shown as (OEM): constants and comments with their control characters escaped.
-    std::string OperandText(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD operand, DWORD kindWord);
+    std::string OperandText(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD operand,
+                            DWORD kindWord);
     // Lowers by one every operand of the kind (labels: definitions and GO TOs) above the removed index.
     static void RenumberOperands(VocabItem* item, DWORD kind, DWORD removed);
 };

@@ -29,8 +29,7 @@ void set_item_name(VocabItem* item, const std::string& name) {
 // ---- lines ----
 
 void EditorLoop::Down() {
-    row_ += editor_.LineHeight(vocab_, item_, form_, index_, false, false);
-    editor_.NextLine(item_, &index_, &line_, false);
+    Pass();
     Show();
 }
 
@@ -104,7 +103,8 @@ void EditorLoop::Mark() {
     markElse_ = !file_ && v.blockCount && v.blockInElse[v.blockCount - 1];
     markRow_ = row_;
     // The cursor's line is marked at once, as by Down.
-    if (editor_.DrawLine(vocab_, item_, form_, &index_, &line_, true, markDepth_, markElse_, true, false) == 0) {
+    if (editor_.DrawLine(vocab_, item_, form_, &index_, &line_, true, markDepth_, markElse_, true, false) ==
+        0) {
         marking_ = false;
         entry_ = markEntry_;
         Refuse();
@@ -128,25 +128,30 @@ void EditorLoop::DeleteRange(DWORD first, DWORD end) {
 
 void EditorLoop::EndMarking(bool cut) {
     CopyToBuffer(markStart_, index_);
-    if (cut) {
-        DeleteRange(markStart_, index_);
-        index_ = markStart_;
-        line_ = markStartLine_;
-    }
+    const DWORD end = index_;
+    index_ = markStart_;
+    line_ = markStartLine_;
+    row_ = markRow_;
     marking_ = false;
     entry_ = markEntry_;
-    if (cut) row_ = markRow_;
+    if (cut)
+        DeleteRange(markStart_, end);
+    else
+        // The copied lines are drawn again in the main colours; the cursor stays after them.
+        while (index_ < end)
+            Pass();
     Show();
 }
 
 bool EditorLoop::CutLine() {
     DWORD n = editor_code_count(item_);
     // An ELSE or ENDIF line is passed over: the next real line is cut.
-    while (index_ < n && !editor_.IsNumberedLine(item_, index_)) {
-        row_ += editor_.LineHeight(vocab_, item_, form_, index_, false, false);
-        editor_.NextLine(item_, &index_, &line_, false);
+    while (index_ < n && !editor_.IsNumberedLine(item_, index_))
+        Pass();
+    if (index_ >= n) {
+        Show();
+        return false;
     }
-    if (index_ >= n) return false;
     DWORD end = index_, endLine = line_;
     {
         SavedBlocks saved(item_);
@@ -171,11 +176,9 @@ void EditorLoop::InsertBuffer() {
         Refuse();
         return;
     }
-    // The cursor ends after the inserted lines.
-    while (index_ < first + count) {
-        row_ += editor_.LineHeight(vocab_, item_, form_, index_, false, false);
-        editor_.NextLine(item_, &index_, &line_, false);
-    }
+    // The inserted lines are drawn and the cursor ends after them.
+    while (index_ < first + count)
+        Pass();
     Show();
 }
 
@@ -278,13 +281,13 @@ bool EditorLoop::Save(bool leaveKey, bool copy) {
         Show();
         return true;
     }
-    // Packing frees the item; the editor goes on with the record unpacked again, so that a refused write loses
-    // nothing.
+    // Packing frees the item; the editor goes on with the record unpacked again, so that a refused write
+    // loses nothing.
     DWORD length = 0;
     BYTE* record = PackVocabItem(item_, &length);
     item_ = nullptr;
     if (record) vocab_record_unpack(record, length, &item_);
-    const int written = !record ? 0
+    const int written = !record  ? 0
                         : insert ? InsertItemRecord(vocab_, record, length)
                                  : UpdateItemRecord(vocab_, target, record, length);
     mem_free(record);

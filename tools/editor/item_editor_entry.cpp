@@ -5,8 +5,8 @@
 #include "tools/host/tool_host.h"
 
 CItemEditor::CItemEditor()
-    : m_wrapMode(tool_host().WrapMode()), m_leaveKey(EDITOR_KEY_F3), m_quitKey(EDITOR_KEY_ESC), m_toggleKey(0),
-      m_markKey(EDITOR_KEY_F8), m_copyKey(EDITOR_KEY_F8), m_cutMarkedKey(EDITOR_KEY_F2),
+    : m_wrapMode(tool_host().WrapMode()), m_leaveKey(EDITOR_KEY_F3), m_quitKey(EDITOR_KEY_ESC),
+      m_toggleKey(0), m_markKey(EDITOR_KEY_F8), m_copyKey(EDITOR_KEY_F8), m_cutMarkedKey(EDITOR_KEY_F2),
       m_insertKey(EDITOR_KEY_F9), m_goToKey(EDITOR_KEY_F5), m_cutKey(EDITOR_KEY_F2) {}
 
 void CItemEditor::ShowMessage(LONG number) {

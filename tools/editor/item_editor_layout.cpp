@@ -111,7 +111,11 @@ struct StatementRows {
         if (draw) {
             Main();
             if (erase) TerminalEraseToLineEnd();
-            write("\r\n");
+            // A line feed on the window's last row would scroll the page up: the row stays where it is.
+            int row = 0, column = 0, rows = 0, columns = 0;
+            terminal_get_cursor(&row, &column);
+            terminal_window_size(&rows, &columns);
+            write(row + 1 < rows ? "\r\n" : "\r");
         }
         column = (column / unsigned(width) + 1) * unsigned(width);
     }
@@ -174,13 +178,22 @@ std::string CItemEditor::OperandText(FileHandle* vocab, VocabItem* item, VocabIt
     return editor_cell_text(cell);
 }
 
-int CItemEditor::LayOutStatement(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index, DWORD depth,
-                                 bool draw, bool highlight, bool erase, DWORD line) {
+int CItemEditor::LayOutStatement(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index,
+                                 DWORD depth, bool draw, bool highlight, bool erase, DWORD line) {
     DWORD n = 0;
     const VerbInstruction* code = editor_code(item, &n);
     const bool file = editor_is_file(item);
     StatementRows rows{draw, highlight, erase, row_width(), editor_colours()};
     const DWORD kind = editor_kind(code[index]);
+    if (!file && kind == KindIf) {
+        // A DO whose IF statement is being changed: its row alone.
+        if (draw) write("\r");
+        rows.Indent(int(depth) + 2);
+        rows.High();
+        rows.Text(block_word(WALKER_MESSAGE_DO));
+        rows.EndRow();
+        return rows.Rows() - 1;
+    }
     if (!file && (kind == KindElse || kind == KindEndIf)) {
         if (draw) write("\r");
         rows.Indent(int(depth) + 1);
@@ -193,7 +206,8 @@ int CItemEditor::LayOutStatement(FileHandle* vocab, VocabItem* item, VocabItem* 
     const DWORD standard = file ? 0 : shown_standard(kind);
     const DWORD calleeOperand = standard ? standard : code[index].operand;
     const DWORD calleeKind = standard ? DWORD(KindBuiltin) : code[index].kind;
-    const ScopedArgumentFrame frame(BuildArgumentFrame(vocab, calleeOperand, calleeKind & ~INSTRUCTION_STATEMENT));
+    const ScopedArgumentFrame frame(
+        BuildArgumentFrame(vocab, calleeOperand, calleeKind & ~INSTRUCTION_STATEMENT));
     const int colour = statement_colour(kind);
     const bool label = kind == KindLabel;
     const bool wrap = !file && m_wrapMode != 0;
@@ -226,8 +240,9 @@ int CItemEditor::LayOutStatement(FileHandle* vocab, VocabItem* item, VocabItem* 
     for (DWORD a = 0; a < frame->count; ++a) {
         const std::string prompt = editor_cell_text(&frame->labels[a]);
         const int reserve = (m_wrapMode >= 2 && !label) ? kWordReserve : 0;
-        if (wrap && (m_wrapMode == 3 || rows.column % unsigned(rows.width) + prompt.size() + unsigned(reserve) >=
-                                            unsigned(rows.width))) {
+        if (wrap &&
+            (m_wrapMode == 3 || rows.column % unsigned(rows.width) + prompt.size() + unsigned(reserve) >=
+                                    unsigned(rows.width))) {
             rows.EndRow();
             rows.Indent(indent + 1);
             rows.High();
@@ -281,13 +296,18 @@ int CItemEditor::DrawLine(FileHandle* vocab, VocabItem* item, VocabItem* form, D
             rows += LayOutStatement(vocab, item, form, *index, v.blockCount, true, highlight, erase, 0);
             m_walker.PopBlock(item);
             ++*index;
+        } else if (!file && kind == KindIf) {
+            rows += LayOutStatement(vocab, item, form, *index, v.blockCount, true, highlight, erase, 0);
+            m_walker.PushBlock(item, *index);
+            ++*index;
         } else {
-            rows += LayOutStatement(vocab, item, form, *index, file ? 0 : v.blockCount, true, highlight, erase,
-                                    *line);
+            rows += LayOutStatement(vocab, item, form, *index, file ? 0 : v.blockCount, true, highlight,
+                                    erase, *line);
             ++*line;
             const DWORD at = *index;
             ++*index;
-            if (!file && kind == KindTest && m_walker.PushBlock(item, at)) *index = v.blockIf[v.blockCount - 1] + 1;
+            if (!file && kind == KindTest && m_walker.PushBlock(item, at))
+                *index = v.blockIf[v.blockCount - 1] + 1;
         }
         while (*index < n && !editor_is_statement(editor_code(item)[*index]))
             ++*index;
@@ -295,15 +315,16 @@ int CItemEditor::DrawLine(FileHandle* vocab, VocabItem* item, VocabItem* form, D
     return rows;
 }
 
-int CItemEditor::LineHeight(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index, bool stopAtBranch,
-                            bool branchElse) {
+int CItemEditor::LineHeight(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index,
+                            bool stopAtBranch, bool branchElse) {
     const DWORD n = editor_code_count(item);
     const bool file = editor_is_file(item);
     while (index < n && !editor_is_statement(editor_code(item)[index]))
         ++index;
     if (index >= n) return 0;
     if (file || !stopAtBranch) {
-        return LayOutStatement(vocab, item, form, index, file ? 0 : item->verb.blockCount, false, false, false, 0);
+        return LayOutStatement(vocab, item, form, index, file ? 0 : item->verb.blockCount, false, false,
+                               false, 0);
     }
     // A whole block: walked with the stack kept aside.
     SavedBlocks saved(item);
@@ -322,6 +343,10 @@ int CItemEditor::LineHeight(FileHandle* vocab, VocabItem* item, VocabItem* form,
             if (v.blockCount == startDepth && branchElse) return 0;
             rows += LayOutStatement(vocab, item, form, index, v.blockCount, false, false, false, 0);
             m_walker.PopBlock(item);
+            ++index;
+        } else if (kind == KindIf) {
+            rows += LayOutStatement(vocab, item, form, index, v.blockCount, false, false, false, 0);
+            m_walker.PushBlock(item, index);
             ++index;
         } else {
             rows += LayOutStatement(vocab, item, form, index, v.blockCount, false, false, false, 0);
@@ -367,7 +392,8 @@ void CItemEditor::DrawPage(FileHandle* vocab, VocabItem* item, VocabItem* form, 
     terminal_set_cursor(startRow, 0);
 }
 
-void CItemEditor::HighlightStatement(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index, DWORD line) {
+void CItemEditor::HighlightStatement(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index,
+                                     DWORD line) {
     int row = 0, column = 0;
     terminal_get_cursor(&row, &column);
     SavedBlocks saved(item);

@@ -49,9 +49,7 @@ bool CItemEditor::IsNumberedLine(const VocabItem* item, DWORD index) {
     DWORD n = 0;
     const VerbInstruction* code = editor_code(item, &n);
     if (index >= n) return false;
-    if (editor_is_file(item)) return true;
-    const DWORD kind = editor_kind(code[index]);
-    return kind != KindIf && kind != KindElse && kind != KindEndIf;
+    return editor_is_file(item) || is_numbered_statement(code[index]);
 }
 
 void CItemEditor::NextLine(VocabItem* item, DWORD* index, DWORD* line, bool skipBlock) {

@@ -36,8 +36,10 @@ bool keyword_kind(DWORD kind) {
 
 } // namespace
 
-EditorLoop::EditorLoop(CItemEditor& editor, FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD position)
-    : editor_(editor), vocab_(vocab), item_(item), form_(form), position_(position), file_(editor_is_file(item)) {}
+EditorLoop::EditorLoop(CItemEditor& editor, FileHandle* vocab, VocabItem* item, VocabItem* form,
+                       DWORD position)
+    : editor_(editor), vocab_(vocab), item_(item), form_(form), position_(position),
+      file_(editor_is_file(item)) {}
 
 EditorLoop::~EditorLoop() {
     FreeVocabItem(item_);
@@ -94,8 +96,8 @@ void EditorLoop::Show() {
         int row = markRow_;
         while (index < index_ && row < rows) {
             terminal_set_cursor(row, 0);
-            const int height =
-                editor_.DrawLine(vocab_, item_, form_, &index, &line, true, markDepth_, markElse_, true, false);
+            const int height = editor_.DrawLine(vocab_, item_, form_, &index, &line, true, markDepth_,
+                                                markElse_, true, false);
             if (height == 0) break;
             row += height;
         }
@@ -114,7 +116,8 @@ void EditorLoop::Show() {
     int pageRow = 0, column = 0;
     terminal_get_cursor(&pageRow, &column);
     if (pageRow < rows && row_ < rows)
-        editor_.DrawPage(vocab_, item_, form_, index_, line_ + (entryLine ? 1 : 0), pageRow, rows - 1, false, true);
+        editor_.DrawPage(vocab_, item_, form_, index_, line_ + (entryLine ? 1 : 0), pageRow, rows - 1, false,
+                         true);
     if (entryLine)
         terminal_set_cursor(fieldRow, fieldColumn);
     else
@@ -255,8 +258,8 @@ bool EditorLoop::Dispatch(int key, bool typed) {
     }
     if (key == EDITOR_KEY_DOWN && !typed && argIndex_ == 0 && !change_ && !atEnd) {
         if (marking_) {
-            const int rows = editor_.DrawLine(vocab_, item_, form_, &index_, &line_, true, markDepth_, markElse_,
-                                              true, false);
+            const int rows = editor_.DrawLine(vocab_, item_, form_, &index_, &line_, true, markDepth_,
+                                              markElse_, true, false);
             if (rows == 0) return false;
             Show();
             return true;
@@ -354,7 +357,8 @@ bool EditorLoop::AcceptFirst() {
 bool EditorLoop::AcceptNext() {
     const DWORD expected = frame_->kinds[argIndex_ - 1];
     ResolvedWord found;
-    if (editor_.AcceptArgument(vocab_, item_, form_, word_.get(), expected, &found) != WORD_ACCEPTED) return false;
+    if (editor_.AcceptArgument(vocab_, item_, form_, word_.get(), expected, &found) != WORD_ACCEPTED)
+        return false;
     DWORD kindWord = found.kind & 0xFF;
     const DWORD kind = kindWord & INSTRUCTION_KIND_MASK;
     if (keyword_kind(kind)) kindWord |= INSTRUCTION_STATEMENT;
@@ -380,39 +384,43 @@ void EditorLoop::NextPrompt() {
     const bool label = expected_label_name(frame_->kinds[argIndex_ - 1]);
     const int reserve = editor_.m_wrapMode >= 2 && !label ? kWordReserve : 0;
     const std::string newRow = "\r\n" + std::string(size_t(TextColumn()), ' ');
-    if (editor_.m_wrapMode != 0 && (editor_.m_wrapMode == 3 || column + int(prompt.size()) + reserve >= columns))
+    if (editor_.m_wrapMode != 0 &&
+        (editor_.m_wrapMode == 3 || column + int(prompt.size()) + reserve >= columns))
         entryText_ += newRow;
     entryText_ += prompt;
     const size_t after = entryText_.rfind('\n');
-    const int now = after == std::string::npos ? start + int(entryText_.size()) : int(entryText_.size() - after - 1);
-    if (editor_.m_wrapMode != 0 && (label || columns - now < kWordReserve + 1)) entryText_ += "\r\n" + std::string(label ? 0 : size_t(TextColumn()), ' ');
+    const int now =
+        after == std::string::npos ? start + int(entryText_.size()) : int(entryText_.size() - after - 1);
+    if (editor_.m_wrapMode != 0 && (label || columns - now < kWordReserve + 1))
+        entryText_ += "\r\n" + std::string(label ? 0 : size_t(TextColumn()), ' ');
 }
 
 void EditorLoop::Complete() {
-    ++line_;
     const bool newIsIf = !file_ && stmtKind_ == KindTest;
     if (change_) {
-        DWORD at = index_;
-        if (oldIsIf_ && !newIsIf) {
-            editor_.MergeBlock(vocab_, item_, form_, at);
-        }
-        if (oldIsIf_ && newIsIf) {
-            // The old block stays: only the old arguments before its DO go.
-            while (at < editor_code_count(item_) && !editor_is_statement(editor_code(item_)[at]))
-                editor_.DeleteOperand(item_, at);
-        } else {
-            while (at < editor_code_count(item_) && !editor_is_statement(editor_code(item_)[at]))
-                editor_.DeleteOperand(item_, at);
-        }
+        // What is left of the old statement goes; an IF statement's block only when the new one is no IF.
+        if (oldIsIf_ && !newIsIf) editor_.MergeBlock(vocab_, item_, form_, index_);
+        while (index_ < editor_code_count(item_) && !editor_is_statement(editor_code(item_)[index_]))
+            editor_.DeleteOperand(item_, index_);
     }
-    if (newIsIf) {
-        const bool keepBlock = change_ && oldIsIf_;
-        if (!keepBlock) InsertBlockLines();
-        if (editor_.m_walker.PushBlock(item_, stmtStart_)) index_ = item_->verb.blockIf[item_->verb.blockCount - 1] + 1;
-    }
-    row_ += 1 + int(std::count(entryText_.begin(), entryText_.end(), '\n'));
+    if (newIsIf && !(change_ && oldIsIf_)) InsertBlockLines();
+    // The statement is drawn in place of its entry; drawing it moves the cursor past it, into the block of
+    // an IF statement.
+    index_ = stmtStart_;
+    Pass();
     StartLine();
     Show();
+}
+
+void EditorLoop::Pass() {
+    const int rows = ScreenRows();
+    if (row_ >= 0 && row_ < rows) {
+        terminal_set_cursor(row_, 0);
+        row_ += editor_.DrawLine(vocab_, item_, form_, &index_, &line_, false, 0, false, false, true);
+    } else {
+        row_ += editor_.LineHeight(vocab_, item_, form_, index_, false, false);
+        editor_.NextLine(item_, &index_, &line_, false);
+    }
 }
 
 void EditorLoop::InsertBlockLines() {
@@ -443,7 +451,8 @@ void EditorLoop::Abandon() {
         }
     } else if (start < n) {
         VerbInstruction& first = editor_code(item_)[start];
-        const bool block = !file_ && ((first.kind & INSTRUCTION_KIND_MASK) == KindTest || (change_ && oldIsIf_));
+        const bool block =
+            !file_ && ((first.kind & INSTRUCTION_KIND_MASK) == KindTest || (change_ && oldIsIf_));
         if (block) editor_.MergeBlock(vocab_, item_, form_, start);
         editor_code(item_)[start].kind &= ~INSTRUCTION_STATEMENT;
         while (start < editor_code_count(item_) && !editor_is_statement(editor_code(item_)[start]))
@@ -457,10 +466,8 @@ void EditorLoop::Abandon() {
 void EditorLoop::BeginChange() {
     DWORD n = editor_code_count(item_);
     // An ELSE or ENDIF line is passed over; the next line is the one changed.
-    while (index_ < n && !editor_.IsNumberedLine(item_, index_)) {
-        editor_.NextLine(item_, &index_, &line_, false);
-        ++row_;
-    }
+    while (index_ < n && !editor_.IsNumberedLine(item_, index_))
+        Pass();
     n = editor_code_count(item_);
     if (index_ >= n) {
         Show();
@@ -484,7 +491,8 @@ void EditorLoop::BeginChange() {
         in.kind &= ~INSTRUCTION_STATEMENT;
         oldFirstWord_ = editor_.OperandText(vocab_, item_, form_, EDITOR_STANDARD_COMMENT, KindBuiltin);
     } else {
-        oldFirstWord_ = editor_.OperandText(vocab_, item_, form_, in.operand, in.kind & ~INSTRUCTION_STATEMENT);
+        oldFirstWord_ =
+            editor_.OperandText(vocab_, item_, form_, in.operand, in.kind & ~INSTRUCTION_STATEMENT);
         in.kind &= ~INSTRUCTION_STATEMENT;
         editor_.DeleteOperand(item_, index_);
     }
@@ -499,12 +507,14 @@ void EditorLoop::OfferOldWord() {
         const std::string text = editor_.OperandText(vocab_, item_, form_, in.operand, in.kind);
         std::string offered = text;
         // A text constant is offered as typed: with its leading quote, without the closing one.
-        if (editor_kind(in) == KindLiteral && offered.size() >= 2 && offered.front() == '"' && offered.back() == '"')
+        if (editor_kind(in) == KindLiteral && offered.size() >= 2 && offered.front() == '"' &&
+            offered.back() == '"')
             offered.pop_back();
         editor_.DeleteOperand(item_, index_);
         value_set_text(word_.get(), offered.data(), DWORD(offered.size()));
         return;
     }
-    const std::string placeholder = editor_.OperandText(vocab_, item_, form_, EDITOR_PLACEHOLDER, KindStandardNoun);
+    const std::string placeholder =
+        editor_.OperandText(vocab_, item_, form_, EDITOR_PLACEHOLDER, KindStandardNoun);
     value_set_text(word_.get(), placeholder.data(), DWORD(placeholder.size()));
 }

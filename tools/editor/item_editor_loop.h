@@ -27,13 +27,13 @@ public:
     // Reads one input and acts on it; false when the run has ended (saved or left).
     bool Step();
 
-    VocabItem* item() const { return item_; }
-    DWORD index() const { return index_; }
-    DWORD line() const { return line_; }
-    bool saved() const { return saved_; }
-    bool marking() const { return marking_; }
+    VocabItem* Item() const { return item_; }
+    DWORD Index() const { return index_; }
+    DWORD Line() const { return line_; }
+    bool Saved() const { return saved_; }
+    bool Marking() const { return marking_; }
     // True while no statement is being entered or changed.
-    bool idle() const { return argIndex_ == 0 && !change_ && !marking_; }
+    bool Idle() const { return argIndex_ == 0 && !change_ && !marking_; }
 
     ItemEditorDialogs* dialogs = &editor_dialogs();
 
@@ -49,6 +49,8 @@ private:
     bool AcceptNext();
     void NextPrompt();
     void Complete();
+    // Draws the cursor's line where the entry line stood and moves the cursor past it.
+    void Pass();
     void Abandon();
     void BeginChange();
     void OfferOldWord();
@@ -100,9 +102,9 @@ private:
     DWORD argIndex_ = 0;
     ScopedArgumentFrame frame_;
     DWORD stmtStart_ = 0;
-    DWORD stmtKind_ = 0;     // kind of the statement being entered
+    DWORD stmtKind_ = 0;       // kind of the statement being entered
     bool ownArgument_ = false; // GO TO, label or comment: the keyword is not stored
-    DWORD oldKind_ = 0;      // change mode: kind of the statement being changed
+    DWORD oldKind_ = 0;        // change mode: kind of the statement being changed
     bool oldIsIf_ = false;
     std::string oldFirstWord_;
     bool marking_ = false;

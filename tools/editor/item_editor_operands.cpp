@@ -25,7 +25,8 @@ template <typename T> void array_erase(T* array, DWORD count, DWORD at) {
 
 // Appends a copy of the cell to a counted cell array; its index.
 DWORD append_cell(ValueCell*& cells, DWORD* count, const ValueCell* cell) {
-    cells = static_cast<ValueCell*>(mem_resize(cells, sizeof(ValueCell) * (*count + 1), sizeof(ValueCell) * *count));
+    cells = static_cast<ValueCell*>(
+        mem_resize(cells, sizeof(ValueCell) * (*count + 1), sizeof(ValueCell) * *count));
     value_init(&cells[*count]);
     value_set_empty_text(&cells[*count]);
     value_copy(cell, &cells[*count]);
@@ -232,7 +233,8 @@ bool CItemEditor::MoveBlock(FileHandle* vocab, VocabItem* source, VocabItem* tar
             if (target->verb.labelTargets[l] != EDITOR_NONE) defined.insert(label_name(target, l));
         for (DWORD i = first; i < end; ++i) {
             const VerbInstruction& in = source->verb.instructions[i];
-            if ((in.kind & INSTRUCTION_KIND_MASK) != KindLabel || in.operand >= source->verb.labelCount) continue;
+            if ((in.kind & INSTRUCTION_KIND_MASK) != KindLabel || in.operand >= source->verb.labelCount)
+                continue;
             const std::string name = free_label_name(label_name(source, in.operand), defined);
             if (name.empty()) return false;
             defined.insert(name);

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/base/memory.h"
-#include "core/values/scoped_cell.h"
 #include "core/messages/message_file.h"
+#include "core/values/scoped_cell.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "runtime/terminal/terminal.h"
@@ -113,7 +113,8 @@ void CItemEditor::Run(FileHandle* vocab, DWORD position, VocabItem* form) {
     terminal_screen_size(&rows, &columns);
     const int window = TerminalOpenWindow(EDITOR_WINDOW_ID, 0, 0, rows - 1, columns - 1, 0);
     EditorColours colours;
-    host.EditorColours(&colours.foreground, &colours.background, &colours.highForeground, &colours.highBackground);
+    host.EditorColours(&colours.foreground, &colours.background, &colours.highForeground,
+                       &colours.highBackground);
     TerminalSetForeground(colours.foreground);
     TerminalSetBackground(colours.background);
     TerminalClearScreen();

@@ -18,7 +18,6 @@ constexpr LONG kElementComboBox = 7;
 constexpr LONG kElementPicture = 10;
 constexpr LONG kElementScript = 16;
 
-
 bool is_literal(ValueCell* word) {
     return value_classify(word) != 0;
 }
@@ -143,8 +142,8 @@ WordOutcome CItemEditor::AcceptFirstWord(FileHandle* vocab, VocabItem* item, Voc
 WordOutcome CItemEditor::AcceptArgument(FileHandle* vocab, VocabItem* item, VocabItem* form, ValueCell* word,
                                         DWORD expected, ResolvedWord* found) {
     const bool literal = is_literal(word);
-    if (literal && expected >= 2 && expected <= 20 && expected != EXPECT_VALUE && expected != EXPECT_COMMENT &&
-        expected != EXPECT_RELATION && expected != EXPECT_LABEL_DEFINITION) {
+    if (literal && expected >= 2 && expected <= 20 && expected != EXPECT_VALUE &&
+        expected != EXPECT_COMMENT && expected != EXPECT_RELATION && expected != EXPECT_LABEL_DEFINITION) {
         ShowMessage(EDITOR_MESSAGE_WRONG_KIND);
         return WORD_REFUSED;
     }
@@ -214,10 +213,11 @@ WordOutcome CItemEditor::AcceptArgument(FileHandle* vocab, VocabItem* item, Voca
         }
         if (kind != KindElement) break;
         const LONG type = element_type(form, found->operand);
-        const bool fits = expected == EXPECT_ELEMENT || (expected == EXPECT_LIST_BOX && type == kElementListBox) ||
-                          (expected == EXPECT_COMBO_BOX && type == kElementComboBox) ||
-                          (expected == EXPECT_PICTURE && type == kElementPicture) ||
-                          (expected == EXPECT_LIST_OR_COMBO && (type == kElementListBox || type == kElementComboBox));
+        const bool fits =
+            expected == EXPECT_ELEMENT || (expected == EXPECT_LIST_BOX && type == kElementListBox) ||
+            (expected == EXPECT_COMBO_BOX && type == kElementComboBox) ||
+            (expected == EXPECT_PICTURE && type == kElementPicture) ||
+            (expected == EXPECT_LIST_OR_COMBO && (type == kElementListBox || type == kElementComboBox));
         if (!fits) break;
         return WORD_ACCEPTED;
     }

@@ -1,6 +1,6 @@
 // What the item editor tests stand on: a fresh vocab with the message and standards files, a headless
-// terminal of 25 rows by 80 columns, scripted keys, scripted answers of the editor's dialogs, and helpers that
-// type statements as keys and read back what the vocab holds.
+// terminal of 25 rows by 80 columns, scripted keys, scripted answers of the editor's dialogs, and helpers
+// that type statements as keys and read back what the vocab holds.
 #pragma once
 
 #include <deque>
@@ -55,16 +55,20 @@ public:
     std::vector<std::string> asked;
 };
 
+// A key of the scripted keys that types nothing: the screen as it stands is kept in `Snapshots()`.
+constexpr int KEY_SNAPSHOT = -2;
+
 class ItemEditorTest : public VocabTextTest {
 protected:
     void SetUp() override {
         VocabTextTest::SetUp();
         view_ = std::make_unique<HeadlessTerminalView>(25, 80);
         TerminalCreate(view_.get(), 25, 80, 0, 7);
-        static const TerminalKeySource source{&ScriptedKeys::Wait, &ScriptedKeys::Poll};
+        static const TerminalKeySource source{&WaitOrSnapshot, &ScriptedKeys::Poll};
         TerminalSetKeySource(&source);
         ScriptedKeys::keys().clear();
         ScriptedKeys::view() = view_.get();
+        Snapshots().clear();
         runtimeServices_.ToolHost(&host_);
     }
     void TearDown() override {
@@ -75,6 +79,27 @@ protected:
         TerminalSetKeySource(nullptr);
         TerminalDestroy();
         VocabTextTest::TearDown();
+    }
+
+    static std::vector<std::string>& Snapshots() {
+        static std::vector<std::string> screens;
+        return screens;
+    }
+    static std::string ScreenText() {
+        std::string text;
+        for (int r = 0; r < 25; ++r) {
+            std::string row = ScriptedKeys::view()->RowText(r);
+            text += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+        }
+        return text;
+    }
+    static int WaitOrSnapshot() {
+        for (;;) {
+            if (ScriptedKeys::keys().empty() || ScriptedKeys::keys().front() != KEY_SNAPSHOT)
+                return ScriptedKeys::Wait();
+            ScriptedKeys::keys().pop_front();
+            Snapshots().push_back(ScreenText());
+        }
     }
 
     // A text typed as keys, each character one key.
@@ -123,8 +148,8 @@ protected:
         std::vector<VerbInstruction> code;
         if (!item) return code;
         DWORD n = 0;
-        const VerbInstruction* in = item_kind(item->kind) == ITEM_USER_FILE ? item->file.operands
-                                                                           : item->verb.instructions;
+        const VerbInstruction* in =
+            item_kind(item->kind) == ITEM_USER_FILE ? item->file.operands : item->verb.instructions;
         n = item_kind(item->kind) == ITEM_USER_FILE ? item->file.operandCount : item->verb.instructionCount;
         code.assign(in, in + n);
         return code;

@@ -79,6 +79,23 @@ protected:
         }
     }
 
+    // The numbered rows of the screen count up by one from the top down: no row is left over from an
+    // earlier page.
+    void CheckScreen() {
+        long last = 0;
+        for (int r = 0; r < 25; ++r) {
+            const std::string row = view_->RowText(r);
+            const std::string number = row.substr(0, 4);
+            if (number.find_first_not_of(' ') == std::string::npos) continue;
+            const long n = std::strtol(number.c_str(), nullptr, 10);
+            if (n <= 0) continue;
+            if (last) {
+                EXPECT_EQ(n, last + 1) << "row " << r << "\n" << ScreenText();
+            }
+            last = n;
+        }
+    }
+
     // Types the keys into the running loop, one input after another; then, while a statement is still being
     // entered or changed, Enter keeps each offered word (or abandons an empty one).
     void Type(EditorLoop& loop, const std::vector<int>& keys) {
@@ -88,22 +105,25 @@ protected:
         // A word refused after a change (a text where a noun must stand) is replaced by a new noun.
         size_t boxes = boxes_.boxes.size();
         bool refused = false;
-        for (int tries = 0; tries < 12 && !loop.idle(); ++tries) {
-            if (loop.marking())
+        for (int tries = 0; tries < 12 && !loop.Idle(); ++tries) {
+            if (loop.Marking())
                 ScriptedKeys::keys().assign({EDITOR_KEY_F8});
             else if (refused)
-                ScriptedKeys::keys().assign({'R', 'E', 'P', char('A' + tries), EDITOR_KEY_ENTER});
+                ScriptedKeys::keys().assign(
+                    {KEY_CTRL_RIGHT, 'R', 'E', 'P', char('A' + tries), EDITOR_KEY_ENTER});
             else
                 ScriptedKeys::keys().assign({EDITOR_KEY_ENTER});
             ASSERT_EQ(run_guarded([&] { return loop.Step() ? 0 : 1; }), 0);
-            refused = boxes_.boxes.size() > boxes && boxes_.boxes.back().text.find("wrong kind") != std::string::npos;
+            refused = boxes_.boxes.size() > boxes &&
+                      boxes_.boxes.back().text.find("wrong kind") != std::string::npos;
             boxes = boxes_.boxes.size();
         }
         std::string labels;
-        for (DWORD l = 0; l < loop.item()->verb.labelCount; ++l)
-            labels += std::string(loop.item()->verb.labelNames[l].buffer, loop.item()->verb.labelNames[l].length) +
-                      "@" + std::to_string(LONG(loop.item()->verb.labelTargets[l])) + " ";
-        ASSERT_TRUE(loop.idle()) << (boxes_.boxes.empty() ? "" : boxes_.boxes.back().text) << "\n" << labels;
+        for (DWORD l = 0; l < loop.Item()->verb.labelCount; ++l)
+            labels +=
+                std::string(loop.Item()->verb.labelNames[l].buffer, loop.Item()->verb.labelNames[l].length) +
+                "@" + std::to_string(LONG(loop.Item()->verb.labelTargets[l])) + " ";
+        ASSERT_TRUE(loop.Idle()) << (boxes_.boxes.empty() ? "" : boxes_.boxes.back().text) << "\n" << labels;
     }
 };
 
@@ -198,11 +218,12 @@ TEST_F(ItemEditorRandomTest, RandomEditsKeepTheVerbSound) {
             }
             SCOPED_TRACE(std::to_string(step) + ": " + what + " " + std::to_string(labels));
             Type(loop, keys);
-            CheckItem(loop.item(), loop.index());
+            CheckItem(loop.Item(), loop.Index());
+            CheckScreen();
             if (HasFailure()) return;
         }
         // Every label a jump still needs is defined at the end, then the verb is saved.
-        const VerbItemPart& v = loop.item()->verb;
+        const VerbItemPart& v = loop.Item()->verb;
         std::vector<std::string> undefined;
         for (DWORD l = 0; l < v.labelCount; ++l)
             if (v.labelTargets[l] == EDITOR_NONE)
@@ -212,7 +233,7 @@ TEST_F(ItemEditorRandomTest, RandomEditsKeepTheVerbSound) {
             Type(loop, Words({"LABEL", label}));
         ScriptedKeys::keys().assign({EDITOR_KEY_F3});
         ASSERT_EQ(run_guarded([&] { return loop.Step() ? 1 : 0; }), 0);
-        ASSERT_TRUE(loop.saved());
+        ASSERT_TRUE(loop.Saved());
 
         // Saved: no label without its definition; the text of the verb imports to the same code.
         ScopedVocabItem saved(Read(address));
