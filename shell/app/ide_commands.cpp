@@ -13,8 +13,11 @@
 #include "runtime/interp/interp_services.h"
 #include "shell/app/about_dlg.h"
 #include "shell/app/app_windows.h"
+#include "shell/app/editors_closed.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
+#include "tools/editor/item_editor.h"
+#include "tools/rename/rename_item_dlg.h"
 
 namespace {
 
@@ -124,8 +127,13 @@ void CK5App::OnGraphicalFormEditor() {
     OpenCommand(ID_GRAPHICAL_FORM_EDITOR);
 }
 
+// The item editor on the Alter toolbar's current item, with the form editors put aside while it runs.
 void CK5App::OnAlterItem() {
-    OpenCommand(ID_ALTER_ITEM);
+    if (RefusedWhileEditing()) return;
+    const std::string name = MainFrame() ? MainFrame()->m_wndAlterBar.GetCurrentItem() : std::string();
+    EditorsClosed editors;
+    CItemEditor().EditItem(AnsiText(name));
+    editors.Reopen();
 }
 void CK5App::OnGoToStart() {
     if (RefusedWhileEditing()) return;
@@ -184,7 +192,10 @@ void CK5App::OnForget() {
     OpenCommand(ID_FORGET);
 }
 void CK5App::OnRenameItem() {
-    OpenCommand(ID_RENAME_ITEM);
+    CRenameItemDlg dialog(MainFrame());
+    dialog.m_nMode = find_ide_command(ID_RENAME_ITEM)->preset;
+    dialog.DoModal();
+    RestoreEditorStatus();
 }
 void CK5App::OnExchange() {
     OpenCommand(ID_EXCHANGE);

@@ -21,6 +21,14 @@ public:
     void RemoveRecentForm(const std::string& name) override;
     std::string SettingsPath() const override;
     CWnd* MainWindow() const override;
+
+    // ---- the item editor ----
+    int WrapMode() const override;
+    void EditorColours(int* foreground, int* background, int* highForeground,
+                       int* highBackground) const override;
+    void ReleaseRuntimeItems() override;
+    std::string DevelopmentTitle() const override;
+    void ClearTerminalInUse() override;
 };
 
 // The shell's host, which install_program_services puts in force.

@@ -1,27 +1,56 @@
 #include "tools/editor/editor_dialogs.h"
 
+#include "core/messages/message_file.h"
+#include "core/vocab/vocab_item.h"
+#include "tools/editor/editor_dialog_classes.h"
+#include "tools/editor/verb_objects_dlg.h"
+#include "tools/host/tool_host.h"
+#include "tools/rename/rename_item_dlg.h"
+
+namespace {
+
+// What a file's header dialog says until it is part of this version.
+constexpr const char* kNoFileHeader = "This command is not available in this version of Ostrel 5.";
+
+} // namespace
+
 SaveAnswer ItemEditorDialogs::SaveQuestion(bool eventVerb) {
-    (void)eventVerb;
-    return SaveAnswer();
+    CSaveQuestionDlg dialog(tool_host().MainWindow());
+    dialog.m_bEventVerb = eventVerb ? 1 : 0;
+    dialog.DoModal();
+    SaveAnswer answer;
+    answer.result = dialog.m_nResult;
+    answer.copy = dialog.m_bCopy != 0;
+    return answer;
 }
 
 int ItemEditorDialogs::LineNumber(const std::string& prompt) {
-    (void)prompt;
-    return -1;
+    CGoToLineDlg dialog(tool_host().MainWindow(), prompt);
+    if (dialog.DoModal() != IDOK) return -1;
+    return int(dialog.m_nLine);
 }
 
 bool ItemEditorDialogs::NewName(const std::string& prompt, const std::string& oldName, std::string* newName) {
-    (void)prompt;
-    (void)oldName;
-    (void)newName;
-    return false;
+    CRenameItemDlg dialog(tool_host().MainWindow());
+    dialog.m_nMode = RENAME_MODE_ASK;
+    dialog.m_strPrompt = prompt;
+    dialog.m_strOldName = oldName;
+    if (dialog.DoModal() != IDOK) return false;
+    *newName = dialog.m_strNewName;
+    return true;
 }
 
 bool ItemEditorDialogs::EditHeader(FileHandle* vocab, VocabItem* item, const std::string& caption) {
     (void)vocab;
-    (void)item;
-    (void)caption;
-    return false;
+    if (item_kind(item->kind) != ITEM_USER_VERB) {
+        CMessageFile().ShowInformation(0, kNoFileHeader);
+        return false;
+    }
+    CVerbObjectsDlg dialog(tool_host().MainWindow());
+    dialog.m_strCaption = caption;
+    dialog.m_pVerb = item;
+    dialog.DoModal();
+    return true;
 }
 
 ItemEditorDialogs& editor_dialogs() {

@@ -121,6 +121,11 @@ struct ResolvedWord {
     DWORD kind = 0;
 };
 
+// A new empty user verb or user file of that name, made and opened in the editor at once (the START window's
+// new-verb and new-file lines); 1 when it was edited, 0 when it could not be made or opened.
+int CreateAndEditVerb(const OemText& name);
+int CreateAndEditFile(const OemText& name);
+
 class CItemEditor {
 public:
     CItemEditor();

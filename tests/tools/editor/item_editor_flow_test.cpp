@@ -2,15 +2,16 @@
 // and pasted, and what saving, quitting and copying write to the vocab.
 #include "core/messages/message_file.h"
 #include "core/vocab/vocab.h"
-#include "runtime/interp/code_item.h"
 #include "runtime/debugger/debugger_items.h"
+#include "runtime/interp/code_item.h"
 #include "tests/tools/editor/item_editor_fixture.h"
 
 namespace {
 
-const std::vector<int> kF2 = {EDITOR_KEY_F2}, kF3 = {EDITOR_KEY_F3}, kF8 = {EDITOR_KEY_F8}, kF9 = {EDITOR_KEY_F9},
-                       kDown = {EDITOR_KEY_DOWN}, kTab = {EDITOR_KEY_TAB}, kEsc = {EDITOR_KEY_ESC},
-                       kEnter = {EDITOR_KEY_ENTER}, kTop = {EDITOR_KEY_CTRL_PGUP}, kEnd = {EDITOR_KEY_CTRL_PGDN};
+const std::vector<int> kF2 = {EDITOR_KEY_F2}, kF3 = {EDITOR_KEY_F3}, kF8 = {EDITOR_KEY_F8},
+                       kF9 = {EDITOR_KEY_F9}, kDown = {EDITOR_KEY_DOWN}, kTab = {EDITOR_KEY_TAB},
+                       kEsc = {EDITOR_KEY_ESC}, kEnter = {EDITOR_KEY_ENTER}, kTop = {EDITOR_KEY_CTRL_PGUP},
+                       kEnd = {EDITOR_KEY_CTRL_PGDN};
 
 class ItemEditorFlowTest : public ItemEditorTest {
 protected:
@@ -105,7 +106,8 @@ TEST_F(ItemEditorFlowTest, EditItemRunsAndGivesTheShellBack) {
     EXPECT_EQ(host.shown, 1);
     EXPECT_EQ(host.hidden, 1);
     EXPECT_FALSE(host.EditorActive());
-    const std::string editing = CMessageFile().GetText(EDITOR_MESSAGE_EDITING) + "WORK (" + std::to_string(verb) + ")";
+    const std::string editing =
+        CMessageFile().GetText(EDITOR_MESSAGE_EDITING) + "WORK (" + std::to_string(verb) + ")";
     EXPECT_NE(std::find(host.statuses.begin(), host.statuses.end(), editing), host.statuses.end());
     EXPECT_EQ(host.StatusText(), CMessageFile().GetText(EDITOR_MESSAGE_SAVED));
 }
@@ -120,8 +122,8 @@ TEST_F(ItemEditorFlowTest, ChangingAnIfStatement) {
         std::string result;
     } cases[] = {
         {"IF into another IF", Keys({kTab, kEnter, kEnter, kEnter, Words({"2"})}),
-         Line({"IF", "X", "\"=", "2"}) + Line({"DO"}) + Line({"ADD", "X", "2"}) + Line({"ELSE"}) + Line({"ENDIF"}) +
-             Line({"RETURN"})},
+         Line({"IF", "X", "\"=", "2"}) + Line({"DO"}) + Line({"ADD", "X", "2"}) + Line({"ELSE"}) +
+             Line({"ENDIF"}) + Line({"RETURN"})},
         // The relation offered for COPY's receiving noun is refused and replaced.
         {"IF into COPY", Keys({kTab, Words({"COPY"}), kEnter, kEnter, {KEY_CTRL_RIGHT}, Words({"Y"})}),
          Line({"COPY", "X", "Y"}) + Line({"RETURN"})},
@@ -130,8 +132,7 @@ TEST_F(ItemEditorFlowTest, ChangingAnIfStatement) {
              Line({"RETURN"})},
         // An emptied field in the middle of the statement abandons it.
         {"abandoned change removes the statement and its block",
-         Keys({kTab, kEnter, {KEY_CTRL_RIGHT}, kEnter}),
-         Line({"RETURN"})},
+         Keys({kTab, kEnter, {KEY_CTRL_RIGHT}, kEnter}), Line({"RETURN"})},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -146,7 +147,8 @@ TEST_F(ItemEditorFlowTest, ChangingAnIfStatement) {
 // renamed once and then twice.
 TEST_F(ItemEditorFlowTest, MarkCutAndPaste) {
     const std::string block = Line({"IF", "X", "\"=", "1"}) + Line({"DO"}) + Line({"ADD", "X", "2"}) +
-                              Line({"ADD", "X", "3"}) + Line({"ELSE"}) + Line({"ADD", "X", "4"}) + Line({"ENDIF"});
+                              Line({"ADD", "X", "3"}) + Line({"ELSE"}) + Line({"ADD", "X", "4"}) +
+                              Line({"ENDIF"});
     // Marking from the first line of the DO part: the third Down meets ELSE and beeps; F8 copies two lines,
     // pasted at the end.
     const DWORD marked = Verb("MARKED", block);
@@ -185,23 +187,54 @@ TEST_F(ItemEditorFlowTest, SaveQuitAndCopy) {
         std::vector<int> keys;
         std::vector<SaveAnswer> answers;
         std::vector<std::string> names;
-        bool original;                 // the edited verb holds the typed line afterwards
-        const char* copy;              // a verb that holds it afterwards
-        std::vector<LONG> messages;    // boxes shown
+        bool original;              // the edited verb holds the typed line afterwards
+        const char* copy;           // a verb that holds it afterwards
+        std::vector<LONG> messages; // boxes shown
         std::vector<std::string> asked;
     } cases[] = {
         {"F3 saves in place", {}, {}, {}, true, nullptr, {}, {}},
         {"Esc, then No leaves it", kEsc, {{SAVE_ANSWER_DISCARD, false}}, {}, false, nullptr, {}, {"save"}},
-        {"Esc, Cancel goes back, F3 saves", Keys({kEsc, kF3}), {{SAVE_ANSWER_BACK, false}}, {}, true, nullptr, {},
+        {"Esc, Cancel goes back, F3 saves",
+         Keys({kEsc, kF3}),
+         {{SAVE_ANSWER_BACK, false}},
+         {},
+         true,
+         nullptr,
+         {},
          {"save"}},
         {"Esc, OK saves", kEsc, {{SAVE_ANSWER_SAVE, false}}, {}, true, nullptr, {}, {"save"}},
-        {"Copy under a new name", kEsc, {{SAVE_ANSWER_SAVE, true}}, {"THE COPY"}, false, "THE COPY", {},
+        {"Copy under a new name",
+         kEsc,
+         {{SAVE_ANSWER_SAVE, true}},
+         {"THE COPY"},
+         false,
+         "THE COPY",
+         {},
          {"save", "name"}},
-        {"Copy onto a noun asks again", kEsc, {{SAVE_ANSWER_SAVE, true}}, {"TAKEN NOUN", "SECOND COPY"}, false,
-         "SECOND COPY", {EDITOR_MESSAGE_OTHER_KIND}, {"save", "name", "name"}},
-        {"Copy over another verb", kEsc, {{SAVE_ANSWER_SAVE, true}}, {"OTHER VERB"}, false, "OTHER VERB",
-         {EDITOR_MESSAGE_OVERWRITE}, {"save", "name"}},
-        {"Copy cancelled keeps the name", kEsc, {{SAVE_ANSWER_SAVE, true}}, {}, true, nullptr, {}, {"save", "name"}},
+        {"Copy onto a noun asks again",
+         kEsc,
+         {{SAVE_ANSWER_SAVE, true}},
+         {"TAKEN NOUN", "SECOND COPY"},
+         false,
+         "SECOND COPY",
+         {EDITOR_MESSAGE_OTHER_KIND},
+         {"save", "name", "name"}},
+        {"Copy over another verb",
+         kEsc,
+         {{SAVE_ANSWER_SAVE, true}},
+         {"OTHER VERB"},
+         false,
+         "OTHER VERB",
+         {EDITOR_MESSAGE_OVERWRITE},
+         {"save", "name"}},
+        {"Copy cancelled keeps the name",
+         kEsc,
+         {{SAVE_ANSWER_SAVE, true}},
+         {},
+         true,
+         nullptr,
+         {},
+         {"save", "name"}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -283,9 +316,9 @@ TEST_F(ItemEditorFlowTest, AnInPlaceSaveChecksTheRecordFirst) {
 TEST_F(ItemEditorFlowTest, EditorAndDebuggerAgreeOnLineNumbers) {
     const DWORD verb =
         Verb("NUMBERED", Line({"COMMENT", "first"}) + Line({"IF", "X", "\"=", "1"}) + Line({"DO"}) +
-                             Line({"IF", "Y", "\"=", "2"}) + Line({"DO"}) + Line({"ADD", "X", "1"}) + Line({"ELSE"}) +
-                             Line({"ENDIF"}) + Line({"ELSE"}) + Line({"LABEL", "L"}) + Line({"GO TO", "L"}) +
-                             Line({"ENDIF"}) + Line({"RETURN"}));
+                             Line({"IF", "Y", "\"=", "2"}) + Line({"DO"}) + Line({"ADD", "X", "1"}) +
+                             Line({"ELSE"}) + Line({"ENDIF"}) + Line({"ELSE"}) + Line({"LABEL", "L"}) +
+                             Line({"GO TO", "L"}) + Line({"ENDIF"}) + Line({"RETURN"}));
     const std::vector<BYTE> record = Record(verb);
     std::unique_ptr<CodeItem, CodeItemDeleter> code(code_item_from_record(record.data(), record.size()));
     ASSERT_TRUE(code);

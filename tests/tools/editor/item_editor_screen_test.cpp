@@ -28,7 +28,8 @@ protected:
                 marks += kTerminalColourMap[terminal_cell_attribute(screen, ring) >> 4] == 1 ? '#' : ' ';
             }
             text += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
-            if (marks.find('#') != std::string::npos) text += marks.substr(0, marks.find_last_not_of(' ') + 1) + "\n";
+            if (marks.find('#') != std::string::npos)
+                text += marks.substr(0, marks.find_last_not_of(' ') + 1) + "\n";
         }
         return text;
     }
@@ -41,16 +42,18 @@ protected:
     }
     // A verb whose lines wrap: a call of a verb with long object prompts, a block with a label and a comment.
     DWORD ShownVerb() {
-        const std::string callee = "verb=CALLEE\r\nnumber of objects=3\r\n"
-                                   "name of object 1=FIRST\r\nprompt for object 1= with the first value of the call \r\n"
-                                   "name of object 2=SECOND\r\nprompt for object 2= and then the second value \r\n"
-                                   "name of object 3=THIRD\r\nprompt for object 3= and at last the third one \r\n" +
-                                   Line({"RETURN"}) + "\r\n";
+        const std::string callee =
+            "verb=CALLEE\r\nnumber of objects=3\r\n"
+            "name of object 1=FIRST\r\nprompt for object 1= with the first value of the call \r\n"
+            "name of object 2=SECOND\r\nprompt for object 2= and then the second value \r\n"
+            "name of object 3=THIRD\r\nprompt for object 3= and at last the third one \r\n" +
+            Line({"RETURN"}) + "\r\n";
         EXPECT_FALSE(Import(callee)) << result_;
-        EXPECT_FALSE(Import(VerbBlock(
-            "SHOWN", Line({"CALLEE", "NUMBER ONE", "NUMBER TWO", "NUMBER THREE"}) + Line({"IF", "X", "\"=", "1"}) +
-                         Line({"DO"}) + Line({"LABEL", "AGAIN"}) + Line({"ADD", "X", "1"}) + Line({"ELSE"}) +
-                         Line({"COMMENT", "nothing to do here"}) + Line({"ENDIF"}) + Line({"GO TO", "AGAIN"}))))
+        EXPECT_FALSE(Import(VerbBlock("SHOWN", Line({"CALLEE", "NUMBER ONE", "NUMBER TWO", "NUMBER THREE"}) +
+                                                   Line({"IF", "X", "\"=", "1"}) + Line({"DO"}) +
+                                                   Line({"LABEL", "AGAIN"}) + Line({"ADD", "X", "1"}) +
+                                                   Line({"ELSE"}) + Line({"COMMENT", "nothing to do here"}) +
+                                                   Line({"ENDIF"}) + Line({"GO TO", "AGAIN"}))))
             << result_;
         return Find("SHOWN");
     }
