@@ -52,7 +52,8 @@ public:
         for (long n = 0; n < kStatements / 4; ++n) {
             text += "ADD" + sep + "S" + sep + "1\r\n";
             text += "COPY" + sep + "SUM" + sep + "S\r\n";
-            text += "IF" + sep + "S" + sep + "\"<" + sep + "100\r\nDO\r\nCOMMENT" + sep + "inside\r\nELSE\r\nENDIF\r\n";
+            text += "IF" + sep + "S" + sep + "\"<" + sep + "100\r\nDO\r\nCOMMENT" + sep +
+                    "inside\r\nELSE\r\nENDIF\r\n";
         }
         text += "\r\n";
         const std::string path = files_.Path("olvocab.vdf");
@@ -140,7 +141,8 @@ void BM_InsertAtLine5000(benchmark::State& state) {
     loop->Start();
     EditorBench::Type(*loop, {EDITOR_KEY_F5});
     for (auto _ : state) {
-        EditorBench::Type(*loop, {'A', 'D', 'D', EDITOR_KEY_ENTER, 'S', EDITOR_KEY_ENTER, '1', EDITOR_KEY_ENTER});
+        EditorBench::Type(*loop,
+                          {'A', 'D', 'D', EDITOR_KEY_ENTER, 'S', EDITOR_KEY_ENTER, '1', EDITOR_KEY_ENTER});
         state.PauseTiming();
         // Back onto the line typed, which goes again: the verb keeps its length.
         EditorBench::Type(*loop, {EDITOR_KEY_UP, EDITOR_KEY_F2});

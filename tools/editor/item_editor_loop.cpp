@@ -126,20 +126,17 @@ void EditorLoop::Show() {
 
 void EditorLoop::Recentre() {
     const int rows = ScreenRows();
-    // Back over at most half a screen of rows, then forward again drawing nothing, so that the block stack
-    // is the cursor's again.
+    // Back over at most half a screen of rows; drawing forward from there brings the block stack back to the
+    // cursor's.
     DWORD index = index_, line = line_;
     int above = 0;
-    const DWORD depth = file_ ? 0 : item_->verb.blockCount;
-    (void)depth;
     while (index > 0) {
         DWORD before = index, beforeLine = line;
         editor_.PreviousLine(item_, &before, &beforeLine, false);
         const int height = editor_.LineHeight(vocab_, item_, form_, before, false, false);
         if (above + height > rows / 2) {
-            // Too far: step forward again to where we were.
-            DWORD again = before, againLine = beforeLine;
-            editor_.NextLine(item_, &again, &againLine, false);
+            // The block stack stepped into the line that does not fit: out of it again.
+            editor_.NextLine(item_, &before, &beforeLine, false);
             break;
         }
         above += height;

@@ -11,8 +11,9 @@
 
 namespace {
 
-constexpr const char* kExplanation = "The number of objects this verb uses is: \r\nEdit this number to add or "
-                                     "delete objects. Then leave the focus of the edit field.";
+constexpr const char* kExplanation =
+    "The number of objects this verb uses is: \r\nEdit this number to add or "
+    "delete objects. Then leave the focus of the edit field.";
 constexpr const char* kInstruction = "Click on the number of the object to edit.  Use meaningful names!";
 constexpr LONG kNewName = 326, kNewPromptBefore = 328, kNewPromptAfter = 329;
 constexpr DWORD kHelpContext = 1007;
@@ -47,7 +48,8 @@ CVerbObjectsDlg::CVerbObjectsDlg(CWnd* parent) : CDialog(IDD_VERB_OBJECTS, paren
 BOOL CVerbObjectsDlg::OnInitDialog() {
     const BOOL result = CDialog::OnInitDialog();
     if (m_cancelBitmap.LoadBitmap(IDB_OBJECTS_CANCEL))
-        SendDlgItemMessage(IDCANCEL, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_cancelBitmap.m_hObject));
+        SendDlgItemMessage(IDCANCEL, BM_SETIMAGE, IMAGE_BITMAP,
+                           reinterpret_cast<LPARAM>(m_cancelBitmap.m_hObject));
     SetWindowText(m_strCaption.c_str());
     SetDlgItemText(IDC_OBJECTS_EXPLANATION, kExplanation);
     SetDlgItemText(IDC_OBJECTS_INSTRUCTION, kInstruction);
@@ -125,7 +127,8 @@ void CVerbObjectsDlg::OnPromptKillFocus() {
 bool CVerbObjectsDlg::IsObjectInUse(int n) const {
     const VerbItemPart& v = m_pVerb->verb;
     for (DWORD i = 0; i < v.instructionCount; ++i)
-        if (editor_kind(v.instructions[i]) == KindArgument && LONG(v.instructions[i].operand) >= n) return true;
+        if (editor_kind(v.instructions[i]) == KindArgument && LONG(v.instructions[i].operand) >= n)
+            return true;
     return false;
 }
 
@@ -184,6 +187,7 @@ void CVerbObjectsDlg::OnCountKillFocus() {
 }
 
 BOOL CVerbObjectsDlg::OnHelpInfo(HELPINFO* info) {
-    if (info && info->iContextType == HELPINFO_WINDOW) ::HtmlHelp(m_hWnd, kHelpFile, HH_HELP_CONTEXT, kHelpContext);
+    if (info && info->iContextType == HELPINFO_WINDOW)
+        ::HtmlHelp(m_hWnd, kHelpFile, HH_HELP_CONTEXT, kHelpContext);
     return CDialog::OnHelpInfo(info);
 }

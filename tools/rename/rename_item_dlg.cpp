@@ -115,7 +115,8 @@ void CRenameItemDlg::OnPaint() {
 }
 
 BOOL CRenameItemDlg::OnHelpInfo(HELPINFO* info) {
-    if (info && info->iContextType == HELPINFO_WINDOW) ::HtmlHelp(m_hWnd, kHelpFile, HH_HELP_CONTEXT, kHelpContext);
+    if (info && info->iContextType == HELPINFO_WINDOW)
+        ::HtmlHelp(m_hWnd, kHelpFile, HH_HELP_CONTEXT, kHelpContext);
     return CDialog::OnHelpInfo(info);
 }
 
@@ -153,7 +154,8 @@ void RenameVocabItem(FileHandle* vocab, const CRenameItemDlg& dialog) {
     if (!item) return;
     item_set_name(item->name, newName.data(), newName.size());
     // A user file keeps the length of its name beside it.
-    if (item_kind(item->kind) == ITEM_USER_FILE) item->file.handle.itemNameCell.length = DWORD(newName.size());
+    if (item_kind(item->kind) == ITEM_USER_FILE)
+        item->file.handle.itemNameCell.length = DWORD(newName.size());
     record = PackVocabItem(item, &length);
     const int status = record ? RewriteItemRecordStatus(vocab, address, record, length) : VDF_NOT_FOUND;
     mem_free(record);

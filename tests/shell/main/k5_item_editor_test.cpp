@@ -1,5 +1,5 @@
-// The real k5 with its item editor: a verb is made on the START window's new-verb line and typed as keys, saved
-// with F3, run, copied under a new name and renamed, and the vocab holds what the user did.
+// The real k5 with its item editor: a verb is made on the START window's new-verb line and typed as keys,
+// saved with F3, run, copied under a new name and renamed, and the vocab holds what the user did.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,23 +42,24 @@ std::string key(const std::string& name) {
 
 TEST_F(K5ItemEditorTest, AVerbTypedSavedRunCopiedAndRenamed) {
     // The twin the typed verb must equal, imported; its words name the nouns the typed one uses.
-    const std::string body = Line({"COMMENT", "count to three"}) + Line({"COPY", "0", "N"}) + Line({"LABEL", "TOP"}) +
-                             Line({"ADD", "N", "1"}) + Line({"COPY", "SUM", "N"}) + Line({"IF", "N", "\"<", "3"}) +
-                             "DO\r\n" +
-                             Line({"GO TO", "TOP"}) + "ELSE\r\n" + Line({"COPY", "\"done", "STATE"}) + "ENDIF\r\n";
+    const std::string body = Line({"COMMENT", "count to three"}) + Line({"COPY", "0", "N"}) +
+                             Line({"LABEL", "TOP"}) + Line({"ADD", "N", "1"}) + Line({"COPY", "SUM", "N"}) +
+                             Line({"IF", "N", "\"<", "3"}) + "DO\r\n" + Line({"GO TO", "TOP"}) + "ELSE\r\n" +
+                             Line({"COPY", "\"done", "STATE"}) + "ENDIF\r\n";
     ASSERT_FALSE(Import(VerbBlock("TWIN", body))) << result_;
     CloseVocab(vocab());
     set_vocab_handle(nullptr);
     TempDir work;
     prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
+                               std::filesystem::copy_options::overwrite_existing);
     work.write("ostrel.des", "WRITE NOUNS = YES\r\n");
 
     std::string script = "advance 4000\nmenu id=" + std::to_string(ID_GO_TO_START) + "\n";
     // The new-verb line makes the verb and opens the editor on it.
     script += "type \"NEW VERB\"\nkey Enter\ntype \"TYPED\"\nkey Enter\n";
-    for (const char* w : {"COMMENT", "count to three", "COPY", "0", "N", "LABEL", "TOP", "ADD", "N", "1", "COPY", "SUM", "N", "IF", "N",
-                          "\"<", "3", "GO TO", "TOP"})
+    for (const char* w : {"COMMENT", "count to three", "COPY", "0", "N", "LABEL", "TOP", "ADD", "N", "1",
+                          "COPY", "SUM", "N", "IF", "N", "\"<", "3", "GO TO", "TOP"})
         script += word(w);
     script += key("Down");
     for (const char* w : {"COPY", "\"done", "STATE"})
@@ -71,7 +72,8 @@ TEST_F(K5ItemEditorTest, AVerbTypedSavedRunCopiedAndRenamed) {
               "expect-window text=\"&Copy...\"\nclick text=\"&Copy...\"\n"
               "expect-window class=Edit\ntype \"TYPED COPY\"\nkey Enter\nidle\n";
     // Rename, from the main window, starts from the item last edited.
-    script += "click id=2 in=\"START\"\nidle\nmenu id=" + std::to_string(ID_RENAME_ITEM) + "\nidle\ntype \"RENAMED\"\nkey Enter\nidle\nquit 0\n";
+    script += "click id=2 in=\"START\"\nidle\nmenu id=" + std::to_string(ID_RENAME_ITEM) +
+              "\nidle\ntype \"RENAMED\"\nkey Enter\nidle\nquit 0\n";
     std::string errors;
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 

@@ -101,7 +101,8 @@ TEST_F(ItemEditorDialogsTest, LineNumberDialog) {
         int line;
         bool refusedOnce;
     } cases[] = {
-        {"a number", [](HWND d) { SetWindowText(GetDlgItem(d, IDC_LINE_NUMBER), "42"), Press(d, IDOK); }, 42, false},
+        {"a number", [](HWND d) { SetWindowText(GetDlgItem(d, IDC_LINE_NUMBER), "42"), Press(d, IDOK); }, 42,
+         false},
         {"cancelled", [](HWND d) { Press(d, IDCANCEL); }, -1, false},
         {"too large, then cancelled",
          [](HWND d) {
@@ -147,10 +148,12 @@ TEST_F(ItemEditorDialogsTest, AskForANewName) {
         std::string label;
         bool oldEnabled = true;
         WhenUp(Message(55151), [&](HWND d) {
-            for (int id : {IDC_RENAME_OLD_MIXED, IDC_RENAME_OLD_UPPER, IDC_RENAME_NEW_MIXED, IDC_RENAME_NEW_UPPER})
+            for (int id :
+                 {IDC_RENAME_OLD_MIXED, IDC_RENAME_OLD_UPPER, IDC_RENAME_NEW_MIXED, IDC_RENAME_NEW_UPPER})
                 shown.push_back(Visible(d, id));
             label = Text(d, IDC_RENAME_OLD_LABEL);
-            oldEnabled = IsWindowEnabled(GetDlgItem(d, c.upper ? IDC_RENAME_OLD_UPPER : IDC_RENAME_OLD_MIXED));
+            oldEnabled =
+                IsWindowEnabled(GetDlgItem(d, c.upper ? IDC_RENAME_OLD_UPPER : IDC_RENAME_OLD_MIXED));
             // The new name is selected as a whole: typing replaces it.
             desk_.type(c.typed);
             if (c.ok)
@@ -169,8 +172,8 @@ TEST_F(ItemEditorDialogsTest, AskForANewName) {
     g_app_settings.lowerToUpper = 0;
 }
 
-// Renaming in the vocab: the record takes the new name; an unknown old name, a taken new name and an empty one
-// change nothing.
+// Renaming in the vocab: the record takes the new name; an unknown old name, a taken new name and an empty
+// one change nothing.
 TEST_F(ItemEditorDialogsTest, RenameVocabItem) {
     const DWORD verb = NewVerb("OLD VERB");
     NewVerb("TAKEN");
