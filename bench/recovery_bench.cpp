@@ -93,7 +93,8 @@ void BM_RecoveryCopyOfASoundFile(benchmark::State& state) {
         state.ResumeTiming();
         const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
         if (!result.copied || result.counts.good != DWORD(record_count())) {
-            state.SkipWithError(("copied " + std::to_string(result.counts.good) + " " + result.message).c_str());
+            state.SkipWithError(
+                ("copied " + std::to_string(result.counts.good) + " " + result.message).c_str());
             return;
         }
     }

@@ -49,3 +49,20 @@ enum InstructionKind : DWORD {
 inline DWORD instruction_kind(const VerbInstruction& instruction) {
     return instruction.kind & INSTRUCTION_KIND_MASK;
 }
+
+// True for an instruction that starts a numbered line of verb code: a statement start other than DO, ELSE and
+// ENDIF, which belong to the lines around them.
+inline bool is_numbered_statement(const VerbInstruction& instruction) {
+    const DWORD kind = instruction_kind(instruction);
+    return (instruction.kind & INSTRUCTION_STATEMENT) != 0 && kind != KindIf && kind != KindElse &&
+           kind != KindEndIf;
+}
+
+// The line number of the instruction at `index` of verb code, as the item editor numbers its lines and the
+// debugger shows them: 1 and one more for every numbered line that starts before it.
+inline DWORD verb_line_number(const VerbInstruction* code, DWORD count, DWORD index) {
+    DWORD line = 1;
+    for (DWORD at = 0; at < index && at < count; ++at)
+        if (is_numbered_statement(code[at])) ++line;
+    return line;
+}

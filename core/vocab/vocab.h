@@ -75,6 +75,9 @@ int InsertItemRecord(FileHandle* handle, const BYTE* record, DWORD length);
 // Rewrites the item record at `address` (51010 on failure, also when no item record begins there):
 // 1 / 0.
 int UpdateItemRecord(FileHandle* handle, DWORD address, const BYTE* record, DWORD length);
+// Rewrites the item record at `address` without a box: the record engine's status (VDF_DUPLICATE when the
+// new name is another record's key), or VDF_NOT_FOUND when no item record begins there.
+int RewriteItemRecordStatus(FileHandle* handle, DWORD address, const BYTE* record, DWORD length);
 // Deletes the item whose name key is the cell's text, zero-filled to 32 bytes (51011 on failure).
 int DeleteItemByKey(FileHandle* handle, ValueCell* nameKey);
 // Packs the form item without the element at `elementIndex` and rewrites its record at `address`.

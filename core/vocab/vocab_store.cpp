@@ -167,6 +167,15 @@ int UpdateItemRecord(FileHandle* handle, DWORD address, const BYTE* record, DWOR
     return 1;
 }
 
+int RewriteItemRecordStatus(FileHandle* handle, DWORD address, const BYTE* record, DWORD length) {
+    DWORD old = 0;
+    BYTE* current = ReadPackedItem(handle, address, &old);
+    mem_free(current);
+    if (!current) return VDF_NOT_FOUND;
+    DWORD n = length;
+    return vocab_execute(handle, nullptr, VDF_OP_UPDATE, 0, const_cast<BYTE*>(record), &n);
+}
+
 int DeleteItemByKey(FileHandle* handle, ValueCell* nameKey) {
     ScopedCell key;
     vocab_name_key(key.get(), reinterpret_cast<const BYTE*>(nameKey->buffer),

@@ -44,11 +44,7 @@ DWORD debugger_line_number(const CodeItem* code, DWORD index, bool afterStatemen
     if (index >= code->instructionCount) index = code->instructionCount - 1;
     while (index > 0 && !is_statement(code, index))
         --index;
-    // The editor's walk: line 1 at the first statement, one more at each statement start up to the index.
-    DWORD line = 1;
-    for (DWORD at = 1; at <= index; ++at)
-        if (is_statement(code, at)) ++line;
-    return line;
+    return verb_line_number(code->instructions, code->instructionCount, index);
 }
 
 DWORD debugger_frame_line(const CallFrame& frame, bool afterStatement) {

@@ -16,7 +16,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_RUN_FORM, "", 0, NO_PRESET, EDITOR},
         {ID_EDIT_FORM, "CFormEditorDlg", 0, NO_PRESET, EDITOR | NOT_BUILT},
         {ID_GRAPHICAL_FORM_EDITOR, "CGraphEditorDlg", 0, NO_PRESET, EDITOR | NOT_BUILT},
-        {ID_ALTER_ITEM, "CItemEditor", 0, NO_PRESET, EDITOR | NOT_BUILT},
+        {ID_ALTER_ITEM, "CItemEditor", 0, NO_PRESET, EDITOR},
         {ID_GO_TO_START, "CStartDlg", 273, NO_PRESET, EDITOR},
         {ID_APP_EXIT_COMMAND, "", 0, NO_PRESET, 0},
         // Lists.
@@ -30,7 +30,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_RECAP, "CRecapDlg", 148, NO_PRESET, 0},
         {ID_TRACE, "CTraceDlg", 131, 0, NOT_BUILT},
         {ID_FORGET, "CTraceDlg", 131, 1, NOT_BUILT},
-        {ID_RENAME_ITEM, "CRenameItemDlg", 116, 0, NOT_BUILT},
+        {ID_RENAME_ITEM, "CRenameItemDlg", 116, 0, 0},
         {ID_EXCHANGE, "CExchangeDlg", 189, NO_PRESET, NOT_BUILT},
         {ID_SELECTIVE_SAVE, "CSelectiveSaveDlg", 187, NO_PRESET, NOT_BUILT},
         {ID_MERGE, "CMergeDlg", 185, NO_PRESET, NOT_BUILT},

@@ -8,9 +8,9 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_item.h"
 #include "files/dialogs/create_file_dlg.h"
+#include "files/odbc/odbc_viewer_dlg.h"
 #include "files/recovery/recovery_copy_dlg.h"
 #include "files/totext/file_to_text_dlg.h"
-#include "files/odbc/odbc_viewer_dlg.h"
 #include "files/validation/batch_validation_dlg.h"
 #include "files/validation/form_validation_dlg.h"
 #include "files/validation/validation_dlg.h"
@@ -22,10 +22,14 @@
 #include "runtime/interp/interp_services.h"
 #include "shell/app/about_dlg.h"
 #include "shell/app/app_windows.h"
+#include "shell/app/editors_closed.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 #include "tools/textdlg/export_vocab_dlg.h"
 #include "tools/textdlg/import_vocab_dlg.h"
+
+#include "tools/editor/item_editor.h"
+#include "tools/rename/rename_item_dlg.h"
 
 namespace {
 
@@ -138,8 +142,13 @@ void CK5App::OnGraphicalFormEditor() {
     OpenCommand(ID_GRAPHICAL_FORM_EDITOR);
 }
 
+// The item editor on the Alter toolbar's current item, with the form editors put aside while it runs.
 void CK5App::OnAlterItem() {
-    OpenCommand(ID_ALTER_ITEM);
+    if (RefusedWhileEditing()) return;
+    const std::string name = MainFrame() ? MainFrame()->m_wndAlterBar.GetCurrentItem() : std::string();
+    EditorsClosed editors;
+    CItemEditor().EditItem(AnsiText(name));
+    editors.Reopen();
 }
 void CK5App::OnGoToStart() {
     if (RefusedWhileEditing()) return;
@@ -198,7 +207,10 @@ void CK5App::OnForget() {
     OpenCommand(ID_FORGET);
 }
 void CK5App::OnRenameItem() {
-    OpenCommand(ID_RENAME_ITEM);
+    CRenameItemDlg dialog(MainFrame());
+    dialog.m_nMode = find_ide_command(ID_RENAME_ITEM)->preset;
+    dialog.DoModal();
+    RestoreEditorStatus();
 }
 void CK5App::OnExchange() {
     OpenCommand(ID_EXCHANGE);

@@ -3,6 +3,9 @@
 #include "core/vocab/vocab_item.h"
 
 #include "files/viewer/vdf_viewer_dlg.h"
+
+#include "core/files/file_layer.h"
+#include "runtime/interp/verb_interpreter.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 
@@ -155,4 +158,41 @@ bool ShellToolHost::EditUnitViewerCell(const std::string& hexText) {
 ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;
+}
+
+// ---- the item editor ----
+
+int ShellToolHost::WrapMode() const {
+    const CK5App* app = K5App();
+    return app ? app->m_nWrapMode : ToolHost::WrapMode();
+}
+
+void ShellToolHost::EditorColours(int* foreground, int* background, int* highForeground,
+                                  int* highBackground) const {
+    const CK5App* app = K5App();
+    if (!app) {
+        ToolHost::EditorColours(foreground, background, highForeground, highBackground);
+        return;
+    }
+    *foreground = app->m_nStartForeground;
+    *background = app->m_nStartBackground;
+    *highForeground = app->m_nStartHighForeground;
+    *highBackground = app->m_nStartHighBackground;
+}
+
+void ShellToolHost::ReleaseRuntimeItems() {
+    close_all_files();
+    CVerbInterpreter interpreter;
+    interpreter.ClearVerbCache();
+    interpreter.ClearFileCache();
+    interpreter.ClearFormCache();
+}
+
+std::string ShellToolHost::DevelopmentTitle() const {
+    const CK5App* app = K5App();
+    return app ? std::string(static_cast<LPCSTR>(app->m_strDevelopmentTitle)) : ToolHost::DevelopmentTitle();
+}
+
+void ShellToolHost::ClearTerminalInUse() {
+    if (CK5App* app = K5App()) app->m_bDosInUse = 0;
 }

@@ -39,6 +39,13 @@ public:
     // ---- the unit viewer ----
     // The application's unit viewer takes the grid's finished hex edits while it is open.
     bool EditUnitViewerCell(const std::string& hexText) override;
+    // ---- the item editor ----
+    int WrapMode() const override;
+    void EditorColours(int* foreground, int* background, int* highForeground,
+                       int* highBackground) const override;
+    void ReleaseRuntimeItems() override;
+    std::string DevelopmentTitle() const override;
+    void ClearTerminalInUse() override;
 };
 
 // The shell's host, which install_program_services puts in force.

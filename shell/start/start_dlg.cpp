@@ -16,33 +16,10 @@
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/terminal.h"
 #include "shell/app/app_windows.h"
+#include "shell/app/editors_closed.h"
 #include "shell/app/ide_commands.h"
 #include "shell/app/k5_app.h"
-
-namespace {
-
-// The form editor and the graphical editor, closed (by their own cancel) around an action and opened again
-// afterwards, through the menu's commands, when they were open.
-struct EditorsClosed {
-    EditorsClosed() {
-        CK5App* app = K5App();
-        if (!app) return;
-        formWasOpen = app->m_bFormEditorOpen && app->m_pFormEditor;
-        graphWasOpen = app->m_bGraphEditorOpen && app->m_pGraphEditor;
-        if (formWasOpen) app->m_pFormEditor->OnCancel();
-        if (graphWasOpen) app->m_pGraphEditor->OnCancel();
-    }
-    void Reopen() const {
-        CK5App* app = K5App();
-        if (!app) return;
-        if (formWasOpen) app->OnEditForm();
-        if (graphWasOpen) app->OnGraphicalFormEditor();
-    }
-    bool formWasOpen = false;
-    bool graphWasOpen = false;
-};
-
-} // namespace
+#include "tools/editor/item_editor.h"
 
 BEGIN_MESSAGE_MAP(CStartDlg, CDialog)
 ON_BN_CLICKED(IDC_START_RETURN, OnReturn)
@@ -190,21 +167,21 @@ void CStartDlg::OnReturn() {
     case START_MODE_LOOKUP:
         LookUpAndAct(name);
         return;
-    // The text-mode editor of user verbs and files, which also makes new ones, is not part of this version.
+    // The text-mode editor of user verbs and files, which also makes new ones.
     case START_MODE_EDIT: {
         EditorsClosed editors;
-        report_not_available();
+        CItemEditor().EditItem(to_ansi(name));
         PutLine(START_MODE_EDIT, name);
         editors.Reopen();
         BringWindowToTop();
         return;
     }
     case START_MODE_NEW_FILE:
-        if (CheckFileNameFree(vocab_handle(), name.Bytes())) Hidden(report_not_available);
+        if (CheckFileNameFree(vocab_handle(), name.Bytes())) Hidden([&] { CreateAndEditFile(name); });
         PutLine(START_MODE_NEW_FILE, name);
         return;
     case START_MODE_NEW_VERB:
-        if (CheckVerbNameFree(vocab_handle(), name.Bytes())) Hidden(report_not_available);
+        if (CheckVerbNameFree(vocab_handle(), name.Bytes())) Hidden([&] { CreateAndEditVerb(name); });
         PutLine(START_MODE_NEW_VERB, name);
         return;
     }

@@ -76,6 +76,24 @@ public:
     // The recap window has closed (its open flag) and is being deleted (the shell's pointer to it).
     virtual void RecapClosed() {}
     virtual void RecapDeleted() {}
+    // ---- the item editor ----
+    // The "Wrap Mode" setting (0 to 3) the editor lays its lines out by.
+    virtual int WrapMode() const { return 0; }
+    // The START window's colours: main foreground and background, highlight foreground and background.
+    virtual void EditorColours(int* foreground, int* background, int* highForeground,
+                               int* highBackground) const {
+        *foreground = 0;
+        *background = 7;
+        *highForeground = 7;
+        *highBackground = 1;
+    }
+    // Closes every open user file of the runtime and flushes the interpreter's item caches, so that a later
+    // run reads an item changed by the editor.
+    virtual void ReleaseRuntimeItems() {}
+    // The main window's title while no run and no editor has it (OEM).
+    virtual std::string DevelopmentTitle() const { return "Ostrel 5"; }
+    // The terminal-window-in-use flag, cleared when an editing run ends.
+    virtual void ClearTerminalInUse() {}
 
 private:
     bool editorActive_ = false;

@@ -295,7 +295,8 @@ TEST_F(K5RunModeTest, TheStartWindowRunsATypedVerb) {
                                "key Enter\n"
                                "type \"NEWONE\"\n"
                                "key Enter\n"
-                               "answer OK\n" // the editor is not part of this version
+                               "wait-input\n" // the item editor on the new file, left at once
+                               "key F3\n"
                                "expect-text " +
                                line(2) +
                                " \"NEWONE\"\n"

@@ -10,6 +10,7 @@
 #include "files/dialogs/create_file_dlg.h"
 #include "forms/creator/item_creator.h"
 #include "platform/devices/help.h"
+#include "runtime/terminal/terminal_keys.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/app_windows.h"
 #include "shell/app/ide_commands.h"
@@ -17,6 +18,8 @@
 #include "tests/runtime/interp/interp_fixture.h"
 #include "tests/shell/app/shell_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tools/editor/item_editor.h"
+#include "tools/host/tool_host.h"
 
 namespace {
 
@@ -50,8 +53,11 @@ protected:
         vocab_.Add(VerbAssembler::TextNoun("GREETING", "hello"));
         g_ran.clear();
         MakeFrame();
+        services_.ToolHost(&tools_);
+        LeaveEditorsAtOnce();
     }
     void TearDown() override {
+        TerminalSetKeySource(nullptr);
         g_inside_run = nullptr;
         start_.reset();
         services_.ProgramVocab(nullptr);
@@ -68,6 +74,12 @@ protected:
             desk_.pump();
         }
         return *start_;
+    }
+    // The item editor that the edit, new-verb and new-file lines open saves at once and leaves, without a
+    // terminal window of the shell's (a run's terminal window takes the keys over).
+    static void LeaveEditorsAtOnce() {
+        static const TerminalKeySource leave{[] { return EDITOR_KEY_F3; }, [] { return -1; }};
+        TerminalSetKeySource(&leave);
     }
     CWnd* Line(int line) { return Start().GetDlgItem(START_LINE_INPUTS[line - 1]); }
     std::string LineText(int line) {
@@ -90,6 +102,7 @@ protected:
     std::string Standard(LONG number) { return CStandardLookup().GetStandardName(number, 0); }
 
     MemoryVocab vocab_;
+    ToolHost tools_;
     ScopedBuiltinHandler note_{ROW_NOTE, builtin_handler<&record_run>};
     std::unique_ptr<CStartDlg> start_;
 };
@@ -271,10 +284,11 @@ TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
         BYTE modalRecap;   // the recap was asked to run modally
         BYTE internalPath; // the internal-path flag during the call
     };
+    // RENAME (135) opens the rename dialog, a command of this version.
     const Case cases[] = {
-        {134, -1, 0, 1}, {135, -1, 0, 1}, {136, -1, 0, 1}, {137, -1, 0, 1}, {138, 1, 0, 1},  {139, 2, 0, 1},
-        {140, 3, 0, 1},  {141, -1, 0, 1}, {142, 4, 0, 1},  {143, -1, 0, 1}, {145, -1, 1, 1}, {147, -1, 0, 1},
-        {148, -1, 0, 0}, {153, -1, 0, 1}, {213, -1, 0, 1}, {220, -1, 0, 1},
+        {134, -1, 0, 1}, {136, -1, 0, 1}, {137, -1, 0, 1}, {138, 1, 0, 1},  {139, 2, 0, 1},
+        {140, 3, 0, 1},  {141, -1, 0, 1}, {142, 4, 0, 1},  {143, -1, 0, 1}, {145, -1, 1, 1},
+        {147, -1, 0, 1}, {148, -1, 0, 0}, {153, -1, 0, 1}, {213, -1, 0, 1}, {220, -1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.standard);
@@ -398,8 +412,8 @@ TEST_F(StartDlgTest, OneShotModesKeepTheNameWithTheirLabel) {
     };
     const Case cases[] = {
         {START_NEW_VERB_STANDARD, START_MODE_NEW_VERB, "TAKEN"}, // name in use: the creator's own warning
-        {START_NEW_FILE_STANDARD, START_MODE_NEW_FILE, "NEWFILE"},
-        {START_EDIT_STANDARD, START_MODE_EDIT, "PLAIN"},
+        {START_NEW_FILE_STANDARD, START_MODE_NEW_FILE, "TAKEN"},
+        {START_EDIT_STANDARD, START_MODE_EDIT, "PLAIN"}, // no such item: the editor's refusal
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.standard);
@@ -412,7 +426,7 @@ TEST_F(StartDlgTest, OneShotModesKeepTheNameWithTheirLabel) {
         EXPECT_EQ(LabelText(1), Label(c.mode));
         EXPECT_EQ(Start().m_nCurrentLine, 2);
         EXPECT_EQ(Start().m_nWindowMode, START_MODE_LOOKUP);
-        EXPECT_EQ(boxes_.boxes.size(), 1u); // the creator's refusal or the editor's absence
+        EXPECT_EQ(boxes_.boxes.size(), 1u); // the creator's refusal or the editor's
     }
 }
 
@@ -430,6 +444,7 @@ TEST_F(StartDlgTest, TheSeventhLineScrollsTheHistoryUp) {
     app_.m_nLanguage = 1;
     for (int i = 1; i <= 6; ++i)
         Enter("PLAIN");
+    LeaveEditorsAtOnce();
     Enter(Standard(START_NEW_FILE_STANDARD)); // line 7 switches to mode 3
     Enter("SEVENTH");
     const char* expected[] = {"PLAIN", "PLAIN", "PLAIN", "PLAIN", "PLAIN", "SEVENTH", ""};
