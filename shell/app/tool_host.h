@@ -27,6 +27,15 @@ public:
     void SetImportStepThrough(bool on) override;
     // ---- the file dialogs, validation, backup and restore ----
     std::string WorkingDirectory() const override;
+    // ---- the form editor ----
+    int ListMaximum() const override;
+    bool LowerToUpperCase() const override;
+    void SetFormEditor(CDialog* editor) override;
+    bool RunProgramItem(const std::string& ansiName) override;
+    void OpenGraphicalFormEditor() override;
+    void OpenStartWindow() override;
+    void SetReopenFormEditor(bool on) override;
+    bool GraphicalEditorHolds(const std::string& ansiName) const override;
 };
 
 // The shell's host, which install_program_services puts in force.
