@@ -14,8 +14,14 @@ constexpr struct {
     int id;
     LONG message;
 } kTexts[] = {
-    {162, 55072}, {IDC_ADD_FORM, 55073}, {IDC_ADD_DUPLICATE, 55077}, {IDC_ADD_OBJECT, 55074},
-    {IDC_ADD_ELEMENT, 55075}, {IDC_ADD_MENU_ELEMENT, 55076}, {IDOK, 55078}, {IDCANCEL, 55079},
+    {162, 55072},
+    {IDC_ADD_FORM, 55073},
+    {IDC_ADD_DUPLICATE, 55077},
+    {IDC_ADD_OBJECT, 55074},
+    {IDC_ADD_ELEMENT, 55075},
+    {IDC_ADD_MENU_ELEMENT, 55076},
+    {IDOK, 55078},
+    {IDCANCEL, 55079},
 };
 constexpr LONG kCaptionMessage = 55071;
 

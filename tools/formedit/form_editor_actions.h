@@ -11,7 +11,8 @@ struct FileHandle;
 struct VocabItem;
 
 // The text of the box of an action this version does not carry out.
-constexpr const char* FORM_EDITOR_ACTION_NOT_AVAILABLE = "This command is not available in this version of Ostrel 5.";
+constexpr const char* FORM_EDITOR_ACTION_NOT_AVAILABLE =
+    "This command is not available in this version of Ostrel 5.";
 
 // Edits the event verb at `verb` of the vocab with `parentForm` as its form.
 void EditEventVerb(FileHandle* vocab, DWORD verb, VocabItem* parentForm);

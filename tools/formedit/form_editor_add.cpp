@@ -73,14 +73,16 @@ std::vector<FormEventEntry*> event_bindings(FormDefinition* form) {
 } // namespace
 
 bool CFormEditorDlg::NameInLists(const std::string& ansiName) {
-    return list_has_text(this, IDC_FORMED_OBJECTS, ansiName) || list_has_text(this, IDC_FORMED_ELEMENTS, ansiName);
+    return list_has_text(this, IDC_FORMED_OBJECTS, ansiName) ||
+           list_has_text(this, IDC_FORMED_ELEMENTS, ansiName);
 }
 
 void CFormEditorDlg::OnAdd() {
     CAddItemDlg dialog(this);
     const LRESULT kindRow = SendDlgItemMessage(IDC_FORMED_KINDS, LB_GETCURSEL, 0, 0);
-    dialog.m_kind =
-        kindRow == LB_ERR ? -1 : static_cast<int>(SendDlgItemMessage(IDC_FORMED_KINDS, LB_GETITEMDATA, kindRow, 0));
+    dialog.m_kind = kindRow == LB_ERR
+                        ? -1
+                        : static_cast<int>(SendDlgItemMessage(IDC_FORMED_KINDS, LB_GETITEMDATA, kindRow, 0));
     dialog.m_menuElements =
         m_formItem && GetFormIntProperty(&m_formItem->form, FORM_STYLE_PROPERTY) == FORM_STYLE_MENU ? 1 : 0;
     dialog.m_formHeld = m_formItem ? 1 : 0;
@@ -112,7 +114,8 @@ void CFormEditorDlg::AddForm(const std::string& ansiName, bool duplicate) {
         OnElementSelChange();
         DuplicateForm(oemName);
         if (!m_formItem) {
-            // The copy could not be found: the editor holds no form rather than one without a record of its own.
+            // The copy could not be found: the editor holds no form rather than one without a record of its
+            // own.
             EmptyLists();
             return;
         }
@@ -232,8 +235,8 @@ void CFormEditorDlg::AddElement(const std::string& ansiName, LONG kind) {
         for (DWORD i = 0; i < form.elementCount; ++i)
             if (form.elements[i].kind == ELEMENT_GRID) {
                 CMessageFile messages;
-                message_box_service().Show(messages.LoadText(MESSAGE_ERROR_TITLE), messages.LoadText(MESSAGE_SECOND_GRID),
-                                           BOX_ICON_ERROR | BOX_OK);
+                message_box_service().Show(messages.LoadText(MESSAGE_ERROR_TITLE),
+                                           messages.LoadText(MESSAGE_SECOND_GRID), BOX_ICON_ERROR | BOX_OK);
                 return;
             }
     ElementRecord element{};
@@ -343,8 +346,8 @@ void CFormEditorDlg::RenameForm(const std::string& ansiName) {
     const LRESULT selected = SendDlgItemMessage(IDC_FORMED_ELEMENTS, LB_GETCURSEL, 0, 0);
     const LRESULT selectedData =
         selected == LB_ERR ? -1 : SendDlgItemMessage(IDC_FORMED_ELEMENTS, LB_GETITEMDATA, selected, 0);
-    SendDlgItemMessage(IDC_FORMED_ELEMENTS, LB_DELETESTRING, list_find_data(this, IDC_FORMED_ELEMENTS, FORM_ROW_MARKER),
-                       0);
+    SendDlgItemMessage(IDC_FORMED_ELEMENTS, LB_DELETESTRING,
+                       list_find_data(this, IDC_FORMED_ELEMENTS, FORM_ROW_MARKER), 0);
     list_add(this, IDC_FORMED_ELEMENTS, ansiName, FORM_ROW_MARKER);
     if (selected != LB_ERR)
         SendDlgItemMessage(IDC_FORMED_ELEMENTS, LB_SETCURSEL,

@@ -29,10 +29,10 @@ constexpr struct {
     int id;
     LONG message;
 } kControlTexts[] = {
-    {139, 55315}, {140, 55325}, {141, 55318}, {142, 55325},       {143, 55326}, {144, 55316},
-    {145, 55325}, {146, 55327}, {147, 55317}, {148, 55325},       {150, 55328}, {151, 55319},
-    {152, 55325}, {IDCANCEL, 55302}, {134, 55303}, {136, 55304},  {260, 55305}, {158, 55306},
-    {135, 55307}, {156, 55308}, {157, 55309}, {153, 55310},
+    {139, 55315}, {140, 55325},      {141, 55318}, {142, 55325}, {143, 55326}, {144, 55316},
+    {145, 55325}, {146, 55327},      {147, 55317}, {148, 55325}, {150, 55328}, {151, 55319},
+    {152, 55325}, {IDCANCEL, 55302}, {134, 55303}, {136, 55304}, {260, 55305}, {158, 55306},
+    {135, 55307}, {156, 55308},      {157, 55309}, {153, 55310},
 };
 constexpr LONG kCaptionMessage = 55301;
 
@@ -139,7 +139,8 @@ void CFormEditorDlg::OnFormsDropDown() {
            item_kind(kindWord) == ITEM_USER_FORM) {
         const std::string key = cell_text(*m_listKey);
         const std::string name = key.size() > 1 ? key.substr(1, strnlen(key.data() + 1, key.size() - 1)) : "";
-        const LRESULT row = combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(oem_to_ansi(name).c_str()));
+        const LRESULT row =
+            combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(oem_to_ansi(name).c_str()));
         if (row == CB_ERR || row == CB_ERRSPACE) {
             CMessageFile().ShowWarning(MESSAGE_FORMS_COMBO_FULL);
             return;
@@ -217,7 +218,7 @@ void CFormEditorDlg::LoadForm(const std::string& ansiName) {
             list_add(this, IDC_FORMED_KINDS, messages.LoadText(row.message), row.value);
         for (DWORD i = 0; i < form.objectCount; ++i)
             if (!list_add(this, IDC_FORMED_OBJECTS, oem_to_ansi(cell_text(form.objectNames[i])),
-                                   static_cast<LONG>(i)))
+                          static_cast<LONG>(i)))
                 break;
     }
     tool_host().AddRecentForm(ansiName);
@@ -241,11 +242,13 @@ void CFormEditorDlg::OnObjectSelChange() {
         m_selectedObject = -1;
     }
     const LRESULT row = SendDlgItemMessage(IDC_FORMED_OBJECTS, LB_GETCURSEL, 0, 0);
-    CUtilities().SetKeyValue(OBJECT_INDEX_KEY, CConvert().IntToText(row == LB_ERR ? -1 : static_cast<int>(row)),
-                             "-1", SettingsPath());
+    CUtilities().SetKeyValue(OBJECT_INDEX_KEY,
+                             CConvert().IntToText(row == LB_ERR ? -1 : static_cast<int>(row)), "-1",
+                             SettingsPath());
     if (row == LB_ERR) return;
     m_selectedObject = static_cast<LONG>(SendDlgItemMessage(IDC_FORMED_OBJECTS, LB_GETITEMDATA, row, 0));
-    if (m_selectedObject == -1 || !m_formItem || static_cast<DWORD>(m_selectedObject) >= m_formItem->form.objectCount) {
+    if (m_selectedObject == -1 || !m_formItem ||
+        static_cast<DWORD>(m_selectedObject) >= m_formItem->form.objectCount) {
         m_selectedObject = -1;
         return;
     }

@@ -19,7 +19,7 @@ namespace {
 
 std::string cell_text(const ValueCell* cell) {
     return cell && cell->buffer && cell->type == VALUE_TEXT ? std::string(cell->buffer, cell->length)
-                                                             : std::string();
+                                                            : std::string();
 }
 
 } // namespace
@@ -50,7 +50,8 @@ static LONG property_slot(VocabItem* item, LONG element, DWORD property) {
 
 static PropertyValue* property_value(VocabItem* item, LONG element, LONG slot) {
     FormDefinition& form = item->form;
-    return element == FORM_ROW_MARKER ? &form.propertyValues[slot] : &form.elements[element].propertyValues[slot];
+    return element == FORM_ROW_MARKER ? &form.propertyValues[slot]
+                                      : &form.elements[element].propertyValues[slot];
 }
 
 void CFormEditorDlg::OnElementSelChange() {
@@ -60,10 +61,12 @@ void CFormEditorDlg::OnElementSelChange() {
         m_selectedElement = -1;
     }
     const LRESULT row = SendDlgItemMessage(IDC_FORMED_ELEMENTS, LB_GETCURSEL, 0, 0);
-    CUtilities().SetKeyValue(ELEMENT_INDEX_KEY, CConvert().IntToText(row == LB_ERR ? -1 : static_cast<int>(row)),
-                             "-1", tool_host().SettingsPath());
+    CUtilities().SetKeyValue(ELEMENT_INDEX_KEY,
+                             CConvert().IntToText(row == LB_ERR ? -1 : static_cast<int>(row)), "-1",
+                             tool_host().SettingsPath());
     const LRESULT shown = SendDlgItemMessage(IDC_FORMED_PROPERTIES, LB_GETCURSEL, 0, 0);
-    const std::string shownName = shown == LB_ERR ? std::string() : list_text(this, IDC_FORMED_PROPERTIES, shown);
+    const std::string shownName =
+        shown == LB_ERR ? std::string() : list_text(this, IDC_FORMED_PROPERTIES, shown);
     if (row == LB_ERR || !m_formItem) return;
     m_selectedElement = static_cast<LONG>(SendDlgItemMessage(IDC_FORMED_ELEMENTS, LB_GETITEMDATA, row, 0));
     if (m_selectedElement == -1) return;
@@ -72,7 +75,8 @@ void CFormEditorDlg::OnElementSelChange() {
         m_selectedElement = -1;
         return;
     }
-    const LONG kind = ofForm ? FORM_KIND_ROW : static_cast<LONG>(m_formItem->form.elements[m_selectedElement].kind);
+    const LONG kind =
+        ofForm ? FORM_KIND_ROW : static_cast<LONG>(m_formItem->form.elements[m_selectedElement].kind);
     const LONG kindRow = list_find_data(this, IDC_FORMED_KINDS, kind);
     SendDlgItemMessage(IDC_FORMED_KINDS, LB_SETCURSEL, kindRow, 0);
     m_kindText = list_text(this, IDC_FORMED_KINDS, kindRow).c_str();
@@ -163,16 +167,18 @@ void CFormEditorDlg::OnEventDblClk() {
         }
         verb = entry->verb;
     } else {
-        if (m_selectedElement < 0 || static_cast<DWORD>(m_selectedElement) >= m_formItem->form.elementCount) return;
+        if (m_selectedElement < 0 || static_cast<DWORD>(m_selectedElement) >= m_formItem->form.elementCount)
+            return;
         ElementRecord* element = &m_formItem->form.elements[m_selectedElement];
         for (DWORD i = 0; i < element->eventCount && verb == 0; ++i)
             if (element->events[i].event == static_cast<DWORD>(event)) verb = element->events[i].verb;
         if (verb == 0) {
             const DWORD created = CItemCreator().CreateEventVerb(
-                vocab, EventVerbKey{m_formPosition, static_cast<DWORD>(m_selectedElement), static_cast<DWORD>(event)});
-            element->events = static_cast<FormEventEntry*>(mem_resize(
-                element->events, sizeof(FormEventEntry) * (element->eventCount + 1),
-                sizeof(FormEventEntry) * element->eventCount));
+                vocab, EventVerbKey{m_formPosition, static_cast<DWORD>(m_selectedElement),
+                                    static_cast<DWORD>(event)});
+            element->events = static_cast<FormEventEntry*>(
+                mem_resize(element->events, sizeof(FormEventEntry) * (element->eventCount + 1),
+                           sizeof(FormEventEntry) * element->eventCount));
             element->events[element->eventCount] = FormEventEntry{
                 static_cast<DWORD>(event), created, 0, static_cast<VerbInstruction*>(mem_alloc(1))};
             ++element->eventCount;

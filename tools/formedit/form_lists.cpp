@@ -4,7 +4,8 @@
 #include "platform/framework/cwnd.h"
 
 bool list_add(CWnd* dialog, int id, const std::string& text, LONG data) {
-    const LRESULT row = dialog->SendDlgItemMessage(id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    const LRESULT row =
+        dialog->SendDlgItemMessage(id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     if (row == LB_ERR || row == LB_ERRSPACE) return false;
     dialog->SendDlgItemMessage(id, LB_SETITEMDATA, row, data);
     return true;

@@ -72,9 +72,10 @@ protected:
     void Click(int id) { Notify(id, BN_CLICKED); }
     // Picks the first row of a list whose text is `text` (or none for "") and says so to the editor.
     void PickText(int id, const std::string& text) {
-        const LRESULT row = text.empty() ? -1
-                                         : ::SendMessage(Item(id), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                         reinterpret_cast<LPARAM>(text.c_str()));
+        const LRESULT row = text.empty()
+                                ? -1
+                                : ::SendMessage(Item(id), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                reinterpret_cast<LPARAM>(text.c_str()));
         ::SendMessage(Item(id), LB_SETCURSEL, row, 0);
         Notify(id, LBN_SELCHANGE);
     }
@@ -105,8 +106,10 @@ protected:
                 addOffered.push_back(IsWindowEnabled(::GetDlgItem(d, id)) != 0);
             addKindShown = static_cast<LONG>(::SendDlgItemMessage(d, IDC_ADD_KINDS, LB_GETCURSEL, 0, 0));
             if (addKindShown >= 0)
-                addKindShown = static_cast<LONG>(::SendDlgItemMessage(d, IDC_ADD_KINDS, LB_GETITEMDATA, addKindShown, 0));
-            if (IsWindowEnabled(::GetDlgItem(d, typeButton))) ::SendMessage(::GetDlgItem(d, typeButton), BM_CLICK, 0, 0);
+                addKindShown = static_cast<LONG>(
+                    ::SendDlgItemMessage(d, IDC_ADD_KINDS, LB_GETITEMDATA, addKindShown, 0));
+            if (IsWindowEnabled(::GetDlgItem(d, typeButton)))
+                ::SendMessage(::GetDlgItem(d, typeButton), BM_CLICK, 0, 0);
             if (duplicate) ::SendMessage(::GetDlgItem(d, IDC_ADD_DUPLICATE), BM_CLICK, 0, 0);
             if (kind != -2) {
                 HWND kinds = ::GetDlgItem(d, IDC_ADD_KINDS);
@@ -125,14 +128,14 @@ protected:
     void Rename(const char* newName) {
         desk.script([=, this] {
             HWND d = GetActiveWindow();
-            renameOld = window_text(::GetDlgItem(d, IDC_RENAME_OLD));
+            renameOld = WindowText(::GetDlgItem(d, IDC_RENAME_OLD));
             if (newName) ::SetDlgItemText(d, IDC_RENAME_NEW, newName);
             ::SendMessage(::GetDlgItem(d, newName ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
         });
         Click(IDC_FORMED_RENAME);
     }
 
-    static std::string window_text(HWND h) {
+    static std::string WindowText(HWND h) {
         char text[512] = {};
         GetWindowText(h, text, sizeof text);
         return text;

@@ -5,8 +5,8 @@
 
 #include "core/vocab/vocab.h"
 #include "forms/creator/element_defaults.h"
-#include "tools/formedit/form_editor_actions.h"
 #include "tests/tools/formedit/form_editor_fixture.h"
+#include "tools/formedit/form_editor_actions.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST_F(FormEditorTest, OpeningRestoresTheRecentFormAndTheRememberedRows) {
             EXPECT_TRUE(Rows(IDC_FORMED_ELEMENTS).empty());
         }
         if (c.object == -1) {
-            EXPECT_EQ(window_text(Item(IDC_FORMED_PROMPT)), "");
+            EXPECT_EQ(WindowText(Item(IDC_FORMED_PROMPT)), "");
         }
         Editor()->OnCancel();
     }
@@ -140,8 +140,9 @@ TEST_F(FormEditorTest, AddedFormsObjectsAndElementsAreStoredAsTheEditorShowsThem
     Add(IDC_ADD_ELEMENT, "GRID2", ELEMENT_GRID);
     Add(IDC_ADD_ELEMENT, "NOKIND", -1);
     Add(IDC_ADD_ELEMENT, "   ", ELEMENT_EDIT_FIELD);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{Message(MESSAGE_NAME_IN_USE), Message(MESSAGE_NAME_IN_USE),
-                                                 Message(MESSAGE_NAME_IN_USE), Message(MESSAGE_SECOND_GRID)}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{Message(MESSAGE_NAME_IN_USE), Message(MESSAGE_NAME_IN_USE),
+                                        Message(MESSAGE_NAME_IN_USE), Message(MESSAGE_SECOND_GRID)}));
     EXPECT_EQ(boxes_.boxes[3].title, Message(MESSAGE_ERROR_TITLE));
     EXPECT_EQ(Editor()->m_modified, 1u);
     Click(IDC_FORMED_SAVE);
@@ -222,7 +223,8 @@ TEST_F(FormEditorTest, FormEventVerbsAreMadeOnceAndHandedToTheItemEditor) {
     EXPECT_EQ(element, EVENT_OF_FORM);
     EXPECT_EQ(event, 0u);
     // The item editor is not part of this version: the hand-over says so.
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{FORM_EDITOR_ACTION_NOT_AVAILABLE, FORM_EDITOR_ACTION_NOT_AVAILABLE}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{FORM_EDITOR_ACTION_NOT_AVAILABLE, FORM_EDITOR_ACTION_NOT_AVAILABLE}));
 
     // An element's event is appended to its bindings.
     PickText(IDC_FORMED_ELEMENTS, "BUTTON");
@@ -244,7 +246,7 @@ TEST_F(FormEditorTest, TheListsOfAnElementFollowItsKind) {
     PickData(IDC_FORMED_PROPERTIES, 0);
     // The form's own row offers its kind -1 and its 14 properties.
     EXPECT_EQ(RowData(IDC_FORMED_PROPERTIES).size(), 14u);
-    EXPECT_EQ(window_text(Item(IDC_FORMED_KIND_TEXT)), Message(653));
+    EXPECT_EQ(WindowText(Item(IDC_FORMED_KIND_TEXT)), Message(653));
     // A menu form adds menu elements.
     Add(IDC_ADD_MENU_ELEMENT, "MENU", ELEMENT_MENU);
     EXPECT_EQ(addOffered, (std::vector<bool>{true, true, false, true}));
@@ -254,7 +256,7 @@ TEST_F(FormEditorTest, TheListsOfAnElementFollowItsKind) {
     // Property 28 of a menu form with elements cannot be changed.
     PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
     PickData(IDC_FORMED_PROPERTIES, FORM_STYLE_PROPERTY);
-    EXPECT_EQ(window_text(Item(IDC_FORMED_VALUE)), "9");
+    EXPECT_EQ(WindowText(Item(IDC_FORMED_VALUE)), "9");
     EXPECT_FALSE(IsWindowEnabled(Item(IDC_FORMED_VALUE)));
     PickData(IDC_FORMED_PROPERTIES, 0);
     EXPECT_TRUE(IsWindowEnabled(Item(IDC_FORMED_VALUE)));
@@ -313,8 +315,8 @@ TEST_F(FormEditorTest, ADuplicateCallsItsOwnScript) {
     // The initialisation verb runs the script.
     {
         ScopedVocabItem verb(Read(init));
-        verb->verb.instructions = static_cast<VerbInstruction*>(
-            mem_resize(verb->verb.instructions, sizeof(VerbInstruction), 0));
+        verb->verb.instructions =
+            static_cast<VerbInstruction*>(mem_resize(verb->verb.instructions, sizeof(VerbInstruction), 0));
         verb->verb.instructions[0] = {395, script};
         verb->verb.instructionCount = 1;
         DWORD length = 0;
@@ -354,7 +356,10 @@ TEST_F(FormEditorTest, RefusalsAndWarnings) {
     } cases[] = {
         {"run without a name", IDC_FORMED_RUN, {}, {Message(MESSAGE_RUN_WITHOUT_NAME)}},
         {"print without a form", IDC_FORMED_PRINT, {}, {Message(MESSAGE_PRINT_WITHOUT_FORM)}},
-        {"delete answered Cancel", IDC_FORMED_DELETE, {BOX_RESULT_CANCEL}, {Message(MESSAGE_DELETE_QUESTION)}},
+        {"delete answered Cancel",
+         IDC_FORMED_DELETE,
+         {BOX_RESULT_CANCEL},
+         {Message(MESSAGE_DELETE_QUESTION)}},
         {"delete without a form",
          IDC_FORMED_DELETE,
          {BOX_RESULT_OK},
@@ -380,9 +385,13 @@ TEST_F(FormEditorTest, RefusalsAndWarnings) {
          "F",
          IDC_FORMED_DELETE,
          {Message(MESSAGE_DELETE_QUESTION), Message(MESSAGE_DELETE_FORM_ROW)}},
-        {"delete without an element", "", IDC_FORMED_DELETE,
+        {"delete without an element",
+         "",
+         IDC_FORMED_DELETE,
          {Message(MESSAGE_DELETE_QUESTION), Message(MESSAGE_DELETE_WITHOUT_ELEMENT)}},
-        {"delete an element", "E", IDC_FORMED_DELETE,
+        {"delete an element",
+         "E",
+         IDC_FORMED_DELETE,
          {Message(MESSAGE_DELETE_QUESTION), FORM_EDITOR_ACTION_NOT_AVAILABLE}},
         {"print the form", "F", IDC_FORMED_PRINT, {FORM_EDITOR_ACTION_NOT_AVAILABLE}},
         {"print an element", "E", IDC_FORMED_PRINT, {FORM_EDITOR_ACTION_NOT_AVAILABLE}},
@@ -420,7 +429,8 @@ TEST_F(FormEditorTest, TheFormsComboHonoursTheListMaximum) {
         int maximum;
         LRESULT rows;
         std::vector<std::string> boxes;
-    } cases[] = {{4, 3, {}}, {3, 3, {Message(MESSAGE_LIST_MAXIMUM)}}, {2, 2, {Message(MESSAGE_LIST_MAXIMUM)}}};
+    } cases[] = {
+        {4, 3, {}}, {3, 3, {Message(MESSAGE_LIST_MAXIMUM)}}, {2, 2, {Message(MESSAGE_LIST_MAXIMUM)}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.maximum);
         host.maximum = c.maximum;
