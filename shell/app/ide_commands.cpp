@@ -25,6 +25,7 @@
 #include "shell/app/editors_closed.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
+#include "tools/formedit/form_editor_dlg.h"
 #include "tools/textdlg/export_vocab_dlg.h"
 #include "tools/textdlg/import_vocab_dlg.h"
 
@@ -121,7 +122,19 @@ void CK5App::OnEditForm() {
         CMessageFile().ShowInformation(MESSAGE_ALREADY_OPEN);
         return;
     }
-    OpenCommand(ID_EDIT_FORM);
+    if (RefusedWhileEditing() || m_bDosInUse) return;
+    if (m_pFormEditor) {
+        if (m_pFormEditor->m_hWnd)
+            m_pFormEditor->DestroyWindow();
+        else
+            delete m_pFormEditor;
+        m_pFormEditor = nullptr;
+    }
+    auto* editor = new CFormEditorDlg();
+    editor->ShowWindow(SW_SHOW);
+    editor->BringWindowToTop();
+    editor->RestoreSelections();
+    m_bFormEditorOpen = 1;
 }
 
 void CK5App::OnGraphicalFormEditor() {
@@ -134,6 +147,11 @@ void CK5App::OnGraphicalFormEditor() {
     const std::string name = CurrentUserForm(&key);
     if (name.empty()) return;
     MainFrame()->m_wndAlterBar.AddRecentForm(name);
+    // One form is edited in one editor at a time: the other's write-back would undo this one's changes.
+    if (m_bFormEditorOpen && m_pFormEditor && static_cast<CFormEditorDlg*>(m_pFormEditor)->HoldsForm(name)) {
+        CMessageFile().ShowInformation(0, FORM_HELD_BY_FORM_EDITOR_TEXT);
+        return;
+    }
     // A menu form has no dialog to draw: the editor's window is not made and the open flag stays 0.
     if (is_menu_form(key)) {
         CMessageFile().ShowWarning(MESSAGE_MENU_FORM_NOT_GRAPHED);

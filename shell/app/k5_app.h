@@ -200,6 +200,8 @@ public:
     BYTE m_bGraphEditorOpen = 0;
     CDialog* m_pFormEditor = nullptr; // the form editor (dialog 114)
     BYTE m_bFormEditorOpen = 0;
+    BYTE m_bReopenFormEditor = 0;   // the graphical editor opens the form editor again when it closes
+    CString m_strGraphEditorForm;   // the form the graphical editor holds (ANSI)
     CDialog* m_pRecapWnd = nullptr; // the modeless recap (dialog 148)
     BYTE m_bRecapOpen = 0;
     BYTE m_bModalRecap = 0; // the next recap runs modally

@@ -155,6 +155,44 @@ bool ShellToolHost::EditUnitViewerCell(const std::string& hexText) {
     return app->m_pVdfViewer->EditCell(hexText) != 0;
 }
 
+bool ShellToolHost::LowerToUpperCase() const {
+    const CK5App* app = K5App();
+    return app ? app->m_bUpperCase == 1 : ToolHost::LowerToUpperCase();
+}
+
+void ShellToolHost::SetFormEditor(CDialog* editor) {
+    CK5App* app = K5App();
+    if (!app) return;
+    app->m_pFormEditor = editor;
+    app->m_bFormEditorOpen = editor ? 1 : 0;
+}
+
+bool ShellToolHost::RunProgramItem(const std::string& ansiName) {
+    CK5App* app = K5App();
+    if (!app) return false;
+    app->m_bRunContinues = 0;
+    app->RunVerb(AnsiText(ansiName));
+    return app->m_bRunContinues != 0;
+}
+
+void ShellToolHost::OpenGraphicalFormEditor() {
+    if (CK5App* app = K5App()) app->OnGraphicalFormEditor();
+}
+
+void ShellToolHost::OpenStartWindow() {
+    if (CK5App* app = K5App()) app->OnGoToStart();
+}
+
+void ShellToolHost::SetReopenFormEditor(bool on) {
+    if (CK5App* app = K5App()) app->m_bReopenFormEditor = on ? 1 : 0;
+}
+
+bool ShellToolHost::GraphicalEditorHolds(const std::string& ansiName) const {
+    const CK5App* app = K5App();
+    return app && app->m_bGraphEditorOpen && app->m_pGraphEditor &&
+           std::string(static_cast<LPCSTR>(app->m_strGraphEditorForm)) == ansiName;
+}
+
 ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;

@@ -46,6 +46,14 @@ public:
     void ReleaseRuntimeItems() override;
     std::string DevelopmentTitle() const override;
     void ClearTerminalInUse() override;
+    // ---- the form editor ----
+    bool LowerToUpperCase() const override;
+    void SetFormEditor(CDialog* editor) override;
+    bool RunProgramItem(const std::string& ansiName) override;
+    void OpenGraphicalFormEditor() override;
+    void OpenStartWindow() override;
+    void SetReopenFormEditor(bool on) override;
+    bool GraphicalEditorHolds(const std::string& ansiName) const override;
 };
 
 // The shell's host, which install_program_services puts in force.

@@ -16,3 +16,7 @@ bool ToolHost::ImportStepThrough() const {
 void ToolHost::SetImportStepThrough(bool on) {
     g_app_settings.importStepThrough = on ? 1 : 0;
 }
+
+bool ToolHost::LowerToUpperCase() const {
+    return g_app_settings.lowerToUpper != 0;
+}

@@ -10,6 +10,7 @@
 
 #include <string>
 
+class CDialog;
 class CWnd;
 
 class ToolHost {
@@ -94,6 +95,27 @@ public:
     virtual std::string DevelopmentTitle() const { return "Ostrel 5"; }
     // The terminal-window-in-use flag, cleared when an editing run ends.
     virtual void ClearTerminalInUse() {}
+    // ---- the form editor (and ListMaximum above) ----
+    // The "Lower To Upper Case" setting: names are typed into upper-case fields.
+    virtual bool LowerToUpperCase() const;
+    // The open form editor, nullptr when it closes: the shell keeps it with its form-editor-open flag.
+    virtual void SetFormEditor(CDialog* editor) { (void)editor; }
+    // Runs the verb or form of that name (ANSI) as a program; true when the run goes on behind a program's
+    // own menu bar.
+    virtual bool RunProgramItem(const std::string& ansiName) {
+        (void)ansiName;
+        return false;
+    }
+    // The graphical form editor on the recent form, the START window.
+    virtual void OpenGraphicalFormEditor() {}
+    virtual void OpenStartWindow() {}
+    // Set before the form editor closes for the graphical editor, which opens it again when it closes.
+    virtual void SetReopenFormEditor(bool on) { (void)on; }
+    // Whether the graphical form editor holds the form of that name (ANSI).
+    virtual bool GraphicalEditorHolds(const std::string& ansiName) const {
+        (void)ansiName;
+        return false;
+    }
 
 private:
     bool editorActive_ = false;

@@ -1,6 +1,7 @@
 // The development menu bar's command handlers: what each refuses (the editor, an open editor window, an open
 // recap), what it opens, the commands whose dialogs this version does not have, the help files asked for, and
 // a form name the vocab does not hold.
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -16,11 +17,14 @@
 #include "shell/app/app_pump.h"
 #include "shell/app/ide_commands.h"
 #include "shell/app/system_host.h"
+#include "shell/app/tool_host.h"
 #include "tests/core/vocab/vocab_test_util.h"
 #include "tests/forms/runtime/form_fixture.h"
 #include "tests/runtime/interp/interp_fixture.h"
 #include "tests/shell/app/shell_fixture.h"
 #include "tools/host/tool_host.h"
+
+#include "tools/formedit/form_editor_dlg.h"
 
 namespace {
 
@@ -331,6 +335,35 @@ TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
         EXPECT_EQ(frame->m_wndAlterBar.GetCurrentForm(), c.name);
         EXPECT_EQ(app_.m_bGraphEditorOpen, 0);
     }
+    services_.ProgramVocab(nullptr);
+}
+
+// One form is edited in one editor at a time: the graphical editor refuses the form the form editor holds.
+TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesTheFormTheFormEditorHolds) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    MemoryVocab vocab;
+    FormItem held("CUSTOMER"), other("SUPPLIER");
+    vocab.Add(held.Record());
+    vocab.Add(other.Record());
+    services_.ProgramVocab(&vocab);
+    services_.ToolHost(&shell_tool_host());
+    auto* editor = new CFormEditorDlg();
+    editor->m_formItem = NewVocabItem(ITEM_USER_FORM);
+    std::memcpy(editor->m_formItem->name, "CUSTOMER", 8);
+    ASSERT_EQ(app_.m_pFormEditor, editor);
+    for (const auto& [name, box] :
+         {std::pair{"CUSTOMER", FORM_HELD_BY_FORM_EDITOR_TEXT}, std::pair{"SUPPLIER", NOT_AVAILABLE_TEXT}}) {
+        SCOPED_TRACE(name);
+        boxes_.boxes.clear();
+        frame->m_wndAlterBar.AddRecentForm(name);
+        frame->SendMessage(WM_COMMAND, ID_GRAPHICAL_FORM_EDITOR, 0);
+        EXPECT_EQ(box_texts(), std::vector<std::string>{box});
+    }
+    editor->OnCancel();
+    EXPECT_EQ(app_.m_pFormEditor, nullptr);
+    EXPECT_EQ(app_.m_bFormEditorOpen, 0);
+    services_.ToolHost(nullptr);
     services_.ProgramVocab(nullptr);
 }
 

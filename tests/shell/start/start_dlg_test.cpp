@@ -173,44 +173,56 @@ TEST_F(StartDlgTest, AnAccentedNameReachesTheVocabAndComesBackAsTyped) {
 // An editor standing in for the form editor or the graphical editor: its cancel closes it.
 class OpenEditor : public CDialog {
 public:
-    explicit OpenEditor(BYTE* openFlag) : openFlag_(openFlag) { *openFlag_ = 1; }
+    OpenEditor(BYTE* openFlag, CDialog** pointer) : openFlag_(openFlag), pointer_(pointer) {
+        *openFlag_ = 1;
+        *pointer_ = this;
+    }
+    // Closing ends the editor: the application no longer records it.
     void OnCancel() override {
         ++cancels;
         *openFlag_ = 0;
+        *pointer_ = nullptr;
     }
     int cancels = 0;
 
 private:
     BYTE* openFlag_;
+    CDialog** pointer_;
 };
 
-// An open editor is closed for the run and opened again afterwards through the menu's command, which here has
-// no form to open or no editor in this version and says so.
+// An open editor is closed for the run and opened again afterwards through the menu's command: the form
+// editor opens (on no form, since none is recent); the graphical editor has no form to open and says so.
 TEST_F(StartDlgTest, OpenEditorsAreClosedForARunAndOpenedAgainAfterIt) {
     struct Case {
         const char* editor;
         CDialog* CK5App::*pointer;
         BYTE CK5App::*open;
-        std::string reopenBox; // what the menu's command said when it was asked to open the editor again
+        std::vector<std::string>
+            reopenBoxes; // what the menu's command said when asked to open the editor again
+        bool reopened;
     };
     const Case cases[] = {
-        {"form editor", &CK5App::m_pFormEditor, &CK5App::m_bFormEditorOpen, NOT_AVAILABLE_TEXT},
-        {"graphical editor", &CK5App::m_pGraphEditor, &CK5App::m_bGraphEditorOpen,
-         CMessageFile().LoadText(MESSAGE_ITEM_NOT_IN_VOCAB)},
+        {"form editor", &CK5App::m_pFormEditor, &CK5App::m_bFormEditorOpen, {}, true},
+        {"graphical editor",
+         &CK5App::m_pGraphEditor,
+         &CK5App::m_bGraphEditorOpen,
+         {CMessageFile().LoadText(MESSAGE_ITEM_NOT_IN_VOCAB)},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor);
         start_.reset();
         boxes_.boxes.clear();
-        OpenEditor editor(&(app_.*c.open));
-        app_.*c.pointer = &editor;
+        OpenEditor editor(&(app_.*c.open), &(app_.*c.pointer));
         int cancelsDuringRun = -1;
         g_inside_run = [&] { cancelsDuringRun = editor.cancels; };
         Enter("PLAIN");
         EXPECT_EQ(g_ran.size(), 1u);
         EXPECT_EQ(cancelsDuringRun, 1);
-        EXPECT_EQ(box_texts(), std::vector<std::string>{c.reopenBox});
-        app_.*c.pointer = nullptr;
+        EXPECT_EQ(box_texts(), c.reopenBoxes);
+        EXPECT_EQ(app_.*c.open, c.reopened ? 1 : 0);
+        if (CDialog* reopened = app_.*c.pointer) reopened->OnCancel();
+        EXPECT_EQ(app_.*c.pointer, nullptr);
         g_ran.clear();
     }
 }

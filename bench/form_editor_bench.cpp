@@ -1,0 +1,120 @@
+// The form editor over a vocab of 50,000 forms: the forms combo filled as it drops down, up to the list
+// maximum of 50,000 (whose warning is answered at once), and on a form of 1,000 elements a change of the
+// selected element, which fills the kind, property and event lists.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/base/memory.h"
+#include "core/config/app_settings.h"
+#include "core/messages/message_file.h"
+#include "core/vocab/vocab.h"
+#include "forms/creator/element_defaults.h"
+#include "forms/creator/item_creator.h"
+#include "platform/controls/controls.h"
+#include "platform/dialog/message_box.h"
+#include "platform/display/display.h"
+#include "tools/formedit/form_editor_dlg.h"
+
+namespace {
+
+constexpr int kForms = 50000;
+constexpr DWORD kElements = 1000;
+
+class BenchFormEditor {
+public:
+    BenchFormEditor() {
+        char pattern[] = "/tmp/form-editor-bench-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        std::filesystem::current_path(dir_);
+        g_app_settings.messageDir = OSTREL_DATA_DIR;
+        g_app_settings.programDir = OSTREL_DATA_DIR;
+        CMessageFile().Open();
+        display_open(DisplayKind::Headless, 1024, 768);
+        set_message_box_responder([](const MessageBoxInfo&) { return IDOK; });
+        vocab_create_empty(dir_ + "/olvocab.vdf");
+        CVocab vocab;
+        vocab.Open(dir_ + "/olvocab.vdf", 0);
+        set_vocab_handle(vocab.m_handle);
+        CItemCreator creator;
+        for (int i = 0; i < kForms - 1; ++i)
+            creator.CreateUserForm(vocab_handle(), "FORM" + std::to_string(100000 + i));
+        MakeLargeForm();
+        editor_ = new CFormEditorDlg();
+        Notify(IDC_FORMED_FORMS, CBN_DROPDOWN);
+        SendDlgItemMessage(editor_->m_hWnd, IDC_FORMED_FORMS, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>("LARGE"));
+        Notify(IDC_FORMED_FORMS, CBN_SELCHANGE);
+    }
+    ~BenchFormEditor() {
+        editor_->OnCancel();
+        CloseVocab(vocab_handle());
+        set_vocab_handle(nullptr);
+        display_close();
+        CMessageFile().Close();
+        std::filesystem::remove_all(dir_);
+    }
+    void Notify(int id, UINT code) {
+        SendMessage(editor_->m_hWnd, WM_COMMAND, MAKEWPARAM(id, code),
+                    reinterpret_cast<LPARAM>(GetDlgItem(editor_->m_hWnd, id)));
+    }
+    void PickElement(LRESULT row) {
+        SendDlgItemMessage(editor_->m_hWnd, IDC_FORMED_ELEMENTS, LB_SETCURSEL, row, 0);
+        Notify(IDC_FORMED_ELEMENTS, LBN_SELCHANGE);
+    }
+    LRESULT ComboCount() { return SendDlgItemMessage(editor_->m_hWnd, IDC_FORMED_FORMS, CB_GETCOUNT, 0, 0); }
+
+private:
+    // A form of kElements edit fields.
+    static void MakeLargeForm() {
+        VocabItem* item = NewVocabItem(ITEM_USER_FORM);
+        std::memcpy(item->name, "LARGE", 5);
+        FormDefinition& form = item->form;
+        form.elements = static_cast<ElementRecord*>(mem_resize(
+            form.elements, sizeof(ElementRecord) * kElements, sizeof(ElementRecord) * form.elementCount));
+        for (DWORD i = 0; i < kElements; ++i) {
+            ElementRecord& element = form.elements[i];
+            element = ElementRecord{};
+            InitElementDefaults(&element, ELEMENT_EDIT_FIELD, "E" + std::to_string(i), 10, 10, 60, 12);
+            element.number = i;
+            element.kind = ELEMENT_EDIT_FIELD;
+            element.events = static_cast<FormEventEntry*>(mem_alloc(1));
+        }
+        form.elementCount = kElements;
+        DWORD length = 0;
+        BYTE* record = PackVocabItem(item, &length);
+        InsertItemRecord(vocab_handle(), record, length);
+        mem_free(record);
+    }
+
+    std::string dir_;
+    CFormEditorDlg* editor_ = nullptr;
+};
+
+BenchFormEditor& Bench() {
+    static BenchFormEditor bench;
+    return bench;
+}
+
+void BM_FormsComboDropDown(benchmark::State& state) {
+    BenchFormEditor& bench = Bench();
+    for (auto _ : state)
+        bench.Notify(IDC_FORMED_FORMS, CBN_DROPDOWN);
+    state.counters["names"] = static_cast<double>(bench.ComboCount());
+}
+BENCHMARK(BM_FormsComboDropDown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ElementSelectionChange(benchmark::State& state) {
+    BenchFormEditor& bench = Bench();
+    LRESULT row = 1;
+    for (auto _ : state) {
+        bench.PickElement(row);
+        row = row % 900 + 1;
+    }
+}
+BENCHMARK(BM_ElementSelectionChange)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,447 @@
+// The form editor driven as a developer drives it, over a fresh vocab: the form opened from the recent
+// form and the remembered rows, property values and prompts typed and taken in, forms, objects and elements
+// added, renamed and written back, event verbs made, and the refusals with their messages.
+#include <algorithm>
+
+#include "core/vocab/vocab.h"
+#include "forms/creator/element_defaults.h"
+#include "tests/tools/formedit/form_editor_fixture.h"
+#include "tools/formedit/form_editor_actions.h"
+
+namespace {
+
+// The caption (property 8) of a stored form, as stored.
+std::string caption(const VocabItem* item) {
+    return item ? GetFormStringProperty(&item->form, 8) : "<none>";
+}
+
+TEST_F(FormEditorTest, OpeningRestoresTheRecentFormAndTheRememberedRows) {
+    MakeForm("ABCD");
+    MakeForm("OTHER");
+    // ABCD gets two objects and one element through a first session.
+    host.recent = "ABCD";
+    Open();
+    Add(IDC_ADD_OBJECT, "FIRST");
+    Add(IDC_ADD_OBJECT, "SECOND");
+    Add(IDC_ADD_ELEMENT, "OK", ELEMENT_PUSHBUTTON);
+    Editor()->OnCancel();
+    ASSERT_EQ(host.editor, nullptr);
+
+    const struct {
+        const char* what;
+        std::string recent;
+        const char* objectIndex;
+        const char* elementIndex;
+        const char* propertyIndex;
+        std::string loaded; // "" none
+        LONG object;        // selected object, -1 none
+        LONG element;       // item data of the selected element row, -1 none
+        LONG property;      // property shown, -1 none
+    } cases[] = {
+        {"no recent form loads nothing", "", "0", "0", "0", "", -1, -1, -1},
+        {"ABC opens ABCD by its prefix", "ABC", "-1", "-1", "-1", "ABCD", -1, -1, -1},
+        {"an object row beyond the list selects nothing", "ABCD", "3", "-1", "-1", "ABCD", -1, -1, -1},
+        {"the object row", "ABCD", "1", "-1", "-1", "ABCD", 1, -1, -1},
+        // The pushbutton's first property by name is its default-button flag.
+        {"element and property rows", "ABCD", "-1", "1", "0", "ABCD", -1, 0, 27},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.recent = c.recent;
+        CUtilities settings;
+        settings.SetKeyValue(OBJECT_INDEX_KEY, c.objectIndex, "-1", host.settings);
+        settings.SetKeyValue(ELEMENT_INDEX_KEY, c.elementIndex, "-1", host.settings);
+        settings.SetKeyValue(PROPERTY_INDEX_KEY, c.propertyIndex, "-1", host.settings);
+        Open();
+        EXPECT_EQ(Editor()->HoldsForm(c.loaded), !c.loaded.empty());
+        EXPECT_EQ(Editor()->FormItem() != nullptr, !c.loaded.empty());
+        EXPECT_EQ(Editor()->m_selectedObject, c.object);
+        EXPECT_EQ(Editor()->m_selectedElement, c.element);
+        EXPECT_EQ(Editor()->m_shownProperty, c.property);
+        if (c.loaded.empty()) {
+            EXPECT_TRUE(Rows(IDC_FORMED_ELEMENTS).empty());
+        }
+        if (c.object == -1) {
+            EXPECT_EQ(WindowText(Item(IDC_FORMED_PROMPT)), "");
+        }
+        Editor()->OnCancel();
+    }
+}
+
+TEST_F(FormEditorTest, ValuesAndPromptsReachTheRecordOnlyWhenTheFormIsWritten) {
+    const DWORD first = MakeForm("FIRST");
+    MakeForm("SECOND");
+    host.recent = "FIRST";
+    Open();
+    // A change made behind the editor's back shows whether the editor wrote its copy over it.
+    auto change_behind = [&](const std::string& text) {
+        ScopedVocabItem item(Read(first));
+        CVocab::SetFormStringProperty(&item->form, 8, text);
+        DWORD length = 0;
+        BYTE* record = PackVocabItem(item.release(), &length);
+        UpdateItemRecord(vocab(), first, record, length);
+        mem_free(record);
+    };
+
+    // Selecting another form without an edit writes nothing.
+    change_behind("behind");
+    PickForm("SECOND");
+    EXPECT_EQ(caption(Stored("FIRST").get()), "behind");
+
+    // An edited value is written by the change of form.
+    PickForm("FIRST");
+    PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
+    PickData(IDC_FORMED_PROPERTIES, 8);
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_FORMED_SAVE)));
+    TypeValue("Typed caption");
+    PickData(IDC_FORMED_PROPERTIES, 2);
+    TypeValue("12abc");
+    PickData(IDC_FORMED_PROPERTIES, 3);
+    TypeValue("letters");
+    PickForm("SECOND");
+    {
+        ScopedVocabItem stored = Stored("FIRST");
+        EXPECT_EQ(caption(stored.get()), "Typed caption");
+        EXPECT_EQ(GetFormIntProperty(&stored->form, 2), 12u);
+        EXPECT_EQ(GetFormIntProperty(&stored->form, 3), 0u);
+    }
+
+    // Closing writes the held form even unchanged.
+    PickForm("FIRST");
+    change_behind("behind again");
+    Editor()->OnCancel();
+    EXPECT_EQ(caption(Stored("FIRST").get()), "Typed caption");
+}
+
+TEST_F(FormEditorTest, AddedFormsObjectsAndElementsAreStoredAsTheEditorShowsThem) {
+    host.recent = "";
+    Open();
+    // With no form held only Form is offered.
+    Add(IDC_ADD_FORM, "  NEWFORM  ");
+    EXPECT_EQ(addOffered, (std::vector<bool>{true, false, false, false}));
+    ASSERT_TRUE(Editor()->HoldsForm("NEWFORM"));
+    {
+        ScopedVocabItem stored = Stored("NEWFORM");
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(GetFormIntProperty(&stored->form, 2), 200u);
+        EXPECT_EQ(GetFormIntProperty(&stored->form, 3), 100u);
+        EXPECT_GE(stored->form.propertyCount, 12u);
+    }
+    for (const char* name : {"E0", "E1", "E2", "E3"})
+        Add(IDC_ADD_ELEMENT, name, ELEMENT_EDIT_FIELD);
+    Add(IDC_ADD_OBJECT, "OBJ");
+    Add(IDC_ADD_ELEMENT, "GRID", ELEMENT_GRID);
+    boxes_.boxes.clear();
+    // Refusals: names in use (object beside element, element beside object, the form's own), a second
+    // grid, no kind, a name of blanks.
+    Add(IDC_ADD_ELEMENT, "OBJ", ELEMENT_EDIT_FIELD);
+    Add(IDC_ADD_OBJECT, "E1");
+    Add(IDC_ADD_OBJECT, "NEWFORM");
+    Add(IDC_ADD_ELEMENT, "GRID2", ELEMENT_GRID);
+    Add(IDC_ADD_ELEMENT, "NOKIND", -1);
+    Add(IDC_ADD_ELEMENT, "   ", ELEMENT_EDIT_FIELD);
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{Message(MESSAGE_NAME_IN_USE), Message(MESSAGE_NAME_IN_USE),
+                                        Message(MESSAGE_NAME_IN_USE), Message(MESSAGE_SECOND_GRID)}));
+    EXPECT_EQ(boxes_.boxes[3].title, Message(MESSAGE_ERROR_TITLE));
+    EXPECT_EQ(Editor()->m_modified, 1u);
+    Click(IDC_FORMED_SAVE);
+    EXPECT_EQ(Editor()->m_modified, 0u);
+    ScopedVocabItem stored = Stored("NEWFORM");
+    ASSERT_EQ(stored->form.elementCount, 5u);
+    for (DWORD i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stored->form.elements[i].number, i);
+        EXPECT_EQ(stored->form.elements[i].kind, ELEMENT_EDIT_FIELD);
+        EXPECT_EQ(GetElementName(&stored->form.elements[i]), "E" + std::to_string(i));
+    }
+    EXPECT_EQ(stored->form.elements[4].kind, ELEMENT_GRID);
+    ASSERT_EQ(stored->form.objectCount, 1u);
+    EXPECT_EQ(std::string(stored->form.objectNames[0].buffer), "OBJ");
+    // The new element's kind is preselected next time.
+    PickText(IDC_FORMED_ELEMENTS, "E2");
+    Add(IDC_ADD_ELEMENT, "", ELEMENT_EDIT_FIELD);
+    EXPECT_EQ(addKindShown, static_cast<LONG>(ELEMENT_EDIT_FIELD));
+    EXPECT_EQ(addOffered, (std::vector<bool>{true, true, true, false}));
+}
+
+TEST_F(FormEditorTest, ObjectsStopAtNineteenWithAWarning) {
+    MakeForm("F");
+    host.recent = "F";
+    Open();
+    for (int i = 0; i < 19; ++i)
+        Add(IDC_ADD_OBJECT, "O" + std::to_string(i));
+    EXPECT_TRUE(Boxes().empty());
+    Add(IDC_ADD_OBJECT, "O19");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{TOO_MANY_OBJECTS_TEXT});
+    Click(IDC_FORMED_SAVE);
+    EXPECT_EQ(Stored("F")->form.objectCount, 19u);
+}
+
+TEST_F(FormEditorTest, PromptsAreTakenInAndMarkTheFormModified) {
+    MakeForm("F");
+    host.recent = "F";
+    Open();
+    Add(IDC_ADD_OBJECT, "A");
+    Add(IDC_ADD_OBJECT, "B");
+    Click(IDC_FORMED_SAVE);
+    PickText(IDC_FORMED_OBJECTS, "A");
+    ::SetWindowText(Item(IDC_FORMED_PROMPT), "Prompt of A");
+    Notify(IDC_FORMED_PROMPT, EN_KILLFOCUS);
+    EXPECT_EQ(Editor()->m_modified, 1u);
+    PickText(IDC_FORMED_OBJECTS, "B");
+    EXPECT_EQ(Setting(OBJECT_INDEX_KEY), "1");
+    Click(IDC_FORMED_SAVE);
+    EXPECT_EQ(std::string(Stored("F")->form.objectPrompts[0].buffer), "Prompt of A");
+}
+
+TEST_F(FormEditorTest, FormEventVerbsAreMadeOnceAndHandedToTheItemEditor) {
+    const DWORD form = MakeForm("F");
+    host.recent = "F";
+    Open();
+    Add(IDC_ADD_ELEMENT, "BUTTON", ELEMENT_PUSHBUTTON);
+    PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
+    std::vector<LONG> events = RowData(IDC_FORMED_EVENTS);
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<LONG>{0, 1}));
+    const DWORD before = GetVocabRecordCount(vocab());
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        PickData(IDC_FORMED_EVENTS, 0);
+        Notify(IDC_FORMED_EVENTS, LBN_DBLCLK);
+        EXPECT_EQ(GetVocabRecordCount(vocab()), before + 1);
+        EXPECT_EQ(Editor()->m_modified, 0u);
+    }
+    ScopedVocabItem stored = Stored("F");
+    ASSERT_NE(stored->form.initEvent.verb, 0u);
+    EXPECT_EQ(stored->form.terminationEvent.verb, 0u);
+    DWORD formAddress = 0, element = 0, event = 9;
+    ScopedVocabItem verb(Read(stored->form.initEvent.verb));
+    ASSERT_NE(verb, nullptr);
+    event_verb_name_parts(verb->name, &formAddress, &element, &event);
+    EXPECT_EQ(formAddress, form);
+    EXPECT_EQ(element, EVENT_OF_FORM);
+    EXPECT_EQ(event, 0u);
+    // The item editor is not part of this version: the hand-over says so.
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{FORM_EDITOR_ACTION_NOT_AVAILABLE, FORM_EDITOR_ACTION_NOT_AVAILABLE}));
+
+    // An element's event is appended to its bindings.
+    PickText(IDC_FORMED_ELEMENTS, "BUTTON");
+    PickData(IDC_FORMED_EVENTS, 10);
+    Notify(IDC_FORMED_EVENTS, LBN_DBLCLK);
+    stored = Stored("F");
+    ASSERT_EQ(stored->form.elements[0].eventCount, 1u);
+    EXPECT_EQ(stored->form.elements[0].events[0].event, 10u);
+    EXPECT_NE(stored->form.elements[0].events[0].verb, 0u);
+}
+
+TEST_F(FormEditorTest, TheListsOfAnElementFollowItsKind) {
+    MakeForm("MENUFORM");
+    host.recent = "MENUFORM";
+    Open();
+    PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
+    PickData(IDC_FORMED_PROPERTIES, FORM_STYLE_PROPERTY);
+    TypeValue("9");
+    PickData(IDC_FORMED_PROPERTIES, 0);
+    // The form's own row offers its kind -1 and its 14 properties.
+    EXPECT_EQ(RowData(IDC_FORMED_PROPERTIES).size(), 14u);
+    EXPECT_EQ(WindowText(Item(IDC_FORMED_KIND_TEXT)), Message(653));
+    // A menu form adds menu elements.
+    Add(IDC_ADD_MENU_ELEMENT, "MENU", ELEMENT_MENU);
+    EXPECT_EQ(addOffered, (std::vector<bool>{true, true, false, true}));
+    EXPECT_TRUE(Rows(IDC_FORMED_EVENTS).empty());
+    Add(IDC_ADD_MENU_ELEMENT, "SEP", ELEMENT_MENU_SEPARATOR);
+    EXPECT_EQ(RowData(IDC_FORMED_EVENTS), std::vector<LONG>{-1});
+    // Property 28 of a menu form with elements cannot be changed.
+    PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
+    PickData(IDC_FORMED_PROPERTIES, FORM_STYLE_PROPERTY);
+    EXPECT_EQ(WindowText(Item(IDC_FORMED_VALUE)), "9");
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_FORMED_VALUE)));
+    PickData(IDC_FORMED_PROPERTIES, 0);
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_FORMED_VALUE)));
+}
+
+TEST_F(FormEditorTest, RenamesCheckNamesAndAnObjectRowWins) {
+    MakeForm("F");
+    MakeForm("TAKEN");
+    host.recent = "F";
+    Open();
+    Add(IDC_ADD_OBJECT, "OBJ");
+    Add(IDC_ADD_ELEMENT, "ELEM", ELEMENT_PUSHBUTTON);
+    boxes_.boxes.clear();
+    // Both rows selected: the object is renamed.
+    PickText(IDC_FORMED_ELEMENTS, "ELEM");
+    ::SendMessage(Item(IDC_FORMED_OBJECTS), LB_SETCURSEL, 0, 0);
+    Rename("NEWOBJ");
+    EXPECT_EQ(renameOld, "OBJ");
+    EXPECT_EQ(Rows(IDC_FORMED_OBJECTS), std::vector<std::string>{"NEWOBJ"});
+    EXPECT_EQ(std::string(Stored("F")->form.objectNames[0].buffer), "NEWOBJ");
+    // Clashes.
+    Rename("ELEM");
+    PickText(IDC_FORMED_ELEMENTS, "ELEM");
+    Rename("F");
+    PickText(IDC_FORMED_ELEMENTS, "F");
+    Rename("TAKEN");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{Message(MESSAGE_NAME_IN_USE), Message(MESSAGE_NAME_IN_USE),
+                                                 Message(MESSAGE_NAME_IN_USE)}));
+    // The element and the form.
+    PickText(IDC_FORMED_ELEMENTS, "ELEM");
+    Rename("BUTTON");
+    EXPECT_EQ(GetElementName(&Stored("F")->form.elements[0]), "BUTTON");
+    const DWORD at = Find("F");
+    PickText(IDC_FORMED_ELEMENTS, "F");
+    Rename("G");
+    EXPECT_EQ(Find("F"), 0u);
+    EXPECT_EQ(Find("G"), at);
+    EXPECT_EQ(RowData(IDC_FORMED_ELEMENTS).size(), 2u);
+    EXPECT_TRUE(Editor()->HoldsForm("G"));
+}
+
+TEST_F(FormEditorTest, ADuplicateCallsItsOwnScript) {
+    MakeForm("ORIG");
+    host.recent = "ORIG";
+    Open();
+    Add(IDC_ADD_ELEMENT, "SCRIPT", ELEMENT_SCRIPT);
+    PickText(IDC_FORMED_ELEMENTS, "SCRIPT");
+    PickData(IDC_FORMED_EVENTS, 19);
+    Notify(IDC_FORMED_EVENTS, LBN_DBLCLK);
+    PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
+    PickData(IDC_FORMED_EVENTS, 0);
+    Notify(IDC_FORMED_EVENTS, LBN_DBLCLK);
+    ScopedVocabItem orig = Stored("ORIG");
+    const DWORD script = orig->form.elements[0].events[0].verb;
+    const DWORD init = orig->form.initEvent.verb;
+    // The initialisation verb runs the script.
+    {
+        ScopedVocabItem verb(Read(init));
+        verb->verb.instructions =
+            static_cast<VerbInstruction*>(mem_resize(verb->verb.instructions, sizeof(VerbInstruction), 0));
+        verb->verb.instructions[0] = {395, script};
+        verb->verb.instructionCount = 1;
+        DWORD length = 0;
+        BYTE* record = PackVocabItem(verb.release(), &length);
+        ASSERT_EQ(UpdateItemRecord(vocab(), init, record, length), 1);
+        mem_free(record);
+    }
+    Add(IDC_ADD_FORM, "COPY", -2, true);
+    ASSERT_TRUE(Editor()->HoldsForm("COPY"));
+    ScopedVocabItem copy = Stored("COPY");
+    ASSERT_NE(copy, nullptr);
+    const DWORD copyScript = copy->form.elements[0].events[0].verb;
+    const DWORD copyInit = copy->form.initEvent.verb;
+    EXPECT_NE(copyScript, script);
+    EXPECT_NE(copyInit, init);
+    auto first_call = [&](DWORD at) {
+        ScopedVocabItem verb(Read(at));
+        return verb && verb->verb.instructionCount > 0 ? verb->verb.instructions[0].operand : 0u;
+    };
+    EXPECT_EQ(first_call(copyInit), copyScript);
+    EXPECT_EQ(first_call(init), script);
+    DWORD formAddress = 0, element = 0, event = 0;
+    ScopedVocabItem verb(Read(copyScript));
+    event_verb_name_parts(verb->name, &formAddress, &element, &event);
+    EXPECT_EQ(formAddress, Find("COPY"));
+}
+
+TEST_F(FormEditorTest, RefusalsAndWarnings) {
+    MakeForm("F");
+    host.recent = "";
+    Open();
+    const struct {
+        const char* what;
+        int button;
+        std::vector<int> answers;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"run without a name", IDC_FORMED_RUN, {}, {Message(MESSAGE_RUN_WITHOUT_NAME)}},
+        {"print without a form", IDC_FORMED_PRINT, {}, {Message(MESSAGE_PRINT_WITHOUT_FORM)}},
+        {"delete answered Cancel",
+         IDC_FORMED_DELETE,
+         {BOX_RESULT_CANCEL},
+         {Message(MESSAGE_DELETE_QUESTION)}},
+        {"delete without a form",
+         IDC_FORMED_DELETE,
+         {BOX_RESULT_OK},
+         {Message(MESSAGE_DELETE_QUESTION), Message(MESSAGE_DELETE_WITHOUT_FORM)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes_.boxes.clear();
+        boxes_.answers = c.answers;
+        Click(c.button);
+        EXPECT_EQ(Boxes(), c.boxes);
+    }
+    // With a form: Delete on the form's row, Delete of an element (not in this version), Print.
+    PickForm("F");
+    Add(IDC_ADD_ELEMENT, "E", ELEMENT_PUSHBUTTON);
+    const struct {
+        const char* what;
+        std::string row;
+        int button;
+        std::vector<std::string> boxes;
+    } formCases[] = {
+        {"delete the form's row",
+         "F",
+         IDC_FORMED_DELETE,
+         {Message(MESSAGE_DELETE_QUESTION), Message(MESSAGE_DELETE_FORM_ROW)}},
+        {"delete without an element",
+         "",
+         IDC_FORMED_DELETE,
+         {Message(MESSAGE_DELETE_QUESTION), Message(MESSAGE_DELETE_WITHOUT_ELEMENT)}},
+        {"delete an element",
+         "E",
+         IDC_FORMED_DELETE,
+         {Message(MESSAGE_DELETE_QUESTION), FORM_EDITOR_ACTION_NOT_AVAILABLE}},
+        // Printing goes to the recap printing (its pages are tested with the recaps): no box.
+        {"print the form", "F", IDC_FORMED_PRINT, {}},
+        {"print an element", "E", IDC_FORMED_PRINT, {}},
+    };
+    for (const auto& c : formCases) {
+        SCOPED_TRACE(c.what);
+        PickText(IDC_FORMED_ELEMENTS, c.row);
+        boxes_.boxes.clear();
+        boxes_.answers = {BOX_RESULT_OK};
+        Click(c.button);
+        EXPECT_EQ(Boxes(), c.boxes);
+    }
+    // The element was written by Delete's question answered OK.
+    EXPECT_EQ(Stored("F")->form.elementCount, 1u);
+    // Run hides the editor, runs the form by name and shows it again with its rows.
+    Click(IDC_FORMED_RUN);
+    EXPECT_EQ(host.runs, std::vector<std::string>{"F"});
+    EXPECT_TRUE(IsWindowVisible(Editor()->m_hWnd));
+    EXPECT_TRUE(Editor()->HoldsForm("F"));
+}
+
+TEST_F(FormEditorTest, AFormTheGraphicalEditorHoldsIsRefused) {
+    MakeForm("F");
+    host.graphed = "F";
+    host.recent = "F";
+    Open();
+    EXPECT_EQ(Editor()->FormItem(), nullptr);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{FORM_HELD_ELSEWHERE_TEXT});
+}
+
+TEST_F(FormEditorTest, TheFormsComboHonoursTheListMaximum) {
+    for (const char* name : {"A", "B", "C"})
+        MakeForm(name);
+    const struct {
+        int maximum;
+        LRESULT rows;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {4, 3, {}}, {3, 3, {Message(MESSAGE_LIST_MAXIMUM)}}, {2, 2, {Message(MESSAGE_LIST_MAXIMUM)}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maximum);
+        host.maximum = c.maximum;
+        Open();
+        boxes_.boxes.clear();
+        Notify(IDC_FORMED_FORMS, CBN_DROPDOWN);
+        EXPECT_EQ(::SendMessage(Item(IDC_FORMED_FORMS), CB_GETCOUNT, 0, 0), c.rows);
+        EXPECT_EQ(Boxes(), c.boxes);
+        Editor()->OnCancel();
+    }
+}
+
+} // namespace
