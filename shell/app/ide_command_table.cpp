@@ -23,7 +23,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_LIST_ITEMS, "CVocabListDlg", 101, NO_PRESET, RESTORE},
         {ID_LIST_VERBS, "CVocabListDlg", 101, LIST_TYPE_VERBS, RESTORE},
         {ID_LIST_FORMS, "CVocabListDlg", 101, LIST_TYPE_FORMS, RESTORE},
-        {ID_LIST_ELEMENTS, "CListElementsDlg", 165, NO_PRESET, RESTORE | NOT_BUILT},
+        {ID_LIST_ELEMENTS, "CListElementsDlg", 165, NO_PRESET, RESTORE},
         {ID_LIST_STANDARDS, "CListStandardsDlg", 178, NO_PRESET, RESTORE | NOT_BUILT},
         {ID_LIST_REFERENCES, "CListReferencesDlg", 146, NO_PRESET, RESTORE | NOT_BUILT},
         // Vocab utilities.
@@ -36,7 +36,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_MERGE, "CMergeDlg", 185, NO_PRESET, NOT_BUILT},
         {ID_REMOVE_NAMES, "CRemoveNamesDlg", 191, NO_PRESET, NOT_BUILT},
         {ID_OPTIONS_COMMAND, "COptionsDlg", 149, NO_PRESET, 0},
-        {ID_TEST_COMMAND, "CTestDlg", 132, NO_PRESET, NOT_BUILT},
+        {ID_TEST_COMMAND, "CTestDlg", 132, NO_PRESET, 0},
         {ID_VIEW_LOG, "CViewFileDlg", 133, 0, 0},
         {ID_VIEW_DESCRIPTION_FILE, "CViewFileDlg", 133, 1, 0},
         {ID_FILE_VIEWER, "CFileViewerDlg", 224, NO_PRESET, NOT_BUILT},
