@@ -4,12 +4,18 @@
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 #include "tools/lists/list_elements_dlg.h"
+#include "tools/lists/list_standards_dlg.h"
 #include "tools/lists/test_dlg.h"
 
 void CK5App::OpenListDialog(const IdeCommand& command) {
     switch (command.id) {
     case ID_LIST_ELEMENTS: {
         CListElementsDlg dialog(MainFrame());
+        dialog.DoModal();
+        break;
+    }
+    case ID_LIST_STANDARDS: {
+        CListStandardsDlg dialog(MainFrame());
         dialog.DoModal();
         break;
     }

@@ -33,10 +33,12 @@ ElementRow row_of(const ElementRecord& element, CMessageFile& messages) {
 ElementColours ElementColours::FromRegistry() {
     ElementColours colours;
     CUtilities utilities;
-    colours.script = COLORREF(utilities.GetRegistryInt("Editor", "Element Script Color", int(colours.script)));
+    colours.script =
+        COLORREF(utilities.GetRegistryInt("Editor", "Element Script Color", int(colours.script)));
     colours.edit = COLORREF(utilities.GetRegistryInt("Editor", "Element Edit Color", int(colours.edit)));
     colours.text = COLORREF(utilities.GetRegistryInt("Editor", "Element Text Color", int(colours.text)));
-    colours.button = COLORREF(utilities.GetRegistryInt("Editor", "Element Button Color", int(colours.button)));
+    colours.button =
+        COLORREF(utilities.GetRegistryInt("Editor", "Element Button Color", int(colours.button)));
     return colours;
 }
 

@@ -31,7 +31,8 @@ std::string settings_path() {
 int read_list_mode() {
     const std::string text = CUtilities().GetKeyValue(KEY_ELEMENT_LIST_MODE, "1", settings_path());
     const int mode = std::atoi(text.c_str());
-    return mode >= ELEMENT_ORDER_CREATION && mode <= ELEMENT_ORDER_TAB_STOPS ? mode : ELEMENT_ORDER_ALPHABETICAL;
+    return mode >= ELEMENT_ORDER_CREATION && mode <= ELEMENT_ORDER_TAB_STOPS ? mode
+                                                                             : ELEMENT_ORDER_ALPHABETICAL;
 }
 
 GridCell text_cell(const std::string& text) {
@@ -86,7 +87,7 @@ void CListElementsDlg::ShowList() {
 bool CListElementsDlg::ShowForm() {
     m_formName = tool_host().CurrentForm();
     const FoundItem found = find_vocab_item(m_formName);
-    const LONG warning = !found.found                    ? MESSAGE_ELEMENTS_NO_FORM
+    const LONG warning = !found.found                   ? MESSAGE_ELEMENTS_NO_FORM
                          : found.kind != ITEM_USER_FORM ? MESSAGE_ELEMENTS_NOT_A_FORM
                                                         : 0;
     ScopedVocabItem form = warning ? ScopedVocabItem() : read_found_item(found);

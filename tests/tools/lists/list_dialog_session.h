@@ -33,7 +33,7 @@ protected:
 
     using SessionStep = std::function<void(HWND)>;
     // Runs the modal dialog with `steps` run one after another whenever a modal loop waits, each against
-    // the dialog's window (found by its caption); Escape after the last ends it. A step that opens a modal
+    // the dialog's window (found by its caption); Cancel after the last ends it. A step that opens a modal
     // box of its own posts its command, and the next step answers the box.
     void Run(CDialog& dialog, const std::string& caption, std::vector<SessionStep> steps) {
         for (size_t i = 0; i < steps.size(); ++i) {
@@ -42,7 +42,7 @@ protected:
                 HWND d = ui_find_window(nullptr, caption.c_str());
                 ASSERT_NE(d, nullptr) << caption;
                 step(d);
-                if (last && IsWindow(d)) DialogDesktop::queue_key(VK_ESCAPE);
+                if (last && IsWindow(d)) Post(d, IDCANCEL);
             });
         }
         dialog.DoModal();
@@ -55,8 +55,12 @@ protected:
     static SessionStep PrintDialogOk() {
         return [](HWND) { DialogDesktop::queue_key(VK_RETURN); };
     }
-    static void Post(HWND d, int id) { PostMessage(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(d, id))); }
-    static void Click(HWND d, int id) { SendMessage(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(d, id))); }
+    static void Post(HWND d, int id) {
+        PostMessage(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(d, id)));
+    }
+    static void Click(HWND d, int id) {
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(d, id)));
+    }
     // The lines of a printed document's first page.
     std::vector<std::string> PrintedLines(const std::string& document) {
         std::vector<std::string> lines;

@@ -21,8 +21,8 @@ protected:
             const char* word;
             const char* name;
             int tab;
-        } elements[] = {{"Pushbutton", "a", 0},  {"Edit field", "b", 2}, {"Pushbutton", "c", 2},
-                        {"Edit field", "d", 1},      {"Check box", "abc", 300}, {"Radio button", "ABD", 3}};
+        } elements[] = {{"Pushbutton", "a", 0}, {"Edit field", "b", 2},    {"Pushbutton", "c", 2},
+                        {"Edit field", "d", 1}, {"Check box", "abc", 300}, {"Radio button", "ABD", 3}};
         for (const auto& e : elements)
             text += std::string("element=") + e.word + "\r\nelement name=" + e.name +
                     "\r\nparent form=TABS\r\nTab stop=" + std::to_string(e.tab) + "\r\n\r\n";
@@ -93,25 +93,27 @@ TEST_F(ListElementsTest, ASessionShowsTheOrdersAndPrints) {
     lists_.currentForm = "ORDERS";
     CListElementsDlg dialog;
     EXPECT_EQ(dialog.m_listMode, ELEMENT_ORDER_ALPHABETICAL);
-    Run(dialog, Message(MESSAGE_ELEMENTS_TITLE) + "ORDERS", {[&](HWND d) {
-        GridControl* grid = dialog.m_grid.Grid();
-        ASSERT_NE(grid, nullptr);
-        // Two elements: nine rows, the tab order column 64 wide, the kinds in their colours.
-        EXPECT_EQ(grid->GetNumberRows(), ELEMENT_GRID_ROWS);
-        int width = 0;
-        ASSERT_TRUE(grid->GetColumnWidth(2, &width));
-        EXPECT_EQ(width, 64);
-        EXPECT_EQ(Column(dialog, 0), (Texts{"OK", "QTY", "", "", "", "", "", "", ""}));
-        EXPECT_EQ(Cell(dialog, -1, 1).text, "2");
-        EXPECT_EQ(Cell(dialog, 1, 0).text, Message(644));
-        EXPECT_EQ(Cell(dialog, 1, 0).textColour, 65280u);
-        EXPECT_EQ(Cell(dialog, 1, 1).textColour, 16711680u);
-        EXPECT_EQ(Cell(dialog, 0, -1).text, Message(55603));
-        EXPECT_EQ(Text(d, IDC_ELEMENTS_COUNT), Message(MESSAGE_ELEMENTS_COUNT) + "2");
-        EXPECT_EQ(IsDlgButtonChecked(d, IDC_ELEMENTS_ALPHABETICAL), BST_CHECKED);
-        // Print: the title, the rows of the grid (two elements, seven empty), the count and the date.
-        Post(d, IDC_ELEMENTS_PRINT);
-    }, PrintDialogOk(), [](HWND) {}});
+    Run(dialog, Message(MESSAGE_ELEMENTS_TITLE) + "ORDERS",
+        {[&](HWND d) {
+             GridControl* grid = dialog.m_grid.Grid();
+             ASSERT_NE(grid, nullptr);
+             // Two elements: nine rows, the tab order column 64 wide, the kinds in their colours.
+             EXPECT_EQ(grid->GetNumberRows(), ELEMENT_GRID_ROWS);
+             int width = 0;
+             ASSERT_TRUE(grid->GetColumnWidth(2, &width));
+             EXPECT_EQ(width, 64);
+             EXPECT_EQ(Column(dialog, 0), (Texts{"OK", "QTY", "", "", "", "", "", "", ""}));
+             EXPECT_EQ(Cell(dialog, -1, 1).text, "2");
+             EXPECT_EQ(Cell(dialog, 1, 0).text, Message(644));
+             EXPECT_EQ(Cell(dialog, 1, 0).textColour, 65280u);
+             EXPECT_EQ(Cell(dialog, 1, 1).textColour, 16711680u);
+             EXPECT_EQ(Cell(dialog, 0, -1).text, Message(55603));
+             EXPECT_EQ(Text(d, IDC_ELEMENTS_COUNT), Message(MESSAGE_ELEMENTS_COUNT) + "2");
+             EXPECT_EQ(IsDlgButtonChecked(d, IDC_ELEMENTS_ALPHABETICAL), BST_CHECKED);
+             // Print: the title, the rows of the grid (two elements, seven empty), the count and the date.
+             Post(d, IDC_ELEMENTS_PRINT);
+         },
+         PrintDialogOk(), [](HWND) {}});
     ASSERT_TRUE(print_.printed("Ostrel List Elements"));
     const Texts lines = PrintedLines("Ostrel List Elements");
     ASSERT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
@@ -158,7 +160,8 @@ TEST_F(ListElementsTest, AFormThatIsMissingOrNoFormLeavesTheRecentList) {
     const struct {
         const char* name;
         LONG message;
-    } cases[] = {{"NOSUCH", MESSAGE_ELEMENTS_NO_FORM}, {"CUSTOMERS", MESSAGE_ELEMENTS_NOT_A_FORM},
+    } cases[] = {{"NOSUCH", MESSAGE_ELEMENTS_NO_FORM},
+                 {"CUSTOMERS", MESSAGE_ELEMENTS_NOT_A_FORM},
                  {"", MESSAGE_ELEMENTS_NO_FORM}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
