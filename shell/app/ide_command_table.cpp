@@ -39,7 +39,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_TEST_COMMAND, "CTestDlg", 132, NO_PRESET, 0},
         {ID_VIEW_LOG, "CViewFileDlg", 133, 0, 0},
         {ID_VIEW_DESCRIPTION_FILE, "CViewFileDlg", 133, 1, 0},
-        {ID_FILE_VIEWER, "CFileViewerDlg", 224, NO_PRESET, NOT_BUILT},
+        {ID_FILE_VIEWER, "CFileViewerDlg", 224, NO_PRESET, 0},
         {ID_VIEW_UNPACKED_ITEM, "CViewUnpackedItemDlg", 321, NO_PRESET, 0},
         {ID_EXPORT_VOCAB, "CExportVocabDlg", 322, NO_PRESET, 0},
         {ID_IMPORT_VOCAB, "CImportVocabDlg", 323, NO_PRESET, 0},

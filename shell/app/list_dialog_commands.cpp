@@ -3,6 +3,7 @@
 #include "shell/app/ide_commands.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
+#include "tools/lists/file_viewer_dlg.h"
 #include "tools/lists/list_elements_dlg.h"
 #include "tools/lists/list_standards_dlg.h"
 #include "tools/lists/test_dlg.h"
@@ -16,6 +17,11 @@ void CK5App::OpenListDialog(const IdeCommand& command) {
     }
     case ID_LIST_STANDARDS: {
         CListStandardsDlg dialog(MainFrame());
+        dialog.DoModal();
+        break;
+    }
+    case ID_FILE_VIEWER: {
+        CFileViewerDlg dialog;
         dialog.DoModal();
         break;
     }

@@ -76,7 +76,8 @@ void CListStandardsDlg::OnOK() {
     m_count = int(listing.entries.size());
     if (listing.errorStatus) CMessageFile().ShowError(0, standards_error_text(listing));
     list->SendMessage(LB_SETCURSEL, 0);
-    SetDlgItemText(IDC_STANDARDS_COUNT, (utility_text(MESSAGE_STANDARDS_COUNT) + std::to_string(m_count)).c_str());
+    SetDlgItemText(IDC_STANDARDS_COUNT,
+                   (utility_text(MESSAGE_STANDARDS_COUNT) + std::to_string(m_count)).c_str());
 }
 
 void CListStandardsDlg::OnCancel() {
@@ -100,7 +101,8 @@ void CListStandardsDlg::Search(int edit) {
     CString text;
     GetDlgItemText(edit, text);
     CWnd* list = GetDlgItem(IDC_STANDARDS_LIST);
-    const LRESULT found = list->SendMessage(LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
+    const LRESULT found =
+        list->SendMessage(LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
     if (found == LB_ERR) return;
     list->SendMessage(LB_SETCURSEL, WPARAM(found));
     list->SendMessage(LB_SETTOPINDEX, WPARAM(found));

@@ -90,8 +90,7 @@ TEST_F(ListStandardsTest, ASessionSortsSearchesHelpsAndPrints) {
     CListStandardsDlg dialog;
     Run(dialog, Message(55501),
         {[&](HWND d) {
-             EXPECT_EQ(Entries(d),
-                       (Texts{"ABSOLUT\tABSW", "ADD\tPLUS", "EINGABE\tEIN", "SCHREIBEN\tSCHR"}));
+             EXPECT_EQ(Entries(d), (Texts{"ABSOLUT\tABSW", "ADD\tPLUS", "EINGABE\tEIN", "SCHREIBEN\tSCHR"}));
              EXPECT_EQ(Text(d, IDC_STANDARDS_COUNT), Message(MESSAGE_STANDARDS_COUNT) + "4");
              EXPECT_EQ(lists_.StatusText(), CMessageFile().GetText(MESSAGE_STANDARDS_STATUS));
              EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_STANDARDS_ENGLISH)));
