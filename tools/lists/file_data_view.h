@@ -6,7 +6,7 @@
 
 struct FileDataViewRequest {
     std::string fileName; // the user file item's name (ANSI)
-    std::string from;      // From and To keys as typed
+    std::string from;     // From and To keys as typed
     std::string to;
     int index = 0;
     // 1: the file on its external path, 0 its internal one.
@@ -14,7 +14,8 @@ struct FileDataViewRequest {
 };
 
 // The text shown while the data view is not part of this version.
-constexpr const char* DATA_VIEW_NOT_AVAILABLE_TEXT = "This command is not available in this version of Ostrel 5.";
+constexpr const char* DATA_VIEW_NOT_AVAILABLE_TEXT =
+    "This command is not available in this version of Ostrel 5.";
 
 // Runs the data view on the request's records, modally; its result is not used.
 void view_file_data(const FileDataViewRequest& request);

@@ -48,10 +48,18 @@ BOOL CFileViewerDlg::OnInitDialog() {
     const struct {
         int control;
         LONG message;
-    } texts[] = {{IDC_VIEWER_FILE_LABEL, 56502}, {IDC_VIEWER_LIST_GROUP, 56503}, {IDC_VIEWER_FROM_LABEL, 56504},
-                 {IDC_VIEWER_TO_LABEL, 56505},   {IDC_VIEWER_PATH_GROUP, 56506}, {IDC_VIEWER_INTERNAL, 56507},
-                 {IDC_VIEWER_EXTERNAL, 56508},   {IDC_VIEWER_INDEX_COUNT, 56509}, {IDC_VIEWER_INDEX_LABEL, 56510},
-                 {IDOK, 56511},                  {IDCANCEL, 56512},              {IDC_VIEWER_PROPERTIES, 56513}};
+    } texts[] = {{IDC_VIEWER_FILE_LABEL, 56502},
+                 {IDC_VIEWER_LIST_GROUP, 56503},
+                 {IDC_VIEWER_FROM_LABEL, 56504},
+                 {IDC_VIEWER_TO_LABEL, 56505},
+                 {IDC_VIEWER_PATH_GROUP, 56506},
+                 {IDC_VIEWER_INTERNAL, 56507},
+                 {IDC_VIEWER_EXTERNAL, 56508},
+                 {IDC_VIEWER_INDEX_COUNT, 56509},
+                 {IDC_VIEWER_INDEX_LABEL, 56510},
+                 {IDOK, 56511},
+                 {IDCANCEL, 56512},
+                 {IDC_VIEWER_PROPERTIES, 56513}};
     for (const auto& t : texts)
         SetDlgItemText(t.control, utility_text(t.message).c_str());
     SetDlgItemText(IDC_VIEWER_SHORT_NAME, "");
@@ -65,7 +73,8 @@ BOOL CFileViewerDlg::OnInitDialog() {
     SetDlgItemText(IDC_VIEWER_FILE, file.c_str());
     SendDlgItemMessage(IDC_VIEWER_FILE, CB_LIMITTEXT, kNameMax, 0);
     const bool internal = utilities.GetKeyValue(KEY_VIEWER_PATH, "0", settings_path()) == "0";
-    CheckRadioButton(IDC_VIEWER_INTERNAL, IDC_VIEWER_EXTERNAL, internal ? IDC_VIEWER_INTERNAL : IDC_VIEWER_EXTERNAL);
+    CheckRadioButton(IDC_VIEWER_INTERNAL, IDC_VIEWER_EXTERNAL,
+                     internal ? IDC_VIEWER_INTERNAL : IDC_VIEWER_EXTERNAL);
     return TRUE;
 }
 
@@ -140,7 +149,8 @@ void CFileViewerDlg::FillIndexList(int count) {
     box->SendMessage(CB_RESETCONTENT);
     for (int i = 0; i < count; ++i) {
         const std::string text = index_text(i);
-        const LRESULT at = box->SendMessage(CB_INSERTSTRING, WPARAM(i), reinterpret_cast<LPARAM>(text.c_str()));
+        const LRESULT at =
+            box->SendMessage(CB_INSERTSTRING, WPARAM(i), reinterpret_cast<LPARAM>(text.c_str()));
         if (at >= 0) box->SendMessage(CB_SETITEMDATA, WPARAM(at), LPARAM(i));
     }
     box->SendMessage(CB_SETCURSEL, 0);
@@ -173,8 +183,8 @@ void CFileViewerDlg::SaveChoices() {
     GetDlgItemText(IDC_VIEWER_FILE, text);
     CUtilities utilities;
     utilities.SetKeyValue(KEY_VIEWER_FILE, static_cast<LPCSTR>(text), "", settings_path());
-    utilities.SetKeyValue(KEY_VIEWER_PATH, IsDlgButtonChecked(IDC_VIEWER_INTERNAL) == BST_CHECKED ? "0" : "1", "0",
-                          settings_path());
+    utilities.SetKeyValue(KEY_VIEWER_PATH, IsDlgButtonChecked(IDC_VIEWER_INTERNAL) == BST_CHECKED ? "0" : "1",
+                          "0", settings_path());
 }
 
 void CFileViewerDlg::OnCancel() {

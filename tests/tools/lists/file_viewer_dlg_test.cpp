@@ -24,7 +24,8 @@ protected:
     }
     static void Choose(CFileViewerDlg& dialog, HWND d, const std::string& name) {
         SetDlgItemText(d, IDC_VIEWER_FILE, name.c_str());
-        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_VIEWER_FILE, CBN_KILLFOCUS), LPARAM(GetDlgItem(d, IDC_VIEWER_FILE)));
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_VIEWER_FILE, CBN_KILLFOCUS),
+                    LPARAM(GetDlgItem(d, IDC_VIEWER_FILE)));
         EXPECT_EQ(dialog.m_fileName, name);
     }
 };
@@ -43,7 +44,8 @@ TEST_F(FileViewerTest, ASessionChoosesFilesAndKeepsTheChoices) {
         EXPECT_EQ(IsDlgButtonChecked(d, IDC_VIEWER_INTERNAL), BST_CHECKED);
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDC_VIEWER_PROPERTIES)));
         // The file list holds the user files, the current one chosen.
-        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_VIEWER_FILE, CBN_DROPDOWN), LPARAM(GetDlgItem(d, IDC_VIEWER_FILE)));
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_VIEWER_FILE, CBN_DROPDOWN),
+                    LPARAM(GetDlgItem(d, IDC_VIEWER_FILE)));
         EXPECT_EQ(Items(d, IDC_VIEWER_FILE), (Texts{"CUSTOMERS", "NOUNLESS"}));
         EXPECT_EQ(SendDlgItemMessage(d, IDC_VIEWER_FILE, CB_GETCURSEL, 0, 0), 1);
         // Another kind of item: the warning, 30 indexes counted as "?", View data off.
