@@ -5,6 +5,7 @@
 #include "core/util/utilities.h"
 #include "shell/app/ide_commands.h"
 #include "tests/runtime/print/print_desk.h"
+#include "tests/shell/main/k5_pdf_printer.h"
 #include "tests/shell/main/k5_run_fixture.h"
 #include "tools/lists/list_elements_dlg.h"
 #include "tools/lists/list_standards_dlg.h"
@@ -13,19 +14,10 @@
 namespace {
 
 std::string menu(UINT id) {
-    return "menu id=" + std::to_string(id) + "\n";
+    return menu_line(id);
 }
 std::string click(int id) {
     return "click id=" + std::to_string(id) + "\n";
-}
-
-std::string pdf_text(const TempDir& work, const std::string& pdf) {
-    const std::string out = work / "pdf.txt";
-    const char* argv[] = {"pdftotext", "-layout", pdf.c_str(), out.c_str(), nullptr};
-    const pid_t pid = process_start(argv);
-    EXPECT_GT(pid, 0);
-    EXPECT_EQ(process_wait(pid), 0);
-    return read_file(out);
 }
 
 const std::string kPrint = "expect-window class=#32770 text=\"Print\"\n"
@@ -39,40 +31,31 @@ TEST_F(K5RunModeTest, ListElementsShowsAndPrintsAFormAndListStandardsFindsAndPri
         text += std::string("element=Pushbutton\r\nelement name=") + name + "\r\nparent form=ORDERS\r\n\r\n";
     TempDir work;
     ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "Vocab List Type = 0\r\n"));
-    const std::string printed = work / "printed";
-    work.mkdir("registry");
-    std::string folder;
-    for (char c : printed)
-        folder += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    work.write("registry/user.reg",
-               "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Print]\r\n"
-               "\"PDF Folder\"=\"" +
-                   folder + "\"\r\n");
+    const std::string printed = use_pdf_printer(work);
     ScopedEnv noServer("CUPS_SERVER", work / "no-print-server.sock");
     ScopedEnv locale("LC_ALL", "C");
     const std::string elements = "Elements of the form ORDERS";
     std::string errors;
-    const std::string script = "advance 4000\n" +
-                               // The form double-clicked in the list of forms becomes the current form.
-                               menu(ID_LIST_ITEMS) + "expect-window text=\"Vocab List\"\n" + click(IDC_LIST_LIST) +
-                               "double-click id=" + std::to_string(IDC_LIST_ITEMS) +
-                               " at=30,27\n"
-                               "expect-gone text=\"Vocab List\"\n" +
-                               // List Elements: alphabetical, then by creation, printed.
-                               menu(ID_LIST_ELEMENTS) + "expect-window text=\"" + elements + "\"\n" +
-                               click(IDC_ELEMENTS_TAB_STOPS) + click(IDC_ELEMENTS_CREATION) +
-                               click(IDC_ELEMENTS_PRINT) + kPrint + "click id=2 in=\"" + elements +
-                               "\"\n"
-                               "expect-gone text=\"" +
-                               elements + "\"\n" +
-                               // List Standards: a prefix finds its word; the list prints.
-                               menu(ID_LIST_STANDARDS) + "expect-window text=\"List Standards\"\n" +
-                               click(IDC_STANDARDS_SEARCH) + "type \"write ou\"\n" + "expect-text id=" +
-                               std::to_string(IDC_STANDARDS_SEARCH) + " \"write ou\"\n" +
-                               click(IDC_STANDARDS_PRINT) + kPrint +
-                               "click id=2 in=\"List Standards\"\n"
-                               "expect-gone text=\"List Standards\"\n"
-                               "quit 0\n";
+    const std::string script =
+        "advance 4000\n" +
+        // The form double-clicked in the list of forms becomes the current form.
+        menu(ID_LIST_ITEMS) + "expect-window text=\"Vocab List\"\n" + click(IDC_LIST_LIST) +
+        "double-click id=" + std::to_string(IDC_LIST_ITEMS) +
+        " at=30,27\n"
+        "expect-gone text=\"Vocab List\"\n" +
+        // List Elements: alphabetical, then by creation, printed.
+        menu(ID_LIST_ELEMENTS) + "expect-window text=\"" + elements + "\"\n" + click(IDC_ELEMENTS_TAB_STOPS) +
+        click(IDC_ELEMENTS_CREATION) + click(IDC_ELEMENTS_PRINT) + kPrint + "click id=2 in=\"" + elements +
+        "\"\n"
+        "expect-gone text=\"" +
+        elements + "\"\n" +
+        // List Standards: a prefix finds its word; the list prints.
+        menu(ID_LIST_STANDARDS) + "expect-window text=\"List Standards\"\n" + click(IDC_STANDARDS_SEARCH) +
+        "type \"write ou\"\n" + "expect-text id=" + std::to_string(IDC_STANDARDS_SEARCH) + " \"write ou\"\n" +
+        click(IDC_STANDARDS_PRINT) + kPrint +
+        "click id=2 in=\"List Standards\"\n"
+        "expect-gone text=\"List Standards\"\n"
+        "quit 0\n";
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 
     EXPECT_EQ(CUtilities().GetKeyValue(KEY_ELEMENT_LIST_MODE, "", work / "ostrel.des"), "0");
