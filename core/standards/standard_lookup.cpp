@@ -76,6 +76,20 @@ int standards_record_fields(const BYTE* record, DWORD length, std::string* name,
     return 1;
 }
 
+int standards_read_record(LONG number, LONG language, std::string* name, std::string* shortForm) {
+    if (!g_standards) return VDF_NOT_FOUND;
+    BcdForm bcd;
+    KeyCell key;
+    key.number(number, language);
+    BYTE record[STANDARDS_RECORD_MAX];
+    DWORD length = sizeof record;
+    const int status = CVdfEngine().Execute(g_standards, key.get(), VDF_OP_GET_EQUAL, STANDARDS_INDEX_NUMBER,
+                                            record, &length, 0);
+    if (status != VDF_OK) return status;
+    LONG stored = 0;
+    return standards_record_fields(record, length, name, shortForm, &stored) ? VDF_OK : VDF_INVALID;
+}
+
 CStandardLookup::CStandardLookup()
     : m_number(0), m_kind(0), m_count(STANDARD_COUNT), m_language(g_app_settings.language) {}
 

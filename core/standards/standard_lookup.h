@@ -59,6 +59,11 @@ private:
 // Looks the cell's text up by name: the search's result; the cell receives the lookup's name.
 bool standard_find_by_name(ValueCell* name, LONG* number, LONG* kind);
 
+// Reads the record of standard `number` in `language` (key number + language x 100000) by its number
+// index: its name and short form as stored, and the engine's status (VDF_NOT_FOUND also when no standards
+// file is open); a record whose fields do not lie within the bytes read is VDF_INVALID.
+int standards_read_record(LONG number, LONG language, std::string* name, std::string* shortForm);
+
 // The fields of a standards record: 1 when the record holds a name, a short form and a number
 // within its `length` bytes.
 int standards_record_fields(const BYTE* record, DWORD length, std::string* name, std::string* shortForm,

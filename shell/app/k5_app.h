@@ -331,6 +331,8 @@ private:
     void OpenCreateFileDialog(UINT id, BYTE internalPath);
     // The dialog of a vocab utility's row (vocab_utility_commands.cpp); nothing for other rows.
     void OpenVocabUtility(const IdeCommand& command);
+    // The list dialogs, the file viewer and the test dialog (list_dialog_commands.cpp).
+    void OpenListDialog(const IdeCommand& command);
     // Destroys the recap window while one is open (the shutdown).
     void CloseRecapWindow();
     // The Alter toolbar's current form and its key when the vocab holds it as a user form, else "" after a

@@ -100,6 +100,7 @@ void CK5App::OpenVocabUtility(const IdeCommand& command) {
         break;
     }
     default:
+        OpenListDialog(command);
         break;
     }
 }

@@ -2,6 +2,7 @@
 // searched by name and short form, in the plain language and a language of its own. A damaged file must
 // end in the lookup's own exit code, never in a crash, a hang or a leak.
 #include <cstdint>
+#include <string>
 
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
@@ -29,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 // Owned by the scope: a damaged file ends the lookup by unwinding.
                 const CellPtr name(value_new()), second(value_new());
                 lookup.ReadStandard(number, name.get(), second.get(), language);
+                // The list standards dialog's reader: a damaged record is a status, never an exit.
+                std::string listedName, listedShort;
+                standards_read_record(number, language, &listedName, &listedShort);
             }
             for (const char* name : names)
                 CStandardLookup().SearchByName(name);

@@ -517,9 +517,11 @@ TEST_F(IdeCommandsTest, ToolbarButtonsSendTheirCommands) {
         UINT command;
         std::vector<std::string> boxes;
         size_t helpRequests;
+        bool opensDialog = false;
     };
+    // List Elements opens its dialog, which finds no current form (ended by Escape).
     const Case cases[] = {
-        {&frame->m_wndToolBar, ID_LIST_ELEMENTS, {NOT_AVAILABLE_TEXT}, 0},
+        {&frame->m_wndToolBar, ID_LIST_ELEMENTS, {message(55608)}, 0, true},
         {&frame->m_wndToolBar, ID_LIST_REFERENCES, {NOT_AVAILABLE_TEXT}, 0},
         {&frame->m_wndToolBar, ID_HELP_REFERENCE, {"The help file ostref.chm cannot be found."}, 1},
         {&frame->m_wndAlterBar, ID_TRACE, {NOT_AVAILABLE_TEXT}, 0},
@@ -529,6 +531,7 @@ TEST_F(IdeCommandsTest, ToolbarButtonsSendTheirCommands) {
         SCOPED_TRACE(c.command);
         boxes_.boxes.clear();
         help_requests_clear();
+        if (c.opensDialog) ui_when_idle([] { DialogDesktop::queue_key(VK_ESCAPE); });
         const int index = c.bar->CommandToIndex(c.command);
         ASSERT_GE(index, 0);
         CRect r;
@@ -536,6 +539,7 @@ TEST_F(IdeCommandsTest, ToolbarButtonsSendTheirCommands) {
         ui_click(c.bar->m_hWnd, r.CenterPoint().x, r.CenterPoint().y);
         EXPECT_EQ(box_texts(), c.boxes);
         EXPECT_EQ(help_requests().size(), c.helpRequests);
+        EXPECT_EQ(ui_idle_steps_left(), 0u);
     }
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/util/utilities.h"
 #include "shell/app/ide_commands.h"
 #include "tests/runtime/print/print_desk.h"
+#include "tests/shell/main/k5_pdf_printer.h"
 #include "tests/shell/main/k5_run_fixture.h"
 #include "tools/utilities/recap_dlg.h"
 #include "tools/utilities/view_file_dlg.h"
@@ -18,17 +19,7 @@
 namespace {
 
 std::string menu(UINT id) {
-    return "menu id=" + std::to_string(id) + "\n";
-}
-
-// The text of the poppler tool's reading of a PDF file.
-std::string pdf_text(const TempDir& work, const std::string& pdf) {
-    const std::string out = work / "pdf.txt";
-    const char* argv[] = {"pdftotext", "-layout", pdf.c_str(), out.c_str(), nullptr};
-    const pid_t pid = process_start(argv);
-    EXPECT_GT(pid, 0);
-    EXPECT_EQ(process_wait(pid), 0);
-    return read_file(out);
+    return menu_line(id);
 }
 
 TEST_F(K5RunModeTest, TheVocabUtilitiesRunListRecapPrintAndView) {
@@ -39,15 +30,7 @@ TEST_F(K5RunModeTest, TheVocabUtilitiesRunListRecapPrintAndView) {
         text, work,
         "WRITE NOUNS = YES\r\nLast Run Type = Verb\r\nLast Verb Run = GREET\r\nVocab List Type = 1\r\n"));
     // The PDF printer writes into the working folder; no print server is reached.
-    const std::string printed = work / "printed";
-    work.mkdir("registry");
-    std::string folder;
-    for (char c : printed)
-        folder += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    work.write("registry/user.reg",
-               "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Print]\r\n"
-               "\"PDF Folder\"=\"" +
-                   folder + "\"\r\n");
+    const std::string printed = use_pdf_printer(work);
     ScopedEnv noServer("CUPS_SERVER", work / "no-print-server.sock");
     ScopedEnv locale("LC_ALL", "C");
     work.write("ostrel.log", "The fixture's first entry.\r\n");

@@ -292,15 +292,16 @@ TEST_F(StartDlgTest, StandardWordsWithoutAToolGiveTheirWarnings) {
 TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
     struct Case {
         LONG standard;
-        int listType;      // the list type the list command saw, -1 for none
-        BYTE modalRecap;   // the recap was asked to run modally
-        BYTE internalPath; // the internal-path flag during the call
+        int listType;             // the list type the list command saw, -1 for none
+        BYTE modalRecap;          // the recap was asked to run modally
+        BYTE internalPath;        // the internal-path flag during the call
+        bool opensDialog = false; // a modal dialog of its own, read while it runs and ended by Escape
     };
     // RENAME (135) opens the rename dialog, a command of this version.
     const Case cases[] = {
-        {134, -1, 0, 1}, {136, -1, 0, 1}, {137, -1, 0, 1}, {138, 1, 0, 1},  {139, 2, 0, 1},
-        {140, 3, 0, 1},  {141, -1, 0, 1}, {142, 4, 0, 1},  {143, -1, 0, 1}, {145, -1, 1, 1},
-        {147, -1, 0, 1}, {148, -1, 0, 0}, {153, -1, 0, 1}, {213, -1, 0, 1}, {220, -1, 0, 1},
+        {134, -1, 0, 1},       {136, -1, 0, 1}, {137, -1, 0, 1}, {138, 1, 0, 1},  {139, 2, 0, 1},
+        {140, 3, 0, 1},        {141, -1, 0, 1}, {142, 4, 0, 1},  {143, -1, 0, 1}, {145, -1, 1, 1},
+        {147, -1, 0, 1, true}, {148, -1, 0, 0}, {153, -1, 0, 1}, {213, -1, 0, 1}, {220, -1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.standard);
@@ -322,11 +323,16 @@ TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
         boxes_.on_box = [&](const ShownBoxes::Box&) { met(); };
         const bool modalList = c.listType >= 0;
         if (modalList) ui_when_idle(met);
+        if (c.opensDialog)
+            ui_when_idle([&] {
+                met();
+                DialogDesktop::queue_key(VK_ESCAPE);
+            });
         const std::string name = Standard(c.standard);
         ASSERT_FALSE(name.empty());
         Enter(name);
         boxes_.on_box = nullptr;
-        const std::vector<std::string> boxes = modalList ? std::vector<std::string>{}
+        const std::vector<std::string> boxes = modalList || c.opensDialog ? std::vector<std::string>{}
                                                : c.modalRecap
                                                    ? std::vector<std::string>{CMessageFile().LoadText(55056)}
                                                    : std::vector<std::string>{NOT_AVAILABLE_TEXT};

@@ -1,0 +1,203 @@
+#include "tools/lists/file_viewer_dlg.h"
+
+#include <cstdio>
+
+#include "core/messages/message_file.h"
+#include "core/util/convert.h"
+#include "core/util/helper.h"
+#include "core/util/utilities.h"
+#include "core/vocab/vocab.h"
+#include "platform/framework/message_map.h"
+#include "tools/host/tool_host.h"
+#include "tools/lists/file_data_view.h"
+#include "tools/lists/vocab_lookup.h"
+#include "tools/utilities/utility_texts.h"
+#include "tools/utilities/vocab_listing.h"
+#include "tools/utilities/wait_cursor.h"
+
+namespace {
+
+constexpr int kNameMax = 31;
+
+std::string settings_path() {
+    return tool_host().SettingsPath();
+}
+
+std::string index_text(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%2u", unsigned(n));
+    return text;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CFileViewerDlg, CDialog)
+ON_CBN_DROPDOWN(IDC_VIEWER_FILE, OnDropDownFile)
+ON_CBN_SELENDOK(IDC_VIEWER_FILE, OnSelEndOkFile)
+ON_CBN_KILLFOCUS(IDC_VIEWER_FILE, OnKillFocusFile)
+ON_CBN_EDITCHANGE(IDC_VIEWER_FILE, OnEditChangeFile)
+ON_WM_CLOSE()
+ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+CFileViewerDlg::CFileViewerDlg(CWnd* parent) : CDialog(IDD_FILE_VIEWER, parent) {}
+
+BOOL CFileViewerDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(utility_text(56501).c_str());
+    const struct {
+        int control;
+        LONG message;
+    } texts[] = {{IDC_VIEWER_FILE_LABEL, 56502},
+                 {IDC_VIEWER_LIST_GROUP, 56503},
+                 {IDC_VIEWER_FROM_LABEL, 56504},
+                 {IDC_VIEWER_TO_LABEL, 56505},
+                 {IDC_VIEWER_PATH_GROUP, 56506},
+                 {IDC_VIEWER_INTERNAL, 56507},
+                 {IDC_VIEWER_EXTERNAL, 56508},
+                 {IDC_VIEWER_INDEX_COUNT, 56509},
+                 {IDC_VIEWER_INDEX_LABEL, 56510},
+                 {IDOK, 56511},
+                 {IDCANCEL, 56512},
+                 {IDC_VIEWER_PROPERTIES, 56513}};
+    for (const auto& t : texts)
+        SetDlgItemText(t.control, utility_text(t.message).c_str());
+    SetDlgItemText(IDC_VIEWER_SHORT_NAME, "");
+    GetDlgItem(IDC_VIEWER_PROPERTIES)->ShowWindow(SW_HIDE);
+    CUtilities utilities;
+    const std::string file = utilities.GetKeyValue(KEY_VIEWER_FILE, "", settings_path());
+    if (!file.empty()) {
+        m_fileName = file;
+        SelectFile();
+    }
+    SetDlgItemText(IDC_VIEWER_FILE, file.c_str());
+    SendDlgItemMessage(IDC_VIEWER_FILE, CB_LIMITTEXT, kNameMax, 0);
+    const bool internal = utilities.GetKeyValue(KEY_VIEWER_PATH, "0", settings_path()) == "0";
+    CheckRadioButton(IDC_VIEWER_INTERNAL, IDC_VIEWER_EXTERNAL,
+                     internal ? IDC_VIEWER_INTERNAL : IDC_VIEWER_EXTERNAL);
+    return TRUE;
+}
+
+void CFileViewerDlg::OnDropDownFile() {
+    if (m_listFilled) return;
+    ScopedWaitCursor wait;
+    CWnd* box = GetDlgItem(IDC_VIEWER_FILE);
+    box->SendMessage(CB_RESETCONTENT);
+    VocabListQuery query;
+    query.listType = VOCAB_LIST_FILES;
+    query.limit = tool_host().ListMaximum();
+    const VocabListing listing = vocab_list(vocab_handle(), query);
+    for (const VocabListRow& row : listing.rows) {
+        const size_t first = row.name.find_first_not_of(" \t\r\n");
+        const std::string name = first == std::string::npos ? std::string() : row.name.substr(first);
+        box->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    if (!listing.damage.empty()) CMessageFile().ShowWarning(MESSAGE_VIEWER_DAMAGED_INDEX);
+    LRESULT chosen = 0;
+    if (tool_host().CurrentItemKind() == int(ITEM_USER_FILE)) {
+        const std::string current = tool_host().CurrentItemName();
+        const LRESULT found = box->SendMessage(CB_FINDSTRING, 0, reinterpret_cast<LPARAM>(current.c_str()));
+        if (found != CB_ERR) chosen = found;
+    }
+    box->SendMessage(CB_SETCURSEL, WPARAM(chosen));
+    wait.Release();
+    m_listFilled = true;
+}
+
+void CFileViewerDlg::OnSelEndOkFile() {
+    CWnd* box = GetDlgItem(IDC_VIEWER_FILE);
+    const LRESULT selected = box->SendMessage(CB_GETCURSEL);
+    if (selected == CB_ERR) return;
+    const LRESULT length = box->SendMessage(CB_GETLBTEXTLEN, WPARAM(selected));
+    std::string text(size_t(length < 0 ? 0 : length) + 1, '\0');
+    box->SendMessage(CB_GETLBTEXT, WPARAM(selected), reinterpret_cast<LPARAM>(text.data()));
+    m_fileName = text.c_str();
+    if (!m_fileName.empty()) SelectFile();
+}
+
+void CFileViewerDlg::OnKillFocusFile() {
+    CString text;
+    GetDlgItemText(IDC_VIEWER_FILE, text);
+    m_fileName = static_cast<LPCSTR>(text);
+    if (!m_fileName.empty()) SelectFile();
+}
+
+void CFileViewerDlg::OnEditChangeFile() {
+    CHelper().UpperCaseComboBox(this, IDC_VIEWER_FILE);
+}
+
+void CFileViewerDlg::SelectFile() {
+    const FoundItem found = find_vocab_item(m_fileName);
+    if (!found.found) return;
+    if (found.kind != ITEM_USER_FILE) {
+        CMessageFile().ShowWarning(MESSAGE_VIEWER_NOT_A_FILE);
+        FillIndexList(VIEWER_INDEX_PLACEHOLDER);
+        GetDlgItem(IDOK)->EnableWindow(FALSE);
+        GetDlgItem(IDC_VIEWER_PROPERTIES)->EnableWindow(FALSE);
+        return;
+    }
+    ScopedVocabItem item = read_found_item(found);
+    if (!item) return;
+    FillIndexList(int(item->file.indexLengthCount));
+    GetDlgItem(IDOK)->EnableWindow(TRUE);
+    GetDlgItem(IDC_VIEWER_PROPERTIES)->EnableWindow(TRUE);
+    SetDlgItemText(IDC_VIEWER_SHORT_NAME, (std::string(item->file.shortName) + ".VDF").c_str());
+}
+
+void CFileViewerDlg::FillIndexList(int count) {
+    CWnd* box = GetDlgItem(IDC_VIEWER_INDEX);
+    box->SendMessage(CB_RESETCONTENT);
+    for (int i = 0; i < count; ++i) {
+        const std::string text = index_text(i);
+        const LRESULT at =
+            box->SendMessage(CB_INSERTSTRING, WPARAM(i), reinterpret_cast<LPARAM>(text.c_str()));
+        if (at >= 0) box->SendMessage(CB_SETITEMDATA, WPARAM(at), LPARAM(i));
+    }
+    box->SendMessage(CB_SETCURSEL, 0);
+    SetDlgItemText(IDC_VIEWER_INDEX_COUNT,
+                   (utility_text(MESSAGE_VIEWER_INDEX_COUNT) +
+                    (count == VIEWER_INDEX_PLACEHOLDER ? std::string("?") : index_text(count)))
+                       .c_str());
+}
+
+void CFileViewerDlg::OnOK() {
+    if (m_fileName.empty()) {
+        CMessageFile().ShowWarning(MESSAGE_VIEWER_NO_FILE);
+        return;
+    }
+    FileDataViewRequest request;
+    request.fileName = m_fileName;
+    CString text;
+    GetDlgItemText(IDC_VIEWER_FROM, text);
+    request.from = static_cast<LPCSTR>(text);
+    GetDlgItemText(IDC_VIEWER_TO, text);
+    request.to = static_cast<LPCSTR>(text);
+    GetDlgItemText(IDC_VIEWER_INDEX, text);
+    request.index = CConvert().TextToInt(static_cast<LPCSTR>(text));
+    request.external = IsDlgButtonChecked(IDC_VIEWER_INTERNAL) == BST_CHECKED ? 0 : 1;
+    view_file_data(request);
+}
+
+void CFileViewerDlg::SaveChoices() {
+    CString text;
+    GetDlgItemText(IDC_VIEWER_FILE, text);
+    CUtilities utilities;
+    utilities.SetKeyValue(KEY_VIEWER_FILE, static_cast<LPCSTR>(text), "", settings_path());
+    utilities.SetKeyValue(KEY_VIEWER_PATH, IsDlgButtonChecked(IDC_VIEWER_INTERNAL) == BST_CHECKED ? "0" : "1",
+                          "0", settings_path());
+}
+
+void CFileViewerDlg::OnCancel() {
+    SaveChoices();
+    CDialog::OnCancel();
+}
+
+void CFileViewerDlg::OnClose() {
+    // The framework's close cancels, which saves the choices.
+    CDialog::OnClose();
+}
+
+BOOL CFileViewerDlg::OnHelpInfo(HELPINFO* info) {
+    show_utility_help(m_hWnd, info, 1303);
+    return CDialog::OnHelpInfo(info);
+}
