@@ -40,9 +40,8 @@ bool mark_item(FileHandle* handle, DWORD address, std::vector<DWORD>* references
     }
     ScopedVocabItem item(UnpackVocabItem(record, length));
     if (item)
-        ForEachItemReference(item.get(), [&](ItemReferenceRole, DWORD& position) {
-            references->push_back(position);
-        });
+        ForEachItemReference(item.get(),
+                             [&](ItemReferenceRole, DWORD& position) { references->push_back(position); });
     return true;
 }
 

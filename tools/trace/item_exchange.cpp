@@ -59,7 +59,8 @@ bool WordsExchangeable(FileHandle* vocab, const TracedWord& old, const TracedWor
     if (is_builtin_kind(from)) return is_builtin_kind(to) && same_arguments(vocab, old, next);
     if (is_noun_kind(from)) return is_noun_kind(to);
     if (item_is_event_verb(old.kind) || item_is_event_verb(next.kind)) return false;
-    if (from == ITEM_USER_VERB || from == ITEM_USER_FORM) return to == from && same_arguments(vocab, old, next);
+    if (from == ITEM_USER_VERB || from == ITEM_USER_FORM)
+        return to == from && same_arguments(vocab, old, next);
     if (from == ITEM_USER_FILE || from == WORD_KIND_CONSTANT) return to == from;
     return false;
 }
@@ -124,13 +125,15 @@ void CItemExchange::ExchangeInForm(DWORD address) {
         return text + formText;
     };
     const FormDefinition& definition = form->form;
-    if (definition.initEvent.verb) ExchangeVerb(definition.initEvent.verb, event_text(definition.initEvent.verb));
+    if (definition.initEvent.verb)
+        ExchangeVerb(definition.initEvent.verb, event_text(definition.initEvent.verb));
     if (definition.terminationEvent.verb)
         ExchangeVerb(definition.terminationEvent.verb, event_text(definition.terminationEvent.verb));
     for (DWORD e = 0; e < definition.elementCount; ++e)
         for (DWORD v = 0; v < definition.elements[e].eventCount; ++v)
             if (definition.elements[e].events[v].verb)
-                ExchangeVerb(definition.elements[e].events[v].verb, event_text(definition.elements[e].events[v].verb));
+                ExchangeVerb(definition.elements[e].events[v].verb,
+                             event_text(definition.elements[e].events[v].verb));
 }
 
 void CItemExchange::Exchange(const std::string& from, const std::string& to) {

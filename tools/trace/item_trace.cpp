@@ -34,7 +34,8 @@ std::string name_text(const VocabItem* item) {
 
 std::string ElementListName(const VocabItem* form, DWORD index) {
     if (index < form->form.elementCount) {
-        const std::string name = CVocab::GetElementStringProperty(&form->form.elements[index], kElementNameProperty);
+        const std::string name =
+            CVocab::GetElementStringProperty(&form->form.elements[index], kElementNameProperty);
         if (!name.empty()) return oem_to_ansi(name);
     }
     return "#" + std::to_string(index);
@@ -54,7 +55,8 @@ DWORD CItemTrace::CountUses(const VocabItem* item) const {
         }
         const bool anyKey = traced == kJumpKind || traced == kLabelKind || traced == kCommentKind;
         for (DWORD i = 0; i < verb.instructionCount; ++i)
-            if (item_kind(verb.instructions[i].kind) == traced && (anyKey || verb.instructions[i].operand == m_word.key))
+            if (item_kind(verb.instructions[i].kind) == traced &&
+                (anyKey || verb.instructions[i].operand == m_word.key))
                 ++uses;
     } else if (item_kind(item->kind) == ITEM_USER_FILE && traced != WORD_KIND_CONSTANT) {
         for (DWORD i = 0; i < item->file.operandCount; ++i)

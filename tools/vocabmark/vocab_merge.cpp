@@ -31,8 +31,10 @@ struct RecordBuffer {
 // The object count of a record by its kind: verbs and forms have one, other kinds 0.
 DWORD object_count(const BYTE* record, DWORD length) {
     const DWORD kind = item_kind(read_le32(record));
-    if (kind == ITEM_USER_VERB && length >= kVerbObjectCountOffset + 4) return read_le32(record + kVerbObjectCountOffset);
-    if (kind == ITEM_USER_FORM && length >= kFormObjectCountOffset + 4) return read_le32(record + kFormObjectCountOffset);
+    if (kind == ITEM_USER_VERB && length >= kVerbObjectCountOffset + 4)
+        return read_le32(record + kVerbObjectCountOffset);
+    if (kind == ITEM_USER_FORM && length >= kFormObjectCountOffset + 4)
+        return read_le32(record + kFormObjectCountOffset);
     return 0;
 }
 
@@ -79,8 +81,8 @@ CVocabMerge::~CVocabMerge() {
     pointer_set_free(&m_units);
 }
 
-std::string CVocabMerge::BuildDuplicateText(const std::string& workingName, DWORD sourceKind, DWORD sourceCount,
-                                            DWORD currentKind, DWORD currentCount) {
+std::string CVocabMerge::BuildDuplicateText(const std::string& workingName, DWORD sourceKind,
+                                            DWORD sourceCount, DWORD currentKind, DWORD currentCount) {
     CMessageFile messages;
     return messages.LoadText(55839) + workingName + "\n\n" + messages.LoadText(55841) +
            kind_text(messages, sourceKind, sourceCount) + "\n" + messages.LoadText(55846) +
@@ -143,10 +145,13 @@ bool CVocabMerge::CopyItems(MergeDuplicatesPrompt& prompt) {
         const DWORD kindWord = read_le32(copy.bytes);
         write_le32(copy.bytes, item_clear_marks(kindWord));
         UpdateItemRecord(source_, listed.address, copy.bytes, copy.length);
-        if (item_kind(kindWord) != ITEM_USER_NOUN) write_le32(copy.bytes, item_clear_marks(kindWord) | ITEM_MARK_BIT);
+        if (item_kind(kindWord) != ITEM_USER_NOUN)
+            write_le32(copy.bytes, item_clear_marks(kindWord) | ITEM_MARK_BIT);
         const DWORD placed = PlaceCopy(prompt, copy.bytes, copy.length, listed.name);
-        if (!placed) sound = false;
-        else Note(listed.address, placed);
+        if (!placed)
+            sound = false;
+        else
+            Note(listed.address, placed);
         return sound;
     });
     return sound;
@@ -168,11 +173,13 @@ DWORD CVocabMerge::PlaceCopy(MergeDuplicatesPrompt& prompt, BYTE* copy, DWORD le
         }
         const DWORD sourceCount = object_count(copy, length);
         const bool same = item_kind(read_le32(copy)) == item_kind(foundKind) && sourceCount == currentCount;
-        const std::string text = BuildDuplicateText(name, read_le32(copy), sourceCount, foundKind, currentCount);
+        const std::string text =
+            BuildDuplicateText(name, read_le32(copy), sourceCount, foundKind, currentCount);
         if (m_showDuplicateText) m_showDuplicateText(text);
 
         int choice = DUPLICATE_RENAME_AUTOMATICALLY;
-        if (m_mode == MERGE_AUTOMATIC_SUBSTITUTION && same) choice = DUPLICATE_OVERWRITE;
+        if (m_mode == MERGE_AUTOMATIC_SUBSTITUTION && same)
+            choice = DUPLICATE_OVERWRITE;
         else if (m_mode != MERGE_AUTOMATIC_RENAMING || mustAsk) {
             do {
                 choice = prompt.Ask(text, same, &name);
@@ -226,11 +233,10 @@ bool CVocabMerge::CopyEventVerbs() {
         DWORD form = 0;
         if (!Lookup(read_le32(copy.bytes + 4), &form)) {
             if (m_testFlag)
-                CMessageFile().ShowInformation(0, "The eventverb unit number " +
-                                                      CConvert().IntToText(int(listed.address)) + "\r\n" +
-                                                      "points to a non existing form " + "\r\n" +
-                                                      "The eventverb has not been merged." + "\r\n" +
-                                                      "Hit F1 when Merge has finished for more information.");
+                CMessageFile().ShowInformation(
+                    0, "The eventverb unit number " + CConvert().IntToText(int(listed.address)) + "\r\n" +
+                           "points to a non existing form " + "\r\n" + "The eventverb has not been merged." +
+                           "\r\n" + "Hit F1 when Merge has finished for more information.");
             return true;
         }
         write_le32(copy.bytes + 4, form);
@@ -238,8 +244,10 @@ bool CVocabMerge::CopyEventVerbs() {
         // An event verb of a kept form may be there already: the store refuses the insert (51009) and the
         // one found stands for it.
         const DWORD placed = Insert(copy.bytes, copy.length, key);
-        if (!placed) sound = false;
-        else Note(listed.address, placed);
+        if (!placed)
+            sound = false;
+        else
+            Note(listed.address, placed);
         return sound;
     });
     return sound;

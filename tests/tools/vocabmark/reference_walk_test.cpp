@@ -15,7 +15,8 @@ const std::string kProgram = VerbBlock("SELF", Line({"SELF"})) + VerbBlock("PING
                              "element=Pushbutton\r\nelement name=SELL\r\nparent form=SHOP\r\n\r\n"
                              "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=SELL\r\n" +
                              Line({"PING"}) + "\r\n" + "eventverb=Initialization\r\nparent form=SHOP\r\n" +
-                             Line({"COPY", "2", "STATE"}) + "\r\n" + VerbBlock("LONER", Line({"COPY", "3", "ALONE"}));
+                             Line({"COPY", "2", "STATE"}) + "\r\n" +
+                             VerbBlock("LONER", Line({"COPY", "3", "ALONE"}));
 
 class ReferenceWalkTest : public MarkingTest {};
 
