@@ -2,6 +2,7 @@
 #include "tools/vocabmark/marked_items.h"
 
 #include <cstring>
+#include <set>
 
 #include "core/base/memory.h"
 #include "core/vocab/item_references.h"
@@ -27,6 +28,20 @@ void strip_texts(VocabItem* item) {
     } else if (item_kind(item->kind) == ITEM_USER_FILE) {
         empty_cells(item->file.literals, item->file.literalCount);
     }
+}
+
+// The positions of every file and of every noun in a file's noun list.
+std::set<DWORD> FilesAndTheirNouns(FileHandle* handle) {
+    std::set<DWORD> positions;
+    ListVocabItems(handle, [&](const ListedItem& listed) {
+        if (item_kind(listed.kindWord) != ITEM_USER_FILE) return true;
+        positions.insert(listed.address);
+        ScopedVocabItem file(ReadVocabItem(handle, listed.address));
+        if (file)
+            ForEachItemReference(file.get(), [&](ItemReferenceRole, DWORD& noun) { positions.insert(noun); });
+        return true;
+    });
+    return positions;
 }
 
 } // namespace
@@ -69,12 +84,13 @@ void StrippedName(BYTE name[32], DWORD address) {
 }
 
 DWORD RemoveMarkedNames(FileHandle* handle, bool keepFiles) {
+    std::set<DWORD> kept;
+    if (keepFiles) kept = FilesAndTheirNouns(handle);
     DWORD stripped = 0;
     ListVocabItems(handle, [&](const ListedItem& listed) {
         if (!item_is_marked(listed.kindWord)) return true;
         const DWORD kind = item_kind(listed.kindWord);
-        const bool kept = keepFiles && (kind == ITEM_USER_FILE || kind == ITEM_USER_NOUN);
-        if (!item_has_mark(listed.kindWord) || kept) {
+        if (!item_has_mark(listed.kindWord) || kept.count(listed.address)) {
             SetItemMarks(handle, listed.address, 0);
             return true;
         }

@@ -26,6 +26,6 @@ void StrippedName(BYTE name[32], DWORD address);
 
 // Remove names: every item carrying a mark loses its marks; one with the mark proper also loses its name
 // (not an event verb) and, for verbs and event verbs, its label names, object names, prompts and comments,
-// for files the comments of its noun list. With `keepFiles` files and nouns keep their names and texts.
-// The number of items stripped.
+// for files the comments of its noun list. With `keepFiles` files and the nouns of their noun lists keep
+// their names and texts. The number of items stripped.
 DWORD RemoveMarkedNames(FileHandle* handle, bool keepFiles);

@@ -108,19 +108,49 @@ TEST_F(VocabMergeTest, TheClashTableOfModesAndChoices) {
     const Case cases[] = {
         {"same verb, renaming", sameVerb, MERGE_AUTOMATIC_RENAMING, {}, {}, "!HELPER", true},
         {"same verb, substitution", sameVerb, MERGE_AUTOMATIC_SUBSTITUTION, {}, {}, "HELPER", false},
-        {"other count, substitution asks", otherVerb, MERGE_AUTOMATIC_SUBSTITUTION,
+        {"other count, substitution asks",
+         otherVerb,
+         MERGE_AUTOMATIC_SUBSTITUTION,
          {{DUPLICATE_OVERWRITE, ""}, {DUPLICATE_SKIP, ""}, {DUPLICATE_RENAME_AUTOMATICALLY, ""}},
-         {false, false, false}, "!HELPER", true},
-        {"form, substitution asks", form, MERGE_AUTOMATIC_SUBSTITUTION, {{DUPLICATE_RENAME_TO, "HELPER2"}}, {false},
-         "HELPER2", true},
+         {false, false, false},
+         "!HELPER",
+         true},
+        {"form, substitution asks",
+         form,
+         MERGE_AUTOMATIC_SUBSTITUTION,
+         {{DUPLICATE_RENAME_TO, "HELPER2"}},
+         {false},
+         "HELPER2",
+         true},
         {"manual, skip", sameVerb, MERGE_MANUAL_HANDLING, {{DUPLICATE_SKIP, ""}}, {true}, nullptr, true},
-        {"manual, overwrite", sameVerb, MERGE_MANUAL_HANDLING, {{DUPLICATE_OVERWRITE, ""}}, {true}, "HELPER", false},
-        {"manual, rename", sameVerb, MERGE_MANUAL_HANDLING, {{DUPLICATE_RENAME_AUTOMATICALLY, ""}}, {true},
-         "!HELPER", true},
-        {"manual, edited then renamed", sameVerb, MERGE_MANUAL_HANDLING, {{DUPLICATE_RENAME_AUTOMATICALLY, "AID"}},
-         {true}, "!AID", true},
-        {"manual, rename to a taken name asks again", sameVerb + Plain("TAKEN"), MERGE_MANUAL_HANDLING,
-         {{DUPLICATE_RENAME_TO, "TAKEN"}, {DUPLICATE_RENAME_TO, "FREE"}}, {true, true}, "FREE", true},
+        {"manual, overwrite",
+         sameVerb,
+         MERGE_MANUAL_HANDLING,
+         {{DUPLICATE_OVERWRITE, ""}},
+         {true},
+         "HELPER",
+         false},
+        {"manual, rename",
+         sameVerb,
+         MERGE_MANUAL_HANDLING,
+         {{DUPLICATE_RENAME_AUTOMATICALLY, ""}},
+         {true},
+         "!HELPER",
+         true},
+        {"manual, edited then renamed",
+         sameVerb,
+         MERGE_MANUAL_HANDLING,
+         {{DUPLICATE_RENAME_AUTOMATICALLY, "AID"}},
+         {true},
+         "!AID",
+         true},
+        {"manual, rename to a taken name asks again",
+         sameVerb + Plain("TAKEN"),
+         MERGE_MANUAL_HANDLING,
+         {{DUPLICATE_RENAME_TO, "TAKEN"}, {DUPLICATE_RENAME_TO, "FREE"}},
+         {true, true},
+         "FREE",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,7 +176,8 @@ TEST_F(VocabMergeTest, TheClashTableOfModesAndChoices) {
                 renamed.replace(0, renamed.find("\r\n"), std::string("[") + c.helperName + "]");
             }
             EXPECT_EQ(ExportOf(vocab(), {c.helperName}), renamed);
-            EXPECT_NE(ExportOf(vocab(), {"MAIN"}).find(std::string("\r\n") + c.helperName + "\r\n"), std::string::npos);
+            EXPECT_NE(ExportOf(vocab(), {"MAIN"}).find(std::string("\r\n") + c.helperName + "\r\n"),
+                      std::string::npos);
         } else {
             // Skipped: MAIN calls the current HELPER.
             EXPECT_NE(ExportOf(vocab(), {"MAIN"}).find("\"current"), std::string::npos);
@@ -157,7 +188,8 @@ TEST_F(VocabMergeTest, TheClashTableOfModesAndChoices) {
 
 TEST_F(VocabMergeTest, AutomaticRenamingAddsAMarkUntilTheNameIsFree) {
     const std::string longName(31, 'L');
-    ImportInto(source_, VerbBlock("MAIN", Line({"HELPER"}) + Line({longName})) + Plain("HELPER") + Plain(longName));
+    ImportInto(source_,
+               VerbBlock("MAIN", Line({"HELPER"}) + Line({longName})) + Plain("HELPER") + Plain(longName));
     ASSERT_FALSE(Import(Plain("HELPER") + Plain("!HELPER") + Plain(longName))) << result_;
     MarkSource({"MAIN"});
     ScriptedPrompt prompt;
@@ -188,8 +220,8 @@ TEST_F(VocabMergeTest, OverwritingAFormReplacesItsEventVerbs) {
                                     "element=Pushbutton\r\nelement name=BUY\r\nparent form=SHOP\r\n\r\n"
                                     "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=BUY\r\n" +
                                     Line({"COPY", "\"bought", "STATE"}) + "\r\n" +
-                                    "eventverb=Initialization\r\nparent form=SHOP\r\n" + Line({"COPY", "1", "N"}) +
-                                    "\r\n";
+                                    "eventverb=Initialization\r\nparent form=SHOP\r\n" +
+                                    Line({"COPY", "1", "N"}) + "\r\n";
     ImportInto(source_, sourceForm);
     ASSERT_FALSE(Import(currentForm)) << result_;
     const DWORD position = Find("SHOP");
@@ -219,11 +251,13 @@ TEST_F(VocabMergeTest, AMarkedItemUsingAnUnmarkedOneStopsTheMergeBeforeAnythingI
 }
 
 TEST_F(VocabMergeTest, TheDuplicateTextNamesBothKinds) {
-    EXPECT_EQ(CVocabMerge::BuildDuplicateText("HELPER", ITEM_USER_VERB | ITEM_MARK_BIT, 2, ITEM_USER_FORM, 0),
-              "An item of this name exists in both vocabs: HELPER\n\nIn the source vocab: verb with 2 objects\n"
-              "In the current vocab: form with 0 objects");
+    EXPECT_EQ(
+        CVocabMerge::BuildDuplicateText("HELPER", ITEM_USER_VERB | ITEM_MARK_BIT, 2, ITEM_USER_FORM, 0),
+        "An item of this name exists in both vocabs: HELPER\n\nIn the source vocab: verb with 2 objects\n"
+        "In the current vocab: form with 0 objects");
     EXPECT_EQ(CVocabMerge::BuildDuplicateText("N", ITEM_USER_NOUN, 0, ITEM_USER_FILE, 0),
-              "An item of this name exists in both vocabs: N\n\nIn the source vocab: noun\nIn the current vocab: file");
+              "An item of this name exists in both vocabs: N\n\nIn the source vocab: noun\nIn the current "
+              "vocab: file");
 }
 
 } // namespace
