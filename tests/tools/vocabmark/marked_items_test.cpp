@@ -19,7 +19,9 @@ struct RandomProgram {
 
 RandomProgram MakeProgram(unsigned seed) {
     std::mt19937 random(seed);
-    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     RandomProgram p;
     const int verbs = between(4, 12), files = between(1, 3), forms = between(1, 3);
     for (int f = 0; f < files; ++f) {
@@ -57,8 +59,9 @@ RandomProgram MakeProgram(unsigned seed) {
     for (int m = 0; m < forms; ++m) {
         const std::string name = "M" + std::to_string(m);
         const std::string callee = "V" + std::to_string(between(0, verbs - 1));
-        p.text += "form=" + name + "\r\nnumber of objects=0\r\n\r\n" + "element=Pushbutton\r\nelement name=B\r\nparent form=" +
-                  name + "\r\n\r\n" + "eventverb=Button clicked\r\nparent form=" + name + "\r\nparent element=B\r\n" +
+        p.text += "form=" + name + "\r\nnumber of objects=0\r\n\r\n" +
+                  "element=Pushbutton\r\nelement name=B\r\nparent form=" + name + "\r\n\r\n" +
+                  "eventverb=Button clicked\r\nparent form=" + name + "\r\nparent element=B\r\n" +
                   Line({callee}) + "\r\n";
         p.uses[name].push_back(callee);
         p.roots.push_back(name);
@@ -120,7 +123,8 @@ TEST_F(MarkedItemsTest, SelectiveSaveKeepsExactlyTheClosureOfTheMarkedItems) {
 }
 
 TEST_F(MarkedItemsTest, SelectiveSaveDeletesAnItemWithOnlyTheSecondMark) {
-    ASSERT_FALSE(Import(VerbBlock("KEEP", Line({"RETURN"})) + VerbBlock("DROP", Line({"RETURN"})))) << result_;
+    ASSERT_FALSE(Import(VerbBlock("KEEP", Line({"RETURN"})) + VerbBlock("DROP", Line({"RETURN"}))))
+        << result_;
     ASSERT_TRUE(ResetItemMarks(vocab(), 0));
     SetItemMarks(vocab(), Find("KEEP"), ITEM_MARK_BIT);
     SetItemMarks(vocab(), Find("DROP"), ITEM_SECOND_MARK_BIT);
