@@ -31,7 +31,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_TRACE, "CTraceDlg", 131, 0, NOT_BUILT},
         {ID_FORGET, "CTraceDlg", 131, 1, NOT_BUILT},
         {ID_RENAME_ITEM, "CRenameItemDlg", 116, 0, NOT_BUILT},
-        {ID_EXCHANGE, "CExchangeDlg", 189, NO_PRESET, NOT_BUILT},
+        {ID_EXCHANGE, "CExchangeDlg", 189, NO_PRESET, 0},
         {ID_SELECTIVE_SAVE, "CSelectiveSaveDlg", 187, NO_PRESET, NOT_BUILT},
         {ID_MERGE, "CMergeDlg", 185, NO_PRESET, NOT_BUILT},
         {ID_REMOVE_NAMES, "CRemoveNamesDlg", 191, NO_PRESET, NOT_BUILT},

@@ -22,6 +22,7 @@
 #include "shell/app/main_frame.h"
 #include "tools/textdlg/export_vocab_dlg.h"
 #include "tools/textdlg/import_vocab_dlg.h"
+#include "tools/trace/exchange_dlg.h"
 
 namespace {
 
@@ -194,7 +195,11 @@ void CK5App::OnRenameItem() {
     OpenCommand(ID_RENAME_ITEM);
 }
 void CK5App::OnExchange() {
+    // The exchange rewrites items: not while an editor holds them.
+    if (RefusedWhileEditing()) return;
     OpenCommand(ID_EXCHANGE);
+    CExchangeDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnSelectiveSave() {
     OpenCommand(ID_SELECTIVE_SAVE);

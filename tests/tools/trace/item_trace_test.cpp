@@ -9,7 +9,8 @@ const std::string kFile = "file=PEOPLE\r\nshortname=people\r\npagesize=512\r\nCO
 
 class ItemTraceTest : public MarkingTest {
 protected:
-    std::vector<std::string> Trace(const std::string& word, const std::string& from = "", const std::string& to = "") {
+    std::vector<std::string> Trace(const std::string& word, const std::string& from = "",
+                                   const std::string& to = "") {
         CItemTrace trace(vocab());
         EXPECT_TRUE(ClassifyWord(vocab(), word, &trace.m_word)) << word;
         trace.Scan(from, to);
@@ -22,7 +23,8 @@ TEST_F(ItemTraceTest, TraceListsEachUsingItemWithItsCount) {
     ASSERT_FALSE(Import(kFile + VerbBlock("A", Line({"COPY", "CODE", "X"})) +
                         VerbBlock("B", Line({"COPY", "CODE", "CODE"}) + Line({"COPY", "12", "X"})) +
                         VerbBlock("BX", Line({"COPY", "CODE", "X"}) + Line({"COPY", "\"12", "X"})) +
-                        VerbBlock("C", Line({"COPY", "12.0", "X"})) + VerbBlock("CA", Line({"COPY", "CODE", "X"}))))
+                        VerbBlock("C", Line({"COPY", "12.0", "X"})) +
+                        VerbBlock("CA", Line({"COPY", "CODE", "X"}))))
         << result_;
     struct Case {
         const char* word;
@@ -51,8 +53,9 @@ TEST_F(ItemTraceTest, TraceOfANounUsedInAFormsEventVerbNamesTheEventElementAndFo
     ASSERT_FALSE(Import("form=SHOP\r\nnumber of objects=0\r\n\r\n"
                         "element=Pushbutton\r\nelement name=SELL\r\nparent form=SHOP\r\n\r\n"
                         "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=SELL\r\n" +
-                        Line({"COPY", "1", "STATE"}) + "\r\n" + "eventverb=Initialization\r\nparent form=SHOP\r\n" +
-                        Line({"COPY", "2", "STATE"}) + "\r\n"))
+                        Line({"COPY", "1", "STATE"}) + "\r\n" +
+                        "eventverb=Initialization\r\nparent form=SHOP\r\n" + Line({"COPY", "2", "STATE"}) +
+                        "\r\n"))
         << result_;
     const std::vector<std::string> lines = Trace("STATE");
     ASSERT_EQ(lines.size(), 2u);
@@ -65,8 +68,9 @@ TEST_F(ItemTraceTest, ForgetDeletesAnUnusedFormWithItsEventVerbs) {
     ASSERT_FALSE(Import("form=SHOP\r\nnumber of objects=0\r\n\r\n"
                         "element=Pushbutton\r\nelement name=SELL\r\nparent form=SHOP\r\n\r\n"
                         "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=SELL\r\n" +
-                        Line({"COPY", "1", "STATE"}) + "\r\n" + "eventverb=Initialization\r\nparent form=SHOP\r\n" +
-                        Line({"COPY", "2", "STATE"}) + "\r\n" + VerbBlock("KEEP", Line({"COPY", "3", "STATE"}))))
+                        Line({"COPY", "1", "STATE"}) + "\r\n" +
+                        "eventverb=Initialization\r\nparent form=SHOP\r\n" + Line({"COPY", "2", "STATE"}) +
+                        "\r\n" + VerbBlock("KEEP", Line({"COPY", "3", "STATE"}))))
         << result_;
     CItemTrace trace(vocab());
     ASSERT_TRUE(ClassifyWord(vocab(), "SHOP", &trace.m_word));
@@ -85,11 +89,12 @@ TEST_F(ItemTraceTest, RemovingAnElementRekeysTheEventVerbsBehindItAndRenumbersOp
     for (int e = 0; e < 5; ++e)
         text += "element=Pushbutton\r\nelement name=E" + std::to_string(e) + "\r\nparent form=SHOP\r\n\r\n";
     for (int e = 0; e < 5; ++e)
-        text += "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=E" + std::to_string(e) + "\r\n" +
-                Line({"COPY", "\"e" + std::to_string(e), "STATE"}) + "\r\n";
+        text += "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=E" + std::to_string(e) +
+                "\r\n" + Line({"COPY", "\"e" + std::to_string(e), "STATE"}) + "\r\n";
     ASSERT_FALSE(Import(text)) << result_;
     // The initialization verb refers to elements 0, 1, 3 and 4 by operands of kind 26.
-    ASSERT_FALSE(Import("eventverb=Initialization\r\nparent form=SHOP\r\n" + Line({"COPY", "1", "STATE"}) + "\r\n"))
+    ASSERT_FALSE(
+        Import("eventverb=Initialization\r\nparent form=SHOP\r\n" + Line({"COPY", "1", "STATE"}) + "\r\n"))
         << result_;
     ScopedVocabItem form(Read(Find("SHOP")));
     const DWORD init = form->form.initEvent.verb;
@@ -113,7 +118,9 @@ TEST_F(ItemTraceTest, RemovingAnElementRekeysTheEventVerbsBehindItAndRenumbersOp
     EXPECT_TRUE(listing.m_lines.empty());
     CItemTrace trace(vocab());
     ASSERT_EQ(trace.TraceInForm("SHOP", "E2", true), 0);
-    ASSERT_EQ(PackFormItemWithoutElement(vocab(), trace.m_formAddress, trace.m_form.get(), trace.m_elementIndex), 1);
+    ASSERT_EQ(
+        PackFormItemWithoutElement(vocab(), trace.m_formAddress, trace.m_form.get(), trace.m_elementIndex),
+        1);
 
     ScopedVocabItem after(Read(Find("SHOP")));
     ASSERT_EQ(after->form.elementCount, 4u);
@@ -127,7 +134,8 @@ TEST_F(ItemTraceTest, RemovingAnElementRekeysTheEventVerbsBehindItAndRenumbersOp
         DWORD formAddress = 0, element = 0, number = 0;
         event_verb_name_parts(event->name, &formAddress, &element, &number);
         EXPECT_EQ(element, e);
-        EXPECT_EQ(std::string(event->verb.constants[0].buffer, event->verb.constants[0].length), expected[e] + 1);
+        EXPECT_EQ(std::string(event->verb.constants[0].buffer, event->verb.constants[0].length),
+                  expected[e] + 1);
     }
     int eventVerbs = 0;
     Names(vocab(), &eventVerbs);
@@ -162,10 +170,12 @@ TEST_F(ItemTraceTest, AnElementWithoutANameIsListedByItsIndex) {
 
 TEST_F(ItemTraceTest, ExchangeTable) {
     const std::string program =
-        kFile + VerbBlock("MAIN", Line({"COPY", "5", "CODE"}) + Line({"COPY", "\"5", "CODE"}) + Line({"PING"})) +
-        "verb=PING\r\nnumber of objects=0\r\n" + Line({"RETURN"}) + "\r\n" + "verb=PONG\r\nnumber of objects=0\r\n" +
-        Line({"RETURN"}) + "\r\n" + "verb=TAKER\r\nnumber of objects=1\r\nname of object 1=X\r\n" +
-        Line({"COPY", "X", "Y"}) + "\r\n" + VerbBlock("SPARE", Line({"COPY", "1", "OTHER"}));
+        kFile +
+        VerbBlock("MAIN", Line({"COPY", "5", "CODE"}) + Line({"COPY", "\"5", "CODE"}) + Line({"PING"})) +
+        "verb=PING\r\nnumber of objects=0\r\n" + Line({"RETURN"}) + "\r\n" +
+        "verb=PONG\r\nnumber of objects=0\r\n" + Line({"RETURN"}) + "\r\n" +
+        "verb=TAKER\r\nnumber of objects=1\r\nname of object 1=X\r\n" + Line({"COPY", "X", "Y"}) + "\r\n" +
+        VerbBlock("SPARE", Line({"COPY", "1", "OTHER"}));
     struct Case {
         const char* old;
         const char* next;
