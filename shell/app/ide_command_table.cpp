@@ -28,8 +28,8 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_LIST_REFERENCES, "CListReferencesDlg", 146, NO_PRESET, RESTORE | NOT_BUILT},
         // Vocab utilities.
         {ID_RECAP, "CRecapDlg", 148, NO_PRESET, NOT_BUILT},
-        {ID_TRACE, "CTraceDlg", 131, 0, NOT_BUILT},
-        {ID_FORGET, "CTraceDlg", 131, 1, NOT_BUILT},
+        {ID_TRACE, "CTraceDlg", 131, 0, 0},
+        {ID_FORGET, "CTraceDlg", 131, 1, 0},
         {ID_RENAME_ITEM, "CRenameItemDlg", 116, 0, NOT_BUILT},
         {ID_EXCHANGE, "CExchangeDlg", 189, NO_PRESET, 0},
         {ID_SELECTIVE_SAVE, "CSelectiveSaveDlg", 187, NO_PRESET, NOT_BUILT},

@@ -23,6 +23,7 @@
 #include "tools/textdlg/export_vocab_dlg.h"
 #include "tools/textdlg/import_vocab_dlg.h"
 #include "tools/trace/exchange_dlg.h"
+#include "tools/trace/trace_dlg.h"
 
 namespace {
 
@@ -187,9 +188,17 @@ void CK5App::OnRecap() {
 
 void CK5App::OnTrace() {
     OpenCommand(ID_TRACE);
+    CTraceDlg dialog(MainFrame());
+    dialog.m_nMode = TRACE_MODE_TRACE;
+    dialog.DoModal();
 }
 void CK5App::OnForget() {
+    // Forget deletes items: not while an editor holds them.
+    if (RefusedWhileEditing()) return;
     OpenCommand(ID_FORGET);
+    CTraceDlg dialog(MainFrame());
+    dialog.m_nMode = TRACE_MODE_FORGET;
+    dialog.DoModal();
 }
 void CK5App::OnRenameItem() {
     OpenCommand(ID_RENAME_ITEM);

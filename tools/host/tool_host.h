@@ -64,8 +64,15 @@ public:
         return false;
     }
 
+    // ---- trace and forget ----
+    // The name of the item last selected in the vocab list dialog (ANSI), which forget starts with; "" for
+    // none. The stand-in keeps it to itself.
+    virtual std::string LastListedItem() const { return lastListedItem_; }
+    virtual void SetLastListedItem(const std::string& name) { lastListedItem_ = name; }
+
 private:
     bool editorActive_ = false;
+    std::string lastListedItem_;
     std::string statusText_;
 };
 

@@ -39,8 +39,14 @@ BOOL CExchangeDlg::OnInitDialog() {
     const struct {
         int control;
         LONG message;
-    } texts[] = {{484, 55902}, {486, 55903}, {IDC_EXCHANGE_INSIDE, 55904}, {IDC_EXCHANGE_RANGE, 55905},
-                 {197, 55906}, {494, 55907}, {496, 55908},                 {IDOK, 55910},
+    } texts[] = {{484, 55902},
+                 {486, 55903},
+                 {IDC_EXCHANGE_INSIDE, 55904},
+                 {IDC_EXCHANGE_RANGE, 55905},
+                 {197, 55906},
+                 {494, 55907},
+                 {496, 55908},
+                 {IDOK, 55910},
                  {IDCANCEL, 55911}};
     for (const auto& t : texts)
         SetDlgItemText(t.control, messages.LoadText(t.message).c_str());

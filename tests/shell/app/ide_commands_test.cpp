@@ -66,7 +66,7 @@ TEST_F(IdeCommandsTest, GuardsRefuseWithTheirMessageAndOtherwiseTheCommandActs) 
         {"exit while editing", ID_APP_EXIT_COMMAND, {1, 0, 0, 0}, {message(MESSAGE_CLOSE_EDITOR_FIRST)}},
         {"recap open again", ID_RECAP, {0, 0, 0, 1}, {open}},
         {"recap", ID_RECAP, {}, {NOT_AVAILABLE_TEXT}},
-        {"trace has no editor guard", ID_TRACE, {1, 0, 0, 0}, {NOT_AVAILABLE_TEXT}},
+        {"rename has no editor guard", ID_RENAME_ITEM, {1, 0, 0, 0}, {NOT_AVAILABLE_TEXT}},
         {"a list while editing", ID_LIST_ITEMS, {1, 0, 0, 0}, {NOT_AVAILABLE_TEXT}},
         {"the unit viewer", ID_VDF_VIEWER, {}, {NOT_AVAILABLE_TEXT}},
     };
@@ -466,7 +466,7 @@ TEST_F(IdeCommandsTest, ToolbarButtonsSendTheirCommands) {
         {&frame->m_wndToolBar, ID_RUN, {NOT_AVAILABLE_TEXT}, 0},
         {&frame->m_wndToolBar, ID_LIST_REFERENCES, {NOT_AVAILABLE_TEXT}, 0},
         {&frame->m_wndToolBar, ID_HELP_REFERENCE, {"The help file ostref.chm cannot be found."}, 1},
-        {&frame->m_wndAlterBar, ID_TRACE, {NOT_AVAILABLE_TEXT}, 0},
+        {&frame->m_wndAlterBar, ID_LIST_VERBS, {NOT_AVAILABLE_TEXT}, 0},
         {&frame->m_wndAlterBar, ID_RUN_FORM, {message(MESSAGE_ITEM_NOT_IN_VOCAB)}, 0},
     };
     for (const Case& c : cases) {
