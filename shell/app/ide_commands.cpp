@@ -24,6 +24,7 @@
 #include "tools/textdlg/import_vocab_dlg.h"
 #include "tools/trace/exchange_dlg.h"
 #include "tools/trace/trace_dlg.h"
+#include "tools/vocabmark/selective_save_dlg.h"
 
 namespace {
 
@@ -211,13 +212,20 @@ void CK5App::OnExchange() {
     dialog.DoModal();
 }
 void CK5App::OnSelectiveSave() {
+    // Selective save deletes items: not while an editor holds them.
+    if (RefusedWhileEditing()) return;
     OpenCommand(ID_SELECTIVE_SAVE);
+    CSelectiveSaveDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnMerge() {
     OpenCommand(ID_MERGE);
 }
 void CK5App::OnRemoveNames() {
+    if (RefusedWhileEditing()) return;
     OpenCommand(ID_REMOVE_NAMES);
+    CRemoveNamesDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnTest() {
     OpenCommand(ID_TEST_COMMAND);

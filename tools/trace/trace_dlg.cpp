@@ -55,7 +55,9 @@ BOOL CTraceDlg::OnInitDialog() {
     const bool trace = m_nMode == TRACE_MODE_TRACE, element = m_nMode == TRACE_MODE_ELEMENT;
     SetWindowText(messages.LoadText(trace ? 55101 : element ? 55114 : 55102).c_str());
     SetDlgItemText(190, messages.LoadText(trace ? 55105 : element ? 55115 : 55106).c_str());
-    std::string name = trace ? tool_host().CurrentItem() : element ? m_elementName : tool_host().LastListedItem();
+    std::string name = trace     ? tool_host().CurrentItem()
+                       : element ? m_elementName
+                                 : tool_host().LastListedItem();
     SetDlgItemText(IDC_TRACE_NAME, name.c_str());
     GetDlgItem(IDC_TRACE_NAME)->EnableWindow(element ? FALSE : TRUE);
     for (int control : {192, 196, 197, IDC_TRACE_FROM, IDC_TRACE_TO})
@@ -92,7 +94,8 @@ void CTraceDlg::ShowLines(const CItemTrace& trace) {
     SendDlgItemMessage(IDC_TRACE_LIST, LB_RESETCONTENT, 0, 0);
     for (const std::string& line : trace.m_lines)
         SendDlgItemMessage(IDC_TRACE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    SetDlgItemText(IDC_TRACE_RESULT, (CMessageFile().LoadText(55124) + count_text(trace.m_lines.size())).c_str());
+    SetDlgItemText(IDC_TRACE_RESULT,
+                   (CMessageFile().LoadText(55124) + count_text(trace.m_lines.size())).c_str());
 }
 
 int CTraceDlg::TraceItem(int forget) {
@@ -201,7 +204,9 @@ void CTraceDlg::OnPrint() {
     CPrinter& printer = app_printer();
     if (printer.StartPrinting(messages.LoadText(55132), PRINT_START_DIALOG) != 0) return;
     EnableWindow(FALSE);
-    const auto line = [&](const std::string& width, const std::string& text) { printer.PrintText(width, text, 0); };
+    const auto line = [&](const std::string& width, const std::string& text) {
+        printer.PrintText(width, text, 0);
+    };
     if (m_nMode == TRACE_MODE_TRACE) {
         printer.PrintTitle("Trace occurrencies of " + m_typedName);
         printer.SelectBoldFont();
