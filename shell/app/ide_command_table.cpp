@@ -33,7 +33,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_RENAME_ITEM, "CRenameItemDlg", 116, 0, NOT_BUILT},
         {ID_EXCHANGE, "CExchangeDlg", 189, NO_PRESET, 0},
         {ID_SELECTIVE_SAVE, "CSelectiveSaveDlg", 187, NO_PRESET, 0},
-        {ID_MERGE, "CMergeDlg", 185, NO_PRESET, NOT_BUILT},
+        {ID_MERGE, "CMergeDlg", 185, NO_PRESET, 0},
         {ID_REMOVE_NAMES, "CRemoveNamesDlg", 191, NO_PRESET, 0},
         {ID_OPTIONS_COMMAND, "COptionsDlg", 149, NO_PRESET, 0},
         {ID_TEST_COMMAND, "CTestDlg", 132, NO_PRESET, NOT_BUILT},

@@ -24,6 +24,7 @@
 #include "tools/textdlg/import_vocab_dlg.h"
 #include "tools/trace/exchange_dlg.h"
 #include "tools/trace/trace_dlg.h"
+#include "tools/vocabmark/merge_dlg.h"
 #include "tools/vocabmark/selective_save_dlg.h"
 
 namespace {
@@ -219,7 +220,11 @@ void CK5App::OnSelectiveSave() {
     dialog.DoModal();
 }
 void CK5App::OnMerge() {
+    // The merge writes into the current vocab: not while an editor holds its items.
+    if (RefusedWhileEditing()) return;
     OpenCommand(ID_MERGE);
+    CMergeDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnRemoveNames() {
     if (RefusedWhileEditing()) return;

@@ -99,6 +99,11 @@ std::string ShellToolHost::WorkingDirectory() const {
     return app ? std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) : ToolHost::WorkingDirectory();
 }
 
+bool ShellToolHost::TestFlag() const {
+    const CK5App* app = K5App();
+    return app && app->m_bTest != 0;
+}
+
 ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;

@@ -27,6 +27,8 @@ public:
     void SetImportStepThrough(bool on) override;
     // ---- the file dialogs, validation, backup and restore ----
     std::string WorkingDirectory() const override;
+    // ---- the merge ----
+    bool TestFlag() const override;
 };
 
 // The shell's host, which install_program_services puts in force.

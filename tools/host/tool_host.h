@@ -69,6 +69,10 @@ public:
     // none. The stand-in keeps it to itself.
     virtual std::string LastListedItem() const { return lastListedItem_; }
     virtual void SetLastListedItem(const std::string& name) { lastListedItem_ = name; }
+    // ---- the merge ----
+    // The application's test flag (settings "DISPLAY DEBUG" = "TRUE"): the merge then reports event verbs
+    // whose form was not merged. The stand-in's is off.
+    virtual bool TestFlag() const { return false; }
 
 private:
     bool editorActive_ = false;

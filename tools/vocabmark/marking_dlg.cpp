@@ -38,8 +38,14 @@ void CMarkingDlg::InitMarkingControls(LONG status) {
     const struct {
         int control;
         LONG message;
-    } texts[] = {{440, 55809}, {441, 55810}, {442, 55811}, {443, 55812}, {444, 55813},
-                 {IDC_MARK_INITIALIZE, 55805}, {IDC_MARK_VOCAB, 55819}, {IDCANCEL, 55821}};
+    } texts[] = {{440, 55809},
+                 {441, 55810},
+                 {442, 55811},
+                 {443, 55812},
+                 {444, 55813},
+                 {IDC_MARK_INITIALIZE, 55805},
+                 {IDC_MARK_VOCAB, 55819},
+                 {IDCANCEL, 55821}};
     for (const auto& t : texts)
         SetDlgItemText(t.control, messages.LoadText(t.message).c_str());
     const int labels[] = {IDC_MARK_TOTAL, IDC_MARK_UNMARKED, IDC_MARK_MARKED};
@@ -75,7 +81,8 @@ void CMarkingDlg::RestoreStatus() {
 
 void CMarkingDlg::AddLine(const ListedItem& item, const std::string& markText) {
     const std::string line = markText + "\t" + oem_to_ansi(item.name.substr(0, item.name.find('\0')));
-    const LRESULT index = SendDlgItemMessage(IDC_MARK_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    const LRESULT index =
+        SendDlgItemMessage(IDC_MARK_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     SendDlgItemMessage(IDC_MARK_LIST, LB_SETITEMDATA, WPARAM(index), LPARAM(item.address));
 }
 
@@ -147,7 +154,8 @@ void CMarkingDlg::OnMarkVocab() {
                                              reinterpret_cast<LPARAM>(selected.data())));
     SendDlgItemMessage(IDC_MARK_LIST, LB_SETSEL, FALSE, -1);
     for (int i = 0; i < count; ++i) {
-        const DWORD address = DWORD(SendDlgItemMessage(IDC_MARK_LIST, LB_GETITEMDATA, WPARAM(selected[i]), 0));
+        const DWORD address =
+            DWORD(SendDlgItemMessage(IDC_MARK_LIST, LB_GETITEMDATA, WPARAM(selected[i]), 0));
         WalkItemReferences(ListedVocab(), address);
     }
     if (count > 0) RefreshList();

@@ -52,16 +52,18 @@ void CSelectiveSaveDlg::OnOK() {
     if (RefusedWhileEditing()) return;
     CMessageFile messages;
     const DWORD doomed = CountUnmarkedItems(vocab_handle());
-    const std::string question = CConvert().IntToText(int(doomed)) +
-                                 " items that are not marked will be deleted from the vocab. Do you want to go on?";
+    const std::string question =
+        CConvert().IntToText(int(doomed)) +
+        " items that are not marked will be deleted from the vocab. Do you want to go on?";
     if (messages.AskYesNo(0, question) != BOX_RESULT_YES) return;
     EnableListKinds(FALSE);
     GetDlgItem(IDC_MARK_VOCAB)->EnableWindow(FALSE);
     GetDlgItem(IDOK)->EnableWindow(FALSE);
     tool_host().SetStatusText(messages.GetText(55852));
     BeginWaitCursor();
-    KeepMarkedItems(vocab_handle(),
-                    [this](DWORD counter) { SendDlgItemMessage(IDC_MARK_PROGRESS, PBM_SETPOS, WPARAM(counter), 0); });
+    KeepMarkedItems(vocab_handle(), [this](DWORD counter) {
+        SendDlgItemMessage(IDC_MARK_PROGRESS, PBM_SETPOS, WPARAM(counter), 0);
+    });
     SendDlgItemMessage(IDC_MARK_PROGRESS, PBM_SETPOS, 0, 0);
     tool_host().SetStatusText(messages.GetText(55836));
     EndWaitCursor();
@@ -93,7 +95,9 @@ FileHandle* CRemoveNamesDlg::ListedVocab() {
 BOOL CRemoveNamesDlg::OnInitDialog() {
     CMarkingDlg::OnInitDialog();
     SetWindowText(CMessageFile().LoadText(55854).c_str());
-    set_texts(this, {{178, 55855}, {IDC_MARK_LIST_GROUP, 55849}, {IDC_REMOVE_NAMES_KEEP_FILES, 55857}, {IDOK, 55858}});
+    set_texts(
+        this,
+        {{178, 55855}, {IDC_MARK_LIST_GROUP, 55849}, {IDC_REMOVE_NAMES_KEEP_FILES, 55857}, {IDOK, 55858}});
     InitMarkingControls(55856);
     return TRUE;
 }

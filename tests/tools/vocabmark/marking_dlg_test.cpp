@@ -25,16 +25,18 @@ std::vector<std::string> list_lines(HWND dialog) {
 void select_line(HWND dialog, const std::string& name) {
     const std::vector<std::string> lines = list_lines(dialog);
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].size() >= name.size() + 1 && lines[i].substr(lines[i].size() - name.size() - 1) == "\t" + name)
+        if (lines[i].size() >= name.size() + 1 &&
+            lines[i].substr(lines[i].size() - name.size() - 1) == "\t" + name)
             SendMessage(GetDlgItem(dialog, IDC_MARK_LIST), LB_SETSEL, TRUE, LPARAM(i));
 }
 
-const std::string kProgram =
-    VerbBlock("MAIN", Line({"HELPER"}) + Line({"COPY", "1", "COUNT"})) + VerbBlock("HELPER", Line({"RETURN"})) +
-    VerbBlock("SPARE", Line({"COPY", "2", "OTHER"})) + "form=SHOP\r\nnumber of objects=0\r\n\r\n" +
-    "element=Pushbutton\r\nelement name=SELL\r\nparent form=SHOP\r\n\r\n" +
-    "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=SELL\r\n" + Line({"MAIN"}) + "\r\n" +
-    "form=LOST\r\nnumber of objects=0\r\n\r\n";
+const std::string kProgram = VerbBlock("MAIN", Line({"HELPER"}) + Line({"COPY", "1", "COUNT"})) +
+                             VerbBlock("HELPER", Line({"RETURN"})) +
+                             VerbBlock("SPARE", Line({"COPY", "2", "OTHER"})) +
+                             "form=SHOP\r\nnumber of objects=0\r\n\r\n" +
+                             "element=Pushbutton\r\nelement name=SELL\r\nparent form=SHOP\r\n\r\n" +
+                             "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=SELL\r\n" +
+                             Line({"MAIN"}) + "\r\n" + "form=LOST\r\nnumber of objects=0\r\n\r\n";
 
 class MarkingDlgTest : public MarkingTest {
 protected:
@@ -79,8 +81,9 @@ TEST_F(MarkingDlgTest, SelectiveSaveKeepsOneMarkedFormWithAllItUses) {
     EXPECT_FALSE(desk.steps_left());
     EXPECT_EQ(afterInitialize, (std::vector<std::string>{" \tLOST", " \tSHOP"}));
     EXPECT_EQ(afterMark, (std::vector<std::string>{" \tLOST", "*\tSHOP"}));
-    EXPECT_EQ(Boxes(), std::vector<std::string>{
-                           "3 items that are not marked will be deleted from the vocab. Do you want to go on?"});
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{
+                  "3 items that are not marked will be deleted from the vocab. Do you want to go on?"});
     int eventVerbs = 0;
     EXPECT_EQ(Names(vocab(), &eventVerbs), (std::set<std::string>{"COUNT", "HELPER", "MAIN", "SHOP"}));
     EXPECT_EQ(eventVerbs, 1);
@@ -142,8 +145,9 @@ TEST_F(MarkingDlgTest, TheListKindQuestion) {
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(verbsChecked, c.verbsChecked);
         EXPECT_EQ(selected, c.answer == BOX_RESULT_CANCEL ? 1 : 0);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"Some lines are selected. Do you want to mark the selected items "
-                                                    "before the list changes?"});
+        EXPECT_EQ(Boxes(),
+                  std::vector<std::string>{"Some lines are selected. Do you want to mark the selected items "
+                                           "before the list changes?"});
     }
 }
 
