@@ -18,12 +18,14 @@ namespace {
 constexpr DWORD kHelpMerge = 1208;
 constexpr UINT kNameLimit = 31;
 constexpr const char* kFilter = "VDF Files (*.vdf)|*.vdf|All Files (*.*)|*.*||";
-constexpr const char* kSameVocabText = "The source vocab is the current vocab; a vocab cannot be merged into itself.";
+constexpr const char* kSameVocabText =
+    "The source vocab is the current vocab; a vocab cannot be merged into itself.";
 
 } // namespace
 
 bool SameFile(const std::string& first, const std::string& second) {
-    struct stat a{}, b{};
+    struct stat a {
+    }, b{};
     return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
@@ -130,10 +132,18 @@ BOOL CMergeDlg::OnInitDialog() {
     const struct {
         int control;
         LONG message;
-    } texts[] = {{205, 55802}, {IDC_MERGE_SOURCE, 55803}, {IDC_MERGE_BROWSE, 55804}, {448, 55806},
-                 {449, 55807}, {IDC_MARK_LIST_GROUP, 55808}, {IDC_MERGE_MARK_ALL, 55818},
-                 {IDC_MERGE_MODE_GROUP, 55814}, {IDC_MERGE_RENAMING, 55815}, {IDC_MERGE_MANUAL, 55816},
-                 {IDC_MERGE_SUBSTITUTION, 55817}, {IDOK, 55820}};
+    } texts[] = {{205, 55802},
+                 {IDC_MERGE_SOURCE, 55803},
+                 {IDC_MERGE_BROWSE, 55804},
+                 {448, 55806},
+                 {449, 55807},
+                 {IDC_MARK_LIST_GROUP, 55808},
+                 {IDC_MERGE_MARK_ALL, 55818},
+                 {IDC_MERGE_MODE_GROUP, 55814},
+                 {IDC_MERGE_RENAMING, 55815},
+                 {IDC_MERGE_MANUAL, 55816},
+                 {IDC_MERGE_SUBSTITUTION, 55817},
+                 {IDOK, 55820}};
     for (const auto& t : texts)
         SetDlgItemText(t.control, messages.LoadText(t.message).c_str());
     SetDlgItemText(IDC_MERGE_DUPLICATE_TEXT, "");
@@ -154,8 +164,8 @@ void CMergeDlg::OnBrowse() {
     CMessageFile messages;
     tool_host().SetStatusText(messages.GetText(55826));
     const std::string title = messages.LoadText(55828);
-    CFileDialog dialog(TRUE, nullptr, "*.vdf", OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER,
-                       kFilter, this);
+    CFileDialog dialog(TRUE, nullptr, "*.vdf",
+                       OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER, kFilter, this);
     dialog.m_ofn.lpstrTitle = title.c_str();
     dialog.m_ofn.lpstrInitialDir = m_sourcePath.c_str();
     if (dialog.DoModal() == IDOK) {
@@ -178,7 +188,7 @@ void CMergeDlg::OnInitialize() {
     CString text;
     GetDlgItemText(IDC_MERGE_SOURCE, text);
     m_sourcePath = static_cast<LPCSTR>(text);
-    struct stat info{};
+    struct stat info {};
     if (stat(m_sourcePath.c_str(), &info) != 0) {
         messages.ShowWarning(55829);
         return;
@@ -242,7 +252,9 @@ void CMergeDlg::OnOK() {
     merge.m_showDuplicateText = [this](const std::string& text) {
         SetDlgItemText(IDC_MERGE_DUPLICATE_TEXT, oem_to_ansi(text).c_str());
     };
-    merge.m_progress = [this](DWORD counter) { SendDlgItemMessage(IDC_MARK_PROGRESS, PBM_SETPOS, WPARAM(counter), 0); };
+    merge.m_progress = [this](DWORD counter) {
+        SendDlgItemMessage(IDC_MARK_PROGRESS, PBM_SETPOS, WPARAM(counter), 0);
+    };
     merge.m_referencesPass = [&messages] { tool_host().SetStatusText(messages.GetText(55835)); };
     merge.Run(duplicates);
     m_marked = 0;

@@ -44,7 +44,8 @@ protected:
 
 TEST_F(MergeDlgTest, AMarkedSourceVerbIsMergedWithOneClashAnsweredInTheDuplicatesDialog) {
     FileHandle* source = OpenSecond();
-    ImportInto(source, VerbBlock("MAIN", Line({"HELPER"})) + VerbBlock("HELPER", Line({"COPY", "\"source", "STATE"})));
+    ImportInto(source, VerbBlock("MAIN", Line({"HELPER"})) +
+                           VerbBlock("HELPER", Line({"COPY", "\"source", "STATE"})));
     const std::string expected = ExportOf(source, {"HELPER"});
     CloseSecond();
     ASSERT_FALSE(Import(VerbBlock("HELPER", Line({"COPY", "\"current", "MINE"})))) << result_;
@@ -87,8 +88,9 @@ TEST_F(MergeDlgTest, AMarkedSourceVerbIsMergedWithOneClashAnsweredInTheDuplicate
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_FALSE(desk.steps_left());
-    EXPECT_EQ(duplicateText, "An item of this name exists in both vocabs: HELPER\n\nIn the source vocab: verb with 0 "
-                             "objects\nIn the current vocab: verb with 0 objects");
+    EXPECT_EQ(duplicateText,
+              "An item of this name exists in both vocabs: HELPER\n\nIn the source vocab: verb with 0 "
+              "objects\nIn the current vocab: verb with 0 objects");
     EXPECT_EQ(cancelText, "Close");
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
     EXPECT_EQ(ExportOf(vocab(), {"HELPER"}), current);
