@@ -28,6 +28,15 @@ struct RecordBuffer {
     RecordBuffer& operator=(const RecordBuffer&) = delete;
 };
 
+// Clears the mark of a source item whose record `copy` holds, in the source (the item is handled, whatever
+// happens to its copy); the copy keeps its kind word without marks. The kind word as read.
+DWORD unmark_in_source(FileHandle* source, DWORD address, const RecordBuffer& copy) {
+    const DWORD kindWord = read_le32(copy.bytes);
+    write_le32(copy.bytes, item_clear_marks(kindWord));
+    UpdateItemRecord(source, address, copy.bytes, copy.length);
+    return kindWord;
+}
+
 // The object count of a record by its kind: verbs and forms have one, other kinds 0.
 DWORD object_count(const BYTE* record, DWORD length) {
     const DWORD kind = item_kind(read_le32(record));
@@ -142,9 +151,7 @@ bool CVocabMerge::CopyItems(MergeDuplicatesPrompt& prompt) {
         if (m_progress) m_progress(counter_ / 2);
         RecordBuffer copy(source_, listed.address);
         if (!copy.bytes) return true;
-        const DWORD kindWord = read_le32(copy.bytes);
-        write_le32(copy.bytes, item_clear_marks(kindWord));
-        UpdateItemRecord(source_, listed.address, copy.bytes, copy.length);
+        const DWORD kindWord = unmark_in_source(source_, listed.address, copy);
         if (item_kind(kindWord) != ITEM_USER_NOUN)
             write_le32(copy.bytes, item_clear_marks(kindWord) | ITEM_MARK_BIT);
         const DWORD placed = PlaceCopy(prompt, copy.bytes, copy.length, listed.name);
@@ -226,9 +233,7 @@ bool CVocabMerge::CopyEventVerbs() {
         if (m_progress) m_progress(counter_ / 2);
         RecordBuffer copy(source_, listed.address);
         if (!copy.bytes) return true;
-        const DWORD kindWord = read_le32(copy.bytes);
-        write_le32(copy.bytes, item_clear_marks(kindWord));
-        UpdateItemRecord(source_, listed.address, copy.bytes, copy.length);
+        const DWORD kindWord = unmark_in_source(source_, listed.address, copy);
         write_le32(copy.bytes, item_clear_marks(kindWord) | ITEM_MARK_BIT);
         DWORD form = 0;
         if (!Lookup(read_le32(copy.bytes + 4), &form)) {

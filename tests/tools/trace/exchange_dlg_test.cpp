@@ -9,24 +9,6 @@
 
 namespace {
 
-std::string window_text(HWND dialog, int id) {
-    char text[4096] = {};
-    GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
-    return text;
-}
-
-std::vector<std::string> list_lines(HWND dialog) {
-    std::vector<std::string> lines;
-    HWND list = GetDlgItem(dialog, IDC_EXCHANGE_LIST);
-    const int count = int(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[512] = {};
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        lines.push_back(text);
-    }
-    return lines;
-}
-
 class ExchangeDlgTest : public MarkingTest {
 protected:
     void SetUp() override {
@@ -39,12 +21,6 @@ protected:
                             VerbBlock("OTHER", Line({"COPY", "5", "NAME"}))))
             << result_;
         boxes_.boxes.clear();
-    }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> texts;
-        for (const auto& box : boxes_.boxes)
-            texts.push_back(box.text);
-        return texts;
     }
 
     DialogDesktop desk;
@@ -115,9 +91,9 @@ TEST_F(ExchangeDlgTest, Sessions) {
         });
         desk.script([&] {
             HWND d = GetActiveWindow();
-            lines = list_lines(d);
+            lines = list_box_texts(d, IDC_EXCHANGE_LIST);
             resultShown = IsWindowVisible(GetDlgItem(d, IDC_EXCHANGE_RESULT));
-            result = window_text(d, IDC_EXCHANGE_RESULT);
+            result = dialog_text(d, IDC_EXCHANGE_RESULT);
             DialogDesktop::queue_click(GetDlgItem(d, IDCANCEL));
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);

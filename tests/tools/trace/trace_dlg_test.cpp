@@ -9,24 +9,6 @@
 
 namespace {
 
-std::string window_text(HWND dialog, int id) {
-    char text[4096] = {};
-    GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
-    return text;
-}
-
-std::vector<std::string> list_lines(HWND dialog) {
-    std::vector<std::string> lines;
-    HWND list = GetDlgItem(dialog, IDC_TRACE_LIST);
-    const int count = int(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[512] = {};
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        lines.push_back(text);
-    }
-    return lines;
-}
-
 const std::string kProgram =
     "file=PEOPLE\r\nshortname=people\r\npagesize=512\r\nCODE\r\nNAME\r\n\r\n" +
     VerbBlock("B", Line({"COPY", "CODE", "CODE"})) + VerbBlock("BX", Line({"COPY", "CODE", "X"})) +
@@ -45,12 +27,6 @@ protected:
         runtimeServices_.ToolHost(&host_);
         ASSERT_FALSE(Import(kProgram)) << result_;
         boxes_.boxes.clear();
-    }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> texts;
-        for (const auto& box : boxes_.boxes)
-            texts.push_back(box.text);
-        return texts;
     }
 
     DialogDesktop desk;
@@ -141,9 +117,9 @@ TEST_F(TraceDlgTest, TraceAndForgetSessions) {
         });
         desk.script([&] {
             HWND d = GetActiveWindow();
-            lines = list_lines(d);
-            result = window_text(d, IDC_TRACE_RESULT);
-            status = window_text(d, IDC_TRACE_STATUS);
+            lines = list_box_texts(d, IDC_TRACE_LIST);
+            result = dialog_text(d, IDC_TRACE_RESULT);
+            status = dialog_text(d, IDC_TRACE_STATUS);
             DialogDesktop::queue_click(GetDlgItem(d, IDCANCEL));
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -173,7 +149,7 @@ TEST_F(TraceDlgTest, TheFormEditorsDeleteRemovesAnUnusedElement) {
     desk.script([&] {
         HWND d = GetActiveWindow();
         okAfter = IsWindowEnabled(GetDlgItem(d, IDOK));
-        status = window_text(d, IDC_TRACE_STATUS);
+        status = dialog_text(d, IDC_TRACE_STATUS);
         DialogDesktop::queue_click(GetDlgItem(d, IDCANCEL));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

@@ -9,21 +9,9 @@
 
 namespace {
 
-std::vector<std::string> list_lines(HWND dialog) {
-    std::vector<std::string> lines;
-    HWND list = GetDlgItem(dialog, IDC_MARK_LIST);
-    const int count = int(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[512] = {};
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        lines.push_back(text);
-    }
-    return lines;
-}
-
 // Selects the list line ending in `name`.
 void select_line(HWND dialog, const std::string& name) {
-    const std::vector<std::string> lines = list_lines(dialog);
+    const std::vector<std::string> lines = list_box_texts(dialog, IDC_MARK_LIST);
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].size() >= name.size() + 1 &&
             lines[i].substr(lines[i].size() - name.size() - 1) == "\t" + name)
@@ -48,12 +36,6 @@ protected:
         ASSERT_FALSE(Import(kProgram)) << result_;
         boxes_.boxes.clear();
     }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> texts;
-        for (const auto& box : boxes_.boxes)
-            texts.push_back(box.text);
-        return texts;
-    }
 
     DialogDesktop desk;
     ToolHost host_;
@@ -66,13 +48,13 @@ TEST_F(MarkingDlgTest, SelectiveSaveKeepsOneMarkedFormWithAllItUses) {
     desk.script([&] { DialogDesktop::queue_click(GetDlgItem(GetActiveWindow(), IDC_MARK_INITIALIZE)); });
     desk.script([&] {
         HWND d = GetActiveWindow();
-        afterInitialize = list_lines(d);
+        afterInitialize = list_box_texts(d, IDC_MARK_LIST);
         select_line(d, "SHOP");
         DialogDesktop::queue_click(GetDlgItem(d, IDC_MARK_VOCAB));
     });
     desk.script([&] {
         HWND d = GetActiveWindow();
-        afterMark = list_lines(d);
+        afterMark = list_box_texts(d, IDC_MARK_LIST);
         boxes_.answers.push_back(BOX_RESULT_YES);
         DialogDesktop::queue_click(GetDlgItem(d, IDOK));
     });
@@ -136,7 +118,7 @@ TEST_F(MarkingDlgTest, TheListKindQuestion) {
         });
         desk.script([&] {
             HWND d = GetActiveWindow();
-            lines = list_lines(d);
+            lines = list_box_texts(d, IDC_MARK_LIST);
             verbsChecked = IsDlgButtonChecked(d, 441) == BST_CHECKED;
             selected = int(SendMessage(GetDlgItem(d, IDC_MARK_LIST), LB_GETSELCOUNT, 0, 0));
             DialogDesktop::queue_click(GetDlgItem(d, IDCANCEL));

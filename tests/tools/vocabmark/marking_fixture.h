@@ -7,11 +7,39 @@
 
 #include "core/vocab/item_references.h"
 #include "platform/base/byte_order.h"
+#include "platform/controls/controls.h"
+#include "platform/window/window.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 #include "tools/vocabmark/vocab_walk.h"
 
+// The text of a dialog's control, and the lines of its list box.
+inline std::string dialog_text(HWND dialog, int id) {
+    char text[4096] = {};
+    GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
+    return text;
+}
+inline std::vector<std::string> list_box_texts(HWND dialog, int id) {
+    std::vector<std::string> lines;
+    HWND list = GetDlgItem(dialog, id);
+    const int count = int(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[512] = {};
+        SendMessage(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
 class MarkingTest : public VocabTextTest {
 protected:
+    // The texts of the boxes shown so far.
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes_.boxes)
+            texts.push_back(box.text);
+        return texts;
+    }
+
     void TearDown() override {
         if (second_) CloseSecond();
         VocabTextTest::TearDown();

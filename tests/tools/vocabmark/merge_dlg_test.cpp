@@ -9,12 +9,6 @@
 
 namespace {
 
-std::string window_text(HWND dialog, int id) {
-    char text[4096] = {};
-    GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
-    return text;
-}
-
 // A host whose working directory is the test's folder, where the current vocab lies.
 class FolderHost : public ToolHost {
 public:
@@ -30,12 +24,6 @@ protected:
         host_.folder = path("");
         runtimeServices_.ToolHost(&host_);
         host_.SetStatusText("Ready");
-    }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> texts;
-        for (const auto& box : boxes_.boxes)
-            texts.push_back(box.text);
-        return texts;
     }
 
     DialogDesktop desk;
@@ -73,7 +61,7 @@ TEST_F(MergeDlgTest, AMarkedSourceVerbIsMergedWithOneClashAnsweredInTheDuplicate
     // The duplicates dialog: rename the source to AIDE.
     desk.script([&] {
         HWND d = GetActiveWindow();
-        duplicateText = window_text(d, IDC_DUPLICATE_TEXT);
+        duplicateText = dialog_text(d, IDC_DUPLICATE_TEXT);
         DialogDesktop::queue_click(GetDlgItem(d, IDC_DUPLICATE_RENAME_TO));
     });
     desk.script([&] {
@@ -83,7 +71,7 @@ TEST_F(MergeDlgTest, AMarkedSourceVerbIsMergedWithOneClashAnsweredInTheDuplicate
     });
     desk.script([&] {
         HWND d = GetActiveWindow();
-        cancelText = window_text(d, IDCANCEL);
+        cancelText = dialog_text(d, IDCANCEL);
         DialogDesktop::queue_click(GetDlgItem(d, IDCANCEL));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
