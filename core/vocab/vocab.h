@@ -61,6 +61,10 @@ public:
 // The program's vocab handle (the vocab opened at start-up), or nullptr.
 FileHandle* vocab_handle();
 void set_vocab_handle(FileHandle* handle);
+// The vocab-open flag, under which CVocab::Open refuses and which CloseVocab clears. A tool that opens a
+// second vocab beside the program's clears it first and sets it again once it has closed that vocab.
+bool vocab_open_flag();
+void set_vocab_open_flag(bool open);
 
 // Releases the header lock, closes the vocab and frees its handle.
 void CloseVocab(FileHandle* handle);

@@ -16,8 +16,9 @@
 #include "core/vocab/verb_code.h"
 #include "platform/base/types.h"
 
-// Item kinds: the low five bits of the kind word; bit 7 with 11 makes an event verb. Bit 16 may be
-// set and is ignored when an item is named.
+// Item kinds: the low five bits of the kind word; bit 7 with 11 makes an event verb. Bits 16 and 17
+// are the marks of the marking utilities (merge, selective save, remove names), kept in the vocab file;
+// no reader takes them for part of the kind.
 constexpr DWORD ITEM_KIND_MASK = 0x1F;
 constexpr DWORD ITEM_USER_VERB = 11;
 constexpr DWORD ITEM_USER_NOUN = 12;
@@ -25,7 +26,10 @@ constexpr DWORD ITEM_USER_FILE = 13;
 constexpr DWORD ITEM_USER_FORM = 24;
 constexpr DWORD ITEM_EVENT_FLAG = 0x80;
 constexpr DWORD ITEM_EVENT_VERB = ITEM_USER_VERB | ITEM_EVENT_FLAG;
-constexpr DWORD ITEM_IGNORED_BIT = 0x10000;
+// The mark, and a second mark that nothing sets but every clearing clears with it.
+constexpr DWORD ITEM_MARK_BIT = 0x10000;
+constexpr DWORD ITEM_SECOND_MARK_BIT = 0x20000;
+constexpr DWORD ITEM_MARK_BITS = ITEM_MARK_BIT | ITEM_SECOND_MARK_BIT;
 // The mask NewVocabItem applies to the kind it is given.
 constexpr DWORD NEW_ITEM_KIND_MASK = 0x9F;
 
@@ -160,6 +164,18 @@ inline DWORD item_kind(DWORD kindWord) {
 }
 inline bool item_is_event_verb(DWORD kindWord) {
     return item_kind(kindWord) == ITEM_USER_VERB && (kindWord & ITEM_EVENT_FLAG) != 0;
+}
+// An item counts as marked in the marking lists when either mark is set.
+inline bool item_is_marked(DWORD kindWord) {
+    return (kindWord & ITEM_MARK_BITS) != 0;
+}
+// Whether the mark proper is set (what the walk, selective save and the merge look at).
+inline bool item_has_mark(DWORD kindWord) {
+    return (kindWord & ITEM_MARK_BIT) != 0;
+}
+// The kind word without its marks.
+inline DWORD item_clear_marks(DWORD kindWord) {
+    return kindWord & ~ITEM_MARK_BITS;
 }
 
 // Why a record could not be unpacked (0 = sound).

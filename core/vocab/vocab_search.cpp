@@ -110,8 +110,7 @@ std::string CVocab::GetDisplayName(FileHandle* handle, DWORD address) {
     VocabItem* item = read_item(handle, address);
     if (!item) return "unknown type";
     m_words[4] = item->kind;
-    DWORD kind = item->kind;
-    if (kind > ITEM_IGNORED_BIT) kind -= ITEM_IGNORED_BIT;
+    const DWORD kind = item_clear_marks(item->kind);
     std::string text = "unknown type";
     switch (kind) {
     case ITEM_USER_VERB:

@@ -85,6 +85,13 @@ CVocab::CVocab() : m_handle(nullptr) {
     std::memset(m_words, 0, sizeof m_words);
 }
 
+bool vocab_open_flag() {
+    return g_vocab_open;
+}
+void set_vocab_open_flag(bool open) {
+    g_vocab_open = open;
+}
+
 bool CVocab::Open(const std::string& path, int keepHeaderLock) {
     if (!file_exists(path.c_str())) {
         CMessageFile().ShowError(51003);

@@ -28,6 +28,10 @@
 #include "tools/formedit/form_editor_dlg.h"
 #include "tools/textdlg/export_vocab_dlg.h"
 #include "tools/textdlg/import_vocab_dlg.h"
+#include "tools/trace/exchange_dlg.h"
+#include "tools/trace/trace_dlg.h"
+#include "tools/vocabmark/merge_dlg.h"
+#include "tools/vocabmark/selective_save_dlg.h"
 
 #include "tools/editor/item_editor.h"
 #include "tools/rename/rename_item_dlg.h"
@@ -220,9 +224,17 @@ void CK5App::OnRecap() {
 
 void CK5App::OnTrace() {
     OpenCommand(ID_TRACE);
+    CTraceDlg dialog(MainFrame());
+    dialog.m_nMode = TRACE_MODE_TRACE;
+    dialog.DoModal();
 }
 void CK5App::OnForget() {
+    // Forget deletes items: not while an editor holds them.
+    if (RefusedWhileEditing()) return;
     OpenCommand(ID_FORGET);
+    CTraceDlg dialog(MainFrame());
+    dialog.m_nMode = TRACE_MODE_FORGET;
+    dialog.DoModal();
 }
 void CK5App::OnRenameItem() {
     CRenameItemDlg dialog(MainFrame());
@@ -231,16 +243,31 @@ void CK5App::OnRenameItem() {
     RestoreEditorStatus();
 }
 void CK5App::OnExchange() {
+    // The exchange rewrites items: not while an editor holds them.
+    if (RefusedWhileEditing()) return;
     OpenCommand(ID_EXCHANGE);
+    CExchangeDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnSelectiveSave() {
+    // Selective save deletes items: not while an editor holds them.
+    if (RefusedWhileEditing()) return;
     OpenCommand(ID_SELECTIVE_SAVE);
+    CSelectiveSaveDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnMerge() {
+    // The merge writes into the current vocab: not while an editor holds its items.
+    if (RefusedWhileEditing()) return;
     OpenCommand(ID_MERGE);
+    CMergeDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnRemoveNames() {
+    if (RefusedWhileEditing()) return;
     OpenCommand(ID_REMOVE_NAMES);
+    CRemoveNamesDlg dialog(MainFrame());
+    dialog.DoModal();
 }
 void CK5App::OnTest() {
     OpenCommand(ID_TEST_COMMAND);

@@ -193,6 +193,11 @@ bool ShellToolHost::GraphicalEditorHolds(const std::string& ansiName) const {
            std::string(static_cast<LPCSTR>(app->m_strGraphEditorForm)) == ansiName;
 }
 
+bool ShellToolHost::TestFlag() const {
+    const CK5App* app = K5App();
+    return app && app->m_bTest != 0;
+}
+
 ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;

@@ -54,6 +54,8 @@ public:
     void OpenStartWindow() override;
     void SetReopenFormEditor(bool on) override;
     bool GraphicalEditorHolds(const std::string& ansiName) const override;
+    // ---- the merge ----
+    bool TestFlag() const override;
 };
 
 // The shell's host, which install_program_services puts in force.

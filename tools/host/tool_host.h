@@ -117,8 +117,19 @@ public:
         return false;
     }
 
+    // ---- trace and forget ----
+    // The name of the item last selected in the vocab list dialog (ANSI), which forget starts with; "" for
+    // none. The stand-in keeps it to itself.
+    virtual std::string LastListedItem() const { return lastListedItem_; }
+    virtual void SetLastListedItem(const std::string& name) { lastListedItem_ = name; }
+    // ---- the merge ----
+    // The application's test flag (settings "DISPLAY DEBUG" = "TRUE"): the merge then reports event verbs
+    // whose form was not merged. The stand-in's is off.
+    virtual bool TestFlag() const { return false; }
+
 private:
     bool editorActive_ = false;
+    std::string lastListedItem_;
     std::string statusText_;
     int currentItemKind_ = -1;
     std::string currentItem_;

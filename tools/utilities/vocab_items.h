@@ -14,7 +14,7 @@ ScopedVocabItem read_vocab_item(FileHandle* vocab, DWORD address);
 
 // The kind word without the mark bit (0x10000): the kind a marked item shows as.
 inline DWORD unmarked_kind(DWORD kindWord) {
-    return kindWord & ~ITEM_IGNORED_BIT;
+    return kindWord & ~ITEM_MARK_BIT;
 }
 
 // The item's name as stored (OEM), up to its first zero byte.

@@ -13,7 +13,7 @@ TEST(K5IdeCommands, ACommandWithoutItsDialogSaysSoAndTheProgramGoesOn) {
     work.write("ostrel.des", "");
     std::string errors;
     // The splash window goes after its four seconds.
-    const std::string script = std::string("advance 4000\nmenu id=") + std::to_string(ID_TRACE) +
+    const std::string script = std::string("advance 4000\nmenu id=") + std::to_string(ID_LIST_REFERENCES) +
                                "\n"
                                "expect-window class=Static text=\"" +
                                NOT_AVAILABLE_TEXT +

@@ -297,11 +297,11 @@ TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
         BYTE internalPath;        // the internal-path flag during the call
         bool opensDialog = false; // a modal dialog of its own, read while it runs and ended by Escape
     };
-    // RENAME (135) opens the rename dialog, a command of this version.
+    // RENAME (135) and the words of the built utilities (FORGET, EXCHANGE, EXCHANGE WORDS, TRACE, 153, 213
+    // and 220) open their dialogs instead.
     const Case cases[] = {
-        {134, -1, 0, 1},       {136, -1, 0, 1}, {137, -1, 0, 1}, {138, 1, 0, 1},  {139, 2, 0, 1},
-        {140, 3, 0, 1},        {141, -1, 0, 1}, {142, 4, 0, 1},  {143, -1, 0, 1}, {145, -1, 1, 1},
-        {147, -1, 0, 1, true}, {148, -1, 0, 0}, {153, -1, 0, 1}, {213, -1, 0, 1}, {220, -1, 0, 1},
+        {138, 1, 0, 1}, {139, 2, 0, 1},  {140, 3, 0, 1},        {141, -1, 0, 1},
+        {142, 4, 0, 1}, {145, -1, 1, 1}, {147, -1, 0, 1, true}, {148, -1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.standard);
