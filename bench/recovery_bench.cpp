@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_typed_records.h"
 #include "core/records/vdf_description.h"
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_handle.h"
@@ -17,29 +18,6 @@
 #include "files/recovery/recovery_copy.h"
 
 namespace {
-
-int record_count() {
-    const char* text = std::getenv("OSTREL_BENCH_RECORDS");
-    const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 100000;
-}
-
-std::vector<BYTE> typed_record(int i) {
-    char key[16];
-    std::snprintf(key, sizeof key, "K%07d", i);
-    const std::string payload(80, char('a' + i % 26));
-    std::vector<BYTE> r;
-    auto field = [&r](BYTE tag, const BYTE* bytes, size_t n) {
-        r.push_back(tag);
-        r.push_back(BYTE(n >> 8));
-        r.push_back(BYTE(n));
-        r.insert(r.end(), bytes, bytes + n);
-    };
-    field(0, reinterpret_cast<const BYTE*>(key), 8);
-    field(1, text_to_bcd(std::to_string(i).c_str()), 8);
-    field(0, reinterpret_cast<const BYTE*>(payload.data()), payload.size());
-    return r;
-}
 
 struct BenchFolder {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "ostrel-recovery-bench";
@@ -72,8 +50,8 @@ const std::string& source_file() {
         ValueCell* name = value_new();
         value_set_text(name, file.data(), DWORD(file.size()));
         engine.Execute(&handle, name, VDF_OP_OPEN, 0, nullptr, nullptr, 0);
-        for (int i = 0, n = record_count(); i < n; ++i) {
-            std::vector<BYTE> record = typed_record(i);
+        for (int i = 0, n = bench_record_count(); i < n; ++i) {
+            std::vector<BYTE> record = bench_typed_record(i);
             DWORD length = DWORD(record.size());
             engine.Execute(&handle, nullptr, VDF_OP_INSERT, 0, record.data(), &length, 0);
         }
@@ -92,14 +70,14 @@ void BM_RecoveryCopyOfASoundFile(benchmark::State& state) {
         std::filesystem::remove(destination);
         state.ResumeTiming();
         const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
-        if (!result.copied || result.counts.good != DWORD(record_count())) {
+        if (!result.copied || result.counts.good != DWORD(bench_record_count())) {
             state.SkipWithError(
                 ("copied " + std::to_string(result.counts.good) + " " + result.message).c_str());
             return;
         }
     }
     state.counters["records/s"] =
-        benchmark::Counter(double(record_count()), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(double(bench_record_count()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RecoveryCopyOfASoundFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 

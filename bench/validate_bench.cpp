@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_typed_records.h"
 #include "core/config/runtime_config.h"
 #include "core/files/file_handle.h"
 #include "core/files/file_layer.h"
@@ -21,30 +22,6 @@
 #include "files/validation/file_validator.h"
 
 namespace {
-
-int record_count() {
-    const char* text = std::getenv("OSTREL_BENCH_RECORDS");
-    const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 100000;
-}
-
-// A typed record: the key text, a number and a text of 80 characters.
-std::vector<BYTE> typed_record(int i) {
-    char key[16];
-    std::snprintf(key, sizeof key, "K%07d", i);
-    const std::string payload(80, char('a' + i % 26));
-    std::vector<BYTE> r;
-    auto field = [&r](BYTE tag, const BYTE* bytes, size_t n) {
-        r.push_back(tag);
-        r.push_back(BYTE(n >> 8));
-        r.push_back(BYTE(n));
-        r.insert(r.end(), bytes, bytes + n);
-    };
-    field(0, reinterpret_cast<const BYTE*>(key), 8);
-    field(1, text_to_bcd(std::to_string(i).c_str()), 8);
-    field(0, reinterpret_cast<const BYTE*>(payload.data()), payload.size());
-    return r;
-}
 
 void set_text(ValueCell* cell, const std::string& text) {
     value_set_text(cell, text.data(), DWORD(text.size()));
@@ -78,8 +55,8 @@ const std::string& bench_file() {
         ValueCell* name = value_new();
         set_text(name, file);
         engine.Execute(&handle, name, VDF_OP_OPEN, 0, nullptr, nullptr, 0);
-        for (int i = 0, n = record_count(); i < n; ++i) {
-            std::vector<BYTE> record = typed_record(i);
+        for (int i = 0, n = bench_record_count(); i < n; ++i) {
+            std::vector<BYTE> record = bench_typed_record(i);
             DWORD length = DWORD(record.size());
             engine.Execute(&handle, nullptr, VDF_OP_INSERT, 0, record.data(), &length, 0);
         }
@@ -106,7 +83,7 @@ void BM_ValidateTypedFile(benchmark::State& state) {
         validator.Close();
     }
     state.counters["records/s"] =
-        benchmark::Counter(double(record_count()), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(double(bench_record_count()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ValidateTypedFile)->Unit(benchmark::kMillisecond);
 
@@ -135,14 +112,14 @@ void BM_ReadAllInKeyOrder(benchmark::State& state) {
         }
         file_execute(&handle, VDF_OP_CLOSE, 0);
         value_free_buffer(&handle.keyCell);
-        if (read != record_count()) {
+        if (read != bench_record_count()) {
             state.SkipWithError(("read " + std::to_string(read) + " records").c_str());
             break;
         }
     }
     g_runtime_config.record_buffer = savedBuffer;
     state.counters["records/s"] =
-        benchmark::Counter(double(record_count()), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(double(bench_record_count()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ReadAllInKeyOrder)->Unit(benchmark::kMillisecond);
 
