@@ -4,7 +4,6 @@
 // against. Both runs read a file the page cache already holds. OSTREL_BENCH_RECORDS sets the record count.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,9 +14,7 @@
 #include "core/config/runtime_config.h"
 #include "core/files/file_handle.h"
 #include "core/files/file_layer.h"
-#include "core/records/vdf_description.h"
 #include "core/records/vdf_engine.h"
-#include "core/values/bcd.h"
 #include "core/values/value_cell.h"
 #include "files/validation/file_validator.h"
 
@@ -27,43 +24,10 @@ void set_text(ValueCell* cell, const std::string& text) {
     value_set_text(cell, text.data(), DWORD(text.size()));
 }
 
-// A folder of the run's own, removed when the program ends.
-struct BenchFolder {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ostrel-validate-bench";
-    BenchFolder() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~BenchFolder() { std::filesystem::remove_all(dir); }
-};
-
 // The file, made once for all runs.
 const std::string& bench_file() {
-    static const BenchFolder folder;
-    static const std::string path = [] {
-        const std::filesystem::path& dir = folder.dir;
-        const std::string description = (dir / "typed.des").string();
-        FILE* out = std::fopen(description.c_str(), "wb");
-        std::fputs("page=1024\nkey=1\nposition=0\nlength=8\nsegment=n\n", out);
-        std::fclose(out);
-        std::vector<BYTE> header(8192, 0);
-        vdf_read_description(description.c_str(), header.data(), DWORD(header.size()));
-        const std::string file = (dir / "typed.vdf").string();
-        CVdfEngine engine;
-        engine.Create(file.c_str(), header.data(), 0);
-        FileHandle handle{};
-        ValueCell* name = value_new();
-        set_text(name, file);
-        engine.Execute(&handle, name, VDF_OP_OPEN, 0, nullptr, nullptr, 0);
-        for (int i = 0, n = bench_record_count(); i < n; ++i) {
-            std::vector<BYTE> record = bench_typed_record(i);
-            DWORD length = DWORD(record.size());
-            engine.Execute(&handle, nullptr, VDF_OP_INSERT, 0, record.data(), &length, 0);
-        }
-        engine.Execute(&handle, name, VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
-        value_delete(name);
-        return file;
-    }();
+    static const BenchFolder folder("ostrel-validate-bench");
+    static const std::string path = bench_make_typed_file(folder.dir);
     return path;
 }
 
