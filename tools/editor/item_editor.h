@@ -200,6 +200,8 @@ public:
                    bool branchElse);
     void DrawPage(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index, DWORD line, int firstRow,
                   int lastRow, bool inputLine, bool redraw);
+    // Draws the statement at the cursor (an IF statement with its block) highlighted on the rows below the
+    // entry line and puts the cursor back on the entry line at the statement's text column.
     void HighlightStatement(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index, DWORD line);
     static int TextWidth(const ValueCell* cell);
     // The cells a text takes from `column` on rows of `width` cells.

@@ -394,8 +394,14 @@ void CItemEditor::DrawPage(FileHandle* vocab, VocabItem* item, VocabItem* form, 
 
 void CItemEditor::HighlightStatement(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD index,
                                      DWORD line) {
+    // The statement stands on the rows below the entry line: it is drawn over them in the highlight
+    // colours (an IF statement with its whole block), and the cursor goes back up to the entry line.
+    int rows = 0, columns = 0;
+    terminal_window_size(&rows, &columns);
     int row = 0, column = 0;
     terminal_get_cursor(&row, &column);
+    if (row + 1 >= rows) return;
+    write("\r\n");
     SavedBlocks saved(item);
     const bool file = editor_is_file(item);
     const VerbItemPart& v = item->verb;

@@ -73,16 +73,23 @@ void EditorLoop::StartLine() {
 
 // ---- screen ----
 
-void EditorLoop::WriteEntry(int* fieldRow, int* fieldColumn) {
+std::string EditorLoop::EntryLead() const {
     char number[16];
-    std::snprintf(number, sizeof number, "\r%4u", unsigned(line_));
-    write(number);
-    write(std::string(size_t(TextColumn() - 4), ' '));
+    std::snprintf(number, sizeof number, "%4u", unsigned(line_));
+    return number + std::string(size_t(TextColumn() - 4), ' ');
+}
+
+void EditorLoop::WriteEntry(int* fieldRow, int* fieldColumn) {
+    write("\r" + EntryLead());
     write(entryText_);
     terminal_get_cursor(fieldRow, fieldColumn);
 }
 
 void EditorLoop::Show() {
+    if (change_) {
+        ShowChange();
+        return;
+    }
     const int rows = ScreenRows();
     if (!marking_ && (row_ < 0 || row_ > rows - 2)) {
         Recentre();
@@ -122,6 +129,32 @@ void EditorLoop::Show() {
         terminal_set_cursor(fieldRow, fieldColumn);
     else
         terminal_set_cursor(std::min(row_, rows - 1), 0);
+}
+
+int EditorLoop::EntryRows() const {
+    int rows = 0, columns = 0;
+    terminal_window_size(&rows, &columns);
+    if (columns <= 0) columns = 80;
+    // The line number, the indentation, the words so far and the word in the field.
+    const std::string shown =
+        EntryLead() + entryText_ + std::string(std::max<size_t>(1, word_.get()->length), ' ');
+    return (CItemEditor::TextWidthOf(shown, 0, columns) - 1) / columns + 1;
+}
+
+void EditorLoop::ShowChange() {
+    const int rows = ScreenRows();
+    // The old statement stays highlighted below the entry; it moves down as the entry takes more rows.
+    const int needed = EntryRows();
+    if (needed > entryRows_ && row_ + entryRows_ < rows) {
+        terminal_set_cursor(row_ + entryRows_, 0);
+        TerminalInsertLines(needed - entryRows_);
+        entryRows_ = needed;
+    }
+    terminal_set_cursor(row_, 0);
+    TerminalEraseLines(entryRows_);
+    int fieldRow = row_, fieldColumn = 0;
+    WriteEntry(&fieldRow, &fieldColumn);
+    terminal_set_cursor(fieldRow, fieldColumn);
 }
 
 void EditorLoop::Recentre() {
@@ -466,10 +499,12 @@ void EditorLoop::BeginChange() {
     while (index_ < n && !editor_.IsNumberedLine(item_, index_))
         Pass();
     n = editor_code_count(item_);
-    if (index_ >= n) {
-        Show();
-        return;
-    }
+    Show();
+    if (index_ >= n) return;
+    // The line as it was stays on screen highlighted while its words are offered one by one; below the
+    // open entry line it carries the number after the entry's.
+    editor_.HighlightStatement(vocab_, item_, form_, index_, line_ + 1);
+    entryRows_ = 1;
     change_ = true;
     VerbInstruction& in = editor_code(item_)[index_];
     oldKind_ = editor_kind(in);

@@ -83,8 +83,14 @@ private:
 
     // ---- screen ----
     void Show();
+    // Change mode: only the entry's rows are drawn again.
+    void ShowChange();
+    // The rows the entry takes with the word in its field.
+    int EntryRows() const;
     void Recentre();
     int ScreenRows() const;
+    // The line number and indentation the entry starts with.
+    std::string EntryLead() const;
     void WriteEntry(int* fieldRow, int* fieldColumn);
     int TextColumn() const;
 
@@ -119,6 +125,7 @@ private:
     int row_ = 0;
     int markRow_ = 0;
     int fieldWidth_ = 0;
+    int entryRows_ = 1;     // change mode: the rows above the highlighted old statement
     std::string entryText_; // the words of the statement being entered, with their prompts (OEM)
     ScopedCell word_;
     ScopedCell width_;

@@ -112,6 +112,66 @@ TEST_F(ItemEditorFlowTest, EditItemRunsAndGivesTheShellBack) {
     EXPECT_EQ(host.StatusText(), CMessageFile().GetText(EDITOR_MESSAGE_SAVED));
 }
 
+// An event verb's run names its event, its element (or that the form is closed when no form is given), its
+// form and its record position.
+TEST_F(ItemEditorFlowTest, AnEventVerbsStatusTextNamesItsEventElementAndForm) {
+    ASSERT_FALSE(Import("form=SHOP\r\nnumber of objects=0\r\n\r\n"
+                        "element=Pushbutton\r\nelement name=SELL\r\nparent form=SHOP\r\n\r\n"
+                        "element=Pushbutton\r\nelement name=BUY\r\nparent form=SHOP\r\n\r\n"
+                        "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=BUY\r\n" +
+                        Line({"RETURN"}) + "\r\neventverb=Initialization\r\nparent form=SHOP\r\n" +
+                        Line({"RETURN"}) + "\r\n"))
+        << result_;
+    ScopedVocabItem form(Read(Find("SHOP")));
+    ASSERT_EQ(form->form.elementCount, 2u);
+    ASSERT_EQ(form->form.elements[1].eventCount, 1u);
+    const DWORD clicked = form->form.elements[1].events[0].verb;
+    const DWORD init = form->form.initEvent.verb;
+    struct Host : ToolHost {
+        std::vector<std::string> statuses, recent;
+        void SetStatusText(const std::string& text) override {
+            statuses.push_back(text);
+            ToolHost::SetStatusText(text);
+        }
+        void AddRecentItem(const std::string& name) override { recent.push_back(name); }
+    };
+    const std::string editing = CMessageFile().GetText(EDITOR_MESSAGE_EDITING);
+    const struct {
+        const char* what;
+        DWORD verb;
+        bool withForm;
+        std::string status;
+    } cases[] = {
+        {"an element's event", clicked, true,
+         editing + "Button clicked (BUY) (SHOP) (" + std::to_string(clicked) + ")"},
+        {"an element's event, the form closed", clicked, false,
+         editing + "Button clicked (The form is closed) (" + std::to_string(clicked) + ")"},
+        {"the form's event", init, true, editing + "Initialization (SHOP) (" + std::to_string(init) + ")"},
+        {"the form's event, the form closed", init, false,
+         editing + "Initialization (" + std::to_string(init) + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host host;
+        runtimeServices_.ToolHost(&host);
+        ScriptedKeys::keys().assign({EDITOR_KEY_F3});
+        CItemEditor editor;
+        editor.m_dialogs = &dialogs_;
+        run_guarded([&] {
+            editor.Run(vocab(), c.verb, c.withForm ? form.get() : nullptr);
+            return 0;
+        });
+        EXPECT_TRUE(ScriptedKeys::keys().empty());
+        // Cleared, the run's own text, and the saved message at the end.
+        ASSERT_EQ(host.statuses.size(), 3u);
+        EXPECT_EQ(host.statuses[1], c.status);
+        EXPECT_EQ(editor.m_statusText, c.status);
+        // An event verb is not put on the recent items.
+        EXPECT_TRUE(host.recent.empty());
+    }
+    runtimeServices_.ToolHost(&host_);
+}
+
 // A changed IF statement keeps its block when it stays an IF statement; otherwise the block goes with it.
 TEST_F(ItemEditorFlowTest, ChangingAnIfStatement) {
     const std::string block = Line({"IF", "X", "\"=", "1"}) + Line({"DO"}) + Line({"ADD", "X", "2"}) +

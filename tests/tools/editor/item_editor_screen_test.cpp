@@ -89,4 +89,39 @@ TEST_F(ItemEditorScreenTest, MarkedLinesAreHighlighted) {
     EXPECT_EQ(Snapshots()[0], Golden("marked_block"));
 }
 
+// Tab on a line opens it for change: the line as it was stays below the entry in the highlight colours (an
+// IF statement with its whole block) while its words are offered, and the entry pushes it down as it grows.
+TEST_F(ItemEditorScreenTest, AChangedLineIsHighlightedBelowItsEntry) {
+    runtimeServices_.ToolHost(&wrapHost_);
+    wrapHost_.mode = 1;
+    const DWORD verb = ShownVerb();
+    static const TerminalKeySource source{&SnapshotWithHighlight, &ScriptedKeys::Poll};
+    const int kEnter = EDITOR_KEY_ENTER;
+    const struct {
+        const char* what;
+        std::vector<int> keys;
+        std::vector<std::string> goldens;
+    } cases[] = {
+        {"a call whose words are kept one by one",
+         {EDITOR_KEY_TAB, KEY_SNAPSHOT, kEnter, kEnter, KEY_SNAPSHOT, kEnter, kEnter, KEY_SNAPSHOT,
+          EDITOR_KEY_ESC},
+         {"change_call_offered", "change_call_two_words", "change_call_done"}},
+        {"an IF statement with its block",
+         {EDITOR_KEY_DOWN, EDITOR_KEY_TAB, KEY_SNAPSHOT, kEnter, kEnter, kEnter, kEnter, EDITOR_KEY_ESC},
+         {"change_if_block"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TerminalSetKeySource(&source);
+        Snapshots().clear();
+        dialogs_.saveAnswers.push_back({SAVE_ANSWER_DISCARD, false});
+        ASSERT_TRUE(Edit(verb, c.keys));
+        ASSERT_EQ(Snapshots().size(), c.goldens.size());
+        for (size_t i = 0; i < c.goldens.size(); ++i) {
+            SCOPED_TRACE(c.goldens[i]);
+            EXPECT_EQ(Snapshots()[i], Golden(c.goldens[i]));
+        }
+    }
+}
+
 } // namespace
