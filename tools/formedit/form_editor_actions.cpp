@@ -1,28 +1,20 @@
 #include "tools/formedit/form_editor_actions.h"
 
-#include "core/messages/message_file.h"
+#include "tools/editor/item_editor.h"
+#include "tools/trace/trace_dlg.h"
 #include "tools/utilities/recap_dlg.h"
 
-namespace {
-
-void report_not_available() {
-    CMessageFile().ShowInformation(0, FORM_EDITOR_ACTION_NOT_AVAILABLE);
-}
-
-} // namespace
-
 void EditEventVerb(FileHandle* vocab, DWORD verb, VocabItem* parentForm) {
-    (void)vocab;
-    (void)verb;
-    (void)parentForm;
-    report_not_available();
+    CItemEditor().Run(vocab, verb, parentForm);
 }
 
 bool RemoveFormElement(const std::string& formName, const std::string& elementName) {
-    (void)formName;
-    (void)elementName;
-    report_not_available();
-    return false;
+    CTraceDlg dialog;
+    dialog.m_nMode = TRACE_MODE_ELEMENT;
+    dialog.m_formName = formName;
+    dialog.m_elementName = elementName;
+    dialog.DoModal();
+    return dialog.m_bRemoved != 0;
 }
 
 void PrintFormRecap(FileHandle* vocab, DWORD formPosition) {

@@ -10,13 +10,10 @@
 struct FileHandle;
 struct VocabItem;
 
-// The text of the box of an action this version does not carry out.
-constexpr const char* FORM_EDITOR_ACTION_NOT_AVAILABLE =
-    "This command is not available in this version of Ostrel 5.";
-
-// Edits the event verb at `verb` of the vocab with `parentForm` as its form.
+// Edits the event verb at `verb` of the vocab in the item editor, with `parentForm` as its form.
 void EditEventVerb(FileHandle* vocab, DWORD verb, VocabItem* parentForm);
-// Asks about and removes the element of the form (ANSI names); true when it was removed.
+// Lists the uses of the element in its form and removes it when the developer agrees (the trace dialog in
+// its in-form mode; ANSI names); true when it was removed.
 bool RemoveFormElement(const std::string& formName, const std::string& elementName);
 // Prints the recap of the form at `formPosition`, or of its element `elementIndex`.
 void PrintFormRecap(FileHandle* vocab, DWORD formPosition);

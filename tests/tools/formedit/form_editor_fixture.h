@@ -1,6 +1,7 @@
 // The form editor on the headless desktop over a fresh vocab: a host that keeps the recent form and the
-// settings file in the test's folder, helpers that pick rows and press buttons as the developer does, and
-// readers of the records the vocab holds afterwards.
+// settings file in the test's folder, a headless terminal with scripted keys for the item editor it opens
+// on event verbs, helpers that pick rows and press buttons as the developer does, and readers of the
+// records the vocab holds afterwards.
 #pragma once
 
 #include <string>
@@ -11,13 +12,18 @@
 #include "forms/creator/item_creator.h"
 #include "platform/controls/controls.h"
 #include "platform/framework/cwnd.h"
-#include "tests/core/vocab/open_vocab_fixture.h"
+#include "runtime/terminal/headless_terminal_view.h"
+#include "runtime/terminal/terminal.h"
+#include "tests/runtime/input/field_fixture.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/tools/vocabtext/vocab_text_fixture.h"
+#include "tools/editor/item_editor.h"
 #include "tools/formedit/add_item_dlg.h"
 #include "tools/formedit/form_editor_dlg.h"
 #include "tools/host/tool_host.h"
 #include "tools/rename/rename_item_dlg.h"
+#include "tools/trace/trace_dlg.h"
 
 class FormEditorHost : public ToolHost {
 public:
@@ -40,18 +46,27 @@ public:
     std::vector<std::string> runs;
 };
 
-class FormEditorTest : public OpenVocabTest {
+class FormEditorTest : public VocabTextTest {
 protected:
     void SetUp() override {
-        OpenVocabTest::SetUp();
-        // The rename dialog (116) is the item editor's.
-        desk.ProgramResources({"form_editor.rct", "item_editor.rct"});
+        VocabTextTest::SetUp();
+        // The rename dialog (116) is the item editor's; Delete asks through the trace dialog (131).
+        desk.ProgramResources({"form_editor.rct", "item_editor.rct", "trace.rct"});
         host.settings = path("ostrel.des");
         runtimeServices_.ToolHost(&host);
+        terminal_ = std::make_unique<HeadlessTerminalView>(25, 80);
+        TerminalCreate(terminal_.get(), 25, 80, 0, 7);
+        static const TerminalKeySource source{&ScriptedKeys::Wait, &ScriptedKeys::Poll};
+        TerminalSetKeySource(&source);
+        ScriptedKeys::keys().clear();
     }
     void TearDown() override {
         if (host.editor) static_cast<CFormEditorDlg*>(host.editor)->OnCancel();
-        OpenVocabTest::TearDown();
+        TerminalSetKeySource(nullptr);
+        TerminalDestroy();
+        FreeVocabItem(BlockBuffer());
+        BlockBuffer() = nullptr;
+        VocabTextTest::TearDown();
     }
 
     // A new form of that name; its record position.
@@ -97,6 +112,59 @@ protected:
         Notify(IDC_FORMED_FORMS, CBN_SELCHANGE);
     }
     void TypeValue(const std::string& text) { ::SetWindowText(Item(IDC_FORMED_VALUE), text.c_str()); }
+
+    // A double click on the event row, and the keys the item editor then reads; false when the editor asked
+    // for keys the test did not type or left some unread.
+    bool EditEvent(LONG event, const std::vector<int>& keys) {
+        PickData(IDC_FORMED_EVENTS, event);
+        ScriptedKeys::keys().assign(keys.begin(), keys.end());
+        Notify(IDC_FORMED_EVENTS, LBN_DBLCLK);
+        return ScriptedKeys::keys().empty() && !::testing::Test::HasFailure();
+    }
+    // The code of the verb at the address, as stored.
+    std::vector<VerbInstruction> Code(DWORD address) {
+        ScopedVocabItem verb(Read(address));
+        if (!verb) return {};
+        return std::vector<VerbInstruction>(verb->verb.instructions,
+                                            verb->verb.instructions + verb->verb.instructionCount);
+    }
+    static std::vector<int> Keys(std::initializer_list<std::vector<int>> parts) {
+        std::vector<int> keys;
+        for (const std::vector<int>& part : parts)
+            keys.insert(keys.end(), part.begin(), part.end());
+        return keys;
+    }
+    // Words typed into the item editor, each ended by Enter.
+    static std::vector<int> Words(std::initializer_list<std::string> words) {
+        std::vector<int> keys;
+        for (const std::string& word : words) {
+            for (char c : word)
+                keys.push_back(static_cast<BYTE>(c));
+            keys.push_back(EDITOR_KEY_ENTER);
+        }
+        return keys;
+    }
+    // Delete of the element row, the question answered OK and the trace dialog's OK pressed when it is
+    // enabled; the dialog's status line is kept.
+    void Delete(const std::string& element) {
+        PickText(IDC_FORMED_ELEMENTS, element);
+        boxes_.answers = {BOX_RESULT_OK};
+        traceStatus.clear();
+        traceOffered = false;
+        desk.script([this] {
+            HWND d = GetActiveWindow();
+            traceOffered = IsWindowEnabled(::GetDlgItem(d, IDOK)) != 0;
+            traceStatus = WindowText(::GetDlgItem(d, IDC_TRACE_STATUS));
+            if (traceOffered) DialogDesktop::queue_click(::GetDlgItem(d, IDOK));
+        });
+        desk.script([this] {
+            HWND d = GetActiveWindow();
+            if (traceOffered) traceStatus = WindowText(::GetDlgItem(d, IDC_TRACE_STATUS));
+            DialogDesktop::queue_click(::GetDlgItem(d, IDCANCEL));
+        });
+        Click(IDC_FORMED_DELETE);
+        EXPECT_FALSE(desk.steps_left());
+    }
 
     // Add, answered in the dialog: the type button, the name, the kind (or none) and Duplicate.
     void Add(int typeButton, const std::string& name, LONG kind = -2, bool duplicate = false) {
@@ -177,8 +245,10 @@ protected:
 
     DialogDesktop desk;
     FormEditorHost host;
-    ScopedServices runtimeServices_;
     std::vector<bool> addOffered;
     LONG addKindShown = -3;
     std::string renameOld;
+    bool traceOffered = false;
+    std::string traceStatus;
+    std::unique_ptr<HeadlessTerminalView> terminal_;
 };

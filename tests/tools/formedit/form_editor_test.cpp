@@ -1,12 +1,13 @@
 // The form editor driven as a developer drives it, over a fresh vocab: the form opened from the recent
 // form and the remembered rows, property values and prompts typed and taken in, forms, objects and elements
-// added, renamed and written back, event verbs made, and the refusals with their messages.
+// added, renamed and written back, event verbs made and edited in the item editor, elements deleted through
+// the trace dialog, and the refusals with their messages.
 #include <algorithm>
 
 #include "core/vocab/vocab.h"
 #include "forms/creator/element_defaults.h"
 #include "tests/tools/formedit/form_editor_fixture.h"
-#include "tools/formedit/form_editor_actions.h"
+#include "tools/vocabmark/vocab_walk.h"
 
 namespace {
 
@@ -195,7 +196,14 @@ TEST_F(FormEditorTest, PromptsAreTakenInAndMarkTheFormModified) {
     EXPECT_EQ(std::string(Stored("F")->form.objectPrompts[0].buffer), "Prompt of A");
 }
 
-TEST_F(FormEditorTest, FormEventVerbsAreMadeOnceAndHandedToTheItemEditor) {
+TEST_F(FormEditorTest, EventVerbsAreMadeOnceAndEditedInTheItemEditor) {
+    // The statement the developer types, imported into an event verb of a twin form with the same element.
+    ASSERT_FALSE(Import("form=TWIN\r\nnumber of objects=0\r\n\r\n"
+                        "element=Pushbutton\r\nelement name=BUTTON\r\nparent form=TWIN\r\n\r\n"
+                        "eventverb=Initialization\r\nparent form=TWIN\r\n" +
+                        Line({"SET PROGRESS POSITION", "BUTTON", "5"}) + "\r\n"))
+        << result_;
+    const std::string twin = Show(Code(Stored("TWIN")->form.initEvent.verb));
     const DWORD form = MakeForm("F");
     host.recent = "F";
     Open();
@@ -205,12 +213,22 @@ TEST_F(FormEditorTest, FormEventVerbsAreMadeOnceAndHandedToTheItemEditor) {
     std::sort(events.begin(), events.end());
     EXPECT_EQ(events, (std::vector<LONG>{0, 1}));
     const DWORD before = GetVocabRecordCount(vocab());
-    for (int click = 0; click < 2; ++click) {
-        SCOPED_TRACE(click);
-        PickData(IDC_FORMED_EVENTS, 0);
-        Notify(IDC_FORMED_EVENTS, LBN_DBLCLK);
+    // The first double click makes the verb and the item editor opens on it with the form: the statement
+    // typed names the form's element and is saved with F3. The second opens the same verb.
+    const struct {
+        const char* what;
+        std::vector<int> keys;
+    } clicks[] = {
+        {"made and typed", Keys({Words({"SET PROGRESS POSITION", "BUTTON", "5"}), {EDITOR_KEY_F3}})},
+        {"opened again", {EDITOR_KEY_F3}},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.what);
+        ASSERT_TRUE(EditEvent(0, click.keys));
         EXPECT_EQ(GetVocabRecordCount(vocab()), before + 1);
         EXPECT_EQ(Editor()->m_modified, 0u);
+        EXPECT_TRUE(IsWindowVisible(Editor()->m_hWnd));
+        EXPECT_FALSE(host.EditorActive());
     }
     ScopedVocabItem stored = Stored("F");
     ASSERT_NE(stored->form.initEvent.verb, 0u);
@@ -222,18 +240,90 @@ TEST_F(FormEditorTest, FormEventVerbsAreMadeOnceAndHandedToTheItemEditor) {
     EXPECT_EQ(formAddress, form);
     EXPECT_EQ(element, EVENT_OF_FORM);
     EXPECT_EQ(event, 0u);
-    // The item editor is not part of this version: the hand-over says so.
-    EXPECT_EQ(Boxes(),
-              (std::vector<std::string>{FORM_EDITOR_ACTION_NOT_AVAILABLE, FORM_EDITOR_ACTION_NOT_AVAILABLE}));
+    EXPECT_EQ(Show(Code(stored->form.initEvent.verb)), twin);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
 
     // An element's event is appended to its bindings.
     PickText(IDC_FORMED_ELEMENTS, "BUTTON");
-    PickData(IDC_FORMED_EVENTS, 10);
-    Notify(IDC_FORMED_EVENTS, LBN_DBLCLK);
+    ASSERT_TRUE(EditEvent(10, {EDITOR_KEY_F3}));
     stored = Stored("F");
     ASSERT_EQ(stored->form.elements[0].eventCount, 1u);
     EXPECT_EQ(stored->form.elements[0].events[0].event, 10u);
     EXPECT_NE(stored->form.elements[0].events[0].verb, 0u);
+}
+
+// Delete asks the trace dialog, which lists the uses of the element in the form's own verbs: a used
+// element stays; an unused one goes with its event verb, the later elements move up, their event verbs'
+// keys and the operands naming them follow, and the editor shows the form as the vocab now holds it. The
+// records then match those of a form imported without the element.
+TEST_F(FormEditorTest, DeleteRemovesAnUnusedElementThroughTheTraceDialog) {
+    CItemCreator().CreateUserNoun(vocab(), "STATE");
+    const auto shop = [](const std::string& name, std::initializer_list<const char*> elements) {
+        std::string text = "form=" + name + "\r\nnumber of objects=0\r\n\r\n";
+        for (const char* e : elements)
+            text += "element=Pushbutton\r\nelement name=" + std::string(e) + "\r\nparent form=" + name +
+                    "\r\n\r\n";
+        for (const char* e : elements)
+            text += "eventverb=Button clicked\r\nparent form=" + name + "\r\nparent element=" + e + "\r\n" +
+                    Line({"COPY", "\"" + std::string(e), "STATE"}) + "\r\n";
+        return text + "eventverb=Initialization\r\nparent form=" + name + "\r\n" +
+               Line({"COPY", "E2", "STATE"}) + Line({"COPY", "E3", "STATE"}) + "\r\n";
+    };
+    ASSERT_FALSE(Import(shop("SHOP", {"E0", "E1", "E2", "E3"}))) << result_;
+    ASSERT_FALSE(Import(shop("TWIN", {"E0", "E2", "E3"}))) << result_;
+    host.recent = "SHOP";
+    Open();
+    const struct {
+        const char* what;
+        std::string element;
+        bool offered;
+        std::string status;
+        std::vector<std::string> elements;
+    } cases[] = {
+        {"an element the initialisation verb uses", "E2", false, Message(55130), {"E0", "E1", "E2", "E3"}},
+        {"an unused element", "E1", true, Message(55116), {"E0", "E2", "E3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes_.boxes.clear();
+        Delete(c.element);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Message(MESSAGE_DELETE_QUESTION)});
+        EXPECT_EQ(traceOffered, c.offered);
+        EXPECT_EQ(traceStatus, c.status);
+        std::vector<std::string> rows = Rows(IDC_FORMED_ELEMENTS);
+        rows.erase(std::remove(rows.begin(), rows.end(), "SHOP"), rows.end());
+        EXPECT_EQ(rows, c.elements);
+        ScopedVocabItem form = Stored("SHOP");
+        std::vector<std::string> stored;
+        for (DWORD e = 0; e < form->form.elementCount; ++e)
+            stored.push_back(GetElementName(&form->form.elements[e]));
+        EXPECT_EQ(stored, c.elements);
+    }
+    // The form and its event verbs hold what the twin's hold, element by element.
+    ScopedVocabItem form = Stored("SHOP"), twin = Stored("TWIN");
+    ASSERT_EQ(form->form.elementCount, twin->form.elementCount);
+    for (DWORD e = 0; e < form->form.elementCount; ++e) {
+        SCOPED_TRACE(e);
+        const ElementRecord& mine = form->form.elements[e];
+        const ElementRecord& theirs = twin->form.elements[e];
+        EXPECT_EQ(mine.number, theirs.number);
+        ASSERT_EQ(mine.eventCount, 1u);
+        ASSERT_EQ(theirs.eventCount, 1u);
+        EXPECT_EQ(Show(Code(mine.events[0].verb)), Show(Code(theirs.events[0].verb)));
+        ScopedVocabItem verb(Read(mine.events[0].verb));
+        DWORD formAddress = 0, element = 99, event = 0;
+        event_verb_name_parts(verb->name, &formAddress, &element, &event);
+        EXPECT_EQ(formAddress, Find("SHOP"));
+        EXPECT_EQ(element, e);
+    }
+    EXPECT_EQ(Show(Code(form->form.initEvent.verb)), Show(Code(twin->form.initEvent.verb)));
+    // The removed element's event verb is gone: four left of each form.
+    int eventVerbs = 0;
+    ListVocabItems(vocab(), [&](const ListedItem& item) {
+        eventVerbs += item_is_event_verb(item.kindWord) ? 1 : 0;
+        return true;
+    });
+    EXPECT_EQ(eventVerbs, 8);
 }
 
 TEST_F(FormEditorTest, TheListsOfAnElementFollowItsKind) {
@@ -304,11 +394,9 @@ TEST_F(FormEditorTest, ADuplicateCallsItsOwnScript) {
     Open();
     Add(IDC_ADD_ELEMENT, "SCRIPT", ELEMENT_SCRIPT);
     PickText(IDC_FORMED_ELEMENTS, "SCRIPT");
-    PickData(IDC_FORMED_EVENTS, 19);
-    Notify(IDC_FORMED_EVENTS, LBN_DBLCLK);
+    ASSERT_TRUE(EditEvent(19, {EDITOR_KEY_F3}));
     PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
-    PickData(IDC_FORMED_EVENTS, 0);
-    Notify(IDC_FORMED_EVENTS, LBN_DBLCLK);
+    ASSERT_TRUE(EditEvent(0, {EDITOR_KEY_F3}));
     ScopedVocabItem orig = Stored("ORIG");
     const DWORD script = orig->form.elements[0].events[0].verb;
     const DWORD init = orig->form.initEvent.verb;
@@ -372,7 +460,7 @@ TEST_F(FormEditorTest, RefusalsAndWarnings) {
         Click(c.button);
         EXPECT_EQ(Boxes(), c.boxes);
     }
-    // With a form: Delete on the form's row, Delete of an element (not in this version), Print.
+    // With a form: Delete on the form's row, Delete of an element, Print.
     PickForm("F");
     Add(IDC_ADD_ELEMENT, "E", ELEMENT_PUSHBUTTON);
     const struct {
@@ -389,10 +477,8 @@ TEST_F(FormEditorTest, RefusalsAndWarnings) {
          "",
          IDC_FORMED_DELETE,
          {Message(MESSAGE_DELETE_QUESTION), Message(MESSAGE_DELETE_WITHOUT_ELEMENT)}},
-        {"delete an element",
-         "E",
-         IDC_FORMED_DELETE,
-         {Message(MESSAGE_DELETE_QUESTION), FORM_EDITOR_ACTION_NOT_AVAILABLE}},
+        // The trace dialog opens on the element and is cancelled (its sessions are tested on their own).
+        {"delete an element", "E", IDC_FORMED_DELETE, {Message(MESSAGE_DELETE_QUESTION)}},
         // Printing goes to the recap printing (its pages are tested with the recaps): no box.
         {"print the form", "F", IDC_FORMED_PRINT, {}},
         {"print an element", "E", IDC_FORMED_PRINT, {}},
@@ -402,8 +488,18 @@ TEST_F(FormEditorTest, RefusalsAndWarnings) {
         PickText(IDC_FORMED_ELEMENTS, c.row);
         boxes_.boxes.clear();
         boxes_.answers = {BOX_RESULT_OK};
+        // Delete of the element opens the trace dialog on it.
+        const bool traces = c.button == IDC_FORMED_DELETE && c.row == "E";
+        std::string traced;
+        if (traces)
+            desk.script([&] {
+                traced = WindowText(::GetDlgItem(GetActiveWindow(), IDC_TRACE_NAME));
+                DialogDesktop::queue_click(::GetDlgItem(GetActiveWindow(), IDCANCEL));
+            });
         Click(c.button);
         EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_EQ(traced, traces ? "E" : "");
+        EXPECT_FALSE(desk.steps_left());
     }
     // The element was written by Delete's question answered OK.
     EXPECT_EQ(Stored("F")->form.elementCount, 1u);
