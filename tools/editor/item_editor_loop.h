@@ -4,7 +4,8 @@
 //
 // Screen: `row_` is the terminal row where the cursor's line begins; in entry mode the entry line (the
 // statement being typed) stands there and the cursor's line below it. Everything from `row_` down is drawn
-// again after each action; the rows above stay as they are until the page moves.
+// again after each action; the rows above stay as they are until the page moves. While a line is changed
+// only the entry's rows are drawn again: the line as it was stays highlighted below them.
 #pragma once
 
 #include <string>
