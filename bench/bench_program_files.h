@@ -13,6 +13,7 @@
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
+#include "core/vocab/vocab.h"
 #include "tests/support/scoped_runtime_services.h"
 
 class CountedBoxes : public MessageBoxService {
@@ -54,3 +55,18 @@ private:
     bool ready_ = false;
     ScopedServices services_;
 };
+
+// A new empty vocab, open as the program's.
+inline bool open_fresh_vocab(const BenchProgramFiles& files, const std::string& name) {
+    if (FileHandle* open = vocab_handle()) CloseVocab(open);
+    set_vocab_handle(nullptr);
+    CVocab vocab;
+    if (vocab_create_empty(files.Path(name)) != 1 || !vocab.Open(files.Path(name), 0)) return false;
+    set_vocab_handle(vocab.m_handle);
+    return true;
+}
+
+inline void close_vocab() {
+    if (FileHandle* open = vocab_handle()) CloseVocab(open);
+    set_vocab_handle(nullptr);
+}

@@ -1,7 +1,13 @@
 // Operations that move from where a file stands: from its first or last record, or one step
 // forward or backward.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "core/files/file_layer.h"
+#include "core/files/file_records.h"
 #include "core/records/vdf_engine.h"
+#include "core/values/scoped_cell.h"
 
 namespace {
 
@@ -27,6 +33,26 @@ int from_end(DWORD first, FileHandle* handle, ValueCell* keyCell, const FileRequ
     return file_manager_operation(handle, keyCell, request);
 }
 
+// A get gives the key of the record it read back as a text up to its first zero byte. In an index over fixed
+// byte positions a key field shorter than its segment leaves the bytes after it in the index key (the next
+// field's tag and length, zero bytes among them), so that the text sorts below the record's own key: a step
+// by it would find the same record again (forward), or none (backward). A step from the record read last goes
+// by the whole key the engine reached it by, as long as the key cell still holds the text that get gave.
+// True when `whole` holds that key.
+bool whole_key_of_current_record(FileHandle* handle, const ValueCell* keyCell, ValueCell* whole) {
+    if (!keyCell || keyCell->type != VALUE_TEXT || handle->positionState != FILE_POSITION_ON_KEY ||
+        (handle->fileFlags & FILE_FLAGS_SYSTEM_MASK) != FILE_SYSTEM_OWN)
+        return false;
+    std::string key;
+    if (!vdf_current_text_key(handle, file_key_number(handle), &key)) return false;
+    const size_t cut = std::min(key.find('\0'), key.size());
+    const DWORD length = keyCell->buffer ? keyCell->length : 0;
+    if (cut == key.size() || length != cut || (cut && std::memcmp(keyCell->buffer, key.data(), cut) != 0))
+        return false;
+    value_set_bytes(whole, VALUE_TEXT, reinterpret_cast<const BYTE*>(key.data()), DWORD(key.size()));
+    return true;
+}
+
 int step(const DWORD* table, FileHandle* handle, ValueCell* keyCell, const FileRequest& request) {
     const BYTE state = handle ? handle->positionState : FILE_POSITION_NOWHERE;
     const DWORD get = state <= FILE_POSITION_AFTER_LAST ? table[state] : kNowhere;
@@ -37,6 +63,8 @@ int step(const DWORD* table, FileHandle* handle, ValueCell* keyCell, const FileR
         file_report_status(handle, keyCell, request.variant);
         return s.status;
     }
+    ScopedCell whole;
+    if (whole_key_of_current_record(handle, keyCell, whole.get())) keyCell = whole.get();
     FileRequest moved = request;
     const DWORD code = request.op & VDF_OP_CODE_MASK;
     if (code == VDF_OP_GET_EQUAL || code == VDF_OP_OPEN) {

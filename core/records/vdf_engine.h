@@ -476,5 +476,12 @@ int vdf_compare_keys(const BYTE* a, const BYTE* b, DWORD K, bool typed);
 // Compares two stored 8-byte decimal numbers by value.
 int vdf_compare_bcd(const BYTE* a, const BYTE* b);
 
+// The text key by which the current record of an open handle was reached through index `keyNumber`, whole:
+// the bytes of its index entry after a typed file's tag, up to its last nonzero byte, zero bytes inside
+// included. A get gives its key back only up to the first zero byte (`RestoreKey`); this is the key to search
+// by to find exactly that record again. False when the record was not reached through that index, or its key
+// is a number.
+bool vdf_current_text_key(const VdfHandle* handle, DWORD keyNumber, std::string* key);
+
 // `CVdfEngine::Execute` with the process-wide network-locking switch.
 int vdf_execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length);

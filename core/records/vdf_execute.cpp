@@ -200,3 +200,19 @@ int vdf_execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber
     CVdfEngine engine;
     return engine.Execute(handle, keyCell, op, keyNumber, data, length, vdf_network_locking());
 }
+
+bool vdf_current_text_key(const VdfHandle* handle, DWORD keyNumber, std::string* key) {
+    const VdfFileBlock* block = open_block(const_cast<VdfHandle*>(handle));
+    if (!block || block->currentRecord == 0 || block->currentKeyRecord != block->currentRecord ||
+        block->currentKeyIndex != keyNumber || block->currentKey.empty())
+        return false;
+    const std::vector<BYTE>& entry = block->currentKey;
+    const bool typed = block->header.typed();
+    if (typed && entry[0] != VDF_TAG_TEXT) return false;
+    size_t end = entry.size();
+    while (end > 0 && entry[end - 1] == 0)
+        --end;
+    const size_t start = typed ? 1 : 0;
+    key->assign(reinterpret_cast<const char*>(entry.data()) + start, end > start ? end - start : 0);
+    return true;
+}

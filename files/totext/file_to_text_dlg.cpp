@@ -274,7 +274,8 @@ void CFileToTextDlg::OnOK() {
             ShowFileError();
             break;
         }
-        // A step that lands on the record read just before would go on for ever: the conversion ends.
+        // The file layer steps from a record by its whole key, so a step does not land on the record read
+        // just before; should it ever, the conversion ends rather than write that record for ever.
         const DWORD address = CurrentRecord();
         if (address != 0 && address == lastAddress) {
             MessageBox("The file gives the same record again: the conversion ends here.", nullptr, MB_OK);

@@ -18,6 +18,9 @@ namespace {
 constexpr UINT kNameLimit = 31;
 constexpr UINT kCancelPicture = 257;
 constexpr UINT kPrintPicture = 261;
+// The OK pictures: a trace, and a forget or an element's removal.
+constexpr UINT kTracePicture = 141;
+constexpr UINT kRemovePicture = 142;
 constexpr DWORD kHelpTrace = 1203;
 constexpr DWORD kHelpForget = 1204;
 constexpr LONG kEditorOpen = 51109;
@@ -45,6 +48,8 @@ BOOL CTraceDlg::OnInitDialog() {
     CMessageFile messages;
     text_dialog_set_picture(this, IDCANCEL, &m_cancelPicture, kCancelPicture);
     text_dialog_set_picture(this, IDC_TRACE_PRINT, &m_printPicture, kPrintPicture);
+    text_dialog_set_picture(this, IDOK, &m_okPicture,
+                            m_nMode == TRACE_MODE_TRACE ? kTracePicture : kRemovePicture);
     SendDlgItemMessage(IDC_TRACE_NAME, EM_LIMITTEXT, kNameLimit);
     SendDlgItemMessage(IDC_TRACE_FROM, EM_LIMITTEXT, kNameLimit);
     SendDlgItemMessage(IDC_TRACE_TO, EM_LIMITTEXT, kNameLimit);

@@ -63,4 +63,5 @@ private:
     std::unique_ptr<CItemTrace> m_trace;
     CBitmap m_cancelPicture;
     CBitmap m_printPicture;
+    CBitmap m_okPicture;
 };

@@ -94,9 +94,10 @@ protected:
     }
 
     // A file item of mock flag `mock` with the fields CODE, NAME and CITY (their nouns named after the short
-    // name) and its record file holding the records given (each its three texts).
+    // name) and its record file holding the records given (each its three texts). `shortKeys` writes the keys
+    // of a mock 1 or 2 file as they are, shorter than the index, as another program may have written them.
     void MakeFile(const std::string& item, const std::string& shortName, int mock,
-                  const std::vector<std::vector<std::string>>& records) {
+                  const std::vector<std::vector<std::string>>& records, bool shortKeys = false) {
         std::string text = "file=" + item + "\r\nshortname=" + shortName +
                            "\r\nmock flag=" + std::to_string(mock) +
                            "\r\npagesize=512\r\nnumber of indexes=1\r\nsignificant length of index 1=20\r\n";
@@ -112,7 +113,7 @@ protected:
             if (mock == 1 || mock == 2) {
                 // Its keys are written as the file layer writes them: lengthened to the index's 20 bytes.
                 std::string key = "#" + r[0];
-                key.resize(20, ' ');
+                if (!shortKeys) key.resize(20, ' ');
                 fields.push_back(vdftest::text_field(key));
                 fields.push_back(vdftest::text_field("i"));
             }
@@ -161,12 +162,17 @@ TEST_F(FileToTextDialogTest, GoldenTextsOfEachKindOfFileAndRange) {
         const char* to;
         std::string text;
         const char* written;
+        bool shortKeys = false;
     } cases[] = {
         {"mock 1 leaves the key out", 1, 0, "", "",
          "i;A0;Able;Ayr\r\ni;K1;Smith;York\r\ni;K2;Jones;Leeds\r\ni;K3;Brown;Hull\r\n",
          "Number of records written: 4"},
         {"mock 2 leaves the key out", 2, 1, "#K3", "", "i\tK3\tBrown\tHull\r\n",
          "Number of records written: 1"},
+        // Every record once, in key order, though each index key holds bytes of the fields after the key.
+        {"mock 1 with keys shorter than the index", 1, 0, "", "",
+         "i;A0;Able;Ayr\r\ni;K1;Smith;York\r\ni;K2;Jones;Leeds\r\ni;K3;Brown;Hull\r\n",
+         "Number of records written: 4", true},
         {"semicolons", 16, 0, "", "", "A0;Able;Ayr\r\nK1;Smith;York\r\nK2;Jones;Leeds\r\nK3;Brown;Hull\r\n",
          "Number of records written: 4"},
         {"tabs", 16, 1, "", "", "A0\tAble\tAyr\r\nK1\tSmith\tYork\r\nK2\tJones\tLeeds\r\nK3\tBrown\tHull\r\n",
@@ -184,7 +190,7 @@ TEST_F(FileToTextDialogTest, GoldenTextsOfEachKindOfFileAndRange) {
                           shortName = "CU" + std::to_string(n);
         ++n;
         std::filesystem::remove(path("customer.txt"));
-        ASSERT_NO_FATAL_FAILURE(MakeFile(item, shortName, c.mock, kCustomers));
+        ASSERT_NO_FATAL_FAILURE(MakeFile(item, shortName, c.mock, kCustomers, c.shortKeys));
         CFileToTextDlg dialog;
         Prepare(dialog, item, c.outputType, c.from, c.to);
         EXPECT_EQ(Text(dialog, IDC_TO_TEXT_TARGET), "Name of the target file: customer.txt");

@@ -1,7 +1,10 @@
 // The trace dialog on the headless desktop: trace, forget and the element removal of the form editor's
-// Delete, with the list, the result and status lines and the vocab afterwards.
+// Delete, with the list, the result and status lines and the vocab afterwards, OK's picture, and Print read
+// back from the PDF printer.
 #include "core/base/message_box.h"
 #include "platform/framework/cwnd.h"
+#include "platform/framework/gdi_wrappers.h"
+#include "tests/runtime/print/print_desk.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/tools/vocabmark/marking_fixture.h"
 #include "tools/host/tool_host.h"
@@ -19,17 +22,46 @@ const std::string kProgram =
     "\r\n" + "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=BUY\r\n" +
     Line({"COPY", "3", "STATE"}) + "\r\n";
 
+// The colours of a picture's pixels, row by row, with its size first.
+std::vector<COLORREF> picture_pixels(HBITMAP bitmap) {
+    BITMAP size{};
+    if (!bitmap || !GetObject(bitmap, sizeof size, &size)) return {};
+    std::vector<COLORREF> pixels{COLORREF(size.bmWidth), COLORREF(size.bmHeight)};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (int y = 0; y < size.bmHeight; ++y)
+        for (int x = 0; x < size.bmWidth; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return pixels;
+}
+
+// A line with its blanks squeezed to one and none at its ends: the columns' widths are the printer's, the
+// words and their order the dialog's.
+std::string squeezed(const std::string& line) {
+    std::string text;
+    for (char ch : line)
+        if (ch != ' ' || (!text.empty() && text.back() != ' ')) text += ch;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 class TraceDlgTest : public MarkingTest {
 protected:
     void SetUp() override {
         MarkingTest::SetUp();
-        desk.ProgramResources("trace.rct");
+        desk.ProgramResources({"print_cancel.rct", "stock_pictures.rct", "trace.rct"});
         runtimeServices_.ToolHost(&host_);
         ASSERT_FALSE(Import(kProgram)) << result_;
         boxes_.boxes.clear();
     }
+    static std::string Message(LONG number) { return CMessageFile().LoadText(number); }
 
-    DialogDesktop desk;
+    // The PDF printer, the only printer, for Print.
+    PrintDesk print_{false};
+    DialogDesktop& desk = print_.desk;
     ToolHost host_;
 };
 
@@ -134,6 +166,31 @@ TEST_F(TraceDlgTest, TraceAndForgetSessions) {
     }
 }
 
+TEST_F(TraceDlgTest, OkShowsThePictureOfItsMode) {
+    CBitmap tracePicture, removePicture;
+    ASSERT_TRUE(tracePicture.LoadBitmap(141));
+    ASSERT_TRUE(removePicture.LoadBitmap(142));
+    const std::vector<COLORREF> trace = picture_pixels(tracePicture), remove = picture_pixels(removePicture);
+    ASSERT_NE(trace, remove);
+    const std::pair<int, const std::vector<COLORREF>*> cases[] = {
+        {TRACE_MODE_TRACE, &trace}, {TRACE_MODE_FORGET, &remove}, {TRACE_MODE_ELEMENT, &remove}};
+    for (const auto& [mode, expected] : cases) {
+        SCOPED_TRACE(mode);
+        CTraceDlg dialog;
+        dialog.m_nMode = mode;
+        dialog.m_formName = "SHOP";
+        dialog.m_elementName = "SELL";
+        std::vector<COLORREF> shown;
+        desk.script([&] {
+            shown = picture_pixels(reinterpret_cast<HBITMAP>(
+                SendDlgItemMessage(dialog.m_hWnd, IDOK, BM_GETIMAGE, IMAGE_BITMAP, 0)));
+            DialogDesktop::queue_click(GetDlgItem(dialog.m_hWnd, IDCANCEL));
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_TRUE(shown == *expected);
+    }
+}
+
 TEST_F(TraceDlgTest, TheFormEditorsDeleteRemovesAnUnusedElement) {
     CTraceDlg dialog;
     dialog.m_nMode = TRACE_MODE_ELEMENT;
@@ -164,6 +221,78 @@ TEST_F(TraceDlgTest, TheFormEditorsDeleteRemovesAnUnusedElement) {
     Names(vocab(), &eventVerbs);
     EXPECT_EQ(eventVerbs, 1);
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
+}
+
+// Print on the PDF printer, read back as text.
+TEST_F(TraceDlgTest, PrintsTheHeadingOfItsModeAndTheListedUses) {
+    struct Case {
+        const char* what;
+        int mode;
+        const char* name;
+        const char* from;
+        const char* to;
+        std::vector<std::string> lines; // the printed lines, compared with their blanks squeezed
+    };
+    const Case cases[] = {
+        {"a trace from and to",
+         TRACE_MODE_TRACE,
+         "X",
+         "BX",
+         "C",
+         {"Trace occurrencies of X", Message(55107) + " BX", Message(55108) + " C", "1 BX", "1 C",
+          Message(55117) + " 2"}},
+        {"a trace of a noun in verbs and a file",
+         TRACE_MODE_TRACE,
+         "CODE",
+         "",
+         "",
+         {"Trace occurrencies of CODE", "2 B", "1 BX", "1 PEOPLE", Message(55117) + " 3"}},
+        {"a forget of a used noun",
+         TRACE_MODE_FORGET,
+         "STATE",
+         "",
+         "",
+         {"Forget the item STATE", "1 Button clicked (SELL) (SHOP)", "1 Button clicked (BUY) (SHOP)",
+          Message(55117) + " 2"}},
+    };
+    const std::string document = Message(55132);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(print_.pdf(document));
+        CTraceDlg dialog;
+        dialog.m_nMode = c.mode;
+        bool printable = false;
+        desk.script([&] {
+            HWND d = dialog.m_hWnd;
+            SetDlgItemText(d, IDC_TRACE_NAME, c.name);
+            if (c.mode == TRACE_MODE_TRACE) {
+                SetDlgItemText(d, IDC_TRACE_FROM, c.from);
+                SetDlgItemText(d, IDC_TRACE_TO, c.to);
+            }
+            DialogDesktop::queue_click(GetDlgItem(d, IDOK));
+        });
+        desk.script([&] {
+            HWND d = dialog.m_hWnd;
+            printable = IsWindowEnabled(GetDlgItem(d, IDC_TRACE_PRINT));
+            PostMessage(d, WM_COMMAND, MAKEWPARAM(IDC_TRACE_PRINT, BN_CLICKED),
+                        LPARAM(GetDlgItem(d, IDC_TRACE_PRINT)));
+        });
+        // The print dialog: its OK.
+        desk.script([] { DialogDesktop::queue_key(VK_RETURN); });
+        desk.script([&] { DialogDesktop::queue_click(GetDlgItem(dialog.m_hWnd, IDCANCEL)); });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_FALSE(desk.steps_left());
+        EXPECT_TRUE(printable);
+        ASSERT_TRUE(print_.printed(document));
+        std::vector<std::string> lines, expected;
+        std::stringstream page(print_.pages(document).at(0));
+        for (std::string line; std::getline(page, line);)
+            if (!squeezed(line).empty()) lines.push_back(squeezed(line));
+        for (const std::string& line : c.lines)
+            expected.push_back(squeezed(line));
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    }
 }
 
 } // namespace
