@@ -30,6 +30,8 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr LONG kReferenceHeading = 55562;
 constexpr LONG kPrintedReferenceHeading = 55573;
 constexpr LONG kIndexLabel = 55572;
+// References shown in one run.
+constexpr size_t kRowsPerUpdate = 500;
 
 std::string settings_path() {
     return tool_host().SettingsPath();
@@ -90,11 +92,16 @@ void CListReferencesDlg::SetTexts() {
     const struct {
         int control;
         LONG message;
-    } texts[] = {{IDC_REFERENCES_FILE_LABEL, 55565}, {IDC_REFERENCES_PATH_GROUP, 55566},
-                 {IDC_REFERENCES_INTERNAL, 55567},   {IDC_REFERENCES_EXTERNAL, 55568},
-                 {IDC_REFERENCES_LIST_GROUP, 55569}, {IDC_REFERENCES_FROM_LABEL, 55570},
-                 {IDC_REFERENCES_TO_LABEL, 55571},   {IDC_REFERENCES_INDEX_LABEL, kIndexLabel},
-                 {IDOK, 55552},                      {IDC_REFERENCES_PRINT, 55553},
+    } texts[] = {{IDC_REFERENCES_FILE_LABEL, 55565},
+                 {IDC_REFERENCES_PATH_GROUP, 55566},
+                 {IDC_REFERENCES_INTERNAL, 55567},
+                 {IDC_REFERENCES_EXTERNAL, 55568},
+                 {IDC_REFERENCES_LIST_GROUP, 55569},
+                 {IDC_REFERENCES_FROM_LABEL, 55570},
+                 {IDC_REFERENCES_TO_LABEL, 55571},
+                 {IDC_REFERENCES_INDEX_LABEL, kIndexLabel},
+                 {IDOK, 55552},
+                 {IDC_REFERENCES_PRINT, 55553},
                  {IDCANCEL, 55554}};
     for (const auto& t : texts)
         SetDlgItemText(t.control, utility_text(t.message).c_str());
@@ -119,7 +126,8 @@ void CListReferencesDlg::CreateGrid() {
 }
 
 void CListReferencesDlg::ShowRecordCount(const std::string& count) {
-    SetDlgItemText(IDC_REFERENCES_RECORD_COUNT, (utility_text(MESSAGE_REFERENCES_RECORD_COUNT) + count).c_str());
+    SetDlgItemText(IDC_REFERENCES_RECORD_COUNT,
+                   (utility_text(MESSAGE_REFERENCES_RECORD_COUNT) + count).c_str());
 }
 
 void CListReferencesDlg::FillIndexBox(int count) {
@@ -220,12 +228,12 @@ std::string CListReferencesDlg::EditText(int id) {
 ScopedVocabItem CListReferencesDlg::ListableFile() {
     std::string name;
     if (!selected_box_text(GetDlgItem(IDC_REFERENCES_FILE), &name)) name = EditText(IDC_REFERENCES_FILE);
-    if (m_upperCase) std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-            return char(std::toupper(c));
-        });
+    if (m_upperCase)
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return char(std::toupper(c)); });
     m_fileName = name;
     const FoundItem found = find_vocab_item(name);
-    LONG warning = !found.found ? MESSAGE_REFERENCES_NO_ITEM
+    LONG warning = !found.found                   ? MESSAGE_REFERENCES_NO_ITEM
                    : found.kind != ITEM_USER_FILE ? MESSAGE_REFERENCES_NOT_A_FILE
                                                   : 0;
     ScopedVocabItem item = warning ? ScopedVocabItem() : read_found_item(found);
@@ -273,23 +281,36 @@ void CListReferencesDlg::List(const VocabItem& file) {
         m_recordCount = count.empty() ? "?" : count;
         ShowRecordCount(m_recordCount);
     };
-    listing.started = [this] { ClearGrid(); };
-    listing.row = [this](int number, const std::string& text) { AddRow(number, oem_to_ansi(text)); };
+    listing.started = [this] {
+        ClearGrid();
+        m_shownRows = 0;
+        m_pendingRows.clear();
+    };
+    listing.row = [this](int, const std::string& text) { AddRow(oem_to_ansi(text)); };
     const ReferenceListingResult result = listing.Run(file, range);
+    ShowPendingRows();
     if (result.status != 0) ShowFileStatus(result.statusText);
     if (result.limitReached) CMessageFile().ShowWarning(MESSAGE_LIST_LIMIT);
 }
 
-void CListReferencesDlg::AddRow(int number, const std::string& ansiReference) {
+void CListReferencesDlg::AddRow(const std::string& ansiReference) {
+    m_pendingRows.push_back(ansiReference);
+    if (m_pendingRows.size() >= kRowsPerUpdate) ShowPendingRows();
+}
+
+void CListReferencesDlg::ShowPendingRows() {
     GridControl* grid = m_grid.Grid();
-    if (!grid) return;
-    const int row = number - 1;
-    if (row >= grid->GetNumberRows()) grid->AppendRow();
-    grid->SetCell(0, row, text_cell(number_text(number), GRID_ALIGN_RIGHT));
-    grid->SetCell(1, row, text_cell(ansiReference, GRID_ALIGN_LEFT));
-    grid->GotoCell(0, row);
-    grid->RedrawCell(0, row);
-    grid->RedrawCell(1, row);
+    if (!grid || m_pendingRows.empty()) return;
+    const int last = m_shownRows + int(m_pendingRows.size()) - 1;
+    if (last >= grid->GetNumberRows()) grid->SetNumberRows(last + 1, false);
+    for (const std::string& reference : m_pendingRows) {
+        const int row = m_shownRows++;
+        grid->SetCell(0, row, text_cell(number_text(row + 1), GRID_ALIGN_RIGHT));
+        grid->SetCell(1, row, text_cell(reference, GRID_ALIGN_LEFT));
+    }
+    m_pendingRows.clear();
+    grid->GotoCell(0, last);
+    grid->RedrawAll();
 }
 
 void CListReferencesDlg::OnPrint() {

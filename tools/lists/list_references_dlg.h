@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/vocab/vocab_item.h"
 #include "platform/framework/cdialog.h"
@@ -84,9 +85,14 @@ private:
     ScopedVocabItem ListableFile();
     void List(const VocabItem& file);
     void ShowRecordCount(const std::string& count);
-    void AddRow(int number, const std::string& ansiReference);
+    // The references listed are shown in runs: each change of the grid's row count or current row repaints
+    // its scroll bar at once.
+    void AddRow(const std::string& ansiReference);
+    void ShowPendingRows();
     void CloseQuoteOf(int edit);
     std::string EditText(int id);
 
     std::string m_savedStatus;
+    int m_shownRows = 0;
+    std::vector<std::string> m_pendingRows;
 };

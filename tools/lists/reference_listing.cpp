@@ -38,16 +38,17 @@ public:
         h_.fieldCount = image.fieldCount;
         value_set_empty_text(&h_.keyCell);
         value_set_text(&h_.fileNameCell, std::string(item.file.shortName));
-        value_set_text(&h_.itemNameCell, std::string(reinterpret_cast<const char*>(item.name),
-                                                      strnlen(reinterpret_cast<const char*>(item.name),
-                                                              ITEM_NAME_SIZE)));
+        value_set_text(&h_.itemNameCell,
+                       std::string(reinterpret_cast<const char*>(item.name),
+                                   strnlen(reinterpret_cast<const char*>(item.name), ITEM_NAME_SIZE)));
         keyNumber_ = new_cell();
         value_set_int(keyNumber_.get(), index);
         h_.keyNumberCell = keyNumber_.get();
         fieldList_.assign(size_t(h_.fieldCount) + 1, nullptr);
         // With automatic locking the key cell itself is the first field.
         DWORD field = 0;
-        if ((h_.fileMode & FILE_MODE_LOCKING_BITS) != 0 && h_.fieldCount > 0) fieldList_[field++] = &h_.keyCell;
+        if ((h_.fileMode & FILE_MODE_LOCKING_BITS) != 0 && h_.fieldCount > 0)
+            fieldList_[field++] = &h_.keyCell;
         for (; field < h_.fieldCount; ++field) {
             fields_.push_back(new_cell());
             value_set_empty_text(fields_.back().get());
@@ -113,7 +114,8 @@ bool open_and_place(ListingFile& file, ValueCell* from, ReferenceListingResult& 
         result.recordCount = CConvert().ValueToText(&h.keyCell);
     if (counted) counted(result.recordCount);
     const int status =
-        from ? file.Operation(from, FileRequest{VDF_OP_OPEN, FILE_SWITCH_KEY, FILE_POSITION_BEFORE_KEY, variant})
+        from ? file.Operation(from,
+                              FileRequest{VDF_OP_OPEN, FILE_SWITCH_KEY, FILE_POSITION_BEFORE_KEY, variant})
              : file_operation_from_first(&h, &h.keyCell,
                                          FileRequest{VDF_OP_OPEN, 0, FILE_POSITION_BEFORE_FIRST, variant});
     if (status == FILE_STATUS_OK) return true;
@@ -156,7 +158,8 @@ ReferenceListingResult ReferenceListing::Run(const VocabItem& item, const Refere
     FileHandle& h = file.Handle();
     CellPtr greater = new_cell();
     value_set_text(greater.get(), "> ");
-    const FileRequest next{VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY, FILE_POSITION_ON_KEY, variant};
+    const FileRequest next{VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY, FILE_POSITION_ON_KEY,
+                           variant};
     for (;;) {
         if (abort && abort()) {
             result.aborted = true;

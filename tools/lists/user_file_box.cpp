@@ -57,7 +57,8 @@ void fill_index_box(CWnd* box, CWnd* countLabel, LONG prefix, int count) {
     box->SendMessage(CB_RESETCONTENT);
     for (int i = 0; i < count; ++i) {
         const std::string text = index_text(i);
-        const LRESULT at = box->SendMessage(CB_INSERTSTRING, WPARAM(i), reinterpret_cast<LPARAM>(text.c_str()));
+        const LRESULT at =
+            box->SendMessage(CB_INSERTSTRING, WPARAM(i), reinterpret_cast<LPARAM>(text.c_str()));
         if (at >= 0) box->SendMessage(CB_SETITEMDATA, WPARAM(at), LPARAM(i));
     }
     box->SendMessage(CB_SETCURSEL, 0);

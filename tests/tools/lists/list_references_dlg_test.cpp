@@ -19,6 +19,7 @@
 #include "tests/tools/lists/list_dialog_session.h"
 #include "tools/lists/reference_listing.h"
 #include "tools/lists/user_file_box.h"
+#include "tools/utilities/utility_texts.h"
 #include "tools/utilities/vocab_listing.h"
 
 namespace {
@@ -201,7 +202,8 @@ TEST_F(ListReferencesTest, NamesThatCannotBeListedWarnAndAMissingRecordFileShows
             SetDlgItemText(d, IDC_REFERENCES_FILE, c.name);
             Click(d, IDOK);
             EXPECT_EQ(BoxTexts(), Texts{Message(c.warning)});
-            EXPECT_EQ(SendDlgItemMessage(d, IDC_REFERENCES_INDEX, CB_GETCOUNT, 0, 0), INDEX_COUNT_PLACEHOLDER);
+            EXPECT_EQ(SendDlgItemMessage(d, IDC_REFERENCES_INDEX, CB_GETCOUNT, 0, 0),
+                      INDEX_COUNT_PLACEHOLDER);
             EXPECT_EQ(Text(d, IDC_REFERENCES_INDEX_COUNT), Message(MESSAGE_REFERENCES_INDEX_COUNT) + "?");
             EXPECT_TRUE(References(dialog).empty());
         }
@@ -230,7 +232,8 @@ TEST_F(ListReferencesTest, TheListStopsAtTheListLimit) {
         size_t listed;
         Texts boxes;
     };
-    const Case cases[] = {{3, 3, {Message(MESSAGE_LIST_LIMIT)}}, {7, 7, {}}, {6, 6, {Message(MESSAGE_LIST_LIMIT)}}};
+    const Case cases[] = {
+        {3, 3, {Message(MESSAGE_LIST_LIMIT)}}, {7, 7, {}}, {6, 6, {Message(MESSAGE_LIST_LIMIT)}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         lists_.listMaximum = c.limit;
@@ -257,8 +260,9 @@ TEST_F(ListReferencesTest, ManyReferencesGrowTheGridAndPrintInRows) {
                                        value_set_text(f[1], std::string("x"));
                                    }),
               20);
-    ASSERT_FALSE(Import("file=MANY\r\nshortname=MANY\r\nbtrieve open mode=0\r\npagesize=1024\r\nmock flag=16\r\n"
-                        "number of indexes=1\r\nsignificant length of index 1=20\r\nKEY\r\nNAME\r\n\r\n"))
+    ASSERT_FALSE(
+        Import("file=MANY\r\nshortname=MANY\r\nbtrieve open mode=0\r\npagesize=1024\r\nmock flag=16\r\n"
+               "number of indexes=1\r\nsignificant length of index 1=20\r\nKEY\r\nNAME\r\n\r\n"))
         << result_;
     CListReferencesDlg dialog;
     Run(dialog, kCaption,
@@ -283,8 +287,9 @@ TEST_F(ListReferencesTest, ManyReferencesGrowTheGridAndPrintInRows) {
     EXPECT_NE(page.find("Index number"), std::string::npos) << page;
     EXPECT_NE(page.find("Reference"), std::string::npos) << page;
     // The heading lines, then one row per grid row: the running number and the reference.
-    const auto row = std::find_if(lines.begin(), lines.end(),
-                                  [](const std::string& line) { return line.find("\"K00\"") != std::string::npos; });
+    const auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("\"K00\"") != std::string::npos;
+    });
     ASSERT_EQ(lines.end() - row, 20) << page;
     for (int i = 0; i < 20; ++i) {
         char key[8];
@@ -298,7 +303,7 @@ TEST_F(ListReferencesTest, ManyReferencesGrowTheGridAndPrintInRows) {
     }
 }
 
-TEST_F(ListReferencesTest, TheFileAndThePathAreRememberedAndTheStartWindowOpensOnTheExternalPath) {
+TEST_F(ListReferencesTest, TheFileIsKeptHelpOpensAndTheStartWindowOpensOnTheExternalPath) {
     CUtilities().SetKeyValue(KEY_REFERENCES_FILE, "KEYS", "", lists_.settingsPath);
     lists_.itemKind = 13;
     lists_.itemName = "LOCKING";
@@ -319,6 +324,15 @@ TEST_F(ListReferencesTest, TheFileAndThePathAreRememberedAndTheStartWindowOpensO
         SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_REFERENCES_FILE, CBN_SELENDOK),
                     LPARAM(GetDlgItem(d, IDC_REFERENCES_FILE)));
         EXPECT_EQ(dialog.m_fileName, "LOCKING");
+        // Help on the dialog opens the menu help at its topic.
+        help_requests_clear();
+        HELPINFO info{};
+        info.cbSize = sizeof info;
+        info.iContextType = HELPINFO_WINDOW;
+        SendMessage(d, WM_HELP, 0, LPARAM(&info));
+        ASSERT_EQ(help_requests().size(), 1u);
+        EXPECT_EQ(help_requests()[0].file, UTILITIES_HELP_FILE);
+        EXPECT_EQ(help_requests()[0].context, 1103u);
         SetDlgItemText(d, IDC_REFERENCES_FILE, "MISSING");
     });
     EXPECT_EQ(Key(KEY_REFERENCES_FILE), "MISSING");
@@ -388,10 +402,14 @@ TEST(ReferenceKeys, TextsBecomeKeysAsTyped) {
         int type;
         std::string shown;
     };
-    const Case cases[] = {{"", false, VALUE_TEXT, ""},         {"   ", false, VALUE_TEXT, ""},
-                          {"12", true, VALUE_INT, "12"},       {"12abc", true, VALUE_INT, "12"},
-                          {"-3", true, VALUE_INT, "-3"},       {"0", true, VALUE_TEXT, "\"0\""},
-                          {"\"ABC\"", true, VALUE_TEXT, "\"ABC\""}, {"abc ", true, VALUE_TEXT, "\"abc\""},
+    const Case cases[] = {{"", false, VALUE_TEXT, ""},
+                          {"   ", false, VALUE_TEXT, ""},
+                          {"12", true, VALUE_INT, "12"},
+                          {"12abc", true, VALUE_INT, "12"},
+                          {"-3", true, VALUE_INT, "-3"},
+                          {"0", true, VALUE_TEXT, "\"0\""},
+                          {"\"ABC\"", true, VALUE_TEXT, "\"ABC\""},
+                          {"abc ", true, VALUE_TEXT, "\"abc\""},
                           {" 7", true, VALUE_INT, "7"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
