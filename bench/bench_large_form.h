@@ -14,8 +14,8 @@ inline void insert_large_form(FileHandle* vocab, const std::string& name, DWORD 
     VocabItem* item = NewVocabItem(ITEM_USER_FORM);
     std::memcpy(item->name, name.data(), name.size());
     FormDefinition& form = item->form;
-    form.elements = static_cast<ElementRecord*>(
-        mem_resize(form.elements, sizeof(ElementRecord) * elements, sizeof(ElementRecord) * form.elementCount));
+    form.elements = static_cast<ElementRecord*>(mem_resize(form.elements, sizeof(ElementRecord) * elements,
+                                                           sizeof(ElementRecord) * form.elementCount));
     for (DWORD i = 0; i < elements; ++i) {
         ElementRecord& element = form.elements[i];
         element = ElementRecord{};

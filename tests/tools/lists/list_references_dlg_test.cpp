@@ -195,7 +195,9 @@ TEST_F(ListReferencesTest, NamesThatCannotBeListedWarnAndAMissingRecordFileShows
         };
         const Case cases[] = {{"NOSUCH", MESSAGE_REFERENCES_NO_ITEM},
                               {"PRICE", MESSAGE_REFERENCES_NOT_A_FILE},
-                              {"NOUNLESS", MESSAGE_REFERENCES_NO_NOUNS}};
+                              {"NOUNLESS", MESSAGE_REFERENCES_NO_NOUNS},
+                              // Its locking byte (17) is beyond any file the layer can list.
+                              {"CUSTOMERS", MESSAGE_REFERENCES_ODBC}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             boxes_.boxes.clear();
