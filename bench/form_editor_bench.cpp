@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "core/base/memory.h"
+#include "bench/bench_large_form.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/vocab/vocab.h"
-#include "forms/creator/element_defaults.h"
 #include "forms/creator/item_creator.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/message_box.h"
@@ -42,7 +41,7 @@ public:
         CItemCreator creator;
         for (int i = 0; i < kForms - 1; ++i)
             creator.CreateUserForm(vocab_handle(), "FORM" + std::to_string(100000 + i));
-        MakeLargeForm();
+        insert_large_form(vocab_handle(), "LARGE", kElements);
         editor_ = new CFormEditorDlg();
         Notify(IDC_FORMED_FORMS, CBN_DROPDOWN);
         SendDlgItemMessage(editor_->m_hWnd, IDC_FORMED_FORMS, CB_SELECTSTRING, static_cast<WPARAM>(-1),
@@ -68,28 +67,6 @@ public:
     LRESULT ComboCount() { return SendDlgItemMessage(editor_->m_hWnd, IDC_FORMED_FORMS, CB_GETCOUNT, 0, 0); }
 
 private:
-    // A form of kElements edit fields.
-    static void MakeLargeForm() {
-        VocabItem* item = NewVocabItem(ITEM_USER_FORM);
-        std::memcpy(item->name, "LARGE", 5);
-        FormDefinition& form = item->form;
-        form.elements = static_cast<ElementRecord*>(mem_resize(
-            form.elements, sizeof(ElementRecord) * kElements, sizeof(ElementRecord) * form.elementCount));
-        for (DWORD i = 0; i < kElements; ++i) {
-            ElementRecord& element = form.elements[i];
-            element = ElementRecord{};
-            InitElementDefaults(&element, ELEMENT_EDIT_FIELD, "E" + std::to_string(i), 10, 10, 60, 12);
-            element.number = i;
-            element.kind = ELEMENT_EDIT_FIELD;
-            element.events = static_cast<FormEventEntry*>(mem_alloc(1));
-        }
-        form.elementCount = kElements;
-        DWORD length = 0;
-        BYTE* record = PackVocabItem(item, &length);
-        InsertItemRecord(vocab_handle(), record, length);
-        mem_free(record);
-    }
-
     std::string dir_;
     CFormEditorDlg* editor_ = nullptr;
 };

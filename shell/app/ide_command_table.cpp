@@ -25,7 +25,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_LIST_FORMS, "CVocabListDlg", 101, LIST_TYPE_FORMS, RESTORE},
         {ID_LIST_ELEMENTS, "CListElementsDlg", 165, NO_PRESET, RESTORE},
         {ID_LIST_STANDARDS, "CListStandardsDlg", 178, NO_PRESET, RESTORE},
-        {ID_LIST_REFERENCES, "CListReferencesDlg", 146, NO_PRESET, RESTORE | NOT_BUILT},
+        {ID_LIST_REFERENCES, "CListReferencesDlg", 146, NO_PRESET, RESTORE},
         // Vocab utilities.
         {ID_RECAP, "CRecapDlg", 148, NO_PRESET, 0},
         {ID_TRACE, "CTraceDlg", 131, 0, 0},

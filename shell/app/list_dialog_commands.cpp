@@ -5,6 +5,7 @@
 #include "shell/app/main_frame.h"
 #include "tools/lists/file_viewer_dlg.h"
 #include "tools/lists/list_elements_dlg.h"
+#include "tools/lists/list_references_dlg.h"
 #include "tools/lists/list_standards_dlg.h"
 #include "tools/lists/test_dlg.h"
 
@@ -12,6 +13,11 @@ void CK5App::OpenListDialog(const IdeCommand& command) {
     switch (command.id) {
     case ID_LIST_ELEMENTS: {
         CListElementsDlg dialog(MainFrame());
+        dialog.DoModal();
+        break;
+    }
+    case ID_LIST_REFERENCES: {
+        CListReferencesDlg dialog(MainFrame());
         dialog.DoModal();
         break;
     }

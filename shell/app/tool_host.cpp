@@ -198,6 +198,11 @@ bool ShellToolHost::TestFlag() const {
     return app && app->m_bTest != 0;
 }
 
+bool ShellToolHost::InternalPathSwitch() const {
+    const CK5App* app = K5App();
+    return !app || app->m_bInternalPath == 1;
+}
+
 ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;

@@ -16,6 +16,29 @@
 #include "core/records/vdf_engine.h"
 #include "core/vocab/vocab_item.h"
 
+// While it lives, the internal class's user files lie in `folder` (ending in "/") and are served by the
+// system's own record engine with a record buffer of 8,192 bytes; it closes every user file and puts the
+// runtime configuration back when it goes.
+class ScopedInternalRecordFiles {
+public:
+    explicit ScopedInternalRecordFiles(const std::string& folder) : saved_(g_runtime_config) {
+        g_runtime_config.internal_file_path = folder;
+        g_runtime_config.internal_file_manager = FILE_MANAGER_VDF;
+        g_runtime_config.record_size = 8192;
+        g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
+    }
+    ~ScopedInternalRecordFiles() {
+        close_all_files();
+        mem_free(g_runtime_config.record_buffer);
+        g_runtime_config = saved_;
+    }
+    ScopedInternalRecordFiles(const ScopedInternalRecordFiles&) = delete;
+    ScopedInternalRecordFiles& operator=(const ScopedInternalRecordFiles&) = delete;
+
+private:
+    RuntimeConfiguration saved_;
+};
+
 // The packed record of a user file item `name` of `fields` fields whose record file has the same short name.
 inline std::vector<BYTE> keyed_user_file_item(const std::string& name, DWORD fields) {
     VocabItem* item = NewVocabItem(ITEM_USER_FILE);

@@ -126,6 +126,10 @@ public:
     // The application's test flag (settings "DISPLAY DEBUG" = "TRUE"): the merge then reports event verbs
     // whose form was not merged. The stand-in's is off.
     virtual bool TestFlag() const { return false; }
+    // ---- list references ----
+    // The application's internal-path switch: set, the list references dialog starts on the internal file
+    // path; the START window clears it for one opening, on the external path. The stand-in's is set.
+    virtual bool InternalPathSwitch() const { return true; }
 
 private:
     bool editorActive_ = false;

@@ -1,7 +1,5 @@
 #include "tools/lists/file_viewer_dlg.h"
 
-#include <cstdio>
-
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/util/helper.h"
@@ -10,10 +8,9 @@
 #include "platform/framework/message_map.h"
 #include "tools/host/tool_host.h"
 #include "tools/lists/file_data_view.h"
+#include "tools/lists/user_file_box.h"
 #include "tools/lists/vocab_lookup.h"
 #include "tools/utilities/utility_texts.h"
-#include "tools/utilities/vocab_listing.h"
-#include "tools/utilities/wait_cursor.h"
 
 namespace {
 
@@ -21,12 +18,6 @@ constexpr int kNameMax = 31;
 
 std::string settings_path() {
     return tool_host().SettingsPath();
-}
-
-std::string index_text(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%2u", unsigned(n));
-    return text;
 }
 
 } // namespace
@@ -80,38 +71,12 @@ BOOL CFileViewerDlg::OnInitDialog() {
 
 void CFileViewerDlg::OnDropDownFile() {
     if (m_listFilled) return;
-    ScopedWaitCursor wait;
-    CWnd* box = GetDlgItem(IDC_VIEWER_FILE);
-    box->SendMessage(CB_RESETCONTENT);
-    VocabListQuery query;
-    query.listType = VOCAB_LIST_FILES;
-    query.limit = tool_host().ListMaximum();
-    const VocabListing listing = vocab_list(vocab_handle(), query);
-    for (const VocabListRow& row : listing.rows) {
-        const size_t first = row.name.find_first_not_of(" \t\r\n");
-        const std::string name = first == std::string::npos ? std::string() : row.name.substr(first);
-        box->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    }
-    if (!listing.damage.empty()) CMessageFile().ShowWarning(MESSAGE_VIEWER_DAMAGED_INDEX);
-    LRESULT chosen = 0;
-    if (tool_host().CurrentItemKind() == int(ITEM_USER_FILE)) {
-        const std::string current = tool_host().CurrentItemName();
-        const LRESULT found = box->SendMessage(CB_FINDSTRING, 0, reinterpret_cast<LPARAM>(current.c_str()));
-        if (found != CB_ERR) chosen = found;
-    }
-    box->SendMessage(CB_SETCURSEL, WPARAM(chosen));
-    wait.Release();
+    fill_user_file_box(GetDlgItem(IDC_VIEWER_FILE));
     m_listFilled = true;
 }
 
 void CFileViewerDlg::OnSelEndOkFile() {
-    CWnd* box = GetDlgItem(IDC_VIEWER_FILE);
-    const LRESULT selected = box->SendMessage(CB_GETCURSEL);
-    if (selected == CB_ERR) return;
-    const LRESULT length = box->SendMessage(CB_GETLBTEXTLEN, WPARAM(selected));
-    std::string text(size_t(length < 0 ? 0 : length) + 1, '\0');
-    box->SendMessage(CB_GETLBTEXT, WPARAM(selected), reinterpret_cast<LPARAM>(text.data()));
-    m_fileName = text.c_str();
+    if (!selected_box_text(GetDlgItem(IDC_VIEWER_FILE), &m_fileName)) return;
     if (!m_fileName.empty()) SelectFile();
 }
 
@@ -131,7 +96,7 @@ void CFileViewerDlg::SelectFile() {
     if (!found.found) return;
     if (found.kind != ITEM_USER_FILE) {
         CMessageFile().ShowWarning(MESSAGE_VIEWER_NOT_A_FILE);
-        FillIndexList(VIEWER_INDEX_PLACEHOLDER);
+        FillIndexList(INDEX_COUNT_PLACEHOLDER);
         GetDlgItem(IDOK)->EnableWindow(FALSE);
         GetDlgItem(IDC_VIEWER_PROPERTIES)->EnableWindow(FALSE);
         return;
@@ -145,19 +110,8 @@ void CFileViewerDlg::SelectFile() {
 }
 
 void CFileViewerDlg::FillIndexList(int count) {
-    CWnd* box = GetDlgItem(IDC_VIEWER_INDEX);
-    box->SendMessage(CB_RESETCONTENT);
-    for (int i = 0; i < count; ++i) {
-        const std::string text = index_text(i);
-        const LRESULT at =
-            box->SendMessage(CB_INSERTSTRING, WPARAM(i), reinterpret_cast<LPARAM>(text.c_str()));
-        if (at >= 0) box->SendMessage(CB_SETITEMDATA, WPARAM(at), LPARAM(i));
-    }
-    box->SendMessage(CB_SETCURSEL, 0);
-    SetDlgItemText(IDC_VIEWER_INDEX_COUNT,
-                   (utility_text(MESSAGE_VIEWER_INDEX_COUNT) +
-                    (count == VIEWER_INDEX_PLACEHOLDER ? std::string("?") : index_text(count)))
-                       .c_str());
+    fill_index_box(GetDlgItem(IDC_VIEWER_INDEX), GetDlgItem(IDC_VIEWER_INDEX_COUNT),
+                   MESSAGE_VIEWER_INDEX_COUNT, count);
 }
 
 void CFileViewerDlg::OnOK() {

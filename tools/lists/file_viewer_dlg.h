@@ -26,13 +26,10 @@ constexpr int IDC_VIEWER_PROPERTIES = 596;
 // Settings-file keys.
 constexpr const char* KEY_VIEWER_FILE = "View Files Filetoview";
 constexpr const char* KEY_VIEWER_PATH = "View Files Filemanager";
-// The number of index entries offered for a name that is no user file; its count shows as "?".
-constexpr int VIEWER_INDEX_PLACEHOLDER = 30;
 // Messages.
 constexpr LONG MESSAGE_VIEWER_INDEX_COUNT = 56509;
 constexpr LONG MESSAGE_VIEWER_NOT_A_FILE = 56514;
 constexpr LONG MESSAGE_VIEWER_NO_FILE = 56515;
-constexpr LONG MESSAGE_VIEWER_DAMAGED_INDEX = 55560;
 
 class CFileViewerDlg : public CDialog {
 public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "core/base/memory.h"
 #include "core/config/runtime_config.h"
@@ -29,16 +30,10 @@ class ListViewFillTest : public FormRunTest {
 protected:
     void SetUp() override {
         FormRunTest::SetUp();
-        saved_ = g_runtime_config;
-        g_runtime_config.internal_file_path = dir_.path() + "/";
-        g_runtime_config.internal_file_manager = FILE_MANAGER_VDF;
-        g_runtime_config.record_size = 8192;
-        g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
+        files_ = std::make_unique<ScopedInternalRecordFiles>(dir_.path() + "/");
     }
     void TearDown() override {
-        close_all_files();
-        mem_free(g_runtime_config.record_buffer);
-        g_runtime_config = saved_;
+        files_.reset();
         FormRunTest::TearDown();
     }
     // PEOPLE.VDF with `count` records: code Pnnnn (the key), name, city, age.
@@ -57,7 +52,7 @@ protected:
     }
 
     TempDir dir_;
-    RuntimeConfiguration saved_;
+    std::unique_ptr<ScopedInternalRecordFiles> files_;
 };
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(IdeCommandsTest, GuardsRefuseWithTheirMessageAndOtherwiseTheCommandActs) 
         {"exit while editing", ID_APP_EXIT_COMMAND, {1, 0, 0, 0}, {message(MESSAGE_CLOSE_EDITOR_FIRST)}},
         {"recap open again", ID_RECAP, {0, 0, 0, 1}, {open}},
         {"recap of no item", ID_RECAP, {}, {message(55056)}},
-        {"list references has no editor guard", ID_LIST_REFERENCES, {1, 0, 0, 0}, {NOT_AVAILABLE_TEXT}},
+        {"list references has no editor guard", ID_LIST_REFERENCES, {1, 0, 0, 0}, {}},
         {"a list while editing", ID_LIST_ITEMS, {1, 0, 0, 0}, {}},
     };
     for (const Case& c : cases) {
@@ -519,11 +519,11 @@ TEST_F(IdeCommandsTest, ToolbarButtonsSendTheirCommands) {
         size_t helpRequests;
         bool opensDialog = false;
     };
-    // List Elements opens its dialog, which finds no current form, and List Verbs the vocab list (each ended
-    // by Escape).
+    // List Elements opens its dialog, which finds no current form, List References its dialog and List Verbs
+    // the vocab list (each ended by Escape).
     const Case cases[] = {
         {&frame->m_wndToolBar, ID_LIST_ELEMENTS, {message(55608)}, 0, true},
-        {&frame->m_wndToolBar, ID_LIST_REFERENCES, {NOT_AVAILABLE_TEXT}, 0},
+        {&frame->m_wndToolBar, ID_LIST_REFERENCES, {}, 0, true},
         {&frame->m_wndToolBar, ID_HELP_REFERENCE, {"The help file ostref.chm cannot be found."}, 1},
         {&frame->m_wndAlterBar, ID_LIST_VERBS, {}, 0, true},
         {&frame->m_wndAlterBar, ID_RUN_FORM, {message(MESSAGE_ITEM_NOT_IN_VOCAB)}, 0},

@@ -52,6 +52,11 @@ TEST_F(ToolHostTest, TheProgramsHostKeepsTheListsCurrentItemAndTheRecapsState) {
     EXPECT_EQ(host.ListMaximum(), 50000);
     app_.m_nListMaximum = 120;
     EXPECT_EQ(host.ListMaximum(), 120);
+    // The references list starts on the internal path unless the START window cleared the switch.
+    EXPECT_TRUE(host.InternalPathSwitch());
+    app_.m_bInternalPath = 0;
+    EXPECT_FALSE(host.InternalPathSwitch());
+    app_.m_bInternalPath = 1;
 
     host.SetCurrentItemKind(13);
     EXPECT_EQ(app_.m_nCurrentItemKind, 13);

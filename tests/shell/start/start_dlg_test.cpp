@@ -300,8 +300,8 @@ TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
     // RENAME (135) and the words of the built utilities (FORGET, EXCHANGE, EXCHANGE WORDS, TRACE, 153, 213
     // and 220) open their dialogs instead.
     const Case cases[] = {
-        {138, 1, 0, 1}, {139, 2, 0, 1},  {140, 3, 0, 1},        {141, -1, 0, 1},
-        {142, 4, 0, 1}, {145, -1, 1, 1}, {147, -1, 0, 1, true}, {148, -1, 0, 0},
+        {138, 1, 0, 1}, {139, 2, 0, 1},  {140, 3, 0, 1},        {141, -1, 0, 1, true},
+        {142, 4, 0, 1}, {145, -1, 1, 1}, {147, -1, 0, 1, true}, {148, -1, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.standard);

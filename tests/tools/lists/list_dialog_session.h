@@ -14,11 +14,15 @@ public:
     void RemoveRecentForm(const std::string& name) override { removedForms.push_back(name); }
     int CurrentItemKind() const override { return itemKind; }
     std::string CurrentItemName() const override { return itemName; }
+    int ListMaximum() const override { return listMaximum; }
+    bool InternalPathSwitch() const override { return internalPath; }
 
     std::string currentForm;
     std::vector<std::string> removedForms;
     int itemKind = -1;
     std::string itemName;
+    int listMaximum = 50000;
+    bool internalPath = true;
 };
 
 class ListDialogTest : public DialogSessionTest {
