@@ -56,6 +56,8 @@ public:
     bool GraphicalEditorHolds(const std::string& ansiName) const override;
     // ---- the merge ----
     bool TestFlag() const override;
+    // ---- the data view of record files ----
+    unsigned long RedColour() const override;
 };
 
 // The shell's host, which install_program_services puts in force.

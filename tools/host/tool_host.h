@@ -126,6 +126,10 @@ public:
     // The application's test flag (settings "DISPLAY DEBUG" = "TRUE"): the merge then reports event verbs
     // whose form was not merged. The stand-in's is off.
     virtual bool TestFlag() const { return false; }
+    // ---- the data view of record files ----
+    // The START window's red colour setting ("Red Color", a COLORREF), in which a listing shows an error. The
+    // stand-in gives the setting's default, pure red.
+    virtual unsigned long RedColour() const { return 255; }
 
 private:
     bool editorActive_ = false;
