@@ -144,9 +144,7 @@ TEST_F(ViewDataFileTest, TheNounsAreTheColumnsAndTheRecordsFollowTheIndexBetween
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string item = "CUSTOMER" + std::string(1, char('A' + n)),
-                          shortName = "CU" + std::to_string(n);
-        ++n;
+        const auto [item, shortName] = CaseFileNames(n++);
         ASSERT_NO_FATAL_FAILURE(
             MakeFile(item, shortName, c.mock, c.noRecords ? decltype(kCustomers){} : kCustomers));
         CViewDataDlg view;

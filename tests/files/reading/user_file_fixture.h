@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/memory.h"
@@ -63,6 +64,10 @@ protected:
                 fields.push_back(vdftest::text_field(value));
             ASSERT_EQ(file.insert(vdftest::typed_record(fields)), 0);
         }
+    }
+    // The item and short names of the file of case `n` of a table of cases, each case a file of its own.
+    static std::pair<std::string, std::string> CaseFileNames(int n) {
+        return {"CUSTOMER" + std::string(1, char('A' + n)), "CU" + std::to_string(n)};
     }
     std::string Text(CDialog& dialog, int id) const {
         char text[512] = {};

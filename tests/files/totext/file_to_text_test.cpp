@@ -120,9 +120,7 @@ TEST_F(FileToTextDialogTest, GoldenTextsOfEachKindOfFileAndRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Every case its own item; all of them write customer.txt.
-        const std::string item = "CUSTOMER" + std::string(1, char('A' + n)),
-                          shortName = "CU" + std::to_string(n);
-        ++n;
+        const auto [item, shortName] = CaseFileNames(n++);
         std::filesystem::remove(path("customer.txt"));
         ASSERT_NO_FATAL_FAILURE(MakeFile(item, shortName, c.mock, kCustomers));
         CFileToTextDlg dialog;
