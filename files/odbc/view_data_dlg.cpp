@@ -1,5 +1,7 @@
 #include "files/odbc/view_data_dlg.h"
 
+#include <algorithm>
+
 #include "core/messages/message_file.h"
 #include "files/dialogs/dialog_support.h"
 #include "files/odbc/bulk_recordset.h"
@@ -22,6 +24,9 @@ constexpr LONG kAllMessage = 56545;
 constexpr LONG kNotOpenMessage = 56547;
 constexpr LONG kNoSetMessage = 56548;
 constexpr LONG kNoRowsMessage = 56549;
+// The list's height in pixels when the dialog is sized, at most: it stops short of the buttons below it.
+constexpr int kListHeight = 398;
+constexpr int kListGap = 8;
 // Help topics of the menu help file.
 constexpr DWORD kRecordsetHelp = 1304;
 constexpr DWORD kFileHelp = 1303;
@@ -34,6 +39,7 @@ ON_BN_CLICKED(IDC_VIEW_DATA_PREVIOUS, OnPrevious)
 ON_BN_CLICKED(IDC_VIEW_DATA_NEXT, OnNext)
 ON_BN_CLICKED(IDC_VIEW_DATA_LAST, OnLast)
 ON_WM_DESTROY()
+ON_WM_SIZE()
 ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
@@ -168,4 +174,18 @@ void CViewDataDlg::OnDestroy() {
 BOOL CViewDataDlg::OnHelpInfo(HELPINFO* info) {
     show_utility_help(m_hWnd, info, m_nMode == VIEW_DATA_MODE_RECORD_FILE ? kFileHelp : kRecordsetHelp);
     return CDialog::OnHelpInfo(info);
+}
+
+void CViewDataDlg::OnSize(UINT type, int cx, int cy) {
+    CDialog::OnSize(type, cx, cy);
+    CWnd* list = GetDlgItem(IDC_VIEW_DATA_LIST);
+    CWnd* buttons = GetDlgItem(IDC_VIEW_DATA_FIRST);
+    if (!list || !buttons) return;
+    // The list fills the client width from the top left corner, above the row of buttons.
+    RECT row{};
+    buttons->GetWindowRect(&row);
+    ScreenToClient(&row);
+    CRect client;
+    GetClientRect(&client);
+    list->MoveWindow(0, 0, client.Width(), std::max(0, std::min(kListHeight, int(row.top) - kListGap)));
 }

@@ -51,6 +51,7 @@ protected:
     void OnNext();
     void OnLast();
     void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
     BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 

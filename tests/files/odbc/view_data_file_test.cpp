@@ -257,6 +257,28 @@ TEST_F(ViewDataFileTest, AFileErrorIsTheLastRowInRed) {
     internal.DestroyWindow();
 }
 
+TEST_F(ViewDataFileTest, TheListTakesTheWidthOfTheDialogAboveItsButtons) {
+    ASSERT_NO_FATAL_FAILURE(MakeFile("CUSTOMERS", "CUST", 16, kCustomers));
+    CViewDataDlg view;
+    ASSERT_NO_FATAL_FAILURE(Open(view, "CUSTOMERS"));
+    for (const SIZE size : {SIZE{900, 700}, SIZE{400, 300}, SIZE{1200, 900}}) {
+        SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+        SetWindowPos(view.m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        RECT client{}, list{}, button{};
+        GetClientRect(view.m_hWnd, &client);
+        GetWindowRect(List(view), &list);
+        GetWindowRect(GetDlgItem(view.m_hWnd, IDC_VIEW_DATA_NEXT), &button);
+        POINT corner{list.left, list.top};
+        ScreenToClient(view.m_hWnd, &corner);
+        EXPECT_EQ(corner.x, 0);
+        EXPECT_EQ(corner.y, 0);
+        EXPECT_EQ(list.right - list.left, client.right);
+        EXPECT_LE(list.bottom - list.top, 398);
+        EXPECT_LT(list.bottom, button.top);
+    }
+    view.DestroyWindow();
+}
+
 TEST_F(ViewDataFileTest, TheFileViewerOpensTheDataViewOnTheChosenFileIndexAndRange) {
     desk_.ProgramResources({"odbc_viewer.rct", "list_dialogs.rct"});
     ASSERT_NO_FATAL_FAILURE(MakeFile("NUMBERS", "NUM", 16, numbered(60)));
