@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "files/odbc/connect_string.h"
+#include "files/odbc/table_catalog_set.h"
 
 static_assert(ODBC_FETCH_NEXT == SQL_FETCH_NEXT && ODBC_FETCH_FIRST == SQL_FETCH_FIRST &&
               ODBC_FETCH_LAST == SQL_FETCH_LAST && ODBC_FETCH_PRIOR == SQL_FETCH_PRIOR &&
@@ -145,16 +146,12 @@ std::string CDatabase::QuoteIdentifier(const std::string& name) const {
 }
 
 std::vector<OdbcTableName> CDatabase::Tables() const {
-    OdbcStatement statement(*this);
-    SQLCHAR type[] = "TABLE";
-    odbc_check(SQLTables(statement.Handle(), nullptr, 0, nullptr, 0, nullptr, 0, type, SQL_NTS),
-               SQL_HANDLE_STMT, statement.Handle());
+    CTableCatalogSet catalogue(const_cast<CDatabase*>(this));
     std::vector<OdbcTableName> tables;
-    while (statement.Fetch()) {
-        OdbcValue owner = statement.Text(2);
-        OdbcValue table = statement.Text(3);
-        if (table) tables.push_back(OdbcTableName{owner.value_or(std::string()), *table});
-    }
+    if (!catalogue.OpenTables(nullptr, nullptr, nullptr, "TABLE", CRecordset::FORWARD_ONLY)) return tables;
+    for (; !catalogue.IsEOF(); catalogue.MoveNext())
+        if (!catalogue.m_strTableName.empty())
+            tables.push_back(OdbcTableName{catalogue.m_strTableOwner, catalogue.m_strTableName});
     return tables;
 }
 
@@ -262,6 +259,22 @@ CRecordset::~CRecordset() {
 }
 
 bool CRecordset::Open(unsigned openType, const std::string& sql, uint32_t options) {
+    PrepareStatement(openType, options);
+    std::string text = sql;
+    if (!m_strFilter.empty()) text += " WHERE (" + m_strFilter + ")";
+    if (!m_strSort.empty()) text += " ORDER BY " + m_strSort;
+    try {
+        ThrowDBException(SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()),
+                                       static_cast<SQLINTEGER>(text.size())));
+        ReadResultColumns();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    return true;
+}
+
+void CRecordset::PrepareStatement(unsigned openType, uint32_t options) {
     Close();
     if (!m_pDatabase || !m_pDatabase->IsOpen()) throw CDBException(SQL_ERROR, "The database is not open.");
     m_nOpenType = openType;
@@ -271,32 +284,24 @@ bool CRecordset::Open(unsigned openType, const std::string& sql, uint32_t option
     if (openType != FORWARD_ONLY)
         SQLSetStmtAttr(m_hstmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
     SetStatementOptions();
-    std::string text = sql;
-    if (!m_strFilter.empty()) text += " WHERE (" + m_strFilter + ")";
-    if (!m_strSort.empty()) text += " ORDER BY " + m_strSort;
-    try {
-        ThrowDBException(SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()),
-                                       static_cast<SQLINTEGER>(text.size())));
-        SQLSMALLINT count = 0;
-        ThrowDBException(SQLNumResultCols(m_hstmt, &count));
-        for (SQLSMALLINT c = 1; c <= count; ++c) {
-            SQLCHAR name[512] = {0};
-            SQLSMALLINT nameLength = 0;
-            CODBCFieldInfo info;
-            ThrowDBException(SQLDescribeCol(m_hstmt, static_cast<SQLUSMALLINT>(c), name, sizeof name,
-                                            &nameLength, &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale,
-                                            &info.m_nNullability));
-            info.m_strName = reinterpret_cast<const char*>(name);
-            m_columns.push_back(info);
-        }
-        m_row.assign(m_columns.size(), std::nullopt);
-        BindColumns();
-        Move(1, openType == FORWARD_ONLY ? SQL_FETCH_NEXT : SQL_FETCH_FIRST);
-    } catch (...) {
-        Close();
-        throw;
+}
+
+void CRecordset::ReadResultColumns() {
+    SQLSMALLINT count = 0;
+    ThrowDBException(SQLNumResultCols(m_hstmt, &count));
+    for (SQLSMALLINT c = 1; c <= count; ++c) {
+        SQLCHAR name[512] = {0};
+        SQLSMALLINT nameLength = 0;
+        CODBCFieldInfo info;
+        ThrowDBException(SQLDescribeCol(m_hstmt, static_cast<SQLUSMALLINT>(c), name, sizeof name, &nameLength,
+                                        &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale,
+                                        &info.m_nNullability));
+        info.m_strName = reinterpret_cast<const char*>(name);
+        m_columns.push_back(info);
     }
-    return true;
+    m_row.assign(m_columns.size(), std::nullopt);
+    BindColumns();
+    Move(1, m_nOpenType == FORWARD_ONLY ? SQL_FETCH_NEXT : SQL_FETCH_FIRST);
 }
 
 void CRecordset::Close() {
@@ -351,11 +356,13 @@ void CRecordset::ExchangeOut() {
     CFieldExchange exchange;
     DoFieldExchange(&exchange);
     for (size_t f = 0; f < exchange.names.size(); ++f) {
-        for (size_t c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].m_strName == exchange.names[f]) {
-                *exchange.values[f] = m_row[c].value_or(std::string());
-                break;
-            }
+        size_t c = 0;
+        while (c < m_columns.size() && m_columns[c].m_strName != exchange.names[f])
+            ++c;
+        // A field that no result column names takes the column at its own place, as a catalogue's columns
+        // are bound whatever the driver's version of the standard names them.
+        if (c == m_columns.size()) c = f;
+        if (c < m_columns.size()) *exchange.values[f] = m_row[c].value_or(std::string());
     }
 }
 

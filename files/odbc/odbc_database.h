@@ -136,7 +136,8 @@ struct CFieldExchange {
     std::vector<std::string*> values;
 };
 
-// Binds `value` to the column `name`: the row's text is copied into it, and Update writes it back.
+// Binds `value` to the column `name` (to the column at the field's own place when no column has that name):
+// the row's text is copied into it, and Update writes it back.
 void RFX_Text(CFieldExchange* exchange, const std::string& name, std::string& value);
 
 class CRecordset {
@@ -197,6 +198,11 @@ protected:
     virtual void DoFieldExchange(CFieldExchange* exchange) { (void)exchange; }
     // Copies the row's values into the set's fields.
     void ExchangeOut();
+    // Closes the set and makes its statement for `openType` (with the hooks' options) on the open database;
+    // throws CDBException when there is none.
+    void PrepareStatement(unsigned openType, uint32_t options);
+    // After the statement ran: learns its result columns, binds them and moves to the first row.
+    void ReadResultColumns();
     // Throws the exception of a failed code of the set's statement.
     virtual void ThrowDBException(OdbcReturn code);
     // Hooks of the sets that fetch many rows at once: statement options before the statement runs, the

@@ -1,5 +1,7 @@
 #include "files/odbc/view_data_dlg.h"
 
+#include <algorithm>
+
 #include "core/messages/message_file.h"
 #include "files/dialogs/dialog_support.h"
 #include "files/odbc/bulk_recordset.h"
@@ -7,6 +9,8 @@
 #include "platform/base/codepage.h"
 #include "platform/controls/list_view.h"
 #include "platform/framework/message_map.h"
+#include "tools/host/tool_host.h"
+#include "tools/utilities/utility_texts.h"
 
 namespace {
 
@@ -20,6 +24,12 @@ constexpr LONG kAllMessage = 56545;
 constexpr LONG kNotOpenMessage = 56547;
 constexpr LONG kNoSetMessage = 56548;
 constexpr LONG kNoRowsMessage = 56549;
+// The list's height in pixels when the dialog is sized, at most: it stops short of the buttons below it.
+constexpr int kListHeight = 398;
+constexpr int kListGap = 8;
+// Help topics of the menu help file.
+constexpr DWORD kRecordsetHelp = 1304;
+constexpr DWORD kFileHelp = 1303;
 
 } // namespace
 
@@ -28,9 +38,22 @@ ON_BN_CLICKED(IDC_VIEW_DATA_FIRST, OnFirst)
 ON_BN_CLICKED(IDC_VIEW_DATA_PREVIOUS, OnPrevious)
 ON_BN_CLICKED(IDC_VIEW_DATA_NEXT, OnNext)
 ON_BN_CLICKED(IDC_VIEW_DATA_LAST, OnLast)
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-CViewDataDlg::CViewDataDlg(CWnd* parent) : CDialog(IDD_VIEW_DATA, parent) {}
+CViewDataDlg::CViewDataDlg(CWnd* parent)
+    : CDialog(IDD_VIEW_DATA, parent), m_nListMaximum(tool_host().ListMaximum()) {
+    value_init(&m_fromCell);
+    value_init(&m_toCell);
+}
+
+CViewDataDlg::~CViewDataDlg() {
+    m_reader.Close();
+    value_free_buffer(&m_fromCell);
+    value_free_buffer(&m_toCell);
+}
 
 void CViewDataDlg::SetRecordset(CDynamicBulkSet* set) {
     if (!set) CMessageFile().ShowWarning(kNoSetMessage);
@@ -47,6 +70,10 @@ BOOL CViewDataDlg::OnInitDialog() {
     set_message_text(this, IDC_VIEW_DATA_LAST,
                      m_nMode == VIEW_DATA_MODE_RECORDSET ? kLastMessage : kAllMessage);
     show_controls(this, {IDOK}, false);
+    if (m_nMode == VIEW_DATA_MODE_RECORD_FILE) {
+        InitRecordFile();
+        return TRUE;
+    }
     if (m_nMode != VIEW_DATA_MODE_RECORDSET || !SetIsOpen()) return TRUE;
     const HWND list = GetDlgItem(IDC_VIEW_DATA_LIST)->m_hWnd;
     for (short c = 0; c < m_pSet->GetODBCFieldCount(); ++c) {
@@ -100,14 +127,15 @@ void CViewDataDlg::ShowRowset() {
 }
 
 void CViewDataDlg::OnFirst() {
-    if (!SetIsOpen()) return;
+    // The record-file mode hides First and Previous.
+    if (m_nMode == VIEW_DATA_MODE_RECORD_FILE || !SetIsOpen()) return;
     m_pSet->MoveFirst();
     ShowRowset();
     EnableButtons(false, true);
 }
 
 void CViewDataDlg::OnPrevious() {
-    if (!SetIsOpen()) return;
+    if (m_nMode == VIEW_DATA_MODE_RECORD_FILE || !SetIsOpen()) return;
     m_pSet->MovePrev();
     const bool atStart = m_pSet->IsBOF();
     if (!atStart) ShowRowset();
@@ -118,6 +146,7 @@ void CViewDataDlg::OnPrevious() {
 }
 
 void CViewDataDlg::OnNext() {
+    if (m_nMode == VIEW_DATA_MODE_RECORD_FILE) return OnNextRecords();
     if (!SetIsOpen()) return;
     m_pSet->MoveNext();
     const bool atEnd = m_pSet->IsEOF();
@@ -129,8 +158,34 @@ void CViewDataDlg::OnNext() {
 }
 
 void CViewDataDlg::OnLast() {
+    if (m_nMode == VIEW_DATA_MODE_RECORD_FILE) return OnAllRecords();
     if (!SetIsOpen()) return;
     m_pSet->MoveLast();
     ShowRowset();
     EnableButtons(true, false);
+}
+
+void CViewDataDlg::OnDestroy() {
+    // The record file is closed and its record locks released with the window.
+    m_reader.Close();
+    CDialog::OnDestroy();
+}
+
+BOOL CViewDataDlg::OnHelpInfo(HELPINFO* info) {
+    show_utility_help(m_hWnd, info, m_nMode == VIEW_DATA_MODE_RECORD_FILE ? kFileHelp : kRecordsetHelp);
+    return CDialog::OnHelpInfo(info);
+}
+
+void CViewDataDlg::OnSize(UINT type, int cx, int cy) {
+    CDialog::OnSize(type, cx, cy);
+    CWnd* list = GetDlgItem(IDC_VIEW_DATA_LIST);
+    CWnd* buttons = GetDlgItem(IDC_VIEW_DATA_FIRST);
+    if (!list || !buttons) return;
+    // The list fills the client width from the top left corner, above the row of buttons.
+    RECT row{};
+    buttons->GetWindowRect(&row);
+    ScreenToClient(&row);
+    CRect client;
+    GetClientRect(&client);
+    list->MoveWindow(0, 0, client.Width(), std::max(0, std::min(kListHeight, int(row.top) - kListGap)));
 }

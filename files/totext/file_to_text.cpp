@@ -10,6 +10,7 @@
 
 #include "core/util/convert.h"
 #include "core/values/value_cell.h"
+#include "files/reading/user_file_reader.h"
 #include "platform/base/paths.h"
 
 std::string file_to_text_target(const std::string& itemName) {
@@ -26,9 +27,7 @@ std::string file_to_text_target(const std::string& itemName) {
 }
 
 std::string file_to_text_field(ValueCell* cell) {
-    if (!cell) return std::string();
-    if (cell->type == VALUE_BINARY) return "Binary data";
-    return CConvert().ValueToText(cell);
+    return user_file_field_text(cell);
 }
 
 TextTarget::~TextTarget() {

@@ -10,6 +10,7 @@
 #include "core/values/standard_cells.h"
 #include "core/vocab/vocab_item.h"
 #include "files/dialogs/dialog_support.h"
+#include "files/reading/user_file_reader.h"
 #include "files/totext/file_to_text.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
@@ -42,18 +43,14 @@ ON_EN_KILLFOCUS(IDC_TO_TEXT_TO, RequireInitialize)
 END_MESSAGE_MAP()
 
 CFileToTextDlg::CFileToTextDlg(CWnd* parent) : CDialog(IDD_FILE_TO_TEXT, parent) {
-    value_init(&m_handle.keyCell);
-    value_init(&m_handle.fileNameCell);
-    value_init(&m_handle.itemNameCell);
-    for (ValueCell* cell : {&m_indexCell, &m_fromCell, &m_toCell})
+    for (ValueCell* cell : {&m_fromCell, &m_toCell})
         value_init(cell);
 }
 
 CFileToTextDlg::~CFileToTextDlg() {
     // A file prepared by Initialize is closed, also after a change asked for Initialize again.
-    if (!m_fieldCells.empty()) CloseFile();
-    for (ValueCell* cell : {&m_handle.keyCell, &m_handle.fileNameCell, &m_handle.itemNameCell, &m_indexCell,
-                            &m_fromCell, &m_toCell})
+    m_reader.Close();
+    for (ValueCell* cell : {&m_fromCell, &m_toCell})
         value_free_buffer(cell);
 }
 
@@ -132,22 +129,11 @@ void CFileToTextDlg::ResetIndexes() {
 bool CFileToTextDlg::ReadBound(int id, ValueCell* cell) {
     std::string text = control_text(this, id);
     text.erase(text.find_last_not_of(' ') + 1);
-    text = ansi_to_oem(text);
-    if (text.empty()) {
-        value_set_empty_text(cell);
-        return true;
-    }
-    CConvert convert;
-    const int number = convert.TextToInt(text);
-    if (number != 0)
-        value_set_int(cell, number);
-    else
-        value_set_text(cell, CHelper().StripQuotes(text));
-    return false;
+    return user_file_key_bound(ansi_to_oem(text), cell);
 }
 
 void CFileToTextDlg::Initialize() {
-    if (!m_fieldCells.empty()) CloseRecordFile();
+    if (m_reader.Prepared()) CloseRecordFile();
     const std::string name = control_text(this, IDC_TO_TEXT_NAME);
     VocabContext* vocab = program_vocab_context();
     DWORD key = 0, kindWord = 0;
@@ -178,42 +164,15 @@ void CFileToTextDlg::Initialize() {
     FillIndexList(int(item->file.indexLengthCount));
     ::SendMessage(list, CB_SETCURSEL, WPARAM(remembered == CB_ERR ? 0 : remembered), 0);
     m_nExternal = ::IsDlgButtonChecked(m_hWnd, IDC_TO_TEXT_INTERNAL) == BST_CHECKED ? 0 : 1;
-    value_set_int(&m_indexCell, m_nIndexNumber);
     m_bFromEmpty = ReadBound(IDC_TO_TEXT_FROM, &m_fromCell) ? 1 : 0;
     m_bToEmpty = ReadBound(IDC_TO_TEXT_TO, &m_toCell) ? 1 : 0;
-
-    // The handle as the interpreter's file loader prepares it, with cells of the dialog's own.
-    const FileHandleImage& image = item->file.handle;
-    FileHandle& h = m_handle;
-    h.openMode = image.openMode;
-    h.minimumKeyLength = image.minimumKeyLength;
-    h.fieldCount = image.fieldCount;
-    value_set_text(&h.fileNameCell, std::string(item->file.shortName));
-    value_set_text(&h.itemNameCell,
-                   std::string(reinterpret_cast<const char*>(item->name),
-                               strnlen(reinterpret_cast<const char*>(item->name), ITEM_NAME_SIZE)));
-    value_set_empty_text(&h.keyCell);
-    h.keyNumberCell = value_new();
-    value_copy(&m_indexCell, h.keyNumberCell);
-    m_fieldCells.assign(size_t(h.fieldCount) + 1, nullptr);
-    const BYTE mock = image.fileMode & FILE_MODE_LOCKING_BITS;
-    m_nFirstField = (mock == 1 || mock == 2) && h.fieldCount > 0 ? 1 : 0;
-    for (DWORD i = 0; i < h.fieldCount; ++i) {
-        if (i == 0 && m_nFirstField == 1) {
-            m_fieldCells[0] = &h.keyCell;
-            continue;
-        }
-        m_fieldCells[i] = value_new();
-        value_set_empty_text(m_fieldCells[i]);
-    }
-    h.fieldCells = m_fieldCells.data();
-    m_nFieldCount = int(h.fieldCount);
-    // No record locking while the dialog reads: the mock flag is put back for the conversion.
-    m_nSavedMockFlag = image.fileMode;
+    m_reader.Prepare(*item, m_nIndexNumber, m_nExternal);
+    // No record locking while the dialog counts: the mock flag is put back for the conversion.
+    FileHandle& h = m_reader.Handle();
     h.fileMode = 0;
-
-    const BYTE variant = BYTE(m_nExternal) | FILE_VARIANT_STATUS_ONLY;
-    const int status = file_operation(&h, &h.keyCell, FileRequest{VDF_OP_RECORD_COUNT, 0, 0, variant});
+    const int status =
+        file_operation(&h, &h.keyCell, FileRequest{VDF_OP_RECORD_COUNT, 0, 0, m_reader.Variant()});
+    h.fileMode = m_reader.MockFlag();
     SetDlgItemText(
         IDC_TO_TEXT_COUNT,
         (kRecordsLabel + (status == FILE_STATUS_OK ? CConvert().ValueToText(&h.keyCell) : "?")).c_str());
@@ -245,30 +204,14 @@ void CFileToTextDlg::OnOK() {
     bool writable = m_target->Begin(m_strTarget);
     DWORD record = 1;
     std::string buffer;
-    FileHandle& h = m_handle;
-    const BYTE variant = BYTE(m_nExternal) | FILE_VARIANT_STATUS_ONLY;
-    int status;
-    if (!m_bFromEmpty) {
-        value_copy(&m_fromCell, &h.keyCell);
-        status = file_operation(&h, &h.keyCell,
-                                FileRequest{VDF_OP_OPEN, FILE_SWITCH_KEY, FILE_POSITION_BEFORE_KEY, variant});
-        value_copy(&m_fromCell, &h.keyCell);
-        h.positionState = FILE_POSITION_BEFORE_KEY;
-    } else {
-        status = file_operation_from_first(&h, &h.keyCell,
-                                           FileRequest{VDF_OP_OPEN, 0, FILE_POSITION_BEFORE_FIRST, variant});
-        h.positionState = FILE_POSITION_BEFORE_FIRST;
-    }
-    h.fileMode = BYTE(m_nSavedMockFlag);
+    int status = m_reader.Open(m_bFromEmpty ? nullptr : &m_fromCell);
     // An empty file (or none from the from reference on) is no error: it gives no lines.
     if (status != FILE_STATUS_OK && status != FILE_STATUS_NOT_FOUND) ShowFileError();
-    const FileRequest next{VDF_OP_GET_EQUAL, FILE_SWITCH_KEY | FILE_SWITCH_COPY | FILE_SWITCH_UNPACK,
-                           FILE_POSITION_ON_KEY, variant};
     CHelper helper;
     DWORD lastAddress = 0;
     while (status == FILE_STATUS_OK && writable) {
         if (helper.AskAbortProcedure()) break;
-        status = file_operation_forward(&h, &h.keyCell, next);
+        status = m_reader.ReadNext();
         if (status == FILE_STATUS_NOT_FOUND) break;
         if (status != FILE_STATUS_OK) {
             ShowFileError();
@@ -276,7 +219,7 @@ void CFileToTextDlg::OnOK() {
         }
         // The file layer steps from a record by its whole key, so a step does not land on the record read
         // just before; should it ever, the conversion ends rather than write that record for ever.
-        const DWORD address = CurrentRecord();
+        const DWORD address = m_reader.CurrentRecord();
         if (address != 0 && address == lastAddress) {
             MessageBox("The file gives the same record again: the conversion ends here.", nullptr, MB_OK);
             break;
@@ -284,9 +227,10 @@ void CFileToTextDlg::OnOK() {
         lastAddress = address;
         if (!m_bToEmpty && value_compare(&g_last_key_cell, &m_toCell) > 0) break;
         std::string line;
-        for (int field = m_nFirstField; field < m_nFieldCount; ++field) {
-            line += file_to_text_field(h.fieldCells[field]);
-            line += field + 1 < m_nFieldCount ? m_strSeparator : FILE_TO_TEXT_LINE_END;
+        const int fields = m_reader.FieldCount();
+        for (int field = m_reader.FirstDataField(); field < fields; ++field) {
+            line += file_to_text_field(m_reader.Field(field));
+            line += field + 1 < fields ? m_strSeparator : FILE_TO_TEXT_LINE_END;
         }
         buffer += line;
         if (buffer.size() > FILE_TO_TEXT_WRITE_THRESHOLD) writable = Flush(&buffer);
@@ -307,35 +251,13 @@ void CFileToTextDlg::OnOK() {
     EndWaitCursor();
 }
 
-DWORD CFileToTextDlg::CurrentRecord() const {
-    if ((m_handle.fileFlags & FILE_FLAGS_SYSTEM_MASK) != FILE_SYSTEM_OWN || !m_handle.engineBlock) return 0;
-    return static_cast<const VdfFileBlock*>(m_handle.engineBlock)->currentRecord;
-}
-
 void CFileToTextDlg::CloseRecordFile() {
-    CloseFile();
+    m_reader.Close();
     tool_host().SetStatusText(kWaiting);
     RequireInitialize();
 }
 
-void CFileToTextDlg::CloseFile() {
-    FileHandle& h = m_handle;
-    const BYTE mock = h.fileMode;
-    h.fileMode = 0;
-    const BYTE variant = BYTE(m_nExternal) | FILE_VARIANT_STATUS_ONLY;
-    file_operation(nullptr, nullptr, FileRequest{VDF_OP_UNLOCK, 0, 0, variant});
-    if (h.fileFlags & FILE_FLAGS_SYSTEM_MASK)
-        file_operation(&h, &h.keyCell, FileRequest{VDF_OP_CLOSE, 0, 0, variant});
-    h.fileMode = mock;
-    for (ValueCell*& cell : m_fieldCells)
-        if (cell && cell != &h.keyCell) value_delete(cell);
-    m_fieldCells.clear();
-    h.fieldCells = nullptr;
-    if (h.keyNumberCell) value_delete(h.keyNumberCell);
-    h.keyNumberCell = nullptr;
-}
-
 void CFileToTextDlg::OnCancel() {
-    if (!m_fieldCells.empty()) CloseRecordFile();
+    if (m_reader.Prepared()) CloseRecordFile();
     CDialog::OnCancel();
 }

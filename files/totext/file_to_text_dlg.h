@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/files/file_handle.h"
+#include "core/values/value_cell.h"
+#include "files/reading/user_file_reader.h"
 #include "platform/framework/cdialog.h"
 #include "platform/framework/gdi_wrappers.h"
 
@@ -54,10 +55,7 @@ public:
     int m_nExternal = 0;
     int m_bFromEmpty = 1;
     int m_bToEmpty = 1;
-    int m_nFieldCount = 0;
-    int m_nFirstField = 0;
     int m_nOutputType = 0;
-    int m_nSavedMockFlag = 0;
     std::string m_strTarget;
     std::string m_strSeparator = ";";
     DWORD m_nWritten = 0; // records written by the last conversion
@@ -76,17 +74,11 @@ private:
     // Appends the buffer to the target; false (after a box) when it could not be written.
     bool Flush(std::string* buffer);
     void ResetIndexes();
-    // Releases the record locks, closes the file and frees the cells Initialize made.
-    void CloseFile();
-    // The record the last read of an own-format file stood on, 0 for other files.
-    DWORD CurrentRecord() const;
 
-    FileHandle m_handle{};
-    BYTE m_nMockFlag = 0; // the file item's mock flag while the dialog holds the file
-    ValueCell m_indexCell{};
+    // The file's records, with a control block and cells of the dialog's own.
+    UserFileReader m_reader;
     ValueCell m_fromCell{};
     ValueCell m_toCell{};
-    std::vector<ValueCell*> m_fieldCells;
     std::unique_ptr<TextTarget> m_target;
     CBitmap m_cancelPicture;
 

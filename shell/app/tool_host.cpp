@@ -244,3 +244,10 @@ std::string ShellToolHost::DevelopmentTitle() const {
 void ShellToolHost::ClearTerminalInUse() {
     if (CK5App* app = K5App()) app->m_bDosInUse = 0;
 }
+
+// ---- the data view of record files
+
+unsigned long ShellToolHost::RedColour() const {
+    const CK5App* app = K5App();
+    return app ? app->m_startColours[1] : ToolHost::RedColour();
+}

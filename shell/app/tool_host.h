@@ -58,6 +58,8 @@ public:
     bool TestFlag() const override;
     // ---- list references ----
     bool InternalPathSwitch() const override;
+    // ---- the data view of record files ----
+    unsigned long RedColour() const override;
 };
 
 // The shell's host, which install_program_services puts in force.

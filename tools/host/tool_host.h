@@ -130,6 +130,10 @@ public:
     // The application's internal-path switch: set, the list references dialog starts on the internal file
     // path; the START window clears it for one opening, on the external path. The stand-in's is set.
     virtual bool InternalPathSwitch() const { return true; }
+    // ---- the data view of record files ----
+    // The START window's red colour setting ("Red Color", a COLORREF), in which a listing shows an error. The
+    // stand-in gives the setting's default, pure red.
+    virtual unsigned long RedColour() const { return 255; }
 
 private:
     bool editorActive_ = false;

@@ -6,19 +6,11 @@
 
 #include <filesystem>
 
-#include "core/base/memory.h"
-#include "core/config/runtime_config.h"
-#include "core/files/file_layer.h"
 #include "core/util/convert.h"
 #include "core/values/scoped_cell.h"
-#include "files/definitions/record_file_creation.h"
 #include "files/totext/file_to_text.h"
 #include "files/totext/file_to_text_dlg.h"
-#include "platform/framework/winapp.h"
-#include "tests/core/records/vdf_test_util.h"
-#include "tests/support/dialog_boxes.h"
-#include "tests/support/dialog_harness.h"
-#include "tests/tools/vocabtext/vocab_text_fixture.h"
+#include "tests/files/reading/user_file_fixture.h"
 
 namespace {
 
@@ -73,60 +65,13 @@ TEST(FileToText, TheTargetIsReplacedOnlyWhenTheTextIsComplete) {
     EXPECT_FALSE(TextTarget().Begin(dir.path() + "/no/such/folder/out.txt"));
 }
 
-class FileToTextDialogTest : public VocabTextTest {
+class FileToTextDialogTest : public UserFileTest {
 protected:
     void SetUp() override {
-        VocabTextTest::SetUp();
-        savedConfig_ = g_runtime_config;
-        g_runtime_config.internal_file_path = dir_ + "/";
-        // The runtime's record buffer, which the file layer reads records into.
-        g_runtime_config.record_size = 8192;
-        g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
-        folder_ = std::make_unique<ScopedWorkingFolder>(dir_);
+        UserFileTest::SetUp();
         desk_.ProgramResources("file_tools.rct");
     }
-    void TearDown() override {
-        folder_.reset();
-        close_all_files();
-        mem_free(g_runtime_config.record_buffer);
-        g_runtime_config = savedConfig_;
-        VocabTextTest::TearDown();
-    }
 
-    // A file item of mock flag `mock` with the fields CODE, NAME and CITY (their nouns named after the short
-    // name) and its record file holding the records given (each its three texts). `shortKeys` writes the keys
-    // of a mock 1 or 2 file as they are, shorter than the index, as another program may have written them.
-    void MakeFile(const std::string& item, const std::string& shortName, int mock,
-                  const std::vector<std::vector<std::string>>& records, bool shortKeys = false) {
-        std::string text = "file=" + item + "\r\nshortname=" + shortName +
-                           "\r\nmock flag=" + std::to_string(mock) +
-                           "\r\npagesize=512\r\nnumber of indexes=1\r\nsignificant length of index 1=20\r\n";
-        for (const char* field : {" INDEX", " CODE", " NAME", " CITY"})
-            text += shortName + field + "\r\n";
-        ASSERT_FALSE(Import(text + "\r\n")) << result_;
-        ASSERT_TRUE(CreateRecordFileForItem(vocab(), dir_ + "/", OemText(item)));
-        vdftest::Handle file;
-        ASSERT_EQ(file.open(path(shortName + ".VDF")), 0);
-        for (const auto& r : records) {
-            std::vector<vdftest::Field> fields;
-            // A file of mock flag 1 or 2 keeps its key as its first field, before the index noun.
-            if (mock == 1 || mock == 2) {
-                // Its keys are written as the file layer writes them: lengthened to the index's 20 bytes.
-                std::string key = "#" + r[0];
-                if (!shortKeys) key.resize(20, ' ');
-                fields.push_back(vdftest::text_field(key));
-                fields.push_back(vdftest::text_field("i"));
-            }
-            for (const std::string& value : r)
-                fields.push_back(vdftest::text_field(value));
-            ASSERT_EQ(file.insert(vdftest::typed_record(fields)), 0);
-        }
-    }
-    std::string Text(CDialog& dialog, int id) const {
-        char text[512] = {};
-        GetDlgItemText(dialog.m_hWnd, id, text, sizeof text);
-        return text;
-    }
     // Opens the dialog, names the file, chooses the output type and the bounds, and initializes.
     void Prepare(CFileToTextDlg& dialog, const std::string& item, int outputType, const std::string& from,
                  const std::string& to) {
@@ -142,12 +87,6 @@ protected:
         desk_.click(GetDlgItem(dialog.m_hWnd, IDC_TO_TEXT_INITIALIZE), dialog.m_hWnd);
     }
     void Convert(CFileToTextDlg& dialog) { desk_.click(GetDlgItem(dialog.m_hWnd, IDOK), dialog.m_hWnd); }
-
-    RuntimeConfiguration savedConfig_;
-    std::unique_ptr<ScopedWorkingFolder> folder_;
-    DialogDesktop desk_;
-    CWinApp app_{"File to text test"};
-    AnsweredBoxes boxes_;
 };
 
 const std::vector<std::vector<std::string>> kCustomers = {
@@ -186,9 +125,7 @@ TEST_F(FileToTextDialogTest, GoldenTextsOfEachKindOfFileAndRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Every case its own item; all of them write customer.txt.
-        const std::string item = "CUSTOMER" + std::string(1, char('A' + n)),
-                          shortName = "CU" + std::to_string(n);
-        ++n;
+        const auto [item, shortName] = CaseFileNames(n++);
         std::filesystem::remove(path("customer.txt"));
         ASSERT_NO_FATAL_FAILURE(MakeFile(item, shortName, c.mock, kCustomers, c.shortKeys));
         CFileToTextDlg dialog;

@@ -1,6 +1,6 @@
 // What the list dialogs' sessions stand on: the vocab utilities' sample vocab and PDF printer, the program's
-// list dialog templates and pictures, and a tool host that also names the current form and records the forms
-// taken out of the recent list.
+// list dialog templates and pictures, the data view the file viewer opens, and a tool host that also names
+// the current form and records the forms taken out of the recent list.
 #pragma once
 
 #include <string>
@@ -29,8 +29,8 @@ class ListDialogTest : public DialogSessionTest {
 protected:
     void SetUp() override {
         DialogSessionTest::SetUp();
-        print_.desk.ProgramResources(
-            {"vocab_utilities.rct", "print_cancel.rct", "stock_pictures.rct", "list_dialogs.rct"});
+        print_.desk.ProgramResources({"vocab_utilities.rct", "print_cancel.rct", "stock_pictures.rct",
+                                      "list_dialogs.rct", "odbc_viewer.rct"});
         lists_.settingsPath = host_.settingsPath;
         runtimeServices_.ToolHost(&lists_);
     }

@@ -1,0 +1,53 @@
+#include "files/odbc/table_catalog_set.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace {
+
+// A catalogue pattern: null matches everything.
+SQLCHAR* pattern(const char* text) {
+    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text));
+}
+
+SQLSMALLINT pattern_length(const char* text) {
+    return text ? SQL_NTS : 0;
+}
+
+} // namespace
+
+CTableCatalogSet::CTableCatalogSet(CDatabase* db) : CRecordset(db) {
+    m_nFields = 5;
+}
+
+bool CTableCatalogSet::OpenTables(const char* qualifier, const char* owner, const char* name,
+                                  const char* type, unsigned openType) {
+    if (!m_pDatabase || !m_pDatabase->IsOpen()) return false;
+    SQLUSMALLINT supported = SQL_FALSE;
+    if (!SQL_SUCCEEDED(SQLGetFunctions(m_pDatabase->m_hdbc, SQL_API_SQLTABLES, &supported)) ||
+        supported != SQL_TRUE)
+        return false;
+    PrepareStatement(openType, READ_ONLY);
+    try {
+        SQLRETURN code;
+        do {
+            code = SQLTables(m_hstmt, pattern(qualifier), pattern_length(qualifier), pattern(owner),
+                             pattern_length(owner), pattern(name), pattern_length(name), pattern(type),
+                             pattern_length(type));
+        } while (code == SQL_STILL_EXECUTING);
+        ThrowDBException(code);
+        ReadResultColumns();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    return true;
+}
+
+void CTableCatalogSet::DoFieldExchange(CFieldExchange* exchange) {
+    RFX_Text(exchange, "TABLE_QUALIFIER", m_strTableQualifier);
+    RFX_Text(exchange, "TABLE_OWNER", m_strTableOwner);
+    RFX_Text(exchange, "TABLE_NAME", m_strTableName);
+    RFX_Text(exchange, "TABLE_TYPE", m_strTableType);
+    RFX_Text(exchange, "REMARKS", m_strRemarks);
+}
