@@ -1,12 +1,13 @@
 // The real k5 and the vocab utilities: a source vocab merged with one clash answered in the duplicates
-// dialog, a trace of a noun, the forget of an unused form with its event verb, an exchange of two nouns and
-// a selective save that keeps one marked form with all it uses; the vocab's exports afterwards.
+// dialog, a trace of a noun and its print, the forget of an unused form with its event verb, an exchange of
+// two nouns and a selective save that keeps one marked form with all it uses; the vocab's exports afterwards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "shell/app/ide_commands.h"
+#include "tests/shell/main/k5_pdf_printer.h"
 #include "tests/shell/main/k5_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/vocabmark/marking_fixture.h"
@@ -47,6 +48,9 @@ TEST_F(K5VocabUtilitiesTest, MergeTraceForgetExchangeAndSelectiveSave) {
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(path("source.vdf"), work / "source.vdf");
     work.write("ostrel.des", "");
+    const std::string printed = use_pdf_printer(work);
+    ScopedEnv noServer("CUPS_SERVER", work / "no-print-server.sock");
+    ScopedEnv locale("LC_ALL", "C");
     const std::string script =
         // The splash window goes after its four seconds.
         "advance 4000\n"
@@ -64,10 +68,13 @@ TEST_F(K5VocabUtilitiesTest, MergeTraceForgetExchangeAndSelectiveSave) {
         "menu id=" + std::to_string(ID_TRACE) + "\n" + "click id=" + id(IDC_TRACE_NAME) + "\n" +
         "type \"HELPERX\"\n" + "click id=1\n" + "expect-text id=" + id(IDC_TRACE_RESULT) +
         " \"Number of uses:     1\"\n" + "click id=2\n" + "expect-gone id=" + id(IDC_TRACE_NAME) + "\n" +
-        // Trace the noun PRICE: one verb uses it.
+        // Trace the noun PRICE: one verb uses it; the list prints.
         "menu id=" + std::to_string(ID_TRACE) + "\n" + "click id=" + id(IDC_TRACE_NAME) + "\n" +
         "type \"PRICE\"\n" + "click id=1\n" + "expect-text id=" + id(IDC_TRACE_RESULT) +
-        " \"Number of uses:     1\"\n" + "click id=2\n" + "expect-gone id=" + id(IDC_TRACE_NAME) + "\n" +
+        " \"Number of uses:     1\"\n" + "click id=" + id(IDC_TRACE_PRINT) + "\n" +
+        "expect-window class=#32770 text=\"Print\"\n" + "key Enter\n" +
+        "expect-gone class=#32770 text=\"Print\"\n" + "click id=2\n" +
+        "expect-gone id=" + id(IDC_TRACE_NAME) + "\n" +
         // Forget the unused form LOST.
         "menu id=" + std::to_string(ID_FORGET) + "\n" + "click id=" + id(IDC_TRACE_NAME) + "\n" +
         "type \"LOST\"\n" + "click id=1\n" + "expect-text id=" + id(IDC_TRACE_STATUS) +
@@ -86,6 +93,11 @@ TEST_F(K5VocabUtilitiesTest, MergeTraceForgetExchangeAndSelectiveSave) {
         "expect-gone id=" + id(IDC_MARK_LIST) + "\n" + "quit 0\n";
     std::string errors;
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    // The printed trace names the noun and the one verb that uses it.
+    const std::string trace = pdf_text(work, printed + "/Ostrel Trace.pdf");
+    EXPECT_NE(trace.find("Trace occurrencies of PRICE"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("USER"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("Number of uses:"), std::string::npos) << trace;
 
     CVocab opener;
     ASSERT_TRUE(opener.Open(work / "OLVOCAB.VDF", 0));
