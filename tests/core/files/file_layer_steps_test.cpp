@@ -79,29 +79,38 @@ protected:
 };
 
 TEST_F(FileLayerStepsTest, StepsFromARecordFindTheNextOneWhateverItsKeyLooksLike) {
-    for (const Layout& layout : kLayouts) {
-        SCOPED_TRACE(layout.what);
-        std::unique_ptr<UserFile> made;
-        ASSERT_NO_FATAL_FAILURE(MakeFilledFile(layout, &made));
-        UserFile& file = *made;
-        OwnCell none;
-        verb(76, none.get(), file.get()); // get first
-        for (size_t i = 0; i < std::size(kKeysInOrder); ++i) {
-            SCOPED_TRACE(kKeysInOrder[i]);
-            ASSERT_EQ(status(), 0);
-            EXPECT_EQ(file.text(0), kKeysInOrder[i]);
-            // The key is given back as the text it reads as, up to its first zero byte.
-            EXPECT_EQ(file.key(), kKeysInOrder[i]);
-            // Backward from where a get stands reads the same record again.
-            set_text(file.field(0), "");
-            verb(79, none.get(), file.get());
-            ASSERT_EQ(status(), 0);
-            EXPECT_EQ(file.text(0), kKeysInOrder[i]);
-            EXPECT_EQ(file.key(), kKeysInOrder[i]);
-            verb(78, none.get(), file.get()); // get next
+    // Get first, next and previous, plain and as the reads that wait for a record lock, after which the
+    // file layer asks the file for the record's position and lets the lock go again.
+    const struct {
+        const char* what;
+        int first, next, previous;
+    } walks[] = {{"plain reads", 76, 78, 79}, {"reads that wait for a lock", 192, 193, 194}};
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.what);
+        for (const Layout& layout : kLayouts) {
+            SCOPED_TRACE(layout.what);
+            std::unique_ptr<UserFile> made;
+            ASSERT_NO_FATAL_FAILURE(MakeFilledFile(layout, &made));
+            UserFile& file = *made;
+            OwnCell none;
+            verb(walk.first, none.get(), file.get());
+            for (size_t i = 0; i < std::size(kKeysInOrder); ++i) {
+                SCOPED_TRACE(kKeysInOrder[i]);
+                ASSERT_EQ(status(), 0);
+                EXPECT_EQ(file.text(0), kKeysInOrder[i]);
+                // The key is given back as the text it reads as, up to its first zero byte.
+                EXPECT_EQ(file.key(), kKeysInOrder[i]);
+                // Backward from where a get stands reads the same record again.
+                set_text(file.field(0), "");
+                verb(walk.previous, none.get(), file.get());
+                ASSERT_EQ(status(), 0);
+                EXPECT_EQ(file.text(0), kKeysInOrder[i]);
+                EXPECT_EQ(file.key(), kKeysInOrder[i]);
+                verb(walk.next, none.get(), file.get());
+            }
+            EXPECT_EQ(status(), 1);
+            close_all_files();
         }
-        EXPECT_EQ(status(), 1);
-        close_all_files();
     }
 }
 
