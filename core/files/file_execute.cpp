@@ -35,6 +35,32 @@ BYTE prepare_key_buffer(ValueCell* cell) {
     return static_cast<BYTE>(cell->capacity < FILE_KEY_BUFFER_SIZE ? cell->capacity : FILE_KEY_BUFFER_SIZE);
 }
 
+// Whether an interface call of record operation `code` stands the file on a record and gives its key.
+bool stands_on_record(DWORD code) {
+    return (code >= VDF_OP_GET_EQUAL && code <= VDF_OP_GET_FIRST) || code == VDF_OP_INSERT ||
+           code == VDF_OP_UPDATE;
+}
+
+// After a call that stands the file on a record, or leaves it (a delete, a failed get), the file's block
+// keeps the key the interface wrote into the key buffer, whole: the file layer cuts the key cell at its first
+// zero.
+void keep_whole_key(FileHandle* handle, DWORD code, int raw, const BYTE* key, BYTE keyLength) {
+    if (!handle || !handle->engineBlock ||
+        (handle->fileFlags & FILE_FLAGS_SYSTEM_MASK) != FILE_SYSTEM_BTRIEVE ||
+        (!stands_on_record(code) && code != VDF_OP_DELETE))
+        return;
+    KeyedFileBlock* block = static_cast<KeyedFileBlock*>(handle->engineBlock);
+    BYTE length = 0;
+    if (stands_on_record(code) && raw == BTR_OK) {
+        length = keyLength;
+        while (length > 0 && key[length - 1] == 0)
+            --length;
+        std::memcpy(block->lastKey, key, length);
+    }
+    block->lastKeyLength = length;
+    block->lastKeyNumber = file_layer_state().keyNumber;
+}
+
 int execute_btrieve(FileHandle* handle, DWORD op, int* raw) {
     FileLayerState& s = file_layer_state();
     const WORD operation = btrieve_operation_of(op & VDF_OP_CODE_MASK);
@@ -56,6 +82,7 @@ int execute_btrieve(FileHandle* handle, DWORD op, int* raw) {
         btrieve_call(static_cast<WORD>(operation + BtrieveLockBias(op)), block,
                      g_runtime_config.record_buffer, &length, key, keyLength, static_cast<CHAR>(s.keyNumber));
     s.recordLength = length;
+    keep_whole_key(handle, op & VDF_OP_CODE_MASK, *raw, static_cast<const BYTE*>(key), keyLength);
     return btrieve_file_status(*raw);
 }
 
@@ -113,6 +140,15 @@ int file_execute(FileHandle* handle, DWORD op, BYTE variant) {
         s.rawStatus = s.status;
     }
     return s.status;
+}
+
+bool keyed_file_current_key(const FileHandle* handle, DWORD keyNumber, std::string* key) {
+    if ((handle->fileFlags & FILE_FLAGS_SYSTEM_MASK) != FILE_SYSTEM_BTRIEVE || !handle->engineBlock)
+        return false;
+    const KeyedFileBlock* block = static_cast<const KeyedFileBlock*>(handle->engineBlock);
+    if (block->lastKeyLength == 0 || block->lastKeyNumber != keyNumber) return false;
+    key->assign(reinterpret_cast<const char*>(block->lastKey), block->lastKeyLength);
+    return true;
 }
 
 void file_status_text() {

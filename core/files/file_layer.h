@@ -78,6 +78,21 @@ constexpr BYTE FILE_TAG_BINARY = 4;
 constexpr DWORD FILE_POSITION_BLOCK_SIZE = 128;
 constexpr DWORD FILE_KEY_BUFFER_SIZE = 255;
 
+// The engine block of a file open through the keyed-file interface: the interface's position block, then the
+// key the interface gave with the record a call last stood the file on, whole (up to its last nonzero byte;
+// the key cell keeps it only up to its first zero byte), and the index it stood on it by. `lastKeyLength` is
+// 0 while no call stands the file on a record.
+struct KeyedFileBlock {
+    BYTE positionBlock[FILE_POSITION_BLOCK_SIZE];
+    BYTE lastKey[FILE_KEY_BUFFER_SIZE];
+    BYTE lastKeyLength;
+    BYTE lastKeyNumber;
+};
+
+// The whole key by which a call through the keyed-file interface last stood `handle`'s file on a record
+// through index `keyNumber`; false when no call did, or through another index.
+bool keyed_file_current_key(const FileHandle* handle, DWORD keyNumber, std::string* key);
+
 struct FileLayerState {
     // Record length of the current operation in the shared record buffer (in and out; only 16 bits
     // survive a keyed-file call), and its key number.

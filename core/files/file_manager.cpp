@@ -101,8 +101,8 @@ int open_on_first_use(FileHandle* handle, DWORD code, BYTE system, BYTE variant)
                 g_runtime_config.record_buffer[0] = 0;
             s.recordLength = 0;
             s.keyNumber = handle->openMode;
-            handle->engineBlock = mem_alloc(FILE_POSITION_BLOCK_SIZE);
-            std::memset(handle->engineBlock, 0, FILE_POSITION_BLOCK_SIZE);
+            handle->engineBlock = mem_alloc(sizeof(KeyedFileBlock));
+            std::memset(handle->engineBlock, 0, sizeof(KeyedFileBlock));
         }
     }
     DWORD op = VDF_OP_OPEN;

@@ -33,18 +33,30 @@ int from_end(DWORD first, FileHandle* handle, ValueCell* keyCell, const FileRequ
     return file_manager_operation(handle, keyCell, request);
 }
 
+// The whole key by which the file's system reached the current record through index `keyNumber`: the own
+// engine keeps it with its current record, the keyed-file block the key the interface gave with it.
+bool current_whole_key(const FileHandle* handle, DWORD keyNumber, std::string* key) {
+    switch (handle->fileFlags & FILE_FLAGS_SYSTEM_MASK) {
+    case FILE_SYSTEM_OWN:
+        return vdf_current_text_key(handle, keyNumber, key);
+    case FILE_SYSTEM_BTRIEVE:
+        return keyed_file_current_key(handle, keyNumber, key);
+    default:
+        return false;
+    }
+}
+
 // A get gives the key of the record it read back as a text up to its first zero byte. In an index over fixed
 // byte positions a key field shorter than its segment leaves the bytes after it in the index key (the next
 // field's tag and length, zero bytes among them), so that the text sorts below the record's own key: a step
 // by it would find the same record again (forward), or none (backward). A step from the record read last goes
-// by the whole key the engine reached it by, as long as the key cell still holds the text that get gave.
-// True when `whole` holds that key.
+// by the whole key the file's system reached it by, as long as the key cell still holds the text that get
+// gave. True when `whole` holds that key.
 bool whole_key_of_current_record(FileHandle* handle, const ValueCell* keyCell, ValueCell* whole) {
-    if (!keyCell || keyCell->type != VALUE_TEXT || handle->positionState != FILE_POSITION_ON_KEY ||
-        (handle->fileFlags & FILE_FLAGS_SYSTEM_MASK) != FILE_SYSTEM_OWN)
+    if (!keyCell || keyCell->type != VALUE_TEXT || handle->positionState != FILE_POSITION_ON_KEY)
         return false;
     std::string key;
-    if (!vdf_current_text_key(handle, file_key_number(handle), &key)) return false;
+    if (!current_whole_key(handle, file_key_number(handle), &key)) return false;
     const size_t cut = std::min(key.find('\0'), key.size());
     const DWORD length = keyCell->buffer ? keyCell->length : 0;
     if (cut == key.size() || length != cut || (cut && std::memcmp(keyCell->buffer, key.data(), cut) != 0))
