@@ -1,5 +1,6 @@
 #include "core/records/vdf_check.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -137,7 +138,16 @@ void Walker::WalkIndex(DWORD index) {
                 Problem("index %u page %u: level %u, expected %d", index, n, read_le32(&page[VDF_P_LEVEL]),
                         L);
             if (count == 0 && depth == 1 && n == root && next == 0) {
-                Leftover("index %u: its root holds no entry", index);
+                // Left by a delete cut short, its links and bytes are still those of a sound page.
+                const DWORD prev = read_le32(&page[VDF_P_PREV]);
+                if (prev != 0) {
+                    Problem("index %u page %u: previous link %u", index, n, prev);
+                } else if (std::any_of(page.begin() + VDF_INDEX_PAGE_HEADER, page.end(),
+                                       [](BYTE b) { return b != 0; })) {
+                    Problem("index %u page %u: bytes after the last entry not zero", index, n);
+                } else {
+                    Leftover("index %u: its root holds no entry", index);
+                }
                 return;
             }
             if (count == 0 || count > M) {

@@ -83,6 +83,25 @@ void fill_large_units(const TempDir& dir) {
     }
 }
 
+// The byte offset of a header word.
+uint64_t header_field(DWORD word) {
+    return 4 * uint64_t(word);
+}
+
+// The empty file given an index whose root leaf holds no entry, as a delete cut short may leave it:
+// one bitmap group, page numbers 1 to 4 in use by the root.
+void give_empty_root(std::string* b) {
+    constexpr DWORD U = 256;
+    b->resize(6 * U, '\0');
+    put_word(b, header_field(4), 1); // bitmap groups
+    put_word(b, header_field(6), 0); // hint byte
+    put_word(b, header_field(7), 4); // pages in use
+    put_word(b, header_field(8), 4); // index units
+    put_word(b, 56 + 0, 1);          // root page
+    put_word(b, 56 + 16, 1);         // depth
+    (*b)[plain_bitmap_offset(0, U)] = 0x0F;
+}
+
 std::vector<Sample> make_samples(const TempDir& dir) {
     fill_untyped(dir);
     fill_typed(dir);
@@ -92,9 +111,12 @@ std::vector<Sample> make_samples(const TempDir& dir) {
     for (const char* name : {"untyped.vdf", "typed.vdf", "large.vdf", "empty.vdf"})
         samples.push_back({name, read_file(dir / name), {}});
     samples.push_back({"OLSTD.VDF", read_file(test_data_dir() + "/OLSTD.VDF"), {}});
+    samples.push_back({"empty-root.vdf", read_file(dir / "empty.vdf"), {}});
+    give_empty_root(&samples.back().bytes);
     for (Sample& s : samples) {
         s.walk = plain_walk(s.bytes);
-        EXPECT_EQ(s.walk.verdict, PLAIN_SOUND) << s.name << ": " << ::testing::PrintToString(s.walk.damage);
+        EXPECT_EQ(s.walk.verdict, s.name == "empty-root.vdf" ? PLAIN_LEFTOVERS : PLAIN_SOUND)
+            << s.name << ": " << ::testing::PrintToString(s.walk.damage);
     }
     return samples;
 }
@@ -133,9 +155,6 @@ uint64_t page_at(const Sample& s, DWORD page) {
 }
 DWORD index_entry_length(const Sample& s) {
     return word_at(s.bytes, 56 + 8);
-}
-uint64_t header_field(DWORD word) {
-    return 4 * uint64_t(word);
 }
 DWORD first_free_page(const Sample& s) {
     DWORD page = 1;
@@ -246,6 +265,18 @@ TEST(VdfCheckAgreement, EachKindOfDamageGetsItsVerdictFromBothWalks) {
          [](std::string* b, const Sample& s) { (*b)[page_at(s, s.walk.records.front()) + 1000] = 'x'; }},
         {"a record byte outside every key", "untyped.vdf", PLAIN_SOUND,
          [](std::string* b, const Sample& s) { (*b)[page_at(s, s.walk.records.front()) + 12 + 68] ^= 1; }},
+        {"an empty root leaf", "empty.vdf", PLAIN_LEFTOVERS,
+         [](std::string* b, const Sample&) { give_empty_root(b); }},
+        {"an empty root leaf with a back link", "empty.vdf", PLAIN_DAMAGED,
+         [](std::string* b, const Sample& s) {
+             give_empty_root(b);
+             put_word(b, page_at(s, 1) + 4, 3);
+         }},
+        {"an empty root leaf with a stray byte", "empty.vdf", PLAIN_DAMAGED,
+         [](std::string* b, const Sample& s) {
+             give_empty_root(b);
+             (*b)[page_at(s, 1) + 700] = 1;
+         }},
         {"a byte after the header's segment table", "empty.vdf", PLAIN_DAMAGED,
          [](std::string* b, const Sample&) { (*b)[200] = 1; }},
         {"a parent key below its child's first key", "untyped.vdf", PLAIN_LEFTOVERS,
