@@ -153,6 +153,7 @@ Verdicts judge(const TempDir& dir, const std::string& bytes) {
 uint64_t page_at(const Sample& s, DWORD page) {
     return plain_page_offset(page, s.walk.unitSize);
 }
+// The entry length of index 0.
 DWORD index_entry_length(const Sample& s) {
     return word_at(s.bytes, 56 + 8);
 }
@@ -166,6 +167,7 @@ DWORD first_free_page(const Sample& s) {
         ++page;
     return page;
 }
+// Turns the bitmap bit of `page` (in the first group) over.
 void flip_bitmap_bit(std::string* bytes, const Sample& s, DWORD page) {
     const uint64_t at = plain_bitmap_offset(0, s.walk.unitSize) + (page - 1) / 8;
     (*bytes)[at] = char(BYTE((*bytes)[at]) ^ BYTE(1u << ((page - 1) % 8)));
@@ -332,6 +334,8 @@ private:
         const std::vector<DWORD>& pages = Pick(2) ? s_.walk.indexPages : s_.walk.dataPages;
         return pages.empty() ? DWORD(1 + Pick(20)) : pages[Pick(pages.size())];
     }
+    // The byte offset of one of `pages` (not empty).
+    uint64_t OffsetOfOne(const std::vector<DWORD>& pages) { return page_at(s_, pages[Pick(pages.size())]); }
     // A value for a changed word: near the old one, zero, a page number of the file, or anything.
     DWORD Value(DWORD old) {
         switch (Pick(6)) {
@@ -395,12 +399,11 @@ void DamageGenerator::Apply(std::string* b, std::string* what) {
         return;
     case 4:
         if (!w.indexPages.empty())
-            SetWord(b, page_at(s_, w.indexPages[Pick(w.indexPages.size())]) + 4 * Pick(4), what,
-                    "index page header");
+            SetWord(b, OffsetOfOne(w.indexPages) + 4 * Pick(4), what, "index page header");
         return;
     case 5:
         if (!w.indexPages.empty()) {
-            const uint64_t page = page_at(s_, w.indexPages[Pick(w.indexPages.size())]);
+            const uint64_t page = OffsetOfOne(w.indexPages);
             const DWORD E = word_at(*b, 56 + 28 * Pick(w.indexCount) + 8);
             SetWord(b, page + 16 + E * Pick(std::max<DWORD>(word_at(*b, page + 12), 1)), what,
                     "entry pointer");
@@ -409,25 +412,20 @@ void DamageGenerator::Apply(std::string* b, std::string* what) {
     case 6:
     case 7:
         if (!w.indexPages.empty())
-            FlipByte(b, page_at(s_, w.indexPages[Pick(w.indexPages.size())]) + 16 + Pick(P - 16), what,
-                     "index page");
+            FlipByte(b, OffsetOfOne(w.indexPages) + 16 + Pick(P - 16), what, "index page");
         return;
     case 8:
         if (!w.dataPages.empty())
-            SetWord(b, page_at(s_, w.dataPages[Pick(w.dataPages.size())]) + 4 * Pick(3), what,
-                    "data page header");
+            SetWord(b, OffsetOfOne(w.dataPages) + 4 * Pick(3), what, "data page header");
         return;
     case 9:
-        if (!w.dataPages.empty())
-            FlipByte(b, page_at(s_, w.dataPages[Pick(w.dataPages.size())]) + 12 + Pick(U - 12), what,
-                     "payload");
+        if (!w.dataPages.empty()) FlipByte(b, OffsetOfOne(w.dataPages) + 12 + Pick(U - 12), what, "payload");
         return;
     case 10:
         if (w.bitmapGroups > 0) {
             const DWORD page =
                 DWORD(1 + Pick(std::max<size_t>(w.dataPages.size() + 4 * w.indexPages.size(), 8) + 16));
-            const uint64_t at = plain_bitmap_offset(0, U) + (page - 1) / 8;
-            (*b)[at] = char(BYTE((*b)[at]) ^ BYTE(1u << ((page - 1) % 8)));
+            flip_bitmap_bit(b, s_, page);
             *what = "bitmap bit of page " + std::to_string(page);
         }
         return;
