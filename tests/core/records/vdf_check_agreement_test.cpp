@@ -71,6 +71,20 @@ void fill_typed(const TempDir& dir) {
     }
 }
 
+// Typed records in byte-position mode: a key begins with the tag of the field its bytes start in.
+void fill_typed_bytes(const TempDir& dir) {
+    create_file(dir, "typed-bytes.vdf",
+                "page=128\nkey=2\nposition=4\nlength=10\nsegment=n\nposition=17\nlength=8\nsegment=n\n");
+    OpenFile file(dir / "typed-bytes.vdf");
+    CVdfEngine engine;
+    for (int k = 0; k < 70; ++k) {
+        const std::vector<BYTE> record = typed_record(
+            {text_field("n" + std::to_string(100000000 + k * 7919 % 70)),
+             number_field(std::to_string(35 - k).c_str()), text_field(std::string(size_t(k * 3), 'y'))});
+        ASSERT_EQ(engine.Insert(file.block(), record.data(), DWORD(record.size())), 0);
+    }
+}
+
 // Units of 1024 bytes: index pages of one unit.
 void fill_large_units(const TempDir& dir) {
     create_file(dir, "large.vdf", "nouns=n\npage=1024\nkey=1\nposition=1\nlength=8\nsegment=n\n");
@@ -105,10 +119,11 @@ void give_empty_root(std::string* b) {
 std::vector<Sample> make_samples(const TempDir& dir) {
     fill_untyped(dir);
     fill_typed(dir);
+    fill_typed_bytes(dir);
     fill_large_units(dir);
     create_file(dir, "empty.vdf", "nouns=n\npage=256\nkey=1\nposition=1\nlength=8\nsegment=n\n");
     std::vector<Sample> samples;
-    for (const char* name : {"untyped.vdf", "typed.vdf", "large.vdf", "empty.vdf"})
+    for (const char* name : {"untyped.vdf", "typed.vdf", "typed-bytes.vdf", "large.vdf", "empty.vdf"})
         samples.push_back({name, read_file(dir / name), {}});
     samples.push_back({"OLSTD.VDF", read_file(test_data_dir() + "/OLSTD.VDF"), {}});
     samples.push_back({"empty-root.vdf", read_file(dir / "empty.vdf"), {}});
