@@ -1,5 +1,6 @@
 #include "core/records/vdf_check.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -137,7 +138,16 @@ void Walker::WalkIndex(DWORD index) {
                 Problem("index %u page %u: level %u, expected %d", index, n, read_le32(&page[VDF_P_LEVEL]),
                         L);
             if (count == 0 && depth == 1 && n == root && next == 0) {
-                Leftover("index %u: its root holds no entry", index);
+                // Left by a delete cut short, its links and bytes are still those of a sound page.
+                const DWORD prev = read_le32(&page[VDF_P_PREV]);
+                if (prev != 0) {
+                    Problem("index %u page %u: previous link %u", index, n, prev);
+                } else if (std::any_of(page.begin() + VDF_INDEX_PAGE_HEADER, page.end(),
+                                       [](BYTE b) { return b != 0; })) {
+                    Problem("index %u page %u: bytes after the last entry not zero", index, n);
+                } else {
+                    Leftover("index %u: its root holds no entry", index);
+                }
                 return;
             }
             if (count == 0 || count > M) {
@@ -443,6 +453,36 @@ void check_header_zeros(const VdfHeader& h, const std::vector<BYTE>& unit, VdfCh
     }
 }
 
+// What the header's fields must be beyond what an open needs to stay inside its buffers: big index
+// pages exactly below units of 1024 bytes, each index's entries per page what its page holds, and
+// every key segment owned by one index.
+void check_header_fields(const VdfHeader& h, VdfCheckReport* report) {
+    char text[160];
+    if (h.bigIndex() != (h.unitSize() < 1024)) {
+        std::snprintf(text, sizeof text, "header: big index pages flag %s with units of %u bytes",
+                      h.bigIndex() ? "set" : "clear", h.unitSize());
+        report->problems.push_back(text);
+    }
+    std::vector<DWORD> owners(h.segmentCount(), 0);
+    for (DWORD i = 0; i < h.indexCount(); ++i) {
+        const DWORD fits = (h.indexPageSize() - VDF_INDEX_PAGE_HEADER) / h.desc(i, VDF_D_ENTRY_LENGTH);
+        if (h.desc(i, VDF_D_ENTRIES_PER_PAGE) != fits) {
+            std::snprintf(text, sizeof text, "header: index %u has %u entries per page, its pages hold %u", i,
+                          h.desc(i, VDF_D_ENTRIES_PER_PAGE), fits);
+            report->problems.push_back(text);
+        }
+        const DWORD first = h.desc(i, VDF_D_FIRST_SEGMENT);
+        for (DWORD s = first; s < first + h.desc(i, VDF_D_SEGMENT_COUNT); ++s)
+            ++owners[s];
+    }
+    for (DWORD s = 0; s < h.segmentCount(); ++s)
+        if (owners[s] != 1) {
+            std::snprintf(text, sizeof text, "header: key segment %u belongs to %u indexes", s, owners[s]);
+            report->problems.push_back(text);
+            break;
+        }
+}
+
 } // namespace
 
 int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
@@ -475,6 +515,7 @@ int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
         const VdfHeaderFault fault = vdf_header_check(report->header, uint64_t(_filelength(fd)));
         if (fault == VDF_HEADER_OK) {
             check_header_zeros(report->header, unit, report);
+            check_header_fields(report->header, report);
             Walker walker(fd, report);
             walker.Run();
             if (reclaim && report->problems.empty() && !report->leftovers.empty()) walker.Reclaim();

@@ -141,7 +141,11 @@ DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* k
         !vdf_pages_in_groups(h, cursor.leaf, h.indexPageUnits()))
         return kCannotContinue;
     const IndexShape s = shape_of(h, index);
-    if (cursor.key.size() != s.K || std::memcmp(cursor.key.data(), key, s.K) != 0) return kCannotContinue;
+    // A search key that the key order holds equal to the cursor's is the same key in other bytes (a
+    // number in another form, a text under another tag): the search goes on from the cursor too, so
+    // that a walk by the keys its gets found does not descend from the root at every step.
+    if (cursor.key.size() != s.K || vdf_compare_keys(cursor.key.data(), key, s.K, s.typed) != 0)
+        return kCannotContinue;
     // The leaf must still hold the same entry in the same slot. Within a scan's run nothing is
     // written, so the leaf the last get of the run stood on is used as that get read it.
     std::vector<BYTE> buf;
@@ -156,7 +160,7 @@ DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* k
     const DWORD count = count_of(buf.data());
     if (read_le32(buf.data() + VDF_P_LEVEL) != 0 || count > s.M || cursor.slot >= count ||
         pointer_of(buf.data(), s, cursor.slot) != cursor.address ||
-        std::memcmp(entry(buf.data(), s, cursor.slot) + 4, key, s.K) != 0)
+        std::memcmp(entry(buf.data(), s, cursor.slot) + 4, cursor.key.data(), s.K) != 0)
         return kCannotContinue;
     VdfLeafSpot reached;
     const DWORD address =

@@ -36,7 +36,12 @@
 // first write through it) never sees it removed or replaced while the file is open. The last
 // station to close the file removes a spent journal when it can take the header lock at once, and
 // an opener that finds itself alone removes one left behind. Under network locking, where
-// byte-range locks may not reach every station, the journal is never removed. Create removes a
+// byte-range locks may not reach every station, the journal is never removed: the presence lock
+// cannot tell there that no other station has the file open, and a station that keeps a descriptor
+// of a journal removed under it writes its next journal into the removed file, which no other
+// station sees, so that a kill of it would leave a half-done change that nobody replays. A spent journal
+// left beside the file holds nothing; the first opener without network locking that finds itself
+// alone (or a check of the file) removes it. Create removes a
 // journal left beside an old file of the same name. When the journal cannot be created (a folder
 // that takes no new files), nothing is gathered: the units go straight into the file as the
 // operation writes them, in the order that keeps what a kill leaves readable (vdf_index.cpp).

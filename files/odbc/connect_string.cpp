@@ -93,7 +93,11 @@ std::string dsn_connect_string(const std::string& text) {
                 break;
             }
     std::vector<std::string> done;
-    for (const auto& [name, value] : entries) {
+    for (const auto& entry : entries) {
+        // The lambdas take the entry's name by its own reference (a structured binding cannot be captured
+        // by every compiler the tree builds with).
+        const std::string& name = entry.first;
+        const std::string& value = entry.second;
         const bool leading = std::any_of(kLeadingKeys.begin(), kLeadingKeys.end(),
                                          [&](const char* key) { return same_key(name, key); });
         const bool repeated = std::any_of(done.begin(), done.end(), [&](const std::string& seen) {
