@@ -13,7 +13,8 @@
 namespace {
 
 // Index 0 takes field 0 (a text), index 1 field 1 (a number); small pages give both several leaves.
-const char* kTwoFields = "page=128\nkey=2\nposition=0\nlength=20\nsegment=n\nposition=0\nlength=8\nsegment=n\n";
+const char* kTwoFields =
+    "page=128\nkey=2\nposition=0\nlength=20\nsegment=n\nposition=0\nlength=8\nsegment=n\n";
 
 // The records' texts as a walk of index `index` reads them, first to last or last to first.
 std::vector<std::string> walk(const std::string& path, DWORD index, bool forward) {
@@ -26,7 +27,8 @@ std::vector<std::string> walk(const std::string& path, DWORD index, bool forward
     const int status = run_guarded([&] {
         for (size_t steps = 0; steps < 1000; ++steps) {
             DWORD length = DWORD(data.size());
-            if (engine.Get(file.block(), op, index, key.data(), data.data(), &length, &found) != VDF_OK) return 0;
+            if (engine.Get(file.block(), op, index, key.data(), data.data(), &length, &found) != VDF_OK)
+                return 0;
             texts.emplace_back(reinterpret_cast<const char*>(&data[3]), size_t(data[2]));
             key.assign(found.begin(), found.begin() + K);
             op = forward ? VDF_OP_GET_GREATER : VDF_OP_GET_LESS;
@@ -64,8 +66,9 @@ TEST(VdfSameKeyWalk, WalksGoOnOverKeysHeldInOtherBytes) {
             OpenFile file(dir / "w.vdf");
             CVdfEngine engine;
             for (int k = 0; k < 60; ++k) {
-                const std::vector<BYTE> record = typed_record(
-                    {text_field("w" + std::to_string(100 + k * 37 % 60)), number_field(std::to_string(k * 10).c_str())});
+                const std::vector<BYTE> record =
+                    typed_record({text_field("w" + std::to_string(100 + k * 37 % 60)),
+                                  number_field(std::to_string(k * 10).c_str())});
                 ASSERT_EQ(engine.Insert(file.block(), record.data(), DWORD(record.size())), 0);
             }
         }
