@@ -53,14 +53,17 @@ uint32_t fold(const PixelBlock& src, int x0, int x1, int y0, int y1, int mode) {
 // The source rectangle scaled to w x h.
 std::vector<uint32_t> scale(const PixelBlock& src, int sx, int sy, int sw, int sh, int w, int h, int mode) {
     std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    // The source columns that fold into each destination column are the same on every row.
+    std::vector<int> left(static_cast<size_t>(w)), right(static_cast<size_t>(w));
+    for (int i = 0; i < w; ++i) {
+        left[i] = sx + static_cast<int>(static_cast<long long>(i) * sw / w);
+        right[i] = std::max(left[i] + 1, sx + static_cast<int>(static_cast<long long>(i + 1) * sw / w));
+    }
     for (int j = 0; j < h; ++j) {
         int y0 = sy + static_cast<int>(static_cast<long long>(j) * sh / h);
         int y1 = std::max(y0 + 1, sy + static_cast<int>(static_cast<long long>(j + 1) * sh / h));
-        for (int i = 0; i < w; ++i) {
-            int x0 = sx + static_cast<int>(static_cast<long long>(i) * sw / w);
-            int x1 = std::max(x0 + 1, sx + static_cast<int>(static_cast<long long>(i + 1) * sw / w));
-            out[static_cast<size_t>(j) * w + i] = fold(src, x0, x1, y0, y1, mode);
-        }
+        for (int i = 0; i < w; ++i)
+            out[static_cast<size_t>(j) * w + i] = fold(src, left[i], right[i], y0, y1, mode);
     }
     return out;
 }
