@@ -7,6 +7,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "platform/base/loaded_library.h"
+
 // clang-format off
 #define OSTREL_ODBC_FUNCTIONS(X) \
     X(SQLAllocHandle)            \
@@ -33,9 +35,7 @@
 // clang-format on
 
 struct OdbcLibrary {
-#define OSTREL_ODBC_MEMBER(name) decltype(&::name) name;
-    OSTREL_ODBC_FUNCTIONS(OSTREL_ODBC_MEMBER)
-#undef OSTREL_ODBC_MEMBER
+    OSTREL_ODBC_FUNCTIONS(OSTREL_LOADED_LIBRARY_MEMBER)
 };
 
 // The manager's functions, loaded on the first call (once per process); null when it cannot be loaded.

@@ -4,7 +4,9 @@
 // accessor with OSTREL_LOADED_LIBRARY:
 //
 //   #define OSTREL_FOO_FUNCTIONS(X) X(foo_open) X(foo_close)
-//   struct FooLibrary { decltype(&::foo_open) foo_open; decltype(&::foo_close) foo_close; };
+//   struct FooLibrary {
+//       OSTREL_FOO_FUNCTIONS(OSTREL_LOADED_LIBRARY_MEMBER)
+//   };
 //   OSTREL_LOADED_LIBRARY(FooLibrary, OSTREL_FOO_FUNCTIONS, foo_library, "libfoo.so.1", "foo")
 //
 // defines `const FooLibrary* foo_library()`: the table, loaded on the first call (once per process), or null
@@ -24,18 +26,21 @@ template <typename F> bool find_loaded_function(void* library, const char* name,
     return *out != nullptr;
 }
 
+// A member of a table: a pointer to the function `name`, of its own type.
+#define OSTREL_LOADED_LIBRARY_MEMBER(name) decltype(&::name) name;
+
 #define OSTREL_LOADED_LIBRARY_FIND(name) all = find_loaded_function(library, #name, &table.name) && all;
 
-#define OSTREL_LOADED_LIBRARY(Table, FUNCTIONS, accessor, soname, what)                                       \
-    const Table* accessor() {                                                                                 \
-        static const Table* loaded = []() -> const Table* {                                                   \
-            void* library = open_loaded_library(soname, what);                                                \
-            if (!library) return nullptr;                                                                     \
-            static Table table;                                                                               \
-            bool all = true;                                                                                  \
-            FUNCTIONS(OSTREL_LOADED_LIBRARY_FIND)                                                             \
-            if (!all) report_missing_function(what);                                                          \
-            return all ? &table : nullptr;                                                                    \
-        }();                                                                                                  \
-        return loaded;                                                                                        \
+#define OSTREL_LOADED_LIBRARY(Table, FUNCTIONS, accessor, soname, what)                                      \
+    const Table* accessor() {                                                                                \
+        static const Table* loaded = []() -> const Table* {                                                  \
+            void* library = open_loaded_library(soname, what);                                               \
+            if (!library) return nullptr;                                                                    \
+            static Table table;                                                                              \
+            bool all = true;                                                                                 \
+            FUNCTIONS(OSTREL_LOADED_LIBRARY_FIND)                                                            \
+            if (!all) report_missing_function(what);                                                         \
+            return all ? &table : nullptr;                                                                   \
+        }();                                                                                                 \
+        return loaded;                                                                                       \
     }

@@ -7,6 +7,8 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "platform/base/loaded_library.h"
+
 // clang-format off
 #define OSTREL_PIXBUF_FUNCTIONS(X)         \
     X(gdk_pixbuf_loader_new_with_type)     \
@@ -29,9 +31,7 @@
 // clang-format on
 
 struct PixbufLibrary {
-#define OSTREL_PIXBUF_MEMBER(name) decltype(&::name) name;
-    OSTREL_PIXBUF_FUNCTIONS(OSTREL_PIXBUF_MEMBER)
-#undef OSTREL_PIXBUF_MEMBER
+    OSTREL_PIXBUF_FUNCTIONS(OSTREL_LOADED_LIBRARY_MEMBER)
 };
 
 // The library's functions, loaded on the first call (once per process); null when it cannot be loaded.
