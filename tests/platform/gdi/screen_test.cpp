@@ -32,7 +32,8 @@ TEST(Screen, ANewOrLargerDesktopImageIsClearedInEveryByte) {
         const char* what;
         int w, h;
     };
-    for (const Case& c : {Case{"one pixel", 1, 1}, Case{"an odd size", 333, 17}, Case{"a whole screen", 1024, 768}}) {
+    for (const Case& c :
+         {Case{"one pixel", 1, 1}, Case{"an odd size", 333, 17}, Case{"a whole screen", 1024, 768}}) {
         SCOPED_TRACE(c.what);
         screen_set_size(c.w, c.h);
         ASSERT_EQ(screen_width(), c.w);
