@@ -168,6 +168,12 @@ void BM_RecordEngine(benchmark::State& state) {
     const BYTE networkLocking = BYTE(state.range(2));
     const int n = record_count();
     const std::string path = (std::filesystem::temp_directory_path() / "ostrel-bench.vdf").string();
+    // Each record takes a unit of its own, and a record file ends at 2 GB (the indexes need room besides).
+    if (uint64_t(n) * unitSize >= 0x80000000ull) {
+        state.SkipWithError(
+            "a record file of this unit size cannot hold that many records (files end at 2 GB)");
+        return;
+    }
     for (auto _ : state) {
         std::filesystem::remove(path);
         VdfFile f(path, unitSize, networkLocking);

@@ -255,6 +255,8 @@ struct VdfFileBlock {
     // The leaf the last get of the run stood on, as read in the run (page 0: none).
     DWORD scanLeafPage = 0;
     std::vector<BYTE> scanLeaf;
+    // Room for one unit that ReadChain reads the pages of a chain into, kept from record to record.
+    std::vector<BYTE> chainUnit;
     bool failing = false; // a fatal error is being handled
 
     // The journal beside the file (vdf_journal.cpp): its path (empty: none is kept), this block's

@@ -162,7 +162,9 @@ bool CVdfEngine::PageInUse(VdfFileBlock* block, DWORD page) {
 DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD limit) {
     const DWORD U = block->header.unitSize();
     const DWORD D = block->header.dataBytes();
-    std::vector<BYTE> unit(U);
+    // Only what is read of each page is looked at, so the room is not cleared between records.
+    std::vector<BYTE>& unit = block->chainUnit;
+    if (unit.size() < U) unit.resize(U);
     DWORD page = first, before = 0, total = 0, expected = 0, copied = 0;
     for (;;) {
         // A page's links and as much of its data as the caller still takes.

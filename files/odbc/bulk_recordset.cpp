@@ -1,9 +1,8 @@
 #include "files/odbc/bulk_recordset.h"
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <cstring>
+
+#include "files/odbc/odbc_library.h"
 
 static_assert(CBulkRecordsetMod::ROW_SUCCESS == SQL_ROW_SUCCESS &&
               CBulkRecordsetMod::ROW_DELETED == SQL_ROW_DELETED &&
@@ -11,17 +10,19 @@ static_assert(CBulkRecordsetMod::ROW_SUCCESS == SQL_ROW_SUCCESS &&
               CBulkRecordsetMod::ROW_NOROW == SQL_ROW_NOROW && CBulkRecordsetMod::ROW_ADDED == SQL_ROW_ADDED);
 
 void CBulkRecordsetMod::SetStatementOptions() {
-    SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
-    ThrowDBException(SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_ARRAY_SIZE,
-                                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ROWSET_SIZE)), 0));
-    ThrowDBException(SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0));
-    ThrowDBException(SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_rowsFetched, 0));
+    odbc().SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN),
+                          0);
+    ThrowDBException(odbc().SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_ARRAY_SIZE,
+                                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ROWSET_SIZE)),
+                                           0));
+    ThrowDBException(odbc().SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0));
+    ThrowDBException(odbc().SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_rowsFetched, 0));
 }
 
 bool CBulkRecordsetMod::SetPos(uint16_t row, uint16_t operation, uint16_t lockType, uint16_t expected) {
     SQLRETURN code;
     do {
-        code = SQLSetPos(m_hstmt, row, operation, lockType);
+        code = odbc().SQLSetPos(m_hstmt, row, operation, lockType);
     } while (code == SQL_STILL_EXECUTING);
     ThrowDBException(code);
     return CheckRowStatus(row, expected);
@@ -55,8 +56,8 @@ void CDynamicBulkSet::BindColumns() {
         m_nFields = static_cast<long>(columns);
     }
     for (size_t c = 0; c < columns; ++c)
-        ThrowDBException(SQLBindCol(m_hstmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, m_values[c].data(),
-                                    CELL_BYTES, m_lengths[c].data()));
+        ThrowDBException(odbc().SQLBindCol(m_hstmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR,
+                                           m_values[c].data(), CELL_BYTES, m_lengths[c].data()));
 }
 
 void CDynamicBulkSet::Close() {

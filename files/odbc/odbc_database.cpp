@@ -1,13 +1,12 @@
 #include "files/odbc/odbc_database.h"
 
-#include <sql.h>
-#include <sqlext.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <type_traits>
 
 #include "files/odbc/connect_string.h"
+#include "files/odbc/odbc_library.h"
 #include "files/odbc/table_catalog_set.h"
 
 static_assert(ODBC_FETCH_NEXT == SQL_FETCH_NEXT && ODBC_FETCH_FIRST == SQL_FETCH_FIRST &&
@@ -25,8 +24,8 @@ std::string diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
         SQLCHAR message[1024] = {0};
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(
-                SQLGetDiagRec(handleType, handle, record, state, &native, message, sizeof message, &length)))
+        if (!SQL_SUCCEEDED(odbc().SQLGetDiagRec(handleType, handle, record, state, &native, message,
+                                                sizeof message, &length)))
             break;
         if (!text.empty()) text += "\n";
         text += reinterpret_cast<const char*>(message);
@@ -38,14 +37,14 @@ std::string diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
 
 SQLUSMALLINT get_info_short(SQLHDBC hdbc, SQLUSMALLINT info) {
     SQLUSMALLINT value = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, info, &value, sizeof value, nullptr))) return 0;
+    if (!SQL_SUCCEEDED(odbc().SQLGetInfo(hdbc, info, &value, sizeof value, nullptr))) return 0;
     return value;
 }
 
 std::string get_info_text(SQLHDBC hdbc, SQLUSMALLINT info) {
     char value[512] = {0};
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, info, value, sizeof value, &length))) return std::string();
+    if (!SQL_SUCCEEDED(odbc().SQLGetInfo(hdbc, info, value, sizeof value, &length))) return std::string();
     return value;
 }
 
@@ -70,24 +69,26 @@ bool CDatabase::OpenEx(const std::string& connect, uint32_t options) {
     std::string text = connect;
     if (text.compare(0, 5, "ODBC;") == 0) text.erase(0, 5);
     if (text.empty() || (options & FORCE_ODBC_DIALOG)) return false;
-    odbc_check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_henv), SQL_HANDLE_ENV, m_henv);
-    SQLSetEnvAttr(m_henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLRETURN code = SQLAllocHandle(SQL_HANDLE_DBC, m_henv, &m_hdbc);
+    if (!odbc_library()) throw CDBException(SQL_ERROR, "The ODBC driver manager could not be loaded.");
+    odbc_check(odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_henv), SQL_HANDLE_ENV, m_henv);
+    odbc().SQLSetEnvAttr(m_henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLRETURN code = odbc().SQLAllocHandle(SQL_HANDLE_DBC, m_henv, &m_hdbc);
     if (!SQL_SUCCEEDED(code)) {
         CDBException error(code, diagnostics(SQL_HANDLE_ENV, m_henv));
         Close();
         throw error;
     }
     if (options & OPEN_READ_ONLY)
-        SQLSetConnectAttr(m_hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+        odbc().SQLSetConnectAttr(m_hdbc, SQL_ATTR_ACCESS_MODE,
+                                 reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     SQLCHAR completed[2048] = {0};
     SQLSMALLINT length = 0;
-    code = SQLDriverConnect(m_hdbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-                            static_cast<SQLSMALLINT>(text.size()), completed, sizeof completed, &length,
-                            SQL_DRIVER_NOPROMPT);
+    code = odbc().SQLDriverConnect(m_hdbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                                   static_cast<SQLSMALLINT>(text.size()), completed, sizeof completed,
+                                   &length, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(code)) {
         CDBException error(code, diagnostics(SQL_HANDLE_DBC, m_hdbc));
-        SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
+        odbc().SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
         m_hdbc = SQL_NULL_HDBC;
         Close();
         throw error;
@@ -98,12 +99,12 @@ bool CDatabase::OpenEx(const std::string& connect, uint32_t options) {
 
 void CDatabase::Close() {
     if (m_hdbc != SQL_NULL_HDBC) {
-        SQLDisconnect(m_hdbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
+        odbc().SQLDisconnect(m_hdbc);
+        odbc().SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
         m_hdbc = SQL_NULL_HDBC;
     }
     if (m_henv != SQL_NULL_HENV) {
-        SQLFreeHandle(SQL_HANDLE_ENV, m_henv);
+        odbc().SQLFreeHandle(SQL_HANDLE_ENV, m_henv);
         m_henv = SQL_NULL_HENV;
     }
     m_strConnect.clear();
@@ -128,7 +129,7 @@ bool CDatabase::CanTransact() const {
 bool CDatabase::IsAlive() const {
     if (!IsOpen()) return false;
     SQLUINTEGER dead = SQL_CD_FALSE;
-    if (SQL_SUCCEEDED(SQLGetConnectAttr(m_hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+    if (SQL_SUCCEEDED(odbc().SQLGetConnectAttr(m_hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
         dead == SQL_CD_TRUE)
         return false;
     return true;
@@ -166,9 +167,9 @@ std::vector<std::string> CDatabase::KeyColumns(const std::string& name) const {
     try {
         OdbcStatement statement(*this);
         std::string table = name;
-        odbc_check(SQLPrimaryKeys(statement.Handle(), nullptr, 0, nullptr, 0,
-                                  reinterpret_cast<SQLCHAR*>(table.data()),
-                                  static_cast<SQLSMALLINT>(table.size())),
+        odbc_check(odbc().SQLPrimaryKeys(statement.Handle(), nullptr, 0, nullptr, 0,
+                                         reinterpret_cast<SQLCHAR*>(table.data()),
+                                         static_cast<SQLSMALLINT>(table.size())),
                    SQL_HANDLE_STMT, statement.Handle());
         while (statement.Fetch()) {
             OdbcValue column = statement.Text(4);
@@ -189,11 +190,11 @@ std::vector<std::string> CDatabase::KeyColumns(const std::string& name) const {
 // ---- OdbcStatement
 
 OdbcStatement::OdbcStatement(const CDatabase& db) {
-    odbc_check(SQLAllocHandle(SQL_HANDLE_STMT, db.m_hdbc, &handle_), SQL_HANDLE_DBC, db.m_hdbc);
+    odbc_check(odbc().SQLAllocHandle(SQL_HANDLE_STMT, db.m_hdbc, &handle_), SQL_HANDLE_DBC, db.m_hdbc);
 }
 
 OdbcStatement::~OdbcStatement() {
-    if (handle_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, handle_);
+    if (handle_ != SQL_NULL_HSTMT) odbc().SQLFreeHandle(SQL_HANDLE_STMT, handle_);
 }
 
 void OdbcStatement::Execute(const std::string& sql, const std::vector<OdbcParameter>& parameters) {
@@ -202,20 +203,20 @@ void OdbcStatement::Execute(const std::string& sql, const std::vector<OdbcParame
         const OdbcValue& value = parameters[i].value;
         lengths[i] = value ? static_cast<SQLLEN>(value->size()) : SQL_NULL_DATA;
         SQLULEN size = value ? std::max<SQLULEN>(value->size(), 1) : 1;
-        odbc_check(SQLBindParameter(handle_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                    parameters[i].type, size, parameters[i].scale,
-                                    value ? const_cast<char*>(value->data()) : nullptr,
-                                    static_cast<SQLLEN>(value ? value->size() : 0), &lengths[i]),
+        odbc_check(odbc().SQLBindParameter(handle_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                           SQL_C_CHAR, parameters[i].type, size, parameters[i].scale,
+                                           value ? const_cast<char*>(value->data()) : nullptr,
+                                           static_cast<SQLLEN>(value ? value->size() : 0), &lengths[i]),
                    SQL_HANDLE_STMT, handle_);
     }
     std::string text = sql;
-    odbc_check(
-        SQLExecDirect(handle_, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())),
-        SQL_HANDLE_STMT, handle_);
+    odbc_check(odbc().SQLExecDirect(handle_, reinterpret_cast<SQLCHAR*>(text.data()),
+                                    static_cast<SQLINTEGER>(text.size())),
+               SQL_HANDLE_STMT, handle_);
 }
 
 bool OdbcStatement::Fetch() {
-    SQLRETURN code = SQLFetch(handle_);
+    SQLRETURN code = odbc().SQLFetch(handle_);
     if (code == SQL_NO_DATA) return false;
     odbc_check(code, SQL_HANDLE_STMT, handle_);
     return true;
@@ -230,7 +231,7 @@ OdbcValue odbc_read_text(SQLHSTMT statement, SQLUSMALLINT column) {
     std::string text;
     for (;;) {
         SQLLEN length = 0;
-        SQLRETURN code = SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof buffer, &length);
+        SQLRETURN code = odbc().SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof buffer, &length);
         if (code == SQL_NO_DATA) break;
         odbc_check(code, SQL_HANDLE_STMT, statement);
         if (length == SQL_NULL_DATA) return std::nullopt;
@@ -264,8 +265,8 @@ bool CRecordset::Open(unsigned openType, const std::string& sql, uint32_t option
     if (!m_strFilter.empty()) text += " WHERE (" + m_strFilter + ")";
     if (!m_strSort.empty()) text += " ORDER BY " + m_strSort;
     try {
-        ThrowDBException(SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()),
-                                       static_cast<SQLINTEGER>(text.size())));
+        ThrowDBException(odbc().SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()),
+                                              static_cast<SQLINTEGER>(text.size())));
         ReadResultColumns();
     } catch (...) {
         Close();
@@ -279,23 +280,24 @@ void CRecordset::PrepareStatement(unsigned openType, uint32_t options) {
     if (!m_pDatabase || !m_pDatabase->IsOpen()) throw CDBException(SQL_ERROR, "The database is not open.");
     m_nOpenType = openType;
     m_dwOptions = options;
-    odbc_check(SQLAllocHandle(SQL_HANDLE_STMT, m_pDatabase->m_hdbc, &m_hstmt), SQL_HANDLE_DBC,
+    odbc_check(odbc().SQLAllocHandle(SQL_HANDLE_STMT, m_pDatabase->m_hdbc, &m_hstmt), SQL_HANDLE_DBC,
                m_pDatabase->m_hdbc);
     if (openType != FORWARD_ONLY)
-        SQLSetStmtAttr(m_hstmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+        odbc().SQLSetStmtAttr(m_hstmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC),
+                              0);
     SetStatementOptions();
 }
 
 void CRecordset::ReadResultColumns() {
     SQLSMALLINT count = 0;
-    ThrowDBException(SQLNumResultCols(m_hstmt, &count));
+    ThrowDBException(odbc().SQLNumResultCols(m_hstmt, &count));
     for (SQLSMALLINT c = 1; c <= count; ++c) {
         SQLCHAR name[512] = {0};
         SQLSMALLINT nameLength = 0;
         CODBCFieldInfo info;
-        ThrowDBException(SQLDescribeCol(m_hstmt, static_cast<SQLUSMALLINT>(c), name, sizeof name, &nameLength,
-                                        &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale,
-                                        &info.m_nNullability));
+        ThrowDBException(odbc().SQLDescribeCol(m_hstmt, static_cast<SQLUSMALLINT>(c), name, sizeof name,
+                                               &nameLength, &info.m_nSQLType, &info.m_nPrecision,
+                                               &info.m_nScale, &info.m_nNullability));
         info.m_strName = reinterpret_cast<const char*>(name);
         m_columns.push_back(info);
     }
@@ -306,7 +308,7 @@ void CRecordset::ReadResultColumns() {
 
 void CRecordset::Close() {
     if (m_hstmt != SQL_NULL_HSTMT) {
-        SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+        odbc().SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
         m_hstmt = SQL_NULL_HSTMT;
     }
     m_columns.clear();
@@ -327,8 +329,8 @@ void CRecordset::Move(OdbcRowCount rows, uint16_t fetchType) {
         !(fetchType == SQL_FETCH_RELATIVE && rows == 1))
         throw CDBException(SQL_ERROR, "A forward-only record set moves to the next row only.");
     m_nEditMode = kNoMode;
-    SQLRETURN code =
-        m_nOpenType == FORWARD_ONLY ? SQLFetch(m_hstmt) : SQLFetchScroll(m_hstmt, fetchType, rows);
+    SQLRETURN code = m_nOpenType == FORWARD_ONLY ? odbc().SQLFetch(m_hstmt)
+                                                 : odbc().SQLFetchScroll(m_hstmt, fetchType, rows);
     if (code == SQL_NO_DATA) {
         const bool backwards = fetchType == SQL_FETCH_PRIOR ||
                                (fetchType == SQL_FETCH_RELATIVE && rows < 0) ||

@@ -3,6 +3,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "files/odbc/odbc_library.h"
+
 namespace {
 
 // A catalogue pattern: null matches everything.
@@ -24,16 +26,16 @@ bool CTableCatalogSet::OpenTables(const char* qualifier, const char* owner, cons
                                   const char* type, unsigned openType) {
     if (!m_pDatabase || !m_pDatabase->IsOpen()) return false;
     SQLUSMALLINT supported = SQL_FALSE;
-    if (!SQL_SUCCEEDED(SQLGetFunctions(m_pDatabase->m_hdbc, SQL_API_SQLTABLES, &supported)) ||
+    if (!SQL_SUCCEEDED(odbc().SQLGetFunctions(m_pDatabase->m_hdbc, SQL_API_SQLTABLES, &supported)) ||
         supported != SQL_TRUE)
         return false;
     PrepareStatement(openType, READ_ONLY);
     try {
         SQLRETURN code;
         do {
-            code = SQLTables(m_hstmt, pattern(qualifier), pattern_length(qualifier), pattern(owner),
-                             pattern_length(owner), pattern(name), pattern_length(name), pattern(type),
-                             pattern_length(type));
+            code = odbc().SQLTables(m_hstmt, pattern(qualifier), pattern_length(qualifier), pattern(owner),
+                                    pattern_length(owner), pattern(name), pattern_length(name), pattern(type),
+                                    pattern_length(type));
         } while (code == SQL_STILL_EXECUTING);
         ThrowDBException(code);
         ReadResultColumns();

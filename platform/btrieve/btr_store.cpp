@@ -1,6 +1,5 @@
 #include "platform/btrieve/btr_store.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/btrieve/btrieve.h"
+#include "platform/btrieve/sqlite_library.h"
 
 namespace {
 
@@ -83,23 +83,23 @@ class Stmt {
 public:
     Stmt(BtrStore* store, BtrStatement which) : s_(store->statements[which]) {}
     ~Stmt() {
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
+        sqlite().sqlite3_reset(s_);
+        sqlite().sqlite3_clear_bindings(s_);
     }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
-    void bind(int i, int64_t v) { sqlite3_bind_int64(s_, i, v); }
+    void bind(int i, int64_t v) { sqlite().sqlite3_bind_int64(s_, i, v); }
     void bind(int i, const std::string& blob) { bind(i, blob.data(), blob.size()); }
     void bind(int i, const void* p, size_t n) {
         // A zero-length blob still binds as a blob (not NULL).
         static const char empty = 0;
-        sqlite3_bind_blob64(s_, i, n ? p : &empty, n, SQLITE_TRANSIENT);
+        sqlite().sqlite3_bind_blob64(s_, i, n ? p : &empty, n, SQLITE_TRANSIENT);
     }
-    int step() { return sqlite3_step(s_); }
-    int64_t integer(int col) { return sqlite3_column_int64(s_, col); }
+    int step() { return sqlite().sqlite3_step(s_); }
+    int64_t integer(int col) { return sqlite().sqlite3_column_int64(s_, col); }
     std::string blob(int col) {
-        const void* p = sqlite3_column_blob(s_, col);
-        int n = sqlite3_column_bytes(s_, col);
+        const void* p = sqlite().sqlite3_column_blob(s_, col);
+        int n = sqlite().sqlite3_column_bytes(s_, col);
         return p && n > 0 ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
     }
 
@@ -109,7 +109,7 @@ private:
 
 // Runs SQL that takes no values.
 int exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return sqlite().sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
 // One write transaction; rolled back unless committed.
@@ -136,14 +136,14 @@ private:
 
 int pragma_value(sqlite3* db, const char* sql, int* value) {
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    int rc = sqlite().sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
     if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(s);
+    rc = sqlite().sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-        *value = sqlite3_column_int(s, 0);
+        *value = sqlite().sqlite3_column_int(s, 0);
         rc = SQLITE_OK;
     }
-    sqlite3_finalize(s);
+    sqlite().sqlite3_finalize(s);
     return rc;
 }
 
@@ -161,25 +161,25 @@ SHORT check_identity(sqlite3* db) {
 
 SHORT read_spec(sqlite3* db, BtrFileSpec* spec) {
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT spec FROM btr_file WHERE id = 1", -1, &s, nullptr);
+    int rc = sqlite().sqlite3_prepare_v2(db, "SELECT spec FROM btr_file WHERE id = 1", -1, &s, nullptr);
     if (rc != SQLITE_OK) return BTR_IO_ERROR;
     SHORT st = BTR_IO_ERROR;
-    if (sqlite3_step(s) == SQLITE_ROW) {
-        const BYTE* p = static_cast<const BYTE*>(sqlite3_column_blob(s, 0));
-        int n = sqlite3_column_bytes(s, 0);
+    if (sqlite().sqlite3_step(s) == SQLITE_ROW) {
+        const BYTE* p = static_cast<const BYTE*>(sqlite().sqlite3_column_blob(s, 0));
+        int n = sqlite().sqlite3_column_bytes(s, 0);
         // A specification that no longer reads is damage, whatever it says.
         if (p && n > 0 && btr_parse_file_spec(p, static_cast<DWORD>(n), spec) == BTR_OK &&
             btr_file_spec_size(*spec) == static_cast<DWORD>(n))
             st = BTR_OK;
     }
-    sqlite3_finalize(s);
+    sqlite().sqlite3_finalize(s);
     return st;
 }
 
 SHORT prepare_all(BtrStore* store) {
     for (int i = 0; i < BTR_SQL_STATEMENT_COUNT; ++i) {
-        int rc = sqlite3_prepare_v3(store->db, kStatementText[i], -1, SQLITE_PREPARE_PERSISTENT,
-                                    &store->statements[i], nullptr);
+        int rc = sqlite().sqlite3_prepare_v3(store->db, kStatementText[i], -1, SQLITE_PREPARE_PERSISTENT,
+                                             &store->statements[i], nullptr);
         if (rc != SQLITE_OK) return BTR_IO_ERROR;
     }
     return BTR_OK;
@@ -187,15 +187,16 @@ SHORT prepare_all(BtrStore* store) {
 
 SHORT open_db(const std::string& path, int flags, sqlite3** db) {
     *db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), db, flags, nullptr);
+    if (!sqlite_library()) return BTR_IO_ERROR;
+    int rc = sqlite().sqlite3_open_v2(path.c_str(), db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_close(*db);
+        sqlite().sqlite3_close(*db);
         *db = nullptr;
         if (rc == SQLITE_CANTOPEN) return errno == EACCES ? BTR_ACCESS_DENIED : BTR_FILE_NOT_FOUND;
         return status_of(rc);
     }
-    sqlite3_busy_timeout(*db, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(*db, 0);
+    sqlite().sqlite3_busy_timeout(*db, kBusyTimeoutMs);
+    sqlite().sqlite3_extended_result_codes(*db, 0);
     return BTR_OK;
 }
 
@@ -206,13 +207,14 @@ SHORT write_schema(sqlite3* db, const BtrFileSpec& spec) {
     std::vector<BYTE> bytes(btr_file_spec_size(spec));
     btr_write_file_spec(spec, bytes.data());
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "INSERT INTO btr_file(id, spec) VALUES (1, ?1)", -1, &s, nullptr);
+    int rc =
+        sqlite().sqlite3_prepare_v2(db, "INSERT INTO btr_file(id, spec) VALUES (1, ?1)", -1, &s, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_bind_blob(s, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        rc = sqlite3_step(s);
+        sqlite().sqlite3_bind_blob(s, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        rc = sqlite().sqlite3_step(s);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    sqlite3_finalize(s);
+    sqlite().sqlite3_finalize(s);
     if (rc != SQLITE_OK) return status_of(rc);
     char pragma[64];
     snprintf(pragma, sizeof pragma, "PRAGMA application_id = %d", kApplicationId);
@@ -327,11 +329,13 @@ SHORT btr_store_open(const std::string& path, bool read_only, BtrStore* store) {
 }
 
 void btr_store_close(BtrStore* store) {
+    // A store that never opened has nothing to finalise (and the engine may not even be loaded).
+    if (!store->db) return;
     for (sqlite3_stmt*& s : store->statements) {
-        sqlite3_finalize(s);
+        sqlite().sqlite3_finalize(s);
         s = nullptr;
     }
-    sqlite3_close(store->db);
+    sqlite().sqlite3_close(store->db);
     store->db = nullptr;
 }
 
@@ -342,20 +346,20 @@ SHORT btr_store_initialise(const std::string& path, int fd, const BtrFileSpec& s
     if (check_identity(db) == BTR_OK) {
         st = reset_store(db, spec);
         if (st != BTR_IO_ERROR) {
-            sqlite3_close(db);
+            sqlite().sqlite3_close(db);
             return st;
         }
     }
     // Anything else under that name, a damaged store too, is replaced: empty the file and drop journals left
     // beside it, which would otherwise be played back into the new store.
-    sqlite3_close(db);
+    sqlite().sqlite3_close(db);
     if (ftruncate(fd, 0) != 0) return BTR_CREATE_IO_ERROR;
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         unlink((path + suffix).c_str());
     st = open_db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
     if (st != BTR_OK) return st;
     st = fresh_store(db, spec);
-    sqlite3_close(db);
+    sqlite().sqlite3_close(db);
     return st;
 }
 
@@ -418,7 +422,7 @@ SHORT btr_store_insert(BtrStore* store, const BYTE* data, DWORD length, int64_t*
         int rc = s.step();
         if (rc != SQLITE_DONE) return status_of(rc);
     }
-    int64_t p = sqlite3_last_insert_rowid(store->db);
+    int64_t p = sqlite().sqlite3_last_insert_rowid(store->db);
     if (p <= 0 || p > kMaxPosition) return BTR_DISK_FULL;
     for (size_t k = 0; k < keys.size(); ++k) {
         if (keys[k].null) continue;

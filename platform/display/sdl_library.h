@@ -6,6 +6,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/base/loaded_library.h"
+
 // clang-format off
 #define OSTREL_SDL_FUNCTIONS(X)           \
     X(SDL_InitSubSystem)                  \
@@ -47,9 +49,7 @@
 // clang-format on
 
 struct SdlLibrary {
-#define OSTREL_SDL_MEMBER(name) decltype(&::name) name;
-    OSTREL_SDL_FUNCTIONS(OSTREL_SDL_MEMBER)
-#undef OSTREL_SDL_MEMBER
+    OSTREL_SDL_FUNCTIONS(OSTREL_LOADED_LIBRARY_MEMBER)
 };
 
 // The library's functions, loaded on the first call (once per process); null when it cannot be loaded.

@@ -53,14 +53,24 @@ uint32_t fold(const PixelBlock& src, int x0, int x1, int y0, int y1, int mode) {
 // The source rectangle scaled to w x h.
 std::vector<uint32_t> scale(const PixelBlock& src, int sx, int sy, int sw, int sh, int w, int h, int mode) {
     std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    // At the same size each pixel is its own source pixel.
+    if (sw == w && sh == h && sx >= 0 && sy >= 0 && sx + w <= src.width && sy + h <= src.height) {
+        for (int j = 0; j < h; ++j)
+            std::copy_n(src.px.begin() + static_cast<size_t>(sy + j) * src.width + sx, w,
+                        out.begin() + static_cast<size_t>(j) * w);
+        return out;
+    }
+    // The source columns that fold into each destination column are the same on every row.
+    std::vector<int> left(static_cast<size_t>(w)), right(static_cast<size_t>(w));
+    for (int i = 0; i < w; ++i) {
+        left[i] = sx + static_cast<int>(static_cast<long long>(i) * sw / w);
+        right[i] = std::max(left[i] + 1, sx + static_cast<int>(static_cast<long long>(i + 1) * sw / w));
+    }
     for (int j = 0; j < h; ++j) {
         int y0 = sy + static_cast<int>(static_cast<long long>(j) * sh / h);
         int y1 = std::max(y0 + 1, sy + static_cast<int>(static_cast<long long>(j + 1) * sh / h));
-        for (int i = 0; i < w; ++i) {
-            int x0 = sx + static_cast<int>(static_cast<long long>(i) * sw / w);
-            int x1 = std::max(x0 + 1, sx + static_cast<int>(static_cast<long long>(i + 1) * sw / w));
-            out[static_cast<size_t>(j) * w + i] = fold(src, x0, x1, y0, y1, mode);
-        }
+        for (int i = 0; i < w; ++i)
+            out[static_cast<size_t>(j) * w + i] = fold(src, left[i], right[i], y0, y1, mode);
     }
     return out;
 }
@@ -131,7 +141,8 @@ BOOL transfer(Dc* d, int x, int y, int w, int h, const PixelBlock& src, int sx, 
                 if (!(s & kSet)) continue;
                 uint32_t p = 0;
                 if (has_pattern && !pattern.sample(xx, yy, &p)) p = row[xx] & 0xFFFFFF;
-                uint32_t v = rop3(p, s & 0xFFFFFF, row[xx] & 0xFFFFFF, code);
+                uint32_t v =
+                    code == (SRCCOPY >> 16) ? s & 0xFFFFFF : rop3(p, s & 0xFFFFFF, row[xx] & 0xFFFFFF, code);
                 row[xx] = mono ? mono_pixel(v) : v;
             }
         }

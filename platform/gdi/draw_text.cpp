@@ -30,7 +30,7 @@ std::vector<int> advances(const Layout& lay, const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i) {
         BYTE c = static_cast<BYTE>(s[i]);
         int next = (c == '\t' && lay.expand_tabs) ? tab_stop_after(pos, 0, 0, nullptr, lay.tab_px)
-                                                  : pos + lay.rf->advance[c];
+                                                  : pos + lay.rf->advance(c);
         adv[i] = next - pos;
         pos = next;
     }

@@ -363,14 +363,10 @@ std::unique_ptr<RealFont> build(const LOGFONT& lf) {
     tm.tmCharSet = rf->oem ? OEM_CHARSET : ANSI_CHARSET;
     rf->face = fm.reported;
 
+    rf->terminal = fm.metrics == Metrics::Terminal;
     for (int b = 0; b < 256; ++b) {
-        uint32_t cp = char_code(rf->oem, static_cast<BYTE>(b));
-        unsigned long g = FT_Get_Char_Index(ft, cp);
-        rf->glyph[b] = g;
-        if (fm.metrics == Metrics::Terminal)
-            rf->advance[b] = tm.tmAveCharWidth;
-        else
-            rf->advance[b] = static_cast<int>(std::lround(glyph_advance(probe, g)));
+        rf->glyph[b] = FT_Get_Char_Index(ft, char_code(rf->oem, static_cast<BYTE>(b)));
+        rf->advances[b] = -1;
     }
     double scale = em / upem;
     rf->underline_pos = std::max(1, static_cast<int>(std::lround(-ft->underline_position * scale)));
@@ -394,6 +390,13 @@ std::vector<FontFamily> known_families() {
 }
 
 } // namespace
+
+int RealFont::advance(BYTE c) {
+    if (advances[c] < 0)
+        advances[c] =
+            terminal ? tm.tmAveCharWidth : static_cast<int>(std::lround(glyph_advance(scaled, glyph[c])));
+    return advances[c];
+}
 
 RealFont* realize(const LOGFONT& want) {
     FontState& st = state();

@@ -320,9 +320,13 @@ struct RealFont {
     TEXTMETRIC tm{};
     std::string face; // the face name the program asked for, as GetTextFace reports it
     cairo_scaled_font_t* scaled = nullptr;
-    bool oem = false; // bytes are OEM (code page 437) rather than ANSI
-    int advance[256] = {};
+    bool oem = false;      // bytes are OEM (code page 437) rather than ANSI
+    bool terminal = false; // every character is as wide as the cell
     unsigned long glyph[256] = {};
+    // The whole-pixel advance width of byte `c`. Each is measured the first time it is asked for: a
+    // measure loads the glyph, and most fonts draw only a few of their bytes.
+    int advance(BYTE c);
+    int advances[256]; // -1: not measured yet
     int underline_pos = 1, underline_thickness = 1, strike_pos = 0;
 };
 // A font realised for drawing. Realised fonts are shared and kept in a cache of at most kMaxRealFonts, the

@@ -1,7 +1,5 @@
 #include "platform/gdi/ole_picture.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "platform/base/global_memory.h"
 #include "platform/gdi/dib_format.h"
 #include "platform/gdi/gdi_impl.h"
+#include "platform/gdi/pixbuf_library.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
@@ -205,33 +204,37 @@ bool claimed_size_allowed(const char* type, const BYTE* b, size_t n) {
 void limit_size(GdkPixbufLoader* loader, int w, int h, gpointer too_large) {
     if (!size_allowed(w, h)) {
         *static_cast<bool*>(too_large) = true;
-        gdk_pixbuf_loader_set_size(loader, 1, 1);
+        pixbuf_library()->gdk_pixbuf_loader_set_size(loader, 1, 1);
     }
 }
 
 cairo_surface_t* image_of_pixbuf(const char* type, const BYTE* bytes, size_t size) {
     if (!claimed_size_allowed(type, bytes, size)) return nullptr;
+    const PixbufLibrary* lib = pixbuf_library();
+    if (!lib) return nullptr;
     GError* err = nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, &err);
+    GdkPixbufLoader* loader = lib->gdk_pixbuf_loader_new_with_type(type, &err);
     if (!loader) {
-        if (err) g_error_free(err);
+        if (err) lib->g_error_free(err);
         return nullptr;
     }
     bool too_large = false;
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(limit_size), &too_large);
-    bool ok = gdk_pixbuf_loader_write(loader, bytes, size, &err);
-    if (err) g_clear_error(&err);
-    ok = gdk_pixbuf_loader_close(loader, &err) && ok;
-    if (err) g_clear_error(&err);
+    lib->g_signal_connect_data(loader, "size-prepared", G_CALLBACK(limit_size), &too_large, nullptr,
+                               GConnectFlags(0));
+    bool ok = lib->gdk_pixbuf_loader_write(loader, bytes, size, &err);
+    if (err) lib->g_clear_error(&err);
+    ok = lib->gdk_pixbuf_loader_close(loader, &err) && ok;
+    if (err) lib->g_clear_error(&err);
     // An animation gives its first frame.
-    GdkPixbuf* pb = ok && !too_large ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    GdkPixbuf* pb = ok && !too_large ? lib->gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
     cairo_surface_t* s = nullptr;
-    if (pb && gdk_pixbuf_get_bits_per_sample(pb) == 8 &&
-        gdk_pixbuf_get_colorspace(pb) == GDK_COLORSPACE_RGB) {
-        int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb), n = gdk_pixbuf_get_n_channels(pb);
-        int stride = gdk_pixbuf_get_rowstride(pb);
-        bool alpha = gdk_pixbuf_get_has_alpha(pb);
-        const guchar* data = gdk_pixbuf_read_pixels(pb);
+    if (pb && lib->gdk_pixbuf_get_bits_per_sample(pb) == 8 &&
+        lib->gdk_pixbuf_get_colorspace(pb) == GDK_COLORSPACE_RGB) {
+        int w = lib->gdk_pixbuf_get_width(pb), h = lib->gdk_pixbuf_get_height(pb),
+            n = lib->gdk_pixbuf_get_n_channels(pb);
+        int stride = lib->gdk_pixbuf_get_rowstride(pb);
+        bool alpha = lib->gdk_pixbuf_get_has_alpha(pb);
+        const guchar* data = lib->gdk_pixbuf_read_pixels(pb);
         s = (n >= 3 && n <= 4) ? new_image(w, h) : nullptr;
         if (s) {
             gdi::ImagePixels px(s);
@@ -245,7 +248,7 @@ cairo_surface_t* image_of_pixbuf(const char* type, const BYTE* bytes, size_t siz
             cairo_surface_mark_dirty(s);
         }
     }
-    g_object_unref(loader);
+    lib->g_object_unref(loader);
     return s;
 }
 

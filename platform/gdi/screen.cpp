@@ -1,8 +1,6 @@
 // The desktop image and the contexts that draw on it.
 #include "platform/gdi/screen.h"
 
-#include <cstring>
-
 #include "platform/gdi/gdi_impl.h"
 
 namespace {
@@ -23,11 +21,9 @@ void screen_report_dirty(const RECT& r) {
 void screen_set_size(int width, int height) {
     if (width < 1) width = 1;
     if (height < 1) height = 1;
+    // A new image comes with every byte of its pixels cleared (they are allocated cleared), so it is not
+    // cleared a second time here.
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_surface_flush(s);
-    std::memset(cairo_image_surface_get_data(s), 0,
-                static_cast<size_t>(cairo_image_surface_get_stride(s)) * height);
-    cairo_surface_mark_dirty(s);
     if (g_screen) {
         cairo_t* cr = cairo_create(s);
         cairo_set_source_surface(cr, g_screen, 0, 0);

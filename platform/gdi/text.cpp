@@ -13,7 +13,7 @@ namespace gdi {
 int text_width(RealFont* rf, const char* s, int n) {
     int w = 0;
     for (int i = 0; i < n; ++i)
-        w += rf->advance[static_cast<BYTE>(s[i])];
+        w += rf->advance(static_cast<BYTE>(s[i]));
     return w;
 }
 
@@ -210,7 +210,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, 
     int n = static_cast<int>(count);
     std::vector<int> adv(n);
     for (int i = 0; i < n; ++i)
-        adv[i] = dx ? dx[i] : rf->advance[static_cast<BYTE>(text[i])];
+        adv[i] = dx ? dx[i] : rf->advance(static_cast<BYTE>(text[i]));
     int w = 0;
     for (int a : adv)
         w += a;
@@ -261,7 +261,7 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tab_count,
     for (int i = 0; i < count; ++i) {
         BYTE c = static_cast<BYTE>(text[i]);
         int next =
-            c == '\t' ? tab_stop_after(pos, tab_origin, tab_count, tabs, default_tab) : pos + rf->advance[c];
+            c == '\t' ? tab_stop_after(pos, tab_origin, tab_count, tabs, default_tab) : pos + rf->advance(c);
         adv[i] = next - pos;
         pos = next;
     }
@@ -295,7 +295,7 @@ DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int tab_count, const 
     for (int i = 0; i < count; ++i) {
         BYTE c = static_cast<BYTE>(text[i]);
         pos = c == '\t' ? tab_stop_after(pos, 0, tab_count, tabs, 8 * rf->tm.tmAveCharWidth)
-                        : pos + rf->advance[c];
+                        : pos + rf->advance(c);
     }
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(pos), static_cast<WORD>(rf->tm.tmHeight)));
 }
@@ -318,7 +318,7 @@ BOOL GetTextExtentExPoint(HDC hdc, LPCSTR text, int count, int max_extent, LPINT
     int w = 0, n = 0;
     int max_device = length_to_device(d->s, max_extent, false);
     for (int i = 0; i < count; ++i) {
-        w += rf->advance[static_cast<BYTE>(text[i])];
+        w += rf->advance(static_cast<BYTE>(text[i]));
         if (dx) dx[i] = length_to_logical(d->s, w, false);
         if (w <= max_device) n = i + 1;
     }
@@ -334,7 +334,7 @@ BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths) {
     RealFont* rf = dc_font(d);
     if (!rf) return FALSE;
     for (UINT c = first; c <= last; ++c)
-        widths[c - first] = length_to_logical(d->s, rf->advance[c], false);
+        widths[c - first] = length_to_logical(d->s, rf->advance(c), false);
     return TRUE;
 }
 
