@@ -198,6 +198,14 @@ bool ShellToolHost::TestFlag() const {
     return app && app->m_bTest != 0;
 }
 
+bool ShellToolHost::PropertiesChanged() const {
+    const CK5App* app = K5App();
+    return app && app->propertiesChanged != 0;
+}
+void ShellToolHost::SetPropertiesChanged(bool on) {
+    if (CK5App* app = K5App()) app->propertiesChanged = on ? 1 : 0;
+}
+
 ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;

@@ -56,6 +56,9 @@ public:
     bool GraphicalEditorHolds(const std::string& ansiName) const override;
     // ---- the merge ----
     bool TestFlag() const override;
+    // ---- the graphical form editor and its Properties sheet ----
+    bool PropertiesChanged() const override;
+    void SetPropertiesChanged(bool on) override;
 };
 
 // The shell's host, which install_program_services puts in force.

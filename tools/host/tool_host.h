@@ -127,7 +127,14 @@ public:
     // whose form was not merged. The stand-in's is off.
     virtual bool TestFlag() const { return false; }
 
+    // ---- the graphical form editor and its Properties sheet ----
+    // The property-change flag: every write-back of a Properties page sets it, the editor clears it before a
+    // sheet opens and reads it when it gets the focus back. The stand-in keeps it to itself.
+    virtual bool PropertiesChanged() const { return propertiesChanged_; }
+    virtual void SetPropertiesChanged(bool on) { propertiesChanged_ = on; }
+
 private:
+    bool propertiesChanged_ = false;
     bool editorActive_ = false;
     std::string lastListedItem_;
     std::string statusText_;

@@ -1,0 +1,54 @@
+// The pages of the Properties sheet by tab and target kind: the first row whose tab matches and whose kinds
+// hold the target's kind (no kinds: every kind) makes the page.
+#include <vector>
+
+#include "core/messages/message_file.h"
+#include "tools/graphed/no_style_page.h"
+#include "tools/graphed/properties_pages.h"
+
+namespace {
+
+using PageMaker = std::unique_ptr<CPropertiesPage> (*)(PropertiesTarget& target, const std::string& message);
+
+struct PageRow {
+    int tab;
+    std::vector<LONG> kinds; // empty: every kind
+    LONG message;            // the message-only page's text, else 0
+    PageMaker make;
+};
+
+template <class Page>
+std::unique_ptr<CPropertiesPage> make_page(PropertiesTarget& target, const std::string&) {
+    return std::make_unique<Page>(target);
+}
+
+std::unique_ptr<CPropertiesPage> make_no_style_page(PropertiesTarget& target, const std::string& message) {
+    return std::make_unique<CNoStylePage>(target, message);
+}
+
+// clang-format off
+const std::vector<PageRow>& page_rows() {
+    static const std::vector<PageRow> rows = {
+        {1, {2, 8, 18}, MESSAGE_NO_STYLE_SETTINGS, make_no_style_page},
+        {1, {5, 9, 10, 11, 12, 13, 14, 16, 19, 22, 23}, MESSAGE_NO_STYLE_PAGE, make_no_style_page},
+    };
+    return rows;
+}
+// clang-format on
+
+} // namespace
+
+std::unique_ptr<CPropertiesPage> make_properties_page(int tab, LONG kind, PropertiesTarget& target,
+                                                      std::string* message) {
+    message->clear();
+    for (const PageRow& row : page_rows()) {
+        if (row.tab != tab) continue;
+        bool matches = row.kinds.empty();
+        for (LONG k : row.kinds)
+            matches = matches || k == kind;
+        if (!matches) continue;
+        if (row.message != 0) *message = CMessageFile().LoadText(row.message);
+        return row.make(target, *message);
+    }
+    return nullptr;
+}
