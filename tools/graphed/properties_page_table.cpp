@@ -3,8 +3,15 @@
 #include <vector>
 
 #include "core/messages/message_file.h"
+#include "tools/graphed/button_page.h"
+#include "tools/graphed/edit_field_page.h"
+#include "tools/graphed/events_page.h"
+#include "tools/graphed/form_page.h"
+#include "tools/graphed/grid_page.h"
 #include "tools/graphed/no_style_page.h"
+#include "tools/graphed/objects_page.h"
 #include "tools/graphed/properties_pages.h"
+#include "tools/graphed/scripts_page.h"
 
 namespace {
 
@@ -31,6 +38,13 @@ const std::vector<PageRow>& page_rows() {
     static const std::vector<PageRow> rows = {
         {1, {2, 8, 18}, MESSAGE_NO_STYLE_SETTINGS, make_no_style_page},
         {1, {5, 9, 10, 11, 12, 13, 14, 16, 19, 22, 23}, MESSAGE_NO_STYLE_PAGE, make_no_style_page},
+        {1, {0}, 0, make_page<CButtonPage>},
+        {1, {4}, 0, make_page<CEditFieldPage>},
+        {1, {17}, 0, make_page<CGridPage>},
+        {1, {FORM_TARGET_KIND}, 0, make_page<CFormPage>},
+        {2, {}, 0, make_page<CEventsPage>},
+        {3, {FORM_TARGET_KIND}, 0, make_page<CObjectsPage>},
+        {4, {FORM_TARGET_KIND}, 0, make_page<CScriptsPage>},
     };
     return rows;
 }
