@@ -215,6 +215,10 @@ TEST_F(ScriptsPageTest, EditScriptBindsItsVerbStoresTheFormAndEditsIt) {
     Notify(IDOK, BN_CLICKED);
     EXPECT_EQ(form.stores, 1);
     EXPECT_EQ(form.item->form.elements[script].eventCount, 1u);
+    // The page writes into the item the store unpacked, not into the one it released.
+    Type(IDC_SCRIPTS_TAG, "after");
+    ClosePage();
+    EXPECT_EQ(CVocab::GetElementStringProperty(&form.item->form.elements[script], 43), "after");
 }
 
 } // namespace
