@@ -6,8 +6,7 @@
 
 #include "platform/base/types.h"
 
-template <typename T>
-struct EditedValue {
+template <typename T> struct EditedValue {
     T initial{};
     T current{};
 

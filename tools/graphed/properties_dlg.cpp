@@ -50,7 +50,8 @@ BOOL CPropertiesDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (CWnd* ok = GetDlgItem(IDOK)) ok->ShowWindow(SW_HIDE);
     if (m_cancelBitmap.LoadBitmap(IDB_PROPERTIES_CANCEL))
-        SendDlgItemMessage(IDCANCEL, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_cancelBitmap.m_hObject));
+        SendDlgItemMessage(IDCANCEL, BM_SETIMAGE, IMAGE_BITMAP,
+                           reinterpret_cast<LPARAM>(m_cancelBitmap.m_hObject));
     if (m_printBitmap.LoadBitmap(IDB_PROPERTIES_PRINT))
         SendDlgItemMessage(IDC_PROPERTIES_PRINT, BM_SETIMAGE, IMAGE_BITMAP,
                            reinterpret_cast<LPARAM>(m_printBitmap.m_hObject));
@@ -178,7 +179,8 @@ void CPropertiesDlg::OnMove(int x, int y) {
 
 void CPropertiesDlg::OnPaint() {
     CPaintDC dc(this);
-    CHelper().DrawBitmap(this, KIND_PICTURE_X, KIND_PICTURE_Y, KIND_PICTURE_SIZE, KIND_PICTURE_SIZE, m_bitmapId);
+    CHelper().DrawBitmap(this, KIND_PICTURE_X, KIND_PICTURE_Y, KIND_PICTURE_SIZE, KIND_PICTURE_SIZE,
+                         m_bitmapId);
 }
 
 void CPropertiesDlg::OnCancel() {

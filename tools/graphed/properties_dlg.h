@@ -1,8 +1,8 @@
-// CPropertiesDlg: the Properties sheet of the graphical form editor (modeless dialog 166). It is opened on the
-// form or on one element (PropertiesTarget), shows the target's kind, name and number above a tab control and
-// one page at a time inside it: General, Style and Events, and for the form also Objects and Scripts. The page
-// for a tab comes from make_properties_page; a page writes its changes back when its window is destroyed, so
-// a tab change or the sheet's closing writes them.
+// CPropertiesDlg: the Properties sheet of the graphical form editor (modeless dialog 166). It is opened on
+// the form or on one element (PropertiesTarget), shows the target's kind, name and number above a tab control
+// and one page at a time inside it: General, Style and Events, and for the form also Objects and Scripts. The
+// page for a tab comes from make_properties_page; a page writes its changes back when its window is
+// destroyed, so a tab change or the sheet's closing writes them.
 #pragma once
 
 #include <memory>

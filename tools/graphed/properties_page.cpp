@@ -58,7 +58,8 @@ LONG CPropertiesPage::TargetKind() const {
 }
 
 LONG CPropertiesPage::ReadInt(DWORD number) const {
-    if (IsFormTarget()) return m_target.Form() ? static_cast<LONG>(GetFormIntProperty(m_target.Form(), number)) : 0;
+    if (IsFormTarget())
+        return m_target.Form() ? static_cast<LONG>(GetFormIntProperty(m_target.Form(), number)) : 0;
     const ElementRecord* element = Element();
     return element ? static_cast<LONG>(GetElementIntProperty(element, number)) : 0;
 }
@@ -123,7 +124,8 @@ LONG CPropertiesPage::ItemNumber(int id) const {
 }
 
 void CPropertiesPage::AddChoice(int id, LONG value, const std::string& text) {
-    const LRESULT row = ::SendDlgItemMessage(m_hWnd, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    const LRESULT row =
+        ::SendDlgItemMessage(m_hWnd, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     if (row >= 0) ::SendDlgItemMessage(m_hWnd, id, CB_SETITEMDATA, static_cast<WPARAM>(row), value);
 }
 
@@ -131,8 +133,16 @@ void CPropertiesPage::SelectChoice(int id, int position) {
     ::SendDlgItemMessage(m_hWnd, id, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
 }
 
-LONG CPropertiesPage::ChosenValue(int id, LONG otherwise) const {
+LONG CPropertiesPage::ChosenPosition(int id, LONG otherwise) const {
+    // A list whose items are gone (its drop-down part is destroyed before the page's last notifications)
+    // has nothing chosen.
+    if (::SendDlgItemMessage(m_hWnd, id, CB_GETCOUNT, 0, 0) <= 0) return otherwise;
     const LRESULT row = ::SendDlgItemMessage(m_hWnd, id, CB_GETCURSEL, 0, 0);
+    return row < 0 ? otherwise : static_cast<LONG>(row);
+}
+
+LONG CPropertiesPage::ChosenValue(int id, LONG otherwise) const {
+    const LONG row = ChosenPosition(id, -1);
     if (row < 0) return otherwise;
     return static_cast<LONG>(::SendDlgItemMessage(m_hWnd, id, CB_GETITEMDATA, static_cast<WPARAM>(row), 0));
 }

@@ -71,9 +71,10 @@ protected:
     // The item's text as the C library's atoi reads it (leading blanks and a sign, then digits; 0 for none).
     LONG ItemNumber(int id) const;
     // Drop-down lists: adds an item with its data value; selects by position (-1 none); the selected item's
-    // data, or `otherwise` when nothing is selected.
+    // data or position, or `otherwise` when nothing is selected.
     void AddChoice(int id, LONG value, const std::string& text);
     void SelectChoice(int id, int position);
+    LONG ChosenPosition(int id, LONG otherwise) const;
     LONG ChosenValue(int id, LONG otherwise) const;
 
     DECLARE_MESSAGE_MAP()

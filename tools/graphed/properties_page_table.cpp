@@ -3,15 +3,18 @@
 #include <vector>
 
 #include "core/messages/message_file.h"
+#include "tools/graphed/alignment_page.h"
 #include "tools/graphed/button_page.h"
 #include "tools/graphed/edit_field_page.h"
 #include "tools/graphed/events_page.h"
 #include "tools/graphed/form_page.h"
+#include "tools/graphed/general_page.h"
 #include "tools/graphed/grid_page.h"
 #include "tools/graphed/no_style_page.h"
 #include "tools/graphed/objects_page.h"
 #include "tools/graphed/properties_pages.h"
 #include "tools/graphed/scripts_page.h"
+#include "tools/graphed/style_page.h"
 
 namespace {
 
@@ -36,6 +39,9 @@ std::unique_ptr<CPropertiesPage> make_no_style_page(PropertiesTarget& target, co
 // clang-format off
 const std::vector<PageRow>& page_rows() {
     static const std::vector<PageRow> rows = {
+        {0, {}, 0, make_page<CGeneralPage>},
+        {1, {1, 6, 7, 15, 20, 21}, 0, make_page<CStylePage>},
+        {1, {3}, 0, make_page<CAlignmentPage>},
         {1, {2, 8, 18}, MESSAGE_NO_STYLE_SETTINGS, make_no_style_page},
         {1, {5, 9, 10, 11, 12, 13, 14, 16, 19, 22, 23}, MESSAGE_NO_STYLE_PAGE, make_no_style_page},
         {1, {0}, 0, make_page<CButtonPage>},

@@ -101,12 +101,13 @@ protected:
     ElementRecord* ElementAt(LONG n) { return &form.item->form.elements[n]; }
 
     // Opens the page of that tab for the element (or the form, for -1) as the sheet does, over a stand-in
-    // owner window; the page's window is made and initialised.
+    // owner window; the page's window is made, initialised and shown.
     CPropertiesPage* OpenPage(int tab, LONG element) {
         form.control = element < 0 ? 0 : ELEMENT_CONTROL_BASE + element;
         const LONG kind = element < 0 ? FORM_TARGET_KIND : static_cast<LONG>(ElementAt(element)->kind);
         page = make_properties_page(tab, kind, form, &pageMessage);
         if (page && !page->CreatePage(nullptr)) page.reset();
+        if (page) page->ShowWindow(SW_SHOW);
         return page.get();
     }
     // Closes the page as a tab change does: its window is destroyed, which writes back.
@@ -125,16 +126,19 @@ protected:
     // Types a text into an edit and leaves it, as the developer does.
     void Type(int id, const std::string& text) {
         ::SetWindowText(Item(id), text.c_str());
-        ::SendMessage(page->m_hWnd, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(Item(id)));
+        ::SendMessage(page->m_hWnd, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS),
+                      reinterpret_cast<LPARAM>(Item(id)));
     }
     void Check(int id, bool on) {
         ::SendMessage(Item(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-        ::SendMessage(page->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Item(id)));
+        ::SendMessage(page->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(Item(id)));
     }
     // Picks the item of a drop-down list at that position and says so to the page.
     void Pick(int id, int position) {
         ::SendMessage(Item(id), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
-        ::SendMessage(page->m_hWnd, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(id)));
+        ::SendMessage(page->m_hWnd, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(Item(id)));
     }
     int Selected(int id) const { return static_cast<int>(::SendMessage(Item(id), CB_GETCURSEL, 0, 0)); }
     std::vector<std::string> Choices(int id) const {
@@ -156,8 +160,9 @@ protected:
         PropertyList list;
         for (DWORD i = 0; i < e->propertyCount; ++i) {
             const DWORD number = e->propertyNumbers[i];
-            list.emplace_back(number, IsTextProperty(number) ? oem_to_ansi(CVocab::GetElementStringProperty(e, number))
-                                                              : std::to_string(e->propertyValues[i].number));
+            list.emplace_back(number, IsTextProperty(number)
+                                          ? oem_to_ansi(CVocab::GetElementStringProperty(e, number))
+                                          : std::to_string(e->propertyValues[i].number));
         }
         return list;
     }
@@ -167,7 +172,7 @@ protected:
         for (DWORD i = 0; i < f.propertyCount; ++i) {
             const DWORD number = f.propertyNumbers[i];
             list.emplace_back(number, IsTextProperty(number) ? oem_to_ansi(GetFormStringProperty(&f, number))
-                                                              : std::to_string(f.propertyValues[i].number));
+                                                             : std::to_string(f.propertyValues[i].number));
         }
         return list;
     }

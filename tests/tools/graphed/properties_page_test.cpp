@@ -109,9 +109,10 @@ TEST_F(PropertiesPageTest, TheStylePageOfAKindWithoutStyleSettingsShowsItsMessag
     const struct {
         DWORD kind;
         LONG message;
-    } table[] = {{2, MESSAGE_NO_STYLE_SETTINGS}, {8, MESSAGE_NO_STYLE_SETTINGS}, {18, MESSAGE_NO_STYLE_SETTINGS},
-                 {5, MESSAGE_NO_STYLE_PAGE},     {9, MESSAGE_NO_STYLE_PAGE},     {10, MESSAGE_NO_STYLE_PAGE},
-                 {22, MESSAGE_NO_STYLE_PAGE},    {23, MESSAGE_NO_STYLE_PAGE}};
+    } table[] = {{2, MESSAGE_NO_STYLE_SETTINGS},  {8, MESSAGE_NO_STYLE_SETTINGS},
+                 {18, MESSAGE_NO_STYLE_SETTINGS}, {5, MESSAGE_NO_STYLE_PAGE},
+                 {9, MESSAGE_NO_STYLE_PAGE},      {10, MESSAGE_NO_STYLE_PAGE},
+                 {22, MESSAGE_NO_STYLE_PAGE},     {23, MESSAGE_NO_STYLE_PAGE}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.kind);
         const LONG n = AddElement(row.kind, {{0, 12}, {8, 0, "Text"}});
@@ -135,8 +136,21 @@ TEST_F(PropertiesPageTest, EachTabAndKindGetsItsPage) {
         LONG kind;
         UINT page;
     } table[] = {
-        {1, 2, IDD_NO_STYLE_PAGE}, {1, 14, IDD_NO_STYLE_PAGE}, {5, 3, 0}, {-1, 3, 0},
-        {3, 3, 0},                 {4, 6, 0},
+        {0, 3, IDD_GENERAL_PAGE},
+        {0, FORM_TARGET_KIND, IDD_GENERAL_PAGE},
+        {1, 1, IDD_STYLE_PAGE},
+        {1, 6, IDD_STYLE_PAGE},
+        {1, 7, IDD_STYLE_PAGE},
+        {1, 15, IDD_STYLE_PAGE},
+        {1, 20, IDD_STYLE_PAGE},
+        {1, 21, IDD_STYLE_PAGE},
+        {1, 3, IDD_ALIGNMENT_PAGE},
+        {1, 2, IDD_NO_STYLE_PAGE},
+        {1, 14, IDD_NO_STYLE_PAGE},
+        {5, 3, 0},
+        {-1, 3, 0},
+        {3, 3, 0},
+        {4, 6, 0},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(testing::Message() << row.tab << "/" << row.kind);
