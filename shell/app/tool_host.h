@@ -59,6 +59,9 @@ public:
     // ---- the graphical form editor and its Properties sheet ----
     bool PropertiesChanged() const override;
     void SetPropertiesChanged(bool on) override;
+    GraphedSettings GraphEditorSettings() const override;
+    void GraphEditorDeleted() override;
+    void GraphEditorClosed() override;
 };
 
 // The shell's host, which install_program_services puts in force.

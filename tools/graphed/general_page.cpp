@@ -14,9 +14,9 @@ constexpr Label kLabels[] = {{337, 56001}, {339, 56002}, {340, 56003}, {342, 560
                              {347, 56008}, {349, 56006}, {350, 56007}, {430, 56009}, {736, 56011}};
 constexpr int LABEL_TEXT = 345, LABEL_TAB_ORDER = 347, LABEL_TAG = 430, LABEL_TOOL_TIP = 736;
 // Properties of elements (and, for 0 to 3 and 8, of the form).
-constexpr DWORD PROPERTY_X = 0, PROPERTY_Y = 1, PROPERTY_WIDTH = 2, PROPERTY_HEIGHT = 3, PROPERTY_TAB_ORDER = 6,
-                PROPERTY_TEXT = 8, PROPERTY_ENABLED = 15, PROPERTY_VISIBLE = 19, PROPERTY_TAG = 43,
-                PROPERTY_TOOL_TIP = 55;
+constexpr DWORD PROPERTY_X = 0, PROPERTY_Y = 1, PROPERTY_WIDTH = 2, PROPERTY_HEIGHT = 3,
+                PROPERTY_TAB_ORDER = 6, PROPERTY_TEXT = 8, PROPERTY_ENABLED = 15, PROPERTY_VISIBLE = 19,
+                PROPERTY_TAG = 43, PROPERTY_TOOL_TIP = 55;
 constexpr LONG KIND_PUSHBUTTON = 0;
 constexpr LONG kHighestTabOrder = 255;
 
@@ -87,7 +87,8 @@ void CGeneralPage::ReadElement() {
     }
     ReadOptionalText(ShowsText(m_kind), PROPERTY_TEXT, IDC_GENERAL_TEXT, LABEL_TEXT, m_text);
     ReadOptionalText(ShowsTag(m_kind), PROPERTY_TAG, IDC_GENERAL_TAG, LABEL_TAG, m_tag);
-    ReadOptionalText(ShowsToolTip(m_kind), PROPERTY_TOOL_TIP, IDC_GENERAL_TOOL_TIP, LABEL_TOOL_TIP, m_toolTip);
+    ReadOptionalText(ShowsToolTip(m_kind), PROPERTY_TOOL_TIP, IDC_GENERAL_TOOL_TIP, LABEL_TOOL_TIP,
+                     m_toolTip);
     ShowItem(IDC_GENERAL_FORM_NOTE, false);
 }
 
@@ -95,8 +96,8 @@ void CGeneralPage::ReadForm() {
     m_text.Read(ReadText(PROPERTY_TEXT));
     SetItemText(IDC_GENERAL_TEXT, m_text.current);
     SetItemMessage(IDC_GENERAL_FORM_NOTE, MESSAGE_GENERAL_FORM_NOTE);
-    for (int id : {IDC_GENERAL_VISIBLE, IDC_GENERAL_ENABLED, IDC_GENERAL_TAB_ORDER, LABEL_TAB_ORDER, IDC_GENERAL_TAG,
-                   LABEL_TAG, IDC_GENERAL_TOOL_TIP, LABEL_TOOL_TIP})
+    for (int id : {IDC_GENERAL_VISIBLE, IDC_GENERAL_ENABLED, IDC_GENERAL_TAB_ORDER, LABEL_TAB_ORDER,
+                   IDC_GENERAL_TAG, LABEL_TAG, IDC_GENERAL_TOOL_TIP, LABEL_TOOL_TIP})
         ShowItem(id, false);
 }
 

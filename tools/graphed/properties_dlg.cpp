@@ -5,7 +5,7 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
-#include "platform/framework/common_control_wrappers.h"
+#include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
 #include "tools/graphed/properties_pages.h"
 #include "tools/host/tool_host.h"
@@ -46,6 +46,11 @@ BOOL CPropertiesDlg::CreateSheet() {
     return TRUE;
 }
 
+void CPropertiesDlg::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_PROPERTIES_TABS, m_tab);
+}
+
 BOOL CPropertiesDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (CWnd* ok = GetDlgItem(IDOK)) ok->ShowWindow(SW_HIDE);
@@ -64,7 +69,7 @@ BOOL CPropertiesDlg::OnInitDialog() {
         SetWindowPos(nullptr, client.left + (client.Width() - sheet.Width()) / 2,
                      client.top + (client.Height() - sheet.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
-    m_pTab = static_cast<CTabCtrl*>(CWnd::FromHandle(::GetDlgItem(m_hWnd, IDC_PROPERTIES_TABS)));
+    m_pTab = &m_tab;
     ShowTarget();
     InsertTabs();
     ShowPage(0);

@@ -9,10 +9,9 @@
 #include <string>
 
 #include "platform/framework/cdialog.h"
+#include "platform/framework/common_control_wrappers.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "tools/graphed/properties_page.h"
-
-class CTabCtrl;
 
 constexpr int IDC_PROPERTIES_NUMBER = 743;
 constexpr int IDC_PROPERTIES_PRINT = 600;
@@ -47,6 +46,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override {}
     void OnSelChange(NMHDR* header, LRESULT* result);
     void OnSelChanging(NMHDR* header, LRESULT* result);
@@ -73,6 +73,7 @@ private:
     CRect m_pageRect;
     LONG m_targetKind = 0;
     int m_bitmapId = 0;
+    CTabCtrl m_tab;
     CTabCtrl* m_pTab = nullptr;
     std::string m_pageMessage; // the message-only page's text (OEM)
     std::unique_ptr<CPropertiesPage> m_page;

@@ -32,9 +32,11 @@ CStylePage::CStylePage(PropertiesTarget& target) : CPropertiesPage(IDD_STYLE_PAG
 
 const std::vector<StyleChoice>& CStylePage::StyleChoices(LONG kind) {
     static const std::vector<StyleChoice> none;
-    static const std::vector<StyleChoice> listBox = {
-        {0, "Single selection only allowed"}, {1, "Multiple selection allowed"}, {2, "Multicolumn, single selection"}};
-    static const std::vector<StyleChoice> comboBox = {{0, "Dropdown combo"}, {1, "Dropdown list"}, {2, "Simple"}};
+    static const std::vector<StyleChoice> listBox = {{0, "Single selection only allowed"},
+                                                     {1, "Multiple selection allowed"},
+                                                     {2, "Multicolumn, single selection"}};
+    static const std::vector<StyleChoice> comboBox = {
+        {0, "Dropdown combo"}, {1, "Dropdown list"}, {2, "Simple"}};
     static const std::vector<StyleChoice> tabControl = {{0, "Single line of tabs, variable width"},
                                                         {1, "Single line of tabs, fixed width"},
                                                         {2, "Multiple rows of tabs, variable width"},
@@ -43,14 +45,11 @@ const std::vector<StyleChoice>& CStylePage::StyleChoices(LONG kind) {
                                                             {1, "Short date format, calendar available"},
                                                             {2, "Short time format"},
                                                             {3, "Short date format"}};
-    static const std::vector<StyleChoice> monthCalendar = {{0, "Today date displayed, circled date"},
-                                                           {1, "No Today date displayed"},
-                                                           {2, "Today date displayed, no circled date"},
-                                                           {3, "No Today date, no circled date"},
-                                                           {10, "Today date, circled date, week numbers"},
-                                                           {11, "No Today date, week numbers"},
-                                                           {12, "Today, no circled date, week numbers"},
-                                                           {13, "No Today, no circled date, week numbers"}};
+    static const std::vector<StyleChoice> monthCalendar = {
+        {0, "Today date displayed, circled date"},      {1, "No Today date displayed"},
+        {2, "Today date displayed, no circled date"},   {3, "No Today date, no circled date"},
+        {10, "Today date, circled date, week numbers"}, {11, "No Today date, week numbers"},
+        {12, "Today, no circled date, week numbers"},   {13, "No Today, no circled date, week numbers"}};
     switch (kind) {
     case KIND_LIST_BOX:
         return listBox;

@@ -14,7 +14,8 @@ struct Edit {
 };
 
 TEST_F(GeneralPageTest, ElementEditsWriteExactlyTheChangedProperties) {
-    const std::vector<TestProperty> frame = {{0, 12}, {1, 18}, {2, 60}, {3, 40}, {8, 0, "Box"}, {6, 3}, {19, 1}};
+    const std::vector<TestProperty> frame = {{0, 12},       {1, 18}, {2, 60}, {3, 40},
+                                             {8, 0, "Box"}, {6, 3},  {19, 1}};
     const struct {
         const char* name;
         DWORD kind;
@@ -22,12 +23,21 @@ TEST_F(GeneralPageTest, ElementEditsWriteExactlyTheChangedProperties) {
         std::vector<Edit> edits;
         PropertyList written;
     } table[] = {
-        {"a picture window opened and closed", 10, {{0, 5}, {1, 5}, {2, 50}, {3, 50}, {19, 1}, {6, 0}}, {}, {}},
+        {"a picture window opened and closed",
+         10,
+         {{0, 5}, {1, 5}, {2, 50}, {3, 50}, {19, 1}, {6, 0}},
+         {},
+         {}},
         {"a rectangle opened and closed", 14, {{0, 5}, {1, 5}}, {}, {}},
         {"a frame box opened and closed", 8, frame, {}, {}},
         {"only the visible box", 8, frame, {{IDC_GENERAL_VISIBLE, "0"}}, {{19, "0"}}},
-        {"position and size", 8, frame,
-         {{IDC_GENERAL_X, "24"}, {IDC_GENERAL_Y, "30"}, {IDC_GENERAL_WIDTH, "66"}, {IDC_GENERAL_HEIGHT, "42"}},
+        {"position and size",
+         8,
+         frame,
+         {{IDC_GENERAL_X, "24"},
+          {IDC_GENERAL_Y, "30"},
+          {IDC_GENERAL_WIDTH, "66"},
+          {IDC_GENERAL_HEIGHT, "42"}},
          {{0, "24"}, {1, "30"}, {2, "66"}, {3, "42"}}},
         {"a size that is no number", 8, frame, {{IDC_GENERAL_WIDTH, "abc"}}, {{2, "0"}}},
         {"a frame box's text", 8, frame, {{IDC_GENERAL_TEXT, "Address"}}, {{8, "Address"}}},
@@ -35,9 +45,16 @@ TEST_F(GeneralPageTest, ElementEditsWriteExactlyTheChangedProperties) {
         {"tab order 255 is kept", 8, frame, {{IDC_GENERAL_TAB_ORDER, "255"}}, {{6, "255"}}},
         {"a stored tab order of 300 becomes 0 unedited", 8, {{6, 300}, {19, 1}}, {}, {{6, "0"}}},
         {"an edit field disabled", 4, {{15, 1}, {19, 1}}, {{IDC_GENERAL_ENABLED, "0"}}, {{15, "0"}}},
-        {"a tag and tool tip appended", 4, {{19, 1}},
-         {{IDC_GENERAL_TAG, "T1"}, {IDC_GENERAL_TOOL_TIP, "Tip"}}, {{43, "T1"}, {55, "Tip"}}},
-        {"a pushbutton's text is never written", 0, {{8, 0, "OK"}, {19, 1}}, {{IDC_GENERAL_TEXT, "Other"}}, {}},
+        {"a tag and tool tip appended",
+         4,
+         {{19, 1}},
+         {{IDC_GENERAL_TAG, "T1"}, {IDC_GENERAL_TOOL_TIP, "Tip"}},
+         {{43, "T1"}, {55, "Tip"}}},
+        {"a pushbutton's text is never written",
+         0,
+         {{8, 0, "OK"}, {19, 1}},
+         {{IDC_GENERAL_TEXT, "Other"}},
+         {}},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
@@ -62,9 +79,9 @@ TEST_F(GeneralPageTest, EachKindShowsItsOptionalFields) {
         DWORD kind;
         bool enabled, text, tag, toolTip;
     } table[] = {
-        {0, true, false, true, true},   {1, true, true, true, true},    {3, true, true, false, false},
-        {8, false, true, false, false}, {10, false, false, false, false}, {17, true, false, true, false},
-        {18, false, false, true, false}, {22, true, true, true, true},   {23, true, false, true, true},
+        {0, true, false, true, true},    {1, true, true, true, true},      {3, true, true, false, false},
+        {8, false, true, false, false},  {10, false, false, false, false}, {17, true, false, true, false},
+        {18, false, false, true, false}, {22, true, true, true, true},     {23, true, false, true, true},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.kind);

@@ -52,6 +52,8 @@ public:
     int closes = 0;
 };
 
+// The shell as the sheet and the graphical editor see it: the property-change flag (with a count of its
+// raises), the editor's settings, and what the editor tells the shell when it closes and goes.
 class PropertiesHost : public ToolHost {
 public:
     bool PropertiesChanged() const override { return changed; }
@@ -59,8 +61,15 @@ public:
         changed = on;
         if (on) ++raises;
     }
+    GraphedSettings GraphEditorSettings() const override { return settings; }
+    void GraphEditorClosed() override { ++editorCloses; }
+    void GraphEditorDeleted() override { ++editorDeletes; }
+
     bool changed = false;
     int raises = 0;
+    GraphedSettings settings;
+    int editorCloses = 0;
+    int editorDeletes = 0;
 };
 
 class PropertiesTest : public OpenVocabTest {
@@ -99,6 +108,13 @@ protected:
         return static_cast<LONG>(n);
     }
     ElementRecord* ElementAt(LONG n) { return &form.item->form.elements[n]; }
+    // Takes every element out of the form (a table's next row starts on an empty form).
+    void ClearElements() {
+        FormDefinition& f = form.item->form;
+        for (DWORD i = 0; i < f.elementCount; ++i)
+            FreeElementRecord(&f.elements[i]);
+        f.elementCount = 0;
+    }
 
     // Opens the page of that tab for the element (or the form, for -1) as the sheet does, over a stand-in
     // owner window; the page's window is made, initialised and shown.

@@ -11,7 +11,7 @@ using StylePagesTest = PropertiesTest;
 // A developer's action: pick the item at a position of a list, or type a text into an edit and leave it.
 struct Action {
     int id;
-    int position;              // for lists
+    int position;               // for lists
     const char* text = nullptr; // for edits
 };
 
@@ -28,17 +28,34 @@ TEST_F(StylePagesTest, ChoicesWriteExactlyWhatChanged) {
         {"a combo box made simple", 7, {{28, 1}}, 1, {{IDC_STYLE_LIST, 2}}, {{28, "2"}}},
         {"the same item picked again", 7, {{28, 1}}, 1, {{IDC_STYLE_LIST, 1}}, {}},
         {"a month calendar's style 12 at position 6", 21, {{28, 12}}, 6, {}, {}},
-        {"a month calendar made 'No Today date displayed'", 21, {{28, 12}}, 6, {{IDC_STYLE_LIST, 1}}, {{28, "1"}}},
+        {"a month calendar made 'No Today date displayed'",
+         21,
+         {{28, 12}},
+         6,
+         {{IDC_STYLE_LIST, 1}},
+         {{28, "1"}}},
         {"a month calendar given week numbers", 21, {{28, 0}}, 0, {{IDC_STYLE_LIST, 5}}, {{28, "11"}}},
         {"a tab control without a stored style", 15, {}, 0, {{IDC_STYLE_LIST, 3}}, {{28, "3"}}},
         {"a style the page does not list stays", 15, {{28, 7}}, -1, {}, {}},
         {"a radio button starts a group", 1, {{5, 0}}, 0, {{IDC_STYLE_CHOICE, 1}}, {{5, "1"}}},
         {"a radio button with group start 2 keeps it", 1, {{5, 2}}, -1, {}, {}},
-        {"a list box made multicolumn with a width", 6, {{28, 0}}, 0,
-         {{IDC_STYLE_LIST, 2}, {IDC_STYLE_VALUE, 0, " 40 "}}, {{28, "2"}, {30, "40"}}},
-        {"a list box's tab positions trimmed", 6, {{28, 0}, {11, 0, "10"}}, 0,
-         {{IDC_STYLE_THIRD, 0, "  10 20  "}}, {{11, "10 20"}}},
-        {"a date-time picker's mask", 20, {{28, 0}}, 0, {{IDC_STYLE_VALUE, 0, "dd.MM.yyyy"}},
+        {"a list box made multicolumn with a width",
+         6,
+         {{28, 0}},
+         0,
+         {{IDC_STYLE_LIST, 2}, {IDC_STYLE_VALUE, 0, " 40 "}},
+         {{28, "2"}, {30, "40"}}},
+        {"a list box's tab positions trimmed",
+         6,
+         {{28, 0}, {11, 0, "10"}},
+         0,
+         {{IDC_STYLE_THIRD, 0, "  10 20  "}},
+         {{11, "10 20"}}},
+        {"a date-time picker's mask",
+         20,
+         {{28, 0}},
+         0,
+         {{IDC_STYLE_VALUE, 0, "dd.MM.yyyy"}},
          {{36, "dd.MM.yyyy"}}},
         {"a date-time picker unchanged", 20, {{28, 3}, {36, 0, "yy"}}, 3, {}, {}},
     };
@@ -71,17 +88,27 @@ TEST_F(StylePagesTest, EachKindShowsItsControls) {
         {1, {}, true, false, false, false},
         {6,
          {"Single selection only allowed", "Multiple selection allowed", "Multicolumn, single selection"},
-         false, false, true, true},
+         false,
+         false,
+         true,
+         true},
         {7, {"Dropdown combo", "Dropdown list", "Simple"}, false, false, false, true},
         {20,
-         {"Long date format, calendar available", "Short date format, calendar available", "Short time format",
-          "Short date format"},
-         false, true, false, true},
+         {"Long date format, calendar available", "Short date format, calendar available",
+          "Short time format", "Short date format"},
+         false,
+         true,
+         false,
+         true},
         {21,
-         {"Today date displayed, circled date", "No Today date displayed", "Today date displayed, no circled date",
-          "No Today date, no circled date", "Today date, circled date, week numbers", "No Today date, week numbers",
+         {"Today date displayed, circled date", "No Today date displayed",
+          "Today date displayed, no circled date", "No Today date, no circled date",
+          "Today date, circled date, week numbers", "No Today date, week numbers",
           "Today, no circled date, week numbers", "No Today, no circled date, week numbers"},
-         false, false, false, false},
+         false,
+         false,
+         false,
+         false},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.kind);
@@ -129,8 +156,14 @@ TEST_F(StylePagesTest, TheTextFieldPageWritesAlignmentAndBorderWhenChanged) {
         {"closed without a change", {{32, 2}, {16, 1}}, {}, {}},
         {"right aligned", {{32, 0}, {16, 0}}, {{IDC_ALIGNMENT_LIST, 1}}, {{32, "1"}}},
         {"given a border", {{32, 0}, {16, 0}}, {{IDC_BORDER_LIST, 1}}, {{16, "1"}}},
-        {"both, without stored values", {}, {{IDC_ALIGNMENT_LIST, 3}, {IDC_BORDER_LIST, 1}}, {{32, "3"}, {16, "1"}}},
-        {"picked back to the stored value", {{32, 2}}, {{IDC_ALIGNMENT_LIST, 0}, {IDC_ALIGNMENT_LIST, 2}}, {}},
+        {"both, without stored values",
+         {},
+         {{IDC_ALIGNMENT_LIST, 3}, {IDC_BORDER_LIST, 1}},
+         {{32, "3"}, {16, "1"}}},
+        {"picked back to the stored value",
+         {{32, 2}},
+         {{IDC_ALIGNMENT_LIST, 0}, {IDC_ALIGNMENT_LIST, 2}},
+         {}},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
@@ -139,8 +172,8 @@ TEST_F(StylePagesTest, TheTextFieldPageWritesAlignmentAndBorderWhenChanged) {
         const PropertyList before = ElementProperties(n);
         ASSERT_NE(OpenPage(1, n), nullptr);
         ASSERT_EQ(page->TemplateId(), IDD_ALIGNMENT_PAGE);
-        EXPECT_EQ(Choices(IDC_ALIGNMENT_LIST),
-                  (std::vector<std::string>{"Left, no word wrap", "Right", "Centred", "Left with word wrap"}));
+        EXPECT_EQ(Choices(IDC_ALIGNMENT_LIST), (std::vector<std::string>{"Left, no word wrap", "Right",
+                                                                         "Centred", "Left with word wrap"}));
         EXPECT_EQ(Choices(IDC_BORDER_LIST), (std::vector<std::string>{"No border", "With border"}));
         for (const Action& action : row.actions)
             Pick(action.id, action.position);
