@@ -53,8 +53,8 @@ void CEventsPage::OnHelp() {
 }
 
 void EditVerbFromPage(CPropertiesPage& page, PropertiesTarget& target, DWORD verb) {
-    // The page is owned by the sheet's tab control, whose parent is the sheet.
-    CWnd* tabs = page.GetParent();
-    CWnd* sheet = tabs ? tabs->GetParent() : nullptr;
+    // The page belongs to the sheet's tab control: the sheet is the top-level window above it.
+    HWND owner = ::GetParent(page.m_hWnd);
+    CWnd* sheet = owner ? CWnd::FromHandle(::GetAncestor(owner, GA_ROOT)) : nullptr;
     EditBoundVerb(target, verb, {dynamic_cast<CWnd*>(&target), sheet, &page});
 }

@@ -109,6 +109,14 @@ TEST_F(K5PropertyPagesTest, APictureAndAClickVerbGivenOnThePagesAreSaved) {
         id(IDOK) +
         " text=\"Edit event\"\n"
         "wait-input\n"
+        // While the item editor runs, the graphical editor, the sheet and the page are hidden.
+        "expect-gone" +
+        element +
+        "\n"
+        "expect-gone text=\"GO\"\n"
+        "expect-gone" +
+        id(IDC_EVENTS_LIST) +
+        "\n"
         "key F3\n"
         "expect-window" +
         id(IDC_EVENTS_LIST) +
