@@ -18,6 +18,7 @@
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 #include "tools/graphed/button_page.h"
 #include "tools/graphed/events_page.h"
+#include "tools/graphed/objects_page.h"
 #include "tools/graphed/properties_dlg.h"
 
 namespace {
@@ -121,9 +122,36 @@ TEST_F(K5PropertyPagesTest, APictureAndAClickVerbGivenOnThePagesAreSaved) {
         "expect-window" +
         id(IDC_EVENTS_LIST) +
         "\n"
-        // Closing the sheet, then the editor, whose question saves the form.
         "click id=2 in=\"GO\"\n"
         "expect-gone text=\"GO\"\n"
+        // A right click on the form's background opens the sheet on the form: its objects tab makes two
+        // objects.
+        "click" +
+        element +
+        " at=150,60 button=right\n"
+        "expect-window" +
+        id(IDC_PROPERTIES_NUMBER) + " text=\"# " + std::to_string(formAt) +
+        "\"\n"
+        "click" +
+        id(IDC_PROPERTIES_TABS) +
+        " at=170,10\n"
+        "expect-window" +
+        id(IDC_OBJECTS_PAGE_COUNT) +
+        "\n"
+        "click" +
+        id(IDC_OBJECTS_PAGE_COUNT) +
+        "\n"
+        "key End\nkey BackSpace\ntype \"2\"\nkey Tab\n"
+        "expect-text" +
+        id(IDC_OBJECTS_PAGE_COUNT) +
+        " \"2\"\n"
+        // Closing the sheet, then the editor, whose question saves the form.
+        "click" +
+        id(IDCANCEL) +
+        " in=\"ORDER\"\n"
+        "expect-gone" +
+        id(IDC_OBJECTS_PAGE_COUNT) +
+        "\n"
         "key Escape\n"
         "answer OK\n"
         "expect-gone" +
@@ -152,6 +180,9 @@ TEST_F(K5PropertyPagesTest, APictureAndAClickVerbGivenOnThePagesAreSaved) {
     EXPECT_EQ(read_le32(verb->name), at);
     EXPECT_EQ(read_le32(verb->name + 4), 0u);
     EXPECT_EQ(read_le32(verb->name + 8), 10u);
+    ASSERT_EQ(form->form.objectCount, 2u);
+    EXPECT_EQ(std::string(form->form.objectNames[1].buffer, form->form.objectNames[1].length),
+              CMessageFile().LoadText(326) + "2");
 }
 
 } // namespace
