@@ -126,4 +126,30 @@ TEST_F(GridPageTest, WritesExactlyWhatTheDeveloperChanged) {
     }
 }
 
+TEST_F(GridPageTest, TheFontDialogStartsFromTheStoredFontAndGivesItsStyleCode) {
+    const LONG grid = AddElement(kGrid, {{20, 0, "Arial"}, {21, 9}, {22, 400}, {23, 21}});
+    Open(kStyleTab, grid);
+    std::string face, size;
+    bool struckOut = false, underlined = true;
+    Desk().script([&] {
+        face = item_text(cmb1);
+        size = item_text(cmb3);
+        struckOut = ::IsDlgButtonChecked(common_dialog(), chx1) == BST_CHECKED;
+        underlined = ::IsDlgButtonChecked(common_dialog(), chx2) == BST_CHECKED;
+        type_into(cmb2, "Bold Italic");
+    });
+    Desk().script([] { click_item(chx1); });
+    Desk().script([] { click_item(chx2); });
+    Desk().script([] { click_item(IDOK); });
+    Click(IDC_GRID_PAGE_FONT);
+    EXPECT_FALSE(Desk().steps_left());
+    EXPECT_EQ(face, "Arial");
+    EXPECT_EQ(size, "9");
+    EXPECT_TRUE(struckOut);
+    EXPECT_FALSE(underlined);
+    EXPECT_EQ(Text(IDC_GRID_PAGE_FONT_STYLE), CConvert().OptionCodeText(12));
+    EXPECT_EQ(Text(IDC_GRID_PAGE_FONT_WEIGHT), "700");
+    EXPECT_EQ(Close(), (PropertyList{{22, "700"}, {23, "12"}}));
+}
+
 } // namespace
