@@ -200,7 +200,8 @@ void CGraphEditorDlg::ShowElementInStatusBar(int control) {
 }
 
 BOOL CGraphEditorDlg::OnHelpInfo(HELPINFO* info) {
-    if (info->iContextType == HELPINFO_WINDOW) ::HtmlHelp(m_hWnd, "ostmenu.chm", HH_HELP_CONTEXT, HELP_CONTEXT_GRAPHED);
+    if (info->iContextType == HELPINFO_WINDOW)
+        ::HtmlHelp(m_hWnd, "ostmenu.chm", HH_HELP_CONTEXT, HELP_CONTEXT_GRAPHED);
     return CDialog::OnHelpInfo(info);
 }
 

@@ -57,10 +57,13 @@ void CGraphEditorDlg::OnLButtonDown(UINT flags, CPoint point) {
     HWND window = nullptr;
     const int control = ControlAt(point, &window);
     ::GetWindowRect(window, &m_elementScreenRect);
-    ShowElementInStatusBar(control);
     if (control != 0 && control == m_trackedControl) {
+        // The status line is shown after the tracking: showing it lets waiting messages through, which would
+        // take the release of a quick drag away from the tracker.
         TrackSelected(control, point);
+        ShowElementInStatusBar(control);
     } else {
+        ShowElementInStatusBar(control);
         if (control == 0) m_trackedControl = -1;
         RedrawTrackerArea(kSelectionRedraw);
         if (control != 0) SelectElement(control);
@@ -196,7 +199,8 @@ void CGraphEditorDlg::ApplyPropertyChanges() {
             if (CWnd* window = GetDlgItem(control)) {
                 window->MoveWindow(&rect, TRUE);
                 if (shows_text(element.kind))
-                    window->SetWindowText(oem_to_ansi(CVocab::GetElementStringProperty(&element, ELEMENT_TEXT)).c_str());
+                    window->SetWindowText(
+                        oem_to_ansi(CVocab::GetElementStringProperty(&element, ELEMENT_TEXT)).c_str());
             }
             m_modified = 1;
         }
@@ -214,14 +218,17 @@ void CGraphEditorDlg::ApplyPropertyChanges() {
 
 void CGraphEditorDlg::FormRectFromProperties(CRect* rect) {
     CConvert convert;
-    const int width = convert.DialogUnitsToPixelsX(this, static_cast<int>(GetFormIntProperty(m_form, FORM_WIDTH)));
-    const int height = convert.DialogUnitsToPixelsY(this, static_cast<int>(GetFormIntProperty(m_form, FORM_HEIGHT)));
+    const int width =
+        convert.DialogUnitsToPixelsX(this, static_cast<int>(GetFormIntProperty(m_form, FORM_WIDTH)));
+    const int height =
+        convert.DialogUnitsToPixelsY(this, static_cast<int>(GetFormIntProperty(m_form, FORM_HEIGHT)));
     const DWORD x = GetFormIntProperty(m_form, FORM_X), y = GetFormIntProperty(m_form, FORM_Y);
     CRect frame(0, 0, width + 2 * kFrameX, height + 2 * kFrameY);
     if (x == 0 && y == 0) {
         CRect mainClient(0, 0, 0, 0);
         if (CWnd* main = tool_host().MainWindow()) main->GetClientRect(&mainClient);
-        frame.OffsetRect((mainClient.Width() - frame.Width()) / 2, (mainClient.Height() - frame.Height()) / 2);
+        frame.OffsetRect((mainClient.Width() - frame.Width()) / 2,
+                         (mainClient.Height() - frame.Height()) / 2);
     } else {
         frame.OffsetRect(convert.DialogUnitsToPixelsX(this, static_cast<int>(x)),
                          convert.DialogUnitsToPixelsY(this, static_cast<int>(y)));

@@ -1,6 +1,6 @@
 // The graphical form editor, driven with the mouse on the headless desktop: elements dragged and sized with
-// the tracker and stored snapped to the grid, the form sized with its window, the Properties sheet opened by a
-// right click and its changes applied and saved, and what closing writes and asks.
+// the tracker and stored snapped to the grid, the form sized with its window, the Properties sheet opened by
+// a right click and its changes applied and saved, and what closing writes and asks.
 #include <filesystem>
 
 #include "tests/tools/graphed/graph_editor_fixture.h"
@@ -13,8 +13,8 @@ constexpr DWORD KIND_EDIT_FIELD = 4, KIND_COMBO_BOX = 7;
 TEST(SnapToGridTest, RoundsToTheNearestLineWithAnExactHalfDown) {
     const struct {
         int value, grid, snapped;
-    } table[] = {{9, 6, 6},   {10, 6, 12}, {45, 6, 42}, {46, 6, 48}, {0, 6, 0},
-                 {3, 6, 0},   {4, 6, 6},   {12, 6, 12}, {5, 2, 4},   {188, 6, 186}};
+    } table[] = {{9, 6, 6}, {10, 6, 12}, {45, 6, 42}, {46, 6, 48}, {0, 6, 0},
+                 {3, 6, 0}, {4, 6, 6},   {12, 6, 12}, {5, 2, 4},   {188, 6, 186}};
     for (const auto& row : table) {
         SCOPED_TRACE(testing::Message() << row.value << " on " << row.grid);
         EXPECT_EQ(CGraphEditorDlg::SnapToGrid(row.value, row.grid), row.snapped);
@@ -24,7 +24,8 @@ TEST(SnapToGridTest, RoundsToTheNearestLineWithAnExactHalfDown) {
 class GraphEditorDragTest : public GraphEditorTest {
 protected:
     LONG AddField() {
-        return AddElement(KIND_EDIT_FIELD, {{0, 24}, {1, 24}, {2, 48}, {3, 12}, {7, 0, "NAME"}, {19, 1}, {15, 1}});
+        return AddElement(KIND_EDIT_FIELD,
+                          {{0, 24}, {1, 24}, {2, 48}, {3, 12}, {7, 0, "NAME"}, {19, 1}, {15, 1}});
     }
     LONG AddCombo() {
         return AddElement(KIND_COMBO_BOX, {{0, 24}, {1, 60}, {2, 60}, {3, 40}, {7, 0, "CHOICE"}, {19, 1}});
@@ -77,7 +78,8 @@ TEST_F(GraphEditorDragTest, DraggedAndSizedElementsAreStoredSnappedToTheGrid) {
         }
         EXPECT_TRUE(editor->Modified());
         EXPECT_EQ(editor->TrackedControl(), -1);
-        EXPECT_EQ(static_cast<LONG>(GetElementIntProperty(&editor->Form()->elements[n], row.property)), row.stored);
+        EXPECT_EQ(static_cast<LONG>(GetElementIntProperty(&editor->Form()->elements[n], row.property)),
+                  row.stored);
         // The window stands where the stored rectangle puts it.
         const RECT moved = ElementRect(n);
         CConvert convert;
@@ -99,8 +101,10 @@ TEST_F(GraphEditorDragTest, SizingTheWindowSizesTheFormAndMovesTheFarMargins) {
     RECT window{}, client{};
     editor->GetWindowRect(&window);
     editor->GetClientRect(&client);
-    const int frameX = (window.right - window.left) - client.right, frameY = (window.bottom - window.top) - client.bottom;
-    editor->SetWindowPos(nullptr, 0, 0, PixelX(300) + frameX, PixelY(200) + frameY, SWP_NOMOVE | SWP_NOZORDER);
+    const int frameX = (window.right - window.left) - client.right,
+              frameY = (window.bottom - window.top) - client.bottom;
+    editor->SetWindowPos(nullptr, 0, 0, PixelX(300) + frameX, PixelY(200) + frameY,
+                         SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(GetFormIntProperty(editor->Form(), 2), 300u);
     EXPECT_EQ(GetFormIntProperty(editor->Form(), 3), 200u);
     const RECT after = editor->MarginPositions();
@@ -168,7 +172,8 @@ TEST_F(GraphEditorDragTest, TheStatusLineNamesTheClickedElement) {
     tool_host().SetStatusText("Before");
     ASSERT_NE(OpenEditor(), nullptr);
     const std::string editing = tool_host().StatusText();
-    EXPECT_EQ(editing, CMessageFile().LoadText(MESSAGE_GRAPHED_EDITING) + "ORDER (" + std::to_string(form.position) + ")");
+    EXPECT_EQ(editing, CMessageFile().LoadText(MESSAGE_GRAPHED_EDITING) + "ORDER (" +
+                           std::to_string(form.position) + ")");
     const POINT a = Centre(ElementRect(named)), b = Centre(ElementRect(unnamed));
     ui_click(editor->m_hWnd, a.x, a.y);
     EXPECT_EQ(tool_host().StatusText(), "Before - NAME");

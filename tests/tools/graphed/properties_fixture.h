@@ -14,6 +14,7 @@
 #include "core/vocab/vocab.h"
 #include "forms/creator/item_creator.h"
 #include "platform/base/codepage.h"
+#include "platform/testing/driver.h"
 #include "tests/core/vocab/open_vocab_fixture.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
@@ -60,6 +61,11 @@ public:
     void SetPropertiesChanged(bool on) override {
         changed = on;
         if (on) ++raises;
+    }
+    // The shell's status line lets waiting messages through, as this one does.
+    void SetStatusText(const std::string& oemText) override {
+        ToolHost::SetStatusText(oemText);
+        ui_pump();
     }
     GraphedSettings GraphEditorSettings() const override { return settings; }
     void GraphEditorClosed() override { ++editorCloses; }

@@ -17,9 +17,11 @@ class PropertiesSheetTest : public GraphEditorTest {
 protected:
     void SetUp() override {
         GraphEditorTest::SetUp();
-        field = AddElement(KIND_EDIT_FIELD, {{0, 24}, {1, 24}, {2, 48}, {3, 12}, {7, 0, "NAME"}, {19, 1}, {15, 1}});
-        radio = AddElement(KIND_RADIO_BUTTON, {{0, 24}, {1, 60}, {2, 60}, {3, 12}, {7, 0, "PICK"}, {8, 0, "Pick"},
-                                               {19, 1}, {5, 0}});
+        field = AddElement(KIND_EDIT_FIELD,
+                           {{0, 24}, {1, 24}, {2, 48}, {3, 12}, {7, 0, "NAME"}, {19, 1}, {15, 1}});
+        radio =
+            AddElement(KIND_RADIO_BUTTON,
+                       {{0, 24}, {1, 60}, {2, 60}, {3, 12}, {7, 0, "PICK"}, {8, 0, "Pick"}, {19, 1}, {5, 0}});
     }
     // A right click on the element (or on the form's background for -1).
     void RightClick(LONG n) {
@@ -29,7 +31,9 @@ protected:
     CPropertiesDlg* Sheet() const { return editor->Sheet(); }
     HWND SheetItem(int id) const { return ::GetDlgItem(Sheet()->m_hWnd, id); }
     HWND PageItem(int id) const { return ::GetDlgItem(Sheet()->Page()->m_hWnd, id); }
-    int TabCount() const { return static_cast<int>(::SendMessage(SheetItem(IDC_PROPERTIES_TABS), TCM_GETITEMCOUNT, 0, 0)); }
+    int TabCount() const {
+        return static_cast<int>(::SendMessage(SheetItem(IDC_PROPERTIES_TABS), TCM_GETITEMCOUNT, 0, 0));
+    }
     void CloseSheet() { ui_click(SheetItem(IDCANCEL)); }
     static std::string WindowText(HWND h) {
         char text[256] = {};
@@ -48,7 +52,8 @@ TEST_F(PropertiesSheetTest, ARightClickOpensOneSheetOnTheElementOrTheForm) {
     EXPECT_EQ(editor->PropertiesControl(), ELEMENT_CONTROL_BASE + field);
     EXPECT_EQ(TabCount(), 3);
     EXPECT_EQ(WindowText(Sheet()->m_hWnd), "NAME");
-    EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NAME)), CMessageFile().ElementName(KIND_EDIT_FIELD) + " - NAME");
+    EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NAME)),
+              CMessageFile().ElementName(KIND_EDIT_FIELD) + " - NAME");
     EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NUMBER)), "# 0");
     ASSERT_NE(Sheet()->Page(), nullptr);
     EXPECT_EQ(Sheet()->Page()->TemplateId(), IDD_GENERAL_PAGE);
@@ -65,7 +70,8 @@ TEST_F(PropertiesSheetTest, ARightClickOpensOneSheetOnTheElementOrTheForm) {
     ASSERT_NE(Sheet(), nullptr);
     EXPECT_EQ(editor->PropertiesControl(), 0);
     EXPECT_EQ(TabCount(), 5);
-    EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NAME)), CMessageFile().LoadText(MESSAGE_FORM_KIND) + " - ORDER");
+    EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NAME)),
+              CMessageFile().LoadText(MESSAGE_FORM_KIND) + " - ORDER");
     EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NUMBER)), "# " + std::to_string(form.position));
     CloseSheet();
     EXPECT_FALSE(editor->Modified());
@@ -102,8 +108,8 @@ TEST_F(PropertiesSheetTest, ThePageStaysInPlaceWhenTheSheetMoves) {
 TEST_F(PropertiesSheetTest, ChangesAreAppliedToTheElementWhenTheSheetClosesAndSavedWithTheForm) {
     const struct {
         const char* name;
-        bool closeBox;      // the caption's close box instead of Cancel
-        bool clickOther;    // a right click on another element while the sheet is open
+        bool closeBox;         // the caption's close box instead of Cancel
+        bool clickOther;       // a right click on another element while the sheet is open
         bool closeEditorFirst; // the editor closes with the sheet still open
     } table[] = {
         {"Cancel", false, false, false},
@@ -161,11 +167,15 @@ TEST_F(PropertiesSheetTest, TheFormsChangesMoveAndTitleTheEditor) {
 }
 
 TEST_F(PropertiesSheetTest, TheEditorAndThePagesArePhotographed) {
-    const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+    const std::filesystem::path shots =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
     std::filesystem::create_directories(shots);
-    const LONG list = AddElement(KIND_LIST_BOX, {{0, 120}, {1, 24}, {2, 80}, {3, 60}, {7, 0, "ITEMS"}, {19, 1}, {28, 2}});
-    const LONG text = AddElement(3, {{0, 120}, {1, 100}, {2, 80}, {3, 12}, {7, 0, "LABEL"}, {8, 0, "Label"}, {19, 1}});
-    const LONG frame = AddElement(8, {{0, 24}, {1, 90}, {2, 80}, {3, 40}, {7, 0, "BOX"}, {8, 0, "Box"}, {19, 1}});
+    const LONG list =
+        AddElement(KIND_LIST_BOX, {{0, 120}, {1, 24}, {2, 80}, {3, 60}, {7, 0, "ITEMS"}, {19, 1}, {28, 2}});
+    const LONG text =
+        AddElement(3, {{0, 120}, {1, 100}, {2, 80}, {3, 12}, {7, 0, "LABEL"}, {8, 0, "Label"}, {19, 1}});
+    const LONG frame =
+        AddElement(8, {{0, 24}, {1, 90}, {2, 80}, {3, 40}, {7, 0, "BOX"}, {8, 0, "Box"}, {19, 1}});
     ASSERT_NE(OpenEditor(), nullptr);
     // The editor with its grid, margins and the tracker on the list box (there is no main window here to
     // centre it over).
