@@ -44,8 +44,10 @@ int button_width() {
     return GetSystemMetrics(SM_CXVSCROLL);
 }
 
+// A dropped list is owned by the combo box's top-level window, which destroys it before its own WM_DESTROY
+// reaches the combo box: from then on the combo box has no items to answer with.
 LRESULT to_list(ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
-    return s->list ? SendMessage(s->list, msg, wp, lp) : CB_ERR;
+    return s->list && IsWindow(s->list) ? SendMessage(s->list, msg, wp, lp) : CB_ERR;
 }
 
 int cur_sel(ComboState* s) {

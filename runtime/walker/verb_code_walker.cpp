@@ -473,6 +473,23 @@ void VerbCodeWalker::PopBlock(VocabItem* item) {
     if (item->verb.blockCount) --item->verb.blockCount;
 }
 
+bool VerbCodeWalker::StepBlocks(VocabItem* item, DWORD index) {
+    VerbItemPart& v = item->verb;
+    switch (v.instructions[index].kind & INSTRUCTION_KIND_MASK) {
+    case KindIf:
+        PushBlock(item, index);
+        return true;
+    case KindElse:
+        if (v.blockCount) v.blockInElse[v.blockCount - 1] = 1;
+        return true;
+    case KindEndIf:
+        PopBlock(item);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool VerbCodeWalker::CheckBlocks(VocabItem* item) {
     if (is_file(item)) return true;
     const VerbItemPart& v = item->verb;

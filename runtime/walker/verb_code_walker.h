@@ -75,6 +75,9 @@ public:
     bool PushBlock(VocabItem* item, DWORD index);
     // Checks the blocks and closes the innermost one.
     void PopBlock(VocabItem* item);
+    // Keeps the block stack for the statement at `index` as a walk in code order meets it: DO opens a block,
+    // ELSE marks the innermost one as in its ELSE part, ENDIF closes it. False for any other statement.
+    bool StepBlocks(VocabItem* item, DWORD index);
     // Checks that every open block has its DO, ELSE and ENDIF where their distances say; the first
     // fault of a walk is reported with error 51171.
     bool CheckBlocks(VocabItem* item);

@@ -15,7 +15,7 @@ const std::vector<IdeCommand>& ide_commands() {
         {ID_RUN, "CVocabRunDlg", 103, NO_PRESET, EDITOR},
         {ID_RUN_FORM, "", 0, NO_PRESET, EDITOR},
         {ID_EDIT_FORM, "CFormEditorDlg", 114, NO_PRESET, EDITOR},
-        {ID_GRAPHICAL_FORM_EDITOR, "CGraphEditorDlg", 0, NO_PRESET, EDITOR | NOT_BUILT},
+        {ID_GRAPHICAL_FORM_EDITOR, "CGraphEditorDlg", 0, NO_PRESET, EDITOR},
         {ID_ALTER_ITEM, "CItemEditor", 0, NO_PRESET, EDITOR},
         {ID_GO_TO_START, "CStartDlg", 273, NO_PRESET, EDITOR},
         {ID_APP_EXIT_COMMAND, "", 0, NO_PRESET, 0},

@@ -26,6 +26,7 @@
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 #include "tools/formedit/form_editor_dlg.h"
+#include "tools/graphed/graph_editor_dlg.h"
 #include "tools/textdlg/export_vocab_dlg.h"
 #include "tools/textdlg/import_vocab_dlg.h"
 #include "tools/trace/exchange_dlg.h"
@@ -161,7 +162,21 @@ void CK5App::OnGraphicalFormEditor() {
         CMessageFile().ShowWarning(MESSAGE_MENU_FORM_NOT_GRAPHED);
         return;
     }
-    OpenCommand(ID_GRAPHICAL_FORM_EDITOR);
+    // The editor makes its window over the form's editor template and tells the host when it closes and
+    // when it is deleted. An editor whose window could not be made is not kept.
+    auto* editor = new CGraphEditorDlg();
+    m_strGraphEditorForm = name.c_str();
+    VocabContext* context = program_vocab_context();
+    ScopedVocabItem item = context ? context->ReadItem(key) : ScopedVocabItem();
+    if (!editor->Open(item.release(), key)) {
+        if (editor->m_hWnd)
+            editor->DestroyWindow();
+        else
+            delete editor;
+        return;
+    }
+    m_pGraphEditor = editor;
+    m_bGraphEditorOpen = 1;
 }
 
 // The item editor on the Alter toolbar's current item, with the form editors put aside while it runs.

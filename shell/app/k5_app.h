@@ -202,6 +202,7 @@ public:
     BYTE m_bFormEditorOpen = 0;
     BYTE m_bReopenFormEditor = 0;   // the graphical editor opens the form editor again when it closes
     CString m_strGraphEditorForm;   // the form the graphical editor holds (ANSI)
+    BYTE propertiesChanged = 0;     // a Properties page wrote back; the graphical editor applies it
     CDialog* m_pRecapWnd = nullptr; // the modeless recap (dialog 148)
     BYTE m_bRecapOpen = 0;
     BYTE m_bModalRecap = 0; // the next recap runs modally

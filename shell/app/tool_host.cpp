@@ -203,6 +203,42 @@ bool ShellToolHost::InternalPathSwitch() const {
     return !app || app->m_bInternalPath == 1;
 }
 
+bool ShellToolHost::PropertiesChanged() const {
+    const CK5App* app = K5App();
+    return app && app->propertiesChanged != 0;
+}
+void ShellToolHost::SetPropertiesChanged(bool on) {
+    if (CK5App* app = K5App()) app->propertiesChanged = on ? 1 : 0;
+}
+GraphedSettings ShellToolHost::GraphEditorSettings() const {
+    GraphedSettings settings;
+    const CK5App* app = K5App();
+    if (!app) return settings;
+    settings.gridSize = app->m_nGridSize;
+    settings.leftMargin = app->m_nLeftMargin;
+    settings.topMargin = app->m_nTopMargin;
+    settings.rightMargin = app->m_nRightMargin;
+    settings.bottomMargin = app->m_nBottomMargin;
+    settings.snapPosition = app->m_bSnapPosition != 0;
+    settings.snapSize = app->m_bSnapSize != 0;
+    settings.showGrid = app->m_bShowGrid != 0;
+    settings.promptBeforeSave = app->m_bPromptBeforeSave != 0;
+    settings.trackerHandleSize = app->m_nTrackerHandleSize;
+    settings.trackerStyle = app->m_nTrackerStyle;
+    return settings;
+}
+void ShellToolHost::GraphEditorDeleted() {
+    if (CK5App* app = K5App()) app->m_pGraphEditor = nullptr;
+}
+void ShellToolHost::GraphEditorClosed() {
+    CK5App* app = K5App();
+    if (!app) return;
+    app->m_bGraphEditorOpen = 0;
+    if (!app->m_bReopenFormEditor) return;
+    app->m_bReopenFormEditor = 0;
+    app->OnEditForm();
+}
+
 ToolHost& shell_tool_host() {
     static ShellToolHost host;
     return host;

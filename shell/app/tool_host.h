@@ -60,6 +60,12 @@ public:
     bool InternalPathSwitch() const override;
     // ---- the data view of record files ----
     unsigned long RedColour() const override;
+    // ---- the graphical form editor and its Properties sheet ----
+    bool PropertiesChanged() const override;
+    void SetPropertiesChanged(bool on) override;
+    GraphedSettings GraphEditorSettings() const override;
+    void GraphEditorDeleted() override;
+    void GraphEditorClosed() override;
 };
 
 // The shell's host, which install_program_services puts in force.

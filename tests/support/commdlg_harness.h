@@ -80,3 +80,18 @@ inline void choose_line(int id, const std::string& text) {
     for (LRESULT i = now; i > at; --i)
         DialogDesktop::queue_key(VK_UP);
 }
+
+// The colour dialog's swatches: clicks swatch `i` of a placeholder's grid of `columns` by `rows` (the basic
+// colours, COLOR_BOX1, are 8 by 6; the custom ones, COLOR_CUSTOM1, 8 by 2).
+inline POINT colour_swatch_centre(int placeholder, int columns, int rows, int i) {
+    HWND dlg = common_dialog();
+    RECT r{};
+    GetWindowRect(GetDlgItem(dlg, placeholder), &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    const int w = (r.right - r.left) / columns, h = (r.bottom - r.top) / rows;
+    return {r.left + (i % columns) * w + w / 2, r.top + (i / columns) * h + h / 2};
+}
+inline void click_colour_swatch(int placeholder, int columns, int rows, int i) {
+    const POINT p = colour_swatch_centre(placeholder, columns, rows, i);
+    DialogDesktop::queue_click(common_dialog(), p.x, p.y);
+}

@@ -150,14 +150,7 @@ bool CItemEditor::CheckStructure(VocabItem* item, DWORD* index, DWORD* line) {
             *line = number;
             return true;
         }
-        if (kind == KindIf)
-            m_walker.PushBlock(item, i);
-        else if (kind == KindElse && v.blockCount)
-            v.blockInElse[v.blockCount - 1] = 1;
-        else if (kind == KindEndIf)
-            m_walker.PopBlock(item);
-        else
-            ++number;
+        if (!m_walker.StepBlocks(item, i)) ++number;
     }
     pop_all(item);
     for (DWORD l = v.labelCount; l-- > 0;)

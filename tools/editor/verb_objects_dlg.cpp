@@ -34,6 +34,34 @@ void set_cell(ValueCell* cell, const std::string& ansi) {
 
 } // namespace
 
+std::string NewObjectName(int number) {
+    return oem_to_ansi(CMessageFile().LoadText(kNewName)) + std::to_string(number);
+}
+
+std::string NewObjectPrompt(int number) {
+    CMessageFile messages;
+    return oem_to_ansi(messages.LoadText(kNewPromptBefore)) + std::to_string(number) +
+           oem_to_ansi(messages.LoadText(kNewPromptAfter));
+}
+
+void ResizeObjectCells(ValueCell** names, ValueCell** prompts, DWORD oldCount, DWORD newCount) {
+    for (DWORD o = newCount; o < oldCount; ++o) {
+        value_free_buffer(&(*names)[o]);
+        value_free_buffer(&(*prompts)[o]);
+    }
+    ValueCell* newNames = cell_array_new(newCount);
+    ValueCell* newPrompts = cell_array_new(newCount);
+    const DWORD kept = std::min(oldCount, newCount);
+    for (DWORD o = 0; o < kept; ++o) {
+        value_copy(&(*names)[o], &newNames[o]);
+        value_copy(&(*prompts)[o], &newPrompts[o]);
+    }
+    cell_array_free(*names, kept);
+    cell_array_free(*prompts, kept);
+    *names = newNames;
+    *prompts = newPrompts;
+}
+
 BEGIN_MESSAGE_MAP(CVerbObjectsDlg, CDialog)
 ON_WM_HELPINFO()
 ON_NOTIFY(NM_CLICK, IDC_OBJECTS_LIST, OnListClick)
@@ -134,22 +162,8 @@ bool CVerbObjectsDlg::IsObjectInUse(int n) const {
 
 void CVerbObjectsDlg::SetObjectCount(int count) {
     VerbItemPart& v = m_pVerb->verb;
-    const DWORD old = v.objectCount, now = DWORD(count);
-    for (DWORD o = now; o < old; ++o) {
-        value_free_buffer(&v.objectNames[o]);
-        value_free_buffer(&v.objectPrompts[o]);
-    }
-    ValueCell* names = cell_array_new(now);
-    ValueCell* prompts = cell_array_new(now);
-    for (DWORD o = 0; o < std::min(old, now); ++o) {
-        value_copy(&v.objectNames[o], &names[o]);
-        value_copy(&v.objectPrompts[o], &prompts[o]);
-    }
-    cell_array_free(v.objectNames, std::min(old, now));
-    cell_array_free(v.objectPrompts, std::min(old, now));
-    v.objectNames = names;
-    v.objectPrompts = prompts;
-    v.objectCount = now;
+    ResizeObjectCells(&v.objectNames, &v.objectPrompts, v.objectCount, DWORD(count));
+    v.objectCount = DWORD(count);
 }
 
 void CVerbObjectsDlg::OnCountKillFocus() {
@@ -176,12 +190,9 @@ void CVerbObjectsDlg::OnCountKillFocus() {
     const int old = m_nCount;
     SetObjectCount(count);
     m_nCount = m_nNewCount = count;
-    CMessageFile messages;
     for (int o = old; o < count; ++o) {
-        const std::string number = std::to_string(o + 1);
-        set_cell(&m_pVerb->verb.objectNames[o], messages.LoadText(kNewName) + number);
-        set_cell(&m_pVerb->verb.objectPrompts[o],
-                 messages.LoadText(kNewPromptBefore) + number + messages.LoadText(kNewPromptAfter));
+        set_cell(&m_pVerb->verb.objectNames[o], NewObjectName(o + 1));
+        set_cell(&m_pVerb->verb.objectPrompts[o], NewObjectPrompt(o + 1));
         AddRow(o);
     }
 }

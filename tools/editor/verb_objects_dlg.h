@@ -9,6 +9,7 @@
 #include "platform/framework/common_control_wrappers.h"
 #include "platform/framework/gdi_wrappers.h"
 
+struct ValueCell;
 struct VocabItem;
 
 constexpr UINT IDD_VERB_OBJECTS = 301;
@@ -23,6 +24,13 @@ constexpr UINT IDB_OBJECTS_CANCEL = 257;
 // A verb has at most this many objects.
 constexpr int VERB_OBJECTS_MAX = 19;
 constexpr LONG OBJECTS_MESSAGE_IN_USE = 393;
+
+// What the objects of a verb and of a form share: the name and prompt a new object gets (message 326 and its
+// number; message 328, its number and message 329; ANSI), and the resizing of a pair of object cell arrays,
+// which keeps the first cells and frees those cut off.
+std::string NewObjectName(int number);
+std::string NewObjectPrompt(int number);
+void ResizeObjectCells(ValueCell** names, ValueCell** prompts, DWORD oldCount, DWORD newCount);
 
 class CVerbObjectsDlg : public CDialog {
 public:

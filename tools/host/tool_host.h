@@ -13,6 +13,16 @@
 class CDialog;
 class CWnd;
 
+// The graphical form editor's settings: grid, margins (dialog units), snapping, grid dots, the question
+// before saving, and the selection tracker's handle size (pixels) and style.
+struct GraphedSettings {
+    int gridSize = 6;
+    int leftMargin = 12, topMargin = 12, rightMargin = 12, bottomMargin = 12;
+    bool snapPosition = true, snapSize = true, showGrid = true, promptBeforeSave = true;
+    int trackerHandleSize = 5;
+    int trackerStyle = 0;
+};
+
 class ToolHost {
 public:
     virtual ~ToolHost() = default;
@@ -135,7 +145,21 @@ public:
     // stand-in gives the setting's default, pure red.
     virtual unsigned long RedColour() const { return 255; }
 
+    // ---- the graphical form editor and its Properties sheet ----
+    // The property-change flag: every write-back of a Properties page sets it, the editor clears it before a
+    // sheet opens and reads it when it gets the focus back. The stand-in keeps it to itself.
+    virtual bool PropertiesChanged() const { return propertiesChanged_; }
+    virtual void SetPropertiesChanged(bool on) { propertiesChanged_ = on; }
+    // The editor's settings (registry section "Graphed", read at start-up); the stand-in gives the defaults.
+    virtual GraphedSettings GraphEditorSettings() const { return GraphedSettings{}; }
+    // The editor's object is being deleted: the shell lets go of its pointer to it.
+    virtual void GraphEditorDeleted() {}
+    // The editor has closed: the shell clears its open flag and opens the form editor again when the form
+    // editor's Graphed button asked for it.
+    virtual void GraphEditorClosed() {}
+
 private:
+    bool propertiesChanged_ = false;
     bool editorActive_ = false;
     std::string lastListedItem_;
     std::string statusText_;

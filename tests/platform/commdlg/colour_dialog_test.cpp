@@ -22,18 +22,11 @@ protected:
         EXPECT_FALSE(desk.steps_left());
         return r;
     }
-    // The centre of swatch `i` of a placeholder's grid, in the dialog's client coordinates.
     static POINT swatch_centre(int placeholder, int columns, int rows, int i) {
-        HWND dlg = common_dialog();
-        RECT r{};
-        GetWindowRect(GetDlgItem(dlg, placeholder), &r);
-        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-        const int w = (r.right - r.left) / columns, h = (r.bottom - r.top) / rows;
-        return {r.left + (i % columns) * w + w / 2, r.top + (i / columns) * h + h / 2};
+        return colour_swatch_centre(placeholder, columns, rows, i);
     }
     static void click_swatch(int placeholder, int columns, int rows, int i) {
-        POINT p = swatch_centre(placeholder, columns, rows, i);
-        DialogDesktop::queue_click(common_dialog(), p.x, p.y);
+        click_colour_swatch(placeholder, columns, rows, i);
     }
 
     DialogDesktop desk;

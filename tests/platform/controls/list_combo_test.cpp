@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "tests/platform/control_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -320,4 +322,33 @@ TEST(ComboBox, TheFieldsTextKeepsTheControlsMargin) {
     const int drawn = first_text_column(dropList);
     EXPECT_GE(drawn, 5);
     EXPECT_EQ(edited, drawn);
+}
+
+namespace {
+
+// What the window's drop-down list answered when the window's own WM_DESTROY came.
+LRESULT g_selection_at_destroy = 0;
+WNDPROC g_host_proc = nullptr;
+
+LRESULT selection_at_destroy_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_DESTROY) g_selection_at_destroy = SendMessage(GetDlgItem(hwnd, 5), CB_GETCURSEL, 0, 0);
+    return CallWindowProc(g_host_proc, hwnd, msg, wp, lp);
+}
+
+} // namespace
+
+// The dropped list of a combo box is a popup owned by the top-level window, which destroys it before its own
+// WM_DESTROY: the combo box then has no items and answers CB_ERR, not a made-up first item.
+TEST(ComboBox, AComboBoxWhoseListIsGoneAnswersNoSelection) {
+    DialogDesktop desk;
+    auto host = std::make_unique<ControlHost>();
+    HWND combo = host->add(WC_COMBOBOX, 5, "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 150, 120);
+    for (const char* s : {"red", "green", "blue"})
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    SendMessage(combo, CB_SETCURSEL, 2, 0);
+    g_host_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(host->hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&selection_at_destroy_proc)));
+    g_selection_at_destroy = 0;
+    host.reset();
+    EXPECT_EQ(g_selection_at_destroy, CB_ERR);
 }

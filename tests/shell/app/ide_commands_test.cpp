@@ -323,17 +323,22 @@ TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
     struct Case {
         const char* name;
         std::vector<std::string> boxes;
+        bool opens;
     };
-    for (const Case& c : {Case{"MAINMENU", {message(MESSAGE_MENU_FORM_NOT_GRAPHED)}},
-                          Case{"CUSTOMER", {NOT_AVAILABLE_TEXT}}}) {
+    for (const Case& c :
+         {Case{"MAINMENU", {message(MESSAGE_MENU_FORM_NOT_GRAPHED)}, false}, Case{"CUSTOMER", {}, true}}) {
         SCOPED_TRACE(c.name);
         boxes_.boxes.clear();
         frame->m_wndAlterBar.AddRecentForm(c.name);
         frame->SendMessage(WM_COMMAND, ID_GRAPHICAL_FORM_EDITOR, 0);
         EXPECT_EQ(box_texts(), c.boxes);
-        // The form stays the current one, and the command can be given again.
+        // The form stays the current one, and the command can be given again once the editor is closed.
         EXPECT_EQ(frame->m_wndAlterBar.GetCurrentForm(), c.name);
+        EXPECT_EQ(app_.m_bGraphEditorOpen, c.opens ? 1 : 0);
+        EXPECT_EQ(app_.m_pGraphEditor != nullptr, c.opens);
+        if (app_.m_pGraphEditor) app_.m_pGraphEditor->OnCancel();
         EXPECT_EQ(app_.m_bGraphEditorOpen, 0);
+        EXPECT_EQ(app_.m_pGraphEditor, nullptr);
     }
     services_.ProgramVocab(nullptr);
 }
@@ -352,13 +357,17 @@ TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesTheFormTheFormEditorHolds) {
     editor->m_formItem = NewVocabItem(ITEM_USER_FORM);
     std::memcpy(editor->m_formItem->name, "CUSTOMER", 8);
     ASSERT_EQ(app_.m_pFormEditor, editor);
-    for (const auto& [name, box] :
-         {std::pair{"CUSTOMER", FORM_HELD_BY_FORM_EDITOR_TEXT}, std::pair{"SUPPLIER", NOT_AVAILABLE_TEXT}}) {
+    for (const auto& [name, boxes] :
+         {std::pair{"CUSTOMER", std::vector<std::string>{FORM_HELD_BY_FORM_EDITOR_TEXT}},
+          std::pair{"SUPPLIER", std::vector<std::string>{}}}) {
         SCOPED_TRACE(name);
         boxes_.boxes.clear();
         frame->m_wndAlterBar.AddRecentForm(name);
         frame->SendMessage(WM_COMMAND, ID_GRAPHICAL_FORM_EDITOR, 0);
-        EXPECT_EQ(box_texts(), std::vector<std::string>{box});
+        EXPECT_EQ(box_texts(), boxes);
+        // The other form opens in the graphical editor.
+        EXPECT_EQ(app_.m_bGraphEditorOpen, boxes.empty() ? 1 : 0);
+        if (app_.m_pGraphEditor) app_.m_pGraphEditor->OnCancel();
     }
     editor->OnCancel();
     EXPECT_EQ(app_.m_pFormEditor, nullptr);

@@ -1,0 +1,142 @@
+// The real k5 edits a form in the graphical editor: the editor opens on the recent form through the menu,
+// an element is selected and dragged (stored snapped to the grid), a right click opens the Properties sheet,
+// the general page moves the element and changes its text, the style page makes it start a group, the
+// element shows the changes when the sheet closes, and the close question saves the form. The vocab then
+// holds exactly those values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/util/utilities.h"
+#include "core/vocab/form_properties.h"
+#include "forms/creator/element_defaults.h"
+#include "forms/creator/item_creator.h"
+#include "shell/app/ide_commands.h"
+#include "tests/shell/main/k5_process.h"
+#include "tests/tools/vocabtext/vocab_text_fixture.h"
+#include "tools/graphed/general_page.h"
+#include "tools/graphed/properties_dlg.h"
+#include "tools/graphed/style_page.h"
+
+namespace {
+
+class K5GraphEditorTest : public VocabTextTest {
+protected:
+    // The form ORDER with one radio button, CHOICE, at (24, 24), 60 x 12, text "No"; its record position.
+    DWORD MakeForm() {
+        const DWORD at = CItemCreator().CreateUserForm(vocab(), "ORDER");
+        ScopedVocabItem item(Read(at));
+        FormDefinition& form = item->form;
+        CVocab::SetFormIntProperty(&form, 2, 200);
+        CVocab::SetFormIntProperty(&form, 3, 120);
+        ElementRecord element{};
+        EXPECT_TRUE(InitElementDefaults(&element, 1, "CHOICE", 24, 24, 60, 12));
+        element.number = 0;
+        element.kind = 1;
+        element.events = static_cast<FormEventEntry*>(mem_alloc(1));
+        CVocab::SetElementStringProperty(&element, 8, "No");
+        CVocab::SetElementIntProperty(&element, 5, 0);
+        form.elements = static_cast<ElementRecord*>(mem_resize(form.elements, sizeof(ElementRecord), 0));
+        form.elements[0] = element;
+        form.elementCount = 1;
+        DWORD length = 0;
+        BYTE* record = PackVocabItem(item.release(), &length);
+        EXPECT_EQ(UpdateItemRecord(vocab(), at, record, length), 1);
+        mem_free(record);
+        return at;
+    }
+};
+
+TEST_F(K5GraphEditorTest, AnElementDraggedAndEditedInTheSheetIsSaved) {
+    const DWORD formAt = MakeForm();
+    ASSERT_NE(formAt, 0u);
+    CloseVocab(vocab());
+    set_vocab_handle(nullptr);
+    TempDir work;
+    prepare_program(work);
+    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
+                               std::filesystem::copy_options::overwrite_existing);
+    work.write("ostrel.des", "");
+    CUtilities().SetKeyValue("Graphed Forms", "ORDER;", "", work / "ostrel.des");
+
+    const auto id = [](int n) { return " id=" + std::to_string(n); };
+    const std::string element = id(4096);
+    const std::string script = "advance 4000\n"
+                               "menu id=" +
+                               std::to_string(ID_GRAPHICAL_FORM_EDITOR) +
+                               "\n"
+                               "expect-window" +
+                               element +
+                               "\n"
+                               // The first click selects the element, a press on it moves it 30 pixels down.
+                               "click" +
+                               element +
+                               "\n"
+                               "drag" +
+                               element +
+                               " from=40,8 to=40,38\n"
+                               // A right click on it opens the sheet on the general page.
+                               "click" +
+                               element +
+                               " button=right\n"
+
+                               "expect-window text=\"CHOICE\"\n"
+                               "expect-text" +
+                               id(IDC_GENERAL_X) +
+                               " \"24\"\n"
+                               "click" +
+                               id(IDC_GENERAL_X) +
+                               "\n"
+                               "key End\nkey BackSpace\nkey BackSpace\ntype \"36\"\n"
+                               "click" +
+                               id(IDC_GENERAL_TEXT) +
+                               "\n"
+                               "key End\nkey BackSpace\nkey BackSpace\ntype \"Yes\"\n"
+                               // The style tab: the radio button starts a group.
+                               "click" +
+                               id(IDC_PROPERTIES_TABS) +
+                               " at=75,10\n"
+                               "expect-window" +
+                               id(IDC_STYLE_CHOICE) +
+                               "\n"
+                               "click" +
+                               id(IDC_STYLE_CHOICE) +
+                               "\n"
+                               "key Down\nkey Return\n"
+                               // Closing the sheet writes the page back; the element shows its new text.
+                               "click id=2 in=\"CHOICE\"\n"
+                               "expect-gone text=\"CHOICE\"\n"
+                               "expect-text" +
+                               element +
+                               " \"Yes\"\n"
+                               // Escape closes the editor; the question saves the form.
+                               "key Escape\n"
+                               "answer OK\n"
+                               "expect-gone" +
+                               element +
+                               "\n"
+                               "click text=\"Ostrel 5\" at=900,600\n"
+                               "key Alt+F4\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+
+    CVocab reopened;
+    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
+    set_vocab_handle(reopened.m_handle);
+    ScopedVocabItem form(Read(Find("ORDER")));
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->form.elementCount, 1u);
+    const ElementRecord& stored = form->form.elements[0];
+    EXPECT_EQ(GetElementIntProperty(&stored, 0), 36u);
+    // Dragged down and snapped to the grid of 6.
+    const DWORD y = GetElementIntProperty(&stored, 1);
+    EXPECT_GT(y, 24u);
+    EXPECT_EQ(y % 6, 0u);
+    EXPECT_EQ(GetElementIntProperty(&stored, 2), 60u);
+    EXPECT_EQ(CVocab::GetElementStringProperty(&stored, 8), "Yes");
+    EXPECT_EQ(GetElementIntProperty(&stored, 5), 1u);
+    EXPECT_EQ(GetElementName(&stored), "CHOICE");
+}
+
+} // namespace

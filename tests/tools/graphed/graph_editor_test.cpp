@@ -1,0 +1,196 @@
+// The graphical form editor, driven with the mouse on the headless desktop: elements dragged and sized with
+// the tracker and stored snapped to the grid, the form sized with its window, the Properties sheet opened by
+// a right click and its changes applied and saved, and what closing writes and asks.
+#include <filesystem>
+
+#include "tests/tools/graphed/graph_editor_fixture.h"
+#include "tools/graphed/general_page.h"
+
+namespace {
+
+constexpr DWORD KIND_EDIT_FIELD = 4, KIND_COMBO_BOX = 7;
+
+TEST(SnapToGridTest, RoundsToTheNearestLineWithAnExactHalfDown) {
+    const struct {
+        int value, grid, snapped;
+    } table[] = {{9, 6, 6}, {10, 6, 12}, {45, 6, 42}, {46, 6, 48}, {0, 6, 0},
+                 {3, 6, 0}, {4, 6, 6},   {12, 6, 12}, {5, 2, 4},   {188, 6, 186}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(testing::Message() << row.value << " on " << row.grid);
+        EXPECT_EQ(CGraphEditorDlg::SnapToGrid(row.value, row.grid), row.snapped);
+    }
+}
+
+class GraphEditorDragTest : public GraphEditorTest {
+protected:
+    LONG AddField() {
+        return AddElement(KIND_EDIT_FIELD,
+                          {{0, 24}, {1, 24}, {2, 48}, {3, 12}, {7, 0, "NAME"}, {19, 1}, {15, 1}});
+    }
+    LONG AddCombo() {
+        return AddElement(KIND_COMBO_BOX, {{0, 24}, {1, 60}, {2, 60}, {3, 40}, {7, 0, "CHOICE"}, {19, 1}});
+    }
+};
+
+TEST_F(GraphEditorDragTest, DraggedAndSizedElementsAreStoredSnappedToTheGrid) {
+    enum Move { LEFT_EDGE_TO, WIDTH_TO, HEIGHT_TO };
+    const struct {
+        const char* name;
+        bool snapPosition, snapSize;
+        bool combo;
+        Move move;
+        int target; // dialog units
+        DWORD property;
+        LONG stored;
+    } table[] = {
+        {"left edge at 9", true, true, false, LEFT_EDGE_TO, 9, 0, 6},
+        {"left edge at 10", true, true, false, LEFT_EDGE_TO, 10, 0, 12},
+        {"width 45", true, true, false, WIDTH_TO, 45, 2, 42},
+        {"width 46", true, true, false, WIDTH_TO, 46, 2, 48},
+        {"positions not snapping: left edge at 9", false, true, false, LEFT_EDGE_TO, 9, 0, 9},
+        {"positions not snapping: width 45", false, true, false, WIDTH_TO, 45, 2, 45},
+        {"positions snapping, sizes not: width 45", true, false, false, WIDTH_TO, 45, 2, 45},
+        {"a combo box keeps its height", true, true, true, HEIGHT_TO, 30, 3, 40},
+        {"a combo box's width is stored", true, true, true, WIDTH_TO, 46, 2, 48},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        host.settings.snapPosition = row.snapPosition;
+        host.settings.snapSize = row.snapSize;
+        ClearElements();
+        const LONG n = row.combo ? AddCombo() : AddField();
+        ASSERT_NE(OpenEditor(), nullptr);
+        const RECT r = ElementRect(n);
+        const POINT centre = Centre(r);
+        // The first click selects, a press on the selected element moves it (inside) or sizes it (handles).
+        ui_click(editor->m_hWnd, centre.x, centre.y);
+        EXPECT_EQ(editor->TrackedControl(), ELEMENT_CONTROL_BASE + n);
+        EXPECT_FALSE(editor->Modified());
+        if (row.move == LEFT_EDGE_TO) {
+            const int dx = PixelX(row.target) - r.left;
+            ui_drag(editor->m_hWnd, centre, {centre.x + dx, centre.y});
+        } else if (row.move == WIDTH_TO) {
+            const int right = PixelX(UnitsX(r.left) + row.target);
+            ui_drag(editor->m_hWnd, {r.right - 2, centre.y}, {right - 2, centre.y});
+        } else {
+            const int bottom = PixelY(UnitsY(r.top) + row.target);
+            ui_drag(editor->m_hWnd, {centre.x, r.bottom - 2}, {centre.x, bottom - 2});
+        }
+        EXPECT_TRUE(editor->Modified());
+        EXPECT_EQ(editor->TrackedControl(), -1);
+        EXPECT_EQ(static_cast<LONG>(GetElementIntProperty(&editor->Form()->elements[n], row.property)),
+                  row.stored);
+        // The window stands where the stored rectangle puts it.
+        const RECT moved = ElementRect(n);
+        CConvert convert;
+        if (row.property == 0) {
+            EXPECT_EQ(moved.left, convert.DialogUnitsToPixelsX(editor, row.stored));
+        }
+        boxes_.answers = {IDCANCEL};
+        editor->OnCancel();
+        editor = nullptr;
+    }
+}
+
+TEST_F(GraphEditorDragTest, SizingTheWindowSizesTheFormAndMovesTheFarMargins) {
+    ASSERT_NE(OpenEditor(), nullptr);
+    const RECT before = editor->MarginPositions();
+    EXPECT_EQ(before.left, 12);
+    EXPECT_EQ(before.right, 228);
+    EXPECT_EQ(before.bottom, 138);
+    RECT window{}, client{};
+    editor->GetWindowRect(&window);
+    editor->GetClientRect(&client);
+    const int frameX = (window.right - window.left) - client.right,
+              frameY = (window.bottom - window.top) - client.bottom;
+    editor->SetWindowPos(nullptr, 0, 0, PixelX(300) + frameX, PixelY(200) + frameY,
+                         SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(GetFormIntProperty(editor->Form(), 2), 300u);
+    EXPECT_EQ(GetFormIntProperty(editor->Form(), 3), 200u);
+    const RECT after = editor->MarginPositions();
+    EXPECT_EQ(after.right, 288);
+    EXPECT_EQ(after.bottom, 186);
+    EXPECT_TRUE(editor->Modified());
+}
+
+TEST_F(GraphEditorDragTest, TheGridSizeIsKeptBetweenTwoAndEighteen) {
+    for (const auto& [setting, grid] : {std::pair{0, 2}, std::pair{1, 2}, std::pair{6, 6}, std::pair{18, 18},
+                                        std::pair{40, 18}, std::pair{-3, 2}}) {
+        SCOPED_TRACE(setting);
+        host.settings.gridSize = setting;
+        ASSERT_NE(OpenEditor(), nullptr);
+        EXPECT_EQ(editor->Grid(), grid);
+        editor->OnCancel();
+        editor = nullptr;
+    }
+}
+
+TEST_F(GraphEditorDragTest, ClosingWritesOnlyAChangedFormAndAsksFirstWhenSetTo) {
+    const struct {
+        const char* name;
+        bool change, prompt;
+        int answer;
+        bool asked, written;
+    } table[] = {
+        {"unchanged", false, true, IDOK, false, false},
+        {"changed, Cancel", true, true, IDCANCEL, true, false},
+        {"changed, OK", true, true, IDOK, true, true},
+        {"changed, no question", true, false, IDOK, false, true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        host.settings.promptBeforeSave = row.prompt;
+        ASSERT_NE(OpenEditor(), nullptr);
+        const std::vector<BYTE> before = Record(form.position);
+        if (row.change) {
+            RECT window{};
+            editor->GetWindowRect(&window);
+            editor->SetWindowPos(nullptr, 0, 0, window.right - window.left + 30, window.bottom - window.top,
+                                 SWP_NOMOVE | SWP_NOZORDER);
+        }
+        boxes_.boxes.clear();
+        boxes_.answers = {row.answer};
+        const int closes = host.editorCloses;
+        editor->OnCancel();
+        editor = nullptr;
+        EXPECT_EQ(host.editorCloses, closes + 1);
+        ASSERT_EQ(boxes_.boxes.size(), row.asked ? 1u : 0u);
+        if (row.asked) {
+            EXPECT_EQ(boxes_.boxes[0].text, CMessageFile().LoadText(MESSAGE_GRAPHED_SAVE_QUESTION));
+            EXPECT_EQ(boxes_.boxes[0].title, CMessageFile().LoadText(MESSAGE_GRAPHED_SAVE_CAPTION));
+        }
+        EXPECT_EQ(Record(form.position) != before, row.written);
+        if (row.written) {
+            EXPECT_NE(GetFormIntProperty(&Stored()->form, 2), 240u);
+        }
+    }
+}
+
+TEST_F(GraphEditorDragTest, TheStatusLineNamesTheClickedElement) {
+    const LONG named = AddField();
+    const LONG unnamed = AddElement(KIND_EDIT_FIELD, {{0, 24}, {1, 100}, {2, 48}, {3, 12}, {19, 1}});
+    tool_host().SetStatusText("Before");
+    ASSERT_NE(OpenEditor(), nullptr);
+    const std::string editing = tool_host().StatusText();
+    EXPECT_EQ(editing, CMessageFile().LoadText(MESSAGE_GRAPHED_EDITING) + "ORDER (" +
+                           std::to_string(form.position) + ")");
+    const POINT a = Centre(ElementRect(named)), b = Centre(ElementRect(unnamed));
+    ui_click(editor->m_hWnd, a.x, a.y);
+    EXPECT_EQ(tool_host().StatusText(), "Before - NAME");
+    ui_click(editor->m_hWnd, b.x, b.y);
+    EXPECT_EQ(tool_host().StatusText(), "Before - no name");
+    EXPECT_EQ(editor->TrackedControl(), ELEMENT_CONTROL_BASE + unnamed);
+    ui_click(editor->m_hWnd, 2, 2);
+    EXPECT_EQ(tool_host().StatusText(), "Before");
+    EXPECT_EQ(editor->TrackedControl(), -1);
+    EXPECT_FALSE(editor->Modified());
+}
+
+TEST_F(GraphEditorDragTest, AMenuFormIsRefused) {
+    CVocab::SetFormIntProperty(&form.item->form, FORM_STYLE_PROPERTY, FORM_STYLE_MENU);
+    EXPECT_EQ(OpenEditor(), nullptr);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, CMessageFile().LoadText(MESSAGE_GRAPHED_MENU_FORM));
+}
+
+} // namespace

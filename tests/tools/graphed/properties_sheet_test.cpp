@@ -1,0 +1,223 @@
+// The Properties sheet over the graphical editor: opened by a right click on an element or on the form,
+// its tabs, the page kept in place when the sheet moves, the page's changes written on a tab change and on
+// closing, applied to the element's window and saved with the form; and the sheet's and the editor's pages
+// photographed (screenshots/graphed_*.png beside the test program).
+#include <filesystem>
+
+#include "platform/controls/tab_control.h"
+#include "tests/tools/graphed/graph_editor_fixture.h"
+#include "tools/graphed/general_page.h"
+#include "tools/graphed/style_page.h"
+
+namespace {
+
+constexpr DWORD KIND_RADIO_BUTTON = 1, KIND_EDIT_FIELD = 4, KIND_LIST_BOX = 6;
+
+class PropertiesSheetTest : public GraphEditorTest {
+protected:
+    void SetUp() override {
+        GraphEditorTest::SetUp();
+        field = AddElement(KIND_EDIT_FIELD,
+                           {{0, 24}, {1, 24}, {2, 48}, {3, 12}, {7, 0, "NAME"}, {19, 1}, {15, 1}});
+        radio =
+            AddElement(KIND_RADIO_BUTTON,
+                       {{0, 24}, {1, 60}, {2, 60}, {3, 12}, {7, 0, "PICK"}, {8, 0, "Pick"}, {19, 1}, {5, 0}});
+    }
+    // A right click on the element (or on the form's background for -1).
+    void RightClick(LONG n) {
+        const POINT p = n < 0 ? POINT{3, 3} : Centre(ElementRect(n));
+        ui_click(editor->m_hWnd, p.x, p.y, MouseButton::Right);
+    }
+    CPropertiesDlg* Sheet() const { return editor->Sheet(); }
+    HWND SheetItem(int id) const { return ::GetDlgItem(Sheet()->m_hWnd, id); }
+    HWND PageItem(int id) const { return ::GetDlgItem(Sheet()->Page()->m_hWnd, id); }
+    int TabCount() const {
+        return static_cast<int>(::SendMessage(SheetItem(IDC_PROPERTIES_TABS), TCM_GETITEMCOUNT, 0, 0));
+    }
+    void CloseSheet() { ui_click(SheetItem(IDCANCEL)); }
+    static std::string WindowText(HWND h) {
+        char text[256] = {};
+        ::GetWindowText(h, text, sizeof text);
+        return text;
+    }
+
+    LONG field = 0, radio = 0;
+};
+
+TEST_F(PropertiesSheetTest, ARightClickOpensOneSheetOnTheElementOrTheForm) {
+    ASSERT_NE(OpenEditor(), nullptr);
+    RightClick(field);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_TRUE(editor->SheetOpen());
+    EXPECT_EQ(editor->PropertiesControl(), ELEMENT_CONTROL_BASE + field);
+    EXPECT_EQ(TabCount(), 3);
+    EXPECT_EQ(WindowText(Sheet()->m_hWnd), "NAME");
+    EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NAME)),
+              CMessageFile().ElementName(KIND_EDIT_FIELD) + " - NAME");
+    EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NUMBER)), "# 0");
+    ASSERT_NE(Sheet()->Page(), nullptr);
+    EXPECT_EQ(Sheet()->Page()->TemplateId(), IDD_GENERAL_PAGE);
+    EXPECT_FALSE(::IsWindowVisible(SheetItem(IDOK)));
+    // A second right click while the sheet is open opens no second sheet and keeps its target.
+    CPropertiesDlg* first = Sheet();
+    RightClick(radio);
+    EXPECT_EQ(Sheet(), first);
+    EXPECT_EQ(editor->PropertiesControl(), ELEMENT_CONTROL_BASE + field);
+    CloseSheet();
+    EXPECT_FALSE(editor->SheetOpen());
+    // On the form's background the sheet edits the form: five tabs.
+    RightClick(-1);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_EQ(editor->PropertiesControl(), 0);
+    EXPECT_EQ(TabCount(), 5);
+    EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NAME)),
+              CMessageFile().LoadText(MESSAGE_FORM_KIND) + " - ORDER");
+    EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NUMBER)), "# " + std::to_string(form.position));
+    CloseSheet();
+    EXPECT_FALSE(editor->Modified());
+}
+
+TEST_F(PropertiesSheetTest, ATabChangeWritesThePageBeforeTheNextOneReads) {
+    ASSERT_NE(OpenEditor(), nullptr);
+    RightClick(radio);
+    ::SetWindowText(PageItem(IDC_GENERAL_X), "36");
+    Sheet()->SelectTab(1);
+    EXPECT_EQ(Sheet()->Page()->TemplateId(), IDD_STYLE_PAGE);
+    EXPECT_EQ(GetElementIntProperty(&editor->Form()->elements[radio], 0), 36u);
+    Sheet()->SelectTab(0);
+    EXPECT_EQ(WindowText(PageItem(IDC_GENERAL_X)), "36");
+    // Tabs without a page for the kind show none.
+    Sheet()->SelectTab(2);
+    EXPECT_EQ(Sheet()->Page(), nullptr);
+    CloseSheet();
+}
+
+TEST_F(PropertiesSheetTest, ThePageStaysInPlaceWhenTheSheetMoves) {
+    ASSERT_NE(OpenEditor(), nullptr);
+    RightClick(field);
+    Sheet()->SetWindowPos(nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    POINT origin{0, 0};
+    ::ClientToScreen(Sheet()->m_hWnd, &origin);
+    RECT page{};
+    ::GetWindowRect(Sheet()->Page()->m_hWnd, &page);
+    EXPECT_EQ(page.left, origin.x + 18);
+    EXPECT_EQ(page.top, origin.y + 70);
+    CloseSheet();
+}
+
+TEST_F(PropertiesSheetTest, ChangesAreAppliedToTheElementWhenTheSheetClosesAndSavedWithTheForm) {
+    const struct {
+        const char* name;
+        bool closeBox;         // the caption's close box instead of Cancel
+        bool clickOther;       // a right click on another element while the sheet is open
+        bool closeEditorFirst; // the editor closes with the sheet still open
+    } table[] = {
+        {"Cancel", false, false, false},
+        {"the close box", true, false, false},
+        {"another element clicked meanwhile", false, true, false},
+        {"the editor closed with the sheet open", false, false, true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(OpenEditor(), nullptr);
+        RightClick(radio);
+        ::SetWindowText(PageItem(IDC_GENERAL_X), "36");
+        ::SetWindowText(PageItem(IDC_GENERAL_TEXT), "Choose");
+        if (row.clickOther) RightClick(field);
+        host.raises = 0;
+        if (!row.closeEditorFirst) {
+            if (row.closeBox)
+                Sheet()->SendMessage(WM_CLOSE);
+            else
+                CloseSheet();
+            // Written once, applied to the element the sheet edited, and the form is modified.
+            EXPECT_EQ(host.raises, 2);
+            EXPECT_FALSE(editor->SheetOpen());
+            EXPECT_TRUE(editor->Modified());
+            EXPECT_EQ(ElementRect(radio).left, CConvert().DialogUnitsToPixelsX(editor, 36));
+            EXPECT_EQ(WindowText(ElementWindow(radio)), "Choose");
+            EXPECT_EQ(GetElementIntProperty(&editor->Form()->elements[field], 0), 24u);
+        }
+        boxes_.answers = {IDOK};
+        editor->OnCancel();
+        editor = nullptr;
+        ScopedVocabItem stored = Stored();
+        EXPECT_EQ(StoredInt(stored.get(), radio, 0), 36);
+        EXPECT_EQ(CVocab::GetElementStringProperty(&stored->form.elements[radio], 8), "Choose");
+        EXPECT_EQ(StoredInt(stored.get(), field, 0), 24);
+        // The next row starts from the stored form as it was.
+        CVocab::SetElementIntProperty(&form.item->form.elements[radio], 0, 24);
+        CVocab::SetElementStringProperty(&form.item->form.elements[radio], 8, "Pick");
+    }
+}
+
+TEST_F(PropertiesSheetTest, TheFormsChangesMoveAndTitleTheEditor) {
+    ASSERT_NE(OpenEditor(), nullptr);
+    RightClick(-1);
+    ::SetWindowText(PageItem(IDC_GENERAL_TEXT), "All orders");
+    ::SetWindowText(PageItem(IDC_GENERAL_X), "20");
+    ::SetWindowText(PageItem(IDC_GENERAL_Y), "10");
+    CloseSheet();
+    EXPECT_EQ(WindowText(editor->m_hWnd), "All orders");
+    RECT window{};
+    editor->GetWindowRect(&window);
+    EXPECT_EQ(window.left, CConvert().DialogUnitsToPixelsX(editor, 20));
+    EXPECT_EQ(window.top, CConvert().DialogUnitsToPixelsY(editor, 10));
+    EXPECT_TRUE(editor->Modified());
+}
+
+TEST_F(PropertiesSheetTest, TheEditorAndThePagesArePhotographed) {
+    const std::filesystem::path shots =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+    std::filesystem::create_directories(shots);
+    const LONG list =
+        AddElement(KIND_LIST_BOX, {{0, 120}, {1, 24}, {2, 80}, {3, 60}, {7, 0, "ITEMS"}, {19, 1}, {28, 2}});
+    const LONG text =
+        AddElement(3, {{0, 120}, {1, 100}, {2, 80}, {3, 12}, {7, 0, "LABEL"}, {8, 0, "Label"}, {19, 1}});
+    const LONG frame =
+        AddElement(8, {{0, 24}, {1, 90}, {2, 80}, {3, 40}, {7, 0, "BOX"}, {8, 0, "Box"}, {19, 1}});
+    ASSERT_NE(OpenEditor(), nullptr);
+    // The editor with its grid, margins and the tracker on the list box (there is no main window here to
+    // centre it over).
+    editor->SetWindowPos(nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const POINT p = Centre(ElementRect(list));
+    ui_click(editor->m_hWnd, p.x, p.y);
+    ui_pump();
+    EXPECT_TRUE(ui_screenshot((shots / "graphed_editor.png").string().c_str(), editor->m_hWnd));
+    const struct {
+        const char* file;
+        LONG element;
+        int tab;
+        UINT page;
+    } pages[] = {
+        {"graphed_general.png", field, 0, IDD_GENERAL_PAGE},
+        {"graphed_general_form.png", -1, 0, IDD_GENERAL_PAGE},
+        {"graphed_style.png", list, 1, IDD_STYLE_PAGE},
+        {"graphed_alignment.png", text, 1, IDD_ALIGNMENT_PAGE},
+        {"graphed_no_style.png", frame, 1, IDD_NO_STYLE_PAGE},
+    };
+    for (const auto& row : pages) {
+        SCOPED_TRACE(row.file);
+        RightClick(row.element);
+        ASSERT_NE(Sheet(), nullptr);
+        Sheet()->SelectTab(row.tab);
+        ASSERT_NE(Sheet()->Page(), nullptr);
+        EXPECT_EQ(Sheet()->Page()->TemplateId(), row.page);
+        // Every control the page shows lies inside it.
+        RECT client{};
+        ::GetClientRect(Sheet()->Page()->m_hWnd, &client);
+        for (HWND c = ::GetWindow(Sheet()->Page()->m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(c)) continue;
+            RECT r{};
+            ::GetWindowRect(c, &r);
+            ::MapWindowPoints(nullptr, Sheet()->Page()->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+                << ::GetDlgCtrlID(c);
+        }
+        ui_pump();
+        EXPECT_TRUE(ui_screenshot((shots / row.file).string().c_str(), Sheet()->m_hWnd));
+        CloseSheet();
+    }
+}
+
+} // namespace

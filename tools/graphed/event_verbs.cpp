@@ -1,0 +1,119 @@
+#include "tools/graphed/event_verbs.h"
+
+#include <map>
+
+#include "core/base/memory.h"
+#include "core/vocab/vocab.h"
+#include "forms/creator/item_creator.h"
+#include "platform/framework/cwnd.h"
+#include "tools/editor/item_editor.h"
+#include "tools/graphed/properties_target.h"
+#include "tools/host/tool_host.h"
+
+namespace {
+
+using Lines = std::vector<EventLine>;
+
+const Lines kNoEvents = {{NO_EVENTS_LINE_MESSAGE, NO_EVENT_LINE}};
+const Lines kFocus = {{431, 11}, {432, 12}};
+
+// The events by element kind; kinds not named have none.
+const std::map<LONG, Lines> kEventLines = {
+    {FORM_TARGET_KIND, {{410, 0}, {411, 1}}},
+    {0, {{420, 10}, {431, 11}, {432, 12}}},
+    {1, {{419, 9}, {431, 11}, {432, 12}}},
+    {2, {{417, 7}, {418, 8}, {431, 11}, {432, 12}}},
+    {4, kFocus},
+    {5, kFocus},
+    {22, kFocus},
+    {6, {{433, 13}, {434, 14}, {431, 11}, {432, 12}}},
+    {7, {{464, 16}, {416, 6}, {463, 15}, {431, 11}, {432, 12}}},
+    {13, {{475, 17}}},
+    {15, {{540, 18}}},
+    {16, {{541, 19}}},
+    {17, {{431, 11}, {432, 12}, {412, 2}, {413, 3}}},
+    {23, {{431, 11}, {432, 12}, {412, 2}, {413, 3}}},
+};
+
+} // namespace
+
+const std::vector<EventLine>& EventLinesOf(LONG targetKind) {
+    const auto found = kEventLines.find(targetKind);
+    return found == kEventLines.end() ? kNoEvents : found->second;
+}
+
+FormEventEntry* FindEventBinding(FormDefinition* form, LONG element, DWORD event) {
+    if (!form) return nullptr;
+    if (element < 0) {
+        if (event == FORM_EVENT_INITIALIZATION) return &form->initEvent;
+        if (event == FORM_EVENT_TERMINATION) return &form->terminationEvent;
+        return nullptr;
+    }
+    if (static_cast<DWORD>(element) >= form->elementCount) return nullptr;
+    ElementRecord& record = form->elements[element];
+    for (DWORD i = 0; i < record.eventCount; ++i)
+        if (record.events[i].event == event) return &record.events[i];
+    return nullptr;
+}
+
+LONG CountVerbStatements(FileHandle* vocab, DWORD verb) {
+    if (verb == 0 || !vocab) return -1;
+    DWORD length = 0;
+    BYTE* record = ReadPackedItem(vocab, verb, &length);
+    if (!record) return -1;
+    const ScopedVocabItem item(UnpackVocabItem(record, length));
+    if (!item) return -1;
+    LONG count = 0;
+    for (DWORD i = 0; i < item->verb.instructionCount; ++i)
+        if (item->verb.instructions[i].kind > INSTRUCTION_STATEMENT) ++count;
+    return count;
+}
+
+std::string EventLineText(const std::string& eventText, LONG statements) {
+    return eventText + "\t" + (statements < 0 ? std::string("N") : std::to_string(statements));
+}
+
+DWORD BindEventVerb(PropertiesTarget& target, LONG element, DWORD event) {
+    FileHandle* vocab = vocab_handle();
+    FormDefinition* form = target.Form();
+    if (!vocab || !form) return 0;
+    const DWORD elementWord = element < 0 ? EVENT_OF_FORM : static_cast<DWORD>(element);
+    FormEventEntry* binding = FindEventBinding(form, element, event);
+    if (element < 0) {
+        if (!binding) return 0;
+        if (binding->verb == 0) {
+            binding->event = event;
+            binding->verb =
+                CItemCreator().CreateEventVerb(vocab, {target.FormPosition(), elementWord, event});
+            binding->entryCount = 0;
+        }
+        const DWORD verb = binding->verb;
+        target.StoreFormItem();
+        return verb;
+    }
+    if (binding) return binding->verb;
+    if (static_cast<DWORD>(element) >= form->elementCount) return 0;
+    const DWORD verb = CItemCreator().CreateEventVerb(vocab, {target.FormPosition(), elementWord, event});
+    ElementRecord& record = form->elements[element];
+    record.events = static_cast<FormEventEntry*>(mem_resize(record.events,
+                                                            sizeof(FormEventEntry) * (record.eventCount + 1),
+                                                            sizeof(FormEventEntry) * record.eventCount));
+    record.events[record.eventCount] =
+        FormEventEntry{event, verb, 0, static_cast<VerbInstruction*>(mem_alloc(1))};
+    ++record.eventCount;
+    target.StoreFormItem();
+    return verb;
+}
+
+void EditBoundVerb(PropertiesTarget& target, DWORD verb, std::initializer_list<CWnd*> hidden) {
+    FileHandle* vocab = vocab_handle();
+    if (!vocab || verb == 0) return;
+    for (CWnd* window : hidden)
+        if (window && window->GetSafeHwnd()) window->ShowWindow(SW_HIDE);
+    ToolHost& host = tool_host();
+    host.ShowTerminal();
+    CItemEditor().Run(vocab, verb, target.FormItem());
+    host.HideTerminal();
+    for (CWnd* window : hidden)
+        if (window && window->GetSafeHwnd()) window->ShowWindow(SW_SHOW);
+}
