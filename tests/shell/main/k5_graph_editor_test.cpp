@@ -55,43 +55,69 @@ TEST_F(K5GraphEditorTest, AnElementDraggedAndEditedInTheSheetIsSaved) {
     set_vocab_handle(nullptr);
     TempDir work;
     prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
+                               std::filesystem::copy_options::overwrite_existing);
     work.write("ostrel.des", "");
     CUtilities().SetKeyValue("Graphed Forms", "ORDER;", "", work / "ostrel.des");
 
     const auto id = [](int n) { return " id=" + std::to_string(n); };
     const std::string element = id(4096);
-    const std::string script =
-        "advance 4000\n"
-        "menu id=" + std::to_string(ID_GRAPHICAL_FORM_EDITOR) + "\n"
-        "expect-window" + element + "\n"
-        // The first click selects the element, a press on it moves it 30 pixels down.
-        "click" + element + "\n"
-        "drag" + element + " from=40,8 to=40,38\n"
-        // A right click on it opens the sheet on the general page.
-        "click" + element + " button=right\n"
+    const std::string script = "advance 4000\n"
+                               "menu id=" +
+                               std::to_string(ID_GRAPHICAL_FORM_EDITOR) +
+                               "\n"
+                               "expect-window" +
+                               element +
+                               "\n"
+                               // The first click selects the element, a press on it moves it 30 pixels down.
+                               "click" +
+                               element +
+                               "\n"
+                               "drag" +
+                               element +
+                               " from=40,8 to=40,38\n"
+                               // A right click on it opens the sheet on the general page.
+                               "click" +
+                               element +
+                               " button=right\n"
 
-        "expect-window text=\"CHOICE\"\n"
-        "expect-text" + id(IDC_GENERAL_X) + " \"24\"\n"
-        "click" + id(IDC_GENERAL_X) + "\n"
-        "key End\nkey BackSpace\nkey BackSpace\ntype \"36\"\n"
-        "click" + id(IDC_GENERAL_TEXT) + "\n"
-        "key End\nkey BackSpace\nkey BackSpace\ntype \"Yes\"\n"
-        // The style tab: the radio button starts a group.
-        "click" + id(IDC_PROPERTIES_TABS) + " at=75,10\n"
-        "expect-window" + id(IDC_STYLE_CHOICE) + "\n"
-        "click" + id(IDC_STYLE_CHOICE) + "\n"
-        "key Down\nkey Return\n"
-        // Closing the sheet writes the page back; the element shows its new text.
-        "click id=2 in=\"CHOICE\"\n"
-        "expect-gone text=\"CHOICE\"\n"
-        "expect-text" + element + " \"Yes\"\n"
-        // Escape closes the editor; the question saves the form.
-        "key Escape\n"
-        "answer OK\n"
-        "expect-gone" + element + "\n"
-        "click text=\"Ostrel 5\" at=900,600\n"
-        "key Alt+F4\n";
+                               "expect-window text=\"CHOICE\"\n"
+                               "expect-text" +
+                               id(IDC_GENERAL_X) +
+                               " \"24\"\n"
+                               "click" +
+                               id(IDC_GENERAL_X) +
+                               "\n"
+                               "key End\nkey BackSpace\nkey BackSpace\ntype \"36\"\n"
+                               "click" +
+                               id(IDC_GENERAL_TEXT) +
+                               "\n"
+                               "key End\nkey BackSpace\nkey BackSpace\ntype \"Yes\"\n"
+                               // The style tab: the radio button starts a group.
+                               "click" +
+                               id(IDC_PROPERTIES_TABS) +
+                               " at=75,10\n"
+                               "expect-window" +
+                               id(IDC_STYLE_CHOICE) +
+                               "\n"
+                               "click" +
+                               id(IDC_STYLE_CHOICE) +
+                               "\n"
+                               "key Down\nkey Return\n"
+                               // Closing the sheet writes the page back; the element shows its new text.
+                               "click id=2 in=\"CHOICE\"\n"
+                               "expect-gone text=\"CHOICE\"\n"
+                               "expect-text" +
+                               element +
+                               " \"Yes\"\n"
+                               // Escape closes the editor; the question saves the form.
+                               "key Escape\n"
+                               "answer OK\n"
+                               "expect-gone" +
+                               element +
+                               "\n"
+                               "click text=\"Ostrel 5\" at=900,600\n"
+                               "key Alt+F4\n";
     std::string errors;
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 

@@ -3,6 +3,7 @@
 // a right click and its changes applied and saved, and what closing writes and asks.
 #include <filesystem>
 
+#include "platform/devices/help.h"
 #include "tests/tools/graphed/graph_editor_fixture.h"
 #include "tools/graphed/general_page.h"
 
@@ -191,6 +192,26 @@ TEST_F(GraphEditorDragTest, AMenuFormIsRefused) {
     EXPECT_EQ(OpenEditor(), nullptr);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].text, CMessageFile().LoadText(MESSAGE_GRAPHED_MENU_FORM));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphEditorDragTest, HelpOnTheEditorOpensItsTopicOfTheMenuHelp) {
+    ASSERT_NE(OpenEditor(), nullptr);
+    help_requests_clear();
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.hItemHandle = editor->m_hWnd;
+    editor->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    const auto requests = help_requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_TRUE(requests[0].html);
+    EXPECT_EQ(requests[0].file, "ostmenu.chm");
+    EXPECT_EQ(requests[0].command, HH_HELP_CONTEXT);
+    EXPECT_EQ(requests[0].context, HELP_CONTEXT_GRAPHED);
 }
 
 } // namespace
