@@ -215,3 +215,28 @@ TEST_F(GraphEditorDragTest, HelpOnTheEditorOpensItsTopicOfTheMenuHelp) {
 }
 
 } // namespace
+
+namespace {
+
+// Picture windows and grids stand in the editor as framed static controls, moved like any other element;
+// script elements have no window there.
+TEST_F(GraphEditorDragTest, PicturesAndGridsAreElementsLikeAnyOtherAndScriptsAreNotShown) {
+    const LONG picture = AddElement(10, {{0, 24}, {1, 24}, {2, 48}, {3, 30}, {7, 0, "PIC"}, {19, 1}});
+    const LONG grid = AddElement(17, {{0, 24}, {1, 72}, {2, 90}, {3, 40}, {7, 0, "GRID"}, {19, 1}});
+    const LONG script = AddElement(16, {{7, 0, "SCRIPT"}});
+    ASSERT_NE(OpenEditor(), nullptr);
+    EXPECT_EQ(ElementWindow(script), nullptr);
+    for (const LONG n : {picture, grid}) {
+        SCOPED_TRACE(n);
+        ASSERT_NE(ElementWindow(n), nullptr);
+        EXPECT_EQ(::GetParent(ElementWindow(n)), editor->m_hWnd);
+        const RECT r = ElementRect(n);
+        const POINT centre = Centre(r);
+        ui_click(editor->m_hWnd, centre.x, centre.y);
+        EXPECT_EQ(editor->TrackedControl(), ELEMENT_CONTROL_BASE + n);
+        ui_drag(editor->m_hWnd, centre, {centre.x + PixelX(60) - r.left, centre.y});
+        EXPECT_EQ(GetElementIntProperty(&editor->Form()->elements[n], 0), 60u);
+    }
+}
+
+} // namespace
