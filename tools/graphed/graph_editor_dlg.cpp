@@ -220,6 +220,9 @@ bool CGraphEditorDlg::StoreFormItem() {
         if (old) m_formItem = UnpackVocabItem(old, length);
     }
     m_form = m_formItem ? &m_formItem->form : nullptr;
+    if (m_template) m_template->m_form = m_form;
+    // The record now holds everything the item held.
+    if (stored) m_modified = 0;
     return stored;
 }
 

@@ -225,10 +225,14 @@ void CGraphEditorDlg::FormRectFromProperties(CRect* rect) {
     const DWORD x = GetFormIntProperty(m_form, FORM_X), y = GetFormIntProperty(m_form, FORM_Y);
     CRect frame(0, 0, width + 2 * kFrameX, height + 2 * kFrameY);
     if (x == 0 && y == 0) {
+        // Centred over the main window's client area, as the editor opens.
         CRect mainClient(0, 0, 0, 0);
-        if (CWnd* main = tool_host().MainWindow()) main->GetClientRect(&mainClient);
-        frame.OffsetRect((mainClient.Width() - frame.Width()) / 2,
-                         (mainClient.Height() - frame.Height()) / 2);
+        if (CWnd* main = tool_host().MainWindow()) {
+            main->GetClientRect(&mainClient);
+            main->ClientToScreen(&mainClient);
+        }
+        frame.OffsetRect(mainClient.left + (mainClient.Width() - frame.Width()) / 2,
+                         mainClient.top + (mainClient.Height() - frame.Height()) / 2);
     } else {
         frame.OffsetRect(convert.DialogUnitsToPixelsX(this, static_cast<int>(x)),
                          convert.DialogUnitsToPixelsY(this, static_cast<int>(y)));

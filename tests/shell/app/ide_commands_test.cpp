@@ -343,6 +343,33 @@ TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesAMenuFormAndTakesTheNextForm) {
     services_.ProgramVocab(nullptr);
 }
 
+// Opened from the form editor's Graphed button, the graphical editor opens the form editor again when it
+// closes; opened from the menu it does not.
+TEST_F(IdeCommandsTest, TheGraphicalEditorReopensTheFormEditorWhenAsked) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    MemoryVocab vocab;
+    FormItem plain("CUSTOMER");
+    vocab.Add(plain.Record());
+    services_.ProgramVocab(&vocab);
+    services_.ToolHost(&shell_tool_host());
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        frame->m_wndAlterBar.AddRecentForm("CUSTOMER");
+        frame->SendMessage(WM_COMMAND, ID_GRAPHICAL_FORM_EDITOR, 0);
+        ASSERT_NE(app_.m_pGraphEditor, nullptr);
+        app_.m_bReopenFormEditor = asked ? 1 : 0;
+        app_.m_pGraphEditor->OnCancel();
+        EXPECT_EQ(app_.m_pGraphEditor, nullptr);
+        EXPECT_EQ(app_.m_bGraphEditorOpen, 0);
+        EXPECT_EQ(app_.m_bReopenFormEditor, 0);
+        EXPECT_EQ(app_.m_bFormEditorOpen, asked ? 1 : 0);
+        if (app_.m_pFormEditor) app_.m_pFormEditor->OnCancel();
+    }
+    services_.ToolHost(nullptr);
+    services_.ProgramVocab(nullptr);
+}
+
 // One form is edited in one editor at a time: the graphical editor refuses the form the form editor holds.
 TEST_F(IdeCommandsTest, TheGraphicalEditorRefusesTheFormTheFormEditorHolds) {
     CMainFrame* frame = MakeFrame();

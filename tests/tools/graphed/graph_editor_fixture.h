@@ -45,18 +45,15 @@ protected:
         return r;
     }
     static POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-    // The first pixel that the editor counts as `units` dialog units.
-    int PixelX(int units) {
+    // The first pixel that the editor counts as `units` dialog units, across or down.
+    int PixelX(int units) { return FirstPixel(units, true); }
+    int PixelY(int units) { return FirstPixel(units, false); }
+    int FirstPixel(int units, bool across) {
         CConvert convert;
         for (int p = 0; p < 4000; ++p)
-            if (convert.PixelsToDialogUnitsX(editor, p) == units) return p;
-        ADD_FAILURE() << "no pixel for " << units;
-        return 0;
-    }
-    int PixelY(int units) {
-        CConvert convert;
-        for (int p = 0; p < 4000; ++p)
-            if (convert.PixelsToDialogUnitsY(editor, p) == units) return p;
+            if ((across ? convert.PixelsToDialogUnitsX(editor, p)
+                        : convert.PixelsToDialogUnitsY(editor, p)) == units)
+                return p;
         ADD_FAILURE() << "no pixel for " << units;
         return 0;
     }

@@ -3,6 +3,7 @@
 // a right click and its changes applied and saved, and what closing writes and asks.
 #include <filesystem>
 
+#include "platform/devices/help.h"
 #include "tests/tools/graphed/graph_editor_fixture.h"
 #include "tools/graphed/general_page.h"
 
@@ -191,6 +192,51 @@ TEST_F(GraphEditorDragTest, AMenuFormIsRefused) {
     EXPECT_EQ(OpenEditor(), nullptr);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].text, CMessageFile().LoadText(MESSAGE_GRAPHED_MENU_FORM));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphEditorDragTest, HelpOnTheEditorOpensItsTopicOfTheMenuHelp) {
+    ASSERT_NE(OpenEditor(), nullptr);
+    help_requests_clear();
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.hItemHandle = editor->m_hWnd;
+    editor->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    const auto requests = help_requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_TRUE(requests[0].html);
+    EXPECT_EQ(requests[0].file, "ostmenu.chm");
+    EXPECT_EQ(requests[0].command, HH_HELP_CONTEXT);
+    EXPECT_EQ(requests[0].context, HELP_CONTEXT_GRAPHED);
+}
+
+} // namespace
+
+namespace {
+
+// Picture windows and grids stand in the editor as framed static controls, moved like any other element;
+// script elements have no window there.
+TEST_F(GraphEditorDragTest, PicturesAndGridsAreElementsLikeAnyOtherAndScriptsAreNotShown) {
+    const LONG picture = AddElement(10, {{0, 24}, {1, 24}, {2, 48}, {3, 30}, {7, 0, "PIC"}, {19, 1}});
+    const LONG grid = AddElement(17, {{0, 24}, {1, 72}, {2, 90}, {3, 40}, {7, 0, "GRID"}, {19, 1}});
+    const LONG script = AddElement(16, {{7, 0, "SCRIPT"}});
+    ASSERT_NE(OpenEditor(), nullptr);
+    EXPECT_EQ(ElementWindow(script), nullptr);
+    for (const LONG n : {picture, grid}) {
+        SCOPED_TRACE(n);
+        ASSERT_NE(ElementWindow(n), nullptr);
+        EXPECT_EQ(::GetParent(ElementWindow(n)), editor->m_hWnd);
+        const RECT r = ElementRect(n);
+        const POINT centre = Centre(r);
+        ui_click(editor->m_hWnd, centre.x, centre.y);
+        EXPECT_EQ(editor->TrackedControl(), ELEMENT_CONTROL_BASE + n);
+        ui_drag(editor->m_hWnd, centre, {centre.x + PixelX(60) - r.left, centre.y});
+        EXPECT_EQ(GetElementIntProperty(&editor->Form()->elements[n], 0), 60u);
+    }
 }
 
 } // namespace
