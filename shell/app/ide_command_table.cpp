@@ -5,7 +5,6 @@ namespace {
 
 constexpr unsigned EDITOR = COMMAND_EDITOR_GUARD;
 constexpr unsigned RESTORE = COMMAND_RESTORE_STATUS;
-constexpr unsigned NOT_BUILT = COMMAND_NOT_BUILT;
 
 } // namespace
 

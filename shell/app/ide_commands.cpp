@@ -56,10 +56,6 @@ bool is_menu_form(DWORD key) {
 
 } // namespace
 
-void report_not_available() {
-    CMessageFile().ShowInformation(0, NOT_AVAILABLE_TEXT);
-}
-
 bool CK5App::RefusedWhileEditing() {
     if (!m_bEditorActive) return false;
     CMessageFile().ShowInformation(MESSAGE_EDITOR_USES_TERMINAL);
@@ -74,10 +70,7 @@ void CK5App::OpenCommand(UINT id) {
     const IdeCommand* command = find_ide_command(id);
     if (!command) return;
     if ((command->flags & COMMAND_EDITOR_GUARD) && RefusedWhileEditing()) return;
-    if (command->flags & COMMAND_NOT_BUILT)
-        report_not_available();
-    else
-        OpenVocabUtility(*command);
+    OpenVocabUtility(*command);
     if (command->flags & COMMAND_RESTORE_STATUS) RestoreEditorStatus();
 }
 

@@ -2,10 +2,6 @@
 // dialog's template, the mode it is preset with, what it refuses and what it does afterwards. The handlers of
 // CK5App (ide_commands.cpp) read this one table; the START window and the runtime's built-ins call the same
 // handlers. Invariant: every command of the development menu bar that CK5App handles has exactly one row.
-//
-// A row whose class is not part of this version (the editors, the file tools, the vocab utilities) is still
-// routed to its handler, which applies the row's guards and then says, through the message service, that the
-// command is not available in this version.
 #pragma once
 
 #include <string>
@@ -81,7 +77,6 @@ constexpr long MESSAGE_GRAPHED_STATUS = 55204;
 constexpr const char* CLOSE_GRAPHICAL_EDITOR_TEXT =
     "Before running a form you must first close the graphical editor";
 constexpr const char* CLOSE_FORM_EDITOR_TEXT = "Before running a form you must first close the form editor";
-constexpr const char* NOT_AVAILABLE_TEXT = "This command is not available in this version of Ostrel 5.";
 
 // Vocab list types of the list dialog.
 constexpr int LIST_TYPE_FORMS = 0;
@@ -93,8 +88,7 @@ constexpr int LIST_TYPE_UNDEFINED = 4;
 // A row's flags.
 constexpr unsigned COMMAND_EDITOR_GUARD = 1; // refused with information 51109 while the text-mode editor runs
 constexpr unsigned COMMAND_RESTORE_STATUS =
-    2;                                    // afterwards the editor's status text goes back to the status line
-constexpr unsigned COMMAND_NOT_BUILT = 4; // its class is not part of this version
+    2; // afterwards the editor's status text goes back to the status line
 // The row's mode when its dialog takes none.
 constexpr int NO_PRESET = -1;
 
@@ -110,7 +104,5 @@ struct IdeCommand {
 const std::vector<IdeCommand>& ide_commands();
 // The row of a command, or nullptr.
 const IdeCommand* find_ide_command(UINT id);
-// Says, through the message service, that what was asked for is not available in this version.
-void report_not_available();
 // The help file of the reference command for a language (1 and 8 have their own).
 std::string reference_help_file(int language);

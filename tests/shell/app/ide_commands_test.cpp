@@ -93,19 +93,6 @@ TEST_F(IdeCommandsTest, GuardsRefuseWithTheirMessageAndOtherwiseTheCommandActs) 
     app_.m_bEditorActive = 0;
 }
 
-TEST_F(IdeCommandsTest, EveryCommandWithoutItsDialogInThisVersionSaysSoOnce) {
-    CMainFrame* frame = MakeFrame();
-    ASSERT_NE(frame, nullptr);
-    for (const IdeCommand& command : ide_commands()) {
-        // The graphical editor looks its form up first (a later test).
-        if (!(command.flags & COMMAND_NOT_BUILT) || command.id == ID_GRAPHICAL_FORM_EDITOR) continue;
-        SCOPED_TRACE(command.id);
-        boxes_.boxes.clear();
-        frame->SendMessage(WM_COMMAND, command.id, 0);
-        EXPECT_EQ(box_texts(), std::vector<std::string>{NOT_AVAILABLE_TEXT});
-    }
-}
-
 // Beside the model tests: every command the development menus and the toolbars send has its row in the
 // command table and reaches the application's handler; only the bars' own commands and help on help are the
 // frame's.

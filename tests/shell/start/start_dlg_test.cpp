@@ -309,8 +309,8 @@ TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
         boxes_.boxes.clear();
         app_.m_bModalRecap = 0;
         app_.m_bListModal = 0;
-        // What the handler met, read while its box is up: "not available", or for the modal recap its
-        // warning that the recap has no item; the modal lists show none and are read while they run.
+        // What the handler met, read while its box is up: for the modal recap its warning that the recap has
+        // no item; the modal lists and the dialogs show none and are read while they run.
         int listType = -2;
         BYTE internalPath = 2, modalRecap = 2;
         bool startVisible = true;
@@ -332,10 +332,9 @@ TEST_F(StartDlgTest, StandardWordsCallTheMenusHandlersWithTheirPresets) {
         ASSERT_FALSE(name.empty());
         Enter(name);
         boxes_.on_box = nullptr;
-        const std::vector<std::string> boxes = modalList || c.opensDialog ? std::vector<std::string>{}
-                                               : c.modalRecap
+        const std::vector<std::string> boxes = c.modalRecap && !modalList && !c.opensDialog
                                                    ? std::vector<std::string>{CMessageFile().LoadText(55056)}
-                                                   : std::vector<std::string>{NOT_AVAILABLE_TEXT};
+                                                   : std::vector<std::string>{};
         EXPECT_EQ(box_texts(), boxes);
         EXPECT_EQ(ui_idle_steps_left(), 0u);
         EXPECT_EQ(listType, c.listType);
