@@ -53,7 +53,7 @@ void ShellToolHost::HideTerminal() {
     if (CK5App* app = K5App()) app->HideDosWindow();
 }
 
-std::string ShellToolHost::CurrentItem() const {
+std::string ShellToolHost::AlterBarItem() const {
     CAlterToolBar* bar = alter_bar();
     return bar ? bar->GetCurrentItem() : std::string();
 }

@@ -13,7 +13,7 @@ public:
     void SetMainTitle(const std::string& oemText) override;
     CWnd* ShowTerminal() override;
     void HideTerminal() override;
-    std::string CurrentItem() const override;
+    std::string AlterBarItem() const override;
     void AddRecentItem(const std::string& name) override;
     void RemoveRecentItem(const std::string& name) override;
     std::string CurrentForm() const override;

@@ -45,7 +45,7 @@ public:
 
     // The Alter toolbar's recent lists: the item (verb or file) and the form last worked on, "" for none;
     // adding puts a name at the top, removing takes it out after a rename or a delete.
-    virtual std::string CurrentItem() const { return ""; }
+    virtual std::string AlterBarItem() const { return ""; }
     virtual void AddRecentItem(const std::string& name) { (void)name; }
     virtual void RemoveRecentItem(const std::string& name) { (void)name; }
     virtual std::string CurrentForm() const { return ""; }

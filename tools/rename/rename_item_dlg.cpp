@@ -68,7 +68,7 @@ BOOL CRenameItemDlg::OnInitDialog() {
     SendDlgItemMessage(IDC_RENAME_NEW_UPPER, EM_LIMITTEXT, kNameLimit);
     if (m_nMode == RENAME_MODE_RENAME) {
         SetDlgItemText(IDC_RENAME_OLD_LABEL, messages.LoadText(kRename).c_str());
-        m_strOldName = tool_host().CurrentItem();
+        m_strOldName = tool_host().AlterBarItem();
     } else {
         SetDlgItemText(IDC_RENAME_OLD_LABEL, m_strPrompt.c_str());
         if (CWnd* old = GetDlgItem(OldNameEdit())) old->EnableWindow(FALSE);

@@ -60,7 +60,7 @@ BOOL CTraceDlg::OnInitDialog() {
     const bool trace = m_nMode == TRACE_MODE_TRACE, element = m_nMode == TRACE_MODE_ELEMENT;
     SetWindowText(messages.LoadText(trace ? 55101 : element ? 55114 : 55102).c_str());
     SetDlgItemText(190, messages.LoadText(trace ? 55105 : element ? 55115 : 55106).c_str());
-    std::string name = trace     ? tool_host().CurrentItem()
+    std::string name = trace     ? tool_host().AlterBarItem()
                        : element ? m_elementName
                                  : tool_host().LastListedItem();
     SetDlgItemText(IDC_TRACE_NAME, name.c_str());

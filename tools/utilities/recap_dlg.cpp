@@ -44,7 +44,7 @@ BOOL CRecapDlg::OnInitDialog() {
     CMessageFile messages;
     SetWindowText(messages.LoadText(MESSAGE_RECAP_CAPTION).c_str());
     CHelper().RestoreWindowPlacement(this, RECAP_PLACEMENT_VALUE);
-    m_name.SetWindowText(tool_host().CurrentItem().c_str());
+    m_name.SetWindowText(tool_host().AlterBarItem().c_str());
 
     CHARFORMAT format{};
     format.cbSize = sizeof format;

@@ -15,7 +15,7 @@ TEST_F(ToolHostTest, TheStandInKeepsTheEditorFlagAndStatusTextToItself) {
     EXPECT_TRUE(host.EditorActive());
     EXPECT_EQ(host.StatusText(), "Editing");
     EXPECT_EQ(host.ShowTerminal(), nullptr);
-    EXPECT_EQ(host.CurrentItem(), "");
+    EXPECT_EQ(host.AlterBarItem(), "");
     host.SetEditorActive(false);
     EXPECT_EQ(app_.m_bEditorActive, 0);
 }
@@ -38,9 +38,9 @@ TEST_F(ToolHostTest, TheProgramsHostReachesTheApplicationAndItsAlterBar) {
     EXPECT_EQ(host.StatusText(), "Edit CUSTOMER");
 
     host.AddRecentItem("ORDERS");
-    EXPECT_EQ(host.CurrentItem(), "ORDERS");
+    EXPECT_EQ(host.AlterBarItem(), "ORDERS");
     host.RemoveRecentItem("ORDERS");
-    EXPECT_NE(host.CurrentItem(), "ORDERS");
+    EXPECT_NE(host.AlterBarItem(), "ORDERS");
     host.AddRecentForm("MAINFORM");
     EXPECT_EQ(host.CurrentForm(), "MAINFORM");
 }

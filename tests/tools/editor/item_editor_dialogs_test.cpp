@@ -218,7 +218,7 @@ TEST_F(ItemEditorDialogsTest, RenameVocabItem) {
 // The shell's Rename command: the dialog in its rename mode starts from the current item and renames it.
 TEST_F(ItemEditorDialogsTest, RenameModeRenamesTheCurrentItem) {
     struct Host : ToolHost {
-        std::string CurrentItem() const override { return "FIRST NAME"; }
+        std::string AlterBarItem() const override { return "FIRST NAME"; }
     } host;
     runtimeServices_.ToolHost(&host);
     const DWORD verb = NewVerb("FIRST NAME");

@@ -18,7 +18,7 @@
 class RecordingToolHost : public ToolHost {
 public:
     std::string SettingsPath() const override { return settingsPath; }
-    std::string CurrentItem() const override { return recentItems.empty() ? "" : recentItems.back(); }
+    std::string AlterBarItem() const override { return recentItems.empty() ? "" : recentItems.back(); }
     void AddRecentItem(const std::string& name) override { recentItems.push_back(name); }
     void RemoveRecentItem(const std::string& name) override { removedItems.push_back(name); }
     void AddRecentForm(const std::string& name) override { recentForms.push_back(name); }
