@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_headless_desk.h"
 #include "bench/bench_large_form.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
@@ -26,18 +27,6 @@ constexpr DWORD kElements = 1000;
 class BenchFormEditor {
 public:
     BenchFormEditor() {
-        char pattern[] = "/tmp/form-editor-bench-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        std::filesystem::current_path(dir_);
-        g_app_settings.messageDir = OSTREL_DATA_DIR;
-        g_app_settings.programDir = OSTREL_DATA_DIR;
-        CMessageFile().Open();
-        display_open(DisplayKind::Headless, 1024, 768);
-        set_message_box_responder([](const MessageBoxInfo&) { return IDOK; });
-        vocab_create_empty(dir_ + "/olvocab.vdf");
-        CVocab vocab;
-        vocab.Open(dir_ + "/olvocab.vdf", 0);
-        set_vocab_handle(vocab.m_handle);
         CItemCreator creator;
         for (int i = 0; i < kForms - 1; ++i)
             creator.CreateUserForm(vocab_handle(), "FORM" + std::to_string(100000 + i));
@@ -48,14 +37,7 @@ public:
                            reinterpret_cast<LPARAM>("LARGE"));
         Notify(IDC_FORMED_FORMS, CBN_SELCHANGE);
     }
-    ~BenchFormEditor() {
-        editor_->OnCancel();
-        CloseVocab(vocab_handle());
-        set_vocab_handle(nullptr);
-        display_close();
-        CMessageFile().Close();
-        std::filesystem::remove_all(dir_);
-    }
+    ~BenchFormEditor() { editor_->OnCancel(); }
     void Notify(int id, UINT code) {
         SendMessage(editor_->m_hWnd, WM_COMMAND, MAKEWPARAM(id, code),
                     reinterpret_cast<LPARAM>(GetDlgItem(editor_->m_hWnd, id)));
@@ -67,7 +49,7 @@ public:
     LRESULT ComboCount() { return SendDlgItemMessage(editor_->m_hWnd, IDC_FORMED_FORMS, CB_GETCOUNT, 0, 0); }
 
 private:
-    std::string dir_;
+    BenchHeadlessDesk desk_{"form-editor-bench"};
     CFormEditorDlg* editor_ = nullptr;
 };
 

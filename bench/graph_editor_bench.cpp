@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "bench/bench_headless_desk.h"
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
@@ -29,28 +30,7 @@ constexpr DWORD kKinds[] = {0, 1, 2, 3, 4, 6, 7, 8};
 
 class BenchGraphEditor {
 public:
-    BenchGraphEditor() {
-        char pattern[] = "/tmp/graph-editor-bench-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        std::filesystem::current_path(dir_);
-        g_app_settings.messageDir = OSTREL_DATA_DIR;
-        g_app_settings.programDir = OSTREL_DATA_DIR;
-        CMessageFile().Open();
-        display_open(DisplayKind::Headless, 1024, 768);
-        set_message_box_responder([](const MessageBoxInfo&) { return IDOK; });
-        vocab_create_empty(dir_ + "/olvocab.vdf");
-        CVocab vocab;
-        vocab.Open(dir_ + "/olvocab.vdf", 0);
-        set_vocab_handle(vocab.m_handle);
-        position_ = MakeLargeForm();
-    }
-    ~BenchGraphEditor() {
-        CloseVocab(vocab_handle());
-        set_vocab_handle(nullptr);
-        display_close();
-        CMessageFile().Close();
-        std::filesystem::remove_all(dir_);
-    }
+    BenchGraphEditor() { position_ = MakeLargeForm(); }
 
     CGraphEditorDlg* Open() {
         DWORD length = 0;
@@ -93,7 +73,7 @@ private:
         return at;
     }
 
-    std::string dir_;
+    BenchHeadlessDesk desk_{"graph-editor-bench"};
     DWORD position_ = 0;
 };
 

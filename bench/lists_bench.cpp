@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_headless_desk.h"
 #include "bench/bench_large_form.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
@@ -40,33 +41,14 @@ public:
 class BenchLists {
 public:
     BenchLists() {
-        char pattern[] = "/tmp/lists-bench-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        std::filesystem::current_path(dir_);
-        g_app_settings.messageDir = OSTREL_DATA_DIR;
-        g_app_settings.programDir = OSTREL_DATA_DIR;
-        CMessageFile().Open();
-        CStandardLookup().OpenStandardsFile();
-        display_open(DisplayKind::Headless, 1024, 768);
-        set_message_box_responder([](const MessageBoxInfo&) { return IDOK; });
-        host_.settingsPath = dir_ + "/ostrel.des";
+        host_.settingsPath = desk_.Folder() + "/ostrel.des";
         runtime_services().toolHost = &host_;
-        vocab_create_empty(dir_ + "/olvocab.vdf");
-        CVocab vocab;
-        vocab.Open(dir_ + "/olvocab.vdf", 0);
-        set_vocab_handle(vocab.m_handle);
         insert_large_form(vocab_handle(), "LARGE", kElements);
         MakeRecordFile();
     }
     ~BenchLists() {
         files_.reset();
-        CloseVocab(vocab_handle());
-        set_vocab_handle(nullptr);
         runtime_services().toolHost = nullptr;
-        display_close();
-        CStandardLookup::CloseStandardsFile();
-        CMessageFile().Close();
-        std::filesystem::remove_all(dir_);
     }
     static void Command(CWnd& dialog, int id, UINT code = BN_CLICKED) {
         SendMessage(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(id, code),
@@ -76,8 +58,8 @@ public:
 private:
     // KEYS.VDF of kRecords records keyed K000000, K000001, ..., and its user file item.
     void MakeRecordFile() {
-        files_ = std::make_unique<ScopedInternalRecordFiles>(dir_ + "/");
-        create_keyed_record_file(dir_ + "/", "KEYS");
+        files_ = std::make_unique<ScopedInternalRecordFiles>(desk_.Folder() + "/");
+        create_keyed_record_file(desk_.Folder() + "/", "KEYS");
         insert_keyed_records("KEYS", kFields, kRecords, [](int i, std::vector<ValueCell*>& f) {
             char key[16];
             std::snprintf(key, sizeof key, "K%06d", i);
@@ -88,7 +70,7 @@ private:
         InsertItemRecord(vocab_handle(), item.data(), DWORD(item.size()));
     }
 
-    std::string dir_;
+    BenchHeadlessDesk desk_{"lists-bench"};
     BenchHost host_;
     std::unique_ptr<ScopedInternalRecordFiles> files_;
 };
