@@ -33,8 +33,10 @@ int from_end(DWORD first, FileHandle* handle, ValueCell* keyCell, const FileRequ
     return file_manager_operation(handle, keyCell, request);
 }
 
-// The whole key by which the file's system reached the current record through index `keyNumber`: the own
-// engine keeps it with its current record, the keyed-file block the key the interface gave with it.
+// The whole key, in index `keyNumber`, of the record the file stands on: the record a get read, or one an
+// insert or update has written since. The own engine keeps the key of its current record and the keys of the
+// record it wrote last (its current record stays the one read); the keyed-file block keeps the key the
+// interface gave with either.
 bool current_whole_key(const FileHandle* handle, DWORD keyNumber, std::string* key) {
     switch (handle->fileFlags & FILE_FLAGS_SYSTEM_MASK) {
     case FILE_SYSTEM_OWN:
@@ -49,9 +51,10 @@ bool current_whole_key(const FileHandle* handle, DWORD keyNumber, std::string* k
 // A get gives the key of the record it read back as a text up to its first zero byte. In an index over fixed
 // byte positions a key field shorter than its segment leaves the bytes after it in the index key (the next
 // field's tag and length, zero bytes among them), so that the text sorts below the record's own key: a step
-// by it would find the same record again (forward), or none (backward). A step from the record read last goes
-// by the whole key the file's system reached it by, as long as the key cell still holds the text that get
-// gave. True when `whole` holds that key.
+// by it would find the same record again (forward), or none (backward). An insert or update leaves the key of
+// the record it wrote there, cut the same way. A step from the record the file stands on goes by its whole
+// key, as long as the key cell still holds the text that get, insert or update left. True when `whole` holds
+// that key.
 bool whole_key_of_current_record(FileHandle* handle, const ValueCell* keyCell, ValueCell* whole) {
     if (!keyCell || keyCell->type != VALUE_TEXT || handle->positionState != FILE_POSITION_ON_KEY)
         return false;

@@ -236,6 +236,12 @@ struct VdfFileBlock {
     DWORD currentKeyIndex = 0;
     std::vector<BYTE> currentKey;
 
+    // The index keys (one per index) of the record the last insert or update wrote, and its address; 0 once
+    // a get has read a record since, or the record is deleted. An insert leaves the current record as it
+    // was; these only let a step through the file layer go on from the record just written.
+    DWORD writtenRecord = 0;
+    std::vector<std::vector<BYTE>> writtenKeys;
+
     VdfCursor cursor;
 
     // Page numbers the running operation has freed; their bitmap bits are cleared when it has
@@ -296,6 +302,9 @@ struct VdfEngineState {
     std::function<void()> beforeUnitWrite;
 };
 VdfEngineState& vdf_state();
+
+// Makes the record at `address`, reached through index `index` by its index entry `key`, the current record.
+void vdf_remember_current(VdfFileBlock* block, DWORD address, DWORD index, const std::vector<BYTE>& key);
 
 // The start-up settings.
 void vdf_set_station(DWORD station);
@@ -478,11 +487,12 @@ int vdf_compare_keys(const BYTE* a, const BYTE* b, DWORD K, bool typed);
 // Compares two stored 8-byte decimal numbers by value.
 int vdf_compare_bcd(const BYTE* a, const BYTE* b);
 
-// The text key by which the current record of an open handle was reached through index `keyNumber`, whole:
-// the bytes of its index entry after a typed file's tag, up to its last nonzero byte, zero bytes inside
-// included. A get gives its key back only up to the first zero byte (`RestoreKey`); this is the key to search
-// by to find exactly that record again. False when the record was not reached through that index, or its key
-// is a number.
+// The text key, in index `keyNumber`, of the record an open handle stands on, whole: of the record the last
+// insert or update wrote when one did after the last get, else of the current record when that get reached it
+// through that index. It is the bytes of the index entry after a typed file's tag, up to its last nonzero
+// byte, zero bytes inside included. A get gives its key back only up to the first zero byte (`RestoreKey`);
+// this is the key to search by to find exactly that record again. False when there is no such key, or it is
+// a number.
 bool vdf_current_text_key(const VdfHandle* handle, DWORD keyNumber, std::string* key);
 
 // `CVdfEngine::Execute` with the process-wide network-locking switch.

@@ -203,16 +203,22 @@ int vdf_execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber
 
 bool vdf_current_text_key(const VdfHandle* handle, DWORD keyNumber, std::string* key) {
     const VdfFileBlock* block = open_block(const_cast<VdfHandle*>(handle));
-    if (!block || block->currentRecord == 0 || block->currentKeyRecord != block->currentRecord ||
-        block->currentKeyIndex != keyNumber || block->currentKey.empty())
-        return false;
-    const std::vector<BYTE>& entry = block->currentKey;
+    if (!block || keyNumber >= block->header.indexCount()) return false;
+    const std::vector<BYTE>* entry = nullptr;
+    if (block->writtenRecord != 0) {
+        if (keyNumber < block->writtenKeys.size()) entry = &block->writtenKeys[keyNumber];
+    } else if (block->currentRecord != 0 && block->currentKeyRecord == block->currentRecord &&
+               block->currentKeyIndex == keyNumber) {
+        entry = &block->currentKey;
+    }
+    if (!entry || entry->empty()) return false;
     const bool typed = block->header.typed();
-    if (typed && entry[0] != VDF_TAG_TEXT) return false;
-    size_t end = entry.size();
-    while (end > 0 && entry[end - 1] == 0)
+    if (typed && (*entry)[0] != VDF_TAG_TEXT) return false;
+    // A key built from a record may run on past the index's key length, in zero bytes.
+    size_t end = std::min<size_t>(entry->size(), block->header.desc(keyNumber, VDF_D_KEY_LENGTH));
+    while (end > 0 && (*entry)[end - 1] == 0)
         --end;
     const size_t start = typed ? 1 : 0;
-    key->assign(reinterpret_cast<const char*>(entry.data()) + start, end > start ? end - start : 0);
+    key->assign(reinterpret_cast<const char*>(entry->data()) + start, end > start ? end - start : 0);
     return true;
 }

@@ -94,10 +94,7 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
         std::vector<BYTE> key;
         BuildKey(block, record.data(), total, 0, &key, false);
         key.resize(h.desc(0, VDF_D_KEY_LENGTH));
-        block->currentRecord = page;
-        block->currentKeyRecord = page;
-        block->currentKeyIndex = 0;
-        block->currentKey = key;
+        vdf_remember_current(block, page, 0, key);
         return VDF_OK;
     }
     case VDF_PAGE_GET_APP_BYTE:

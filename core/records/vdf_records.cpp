@@ -195,11 +195,12 @@ bool CVdfEngine::CurrentRecordStands(VdfFileBlock* block) {
     return true;
 }
 
-static void remember_current(VdfFileBlock* block, DWORD address, DWORD index, const std::vector<BYTE>& key) {
+void vdf_remember_current(VdfFileBlock* block, DWORD address, DWORD index, const std::vector<BYTE>& key) {
     block->currentRecord = address;
     block->currentKeyRecord = address;
     block->currentKeyIndex = index;
     block->currentKey = key;
+    block->writtenRecord = 0;
 }
 
 // ---- the operations ----
@@ -273,7 +274,7 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
         LockRecord(block, address, LOCK_UNLOCK);
     }
 
-    remember_current(block, address, keyNumber, entryKey);
+    vdf_remember_current(block, address, keyNumber, entryKey);
     const DWORD total = ReadChain(block, address, data, limit);
     // The keys are built from what was read, or, when the caller's buffer holds only the first
     // bytes, from the stored record (its key span, or all of it), however short the record is.
@@ -341,6 +342,8 @@ int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
     ++block->header.at(VDF_H_RECORD_COUNT);
     FinishChange(block);
     UnlockHeader(block);
+    block->writtenRecord = address;
+    block->writtenKeys = std::move(keys);
     return VDF_OK;
 }
 
@@ -394,6 +397,8 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
     }
     FinishChange(block);
     UnlockHeader(block);
+    block->writtenRecord = address;
+    block->writtenKeys = std::move(newKeys);
     return VDF_OK;
 }
 
@@ -423,6 +428,7 @@ int CVdfEngine::Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key) {
     // A record that is gone is no longer current.
     if (block->currentRecord == address) block->currentRecord = 0;
     if (block->currentKeyRecord == address) block->currentKeyRecord = 0;
+    if (block->writtenRecord == address) block->writtenRecord = 0;
     FinishChange(block);
     UnlockHeader(block);
     return VDF_OK;

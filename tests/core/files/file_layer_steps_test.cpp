@@ -51,8 +51,9 @@ const Layout kLayouts[] = {
 class FileLayerStepsTest : public FileLayerTest {
 protected:
     // Makes the empty record file of a new user file of two fields in the internal class, served by the
-    // layout's system, and writes a record of each key into it, in kWrittenOrder.
-    void MakeFilledFile(const Layout& layout, std::unique_ptr<UserFile>* file) {
+    // layout's system, and writes a record of each of `keys` into it, in that order.
+    void MakeFile(const Layout& layout, const std::vector<std::string>& keys,
+                  std::unique_ptr<UserFile>* file) {
         const std::string name = "F" + std::to_string(files_++);
         g_runtime_config.internal_file_manager = layout.system;
         if (layout.system == FILE_MANAGER_VDF) {
@@ -66,13 +67,22 @@ protected:
                               btrtest::file_spec(end, 1024, BTR_FILE_VARIABLE_LENGTH, {layout.segments})));
         }
         *file = std::make_unique<UserFile>(name, 2);
-        for (const char* key : kWrittenOrder) {
-            OwnCell cell(key);
-            set_text((*file)->field(0), key);
-            set_text((*file)->field(1), layout.filler);
-            verb(116, cell.get(), (*file)->get());
-            ASSERT_EQ(status(), 0) << key;
-        }
+        for (const std::string& key : keys)
+            ASSERT_NO_FATAL_FAILURE(Insert(layout, key, file->get()));
+    }
+
+    // The same with a record of each key, in kWrittenOrder.
+    void MakeFilledFile(const Layout& layout, std::unique_ptr<UserFile>* file) {
+        MakeFile(layout, {std::begin(kWrittenOrder), std::end(kWrittenOrder)}, file);
+    }
+
+    // Writes a record of key `key` and the layout's filler into the file (verb 116, insert).
+    static void Insert(const Layout& layout, const std::string& key, UserFile* file) {
+        OwnCell cell(key);
+        set_text(file->field(0), key);
+        set_text(file->field(1), layout.filler);
+        verb(116, cell.get(), file->get());
+        ASSERT_EQ(status(), 0) << key;
     }
 
     int files_ = 0;
@@ -135,23 +145,74 @@ TEST_F(FileLayerStepsTest, AStepFromAKeyTheCallerChangedGoesByThatKey) {
     }
 }
 
-// A keyed file's insert stands the file on the record written, as a get does, and the interface gives its
-// key: a step goes on from that record.
-TEST_F(FileLayerStepsTest, KeyedFileStepsFromTheRecordWrittenLastGoOnFromIt) {
+// An insert stands the file on the record it wrote and leaves its key in the key cell (the own engine keeps
+// the record read last as its current record all the same): a step goes on from the record written, whatever
+// its key looks like.
+TEST_F(FileLayerStepsTest, StepsFromTheRecordWrittenLastGoOnFromIt) {
+    // Get next finds the record after the one written (none after the last); get previous that one again.
+    const struct {
+        const char* what;
+        int verb;
+        size_t ahead;
+    } steps[] = {{"get next", 78, 1}, {"get previous", 79, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (const Layout& layout : kLayouts) {
+            SCOPED_TRACE(layout.what);
+            for (size_t i = 0; i < std::size(kKeysInOrder); ++i) {
+                const std::string written = kKeysInOrder[i];
+                SCOPED_TRACE(written);
+                std::vector<std::string> others;
+                for (const char* key : kWrittenOrder)
+                    if (key != written) others.push_back(key);
+                std::unique_ptr<UserFile> made;
+                ASSERT_NO_FATAL_FAILURE(MakeFile(layout, others, &made));
+                UserFile& file = *made;
+                // A get first reads another record before the insert.
+                OwnCell none;
+                verb(76, none.get(), file.get());
+                ASSERT_EQ(status(), 0);
+                ASSERT_NO_FATAL_FAILURE(Insert(layout, written, &file));
+                EXPECT_EQ(file.key(), written);
+                verb(step.verb, none.get(), file.get());
+                if (i + step.ahead < std::size(kKeysInOrder)) {
+                    ASSERT_EQ(status(), 0);
+                    EXPECT_EQ(file.text(0), kKeysInOrder[i + step.ahead]);
+                } else {
+                    EXPECT_EQ(status(), 1);
+                }
+                close_all_files();
+            }
+        }
+    }
+}
+
+// The own engine's insert leaves its current record as it was: an update of the engine right after an insert
+// rewrites the record read before it, not the one written.
+TEST_F(FileLayerStepsTest, AnUpdateAfterAnInsertRewritesTheRecordReadLast) {
     for (const Layout& layout : kLayouts) {
-        if (layout.system != FILE_MANAGER_BTRIEVE) continue;
+        if (layout.system != FILE_MANAGER_VDF) continue;
         SCOPED_TRACE(layout.what);
         std::unique_ptr<UserFile> made;
-        ASSERT_NO_FATAL_FAILURE(MakeFilledFile(layout, &made)); // "-1" is written last
+        ASSERT_NO_FATAL_FAILURE(MakeFile(layout, {"12", "-1", " 7"}, &made));
         UserFile& file = *made;
-        EXPECT_EQ(file.key(), "-1");
         OwnCell none;
-        verb(78, none.get(), file.get()); // get next
+        verb(76, none.get(), file.get());
+        ASSERT_EQ(file.text(0), " 7");
+        ASSERT_NO_FATAL_FAILURE(Insert(layout, "0", &file));
+        set_text(file.field(0), " 7");
+        set_text(file.field(1), "changed");
+        file_manager_operation(file.get(), nullptr,
+                               FileRequest{VDF_OP_UPDATE, FILE_SWITCH_RECORD, FILE_POSITION_ON_KEY, 0});
         ASSERT_EQ(status(), 0);
-        EXPECT_EQ(file.text(0), "0");
-        verb(79, none.get(), file.get()); // get previous
-        ASSERT_EQ(status(), 0);
-        EXPECT_EQ(file.text(0), "0");
+        // Every record, in key order, with its second field.
+        std::vector<std::string> records;
+        for (verb(76, none.get(), file.get()); status() == 0; verb(78, none.get(), file.get()))
+            records.push_back(file.text(0) + "|" + file.text(1));
+        EXPECT_EQ(status(), 1);
+        const std::string filler = layout.filler;
+        EXPECT_EQ(records,
+                  (std::vector<std::string>{" 7|changed", "-1|" + filler, "0|" + filler, "12|" + filler}));
         close_all_files();
     }
 }
