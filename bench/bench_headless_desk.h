@@ -1,6 +1,6 @@
 // What a benchmark of a development tool's dialog stands on: a temporary folder as the working folder, the
-// message and standards files of the build open, the headless display, every message box answered OK and a new
-// empty vocab open as the program's. All of it goes, the folder too, with the object.
+// message and standards files of the build open, the headless display, every message box answered OK and a
+// new empty vocab open as the program's. All of it goes, the folder too, with the object.
 #pragma once
 
 #include <stdlib.h>
