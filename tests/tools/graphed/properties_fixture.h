@@ -213,7 +213,7 @@ protected:
     DialogDesktop desk;
     PropertiesHost host;
     HeldForm form;
-    std::unique_ptr<CPropertiesPage> page;
+    PropertiesPagePtr page;
     std::string pageMessage;
     ScopedServices runtimeServices_;
 };
