@@ -302,9 +302,13 @@ def sunken_box(c, x0, y0, x1, y1, fill=WHITE):
     c.rect(x0, y0, x1, y1, K, False)
 
 
-def drop_button(c, x0, y0, x1, y1):
-    c.rect(x0, y0, x1, y1, FACE)
+def boxed(c, x0, y0, x1, y1, fill):
+    c.rect(x0, y0, x1, y1, fill)
     c.rect(x0, y0, x1, y1, K, False)
+
+
+def drop_button(c, x0, y0, x1, y1):
+    boxed(c, x0, y0, x1, y1, FACE)
     mid = (x0 + x1) / 2
     c.polygon([(mid - 2.5, y0 + 3), (mid + 3.5, y0 + 3), (mid + 0.5, y1 - 2)], K)
 
@@ -355,8 +359,7 @@ def draw_kind(name):
         sunken_box(c, 1, 2, 18, 8)
         drop_button(c, 13, 2, 18, 8)
         c.line(3, 5, 10, 5, K)
-        c.rect(1, 9, 14, 18, WHITE)
-        c.rect(1, 9, 14, 18, K, False)
+        boxed(c, 1, 9, 14, 18, WHITE)
         c.line(3, 12, 11, 12, K)
         c.line(3, 15, 11, 15, K)
     elif name == "frame box":
@@ -376,13 +379,10 @@ def draw_kind(name):
         c.line(12, 11, 16, 11, BLUE)
         c.line(12, 15, 16, 15, BLUE)
     elif name == "tab control":
-        c.rect(1, 7, 18, 18, FACE)
-        c.rect(1, 7, 18, 18, K, False)
-        c.rect(1, 2, 8, 7, FACE)
-        c.rect(1, 2, 8, 7, K, False)
+        boxed(c, 1, 7, 18, 18, FACE)
+        boxed(c, 1, 2, 8, 7, FACE)
         c.line(2, 7, 7, 7, FACE)
-        c.rect(9, 4, 15, 7, GREY)
-        c.rect(9, 4, 15, 7, K, False)
+        boxed(c, 9, 4, 15, 7, GREY)
         c.line(4, 12, 14, 12, K)
         c.line(4, 15, 11, 15, K)
     elif name == "grid":
@@ -417,11 +417,10 @@ def draw_kind(name):
         for y, colour, end in ((4, RED, 15), (7, K, 12), (10, BLUE, 15), (13, GREEN, 10), (16, K, 14)):
             c.line(4, y, end, y, colour)
     elif name == "list control":
-        c.rect(1, 1, 18, 18, WHITE)
+        boxed(c, 1, 1, 18, 18, WHITE)
         for y, colour in ((3, RED), (8, GREEN), (13, BLUE)):
             c.rect(3, y, 6, y + 3, colour)
             c.line(8, y + 1, 16, y + 1, K)
-        c.rect(1, 1, 18, 18, K, False)
     elif name == "form":
         c.rect(1, 2, 18, 17, FACE)
         c.rect(1, 2, 18, 6, NAVY)
