@@ -76,7 +76,7 @@ private:
     CTabCtrl m_tab;
     CTabCtrl* m_pTab = nullptr;
     std::string m_pageMessage; // the message-only page's text (OEM)
-    std::unique_ptr<CPropertiesPage> m_page;
+    PropertiesPagePtr m_page;
     CBitmap m_cancelBitmap;
     CBitmap m_printBitmap;
 };

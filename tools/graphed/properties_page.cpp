@@ -17,7 +17,14 @@ CPropertiesPage::CPropertiesPage(UINT templateId, PropertiesTarget& target)
     : CDialog(templateId, nullptr), m_templateId(templateId), m_target(target) {}
 
 CPropertiesPage::~CPropertiesPage() {
-    if (GetSafeHwnd()) DestroyWindow();
+    if (!GetSafeHwnd()) return;
+    m_written = true;
+    DestroyWindow();
+}
+
+void PropertiesPageCloser::operator()(CPropertiesPage* page) const {
+    if (page && page->GetSafeHwnd()) page->DestroyWindow();
+    delete page;
 }
 
 BOOL CPropertiesPage::CreatePage(CWnd* tabControl) {

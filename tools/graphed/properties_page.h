@@ -9,10 +9,13 @@
 //     with WriteInt / WriteText; every write sets the property-change flag the editor reads. Unchanged values
 //     are not written and no property is ever removed.
 // Targets are reached through the PropertiesTarget each time (never kept), so a page survives a store that
-// replaces the form item.
+// replaces the form item. Owners hold a page in a PropertiesPagePtr, which closes an open page's window
+// before deleting it, so its changes are written while the whole page still exists.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/framework/cdialog.h"
 #include "tools/graphed/edited_value.h"
@@ -23,6 +26,8 @@ struct ElementRecord;
 class CPropertiesPage : public CDialog {
 public:
     CPropertiesPage(UINT templateId, PropertiesTarget& target);
+    // A page still open here has lost its own part already, so its changes can no longer be read: its
+    // window is destroyed without writing back. Owners close the page first (PropertiesPagePtr does).
     ~CPropertiesPage() override;
 
     UINT TemplateId() const { return m_templateId; }
@@ -84,3 +89,14 @@ private:
     PropertiesTarget& m_target;
     bool m_written = false;
 };
+
+// Deletes a page, destroying its window first (which writes its changes back) when it is still open.
+struct PropertiesPageCloser {
+    void operator()(CPropertiesPage* page) const;
+};
+using PropertiesPagePtr = std::unique_ptr<CPropertiesPage, PropertiesPageCloser>;
+
+// A new page of that class (its window not yet made), owned as pages are.
+template <class Page, class... Args> PropertiesPagePtr make_page_object(Args&&... args) {
+    return PropertiesPagePtr(new Page(std::forward<Args>(args)...));
+}

@@ -18,7 +18,7 @@
 
 namespace {
 
-using PageMaker = std::unique_ptr<CPropertiesPage> (*)(PropertiesTarget& target, const std::string& message);
+using PageMaker = PropertiesPagePtr (*)(PropertiesTarget& target, const std::string& message);
 
 struct PageRow {
     int tab;
@@ -27,13 +27,12 @@ struct PageRow {
     PageMaker make;
 };
 
-template <class Page>
-std::unique_ptr<CPropertiesPage> make_page(PropertiesTarget& target, const std::string&) {
-    return std::make_unique<Page>(target);
+template <class Page> PropertiesPagePtr make_page(PropertiesTarget& target, const std::string&) {
+    return make_page_object<Page>(target);
 }
 
-std::unique_ptr<CPropertiesPage> make_no_style_page(PropertiesTarget& target, const std::string& message) {
-    return std::make_unique<CNoStylePage>(target, message);
+PropertiesPagePtr make_no_style_page(PropertiesTarget& target, const std::string& message) {
+    return make_page_object<CNoStylePage>(target, message);
 }
 
 // clang-format off
@@ -58,8 +57,7 @@ const std::vector<PageRow>& page_rows() {
 
 } // namespace
 
-std::unique_ptr<CPropertiesPage> make_properties_page(int tab, LONG kind, PropertiesTarget& target,
-                                                      std::string* message) {
+PropertiesPagePtr make_properties_page(int tab, LONG kind, PropertiesTarget& target, std::string* message) {
     message->clear();
     for (const PageRow& row : page_rows()) {
         if (row.tab != tab) continue;

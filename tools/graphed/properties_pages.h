@@ -16,5 +16,4 @@ constexpr UINT IDD_STYLE_PAGE = 297;
 
 // A new page object (its window not yet made) for the tab and kind, or nullptr when the tab has no page for
 // the kind. For the message-only page *message receives the text it shows (OEM), else it is emptied.
-std::unique_ptr<CPropertiesPage> make_properties_page(int tab, LONG kind, PropertiesTarget& target,
-                                                      std::string* message);
+PropertiesPagePtr make_properties_page(int tab, LONG kind, PropertiesTarget& target, std::string* message);

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's own button pictures (numbers 1 to 35) into this folder as BMP files, and writes
-stock_pictures.rct, which compiles them in as bitmap resources. Each picture is drawn here from simple shapes on
+stock_pictures.rct, which compiles them in as bitmap resources. It also draws the 20 x 20 pictures of the form
+element kinds (and of the form itself) that the Properties sheet and the editors' lists show beside an element,
+and writes kind_pictures.rct for them. Each picture is drawn here from simple shapes on
 the button face colour: 16 colours at 4 bits a pixel, except the exit picture 25, which has 256 colours. Run it
 again after changing it; the build reads the files it leaves.
 """
@@ -291,6 +293,163 @@ def write_bmp(path, rows, palette, bits):
         f.write(struct.pack("<2sIHHI", b"BM", offset + len(body), 0, 0, offset) + info + table + body)
 
 
+def sunken_box(c, x0, y0, x1, y1, fill=WHITE):
+    c.rect(x0, y0, x1, y1, fill)
+    c.line(x0, y0, x1, y0, GREY)
+    c.line(x0, y0, x0, y1, GREY)
+    c.line(x0, y1, x1, y1, WHITE if fill != WHITE else FACE)
+    c.line(x1, y0, x1, y1, WHITE if fill != WHITE else FACE)
+    c.rect(x0, y0, x1, y1, K, False)
+
+
+def boxed(c, x0, y0, x1, y1, fill):
+    c.rect(x0, y0, x1, y1, fill)
+    c.rect(x0, y0, x1, y1, K, False)
+
+
+def drop_button(c, x0, y0, x1, y1):
+    boxed(c, x0, y0, x1, y1, FACE)
+    mid = (x0 + x1) / 2
+    c.polygon([(mid - 2.5, y0 + 3), (mid + 3.5, y0 + 3), (mid + 0.5, y1 - 2)], K)
+
+
+def letter_a(c, x0, y0, x1, y1, colour):
+    mid = (x0 + x1) // 2
+    c.line(x0, y1, mid, y0, colour)
+    c.line(mid, y0, x1, y1, colour)
+    c.line(x0 + (mid - x0) // 2 + 1, (y0 + y1) // 2 + 2, x1 - (x1 - mid) // 2 - 1, (y0 + y1) // 2 + 2, colour)
+
+
+def draw_kind(name):
+    c = Canvas(20, 20)
+    if name == "pushbutton":
+        c.rect(1, 5, 18, 14, FACE)
+        c.line(1, 5, 17, 5, WHITE)
+        c.line(1, 5, 1, 13, WHITE)
+        c.line(1, 14, 18, 14, K)
+        c.line(18, 5, 18, 14, K)
+        c.line(2, 13, 17, 13, GREY)
+        c.line(17, 6, 17, 13, GREY)
+        c.line(6, 9, 13, 9, K)
+        c.line(6, 10, 13, 10, K)
+    elif name == "radio button":
+        c.disc(10, 10, 7.5, WHITE, K)
+        c.disc(10, 10, 3, K)
+    elif name == "check box":
+        sunken_box(c, 2, 2, 17, 17)
+        c.line(5, 9, 8, 13, K, 2)
+        c.line(8, 13, 14, 5, K, 2)
+    elif name == "text field":
+        letter_a(c, 2, 3, 12, 16, K)
+        c.line(13, 12, 17, 12, K)
+        c.line(13, 16, 17, 16, K)
+    elif name == "edit field":
+        sunken_box(c, 1, 5, 18, 14)
+        c.line(4, 9, 10, 9, NAVY)
+        c.line(4, 10, 10, 10, NAVY)
+        c.line(12, 7, 12, 12, K)
+    elif name == "list box":
+        sunken_box(c, 1, 1, 18, 18)
+        c.rect(14, 2, 17, 17, FACE)
+        c.line(14, 2, 14, 17, K)
+        c.rect(2, 7, 13, 10, NAVY)
+        for y in (4, 8, 12, 15):
+            c.line(4, y, 11, y, WHITE if y == 8 else K)
+    elif name == "combo box":
+        sunken_box(c, 1, 2, 18, 8)
+        drop_button(c, 13, 2, 18, 8)
+        c.line(3, 5, 10, 5, K)
+        boxed(c, 1, 9, 14, 18, WHITE)
+        c.line(3, 12, 11, 12, K)
+        c.line(3, 15, 11, 15, K)
+    elif name == "frame box":
+        c.rect(1, 5, 18, 18, GREY, False)
+        c.rect(2, 6, 17, 17, WHITE, False)
+        c.rect(3, 3, 11, 7, FACE)
+        c.line(4, 5, 10, 5, K)
+    elif name == "picture window":
+        c.rect(1, 2, 18, 17, AQUA)
+        c.disc(13.5, 6.5, 2.5, YELLOW)
+        c.polygon([(2, 17), (7, 8), (11, 13), (13, 11), (18, 17)], GREEN)
+        c.rect(1, 2, 18, 17, K, False)
+    elif name == "super text field":
+        c.rect(1, 2, 18, 17, YELLOW)
+        c.rect(1, 2, 18, 17, OLIVE, False)
+        letter_a(c, 3, 4, 11, 15, RED)
+        c.line(12, 11, 16, 11, BLUE)
+        c.line(12, 15, 16, 15, BLUE)
+    elif name == "tab control":
+        boxed(c, 1, 7, 18, 18, FACE)
+        boxed(c, 1, 2, 8, 7, FACE)
+        c.line(2, 7, 7, 7, FACE)
+        boxed(c, 9, 4, 15, 7, GREY)
+        c.line(4, 12, 14, 12, K)
+        c.line(4, 15, 11, 15, K)
+    elif name == "grid":
+        c.rect(1, 1, 18, 18, WHITE)
+        c.rect(1, 1, 18, 5, FACE)
+        c.rect(1, 1, 5, 18, FACE)
+        for v in (5, 10, 14):
+            c.line(1, v, 18, v, GREY)
+            c.line(v, 1, v, 18, GREY)
+        c.rect(1, 1, 18, 18, K, False)
+    elif name == "progress bar":
+        sunken_box(c, 1, 6, 18, 13)
+        for x in (3, 6, 9):
+            c.rect(x, 8, x + 1, 11, NAVY)
+    elif name == "date and time picker":
+        sunken_box(c, 1, 5, 18, 14)
+        drop_button(c, 13, 5, 18, 14)
+        for x in (3, 5, 8, 10):
+            c.line(x, 9, x, 10, K)
+        c.dot(7, 10, K)
+    elif name == "month calendar":
+        c.rect(1, 1, 18, 18, WHITE)
+        c.rect(1, 1, 18, 5, NAVY)
+        c.line(5, 3, 14, 3, WHITE)
+        for y in (8, 11, 14, 17):
+            for x in range(3, 17, 3):
+                c.dot(x, y, GREY if (x, y) != (12, 11) else RED)
+        c.rect(11, 10, 13, 12, RED, False)
+        c.rect(1, 1, 18, 18, K, False)
+    elif name == "rich edit field":
+        sunken_box(c, 1, 1, 18, 18)
+        for y, colour, end in ((4, RED, 15), (7, K, 12), (10, BLUE, 15), (13, GREEN, 10), (16, K, 14)):
+            c.line(4, y, end, y, colour)
+    elif name == "list control":
+        boxed(c, 1, 1, 18, 18, WHITE)
+        for y, colour in ((3, RED), (8, GREEN), (13, BLUE)):
+            c.rect(3, y, 6, y + 3, colour)
+            c.line(8, y + 1, 16, y + 1, K)
+    elif name == "form":
+        c.rect(1, 2, 18, 17, FACE)
+        c.rect(1, 2, 18, 6, NAVY)
+        c.rect(15, 3, 17, 5, FACE)
+        c.line(3, 4, 10, 4, WHITE)
+        sunken_box(c, 4, 9, 15, 12)
+        c.rect(1, 2, 18, 17, K, False)
+    else:
+        c.rect(3, 3, 16, 16, WHITE)
+        for i in range(3, 17, 2):
+            for x, y in ((i, 3), (i, 16), (3, i), (16, i)):
+                c.dot(x, y, K)
+        c.line(8, 7, 11, 7, NAVY)
+        c.line(11, 7, 11, 10, NAVY)
+        c.line(10, 10, 10, 11, NAVY)
+        c.dot(10, 13, NAVY)
+    return c
+
+
+# Resource number and the element kinds it pictures (the form marker and "any other kind" last).
+KIND_PICTURES = [
+    (168, "pushbutton"), (304, "radio button"), (305, "check box"), (170, "text field"),
+    (169, "edit field"), (290, "list box"), (289, "combo box"), (306, "frame box"),
+    (303, "picture window"), (311, "super text field"), (309, "tab control"), (313, "grid"),
+    (312, "progress bar"), (307, "date and time picker"), (308, "month calendar"), (310, "rich edit field"),
+    (291, "list control"), (296, "form"), (171, "any other element"),
+]
+
+
 # Picture number, name, resource number, width, height.
 PICTURES = [
     (1, "check mark", 209, 26, 26), (2, "cross", 210, 26, 26), (3, "stop", 211, 32, 32),
@@ -322,6 +481,14 @@ def main():
         lines_out.append('bitmap %d "%s"  # %d %s' % (resource, file, n, name))
     with open(os.path.join(os.path.dirname(HERE), "stock_pictures.rct"), "w") as f:
         f.write("\n".join(lines_out) + "\n")
+    kinds_out = ["# The 20 x 20 pictures of the form element kinds and of the form, as the Properties sheet and the",
+                 "# editors' lists show them, drawn by stock/draw_stock.py, which writes this file.", ""]
+    for resource, name in KIND_PICTURES:
+        file = "stock/kind_%d.bmp" % resource
+        write_bmp(os.path.join(HERE, os.path.basename(file)), draw_kind(name).px, VGA, 4)
+        kinds_out.append('bitmap %d "%s"  # %s' % (resource, file, name))
+    with open(os.path.join(os.path.dirname(HERE), "kind_pictures.rct"), "w") as f:
+        f.write("\n".join(kinds_out) + "\n")
 
 
 main()

@@ -1,8 +1,9 @@
 // The real k5 edits a form in the graphical editor: the editor opens on the recent form through the menu,
 // an element is selected and dragged (stored snapped to the grid), a right click opens the Properties sheet,
 // the general page moves the element and changes its text, the style page makes it start a group, the
-// element shows the changes when the sheet closes, and the close question saves the form. The vocab then
-// holds exactly those values.
+// element shows the changes when the sheet closes; a right click on the form's background opens the sheet on
+// the form, whose form page changes the help id and the form style; and the close question saves the form.
+// The vocab then holds exactly those values.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "shell/app/ide_commands.h"
 #include "tests/shell/main/k5_process.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
+#include "tools/graphed/form_page.h"
 #include "tools/graphed/general_page.h"
 #include "tools/graphed/properties_dlg.h"
 #include "tools/graphed/style_page.h"
@@ -23,13 +25,15 @@ namespace {
 
 class K5GraphEditorTest : public VocabTextTest {
 protected:
-    // The form ORDER with one radio button, CHOICE, at (24, 24), 60 x 12, text "No"; its record position.
+    // The form ORDER, caption "Orders", with one radio button, CHOICE, at (24, 24), 60 x 12, text "No"; its
+    // record position.
     DWORD MakeForm() {
         const DWORD at = CItemCreator().CreateUserForm(vocab(), "ORDER");
         ScopedVocabItem item(Read(at));
         FormDefinition& form = item->form;
         CVocab::SetFormIntProperty(&form, 2, 200);
         CVocab::SetFormIntProperty(&form, 3, 120);
+        CVocab::SetFormStringProperty(&form, 8, "Orders");
         ElementRecord element{};
         EXPECT_TRUE(InitElementDefaults(&element, 1, "CHOICE", 24, 24, 60, 12));
         element.number = 0;
@@ -110,6 +114,28 @@ TEST_F(K5GraphEditorTest, AnElementDraggedAndEditedInTheSheetIsSaved) {
                                "expect-text" +
                                element +
                                " \"Yes\"\n"
+                               // A right click on the form's background opens the sheet on the form (titled
+                               // with the form's name); its style tab is the form page: help id 0 becomes 57,
+                               // and the form style goes from the first item to the second.
+                               "click class=#32770 text=\"Orders\" at=3,3 button=right\n"
+                               "expect-window class=#32770 text=\"ORDER\"\n"
+                               "click" +
+                               id(IDC_PROPERTIES_TABS) +
+                               " at=75,10\n"
+                               "expect-text" +
+                               id(IDC_FORM_PAGE_HELP_ID) +
+                               " \"0\"\n"
+                               "click" +
+                               id(IDC_FORM_PAGE_HELP_ID) +
+                               "\n"
+                               "key End\nkey BackSpace\ntype \"57\"\n"
+                               "click" +
+                               id(IDC_FORM_PAGE_STYLE) +
+                               "\n"
+                               "key Down\nkey Return\n"
+                               "click id=2 in=\"ORDER\"\n"
+                               "expect-gone class=#32770 text=\"ORDER\"\n"
+                               "expect-window class=#32770 text=\"Orders\"\n"
                                // Escape closes the editor; the question saves the form.
                                "key Escape\n"
                                "answer OK\n"
@@ -137,6 +163,10 @@ TEST_F(K5GraphEditorTest, AnElementDraggedAndEditedInTheSheetIsSaved) {
     EXPECT_EQ(CVocab::GetElementStringProperty(&stored, 8), "Yes");
     EXPECT_EQ(GetElementIntProperty(&stored, 5), 1u);
     EXPECT_EQ(GetElementName(&stored), "CHOICE");
+    // The form page's changes.
+    EXPECT_EQ(GetFormIntProperty(&form->form, 14), 57u);
+    EXPECT_EQ(GetFormIntProperty(&form->form, 28), 1u);
+    EXPECT_EQ(GetFormStringProperty(&form->form, 8), "Orders");
 }
 
 } // namespace

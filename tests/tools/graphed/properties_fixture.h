@@ -82,7 +82,7 @@ class PropertiesTest : public OpenVocabTest {
 protected:
     void SetUp() override {
         OpenVocabTest::SetUp();
-        desk.ProgramResources({"properties_sheet.rct", "stock_pictures.rct"});
+        desk.ProgramResources({"kind_pictures.rct", "properties_sheet.rct", "stock_pictures.rct"});
         runtimeServices_.ToolHost(&host);
         form.position = CItemCreator().CreateUserForm(vocab(), "ORDER");
         form.item.reset(Read(form.position));
@@ -213,7 +213,7 @@ protected:
     DialogDesktop desk;
     PropertiesHost host;
     HeldForm form;
-    std::unique_ptr<CPropertiesPage> page;
+    PropertiesPagePtr page;
     std::string pageMessage;
     ScopedServices runtimeServices_;
 };

@@ -55,7 +55,7 @@ TEST_F(PropertiesPageTest, APageWritesExactlyWhatChangedWhenItsWindowIsDestroyed
         host.changed = false;
         host.raises = 0;
         const PropertyList before = ElementProperties(n);
-        page = std::make_unique<CProbePage>(form);
+        page = make_page_object<CProbePage>(form);
         ASSERT_TRUE(page->CreatePage(nullptr));
         if (row.typedX) ::SetWindowText(Item(338), row.typedX);
         if (row.typedText) ::SetWindowText(Item(346), row.typedText);
@@ -66,10 +66,41 @@ TEST_F(PropertiesPageTest, APageWritesExactlyWhatChangedWhenItsWindowIsDestroyed
     }
 }
 
+TEST_F(PropertiesPageTest, AnOpenPageDeletedByItsOwnerWritesItsChangesOnce) {
+    const LONG n = AddElement(3, {{0, 12}, {8, 0, "Name"}});
+    form.control = ELEMENT_CONTROL_BASE + n;
+    const PropertyList before = ElementProperties(n);
+    host.raises = 0;
+    page = make_page_object<CProbePage>(form);
+    ASSERT_TRUE(page->CreatePage(nullptr));
+    const HWND window = page->m_hWnd;
+    ::SetWindowText(Item(338), "44");
+    page.reset();
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(Written(before, ElementProperties(n)), (PropertyList{{0, "44"}}));
+    EXPECT_EQ(host.raises, 1);
+}
+
+TEST_F(PropertiesPageTest, AnOpenPageDeletedAsItsOwnClassClosesWithoutWriting) {
+    // Its own part is gone before the page's window goes, so nothing can be read from it any more.
+    const LONG n = AddElement(3, {{0, 12}});
+    form.control = ELEMENT_CONTROL_BASE + n;
+    const PropertyList before = ElementProperties(n);
+    host.changed = false;
+    auto probe = std::make_unique<CProbePage>(form);
+    ASSERT_TRUE(probe->CreatePage(nullptr));
+    const HWND window = probe->m_hWnd;
+    ::SetWindowText(::GetDlgItem(window, 338), "44");
+    probe.reset();
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(ElementProperties(n), before);
+    EXPECT_FALSE(host.changed);
+}
+
 TEST_F(PropertiesPageTest, AFormTargetWritesTheFormsProperties) {
     form.control = 0;
     const PropertyList before = FormProperties();
-    page = std::make_unique<CProbePage>(form);
+    page = make_page_object<CProbePage>(form);
     ASSERT_TRUE(page->CreatePage(nullptr));
     ::SetWindowText(Item(338), "40");
     ::SetWindowText(Item(346), "Orders");
@@ -81,9 +112,8 @@ TEST_F(PropertiesPageTest, AControlIdOutsideTheElementArrayReadsNothingAndWrites
     AddElement(3, {{0, 12}});
     form.control = ELEMENT_CONTROL_BASE + 5;
     const PropertyList before = ElementProperties(0);
-    auto probe = std::make_unique<CProbePage>(form);
-    CProbePage* raw = probe.get();
-    page = std::move(probe);
+    page = make_page_object<CProbePage>(form);
+    auto* raw = static_cast<CProbePage*>(page.get());
     ASSERT_TRUE(page->CreatePage(nullptr));
     EXPECT_EQ(raw->x.initial, 0);
     ::SetWindowText(Item(338), "30");
@@ -95,7 +125,7 @@ TEST_F(PropertiesPageTest, AControlIdOutsideTheElementArrayReadsNothingAndWrites
 TEST_F(PropertiesPageTest, APageReadsThroughTheTargetAfterTheFormItemWasStoredAfresh) {
     const LONG n = AddElement(3, {{0, 12}});
     form.control = ELEMENT_CONTROL_BASE + n;
-    page = std::make_unique<CProbePage>(form);
+    page = make_page_object<CProbePage>(form);
     ASSERT_TRUE(page->CreatePage(nullptr));
     const VocabItem* old = form.FormItem();
     ASSERT_TRUE(form.StoreFormItem());

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "platform/controls/tab_control.h"
+#include "platform/framework/gdi_wrappers.h"
+#include "tests/support/picture_pixels.h"
 #include "tests/tools/graphed/graph_editor_fixture.h"
 #include "tools/graphed/general_page.h"
 #include "tools/graphed/style_page.h"
@@ -75,6 +77,46 @@ TEST_F(PropertiesSheetTest, ARightClickOpensOneSheetOnTheElementOrTheForm) {
     EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NUMBER)), "# " + std::to_string(form.position));
     CloseSheet();
     EXPECT_FALSE(editor->Modified());
+}
+
+TEST_F(PropertiesSheetTest, TheSheetShowsThePictureOfItsTargetsKind) {
+    // Every kind has a picture of 20 x 20 among the program's resources, and the kinds that have their own
+    // picture do not share it with the form or with the picture of the kinds without one.
+    const std::vector<LONG> kinds = {-1, 0,  1,  2,  3,  4,  5,  6,  7,
+                                     8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                     17, 18, 19, 20, 21, 22, 23, 24, FORM_TARGET_KIND};
+    const std::vector<COLORREF> others = [] {
+        CBitmap picture;
+        return picture.LoadBitmap(ElementBitmapId(24)) ? picture_pixels(picture) : std::vector<COLORREF>{};
+    }();
+    for (LONG kind : kinds) {
+        SCOPED_TRACE(kind);
+        CBitmap picture;
+        ASSERT_TRUE(picture.LoadBitmap(static_cast<UINT>(ElementBitmapId(kind))));
+        const std::vector<COLORREF> pixels = picture_pixels(picture);
+        ASSERT_GE(pixels.size(), 2u);
+        EXPECT_EQ(pixels[0], 20u);
+        EXPECT_EQ(pixels[1], 20u);
+        if (ElementBitmapId(kind) != ElementBitmapId(24)) {
+            EXPECT_NE(pixels, others);
+        }
+    }
+    // The sheet draws its target's picture at (18, 15), 20 x 20: for an element and for the form.
+    ASSERT_NE(OpenEditor(), nullptr);
+    const struct {
+        LONG element; // -1: the form
+        LONG kind;
+    } targets[] = {{field, KIND_EDIT_FIELD}, {radio, KIND_RADIO_BUTTON}, {-1, FORM_TARGET_KIND}};
+    for (const auto& row : targets) {
+        SCOPED_TRACE(row.element);
+        RightClick(row.element);
+        ASSERT_NE(Sheet(), nullptr);
+        ui_pump();
+        CBitmap picture;
+        ASSERT_TRUE(picture.LoadBitmap(static_cast<UINT>(ElementBitmapId(row.kind))));
+        EXPECT_EQ(shown_pixels(Sheet()->m_hWnd, 18, 15, 20, 20), picture_pixels(picture));
+        CloseSheet();
+    }
 }
 
 TEST_F(PropertiesSheetTest, ATabChangeWritesThePageBeforeTheNextOneReads) {

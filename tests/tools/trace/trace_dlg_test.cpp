@@ -6,6 +6,7 @@
 #include "platform/framework/gdi_wrappers.h"
 #include "tests/runtime/print/print_desk.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/picture_pixels.h"
 #include "tests/tools/vocabmark/marking_fixture.h"
 #include "tools/host/tool_host.h"
 #include "tools/trace/trace_dlg.h"
@@ -21,21 +22,6 @@ const std::string kProgram =
     "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=SELL\r\n" + Line({"COPY", "2", "STATE"}) +
     "\r\n" + "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=BUY\r\n" +
     Line({"COPY", "3", "STATE"}) + "\r\n";
-
-// The colours of a picture's pixels, row by row, with its size first.
-std::vector<COLORREF> picture_pixels(HBITMAP bitmap) {
-    BITMAP size{};
-    if (!bitmap || !GetObject(bitmap, sizeof size, &size)) return {};
-    std::vector<COLORREF> pixels{COLORREF(size.bmWidth), COLORREF(size.bmHeight)};
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    for (int y = 0; y < size.bmHeight; ++y)
-        for (int x = 0; x < size.bmWidth; ++x)
-            pixels.push_back(GetPixel(dc, x, y));
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return pixels;
-}
 
 // A line with its blanks squeezed to one and none at its ends: the columns' widths are the printer's, the
 // words and their order the dialog's.
