@@ -12,7 +12,7 @@
 #include "core/vocab/form_properties.h"
 #include "forms/creator/item_creator.h"
 #include "shell/app/ide_commands.h"
-#include "tests/shell/main/k5_process.h"
+#include "tests/shell/main/k5_graphed_form_fixture.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 #include "tools/formedit/add_item_dlg.h"
 #include "tools/formedit/form_edit_lists.h"
@@ -21,19 +21,13 @@
 
 namespace {
 
-class K5FormEditorTest : public VocabTextTest {};
+class K5FormEditorTest : public K5GraphedFormTest {};
 
 TEST_F(K5FormEditorTest, AnElementAddedTypedGivenAnEventVerbAndRunIsStored) {
     const DWORD formAt = CItemCreator().CreateUserForm(vocab(), "ORDER");
     ASSERT_NE(formAt, 0u);
-    CloseVocab(vocab());
-    set_vocab_handle(nullptr);
     TempDir work;
-    prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
-                               std::filesystem::copy_options::overwrite_existing);
-    work.write("ostrel.des", "");
-    CUtilities().SetKeyValue("Graphed Forms", "ORDER;", "", work / "ostrel.des");
+    HandOver(work);
 
     const auto id = [](int n) { return " id=" + std::to_string(n); };
     // Rows are picked near the top left corner: the first row of each sorted list.

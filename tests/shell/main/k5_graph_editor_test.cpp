@@ -14,7 +14,7 @@
 #include "forms/creator/element_defaults.h"
 #include "forms/creator/item_creator.h"
 #include "shell/app/ide_commands.h"
-#include "tests/shell/main/k5_process.h"
+#include "tests/shell/main/k5_graphed_form_fixture.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 #include "tools/graphed/form_page.h"
 #include "tools/graphed/general_page.h"
@@ -23,46 +23,24 @@
 
 namespace {
 
-class K5GraphEditorTest : public VocabTextTest {
+class K5GraphEditorTest : public K5GraphedFormTest {
 protected:
     // The form ORDER, caption "Orders", with one radio button, CHOICE, at (24, 24), 60 x 12, text "No"; its
     // record position.
     DWORD MakeForm() {
-        const DWORD at = CItemCreator().CreateUserForm(vocab(), "ORDER");
-        ScopedVocabItem item(Read(at));
-        FormDefinition& form = item->form;
-        CVocab::SetFormIntProperty(&form, 2, 200);
-        CVocab::SetFormIntProperty(&form, 3, 120);
-        CVocab::SetFormStringProperty(&form, 8, "Orders");
-        ElementRecord element{};
-        EXPECT_TRUE(InitElementDefaults(&element, 1, "CHOICE", 24, 24, 60, 12));
-        element.number = 0;
-        element.kind = 1;
-        element.events = static_cast<FormEventEntry*>(mem_alloc(1));
-        CVocab::SetElementStringProperty(&element, 8, "No");
-        CVocab::SetElementIntProperty(&element, 5, 0);
-        form.elements = static_cast<ElementRecord*>(mem_resize(form.elements, sizeof(ElementRecord), 0));
-        form.elements[0] = element;
-        form.elementCount = 1;
-        DWORD length = 0;
-        BYTE* record = PackVocabItem(item.release(), &length);
-        EXPECT_EQ(UpdateItemRecord(vocab(), at, record, length), 1);
-        mem_free(record);
-        return at;
+        return K5GraphedFormTest::MakeForm(1, "CHOICE", 60, 12, "No",
+                                           [](FormDefinition& form, ElementRecord& element) {
+                                               CVocab::SetFormStringProperty(&form, 8, "Orders");
+                                               CVocab::SetElementIntProperty(&element, 5, 0);
+                                           });
     }
 };
 
 TEST_F(K5GraphEditorTest, AnElementDraggedAndEditedInTheSheetIsSaved) {
     const DWORD formAt = MakeForm();
     ASSERT_NE(formAt, 0u);
-    CloseVocab(vocab());
-    set_vocab_handle(nullptr);
     TempDir work;
-    prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
-                               std::filesystem::copy_options::overwrite_existing);
-    work.write("ostrel.des", "");
-    CUtilities().SetKeyValue("Graphed Forms", "ORDER;", "", work / "ostrel.des");
+    HandOver(work);
 
     const auto id = [](int n) { return " id=" + std::to_string(n); };
     const std::string element = id(4096);

@@ -7,7 +7,7 @@
 
 #include "runtime/walker/verb_code_walker.h"
 #include "shell/app/ide_commands.h"
-#include "tests/shell/main/k5_process.h"
+#include "tests/shell/main/k5_run_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
@@ -47,13 +47,8 @@ TEST_F(K5ItemEditorTest, AVerbTypedSavedRunCopiedAndRenamed) {
                              Line({"IF", "N", "\"<", "3"}) + "DO\r\n" + Line({"GO TO", "TOP"}) + "ELSE\r\n" +
                              Line({"COPY", "\"done", "STATE"}) + "ENDIF\r\n";
     ASSERT_FALSE(Import(VerbBlock("TWIN", body))) << result_;
-    CloseVocab(vocab());
-    set_vocab_handle(nullptr);
     TempDir work;
-    prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
-                               std::filesystem::copy_options::overwrite_existing);
-    work.write("ostrel.des", "WRITE NOUNS = YES\r\n");
+    give_vocab_to_k5(vocab_path_, work, "WRITE NOUNS = YES\r\n");
 
     std::string script = "advance 4000\nmenu id=" + std::to_string(ID_GO_TO_START) + "\n";
     // The new-verb line makes the verb and opens the editor on it.

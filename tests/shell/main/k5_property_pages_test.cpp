@@ -14,7 +14,7 @@
 #include "forms/creator/item_creator.h"
 #include "platform/base/byte_order.h"
 #include "shell/app/ide_commands.h"
-#include "tests/shell/main/k5_process.h"
+#include "tests/shell/main/k5_graphed_form_fixture.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 #include "tools/graphed/button_page.h"
 #include "tools/graphed/events_page.h"
@@ -23,44 +23,22 @@
 
 namespace {
 
-class K5PropertyPagesTest : public VocabTextTest {
+class K5PropertyPagesTest : public K5GraphedFormTest {
 protected:
     // The form ORDER with one pushbutton, GO, at (24, 24), 60 x 14, text "Go"; its record position.
     DWORD MakeForm() {
-        const DWORD at = CItemCreator().CreateUserForm(vocab(), "ORDER");
-        ScopedVocabItem item(Read(at));
-        FormDefinition& form = item->form;
-        CVocab::SetFormIntProperty(&form, 2, 200);
-        CVocab::SetFormIntProperty(&form, 3, 120);
-        ElementRecord element{};
-        EXPECT_TRUE(InitElementDefaults(&element, 0, "GO", 24, 24, 60, 14));
-        element.number = 0;
-        element.kind = 0;
-        element.events = static_cast<FormEventEntry*>(mem_alloc(1));
-        CVocab::SetElementStringProperty(&element, 8, "Go");
-        CVocab::SetElementStringProperty(&element, 9, "");
-        form.elements = static_cast<ElementRecord*>(mem_resize(form.elements, sizeof(ElementRecord), 0));
-        form.elements[0] = element;
-        form.elementCount = 1;
-        DWORD length = 0;
-        BYTE* record = PackVocabItem(item.release(), &length);
-        EXPECT_EQ(UpdateItemRecord(vocab(), at, record, length), 1);
-        mem_free(record);
-        return at;
+        return K5GraphedFormTest::MakeForm(0, "GO", 60, 14, "Go",
+                                           [](FormDefinition&, ElementRecord& element) {
+                                               CVocab::SetElementStringProperty(&element, 9, "");
+                                           });
     }
 };
 
 TEST_F(K5PropertyPagesTest, APictureAndAClickVerbGivenOnThePagesAreSaved) {
     const DWORD formAt = MakeForm();
     ASSERT_NE(formAt, 0u);
-    CloseVocab(vocab());
-    set_vocab_handle(nullptr);
     TempDir work;
-    prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
-                               std::filesystem::copy_options::overwrite_existing);
-    work.write("ostrel.des", "");
-    CUtilities().SetKeyValue("Graphed Forms", "ORDER;", "", work / "ostrel.des");
+    HandOver(work);
 
     const auto id = [](int n) { return " id=" + std::to_string(n); };
     const std::string element = id(4096);

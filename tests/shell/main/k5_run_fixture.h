@@ -10,18 +10,24 @@
 #include "tests/support/temp_dir.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
+// Closes the test's vocab and puts it, as OLVOCAB.VDF, in the working folder `work` with the program and the
+// settings file `settings`.
+inline void give_vocab_to_k5(const std::string& vocabPath, const TempDir& work, const std::string& settings) {
+    if (FileHandle* open = vocab_handle()) CloseVocab(open);
+    set_vocab_handle(nullptr);
+    prepare_program(work);
+    std::filesystem::copy_file(vocabPath, work / "OLVOCAB.VDF",
+                               std::filesystem::copy_options::overwrite_existing);
+    work.write("ostrel.des", settings);
+}
+
 // A working folder with the program, a vocab imported from vocab text and a settings file that names a verb
 // to run.
 class K5RunModeTest : public VocabTextTest {
 protected:
     void PrepareRun(const std::string& vocabText, const TempDir& work, const std::string& settings) {
         ASSERT_FALSE(Import(vocabText)) << result_;
-        CloseVocab(vocab());
-        set_vocab_handle(nullptr);
-        prepare_program(work);
-        std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
-                                   std::filesystem::copy_options::overwrite_existing);
-        work.write("ostrel.des", settings);
+        give_vocab_to_k5(vocab_path_, work, settings);
     }
     // The vocab as the run left it, for Noun().
     void ReopenVocab(const TempDir& work) {

@@ -7,7 +7,7 @@
 #include "core/vocab/vocab.h"
 #include "shell/app/ide_commands.h"
 #include "tests/files/validation/validator_fixtures.h"
-#include "tests/shell/main/k5_process.h"
+#include "tests/shell/main/k5_run_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
@@ -135,13 +135,8 @@ TEST_F(K5ValidationFromAVerb, OperationTwoHundredAndOneOpensTheVocabValidation) 
     const std::string text = VerbBlock("CHECK", Line({"SYSTEM OPERATION", "201", "0", "0", "0", "0", "0"}) +
                                                     Line({"COPY", "\"checked", "STATE"}));
     ASSERT_FALSE(Import(text)) << result_;
-    CloseVocab(vocab());
-    set_vocab_handle(nullptr);
     TempDir work;
-    prepare_program(work);
-    std::filesystem::copy_file(vocab_path_, work / "OLVOCAB.VDF",
-                               std::filesystem::copy_options::overwrite_existing);
-    work.write("ostrel.des", "OSTRUN = CHECK\r\nWRITE NOUNS = YES\r\n");
+    give_vocab_to_k5(vocab_path_, work, "OSTRUN = CHECK\r\nWRITE NOUNS = YES\r\n");
     const std::string script = "expect-window text=\"Vocab Validation\"\n"
                                "click id=1 in=\"Vocab Validation\"\n"
                                "expect-text id=653 in=\"Vocab Validation\" \"Vocab\"\n"
