@@ -498,9 +498,9 @@ int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
         return 16;
     }
     // Hold the header lock while walking, so that no other station changes the file meanwhile.
-    VdfLockWait wait(VDF_LOCK_WAIT_LIMIT_MS);
-    while (_lseek(fd, 0, SEEK_SET) != 0 || _locking(fd, _LK_NBLCK, LONG(U)) != 0) {
-        if (!wait.Pause()) {
+    if (_lseek(fd, 0, SEEK_SET) != 0 || _locking(fd, _LK_NBLCK, LONG(U)) != 0) {
+        VdfLockWait wait(VDF_LOCK_WAIT_LIMIT_MS);
+        if (!wait.Take(fd, 0, LONG(U))) {
             _close(fd);
             return 3;
         }

@@ -42,14 +42,17 @@
 //
 // How long anyone waits:
 // - Every wait is bounded: for a lock another holds, VDF_LOCK_WAIT_LIMIT_MS; for a foreign owner
-//   byte, VDF_OWNER_WAIT_LIMIT_MS (after which fatal 24). Waits are paced by the replaceable clock
-//   (platform/base/clock.h) and last at least a quarter second of real time however fast that
-//   clock runs (vdf_lock_wait.h). A waiter tries again after pauses that grow from 1 to 16 ms.
+//   byte, VDF_OWNER_WAIT_LIMIT_MS (after which fatal 24). Limits are counted on the replaceable
+//   clock (platform/base/clock.h) and a wait lasts at least a quarter second of real time however
+//   fast that clock runs (vdf_lock_wait.h). A station waiting for a lock sleeps in the system and
+//   has it as soon as the holder lets go; under a clock put in by a test it tries again after
+//   pauses that grow from 1 to 16 ms until that clock's limit has run out. A foreign owner byte is
+//   looked at again after such pauses.
 // - A holder keeps the header lock for one operation, or for one run of a scan: at most
 //   VDF_RUN_STEPS gets and no longer than VDF_RUN_MICROSECONDS past its start (plus the one get
-//   under way), then lets go and yields the processor before the next run. Waiters are not
-//   queued: one that waits for the header lock during a long scan gets it when one of its tries
-//   falls between two runs.
+//   under way), then lets go and yields the processor before the next run. A station asleep for
+//   the header lock during a long scan is woken when a run lets go and contends for the lock with
+//   the scan's next run; the system grants it in no promised order.
 //
 // What a run may assume:
 // - While a station holds the header lock, no other station takes a record lock, so the set of

@@ -317,13 +317,9 @@ int CVdfEngine::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, Lo
     }
     if (_locking(block->fd, _LK_NBLCK, LONG(length)) == 0) return 0;
     if (mode == LOCK_TRY) return VDF_LOCKED;
-    // Wait for the other station, pausing a little longer each time, but never without end.
+    // Wait for the other station to let go, but never without end.
     VdfLockWait wait(VDF_LOCK_WAIT_LIMIT_MS);
-    for (;;) {
-        if (!wait.Pause()) return VDF_LOCKED;
-        if (_lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) Fail(block, VDF_FATAL_READ);
-        if (_locking(block->fd, _LK_NBLCK, LONG(length)) == 0) return 0;
-    }
+    return wait.Take(block->fd, LONG(offset), LONG(length)) ? 0 : VDF_LOCKED;
 }
 
 int CVdfEngine::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {

@@ -14,6 +14,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
+#include "platform/base/thread_alarm.h"
 
 namespace {
 
@@ -59,14 +60,20 @@ bool is_std_stream(int fd) {
     return fd >= 0 && fd <= 2;
 }
 
-// Sets or clears one OFD lock without waiting. Returns 0, or the errno value.
-int ofd_lock(int fd, short type, const Range& r) {
+// The request of an OFD lock of `type` over `r`.
+struct flock lock_request(short type, const Range& r) {
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = r.start;
     fl.l_len = r.length;
     fl.l_pid = 0;
+    return fl;
+}
+
+// Sets or clears one OFD lock without waiting. Returns 0, or the errno value.
+int ofd_lock(int fd, short type, const Range& r) {
+    struct flock fl = lock_request(type, r);
     while (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
         if (errno != EINTR) return errno;
     }
@@ -79,6 +86,25 @@ bool overlaps(const Descriptor& d, const Range& r) {
     return false;
 }
 
+// Notes `r` among the ranges the descriptor holds, in the order of their starts.
+void add_range(Descriptor& d, const Range& r) {
+    auto at = std::lower_bound(d.locks.begin(), d.locks.end(), r.start,
+                               [](const Range& a, off_t s) { return a.start < s; });
+    d.locks.insert(at, r);
+}
+
+// The `nbytes` bytes from the descriptor's position: 0, or -1 with errno (EINVAL for a length below 0,
+// EBADF for a descriptor not open).
+int range_at_position(int fd, LONG nbytes, Range* r) {
+    if (nbytes < 0) return fail(EINVAL);
+    Table& t = table();
+    std::lock_guard<std::mutex> g(t.lock);
+    Descriptor* d = find(t, fd);
+    if (!d) return -1;
+    *r = Range{d->position, nbytes};
+    return 0;
+}
+
 // One attempt to lock `r` for descriptor `fd`: 0, EACCES when the range is taken, or another errno value.
 int try_lock(int fd, const Range& r) {
     Table& t = table();
@@ -89,9 +115,7 @@ int try_lock(int fd, const Range& r) {
     int err = ofd_lock(fd, F_WRLCK, r);
     if (err == EAGAIN || err == EACCES) return EACCES;
     if (err) return err;
-    auto at = std::lower_bound(d->locks.begin(), d->locks.end(), r.start,
-                               [](const Range& a, off_t s) { return a.start < s; });
-    d->locks.insert(at, r);
+    add_range(*d, r);
     return 0;
 }
 
@@ -324,23 +348,41 @@ int _locking(int fd, int mode, LONG nbytes) {
     return fail(wait ? EDEADLOCK : EACCES);
 }
 
-int _locked_elsewhere(int fd, LONG nbytes) {
-    if (nbytes < 0) return fail(EINVAL);
-    off_t start;
+int _locking_within(int fd, LONG nbytes, DWORD ms) {
+    Range r;
+    if (range_at_position(fd, nbytes, &r) != 0) return -1;
+    if (nbytes == 0) return 0;
+    const int err = try_lock(fd, r);
+    if (err != EACCES) return err ? fail(err) : 0;
     {
+        // A range of this descriptor's own is refused, not waited for.
         Table& t = table();
         std::lock_guard<std::mutex> g(t.lock);
         Descriptor* d = find(t, fd);
         if (!d) return -1;
-        if (nbytes == 0) return 0;
-        start = d->position;
+        if (overlaps(*d, r)) return fail(EACCES);
     }
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = nbytes;
-    fl.l_pid = 0;
+    // The wait sleeps in the system, without the table's lock, and wakes when the range is free.
+    ThreadAlarm alarm(ms);
+    if (!alarm.Armed()) return fail(EAGAIN);
+    struct flock fl = lock_request(F_WRLCK, r);
+    while (fcntl(fd, F_OFD_SETLKW, &fl) != 0) {
+        if (errno != EINTR) return -1;
+        if (alarm.Expired()) return fail(EACCES);
+    }
+    Table& t = table();
+    std::lock_guard<std::mutex> g(t.lock);
+    Descriptor* d = find(t, fd);
+    if (!d) return -1; // closed meanwhile, which let the lock go again
+    add_range(*d, r);
+    return 0;
+}
+
+int _locked_elsewhere(int fd, LONG nbytes) {
+    Range r;
+    if (range_at_position(fd, nbytes, &r) != 0) return -1;
+    if (nbytes == 0) return 0;
+    struct flock fl = lock_request(F_WRLCK, r);
     while (fcntl(fd, F_OFD_GETLK, &fl) != 0) {
         if (errno != EINTR) return -1;
     }

@@ -64,6 +64,12 @@ int _chsize(int fd, LONG size);
 int _commit(int fd);
 // Locks or unlocks `nbytes` bytes from the current position. A length of 0 locks nothing and succeeds.
 int _locking(int fd, int mode, LONG nbytes);
+// Locks `nbytes` bytes from the current position, waiting up to `ms` milliseconds of real time (not the
+// replaceable clock's) for other descriptors to let go of them. The waiter sleeps in the system and wakes
+// as soon as the range is free. 0, or -1 with errno: EACCES when the time ran out or the range overlaps
+// one this descriptor holds (which is not waited for), EAGAIN when the system could not time the wait.
+// One thread at a time waits on a descriptor.
+int _locking_within(int fd, LONG nbytes, DWORD ms);
 // Whether another descriptor holds a lock on any of `nbytes` bytes from the current position: 1 when
 // one does, 0 when none does, -1 on failure. Takes no lock; the answer is what a lock taken and
 // given back at once would have told.

@@ -3,6 +3,7 @@
 // code of a fatal error.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +50,11 @@ public:
         if (pid_ > 0) ::kill(pid_, SIGKILL);
     }
     void send(char c) { (void)!write(out_, &c, 1); }
+    // Whether a byte from the child (or its end) is there to receive, without waiting for one.
+    bool HasWord() const {
+        struct pollfd p = {in_, POLLIN, 0};
+        return poll(&p, 1, 0) == 1;
+    }
     // The next byte from the child; 0 when the child ended without sending one.
     char receive() {
         char c = 0;

@@ -7,6 +7,7 @@
 #include "platform/base/file_view.h"
 #include "tests/core/records/vdf_child_process.h"
 #include "tests/core/records/vdf_test_util.h"
+#include "tests/support/lock_waiters.h"
 
 namespace {
 
@@ -256,4 +257,110 @@ TEST(VdfStations, WalksSeeWhatTheOtherStationChangedBetweenTwoSteps) {
         EXPECT_EQ(child.wait(), 0);
     }
     file_view_set_allowed(true);
+}
+
+namespace {
+
+// A lock one station holds and the operation of another that has to wait for it.
+struct HeldLock {
+    const char* name;
+    std::function<int(Handle&)> take;   // the holder, on a file holding record 1 "before"
+    std::function<int(Handle&)> letGo;  // the holder again
+    std::function<int(Handle&)> waiter; // its status; it checks what it read itself
+};
+
+int get_one_waiting(Handle& h) {
+    Cell k;
+    k.setNumber("1");
+    std::vector<BYTE> d;
+    const int status = h.get(VDF_OP_GET_EQUAL | VDF_WAIT, k, 0, &d);
+    return status == VDF_OK && d != record(1, "after") ? 99 : status;
+}
+
+const HeldLock kHeldLocks[] = {
+    {"the header lock, and an insert", [](Handle& h) { return h.run(VDF_OP_LOCK_HEADER); },
+     [](Handle& h) { return h.run(VDF_OP_UNLOCK_HEADER); },
+     [](Handle& h) { return h.insert(record(2, "two")); }},
+    {"the header lock under network locking, and an insert",
+     [](Handle& h) { return h.run(VDF_OP_LOCK_HEADER, nullptr, 0, nullptr, nullptr, 1); },
+     [](Handle& h) { return h.run(VDF_OP_UNLOCK_HEADER, nullptr, 0, nullptr, nullptr, 1); },
+     [](Handle& h) { return h.insert(record(2, "two"), 1); }},
+    {"a record lock, and a get that waits",
+     [](Handle& h) {
+         Cell k;
+         k.setNumber("1");
+         std::vector<BYTE> d;
+         return h.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, k, 0, &d);
+     },
+     [](Handle& h) { return h.update(record(1, "after")); }, // the update lets go of the lock
+     get_one_waiting},
+};
+
+// A virtual clock on which a wait's whole limit runs out at its first pause.
+class RunOutClock : public VirtualClock {
+public:
+    void sleep_ms(DWORD) override { advance(VDF_LOCK_WAIT_LIMIT_MS); }
+};
+
+// A station that opens the file, says so, and on the word 'G' runs `c.waiter` (on `clock` when one is
+// given) and tells when it is done; it ends with the waiter's status.
+int run_waiter(const std::string& path, const HeldLock& c, Clock* clock, int in, int out) {
+    Handle other;
+    if (other.open(path) != 0) return 10;
+    ChildProcess::send_to(out, 'O');
+    if (ChildProcess::receive_from(in) != 'G') return 11;
+    if (clock) set_clock(clock);
+    const int status = c.waiter(other);
+    set_clock(nullptr);
+    ChildProcess::send_to(out, 'D');
+    return status;
+}
+
+// The holder takes `c`'s lock and the waiter is seen asleep in the system for it, having done nothing.
+// When `letGoWhileWaiting`, the holder lets go then, and the waiter (on the system clock) goes on at once;
+// otherwise the waiter's clock runs its limit out at the first pause, and the rest of its least real wait
+// it sleeps in the system before it gives up. The waiter ends with `expected`.
+void expect_handover(const HeldLock& c, bool letGoWhileWaiting, int expected) {
+    TempDir dir;
+    create_file(dir, "t.vdf", kTyped);
+    const std::string path = dir / "t.vdf";
+    Handle mine;
+    ASSERT_EQ(mine.open(path), 0);
+    ASSERT_EQ(mine.insert(record(1, "before")), 0);
+    ChildProcess child([&](int in, int out) {
+        RunOutClock clock;
+        return run_waiter(path, c, letGoWhileWaiting ? nullptr : &clock, in, out);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.receive(), 'O');
+    ASSERT_EQ(c.take(mine), 0);
+    child.send('G');
+    EXPECT_TRUE(await_lock_waiter(path, [&] { return child.HasWord(); }));
+    if (letGoWhileWaiting) {
+        EXPECT_FALSE(child.HasWord()); // nothing done while the lock is held
+        EXPECT_EQ(c.letGo(mine), 0);
+    }
+    EXPECT_EQ(child.receive(), 'D');
+    EXPECT_EQ(child.wait(), expected);
+    if (!letGoWhileWaiting) {
+        EXPECT_EQ(c.letGo(mine), 0);
+    }
+}
+
+} // namespace
+
+// The waiter sleeps in the system while the other station holds the lock, and has it once that one lets go.
+TEST(VdfStations, AWaiterSleepsUntilTheHolderLetsGoAndThenHasTheLock) {
+    for (const HeldLock& c : kHeldLocks) {
+        SCOPED_TRACE(c.name);
+        expect_handover(c, true, VDF_OK);
+    }
+}
+
+// A holder that never lets go: the waiter sleeps in the system until its time is out, then reports the lock.
+TEST(VdfStations, AWaiterWhoseHolderKeepsTheLockReportsItLocked) {
+    for (const HeldLock& c : kHeldLocks) {
+        SCOPED_TRACE(c.name);
+        expect_handover(c, false, VDF_LOCKED);
+    }
 }

@@ -4,15 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/base/clock.h"
 #include "platform/base/paths.h"
+#include "tests/support/lock_waiters.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -96,6 +99,7 @@ TEST(LowFile, BadArgumentsFailWithErrno) {
         {"unknown lock mode", [&] { return _locking(ro, 5, 1); }, EINVAL},
         {"negative lock length", [&] { return _locking(ro, _LK_NBLCK, -1); }, EINVAL},
         {"unlock of nothing", [&] { return _locking(ro, _LK_UNLCK, 1); }, EACCES},
+        {"negative length of a timed lock", [&] { return _locking_within(ro, -1, 0); }, EINVAL},
     };
     for (const Case& k : cases) {
         errno = 0;
@@ -270,6 +274,46 @@ TEST(LowFile, WaitingLockSucceedsWhenTheHolderLetsGoWhileItWaits) {
     ScopedClock use(clock);
     EXPECT_EQ(lock_at(waiter, 0, 4, _LK_LOCK), 0);
     EXPECT_EQ(clock.sleeps, 3);
+    _close(waiter);
+}
+
+// A timed lock sleeps in the system while another descriptor holds the range and has it as soon as that one
+// lets go; it gives up when its time is out, and a range of its own descriptor it refuses at once.
+TEST(LowFile, TimedLockSleepsUntilTheRangeIsFreeOrTheTimeIsOut) {
+    TempDir dir;
+    const std::string f = dir / "locks";
+    const int holder = _open(f.c_str(), kRwCreate);
+    const int waiter = _open(f.c_str(), kRwCreate);
+    ASSERT_GE(holder, 0);
+    ASSERT_GE(waiter, 0);
+    auto timed_lock_at = [](int fd, LONG at, LONG n, DWORD ms) {
+        if (_lseek(fd, at, SEEK_SET) != at) return -1;
+        errno = 0;
+        return _locking_within(fd, n, ms) == 0 ? 0 : errno;
+    };
+    EXPECT_EQ(timed_lock_at(waiter, 20, 4, 0), 0);          // free: taken at once
+    EXPECT_EQ(timed_lock_at(waiter, 22, 4, 60000), EACCES); // overlaps its own: refused at once
+    ASSERT_EQ(lock_at(holder, 0, 10), 0);
+    EXPECT_EQ(timed_lock_at(waiter, 5, 2, 10), EACCES); // held, never let go
+    {
+        // The holder lets go once the waiter is seen asleep for the range.
+        std::atomic<bool> done{false};
+        int result = -1;
+        std::thread t([&] {
+            result = timed_lock_at(waiter, 5, 2, 60000);
+            done = true;
+        });
+        EXPECT_TRUE(await_lock_waiter(f, [&] { return done.load(); }));
+        EXPECT_FALSE(done.load());
+        EXPECT_EQ(lock_at(holder, 0, 10, _LK_UNLCK), 0);
+        t.join();
+        EXPECT_EQ(result, 0);
+    }
+    // What the timed lock took is the waiter's: it excludes the holder, and unlocks as any lock does.
+    EXPECT_EQ(lock_at(holder, 5, 1), EACCES);
+    EXPECT_EQ(lock_at(waiter, 5, 2, _LK_UNLCK), 0);
+    EXPECT_EQ(lock_at(holder, 5, 1), 0);
+    _close(holder);
     _close(waiter);
 }
 
