@@ -26,9 +26,10 @@ DWORD VdfLockWait::SystemSleepMs() const {
     const DWORD spent = GetTickCount() - start_;
     const DWORD clockLeft = spent >= limitMs_ ? 0 : limitMs_ - spent;
     if (!systemClock_ && clockLeft > 0) return 0;
-    const auto realSpent = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - realStart_);
-    const DWORD realLeft = realSpent.count() >= kLeastRealWaitMs ? 0 : DWORD(kLeastRealWaitMs - realSpent.count());
+    const auto realSpent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - realStart_);
+    const DWORD realLeft =
+        realSpent.count() >= kLeastRealWaitMs ? 0 : DWORD(kLeastRealWaitMs - realSpent.count());
     return systemClock_ ? std::max(clockLeft, realLeft) : realLeft;
 }
 

@@ -30,7 +30,8 @@ void install_handler() {
 
 } // namespace
 
-ThreadAlarm::ThreadAlarm(DWORD ms) : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {
+ThreadAlarm::ThreadAlarm(DWORD ms)
+    : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {
     install_handler();
     struct sigevent event = {};
     event.sigev_notify = SIGEV_THREAD_ID;
