@@ -35,13 +35,12 @@ void set_cell(ValueCell* cell, const std::string& ansi) {
 } // namespace
 
 std::string NewObjectName(int number) {
-    return oem_to_ansi(CMessageFile().LoadText(kNewName)) + std::to_string(number);
+    return CMessageFile().LoadText(kNewName) + std::to_string(number);
 }
 
 std::string NewObjectPrompt(int number) {
     CMessageFile messages;
-    return oem_to_ansi(messages.LoadText(kNewPromptBefore)) + std::to_string(number) +
-           oem_to_ansi(messages.LoadText(kNewPromptAfter));
+    return messages.LoadText(kNewPromptBefore) + std::to_string(number) + messages.LoadText(kNewPromptAfter);
 }
 
 void ResizeObjectCells(ValueCell** names, ValueCell** prompts, DWORD oldCount, DWORD newCount) {

@@ -1,7 +1,6 @@
 #include "tools/graphed/alignment_page.h"
 
 #include "core/messages/message_file.h"
-#include "platform/base/codepage.h"
 #include "platform/framework/message_map.h"
 #include "tools/graphed/properties_pages.h"
 
@@ -29,10 +28,10 @@ void CAlignmentPage::ReadProperties() {
     CMessageFile messages;
     LONG value = 0;
     for (LONG message : kAlignmentItems)
-        AddChoice(IDC_ALIGNMENT_LIST, value++, oem_to_ansi(messages.LoadText(message)));
+        AddChoice(IDC_ALIGNMENT_LIST, value++, messages.LoadText(message));
     value = 0;
     for (LONG message : kBorderItems)
-        AddChoice(IDC_BORDER_LIST, value++, oem_to_ansi(messages.LoadText(message)));
+        AddChoice(IDC_BORDER_LIST, value++, messages.LoadText(message));
     m_alignment.Read(ReadInt(PROPERTY_ALIGNMENT));
     m_border.Read(ReadInt(PROPERTY_BORDER));
     SelectChoice(IDC_ALIGNMENT_LIST, m_alignment.current);

@@ -9,7 +9,6 @@
 #include "core/vocab/vocab.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_template.h"
-#include "platform/base/codepage.h"
 #include "platform/devices/help.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/message_map.h"
@@ -83,7 +82,7 @@ bool CGraphEditorDlg::Open(VocabItem* formItem, DWORD formPosition) {
         message_box_service().ShowPlain(GRAPHED_TEMPLATE_ERROR_TEXT);
         return false;
     }
-    tool_host().SetStatusText(CMessageFile().LoadText(MESSAGE_GRAPHED_EDITING) +
+    tool_host().SetStatusText(CMessageFile().GetText(MESSAGE_GRAPHED_EDITING) +
                               reinterpret_cast<const char*>(m_formItem->name) + " (" +
                               std::to_string(formPosition) + ")");
     return true;
@@ -239,8 +238,8 @@ void CGraphEditorDlg::SaveAndClose() {
         bool save = true;
         if (m_settings.promptBeforeSave) {
             CMessageFile messages;
-            save = message_box_service().Show(oem_to_ansi(messages.LoadText(MESSAGE_GRAPHED_SAVE_CAPTION)),
-                                              oem_to_ansi(messages.LoadText(MESSAGE_GRAPHED_SAVE_QUESTION)),
+            save = message_box_service().Show(messages.LoadText(MESSAGE_GRAPHED_SAVE_CAPTION),
+                                              messages.LoadText(MESSAGE_GRAPHED_SAVE_QUESTION),
                                               BOX_OK_CANCEL | BOX_ICON_QUESTION) == IDOK;
         }
         if (save) {

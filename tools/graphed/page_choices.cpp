@@ -1,12 +1,11 @@
 #include "tools/graphed/page_choices.h"
 
 #include "core/messages/message_file.h"
-#include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/dialog.h"
 
 std::string MessageText(LONG message) {
-    return oem_to_ansi(CMessageFile().LoadText(message));
+    return CMessageFile().LoadText(message);
 }
 
 void FillChoices(HWND page, int id, const std::vector<PageChoice>& choices) {

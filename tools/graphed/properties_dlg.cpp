@@ -97,7 +97,7 @@ void CPropertiesDlg::ShowTarget() {
     }
     m_bitmapId = ElementBitmapId(m_targetKind);
     SetWindowText(name.c_str());
-    SetDlgItemText(IDC_PROPERTIES_NAME, (oem_to_ansi(kindText) + " - " + name).c_str());
+    SetDlgItemText(IDC_PROPERTIES_NAME, (kindText + " - " + name).c_str());
     SetDlgItemText(IDC_PROPERTIES_NUMBER, ("# " + number).c_str());
 }
 
@@ -109,7 +109,7 @@ void CPropertiesDlg::InsertTabs() {
         labels.push_back(MESSAGE_TAB_SCRIPTS);
     }
     for (size_t i = 0; i < labels.size(); ++i) {
-        std::string label = oem_to_ansi(messages.LoadText(labels[i]));
+        std::string label = messages.LoadText(labels[i]);
         TCITEM item{};
         item.mask = TCIF_TEXT;
         item.pszText = label.data();

@@ -117,7 +117,7 @@ void CPropertiesPage::SetItemText(int id, const std::string& text) {
 }
 
 void CPropertiesPage::SetItemMessage(int id, LONG message) {
-    SetItemText(id, oem_to_ansi(CMessageFile().LoadText(message)));
+    SetItemText(id, CMessageFile().LoadText(message));
 }
 
 std::string CPropertiesPage::ItemText(int id) const {

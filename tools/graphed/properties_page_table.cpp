@@ -65,7 +65,7 @@ PropertiesPagePtr make_properties_page(int tab, LONG kind, PropertiesTarget& tar
         for (LONG k : row.kinds)
             matches = matches || k == kind;
         if (!matches) continue;
-        if (row.message != 0) *message = CMessageFile().LoadText(row.message);
+        if (row.message != 0) *message = CMessageFile().GetText(row.message);
         return row.make(target, *message);
     }
     return nullptr;

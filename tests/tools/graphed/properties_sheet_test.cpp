@@ -3,12 +3,21 @@
 // closing, applied to the element's window and saved with the form; and the sheet's and the editor's pages
 // photographed (screenshots/graphed_*.png beside the test program).
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
+#include "devtools/datafiles/data_builders.h"
+#include "platform/base/codepage.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "tests/support/picture_pixels.h"
+#include "tests/support/test_paths.h"
 #include "tests/tools/graphed/graph_editor_fixture.h"
+#include "tools/graphed/alignment_page.h"
+#include "tools/graphed/edit_field_page.h"
 #include "tools/graphed/general_page.h"
+#include "tools/graphed/objects_page.h"
 #include "tools/graphed/style_page.h"
 
 namespace {
@@ -260,6 +269,107 @@ TEST_F(PropertiesSheetTest, TheEditorAndThePagesArePhotographed) {
         EXPECT_TRUE(ui_screenshot((shots / row.file).string().c_str(), Sheet()->m_hWnd));
         CloseSheet();
     }
+}
+
+// The message file of a language whose texts are not plain ASCII (stored in the OEM code page, as every
+// message is): the editor's status line takes them as stored, and every text the editor, the sheet and its
+// pages show in a window or a box is converted to ANSI exactly once.
+TEST_F(PropertiesSheetTest, MessageTextsOutsideAsciiAreConvertedOnce) {
+    const std::map<LONG, std::string> oem = {
+        {MESSAGE_GRAPHED_EDITING, "Bearbeitung l\x84uft: "},
+        {MESSAGE_GRAPHED_SAVE_QUESTION, "Das Formular wurde ge\x84ndert. Sichern?"},
+        {MESSAGE_GRAPHED_SAVE_CAPTION, "Grafischer Formular-Editor f\x81r Formulare"},
+        {MESSAGE_TAB_GENERAL, "Allgemein \x84"},
+        {MESSAGE_FORM_KIND, "Formular \x94"},
+        {56001, "Horizontale Position \x81"},
+        {56022, "Einzeilig \x84"},
+        {56074, "Keine Stileinstellungen f\x81r dieses Element"},
+        {56113, "Links \x94"},
+        {326, "Gegenst\x84nd "},
+    };
+    // Every message of the catalogue in language 0, and the texts above as language 1.
+    std::ifstream source(test_source_dir() + "/data/messages.txt");
+    std::vector<datafiles::RecordBytes> records;
+    for (std::string line; std::getline(source, line);) {
+        const size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        std::string text;
+        for (size_t i = tab + 1; i < line.size(); ++i) {
+            if (line[i] != '\\' || i + 1 == line.size()) {
+                text += line[i];
+                continue;
+            }
+            const char escaped = line[++i];
+            text += escaped == 'r' ? '\r' : escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+        }
+        records.push_back(datafiles::message_record(std::stol(line.substr(0, tab)), text));
+    }
+    for (const auto& [number, text] : oem)
+        records.push_back(datafiles::message_record(100000 + number, text));
+    CMessageFile().Close();
+    std::string error;
+    ASSERT_TRUE(datafiles::build_message_file(path("OLMSG.VDF"), records, &error)) << error;
+    g_app_settings.messageDir = dir_;
+    g_app_settings.language = 1;
+    ASSERT_EQ(CMessageFile().Open(), 1);
+    desk.ProgramResources(
+        {"kind_pictures.rct", "properties_sheet.rct", "stock_pictures.rct", "property_pages.rct"});
+    const LONG box = AddElement(2, {{0, 24}, {1, 84}, {2, 60}, {3, 12}, {7, 0, "BOX"}});
+    const LONG label = AddElement(3, {{0, 24}, {1, 104}, {2, 60}, {3, 12}, {7, 0, "LABEL"}});
+    const auto shown = [&](LONG number) { return oem_to_ansi(oem.at(number)); };
+    const auto first_choice = [&](int id) {
+        char text[256] = {};
+        ::SendMessage(PageItem(id), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+
+    ASSERT_NE(OpenEditor(), nullptr);
+    EXPECT_EQ(host.StatusText(),
+              oem.at(MESSAGE_GRAPHED_EDITING) + "ORDER (" + std::to_string(form.position) + ")");
+    RightClick(-1);
+    char label0[256] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = label0;
+    item.cchTextMax = sizeof label0;
+    ::SendMessage(SheetItem(IDC_PROPERTIES_TABS), TCM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(std::string(label0), shown(MESSAGE_TAB_GENERAL));
+    EXPECT_EQ(WindowText(SheetItem(IDC_PROPERTIES_NAME)), shown(MESSAGE_FORM_KIND) + " - ORDER");
+    EXPECT_EQ(WindowText(PageItem(337)), shown(56001));
+    // A new object is named by message 326 and stored in the OEM code page, as the message file holds it.
+    Sheet()->SelectTab(3);
+    ::SetWindowText(PageItem(IDC_OBJECTS_PAGE_COUNT), "1");
+    Sheet()->Page()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OBJECTS_PAGE_COUNT, EN_KILLFOCUS),
+                                 reinterpret_cast<LPARAM>(PageItem(IDC_OBJECTS_PAGE_COUNT)));
+    ASSERT_EQ(editor->Form()->objectCount, 1u);
+    const ValueCell& name = editor->Form()->objectNames[0];
+    EXPECT_EQ(std::string(name.buffer, name.length), oem.at(326) + "1");
+    CloseSheet();
+    RightClick(field);
+    Sheet()->SelectTab(1);
+    EXPECT_EQ(first_choice(IDC_EDIT_FIELD_LINE_STYLE), shown(56022));
+    CloseSheet();
+    RightClick(box);
+    Sheet()->SelectTab(1);
+    EXPECT_EQ(WindowText(PageItem(178)), shown(56074));
+    CloseSheet();
+    RightClick(label);
+    Sheet()->SelectTab(1);
+    EXPECT_EQ(first_choice(IDC_ALIGNMENT_LIST), shown(56113));
+    CloseSheet();
+
+    RECT window{};
+    editor->GetWindowRect(&window);
+    editor->SetWindowPos(nullptr, 0, 0, window.right - window.left + 30, window.bottom - window.top,
+                         SWP_NOMOVE | SWP_NOZORDER);
+    host.settings.promptBeforeSave = true;
+    boxes_.boxes.clear();
+    boxes_.answers = {IDCANCEL};
+    editor->OnCancel();
+    editor = nullptr;
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, shown(MESSAGE_GRAPHED_SAVE_QUESTION));
+    EXPECT_EQ(boxes_.boxes[0].title, shown(MESSAGE_GRAPHED_SAVE_CAPTION));
 }
 
 } // namespace
