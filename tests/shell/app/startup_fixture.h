@@ -43,6 +43,7 @@
 #include "shell/app/startup.h"
 #include "shell/app/system_host.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/message_catalogue.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
@@ -65,27 +66,9 @@ inline void write_file(const fs::path& path, const std::string& text) {
 
 // The text of a message as the catalogue holds it (language 0), with its escapes turned into bytes.
 inline std::string message_text(long number) {
-    static std::map<long, std::string> texts = [] {
-        std::map<long, std::string> all;
-        std::ifstream in(test_source_dir() + "/data/messages.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            const size_t tab = line.find('\t');
-            if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-            std::string text;
-            for (size_t i = tab + 1; i < line.size(); ++i) {
-                if (line[i] != '\\' || i + 1 == line.size()) {
-                    text += line[i];
-                    continue;
-                }
-                const char c = line[++i];
-                text += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
-            }
-            all[std::stol(line.substr(0, tab))] = text;
-        }
-        return all;
-    }();
-    return texts.count(number) ? texts[number] : std::string("(no message ") + std::to_string(number) + ")";
+    const std::map<long, std::string>& texts = message_catalogue();
+    const auto found = texts.find(number);
+    return found != texts.end() ? found->second : std::string("(no message ") + std::to_string(number) + ")";
 }
 
 class StartupTest : public ::testing::Test {

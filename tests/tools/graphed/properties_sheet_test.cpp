@@ -3,16 +3,14 @@
 // closing, applied to the element's window and saved with the form; and the sheet's and the editor's pages
 // photographed (screenshots/graphed_*.png beside the test program).
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "devtools/datafiles/data_builders.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/gdi_wrappers.h"
+#include "tests/support/message_catalogue.h"
 #include "tests/support/picture_pixels.h"
-#include "tests/support/test_paths.h"
 #include "tests/tools/graphed/graph_editor_fixture.h"
 #include "tools/graphed/alignment_page.h"
 #include "tools/graphed/edit_field_page.h"
@@ -288,22 +286,9 @@ TEST_F(PropertiesSheetTest, MessageTextsOutsideAsciiAreConvertedOnce) {
         {326, "Gegenst\x84nd "},
     };
     // Every message of the catalogue in language 0, and the texts above as language 1.
-    std::ifstream source(test_source_dir() + "/data/messages.txt");
     std::vector<datafiles::RecordBytes> records;
-    for (std::string line; std::getline(source, line);) {
-        const size_t tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-        std::string text;
-        for (size_t i = tab + 1; i < line.size(); ++i) {
-            if (line[i] != '\\' || i + 1 == line.size()) {
-                text += line[i];
-                continue;
-            }
-            const char escaped = line[++i];
-            text += escaped == 'r' ? '\r' : escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
-        }
-        records.push_back(datafiles::message_record(std::stol(line.substr(0, tab)), text));
-    }
+    for (const auto& [number, text] : message_catalogue())
+        records.push_back(datafiles::message_record(number, text));
     for (const auto& [number, text] : oem)
         records.push_back(datafiles::message_record(100000 + number, text));
     CMessageFile().Close();
