@@ -247,6 +247,20 @@ void CMainFrame::ShutDown() {
         device.Open("", 1);
         device.OpenOutputFile("");
     }
+    // The editors are closed while the message file is still open: the graphical editor's cancel may ask
+    // whether to save, and that question is a message of the file.
+    if (app) {
+        for (auto [editor, open] : {std::pair{&app->m_pGraphEditor, &app->m_bGraphEditorOpen},
+                                    std::pair{&app->m_pFormEditor, &app->m_bFormEditorOpen}}) {
+            if (*open && *editor) (*editor)->OnCancel();
+            if (*editor) {
+                if ((*editor)->m_hWnd) (*editor)->DestroyWindow();
+                delete *editor;
+                *editor = nullptr;
+            }
+            *open = 0;
+        }
+    }
     if (CMessageFile::IsOpen()) messages.Close();
     // The record buffer, the file paths (with their start values) and the file-status texts.
     runtime_config_free();
@@ -256,16 +270,6 @@ void CMainFrame::ShutDown() {
     // The START window's destructor clears its made flag.
     delete app->m_pStartWnd;
     app->m_pStartWnd = nullptr;
-    for (auto [editor, open] : {std::pair{&app->m_pGraphEditor, &app->m_bGraphEditorOpen},
-                                std::pair{&app->m_pFormEditor, &app->m_bFormEditorOpen}}) {
-        if (*open && *editor) (*editor)->OnCancel();
-        if (*editor) {
-            if ((*editor)->m_hWnd) (*editor)->DestroyWindow();
-            delete *editor;
-            *editor = nullptr;
-        }
-        *open = 0;
-    }
     if (app->m_bDosCreated) {
         if (app->m_bDosInUse) {
             TerminalClearScreen();

@@ -258,7 +258,9 @@ class LoggedDialog : public CDialog {
 public:
     LoggedDialog(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
     ~LoggedDialog() override { log_->push_back(name_ + " deleted"); }
-    void OnCancel() override { log_->push_back(name_ + " cancelled"); }
+    void OnCancel() override {
+        log_->push_back(name_ + " cancelled" + (CMessageFile::IsOpen() ? " (messages open)" : ""));
+    }
 
 private:
     std::string name_;
@@ -319,8 +321,9 @@ TEST_F(MainFrameTest, ShutDownReleasesInOrder) {
 
         std::vector<std::string> expected;
         if (c.box) expected.push_back("box " + closing + " (messages open) (logged)");
-        expected.insert(expected.end(), {"list deleted", "graphical editor cancelled",
-                                         "graphical editor deleted", "form editor deleted"});
+        // The editors go while the message file is open (the graphical editor's cancel may ask to save).
+        expected.insert(expected.end(), {"graphical editor cancelled (messages open)",
+                                         "graphical editor deleted", "form editor deleted", "list deleted"});
         EXPECT_EQ(log, expected);
         EXPECT_NE(read_file(log_path()).find(closing), std::string::npos);
         EXPECT_FALSE(CMessageFile::IsOpen());
