@@ -111,8 +111,9 @@ void CScriptsPage::OnEditScript() {
             FormEventEntry{SCRIPT_EVENT, verb, 0, static_cast<VerbInstruction*>(mem_alloc(1))};
         element->eventCount = 1;
         Target().StoreFormItem();
+        // A store that failed reloads the form as it was, without the binding.
         element = ScriptElement();
-        if (!element) return;
+        if (!element || element->eventCount == 0) return;
     }
     EditVerbFromPage(*this, Target(), element->events[0].verb);
 }
