@@ -125,9 +125,7 @@ TEST_F(K5GraphEditorTest, AnElementDraggedAndEditedInTheSheetIsSaved) {
     std::string errors;
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 
-    CVocab reopened;
-    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
-    set_vocab_handle(reopened.m_handle);
+    ASSERT_NO_FATAL_FAILURE(reopen_k5_vocab(work));
     ScopedVocabItem form(Read(Find("ORDER")));
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->form.elementCount, 1u);

@@ -72,9 +72,7 @@ TEST_F(K5ItemEditorTest, AVerbTypedSavedRunCopiedAndRenamed) {
     std::string errors;
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 
-    CVocab reopened;
-    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
-    set_vocab_handle(reopened.m_handle);
+    ASSERT_NO_FATAL_FAILURE(reopen_k5_vocab(work));
     const std::vector<std::string> twin = Lines("TWIN");
     ASSERT_FALSE(twin.empty());
     EXPECT_EQ(Find("TYPED"), 0u);

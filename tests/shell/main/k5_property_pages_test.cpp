@@ -140,9 +140,7 @@ TEST_F(K5PropertyPagesTest, APictureAndAClickVerbGivenOnThePagesAreSaved) {
     std::string errors;
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 
-    CVocab reopened;
-    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
-    set_vocab_handle(reopened.m_handle);
+    ASSERT_NO_FATAL_FAILURE(reopen_k5_vocab(work));
     const DWORD at = Find("ORDER");
     ScopedVocabItem form(Read(at));
     ASSERT_NE(form, nullptr);

@@ -21,6 +21,13 @@ inline void give_vocab_to_k5(const std::string& vocabPath, const TempDir& work, 
     work.write("ostrel.des", settings);
 }
 
+// The vocab as the program left it in the working folder `work`, open as the test's.
+inline void reopen_k5_vocab(const TempDir& work) {
+    CVocab reopened;
+    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
+    set_vocab_handle(reopened.m_handle);
+}
+
 // A working folder with the program, a vocab imported from vocab text and a settings file that names a verb
 // to run.
 class K5RunModeTest : public VocabTextTest {
@@ -30,9 +37,5 @@ protected:
         give_vocab_to_k5(vocab_path_, work, settings);
     }
     // The vocab as the run left it, for Noun().
-    void ReopenVocab(const TempDir& work) {
-        CVocab reopened;
-        ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
-        set_vocab_handle(reopened.m_handle);
-    }
+    void ReopenVocab(const TempDir& work) { reopen_k5_vocab(work); }
 };

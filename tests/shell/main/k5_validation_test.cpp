@@ -147,9 +147,7 @@ TEST_F(K5ValidationFromAVerb, OperationTwoHundredAndOneOpensTheVocabValidation) 
     const std::vector<std::string> log = log_lines(work);
     EXPECT_TRUE(holds_run(log, {"Validation of fcs OK", "Validation of indexes OK", "Validation of data OK",
                                 "Validation of dataunits OK", "Validation of bitmaps OK"}));
-    CVocab reopened;
-    ASSERT_TRUE(reopened.Open(work / "OLVOCAB.VDF", 0));
-    set_vocab_handle(reopened.m_handle);
+    ASSERT_NO_FATAL_FAILURE(reopen_k5_vocab(work));
     EXPECT_EQ(Noun("STATE"), "checked");
 }
 
