@@ -49,10 +49,10 @@
 //   pauses that grow from 1 to 16 ms until that clock's limit has run out. A foreign owner byte is
 //   looked at again after such pauses.
 // - A holder keeps the header lock for one operation, or for one run of a scan: at most
-//   VDF_RUN_STEPS gets and no longer than VDF_RUN_MICROSECONDS past its start (plus the one get
-//   under way), then lets go and yields the processor before the next run. A station asleep for
-//   the header lock during a long scan is woken when a run lets go and contends for the lock with
-//   the scan's next run; the system grants it in no promised order.
+//   VDF_RUN_STEPS gets and no longer than VDF_RUN_MICROSECONDS past its start (looked at after
+//   every VDF_RUN_CLOCK_STEPS gets, so plus at most that many gets), then lets go and yields the processor
+//   before the next run. A station asleep for the header lock during a long scan is woken when a run lets go
+//   and contends for the lock with the scan's next run; the system grants it in no promised order.
 //
 // What a run may assume:
 // - While a station holds the header lock, no other station takes a record lock, so the set of
@@ -192,6 +192,7 @@ constexpr DWORD VDF_OWNER_WAIT_LIMIT_MS = 30000;
 // has passed since the run took the header lock.
 constexpr DWORD VDF_RUN_STEPS = 256;
 constexpr DWORD VDF_RUN_MICROSECONDS = 1000;
+constexpr DWORD VDF_RUN_CLOCK_STEPS = 8; // a run looks at the clock after every this many gets
 
 // Called by a scan with each record it read whole and the key found with it; false ends the scan.
 using VdfScanVisitor =
@@ -266,6 +267,9 @@ struct VdfFileBlock {
     std::vector<BYTE> scanLeaf;
     // Room for one unit that ReadChain reads the pages of a chain into, kept from record to record.
     std::vector<BYTE> chainUnit;
+    // Room a get builds its keys in, kept from get to get: the key it searches by, the key of the
+    // index entry it found, and the key built from the record read.
+    std::vector<BYTE> getSearchKey, getEntryKey, getRecordKey;
     bool failing = false; // a fatal error is being handled
 
     // The journal beside the file (vdf_journal.cpp): its path (empty: none is kept), this block's

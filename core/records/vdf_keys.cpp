@@ -88,6 +88,10 @@ void CVdfEngine::BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD r
         const DWORD take = noCut ? fieldLength : std::min(fieldLength, h.segmentWord(first, VDF_S_LENGTH));
         if (1 + take > key->size()) key->resize(1 + take, 0);
         (*key)[0] = byte_at(at);
+        if (at + 3 + take <= recordLength) {
+            std::memcpy(key->data() + 1, record + at + 3, take);
+            return;
+        }
         for (DWORD i = 0; i < take; ++i)
             (*key)[1 + i] = byte_at(at + 3 + i);
         return;
@@ -101,8 +105,13 @@ void CVdfEngine::BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD r
     }
     for (DWORD s = first; s < first + count; ++s) {
         const DWORD position = h.segmentWord(s, VDF_S_POSITION);
-        const DWORD length = h.segmentWord(s, VDF_S_LENGTH);
-        for (DWORD i = 0; i < length && out < K; ++i)
+        const DWORD take = out < K ? std::min(h.segmentWord(s, VDF_S_LENGTH), K - out) : 0;
+        if (uint64_t(position) + take <= recordLength) {
+            std::memcpy(key->data() + out, record + position, take);
+            out += take;
+            continue;
+        }
+        for (DWORD i = 0; i < take; ++i)
             (*key)[out++] = byte_at(uint64_t(position) + i);
     }
 }

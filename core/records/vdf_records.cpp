@@ -211,7 +211,8 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     const DWORD code = op & VDF_OP_CODE_MASK;
     const DWORD K = block->header.desc(keyNumber, VDF_D_KEY_LENGTH);
     const bool typed = block->header.typed();
-    std::vector<BYTE> search(key, key + K);
+    std::vector<BYTE>& search = block->getSearchKey;
+    search.assign(key, key + K);
     int mode = int(code);
     if (code == VDF_OP_GET_FIRST) {
         mode = VDF_SEARCH_GREATER_OR_EQUAL;
@@ -231,7 +232,7 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
 
     DWORD address = 0;
     bool tookLock = false;
-    std::vector<BYTE> entryKey;
+    std::vector<BYTE>& entryKey = block->getEntryKey;
     VdfLeafSpot spot;
     for (;;) {
         if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
@@ -290,7 +291,7 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     }
     // A record that the index holds under another key than its own would send a walk by its key
     // back to where it came from.
-    std::vector<BYTE> own;
+    std::vector<BYTE>& own = block->getRecordKey;
     BuildKey(block, keyBytes, keyBytesLength, keyNumber, &own, false);
     if (vdf_compare_keys(own.data(), entryKey.data(), K, typed) != 0)
         Damage(block, VDF_FATAL_LINK, "index %u: the entry of record %u does not hold the record's key",

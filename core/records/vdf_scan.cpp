@@ -48,7 +48,8 @@ int CVdfEngine::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumb
             status = get();
             if (status != VDF_OK) break;
             goOn = visit(data, *length, *foundKey);
-            if (!goOn || steps >= VDF_RUN_STEPS || run_over(start)) break;
+            if (!goOn || steps >= VDF_RUN_STEPS || (steps % VDF_RUN_CLOCK_STEPS == 0 && run_over(start)))
+                break;
         }
         block->scanHolding = false;
         UnlockHeader(block);
