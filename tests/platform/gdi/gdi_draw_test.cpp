@@ -160,6 +160,46 @@ TEST(GdiShapes, ClippingAndSavedStatesLimitAndRestoreDrawing) {
     EXPECT_EQ(GetPixel(c.dc, 10, 0), kRed);
 }
 
+TEST(GdiShapes, SolidFillsReachingPastTheImageOrItsClipFillExactlyTheirPixelsInside) {
+    struct Case {
+        const char* what;
+        RECT fill;
+        RECT clip;     // empty: no clip region
+        RECT excluded; // empty: nothing cut out of the clip
+    };
+    const Case cases[] = {
+        {"inside", {3, 4, 17, 9}, {}, {}},
+        {"past the left and top edges", {-5, -3, 6, 4}, {}, {}},
+        {"past the right and bottom edges", {15, 12, 40, 30}, {}, {}},
+        {"over the whole image and beyond", {-10, -10, 50, 50}, {}, {}},
+        {"wholly to the right", {25, 2, 30, 8}, {}, {}},
+        {"one column wide at the right edge", {19, 0, 20, 20}, {}, {}},
+        {"clipped to a region past the right edge", {0, 0, 40, 20}, {18, 5, 30, 9}, {}},
+        {"clipped to a region wholly to the right", {0, 0, 40, 20}, {22, 5, 30, 9}, {}},
+        {"clipped to two bands", {0, 0, 20, 20}, {2, 2, 9, 18}, {4, 0, 6, 20}},
+    };
+    auto inside = [](const RECT& r, int x, int y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Canvas c;
+        const bool clipped = k.clip.right > k.clip.left;
+        if (clipped) IntersectClipRect(c.dc, k.clip.left, k.clip.top, k.clip.right, k.clip.bottom);
+        ExcludeClipRect(c.dc, k.excluded.left, k.excluded.top, k.excluded.right, k.excluded.bottom);
+        HBRUSH red = CreateSolidBrush(kRed);
+        FillRect(c.dc, &k.fill, red);
+        DeleteObject(red);
+        SelectClipRgn(c.dc, nullptr);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool drawn =
+                    inside(k.fill, x, y) && (!clipped || inside(k.clip, x, y)) && !inside(k.excluded, x, y);
+                ASSERT_EQ(GetPixel(c.dc, x, y), drawn ? kRed : kWhite) << x << "," << y;
+            }
+    }
+}
+
 TEST(GdiObjects, HandlesOfDeletedObjectsAreRefusedAndSelectedObjectsOutliveDeletion) {
     Canvas c;
     HPEN pen = CreatePen(PS_SOLID, 1, kRed);
