@@ -67,11 +67,19 @@ bool decode(Dc* d, const void* bits, const BITMAPINFO* info, UINT usage, int fir
 // Writes a block's set pixels into a bitmap.
 void put_pixels(Bitmap* b, const PixelBlock& block) {
     ImagePixels px(bitmap_surface(b));
-    for (int y = 0; y < std::min(b->height, block.height); ++y)
-        for (int x = 0; x < std::min(b->width, block.width); ++x) {
-            uint32_t v = block.px[static_cast<size_t>(y) * block.width + x];
-            if (v & kSet) px.row(y)[x] = b->mono ? mono_pixel(v & 0xFFFFFF) : v & 0xFFFFFF;
+    const int width = std::min(b->width, block.width);
+    for (int y = 0; y < std::min(b->height, block.height); ++y) {
+        uint32_t* to = px.row(y);
+        const uint32_t* from = block.px.data() + static_cast<size_t>(y) * block.width;
+        if (b->mono) {
+            for (int x = 0; x < width; ++x)
+                if (from[x] & kSet) to[x] = mono_pixel(from[x] & 0xFFFFFF);
+            continue;
         }
+        // Written as a choice rather than a condition, so that the row is copied a vector at a time.
+        for (int x = 0; x < width; ++x)
+            to[x] = (from[x] & kSet) ? from[x] & 0xFFFFFF : to[x];
+    }
     cairo_surface_mark_dirty(b->surface);
     bitmap_rows_changed(b, 0, b->height);
 }

@@ -137,6 +137,75 @@ TEST(GdiShapes, MonochromeAndColourBitmapsConvertThroughTheContextColours) {
     DeleteDC(mdc);
 }
 
+TEST(GdiShapes, BlockCopiesOverEveryEdgeTakeEachPixelFromItsPlaceAndBlackBeyondTheSource) {
+    // A 12 x 10 source with a colour of its own at each pixel, some of them the source context's background.
+    constexpr int kSourceWidth = 12, kSourceHeight = 10;
+    constexpr COLORREF kSourceBackground = RGB(40, 40, 40);
+    auto source_colour = [&](int x, int y) {
+        return (x + y) % 5 == 0 ? kSourceBackground : RGB(10 * x + 5, 20 * y + 3, 77);
+    };
+    struct Case {
+        const char* what;
+        int x, y, width, height, source_x, source_y;
+        RECT clip; // empty: no clip region
+        bool mono_target;
+    };
+    const Case cases[] = {
+        {"inside", 3, 4, 8, 6, 2, 1, {}, false},
+        {"the whole source", 0, 0, kSourceWidth, kSourceHeight, 0, 0, {}, false},
+        {"from before the source's left and top edges", 5, 5, 8, 7, -3, -2, {}, false},
+        {"from past the source's right and bottom edges", 1, 1, 9, 9, 6, 4, {}, false},
+        {"from wholly right of the source", 2, 2, 4, 4, 20, 0, {}, false},
+        {"onto the target's left and top edges", -4, -3, 10, 8, 0, 0, {}, false},
+        {"onto the target's right and bottom edges", 15, 14, 12, 10, 0, 0, {}, false},
+        {"clipped", 0, 0, 12, 10, 0, 0, {3, 2, 7, 30}, false},
+        {"clipped from the left", 0, 0, 12, 10, 0, 0, {-5, 0, 4, 20}, false},
+        {"to a monochrome target", 1, 2, 11, 7, 1, 0, {}, true},
+        {"to a monochrome target, past the source's edges", 0, 0, 16, 14, -2, -2, {}, true},
+    };
+    HDC source = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateBitmap(kSourceWidth, kSourceHeight, 1, 32, nullptr);
+    HGDIOBJ old_picture = SelectObject(source, picture);
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int x = 0; x < kSourceWidth; ++x)
+            SetPixel(source, x, y, source_colour(x, y));
+    SetBkColor(source, kSourceBackground);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        HDC target = CreateCompatibleDC(nullptr);
+        HBITMAP image =
+            k.mono_target ? CreateBitmap(20, 20, 1, 1, nullptr) : CreateBitmap(20, 20, 1, 32, nullptr);
+        HGDIOBJ old_image = SelectObject(target, image);
+        RECT all{0, 0, 20, 20};
+        FillRect(target, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const bool clipped = k.clip.right > k.clip.left;
+        if (clipped) IntersectClipRect(target, k.clip.left, k.clip.top, k.clip.right, k.clip.bottom);
+        BitBlt(target, k.x, k.y, k.width, k.height, source, k.source_x, k.source_y, SRCCOPY);
+        SelectClipRgn(target, nullptr);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                COLORREF want = kWhite;
+                const bool in_block = x >= k.x && x < k.x + k.width && y >= k.y && y < k.y + k.height;
+                const bool in_clip = !clipped || (x >= k.clip.left && x < k.clip.right && y >= k.clip.top &&
+                                                  y < k.clip.bottom);
+                if (in_block && in_clip) {
+                    const int sx = k.source_x + x - k.x, sy = k.source_y + y - k.y;
+                    const bool on_source = sx >= 0 && sx < kSourceWidth && sy >= 0 && sy < kSourceHeight;
+                    want = on_source ? source_colour(sx, sy) : kBlack;
+                    // A monochrome target is white where the source has its background colour.
+                    if (k.mono_target) want = on_source && want == kSourceBackground ? kWhite : kBlack;
+                }
+                ASSERT_EQ(GetPixel(target, x, y), want) << x << "," << y;
+            }
+        SelectObject(target, old_image);
+        DeleteObject(image);
+        DeleteDC(target);
+    }
+    SelectObject(source, old_picture);
+    DeleteObject(picture);
+    DeleteDC(source);
+}
+
 TEST(GdiShapes, ClippingAndSavedStatesLimitAndRestoreDrawing) {
     Canvas c;
     int saved = SaveDC(c.dc);
