@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -204,6 +207,35 @@ TEST(GdiShapes, BlockCopiesOverEveryEdgeTakeEachPixelFromItsPlaceAndBlackBeyondT
     SelectObject(source, old_picture);
     DeleteObject(picture);
     DeleteDC(source);
+}
+
+TEST(GdiObjects, NewBitmapsAreBlackAlsoWhereAPaintedBitmapWasFreedBefore) {
+    struct Case {
+        int width, height;
+        bool mono;
+    };
+    // Small ones come from the heap, the large ones from memory of their own.
+    const Case cases[] = {
+        {1, 1, false}, {20, 20, false}, {300, 196, false}, {1024, 300, false}, {64, 64, true}};
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + (k.mono ? " mono" : ""));
+        const int bits = k.mono ? 1 : 32;
+        for (int round = 0; round < 2; ++round) {
+            HBITMAP bm = CreateBitmap(k.width, k.height, 1, bits, nullptr);
+            HGDIOBJ old = SelectObject(dc, bm);
+            for (int y = 0; y < k.height; y += std::max(1, k.height / 7))
+                for (int x = 0; x < k.width; x += std::max(1, k.width / 9))
+                    ASSERT_EQ(GetPixel(dc, x, y), kBlack) << "round " << round << " at " << x << "," << y;
+            ASSERT_EQ(GetPixel(dc, k.width - 1, k.height - 1), kBlack) << "round " << round;
+            // Painted before it goes, so that memory used again would show.
+            RECT all{0, 0, k.width, k.height};
+            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            SelectObject(dc, old);
+            DeleteObject(bm);
+        }
+    }
+    DeleteDC(dc);
 }
 
 TEST(GdiShapes, ClippingAndSavedStatesLimitAndRestoreDrawing) {
