@@ -41,10 +41,8 @@ HBITMAP new_bitmap(int width, int height, bool mono) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    // New bitmaps are black, as on the platform.
-    ImagePixels px(b->surface);
-    std::memset(px.data, 0, static_cast<size_t>(px.stride) * 4 * height);
-    cairo_surface_mark_dirty(b->surface);
+    // New bitmaps are black, as on the platform: a new image comes with every byte of its pixels cleared
+    // (they are allocated cleared), so it is not cleared a second time here.
     return add_object(std::move(b));
 }
 

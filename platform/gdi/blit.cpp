@@ -50,11 +50,17 @@ uint32_t fold(const PixelBlock& src, int x0, int x1, int y0, int y1, int mode) {
     return kSet | (acc & 0xFFFFFF);
 }
 
+// True when the source rectangle is in the block and as large as the destination: each pixel is its own
+// source pixel.
+bool unscaled(const PixelBlock& src, int sx, int sy, int sw, int sh, int w, int h) {
+    return sw == w && sh == h && sx >= 0 && sy >= 0 && sx + w <= src.width && sy + h <= src.height;
+}
+
 // The source rectangle scaled to w x h.
 std::vector<uint32_t> scale(const PixelBlock& src, int sx, int sy, int sw, int sh, int w, int h, int mode) {
     std::vector<uint32_t> out(static_cast<size_t>(w) * h);
     // At the same size each pixel is its own source pixel.
-    if (sw == w && sh == h && sx >= 0 && sy >= 0 && sx + w <= src.width && sy + h <= src.height) {
+    if (unscaled(src, sx, sy, sw, sh, w, h)) {
         for (int j = 0; j < h; ++j)
             std::copy_n(src.px.begin() + static_cast<size_t>(sy + j) * src.width + sx, w,
                         out.begin() + static_cast<size_t>(j) * w);
@@ -86,22 +92,25 @@ PixelBlock read_block(Dc* src, Dc* dst, int x, int y, int w, int h) {
     if (!s.data) return out;
     bool src_mono = dc_mono(src), dst_mono = dc_mono(dst);
     uint32_t fg = to_pixel(dst->s.text), bk = to_pixel(dst->s.bk), src_bk = to_pixel(src->s.bk);
+    // The columns of the block that lie on the source.
+    const int i0 = std::max(0, -x), i1 = std::min(w, s.width - x);
     for (int j = 0; j < h; ++j) {
         int yy = y + j;
         if (yy < 0 || yy >= s.height) continue;
         const uint32_t* row = s.row(yy);
-        for (int i = 0; i < w; ++i) {
-            int xx = x + i;
-            if (xx < 0 || xx >= s.width) continue;
-            uint32_t v = row[xx] & 0xFFFFFF;
-            // A monochrome source takes the destination's text colour for black and its background colour for
-            // white; a colour source going to a monochrome target is white where it has the source's
-            // background colour and black elsewhere.
-            if (src_mono && !dst_mono)
-                v = v ? bk : fg;
-            else if (!src_mono && dst_mono)
-                v = (v == src_bk) ? 0xFFFFFF : 0;
-            out.px[static_cast<size_t>(j) * w + i] = kSet | v;
+        uint32_t* to = out.px.data() + static_cast<size_t>(j) * w;
+        // A monochrome source takes the destination's text colour for black and its background colour for
+        // white; a colour source going to a monochrome target is white where it has the source's background
+        // colour and black elsewhere.
+        if (src_mono && !dst_mono) {
+            for (int i = i0; i < i1; ++i)
+                to[i] = kSet | ((row[x + i] & 0xFFFFFF) ? bk : fg);
+        } else if (!src_mono && dst_mono) {
+            for (int i = i0; i < i1; ++i)
+                to[i] = kSet | ((row[x + i] & 0xFFFFFF) == src_bk ? 0xFFFFFF : 0);
+        } else {
+            for (int i = i0; i < i1; ++i)
+                to[i] = kSet | (row[x + i] & 0xFFFFFF);
         }
     }
     return out;
@@ -117,13 +126,20 @@ BOOL transfer(Dc* d, int x, int y, int w, int h, const PixelBlock& src, int sx, 
     if (h < 0) y += h, h = -h;
     if (sw < 0) sx += sw, sw = -sw;
     if (sh < 0) sy += sh, sh = -sh;
-    std::vector<uint32_t> scaled = scale(src, sx, sy, sw, sh, w, h, d->s.stretch_mode);
-    if (dc_vector(d)) return vector_image(d, RECT{x, y, x + w, y + h}, scaled, w, h, flip_x, flip_y, code);
+    // A whole block at its own size is read where it is (the usual copy of a bitmap or a part of the screen).
+    const bool whole =
+        sx == 0 && sy == 0 && sw == src.width && sh == src.height && unscaled(src, 0, 0, sw, sh, w, h);
+    std::vector<uint32_t> scaled;
+    if (!whole) scaled = scale(src, sx, sy, sw, sh, w, h, d->s.stretch_mode);
+    const std::vector<uint32_t>& pixels = whole ? src.px : scaled;
+    if (dc_vector(d)) return vector_image(d, RECT{x, y, x + w, y + h}, pixels, w, h, flip_x, flip_y, code);
     ImagePixels t(dc_surface(d));
     if (!t.data) return FALSE;
     bool mono = dc_mono(d);
     BrushSampler pattern;
     bool has_pattern = uses_pattern(code) && make_sampler(d, d->s.brush, &pattern);
+    // The source copied as it is, the usual transfer.
+    const bool plain_copy = code == (SRCCOPY >> 16) && !has_pattern && !mono;
     cairo_region_t* clip = dc_effective_clip(d);
     cairo_rectangle_int_t want{x, y, w, h};
     cairo_region_intersect_rectangle(clip, &want);
@@ -135,9 +151,16 @@ BOOL transfer(Dc* d, int x, int y, int w, int h, const PixelBlock& src, int sx, 
         for (int yy = y0; yy < y1; ++yy) {
             uint32_t* row = t.row(yy);
             int j = flip_y ? h - 1 - (yy - y) : yy - y;
+            if (plain_copy && !flip_x) {
+                // Written as a choice rather than a condition, so that the row is copied a vector at a time.
+                const uint32_t* from = pixels.data() + static_cast<size_t>(j) * w;
+                for (int xx = x0; xx < x1; ++xx)
+                    row[xx] = (from[xx - x] & kSet) ? from[xx - x] & 0xFFFFFF : row[xx];
+                continue;
+            }
             for (int xx = x0; xx < x1; ++xx) {
                 int i = flip_x ? w - 1 - (xx - x) : xx - x;
-                uint32_t s = scaled[static_cast<size_t>(j) * w + i];
+                uint32_t s = pixels[static_cast<size_t>(j) * w + i];
                 if (!(s & kSet)) continue;
                 uint32_t p = 0;
                 if (has_pattern && !pattern.sample(xx, yy, &p)) p = row[xx] & 0xFFFFFF;

@@ -64,16 +64,28 @@ bool decode(Dc* d, const void* bits, const BITMAPINFO* info, UINT usage, int fir
     return true;
 }
 
-// Writes a block's set pixels into a bitmap.
-void put_pixels(Bitmap* b, const PixelBlock& block) {
+// Writes the set pixels of `pixels` (rows of `pixels_width`, top row first) into a bitmap.
+void put_pixels(Bitmap* b, const std::vector<uint32_t>& pixels, int pixels_width, int pixels_height) {
     ImagePixels px(bitmap_surface(b));
-    for (int y = 0; y < std::min(b->height, block.height); ++y)
-        for (int x = 0; x < std::min(b->width, block.width); ++x) {
-            uint32_t v = block.px[static_cast<size_t>(y) * block.width + x];
-            if (v & kSet) px.row(y)[x] = b->mono ? mono_pixel(v & 0xFFFFFF) : v & 0xFFFFFF;
+    const int width = std::min(b->width, pixels_width);
+    for (int y = 0; y < std::min(b->height, pixels_height); ++y) {
+        uint32_t* to = px.row(y);
+        const uint32_t* from = pixels.data() + static_cast<size_t>(y) * pixels_width;
+        if (b->mono) {
+            for (int x = 0; x < width; ++x)
+                if (from[x] & kSet) to[x] = mono_pixel(from[x] & 0xFFFFFF);
+            continue;
         }
+        // Written as a choice rather than a condition, so that the row is copied a vector at a time.
+        for (int x = 0; x < width; ++x)
+            to[x] = (from[x] & kSet) ? from[x] & 0xFFFFFF : to[x];
+    }
     cairo_surface_mark_dirty(b->surface);
     bitmap_rows_changed(b, 0, b->height);
+}
+
+void put_pixels(Bitmap* b, const PixelBlock& block) {
+    put_pixels(b, block.px, block.width, block.height);
 }
 
 // The colours a bitmap without a table of its own is read back with: black and white, the 16 colours of the
@@ -262,10 +274,9 @@ BOOL GdiFlush() {
 }
 
 HBITMAP bitmap_from_dib_image(const DibImage& image, bool dib_section, bool mono) {
-    PixelBlock block{image.width, image.height, image.pixels};
     if (!dib_section) {
         HBITMAP h = new_bitmap(image.width, image.height, mono);
-        if (h) put_pixels(gdi::bitmap(h), block);
+        if (h) put_pixels(gdi::bitmap(h), image.pixels, image.width, image.height);
         return h;
     }
     // The same depth, masks and colours, uncompressed.
@@ -292,6 +303,6 @@ HBITMAP bitmap_from_dib_image(const DibImage& image, bool dib_section, bool mono
     }
     HBITMAP bm = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
                                   nullptr, nullptr, 0);
-    if (bm) put_pixels(gdi::bitmap(bm), block);
+    if (bm) put_pixels(gdi::bitmap(bm), image.pixels, image.width, image.height);
     return bm;
 }

@@ -67,30 +67,41 @@ uint32_t from_table(const std::vector<uint32_t>& table, unsigned index) {
     return kSet | (index < table.size() ? table[index] : 0);
 }
 
-void decode_row(const DibFormat& f, const std::vector<uint32_t>& table, const BYTE* src, uint32_t* dst) {
-    const Channel r(f.masks[0]), g(f.masks[1]), b(f.masks[2]);
-    for (int x = 0; x < f.width; ++x) {
-        uint32_t px;
-        switch (f.bits) {
-        case 1:
-            px = from_table(table, (src[x >> 3] >> (7 - (x & 7))) & 1);
-            break;
-        case 4:
-            px = from_table(table, (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF);
-            break;
-        case 8:
-            px = from_table(table, src[x]);
-            break;
-        case 24:
-            px = kSet | entry_rgb(src + 3 * x);
-            break;
-        default: {
+// The pixel of each index an indexed bitmap's pixels can hold, looked up once for all its rows.
+struct IndexedPixels {
+    uint32_t px[256];
+    explicit IndexedPixels(const std::vector<uint32_t>& table) {
+        for (unsigned i = 0; i < 256; ++i)
+            px[i] = from_table(table, i);
+    }
+};
+
+void decode_row(const DibFormat& f, const IndexedPixels& indexed, const BYTE* src, uint32_t* dst) {
+    switch (f.bits) {
+    case 1:
+        for (int x = 0; x < f.width; ++x)
+            dst[x] = indexed.px[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        return;
+    case 4:
+        for (int x = 0; x < f.width; ++x)
+            dst[x] = indexed.px[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
+        return;
+    case 8:
+        for (int x = 0; x < f.width; ++x)
+            dst[x] = indexed.px[src[x]];
+        return;
+    case 24:
+        for (int x = 0; x < f.width; ++x)
+            dst[x] = kSet | entry_rgb(src + 3 * x);
+        return;
+    default: {
+        const Channel r(f.masks[0]), g(f.masks[1]), b(f.masks[2]);
+        for (int x = 0; x < f.width; ++x) {
             DWORD v = f.bits == 16 ? read_le16(src + 2 * x) : read_le32(src + 4 * x);
-            px = kSet | (r.get(v) << 16) | (g.get(v) << 8) | b.get(v);
-            break;
+            dst[x] = kSet | (r.get(v) << 16) | (g.get(v) << 8) | b.get(v);
         }
-        }
-        dst[x] = px;
+        return;
+    }
     }
 }
 
@@ -339,8 +350,9 @@ DibStatus dib_decode(const DibFormat& f, const std::vector<uint32_t>& table, con
     if (f.stride * static_cast<size_t>(lines) > size) return DibStatus::Short;
     out->assign(static_cast<size_t>(f.width) * static_cast<size_t>(f.height), 0);
     Rows rows{f, *out};
+    const IndexedPixels indexed(table);
     for (int i = 0; i < lines; ++i)
-        decode_row(f, table, bits + f.stride * i, rows.row(first_line + i));
+        decode_row(f, indexed, bits + f.stride * i, rows.row(first_line + i));
     return DibStatus::Ok;
 }
 

@@ -1,12 +1,50 @@
 // The desktop image and the contexts that draw on it.
 #include "platform/gdi/screen.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
 #include "platform/gdi/gdi_impl.h"
 
 namespace {
 
 cairo_surface_t* g_screen = nullptr;
 std::function<void(const RECT&)> g_dirty;
+
+// The desktop image's pixels start on a huge-page boundary, so that the kernel may back them with huge pages:
+// the first drawing over a desktop of some megabytes then takes a few page faults instead of one for every
+// 4 KB page. They are allocated cleared, one huge page larger than the image, and start at the first boundary
+// inside. A block that large comes as fresh memory of its own, which is cleared already and whose pages
+// before the boundary are never touched, so the slack costs address space only.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+const cairo_user_data_key_t kScreenMemoryKey{};
+
+// Null for an image smaller than a huge page or when the memory cannot be had; the image then comes from the
+// drawing library's allocator.
+cairo_surface_t* new_screen_image(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    if (stride <= 0) return nullptr;
+    const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
+    if (size < kHugePage) return nullptr;
+    void* block = std::calloc(size + kHugePage, 1);
+    if (!block) return nullptr;
+    auto* pixels = reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(block) + kHugePage - 1) &
+                                                    ~(uintptr_t{kHugePage} - 1));
+    // Only whole huge pages are asked for; the rest of the image takes ordinary pages.
+    madvise(pixels, size / kHugePage * kHugePage, MADV_HUGEPAGE);
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &kScreenMemoryKey, block, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        std::free(block);
+        return nullptr;
+    }
+    return s;
+}
 
 } // namespace
 
@@ -23,7 +61,8 @@ void screen_set_size(int width, int height) {
     if (height < 1) height = 1;
     // A new image comes with every byte of its pixels cleared (they are allocated cleared), so it is not
     // cleared a second time here.
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_t* s = new_screen_image(width, height);
+    if (!s) s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (g_screen) {
         cairo_t* cr = cairo_create(s);
         cairo_set_source_surface(cr, g_screen, 0, 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -137,6 +140,104 @@ TEST(GdiShapes, MonochromeAndColourBitmapsConvertThroughTheContextColours) {
     DeleteDC(mdc);
 }
 
+TEST(GdiShapes, BlockCopiesOverEveryEdgeTakeEachPixelFromItsPlaceAndBlackBeyondTheSource) {
+    // A 12 x 10 source with a colour of its own at each pixel, some of them the source context's background.
+    constexpr int kSourceWidth = 12, kSourceHeight = 10;
+    constexpr COLORREF kSourceBackground = RGB(40, 40, 40);
+    auto source_colour = [&](int x, int y) {
+        return (x + y) % 5 == 0 ? kSourceBackground : RGB(10 * x + 5, 20 * y + 3, 77);
+    };
+    struct Case {
+        const char* what;
+        int x, y, width, height, source_x, source_y;
+        RECT clip; // empty: no clip region
+        bool mono_target;
+    };
+    const Case cases[] = {
+        {"inside", 3, 4, 8, 6, 2, 1, {}, false},
+        {"the whole source", 0, 0, kSourceWidth, kSourceHeight, 0, 0, {}, false},
+        {"from before the source's left and top edges", 5, 5, 8, 7, -3, -2, {}, false},
+        {"from past the source's right and bottom edges", 1, 1, 9, 9, 6, 4, {}, false},
+        {"from wholly right of the source", 2, 2, 4, 4, 20, 0, {}, false},
+        {"onto the target's left and top edges", -4, -3, 10, 8, 0, 0, {}, false},
+        {"onto the target's right and bottom edges", 15, 14, 12, 10, 0, 0, {}, false},
+        {"clipped", 0, 0, 12, 10, 0, 0, {3, 2, 7, 30}, false},
+        {"clipped from the left", 0, 0, 12, 10, 0, 0, {-5, 0, 4, 20}, false},
+        {"to a monochrome target", 1, 2, 11, 7, 1, 0, {}, true},
+        {"to a monochrome target, past the source's edges", 0, 0, 16, 14, -2, -2, {}, true},
+    };
+    HDC source = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateBitmap(kSourceWidth, kSourceHeight, 1, 32, nullptr);
+    HGDIOBJ old_picture = SelectObject(source, picture);
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int x = 0; x < kSourceWidth; ++x)
+            SetPixel(source, x, y, source_colour(x, y));
+    SetBkColor(source, kSourceBackground);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        HDC target = CreateCompatibleDC(nullptr);
+        HBITMAP image =
+            k.mono_target ? CreateBitmap(20, 20, 1, 1, nullptr) : CreateBitmap(20, 20, 1, 32, nullptr);
+        HGDIOBJ old_image = SelectObject(target, image);
+        RECT all{0, 0, 20, 20};
+        FillRect(target, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const bool clipped = k.clip.right > k.clip.left;
+        if (clipped) IntersectClipRect(target, k.clip.left, k.clip.top, k.clip.right, k.clip.bottom);
+        BitBlt(target, k.x, k.y, k.width, k.height, source, k.source_x, k.source_y, SRCCOPY);
+        SelectClipRgn(target, nullptr);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                COLORREF want = kWhite;
+                const bool in_block = x >= k.x && x < k.x + k.width && y >= k.y && y < k.y + k.height;
+                const bool in_clip = !clipped || (x >= k.clip.left && x < k.clip.right && y >= k.clip.top &&
+                                                  y < k.clip.bottom);
+                if (in_block && in_clip) {
+                    const int sx = k.source_x + x - k.x, sy = k.source_y + y - k.y;
+                    const bool on_source = sx >= 0 && sx < kSourceWidth && sy >= 0 && sy < kSourceHeight;
+                    want = on_source ? source_colour(sx, sy) : kBlack;
+                    // A monochrome target is white where the source has its background colour.
+                    if (k.mono_target) want = on_source && want == kSourceBackground ? kWhite : kBlack;
+                }
+                ASSERT_EQ(GetPixel(target, x, y), want) << x << "," << y;
+            }
+        SelectObject(target, old_image);
+        DeleteObject(image);
+        DeleteDC(target);
+    }
+    SelectObject(source, old_picture);
+    DeleteObject(picture);
+    DeleteDC(source);
+}
+
+TEST(GdiObjects, NewBitmapsAreBlackAlsoWhereAPaintedBitmapWasFreedBefore) {
+    struct Case {
+        int width, height;
+        bool mono;
+    };
+    // Small ones come from the heap, the large ones from memory of their own.
+    const Case cases[] = {
+        {1, 1, false}, {20, 20, false}, {300, 196, false}, {1024, 300, false}, {64, 64, true}};
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + (k.mono ? " mono" : ""));
+        const int bits = k.mono ? 1 : 32;
+        for (int round = 0; round < 2; ++round) {
+            HBITMAP bm = CreateBitmap(k.width, k.height, 1, bits, nullptr);
+            HGDIOBJ old = SelectObject(dc, bm);
+            for (int y = 0; y < k.height; y += std::max(1, k.height / 7))
+                for (int x = 0; x < k.width; x += std::max(1, k.width / 9))
+                    ASSERT_EQ(GetPixel(dc, x, y), kBlack) << "round " << round << " at " << x << "," << y;
+            ASSERT_EQ(GetPixel(dc, k.width - 1, k.height - 1), kBlack) << "round " << round;
+            // Painted before it goes, so that memory used again would show.
+            RECT all{0, 0, k.width, k.height};
+            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            SelectObject(dc, old);
+            DeleteObject(bm);
+        }
+    }
+    DeleteDC(dc);
+}
+
 TEST(GdiShapes, ClippingAndSavedStatesLimitAndRestoreDrawing) {
     Canvas c;
     int saved = SaveDC(c.dc);
@@ -158,6 +259,46 @@ TEST(GdiShapes, ClippingAndSavedStatesLimitAndRestoreDrawing) {
     SetPixel(c.dc, 0, 0, kRed);
     SetViewportOrgEx(c.dc, 0, 0, nullptr);
     EXPECT_EQ(GetPixel(c.dc, 10, 0), kRed);
+}
+
+TEST(GdiShapes, SolidFillsReachingPastTheImageOrItsClipFillExactlyTheirPixelsInside) {
+    struct Case {
+        const char* what;
+        RECT fill;
+        RECT clip;     // empty: no clip region
+        RECT excluded; // empty: nothing cut out of the clip
+    };
+    const Case cases[] = {
+        {"inside", {3, 4, 17, 9}, {}, {}},
+        {"past the left and top edges", {-5, -3, 6, 4}, {}, {}},
+        {"past the right and bottom edges", {15, 12, 40, 30}, {}, {}},
+        {"over the whole image and beyond", {-10, -10, 50, 50}, {}, {}},
+        {"wholly to the right", {25, 2, 30, 8}, {}, {}},
+        {"one column wide at the right edge", {19, 0, 20, 20}, {}, {}},
+        {"clipped to a region past the right edge", {0, 0, 40, 20}, {18, 5, 30, 9}, {}},
+        {"clipped to a region wholly to the right", {0, 0, 40, 20}, {22, 5, 30, 9}, {}},
+        {"clipped to two bands", {0, 0, 20, 20}, {2, 2, 9, 18}, {4, 0, 6, 20}},
+    };
+    auto inside = [](const RECT& r, int x, int y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Canvas c;
+        const bool clipped = k.clip.right > k.clip.left;
+        if (clipped) IntersectClipRect(c.dc, k.clip.left, k.clip.top, k.clip.right, k.clip.bottom);
+        ExcludeClipRect(c.dc, k.excluded.left, k.excluded.top, k.excluded.right, k.excluded.bottom);
+        HBRUSH red = CreateSolidBrush(kRed);
+        FillRect(c.dc, &k.fill, red);
+        DeleteObject(red);
+        SelectClipRgn(c.dc, nullptr);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool drawn =
+                    inside(k.fill, x, y) && (!clipped || inside(k.clip, x, y)) && !inside(k.excluded, x, y);
+                ASSERT_EQ(GetPixel(c.dc, x, y), drawn ? kRed : kWhite) << x << "," << y;
+            }
+    }
 }
 
 TEST(GdiObjects, HandlesOfDeletedObjectsAreRefusedAndSelectedObjectsOutliveDeletion) {

@@ -33,7 +33,8 @@ TEST(Screen, ANewOrLargerDesktopImageIsClearedInEveryByte) {
         int w, h;
     };
     for (const Case& c :
-         {Case{"one pixel", 1, 1}, Case{"an odd size", 333, 17}, Case{"a whole screen", 1024, 768}}) {
+         {Case{"one pixel", 1, 1}, Case{"an odd size", 333, 17}, Case{"a whole screen", 1024, 768},
+          Case{"over several huge pages, ending inside a page", 1531, 1003}}) {
         SCOPED_TRACE(c.what);
         screen_set_size(c.w, c.h);
         ASSERT_EQ(screen_width(), c.w);
