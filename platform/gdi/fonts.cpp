@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/font_families.h"
+#include "platform/gdi/font_match_cache.h"
 #include "platform/gdi/gdi_impl.h"
 
 namespace gdi {
@@ -148,6 +149,8 @@ struct FontState {
     std::list<std::pair<FontKey, std::unique_ptr<RealFont>>> reals;
     std::unordered_map<FontKey, decltype(reals)::iterator, FontKeyHash> real_index;
     bool exit_hook = false;
+    // The files fontconfig matched to faces in earlier runs, while its configuration is unchanged.
+    FontMatchCache matches{default_font_match_cache_path()};
 };
 
 FontState& state() {
@@ -161,7 +164,13 @@ void done_face(void* p) {
     FT_Done_Face(static_cast<FT_Face>(p));
 }
 
-std::string find_file(const char* family, bool bold, bool italic, int* index) {
+// `request` names the family, weight and slant asked for.
+std::string find_file(const std::string& request, const char* family, bool bold, bool italic, int* index) {
+    FontFileMatch kept;
+    if (state().matches.Find(request, &kept)) {
+        *index = kept.index;
+        return kept.file;
+    }
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -180,6 +189,7 @@ std::string find_file(const char* family, bool bold, bool italic, int* index) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
+    if (!file.empty()) state().matches.Store(request, {file, *index});
     return file;
 }
 
@@ -196,7 +206,7 @@ LoadedFace* load_face(const char* family, bool bold, bool italic) {
         }
     }
     int index = 0;
-    std::string file = find_file(family, bold, italic, &index);
+    std::string file = find_file(key, family, bold, italic, &index);
     LoadedFace lf;
     if (file.empty() || FT_New_Face(st.lib, file.c_str(), index, &lf.ft) != 0) {
         std::fprintf(stderr, "fonts: no face found for \"%s\"\n", family);
