@@ -16,10 +16,9 @@ constexpr const char* kFirstLine = "font matches 1";
 
 // The variables fontconfig reads: where its configuration is, where a user's own configuration and
 // fonts are, and the languages it prefers in a match.
-constexpr const char* kSteeringVariables[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
-                                              "HOME",            "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                              "FC_LANG",         "LC_ALL",          "LC_CTYPE",
-                                              "LANG"};
+constexpr const char* kSteeringVariables[] = {
+    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+    "FC_LANG",         "LC_ALL",          "LC_CTYPE",           "LANG"};
 
 std::string version_fact() {
     return "version\t" + std::to_string(FcGetVersion());
@@ -88,7 +87,8 @@ std::vector<std::string> font_configuration_facts() {
     const std::string config = home_place("XDG_CONFIG_HOME", "/.config");
     const std::string home = home_place("HOME", "");
     std::vector<std::string> places;
-    if (!config.empty()) places = {config + "/fontconfig", config + "/fontconfig/conf.d", config + "/fontconfig/fonts.conf"};
+    if (!config.empty())
+        places = {config + "/fontconfig", config + "/fontconfig/conf.d", config + "/fontconfig/fonts.conf"};
     if (!home.empty()) places.insert(places.end(), {home + "/.fonts.conf", home + "/.fonts.conf.d"});
     for (const std::string& place : places)
         facts.push_back(font_path_fact(place));

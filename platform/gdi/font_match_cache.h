@@ -32,7 +32,7 @@ std::string font_path_fact(const std::string& path);
 // One cache file. Read and checked on the first Find; written whole (to a new file renamed over the
 // old one) on every Store. A cache that cannot be read or written costs only fontconfig's time.
 class FontMatchCache {
-  public:
+public:
     using FactsSource = std::function<std::vector<std::string>()>;
     // `facts`: what a cache started anew is made under (tests give their own).
     explicit FontMatchCache(std::string path, FactsSource facts = font_configuration_facts)
@@ -43,7 +43,7 @@ class FontMatchCache {
     // Keeps what fontconfig matched to `request`. Fontconfig must have read its configuration.
     void Store(const std::string& request, const FontFileMatch& match);
 
-  private:
+private:
     void Load();
     bool Write() const;
 

@@ -54,15 +54,16 @@ TEST(FontMatchCache, AKeptMatchHoldsWhileItsConfigurationIsUnchanged) {
     };
     const Case cases[] = {
         {"nothing changed", [](const Configuration&) {}, true},
-        {"the configuration file rewritten", [](const Configuration& c) { c.dir.write("fonts.conf", "<x/>"); },
-         false},
+        {"the configuration file rewritten",
+         [](const Configuration& c) { c.dir.write("fonts.conf", "<x/>"); }, false},
         {"the configuration file touched",
          [](const Configuration& c) {
              const struct timespec times[2] = {{1, 0}, {1, 0}};
              utimensat(AT_FDCWD, (c.dir / "fonts.conf").c_str(), times, 0);
          },
          false},
-        {"a user file made", [](const Configuration& c) { c.dir.write("user.conf", "<fontconfig/>"); }, false},
+        {"a user file made", [](const Configuration& c) { c.dir.write("user.conf", "<fontconfig/>"); },
+         false},
         {"a font added", [](const Configuration& c) { c.dir.write("fonts/other.ttf", "other"); }, false},
         {"a variable set", [](const Configuration&) { setenv(kVariable, "1", 1); }, false},
         {"the font file removed", [](const Configuration& c) { unlink((c.dir / "fonts/face.ttf").c_str()); },
@@ -103,7 +104,8 @@ TEST(FontMatchCache, ADamagedCacheFileHoldsNothing) {
         {"empty", ""},
         {"another first line", "font matches 2\n" + fact + "match\tLiberation Sans|rn\t0\t" + face + "\n"},
         {"no facts", "font matches 1\nmatch\tLiberation Sans|rn\t0\t" + face + "\n"},
-        {"a fact of no known kind", "font matches 1\nfact\tweather\tfine\nmatch\tLiberation Sans|rn\t0\t" + face},
+        {"a fact of no known kind",
+         "font matches 1\nfact\tweather\tfine\nmatch\tLiberation Sans|rn\t0\t" + face},
         {"a fact cut short", "font matches 1\nfact\tpath\nmatch\tLiberation Sans|rn\t0\t" + face},
         {"a match without a file", "font matches 1\n" + fact + "match\tLiberation Sans|rn\t0\n"},
         {"a negative index", "font matches 1\n" + fact + "match\tLiberation Sans|rn\t-1\t" + face},

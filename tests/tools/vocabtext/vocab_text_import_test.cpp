@@ -239,3 +239,41 @@ TEST_F(VocabTextTest, NounBlocks) {
 }
 
 } // namespace
+
+// A long text is cut into the same blocks wherever they stand: 20,000 verbs of three shapes, with notes
+// between blocks, a head inside a comment and nouns among them, each verb stored with the code its block
+// stores when it is imported alone.
+TEST_F(VocabTextTest, TwentyThousandGeneratedVerbsAreEachStoredAsTheirBlockAlone) {
+    const std::string bodies[] = {
+        Line({"COPY", "0", "S"}) + Line({"ADD", "S", "I"}) + Line({"RETURN"}),
+        Line({"COMMENT", "noun=INSIDE"}) + Line({"COPY", "SUM", "T"}) + Line({"RETURN"}),
+        Line({"IF", "T", "\"<", "100"}) + Line({"DO"}) + Line({"COPY", "T", "I"}) + Line({"ELSE"}) +
+            Line({"ENDIF"}),
+    };
+    ASSERT_FALSE(Import("noun=S\r\n\r\nnoun=I\r\n\r\nnoun=T\r\n\r\n")) << result_;
+    std::string alone[3];
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_FALSE(Import(VerbBlock("ALONE" + std::to_string(k), bodies[k]))) << result_;
+        alone[k] = Show(StoredCode("ALONE" + std::to_string(k)));
+        ASSERT_FALSE(alone[k].empty());
+    }
+    constexpr int kVerbs = 20000;
+    auto name_of = [](int n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "V%05d", n);
+        return std::string(name);
+    };
+    std::string text;
+    for (int n = 0; n < kVerbs; ++n) {
+        text += VerbBlock(name_of(n), bodies[n % 3]);
+        if (n % 7 == 0) text += "notes between blocks\r\n";
+        if (n % 1000 == 0) text += "noun=N" + std::to_string(n) + "\r\n\r\n";
+    }
+    const DWORD before = GetVocabRecordCount(vocab());
+    EXPECT_FALSE(Import(text)) << result_;
+    EXPECT_EQ(GetVocabRecordCount(vocab()), before + kVerbs + kVerbs / 1000);
+    EXPECT_EQ(Find("INSIDE"), 0u);
+    EXPECT_EQ(KindOf("N19000"), DWORD(ITEM_USER_NOUN));
+    for (int n = 0; n < kVerbs; ++n)
+        ASSERT_EQ(Show(StoredCode(name_of(n))), alone[n % 3]) << name_of(n);
+}
