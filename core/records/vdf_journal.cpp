@@ -57,6 +57,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/base/byte_order.h"
 #include "platform/base/file_view.h"
@@ -95,7 +96,12 @@ bool read_all(int fd, BYTE* bytes, size_t size, uint64_t offset) {
 } // namespace
 
 std::string vdf_journal_path(const std::string& recordPath) {
-    return map_path(recordPath) + ".journal";
+    // Made absolute: the journal is opened long after the record file, when the current folder
+    // may be another.
+    const std::string mapped = map_path(recordPath);
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(mapped, error);
+    return (error ? mapped : absolute.string()) + ".journal";
 }
 
 std::string vdf_old_journal_path(const std::string& recordPath) {

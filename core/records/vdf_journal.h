@@ -18,7 +18,8 @@ struct FileView;
 using VdfChangedUnits = std::map<uint64_t, std::vector<BYTE>>;
 
 // The journal beside the record file at `recordPath` (the program's path, as the low-level files
-// take it): in the record file's own folder, under the name the system gives the file.
+// take it): in the record file's own folder, under the name the system gives the file, as an
+// absolute path.
 std::string vdf_journal_path(const std::string& recordPath);
 // A journal that earlier builds left under the program's path with ".journal", taken as it
 // stands (for "/tmp/run\OLMSG.VDF" a file of the parent folder), when that is not

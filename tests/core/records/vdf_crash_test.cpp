@@ -455,6 +455,32 @@ TEST(VdfCrash, AJournalIsKeptInItsRecordFilesFolder) {
     }
 }
 
+// A file opened through a path relative to the current folder keeps its journal beside it when
+// the current folder changes while the file is open (here to one that holds a folder of the same
+// name, where a journal named after the relative path would land).
+TEST(VdfCrash, AJournalStaysBesideAFileOpenedByARelativePath) {
+    TempDir dir;
+    dir.mkdir("run");
+    dir.mkdir("elsewhere/run");
+    create_file(dir, "run\\j.vdf", kDescription);
+    KeepCurrentDirectory keep;
+    std::filesystem::current_path(dir.path());
+    Model model;
+    {
+        Handle h;
+        ASSERT_EQ(h.open("run\\j.vdf"), VDF_OK);
+        std::filesystem::current_path(dir / "elsewhere");
+        for (const Op& op : schedule(20, 3)) {
+            ASSERT_EQ(carry_out(h, op), VDF_OK);
+            apply(&model, op);
+        }
+        EXPECT_EQ(names_in(dir / "run"), (std::vector<std::string>{"j.vdf", "j.vdf.journal"}));
+        EXPECT_TRUE(names_in(dir / "elsewhere/run").empty());
+    }
+    EXPECT_EQ(names_in(dir / "run"), std::vector<std::string>{"j.vdf"});
+    expect_file_holds(dir / "run/j.vdf", model);
+}
+
 // A journal that an earlier build left in the old place after its writer was killed (the
 // program's path and ".journal" taken as it stands: a file named "run\j.vdf.journal" in the
 // folder above the record file) is replayed by the next opener, or by the check, and removed; a
