@@ -57,9 +57,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/base/byte_order.h"
 #include "platform/base/file_view.h"
+#include "platform/base/paths.h"
 
 namespace {
 
@@ -94,7 +96,24 @@ bool read_all(int fd, BYTE* bytes, size_t size, uint64_t offset) {
 } // namespace
 
 std::string vdf_journal_path(const std::string& recordPath) {
-    return recordPath + ".journal";
+    // Made absolute: the journal is opened long after the record file, when the current folder
+    // may be another.
+    const std::string mapped = map_path(recordPath);
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(mapped, error);
+    return (error ? mapped : absolute.string()) + ".journal";
+}
+
+std::string vdf_old_journal_path(const std::string& recordPath) {
+    // The old place of journals: the program's own path with ".journal", taken as the system's
+    // path as it stands. Only a journal a crash left there is looked at, and only when none is in
+    // its place.
+    const std::string old = recordPath + ".journal";
+    const std::string path = vdf_journal_path(recordPath);
+    struct stat st;
+    if (old == path || lstat(path.c_str(), &st) == 0 || errno != ENOENT || lstat(old.c_str(), &st) != 0)
+        return {};
+    return old;
 }
 
 bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfChangedUnits& units,
@@ -225,7 +244,11 @@ void vdf_journal_remove_if_alone(int fd, DWORD unitSize, const std::string& jour
 }
 
 int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath) {
-    const std::string path = vdf_journal_path(recordPath);
+    const std::string old = vdf_old_journal_path(recordPath);
+    return vdf_journal_replay(fd, unitSize, old.empty() ? vdf_journal_path(recordPath) : old);
+}
+
+int vdf_journal_replay(int fd, DWORD unitSize, const std::string& path) {
     const int journalFd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (journalFd < 0) return errno == ENOENT ? 0 : -1;
     VdfChangedUnits units;

@@ -1,7 +1,7 @@
-// The journal of a record file: a side file beside it (the record file's path and ".journal")
-// through which every change of more than one unit reaches the file, so that a writer killed at
-// any instant leaves the file as it was before its operation or as it is after it. What the design
-// is and why is told in vdf_journal.cpp; the engine's part is in vdf_units.cpp.
+// The journal of a record file: a side file beside it (the record file's path on the system and
+// ".journal") through which every change of more than one unit reaches the file, so that a writer
+// killed at any instant leaves the file as it was before its operation or as it is after it. What
+// the design is and why is told in vdf_journal.cpp; the engine's part is in vdf_units.cpp.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,14 @@ struct FileView;
 // The units one operation changes, by unit number, gathered until the operation ends.
 using VdfChangedUnits = std::map<uint64_t, std::vector<BYTE>>;
 
-// The journal beside the record file at `recordPath`.
+// The journal beside the record file at `recordPath` (the program's path, as the low-level files
+// take it): in the record file's own folder, under the name the system gives the file, as an
+// absolute path.
 std::string vdf_journal_path(const std::string& recordPath);
+// A journal that earlier builds left under the program's path with ".journal", taken as it
+// stands (for "/tmp/run\OLMSG.VDF" a file of the parent folder), when that is not
+// vdf_journal_path, it exists, and no journal is in its place; otherwise empty.
+std::string vdf_old_journal_path(const std::string& recordPath);
 
 // Writes the journal of `units` (each `unitSize` bytes) into the journal at descriptor
 // `journalFd`, through its `view` (when not null) or in write calls, its mark last. False when it
@@ -60,10 +66,13 @@ bool vdf_presence_alone(int fd);
 void vdf_presence_release(int fd);
 
 // For the tools that open a record file by descriptor and path: under the header lock of the record
-// file at `fd` (unit size `unitSize`), replays a whole journal beside it into the file, marks it
-// spent, and removes it when no other station has the file open. 0 when there was nothing to do or
-// the journal was replayed; -1 when it could not be.
+// file at `fd` (unit size `unitSize`), replays a whole journal beside it (or one left in the old
+// place, vdf_old_journal_path) into the file, marks it spent, and removes it when no other station
+// has the file open. 0 when there was nothing to do or the journal was replayed; -1 when it could
+// not be.
 int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath);
+// The same for the journal at `journalPath`.
+int vdf_journal_replay(int fd, DWORD unitSize, const std::string& journalPath);
 // Removes the journal at `journalPath` when it is spent (or holds nothing whole) and no other station
 // has the record file at `fd` open. Under the header lock.
 void vdf_journal_remove_if_alone(int fd, DWORD unitSize, const std::string& journalPath);

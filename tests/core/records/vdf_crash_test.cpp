@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -316,6 +317,35 @@ TEST(VdfCrash, AStoppedWriterHoldsOffOtherStationsWhichFinishItsWork) {
         }
 }
 
+// An update of the last key of `model` that changes its text key.
+Op key_changing_update(Model& model) {
+    const int key = model.rbegin()->first;
+    return {UPDATE, key, {model[key].generation + 1, 777}};
+}
+
+// Carries out `op` on the file at `path` and stops it after its journal is whole and before its
+// first write to the record file: what a writer killed there leaves.
+void stop_after_journal(const std::string& path, const Op& op) {
+    constexpr int kStopped = 99;
+    Handle h;
+    ASSERT_EQ(h.open(path), VDF_OK);
+    int left = 2;
+    vdf_state().beforeUnitWrite = [&] {
+        if (--left == 0) exit_unwind(kStopped);
+    };
+    EXPECT_EQ(run_guarded([&] { return carry_out(h, op); }), kStopped);
+    vdf_state().beforeUnitWrite = nullptr;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A journal is replayed only when it is whole: one without its mark (a kill before the mark was
 // written), or cut short, is dropped, and the file stays as it was. A replayed or dropped journal
 // is removed by the last station to close the file.
@@ -328,21 +358,8 @@ TEST(VdfCrash, OnlyAWholeJournalIsReplayed) {
     fill(path, 40, 8, &model);
     EXPECT_FALSE(std::filesystem::exists(journal));
     const std::string original = read_file(path);
-    // An update that changes the text key, stopped after its journal and before its first write to
-    // the record file.
-    const int key = model.rbegin()->first;
-    const Op update{UPDATE, key, {model[key].generation + 1, 777}};
-    constexpr int kStopped = 99;
-    {
-        Handle h;
-        ASSERT_EQ(h.open(path), VDF_OK);
-        int left = 2;
-        vdf_state().beforeUnitWrite = [&] {
-            if (--left == 0) exit_unwind(kStopped);
-        };
-        EXPECT_EQ(run_guarded([&] { return carry_out(h, update); }), kStopped);
-        vdf_state().beforeUnitWrite = nullptr;
-    }
+    const Op update = key_changing_update(model);
+    stop_after_journal(path, update);
     ASSERT_EQ(read_file(path), original);
     const std::string whole = read_file(journal);
     ASSERT_GT(whole.size(), 64u);
@@ -381,6 +398,138 @@ TEST(VdfCrash, AFileWhoseJournalCannotBeMadeIsWrittenWithoutIt) {
     fill(path, 80, 13, &model);
     expect_file_holds(path, model);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// The program names files the Windows way; a file named "run\J.VDF" in a folder that holds
+// "run/j.vdf" keeps its journal beside it, as "run/j.vdf.journal", and nothing is made in the
+// folder above. The last close removes the journal, except under network locking, where it
+// stays beside the file.
+TEST(VdfCrash, AJournalIsKeptInItsRecordFilesFolder) {
+    struct Case {
+        const char* name;
+        BYTE networkLocking;
+        std::vector<std::string> leftInRun;
+    };
+    const Case cases[] = {
+        {"own locking", 0, {"j.vdf"}},
+        {"network locking", 1, {"j.vdf", "j.vdf.journal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.mkdir("run");
+        create_file(dir, "run\\j.vdf", kDescription);
+        std::filesystem::remove(dir / "file.des");
+        ASSERT_EQ(names_in(dir.path()), std::vector<std::string>{"run"});
+        const std::string path = dir / "run\\J.VDF";
+        Model model;
+        {
+            Handle h;
+            Cell name(path);
+            ASSERT_EQ(h.run(VDF_OP_OPEN, name.get(), 0, nullptr, nullptr, c.networkLocking), VDF_OK);
+            for (const Op& op : schedule(60, 5)) {
+                const Stored before = model.count(op.key) ? model[op.key] : Stored{0, 0};
+                Cell key;
+                key.setNumber(std::to_string(op.key).c_str());
+                std::vector<BYTE> data;
+                if (op.kind == INSERT) {
+                    ASSERT_EQ(h.insert(record_of(op.key, op.after), c.networkLocking), VDF_OK);
+                } else if (op.kind == DELETE) {
+                    ASSERT_EQ(h.del(key, 0, c.networkLocking), VDF_OK);
+                } else {
+                    ASSERT_EQ(h.get(VDF_OP_GET_EQUAL, key, 0, &data, 8192, c.networkLocking), VDF_OK);
+                    ASSERT_EQ(read_record(data).second, before);
+                    ASSERT_EQ(h.update(record_of(op.key, op.after), c.networkLocking), VDF_OK);
+                }
+                apply(&model, op);
+            }
+            EXPECT_EQ(names_in(dir / "run"), (std::vector<std::string>{"j.vdf", "j.vdf.journal"}));
+            EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"run"});
+            Cell none;
+            ASSERT_EQ(h.run(VDF_OP_CLOSE, none.get(), 0, nullptr, nullptr, c.networkLocking), VDF_OK);
+        }
+        EXPECT_EQ(names_in(dir / "run"), c.leftInRun);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"run"});
+        expect_file_holds(path, model);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"run"});
+    }
+}
+
+// A file opened through a path relative to the current folder keeps its journal beside it when
+// the current folder changes while the file is open (here to one that holds a folder of the same
+// name, where a journal named after the relative path would land).
+TEST(VdfCrash, AJournalStaysBesideAFileOpenedByARelativePath) {
+    TempDir dir;
+    dir.mkdir("run");
+    dir.mkdir("elsewhere/run");
+    create_file(dir, "run\\j.vdf", kDescription);
+    KeepCurrentDirectory keep;
+    std::filesystem::current_path(dir.path());
+    Model model;
+    {
+        Handle h;
+        ASSERT_EQ(h.open("run\\j.vdf"), VDF_OK);
+        std::filesystem::current_path(dir / "elsewhere");
+        for (const Op& op : schedule(20, 3)) {
+            ASSERT_EQ(carry_out(h, op), VDF_OK);
+            apply(&model, op);
+        }
+        EXPECT_EQ(names_in(dir / "run"), (std::vector<std::string>{"j.vdf", "j.vdf.journal"}));
+        EXPECT_TRUE(names_in(dir / "elsewhere/run").empty());
+    }
+    EXPECT_EQ(names_in(dir / "run"), std::vector<std::string>{"j.vdf"});
+    expect_file_holds(dir / "run/j.vdf", model);
+}
+
+// A journal that an earlier build left in the old place after its writer was killed (the
+// program's path and ".journal" taken as it stands: a file named "run\j.vdf.journal" in the
+// folder above the record file) is replayed by the next opener, or by the check, and removed; a
+// new file made under the same name removes it unreplayed.
+TEST(VdfCrash, AJournalLeftInTheOldPlaceIsReplayedAndRemoved) {
+    TempDir dir;
+    dir.mkdir("run");
+    create_file(dir, "run\\j.vdf", kDescription);
+    std::filesystem::remove(dir / "file.des");
+    const std::string path = dir / "run\\j.vdf";
+    const std::string record = dir / "run/j.vdf";
+    Model model;
+    fill(path, 40, 8, &model);
+    const std::string original = read_file(record);
+    const Op update = key_changing_update(model);
+    stop_after_journal(path, update);
+    ASSERT_EQ(read_file(record), original);
+    const std::string whole = read_file(dir / "run/j.vdf.journal");
+    ASSERT_GT(whole.size(), 64u);
+    enum Finder { OPENER, CHECK, CREATE };
+    struct Case {
+        const char* name;
+        Finder finder; // who comes to the file first
+    };
+    const Case cases[] = {{"opener", OPENER}, {"check", CHECK}, {"create", CREATE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("run/j.vdf", original);
+        std::filesystem::remove(dir / "run/j.vdf.journal");
+        dir.write("run\\j.vdf.journal", whole);
+        ASSERT_EQ(names_in(dir.path()), (std::vector<std::string>{"run", "run\\j.vdf.journal"}));
+        Model expected = model;
+        if (c.finder == CHECK) {
+            expect_sound_file(path);
+            EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"run"});
+        }
+        if (c.finder == CREATE) {
+            create_file(dir, "run\\j.vdf", kDescription);
+            std::filesystem::remove(dir / "file.des");
+            EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"run"});
+            expected.clear();
+        } else {
+            EXPECT_TRUE(found_done(path, model, update));
+            apply(&expected, update);
+        }
+        expect_file_holds(path, expected);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"run"});
+        EXPECT_EQ(names_in(dir / "run"), std::vector<std::string>{"j.vdf"});
+    }
 }
 
 } // namespace
