@@ -5,14 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "platform/base/file_rewrite.h"
 
 namespace {
 
 constexpr const char* kFirstLine = "font matches 1";
+// Far more than the matches of every face a program asks for; a larger file is no cache of ours.
+constexpr size_t kLargestCache = size_t{1} << 20;
 
 // The variables fontconfig reads: where its configuration is, where a user's own configuration and
 // fonts are, and the languages it prefers in a match.
@@ -120,9 +122,11 @@ void FontMatchCache::Store(const std::string& request, const FontFileMatch& matc
 
 void FontMatchCache::Load() {
     loaded_ = true;
-    std::ifstream in(path_);
+    std::string text;
+    if (path_.empty() || read_whole_file(path_, &text, kLargestCache) != 0) return;
+    std::istringstream in(text);
     std::string line;
-    if (path_.empty() || !std::getline(in, line) || line != kFirstLine) return;
+    if (!std::getline(in, line) || line != kFirstLine) return;
     std::vector<std::string> facts;
     std::map<std::string, FontFileMatch> matches;
     while (std::getline(in, line)) {
@@ -149,29 +153,15 @@ void FontMatchCache::Load() {
 
 bool FontMatchCache::Write() const {
     const size_t slash = path_.rfind('/');
-    if (slash == std::string::npos || slash == 0) return false;
-    // The folders up to the file, made for this user alone where they are missing.
-    for (size_t at = path_.find('/', 1); at != std::string::npos && at <= slash; at = path_.find('/', at + 1))
-        if (mkdir(path_.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos || slash == 0 || make_directories(path_.substr(0, slash)) != 0)
+        return false;
     std::string text = std::string(kFirstLine) + '\n';
     for (const std::string& fact : facts_)
         text += "fact\t" + fact + '\n';
     for (const auto& [request, match] : matches_)
         text += "match\t" + request + '\t' + std::to_string(match.index) + '\t' + match.file + '\n';
-    std::string temporary = path_ + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    const bool written = close(fd) == 0 && done == text.size();
-    if (!written || rename(temporary.c_str(), path_.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return rewrite_file(path_, true, 0600, [&](std::string* contents, bool) {
+               *contents = std::move(text);
+               return RewriteChoice::write;
+           }) == 0;
 }
