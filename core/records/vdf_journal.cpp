@@ -104,14 +104,14 @@ std::string vdf_journal_path(const std::string& recordPath) {
     return (error ? mapped : absolute.string()) + ".journal";
 }
 
-std::string vdf_old_journal_path(const std::string& recordPath) {
+std::string vdf_old_journal_path(const std::string& recordPath, const std::string& journalPath) {
     // The old place of journals: the program's own path with ".journal", taken as the system's
     // path as it stands. Only a journal a crash left there is looked at, and only when none is in
     // its place.
     const std::string old = recordPath + ".journal";
-    const std::string path = vdf_journal_path(recordPath);
     struct stat st;
-    if (old == path || lstat(path.c_str(), &st) == 0 || errno != ENOENT || lstat(old.c_str(), &st) != 0)
+    if (old == journalPath || lstat(journalPath.c_str(), &st) == 0 || errno != ENOENT ||
+        lstat(old.c_str(), &st) != 0)
         return {};
     return old;
 }
@@ -244,8 +244,9 @@ void vdf_journal_remove_if_alone(int fd, DWORD unitSize, const std::string& jour
 }
 
 int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath) {
-    const std::string old = vdf_old_journal_path(recordPath);
-    return vdf_journal_replay(fd, unitSize, old.empty() ? vdf_journal_path(recordPath) : old);
+    const std::string path = vdf_journal_path(recordPath);
+    const std::string old = vdf_old_journal_path(recordPath, path);
+    return vdf_journal_replay(fd, unitSize, old.empty() ? path : old);
 }
 
 int vdf_journal_replay(int fd, DWORD unitSize, const std::string& path) {

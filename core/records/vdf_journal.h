@@ -22,9 +22,9 @@ using VdfChangedUnits = std::map<uint64_t, std::vector<BYTE>>;
 // absolute path.
 std::string vdf_journal_path(const std::string& recordPath);
 // A journal that earlier builds left under the program's path with ".journal", taken as it
-// stands (for "/tmp/run\OLMSG.VDF" a file of the parent folder), when that is not
-// vdf_journal_path, it exists, and no journal is in its place; otherwise empty.
-std::string vdf_old_journal_path(const std::string& recordPath);
+// stands (for "/tmp/run\OLMSG.VDF" a file of the parent folder), when that is not `journalPath`
+// (the record file's vdf_journal_path), it exists, and no journal is in its place; otherwise empty.
+std::string vdf_old_journal_path(const std::string& recordPath, const std::string& journalPath);
 
 // Writes the journal of `units` (each `unitSize` bytes) into the journal at descriptor
 // `journalFd`, through its `view` (when not null) or in write calls, its mark last. False when it

@@ -64,7 +64,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     }
     // Taking the header lock replayed a journal that a killed writer left; one that an earlier
     // build left in the old place is replayed and removed here, before the header is read.
-    const std::string oldJournal = vdf_old_journal_path(path);
+    const std::string oldJournal = vdf_old_journal_path(path, block->journalPath);
     if (!oldJournal.empty() && vdf_journal_replay(fd, U, oldJournal) != 0) Fail(block, VDF_FATAL_READ);
     std::vector<BYTE> bytes(U);
     VdfHeader fresh;
@@ -141,8 +141,9 @@ int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
         status = (_lseek(fd, 0, SEEK_SET) == 0 && _write(fd, unit, U) == int(U)) ? VDF_OK : VDF_INVALID;
         // A journal left beside an old file of this name, or in the old place, belongs to no file now.
         if (status == VDF_OK && vdf_presence_alone(fd)) {
-            unlink(vdf_journal_path(path).c_str());
-            const std::string oldJournal = vdf_old_journal_path(path);
+            const std::string journal = vdf_journal_path(path);
+            unlink(journal.c_str());
+            const std::string oldJournal = vdf_old_journal_path(path, journal);
             if (!oldJournal.empty()) unlink(oldJournal.c_str());
         }
         LockRange(&scratch, 0, 0x7FFFFFFF, LOCK_UNLOCK);
