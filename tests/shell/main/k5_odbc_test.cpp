@@ -60,6 +60,43 @@ TEST_P(K5OdbcTest, AVerbReadsUpdatesAppendsAndDeletesRowsOfAnOdbcTable) {
               (std::vector<std::string>{"1|apple pie|30", "2|pear|10", "4|fig|20", "9|quince|5"}));
 }
 
+// A save with reference 1 after a get that found no row is refused and leaves the table as it was, and a get
+// condition that hides a second statement behind a quote in comments is refused: both tables stay.
+TEST_P(K5OdbcTest, ASaveWithoutARowGotAndAConditionWithASecondStatementAreRefused) {
+    std::string why;
+    std::unique_ptr<OdbcSource> made = make_odbc_source(GetParam(), &why);
+    if (!made) GTEST_SKIP() << GetParam() << " cannot run here: " << why;
+    OdbcSource& source = *made;
+    source.Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
+                "INSERT INTO items VALUES (1, 'alpha', 5)", "INSERT INTO items VALUES (2, 'beta', 9)",
+                "CREATE TABLE u (a INTEGER)"});
+    const std::string file = "file=STOCK\r\nshortname=stock\r\nmock flag=32\r\npagesize=512\r\n"
+                             "SORT KEY\r\nITEM ID\r\nITEM NAME\r\nITEM QTY\r\n\r\n";
+    const std::string verb = VerbBlock(
+        "STARTUP",
+        Line({"SET FILE ATTRIBUTE", "52", "\"STOCK", "\"items"}) +
+            Line({"SET FILE ATTRIBUTE", "53", "\"STOCK", "\"" + source.Dsn()}) +
+            Line({"GET ODBC ROW", "2", "\"qty > 1000", "STOCK"}) + Line({"COPY", "FILE STATUS", "MISS STATUS"}) +
+            Line({"COPY", "3", "ITEM ID"}) + Line({"COPY", "\"edited", "ITEM NAME"}) +
+            Line({"COPY", "5", "ITEM QTY"}) + Line({"SAVE ODBC ROW", "1", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "SAVE STATUS"}) +
+            Line({"GET ODBC ROW", "4",
+                  "\"/* ' */ 1=1) ; DROP TABLE u ; SELECT * FROM items WHERE (1=1 /* ' */", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "GUARD STATUS"}) + Line({"CLOSE ODBC FILE", "STOCK"}));
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(file + verb, work, "OSTRUN = STARTUP\r\nWRITE NOUNS = YES\r\n"));
+    std::string errors;
+    // The refused save and the refused condition each show their message, which the script answers.
+    EXPECT_EQ(run_k5(work, "answer OK\nanswer OK\nexpect-exit 30\n", &errors), 0) << errors;
+
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
+    EXPECT_EQ(Noun("MISS STATUS"), "1");
+    EXPECT_EQ(Noun("SAVE STATUS"), "16");
+    EXPECT_EQ(Noun("GUARD STATUS"), "16");
+    EXPECT_EQ(source.Rows("SELECT * FROM items ORDER BY id"), (std::vector<std::string>{"1|alpha|5", "2|beta|9"}));
+    EXPECT_EQ(source.Rows("SELECT COUNT(*) FROM u"), std::vector<std::string>{"0"});
+}
+
 // Command 32816: the viewer connects through a SQLite DSN file, lists the tables, shows the properties of one
 // and pages its rows; the DSN file is remembered in the settings file.
 TEST_F(K5RunModeTest, TheOdbcViewerConnectsListsTheTablesAndPagesOne) {
