@@ -13,7 +13,8 @@ protected:
     void SetUp() override {
         if (!source_) GTEST_SKIP() << GetParam() << " cannot run here: " << why_;
         source_->Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT)",
-                      "CREATE TABLE prices (id INTEGER, price INTEGER)", "INSERT INTO items VALUES (1, 'apple')"});
+                      "CREATE TABLE prices (id INTEGER, price INTEGER)",
+                      "INSERT INTO items VALUES (1, 'apple')"});
         COdbcLink link;
         ASSERT_TRUE(db_.OpenEx(link.BuildConnectString(source_->Dsn())));
     }
@@ -64,7 +65,8 @@ TEST_P(DriverAnswersTest, ASetWithoutAnUpdateTableAddsToTheTableTheDriverNames) 
     set.SetValue(0, "2");
     set.SetValue(1, "pear");
     EXPECT_TRUE(set.Update());
-    EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"), (std::vector<std::string>{"1|apple", "2|pear"}));
+    EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"),
+              (std::vector<std::string>{"1|apple", "2|pear"}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
+#include "files/odbc/bulk_recordset.h"
 #include "files/odbc/odbc_viewer_dlg.h"
 #include "files/odbc/view_data_dlg.h"
 #include "forms/elements/list_view_verbs.h"
@@ -156,6 +157,52 @@ TEST_F(OdbcViewerTest, ConnectListsTheTablesAndTheDataViewPagesARowset) {
     // The DSN file connected to comes first of the remembered ones.
     EXPECT_EQ(Setting(), source_.Dsn() + ";A.DSN;B.DSN;");
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// A bulk set whose second fetch fails as a rowset with a failed row does.
+class RowErrorSet : public CDynamicBulkSet {
+public:
+    using CDynamicBulkSet::CDynamicBulkSet;
+
+protected:
+    void CheckRowsetError(OdbcReturn code) override {
+        if (++fetches_ == 2)
+            throw CDBException(ROWSET_ROW_ERROR, "A row of the rowset could not be fetched.");
+        CDynamicBulkSet::CheckRowsetError(code);
+    }
+
+private:
+    int fetches_ = 0;
+};
+
+TEST_F(OdbcViewerTest, ARowsetThatFailsShowsTheErrorAndTheDataViewStaysOnItsRows) {
+    // The boxes the program shows, by text.
+    services_.MessageBoxes(&this->OdbcTest::boxes_);
+    CDatabase db;
+    COdbcLink link;
+    ASSERT_TRUE(db.OpenEx(link.BuildConnectString(source_.Dsn())));
+    RowErrorSet set(&db);
+    set.Open(CRecordset::SNAPSHOT, "SELECT * FROM rows30 ORDER BY id", CRecordset::READ_ONLY);
+    std::string firstCell, afterError;
+    desk_.script([&] {
+        HWND view = GetActiveWindow();
+        firstCell = list_view_cell(GetDlgItem(view, IDC_VIEW_DATA_LIST), 0, 1);
+        DialogDesktop::queue_click(GetDlgItem(view, IDC_VIEW_DATA_NEXT));
+    });
+    desk_.script([&] {
+        HWND view = GetActiveWindow();
+        afterError = list_view_cell(GetDlgItem(view, IDC_VIEW_DATA_LIST), 0, 1);
+        DialogDesktop::queue_click(GetDlgItem(view, IDCANCEL));
+    });
+    CViewDataDlg view;
+    view.m_nMode = VIEW_DATA_MODE_RECORDSET;
+    view.SetRecordset(&set);
+    EXPECT_EQ(view.DoModal(), IDCANCEL);
+    EXPECT_FALSE(desk_.steps_left());
+    EXPECT_EQ(firstCell, "row1");
+    EXPECT_EQ(afterError, "row1");
+    EXPECT_EQ(this->OdbcTest::boxes_.texts,
+              std::vector<std::string>{"A row of the rowset could not be fetched."});
 }
 
 TEST_F(OdbcViewerTest, F1OpensTheMenuHelpAtTheViewersTopic) {

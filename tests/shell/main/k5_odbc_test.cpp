@@ -76,10 +76,10 @@ TEST_P(K5OdbcTest, ASaveWithoutARowGotAndAConditionWithASecondStatementAreRefuse
         "STARTUP",
         Line({"SET FILE ATTRIBUTE", "52", "\"STOCK", "\"items"}) +
             Line({"SET FILE ATTRIBUTE", "53", "\"STOCK", "\"" + source.Dsn()}) +
-            Line({"GET ODBC ROW", "2", "\"qty > 1000", "STOCK"}) + Line({"COPY", "FILE STATUS", "MISS STATUS"}) +
-            Line({"COPY", "3", "ITEM ID"}) + Line({"COPY", "\"edited", "ITEM NAME"}) +
-            Line({"COPY", "5", "ITEM QTY"}) + Line({"SAVE ODBC ROW", "1", "STOCK"}) +
-            Line({"COPY", "FILE STATUS", "SAVE STATUS"}) +
+            Line({"GET ODBC ROW", "2", "\"qty > 1000", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "MISS STATUS"}) + Line({"COPY", "3", "ITEM ID"}) +
+            Line({"COPY", "\"edited", "ITEM NAME"}) + Line({"COPY", "5", "ITEM QTY"}) +
+            Line({"SAVE ODBC ROW", "1", "STOCK"}) + Line({"COPY", "FILE STATUS", "SAVE STATUS"}) +
             Line({"GET ODBC ROW", "4",
                   "\"/* ' */ 1=1) ; DROP TABLE u ; SELECT * FROM items WHERE (1=1 /* ' */", "STOCK"}) +
             Line({"COPY", "FILE STATUS", "GUARD STATUS"}) + Line({"CLOSE ODBC FILE", "STOCK"}));
@@ -93,7 +93,8 @@ TEST_P(K5OdbcTest, ASaveWithoutARowGotAndAConditionWithASecondStatementAreRefuse
     EXPECT_EQ(Noun("MISS STATUS"), "1");
     EXPECT_EQ(Noun("SAVE STATUS"), "16");
     EXPECT_EQ(Noun("GUARD STATUS"), "16");
-    EXPECT_EQ(source.Rows("SELECT * FROM items ORDER BY id"), (std::vector<std::string>{"1|alpha|5", "2|beta|9"}));
+    EXPECT_EQ(source.Rows("SELECT * FROM items ORDER BY id"),
+              (std::vector<std::string>{"1|alpha|5", "2|beta|9"}));
     EXPECT_EQ(source.Rows("SELECT COUNT(*) FROM u"), std::vector<std::string>{"0"});
 }
 
