@@ -137,15 +137,19 @@ TEST_F(K5ItemEditorTest, TheFileHeaderOpenedFromTheEditorShowsAndKeepsTheMockFla
     give_vocab_to_k5(vocab_path_, work, "WRITE NOUNS = YES\r\n");
 
     std::string script = "advance 4000\nmenu id=" + std::to_string(ID_GO_TO_START) + "\n";
-    // Either key opens the dialog on the first line.
-    bool up = false;
-    for (const auto& [flag, shown] : flags) {
-        script += "idle\ntype \"EDIT\"\nkey Enter\ntype \"F" + std::to_string(flag) + "\"\nkey Enter\n" +
-                  key("Ctrl+PgUp") + key((up = !up) ? "Up" : "PgUp") +
-                  "expect-text id=" + std::to_string(IDC_HEADER_MOCK_FLAG) + " \"" + shown +
-                  "\"\nkey Enter\nexpect-gone class=ComboBox id=" + std::to_string(IDC_HEADER_MOCK_FLAG) +
-                  "\n" + key("F3");
-    }
+    // Either key opens the dialog on the first line, where the editor opens: Up or PgUp at once, or Down,
+    // then Up back to the first line and PgUp there.
+    const std::vector<std::vector<const char*>> paths = {{"Up"}, {"PgUp"}, {"Down", "Up", "PgUp"}};
+    size_t path = 0;
+    for (const auto& [flag, shown] : flags)
+        for (int round = 0; round < 2; ++round) {
+            script += "idle\ntype \"EDIT\"\nkey Enter\ntype \"F" + std::to_string(flag) + "\"\nkey Enter\n";
+            for (const char* name : paths[path++ % paths.size()])
+                script += key(name);
+            script += "expect-text id=" + std::to_string(IDC_HEADER_MOCK_FLAG) + " \"" + shown +
+                      "\"\nkey Enter\nexpect-gone class=ComboBox id=" + std::to_string(IDC_HEADER_MOCK_FLAG) +
+                      "\n" + key("F3");
+        }
     script += "idle\nquit 0\n";
     std::string errors;
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
