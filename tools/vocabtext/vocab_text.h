@@ -81,6 +81,9 @@ public:
     // The statement lines of the event verb at `position` of the form, each scanned for the items it
     // refers to, and one more line end.
     std::string EventVerbText(FileHandle* vocab, VocabItem* form, DWORD position);
+    // Every statement line of a verb, event verb (with its form) or file, whatever a line holds; with
+    // `scan` each is scanned for the items it refers to.
+    std::string SourceLines(FileHandle* vocab, VocabItem* item, VocabItem* form, bool scan);
 
     // Imports every block of the text into the program's vocab. True when at least one block failed
     // (each failure has been shown in its own box); the result text holds the last block's outcome.
