@@ -19,8 +19,9 @@ struct Check {
 Check check_layers(const TempDir& root) {
     const std::string script = test_source_dir() + "/scripts/check-layers";
     TempDir io;
-    const char* const argv[] = {"/bin/sh", "-c", "exec \"$0\" \"$1\" 1>&2", script.c_str(), root.path().c_str(),
-                                nullptr};
+    // The report goes to standard error, which the run captures.
+    const char* const command = "exec \"$0\" \"$1\" 1>&2";
+    const char* const argv[] = {"/bin/sh", "-c", command, script.c_str(), root.path().c_str(), nullptr};
     Check check;
     check.status = run_with_errors_captured(argv, io / "report", &check.report);
     return check;
@@ -56,15 +57,16 @@ TEST(CheckLayersTest, IncludesAndLinksGoDownTheOneOrder) {
         root.write(name, text);
     const Check check = check_layers(root);
     EXPECT_EQ(check.status, 1);
-    EXPECT_EQ(check.report, "upward include: forms/creator -> tools/host (forms/creator/a.cpp: tools/host/b.h)\n"
-                            "upward include: setup/main -> runtime/interp (setup/main/a.cpp: runtime/interp/b.h)\n"
-                            "upward include: tools/editor -> files/dialogs (tools/editor/a.cpp: files/dialogs/b.h)\n"
-                            "upward link: runtime -> forms (runtime/CMakeLists.txt: ostrel_forms)\n"
-                            "upward link: tools -> files (tools/CMakeLists.txt: ostrel_files)\n"
-                            "include loop: files/dialogs, tools/editor, tools/host\n"
-                            "    files/dialogs -> tools/host (files/dialogs/b.h: tools/host/c.h)\n"
-                            "    tools/editor -> files/dialogs (tools/editor/a.cpp: files/dialogs/b.h)\n"
-                            "    tools/host -> tools/editor (tools/host/c.h: tools/editor/a.h)\n");
+    EXPECT_EQ(check.report,
+              "upward include: forms/creator -> tools/host (forms/creator/a.cpp: tools/host/b.h)\n"
+              "upward include: setup/main -> runtime/interp (setup/main/a.cpp: runtime/interp/b.h)\n"
+              "upward include: tools/editor -> files/dialogs (tools/editor/a.cpp: files/dialogs/b.h)\n"
+              "upward link: runtime -> forms (runtime/CMakeLists.txt: ostrel_forms)\n"
+              "upward link: tools -> files (tools/CMakeLists.txt: ostrel_files)\n"
+              "include loop: files/dialogs, tools/editor, tools/host\n"
+              "    files/dialogs -> tools/host (files/dialogs/b.h: tools/host/c.h)\n"
+              "    tools/editor -> files/dialogs (tools/editor/a.cpp: files/dialogs/b.h)\n"
+              "    tools/host -> tools/editor (tools/host/c.h: tools/editor/a.h)\n");
 }
 
 } // namespace

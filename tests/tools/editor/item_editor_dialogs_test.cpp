@@ -329,7 +329,8 @@ public:
 // The header command: a user file's opens the header dialog of the files library, through the runtime's
 // services, on the item with the caption in the vocab's code page; a noun has no header and says so.
 TEST_F(ItemEditorDialogsTest, AUserFilesHeaderOpensTheFilesLibrarysDialog) {
-    ASSERT_FALSE(Import("file=PEOPLE\r\nshortname=people\r\npagesize=512\r\nCODE\r\nNAME\r\n\r\nnoun=TOTAL\r\n\r\n"))
+    ASSERT_FALSE(
+        Import("file=PEOPLE\r\nshortname=people\r\npagesize=512\r\nCODE\r\nNAME\r\n\r\nnoun=TOTAL\r\n\r\n"))
         << result_;
     RecordingFileDialogs dialogs;
     ScopedServices services;

@@ -1,5 +1,5 @@
-// The file viewer's View data: the file, the keys, the index and the path chosen go to the files library's data
-// view through the runtime's services (the whole session with the real data view is in
+// The file viewer's View data: the file, the keys, the index and the path chosen go to the files library's
+// data view through the runtime's services (the whole session with the real data view is in
 // tests/files/tools/lists/).
 #include "tools/lists/file_viewer_dlg.h"
 
