@@ -437,8 +437,7 @@ void Walker::Run() {
 // the header lock (the walk holds it).
 void check_header_zeros(const VdfHeader& h, const std::vector<BYTE>& unit, VdfCheckReport* report) {
     char text[160];
-    const size_t used = VDF_HEADER_FIXED_SIZE + size_t(VDF_DESCRIPTOR_SIZE) * h.indexCount() +
-                        size_t(VDF_SEGMENT_SIZE) * h.segmentCount();
+    const size_t used = vdf_header_used_size(h);
     for (size_t b = used; b < unit.size(); ++b)
         if (unit[b] != 0) {
             std::snprintf(text, sizeof text, "header: byte %zu after the segment table is not zero", b);

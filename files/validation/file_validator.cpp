@@ -35,8 +35,11 @@ bool CFileValidator::ReadUnit(uint64_t unit, DWORD units, std::vector<BYTE>* buf
     const uint64_t size = uint64_t(units) * U;
     if (m_fd < 0 || offset + size > m_fileLength || offset > uint64_t(INT32_MAX)) return false;
     buffer->resize(size_t(size));
-    if (_lseek(m_fd, LONG(offset), SEEK_SET) != LONG(offset)) return false;
-    return _read(m_fd, buffer->data(), unsigned(size)) == int(size);
+    const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
+        return _lseek(m_fd, LONG(at), SEEK_SET) == LONG(at) &&
+               _read(m_fd, out, unsigned(count)) == int(count);
+    };
+    return m_journal.Read(offset, size_t(size), m_diskLength, readDisk, buffer->data());
 }
 
 int CFileValidator::Open(const std::string& path) {
@@ -58,7 +61,11 @@ int CFileValidator::Open(const std::string& path) {
         return m_status = VDF_INVALID;
     }
     m_fd = fd;
-    m_fileLength = uint64_t(length);
+    // A journal that a killed writer left whole is applied in memory: the file is validated as the
+    // next opener will find it, and neither it nor the journal is written.
+    m_diskLength = uint64_t(length);
+    m_journalUnreadable = m_journal.Load(path, U) == VdfJournalState::Unusable;
+    m_fileLength = m_journal.Length(m_diskLength);
     m_header.assign(kFixedWords, 0);
     m_header[VDF_H_UNIT_SIZE] = U;
     std::vector<BYTE> unit;
@@ -123,6 +130,9 @@ int CFileValidator::Close() {
     m_open = 0;
     m_pageLimit = 0;
     m_fileLength = 0;
+    m_diskLength = 0;
+    m_journal.Clear();
+    m_journalUnreadable = false;
     m_header.clear();
     m_rebuilt.clear();
     m_stored.clear();
@@ -231,6 +241,11 @@ int CFileValidator::Validate() {
     }
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (!m_openNote.empty()) m_resultLines.push_back(m_openNote);
+    // Changes that cannot be read are pending: what the file holds is not what its openers will see.
+    if (m_journalUnreadable) {
+        m_resultLines.push_back(vdf_journal_unreadable_note(m_path));
+        m_allOk = 0;
+    }
 
     m_headline = m_resultLines.size();
     m_resultLines.push_back("Validation of fcs OK");
