@@ -58,6 +58,7 @@ bool VdfJournalView::Read(uint64_t offset, size_t size, uint64_t diskLength,
 
 std::string vdf_journal_unreadable_note(const std::string& recordPath) {
     return "Changes to " + recordPath +
-           " are pending in its journal, which cannot be read: open the file once in the program so that they "
+           " are pending in its journal, which cannot be read: open the file once in the program so that "
+           "they "
            "are applied, then try again";
 }
