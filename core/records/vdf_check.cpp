@@ -8,6 +8,7 @@
 
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_lock_wait.h"
+#include "core/records/vdf_station_lock.h"
 #include "platform/base/clock.h"
 #include "platform/base/lowfile.h"
 
@@ -370,6 +371,17 @@ bool Walker::WriteHeader(const VdfHeader& header) {
 }
 
 void Walker::Reclaim() {
+    char text[160];
+    // The owner station of a station that has ended (check_owner_station) goes first: it alone holds
+    // up every other station.
+    VdfHeader header = h_;
+    header.at(VDF_H_FLAGS) &= ~(DWORD(0xFF) << VDF_FLAG_OWNER_SHIFT);
+    if (h_.ownerStation() != 0) {
+        const DWORD owner = h_.ownerStation();
+        if (!WriteHeader(header)) return;
+        std::snprintf(text, sizeof text, "header: owner station %u cleared", owner);
+        r_->reclaimed.push_back(text);
+    }
     const DWORD U = h_.unitSize();
     const DWORD B = h_.pagesPerBitmap();
     const DWORD groups = h_.at(VDF_H_BITMAP_COUNT);
@@ -386,8 +398,6 @@ void Walker::Reclaim() {
         }
     }
     if (hintGroup == groups) hintGroup = groups > 0 ? groups - 1 : 0, hintByte = groups > 0 ? U - 1 : 0;
-    VdfHeader header = h_;
-    char text[160];
     // The hint only moves back, so no free page ever lies before it.
     const bool hintLater =
         hintGroup < header.at(VDF_H_HINT_GROUP) ||
@@ -433,8 +443,7 @@ void Walker::Run() {
     CompareBitmaps();
 }
 
-// The header holds zeros after its segment table, and no owner station while no station holds
-// the header lock (the walk holds it).
+// The header holds zeros after its segment table.
 void check_header_zeros(const VdfHeader& h, const std::vector<BYTE>& unit, VdfCheckReport* report) {
     char text[160];
     const size_t used = vdf_header_used_size(h);
@@ -444,11 +453,23 @@ void check_header_zeros(const VdfHeader& h, const std::vector<BYTE>& unit, VdfCh
             report->problems.push_back(text);
             break;
         }
-    if (h.ownerStation() != 0) {
+}
+
+// An owner station while the walk holds the header lock: one that ended while it held the file
+// (it holds no lock of its station's byte any more) left it, and the next opener takes it back; one
+// that is there holds a file it does not hold the header lock of.
+void check_owner_station(int fd, const VdfHeader& h, VdfCheckReport* report) {
+    const DWORD owner = h.ownerStation();
+    if (owner == 0) return;
+    char text[160];
+    if (vdf_station_alive(fd, BYTE(owner))) {
         std::snprintf(text, sizeof text,
-                      "header: owner station %u is set, but no station holds the header lock",
-                      h.ownerStation());
+                      "header: owner station %u is set, but no station holds the header lock", owner);
         report->problems.push_back(text);
+    } else {
+        std::snprintf(text, sizeof text, "header: owner station %u is set, but that station has ended",
+                      owner);
+        report->leftovers.push_back(text);
     }
 }
 
@@ -514,6 +535,7 @@ int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
         const VdfHeaderFault fault = vdf_header_check(report->header, uint64_t(_filelength(fd)));
         if (fault == VDF_HEADER_OK) {
             check_header_zeros(report->header, unit, report);
+            check_owner_station(fd, report->header, report);
             check_header_fields(report->header, report);
             Walker walker(fd, report);
             walker.Run();

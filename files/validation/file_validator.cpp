@@ -5,6 +5,7 @@
 
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_format.h"
+#include "core/records/vdf_station_lock.h"
 #include "files/validation/validation_checks.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
@@ -96,8 +97,9 @@ int CFileValidator::Open(const std::string& path) {
 }
 
 // A station that ended without closing the file leaves its number in the owner byte; it is cleared
-// when the header lock is free at once. A station that holds the lock now, or a file this station
-// cannot write, keeps its byte, and the validation says so.
+// when the header lock is free at once and the station holds no lock of its byte (vdf_station_lock.h). A
+// station that holds the lock now, or a file this station cannot write, keeps its byte, and the validation
+// says so.
 void CFileValidator::ClearOwnerStation() {
     const DWORD owner = Word(VDF_H_FLAGS) >> VDF_FLAG_OWNER_SHIFT;
     if (owner == 0) return;
@@ -108,7 +110,8 @@ void CFileValidator::ClearOwnerStation() {
         m_openNote = "Owner station " + station + " not removed: the file cannot be written";
         return;
     }
-    if (_lseek(fd, 0, SEEK_SET) != 0 || _locking(fd, _LK_NBLCK, LONG(U)) != 0) {
+    if (_lseek(fd, 0, SEEK_SET) != 0 || _locking(fd, _LK_NBLCK, LONG(U)) != 0 ||
+        vdf_station_alive(fd, BYTE(owner))) {
         m_openNote = "Owner station " + station + " not removed: the file is in use";
         _close(fd);
         return;

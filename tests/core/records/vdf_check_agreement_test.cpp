@@ -210,7 +210,7 @@ TEST(VdfCheckAgreement, EachKindOfDamageGetsItsVerdictFromBothWalks) {
          }},
         {"the file cut to half its header", "typed.vdf", PLAIN_DAMAGED,
          [](std::string* b, const Sample& s) { b->resize(s.walk.unitSize / 2); }},
-        {"an owner station left in the header", "typed.vdf", PLAIN_DAMAGED,
+        {"an owner station left in the header", "typed.vdf", PLAIN_LEFTOVERS,
          [](std::string* b, const Sample&) { put_word(b, header_field(1), word_at(*b, 4) | 0x07000000); }},
         {"big index pages flag cleared on small units", "untyped.vdf", PLAIN_DAMAGED,
          [](std::string* b, const Sample&) { put_word(b, header_field(1), word_at(*b, 4) & ~0x4000u); }},
