@@ -33,6 +33,8 @@ private:
     bool ReadPage(DWORD page, DWORD units, BYTE* buffer);
     bool MarkPages(DWORD page, DWORD units, const char* what);
     void WalkIndex(DWORD index);
+    void CheckParentKey(DWORD index, DWORD page, const std::vector<BYTE>& parent,
+                        const std::vector<BYTE>& first, DWORD K, bool typed);
     void WalkRecords();
     void CompareBitmaps();
 
@@ -99,6 +101,24 @@ bool Walker::MarkPages(DWORD page, DWORD units, const char* what) {
         reached_[n / 8] |= BYTE(1u << (n % 8));
     }
     return true;
+}
+
+// The key under which a parent names a page is a copy of the page's first key, byte for byte. A
+// delete of the page's first key that no journal could guard may end before the parent's copy is
+// changed: the parent key is then below the page's first key, which no search reads wrongly. A
+// parent key above the first key hides the keys between them from every search; one that compares
+// equal to it in other bytes (a tag that is neither a number's nor a text's, another form of the
+// same number) is no copy any operation writes.
+void Walker::CheckParentKey(DWORD index, DWORD page, const std::vector<BYTE>& parent,
+                            const std::vector<BYTE>& first, DWORD K, bool typed) {
+    const int order = vdf_compare_keys(parent.data(), first.data(), K, typed);
+    if (order > 0) {
+        Problem("index %u page %u: parent key above its first key", index, page);
+    } else if (order == 0 && std::memcmp(parent.data(), first.data(), K) != 0) {
+        Problem("index %u page %u: parent key is not a copy of its first key", index, page);
+    } else if (order < 0) {
+        Leftover("index %u page %u: parent key below its first key (an operation cut short)", index, page);
+    }
 }
 
 void Walker::WalkIndex(DWORD index) {
@@ -197,9 +217,8 @@ void Walker::WalkIndex(DWORD index) {
                         vdf_compare_keys(namedKeys[j].data(), level[i - 1].last.data(), K, typed) <= 0) {
                         Problem("index %u page %u: parent key not above the keys of page %u", index, l.page,
                                 level[i - 1].page);
-                    } else if (vdf_compare_keys(namedKeys[j].data(), l.first.data(), K, typed) != 0) {
-                        Leftover("index %u page %u: parent key is not its first key (an operation cut short)",
-                                 index, l.page);
+                    } else {
+                        CheckParentKey(index, l.page, namedKeys[j], l.first, K, typed);
                     }
                 }
                 ++j;

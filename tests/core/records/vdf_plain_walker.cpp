@@ -378,8 +378,12 @@ void PlainWalker::WalkIndex(DWORD index) {
                     const Key& parentKey = named[k].first;
                     if (i > 0 && CompareKeys(parentKey, pages[i - 1].entries.back().first) <= 0)
                         Damage(name + "a parent key not above the page before");
-                    else if (CompareKeys(parentKey, p.entries.front().first) != 0)
-                        Leftover(name + "a parent key that is not its child's first key");
+                    else if (CompareKeys(parentKey, p.entries.front().first) > 0)
+                        Damage(name + "a parent key above its child's first key");
+                    else if (CompareKeys(parentKey, p.entries.front().first) < 0)
+                        Leftover(name + "a parent key below its child's first key");
+                    else if (parentKey != p.entries.front().first)
+                        Damage(name + "a parent key equal to its child's first key in another form");
                 }
                 ++k;
             } else if (i == 0) {

@@ -99,7 +99,8 @@ TEST(VdfReplace, AFinishedReplacementLeavesTheNewFileAlone) {
 
     // A refused make: the file stays as it is, and no scratch file is left.
     const std::string now = read_file(path);
-    EXPECT_FALSE(vdf_replace_file(path, [](const std::string&) { return false; }, &error));
+    EXPECT_FALSE(vdf_replace_file(
+        path, [](const std::string&) { return false; }, &error));
     EXPECT_EQ(error, path + ".new cannot be made");
     EXPECT_EQ(read_file(path), now);
     EXPECT_FALSE(std::filesystem::exists(path + ".new"));
