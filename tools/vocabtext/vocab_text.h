@@ -127,8 +127,6 @@ public:
     DWORD FindMatchingElse(DWORD i);
     DWORD FindMatchingEndif(DWORD i);
     DWORD FindMatchingDo(DWORD i);
-    // The distance from word `i` forward to `word` at the same depth of tests.
-    DWORD FindMatchingForward(DWORD i, const char* word);
     // True when the word may be the name of a standard word: no leading double quote, no leading
     // number, 1 to 32 characters.
     bool IsPlainName(const std::string& word);
@@ -173,6 +171,12 @@ private:
     std::map<std::string, std::pair<LONG, LONG>> m_standards;
     // Per word of the body: taken by the marker before it (filled on first use).
     std::vector<bool> m_consumed;
+    // Per word of the body: what FindMatchingElse, FindMatchingEndif and FindMatchingDo answer for it
+    // (filled on first use by MatchBlocks, in one pass over the words each).
+    std::vector<DWORD> m_elseOf, m_endIfOf, m_doOf;
+    void MatchBlocks();
+    // The answer of `matches` for word `i`, the tables made first when the words changed.
+    DWORD BlockMatch(const std::vector<DWORD>& matches, DWORD i);
 
     // The export's queue of one kind of item: the record positions in the order they were queued, a
     // set of the same positions for the membership test, and how many of them have been taken (every
