@@ -51,6 +51,8 @@ public:
     bool AskSaveUnit();
     void NormaliseUnit();
     void LayoutGrid();
+    // Where the grid goes in the client area.
+    RECT GridRect() const;
 
     BYTE m_bModified = 0;
     BYTE m_bHexEntry = 0;
