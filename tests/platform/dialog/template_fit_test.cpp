@@ -74,9 +74,9 @@ constexpr struct {
     int control;
     long message;
     const char* then;
-} kMarkingTexts[] = {{440, 55809, ""}, {441, 55810, ""}, {442, 55811, ""}, {443, 55812, ""},
+} kMarkingTexts[] = {{440, 55809, ""}, {441, 55810, ""},  {442, 55811, ""},  {443, 55812, ""},
                      {444, 55813, ""}, {445, 55822, "?"}, {437, 55823, "?"}, {436, 55824, "?"},
-                     {438, 55805, ""}, {446, 55819, ""}, {2, 55821, ""}};
+                     {438, 55805, ""}, {446, 55819, ""},  {2, 55821, ""}};
 
 // Puts in the texts the dialog's own code gives its controls at start.
 void put_start_texts(const std::string& program, WORD dialog, HWND dlg) {
@@ -203,7 +203,8 @@ SIZE caption_extent(HWND h, const Room& room) {
             size_t end = text.find_first_of(" \r\n", start);
             if (end == std::string::npos) end = text.size();
             RECT word{0, 0, 0, 0};
-            DrawText(dc, text.c_str() + start, static_cast<int>(end - start), &word, DT_SINGLELINE | DT_CALCRECT);
+            DrawText(dc, text.c_str() + start, static_cast<int>(end - start), &word,
+                     DT_SINGLELINE | DT_CALCRECT);
             need.cx = std::max<LONG>(need.cx, word.right - word.left);
             start = end + 1;
         }
@@ -299,8 +300,8 @@ void check_dialog(const std::string& program, const CompiledResource& r) {
         for (const auto& [other, other_units] : items) {
             if (other == h || !apart(units, other_units) || apart(caption, screen_rect(other))) continue;
             if (is_group_box(other) && encloses(screen_rect(other), screen_rect(h))) continue;
-            ADD_FAILURE() << what << " is covered by control " << GetDlgCtrlID(other) << " (" << class_of(other)
-                          << ")";
+            ADD_FAILURE() << what << " is covered by control " << GetDlgCtrlID(other) << " ("
+                          << class_of(other) << ")";
         }
     }
     DestroyWindow(dlg);
