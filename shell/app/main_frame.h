@@ -61,6 +61,8 @@ public:
 
     // True while a verb is on the interpreter's stack: the frame does not close then.
     static bool VerbRunning();
+    // Whether this frame is the development environment's, whose place and bars are kept for the next start.
+    static bool IsDevelopmentFrame();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
