@@ -130,6 +130,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     return 0;
 }
 
+void CMainFrame::OnHelpUsing() {
+    if (CK5App* app = K5App()) app->OnHelpUsing();
+}
+
 void CMainFrame::OnPaint() {
     Default();
 }

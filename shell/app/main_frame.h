@@ -75,6 +75,8 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT cs);
     void OnPaint();
+    // Help on using help, with a word on the file that is missing.
+    void OnHelpUsing();
     void OnSysCommand(UINT command, LPARAM lParam);
     // A close message: refused with a box while a verb runs, else OnClose.
     LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);

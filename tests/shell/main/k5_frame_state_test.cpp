@@ -35,8 +35,9 @@ TEST_F(K5FrameStateTest, ARunModeStartLeavesTheDevelopmentFramesPlaceAndBarsAsTh
                                     "menu id=57665\n";
     // The developer's window is not maximised: a place and a size of its own.
     work.mkdir("registry");
-    work.write("registry/user.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
-                                    "\"Window Position\"=\"0,1,-1,-1,-1,-1,40,30,700,500\"\r\n\r\n");
+    work.write("registry/user.reg",
+               "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Initialization]\r\n"
+               "\"Window Position\"=\"0,1,-1,-1,-1,-1,40,30,700,500\"\r\n\r\n");
     std::string errors;
     ASSERT_EQ(run_k5(work, development, &errors), 0) << errors;
     const std::string left = frame_state(work);
