@@ -380,6 +380,9 @@ void CK5App::OnVdfViewer() {
     OpenCommand(ID_VDF_VIEWER);
     if (!m_pVdfViewer) m_pVdfViewer = std::make_unique<CVdfViewerDlg>(MainFrame());
     m_pVdfViewer->DoModal();
+    // A dialog ended by the program's end (a quit in its loop) still holds its file: it is closed here, while
+    // the record engine is there, not when the application object goes at the very end.
+    m_pVdfViewer->CloseFile();
 }
 
 // ---- help and About ----
