@@ -533,6 +533,18 @@ TOOL_PICTURES = [(272, "validate vocab"), (269, "validate file"), (270, "validat
                  (284, "backup")]
 
 
+def write_named_pictures(rct, prefix, pictures, drawer, heading):
+    # Draws each (resource, name) picture into stock/PREFIX_RESOURCE.bmp and writes the resource text RCT that
+    # compiles them in.
+    lines = heading + [""]
+    for resource, name in pictures:
+        file = "stock/%s_%d.bmp" % (prefix, resource)
+        write_bmp(os.path.join(HERE, os.path.basename(file)), drawer(name).px, VGA, 4)
+        lines.append('bitmap %d "%s"  # %s' % (resource, file, name))
+    with open(os.path.join(os.path.dirname(HERE), rct), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     lines_out = ["# The button pictures that a pushbutton's picture property names by number (1 to 35), drawn by",
                  "# stock/draw_stock.py, which writes this file.", ""]
@@ -546,22 +558,11 @@ def main():
         lines_out.append('bitmap %d "%s"  # %d %s' % (resource, file, n, name))
     with open(os.path.join(os.path.dirname(HERE), "stock_pictures.rct"), "w") as f:
         f.write("\n".join(lines_out) + "\n")
-    kinds_out = ["# The 20 x 20 pictures of the form element kinds and of the form, as the Properties sheet and the",
-                 "# editors' lists show them, drawn by stock/draw_stock.py, which writes this file.", ""]
-    for resource, name in KIND_PICTURES:
-        file = "stock/kind_%d.bmp" % resource
-        write_bmp(os.path.join(HERE, os.path.basename(file)), draw_kind(name).px, VGA, 4)
-        kinds_out.append('bitmap %d "%s"  # %s' % (resource, file, name))
-    with open(os.path.join(os.path.dirname(HERE), "kind_pictures.rct"), "w") as f:
-        f.write("\n".join(kinds_out) + "\n")
-    tools_out = ["# The 32 x 32 pictures of the validation and backup buttons and the picture the backup dialog",
-                 "# paints, drawn by stock/draw_stock.py, which writes this file.", ""]
-    for resource, name in TOOL_PICTURES:
-        file = "stock/tool_%d.bmp" % resource
-        write_bmp(os.path.join(HERE, os.path.basename(file)), draw_tool(name).px, VGA, 4)
-        tools_out.append('bitmap %d "%s"  # %s' % (resource, file, name))
-    with open(os.path.join(os.path.dirname(HERE), "tool_pictures.rct"), "w") as f:
-        f.write("\n".join(tools_out) + "\n")
-
+    write_named_pictures("kind_pictures.rct", "kind", KIND_PICTURES, draw_kind,
+                         ["# The 20 x 20 pictures of the form element kinds and of the form, as the Properties sheet "
+                          "and the", "# editors' lists show them, drawn by stock/draw_stock.py, which writes this file."])
+    write_named_pictures("tool_pictures.rct", "tool", TOOL_PICTURES, draw_tool,
+                         ["# The 32 x 32 pictures of the validation and backup buttons and the picture the backup "
+                          "dialog", "# paints, drawn by stock/draw_stock.py, which writes this file."])
 
 main()
