@@ -33,6 +33,16 @@ void set_button_picture(CWnd* dialog, int id, CBitmap* picture, UINT resource) {
         button->SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture->m_hObject));
 }
 
+ButtonPictures::ButtonPictures() = default;
+ButtonPictures::~ButtonPictures() = default;
+
+void ButtonPictures::Put(CWnd* dialog, std::initializer_list<std::pair<int, UINT>> buttons) {
+    for (const auto& [id, resource] : buttons) {
+        pictures_.push_back(std::make_unique<CBitmap>());
+        set_button_picture(dialog, id, pictures_.back().get(), resource);
+    }
+}
+
 void enable_control(CWnd* dialog, int id, bool enable) {
     if (CWnd* control = dialog->GetDlgItem(id)) control->EnableWindow(enable ? TRUE : FALSE);
 }

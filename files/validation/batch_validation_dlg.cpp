@@ -83,6 +83,8 @@ BOOL CBatchValidationDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText("VDF Batch Validation");
     SetDlgItemText(IDOK, "Validate");
+    m_pictures.Put(
+        this, {{IDCANCEL, PICTURE_EXIT}, {IDC_BATCH_PRINT, PICTURE_PRINT}, {IDOK, PICTURE_VALIDATE_FILE}});
     SetDlgItemText(IDC_BATCH_BROWSE, "s...");
     SetDlgItemText(IDC_BATCH_GROUP, "Files to validate");
     SetDlgItemText(IDC_BATCH_SCRIPT, "Files in script file");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/dialogs/dialog_support.h"
 #include "platform/framework/cdialog.h"
 
 constexpr UINT IDD_BATCH_VALIDATION = 658;
@@ -58,6 +59,7 @@ protected:
     BOOL OnHelpInfo(HELPINFO* info);
 
 private:
+    ButtonPictures m_pictures;
     void SelectMode(int mode);
     // Fills the list with the mode's file names, the count line after them.
     void FillList();

@@ -233,6 +233,9 @@ CFormValidationDlg::CFormValidationDlg(CWnd* parent) : CDialog(IDD_FORM_VALIDATI
 
 BOOL CFormValidationDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_pictures.Put(
+        this,
+        {{IDCANCEL, PICTURE_EXIT}, {IDC_FORM_VALIDATION_LOG, PICTURE_VALIDATE_FORM}, {IDOK, PICTURE_PRINT}});
     SetWindowText("Form Validation");
     ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), TRUE);
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_FORM_VALIDATION_SPARE), SW_HIDE);

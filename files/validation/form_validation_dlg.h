@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "files/dialogs/dialog_support.h"
 #include "platform/framework/cdialog.h"
 
 struct FileHandle;
@@ -51,6 +52,7 @@ protected:
     BOOL OnHelpInfo(HELPINFO* info);
 
 private:
+    ButtonPictures m_pictures;
     void Run(int mode);
     void SaveAndClose();
 

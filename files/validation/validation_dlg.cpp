@@ -56,6 +56,11 @@ BOOL CValidationDlg::OnInitDialog() {
     for (int id : kValues)
         SetValue(id, "");
     SetDlgItemText(IDOK, "Validate");
+    m_pictures.Put(
+        this, {{IDCANCEL, PICTURE_EXIT},
+               {IDC_VALIDATION_PRINT, PICTURE_PRINT},
+               {IDC_VALIDATION_BROWSE, PICTURE_BROWSE},
+               {IDOK, m_nMode == VALIDATION_MODE_VOCAB ? PICTURE_VALIDATE_VOCAB : PICTURE_VALIDATE_FILE}});
     m_strSavedStatus = tool_host().StatusText();
     if (m_nMode == VALIDATION_MODE_VOCAB) {
         SetWindowText("Vocab Validation");

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "files/dialogs/dialog_support.h"
 #include "platform/framework/cdialog.h"
 #include "platform/framework/control_wrappers.h"
 
@@ -63,6 +64,7 @@ protected:
     BOOL OnHelpInfo(HELPINFO* info);
 
 private:
+    ButtonPictures m_pictures;
     // The run of one file; false when it could not be opened (its box shown).
     bool ValidateFile();
     void ShowFigures(CFileValidator& validator);

@@ -16,6 +16,7 @@
 #include "platform/devices/help.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/message_box.h"
+#include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/message_map.h"
 #include "platform/window/window.h"
 
@@ -83,6 +84,7 @@ BackupFileProbe probe_backup_file(const std::string& path, const char* missingTe
 
 BEGIN_MESSAGE_MAP(CVocabBackupDlg, CDialog)
 ON_WM_HELPINFO()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CVocabBackupDlg::CVocabBackupDlg(CWnd* parent) : CDialog(IDD_VOCAB_BACKUP, parent) {
@@ -101,8 +103,16 @@ void CVocabBackupDlg::ShowLine(int labelId, const char* label, int pathId, const
     SetDlgItemText(sizeId, probe.sizeText.c_str());
 }
 
+void CVocabBackupDlg::OnPaint() {
+    // The dialog's face first, then its picture over it.
+    { CPaintDC dc(this); }
+    CHelper().DrawBitmap(this, BACKUP_PICTURE_X, BACKUP_PICTURE_Y, BACKUP_PICTURE_SIZE, BACKUP_PICTURE_SIZE,
+                         PICTURE_BACKUP);
+}
+
 BOOL CVocabBackupDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_pictures.Put(this, {{IDOK, PICTURE_BACKUP_OK}, {IDCANCEL, PICTURE_EXIT}});
     for (int id : {IDC_BACKUP_SOURCE_DATE_LABEL, IDC_BACKUP_TARGET_DATE_LABEL})
         SetDlgItemText(id, "Date and time");
     for (int id : {IDC_BACKUP_SOURCE_SIZE_LABEL, IDC_BACKUP_TARGET_SIZE_LABEL})

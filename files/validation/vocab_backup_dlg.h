@@ -6,9 +6,14 @@
 
 #include <string>
 
+#include "files/dialogs/dialog_support.h"
 #include "platform/framework/cdialog.h"
 
 constexpr UINT IDD_VOCAB_BACKUP = 684;
+// Where the dialog paints its picture: pixels of the client area.
+constexpr int BACKUP_PICTURE_X = 160;
+constexpr int BACKUP_PICTURE_Y = 115;
+constexpr int BACKUP_PICTURE_SIZE = 32;
 
 // Controls.
 constexpr int IDC_BACKUP_SOURCE_LABEL = 671;
@@ -61,8 +66,10 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     BOOL OnHelpInfo(HELPINFO* info);
+    void OnPaint();
 
 private:
+    ButtonPictures m_pictures;
     void ShowLine(int labelId, const char* label, int pathId, const std::string& path, int dateId, int sizeId,
                   const BackupFileProbe& probe);
     // A backup; false when it stopped with the dialog left open (a validation that failed).

@@ -70,6 +70,18 @@ CVdfViewerDlg::~CVdfViewerDlg() {
     CloseFile();
 }
 
+RECT CVdfViewerDlg::GridRect() const {
+    // The grid's place in pixels, moved down where the dialog font puts the lowest label, the next unit's
+    // link, lower than its top: the label stays in sight above the grid.
+    RECT grid{15, 100, 616, 386};
+    RECT label{};
+    if (HWND next = ::GetDlgItem(m_hWnd, IDC_VIEWER_NEXT_LINK); next && ::GetWindowRect(next, &label)) {
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&label), 2);
+        if (label.bottom > grid.top) ::OffsetRect(&grid, 0, label.bottom - grid.top);
+    }
+    return grid;
+}
+
 BOOL CVdfViewerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     set_button_picture(this, IDCANCEL, &m_cancelPicture, kCancelPicture);
@@ -78,7 +90,7 @@ BOOL CVdfViewerDlg::OnInitDialog() {
     CUtilities utilities;
     m_backColour = COLORREF(utilities.GetRegistryInt(kVarious, "View VDF Data Back Color", 14469320));
     m_highColour = COLORREF(utilities.GetRegistryInt(kVarious, "View VDF Data High Color", 14469120));
-    m_grid.CreateGrid(WS_CHILD | WS_VISIBLE, RECT{15, 100, 616, 386}, this, IDC_VIEWER_GRID);
+    m_grid.CreateGrid(WS_CHILD | WS_VISIBLE, GridRect(), this, IDC_VIEWER_GRID);
     LayoutGrid();
     SetDlgItemText(IDC_VIEWER_FILE, m_strFileName.c_str());
     m_nKind = VIEW_KIND_CONTROL;

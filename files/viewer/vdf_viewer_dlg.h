@@ -41,6 +41,8 @@ constexpr int VIEWER_REOPEN_EXIT_CODE = 21;
 
 class CVdfViewerDlg : public CDialog {
 public:
+    // Closes the file viewed, if one is open.
+    void CloseFile();
     explicit CVdfViewerDlg(CWnd* parent = nullptr);
     ~CVdfViewerDlg() override;
 
@@ -51,6 +53,8 @@ public:
     bool AskSaveUnit();
     void NormaliseUnit();
     void LayoutGrid();
+    // Where the grid goes in the client area.
+    RECT GridRect() const;
 
     BYTE m_bModified = 0;
     BYTE m_bHexEntry = 0;
@@ -96,7 +100,6 @@ private:
     void FillGrid();
     void SetUnitText(DWORD unit);
     void GoTo(int64_t unit);
-    void CloseFile();
     bool ReadUnit(DWORD unit, std::vector<BYTE>* buffer);
     void SetCell(int col, int row, const std::string& text, COLORREF back, bool coloured);
     // The grid's current cell as a byte offset of the unit shown, -1 when it holds none.

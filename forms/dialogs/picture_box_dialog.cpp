@@ -1,5 +1,6 @@
 #include "forms/dialogs/picture_box_dialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "forms/pictures/picture.h"
@@ -45,8 +46,22 @@ std::vector<BYTE> picture_template() {
     return bytes;
 }
 
-// Loads the picture, hides the buttons, sets the caption and places the dialog at the origin with the size
-// the mode asks for. False (after the message box) when there is nothing to show.
+// Centres a window over its owner, or over the screen when it has none, keeping it on the screen.
+void centre_over_owner(HWND hwnd) {
+    RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (HWND owner = GetWindow(hwnd, GW_OWNER); owner && IsWindowVisible(owner)) GetWindowRect(owner, &over);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    int x = over.left + (over.right - over.left - w) / 2;
+    int y = over.top + (over.bottom - over.top - h) / 2;
+    x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - w));
+    y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - h));
+    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+// Loads the picture, hides the buttons, sets the caption, sizes the dialog as the mode asks and centres it.
+// False (after the message box) when there is nothing to show.
 bool init(HWND hwnd, PictureState* s) {
     const CPictureBoxDlg& d = *s->dlg;
     if (GetFileAttributesA(d.m_fileName.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -65,26 +80,25 @@ bool init(HWND hwnd, PictureState* s) {
     ShowWindow(GetDlgItem(hwnd, IDOK), SW_HIDE);
     ShowWindow(GetDlgItem(hwnd, IDCANCEL), SW_HIDE);
     SetWindowText(hwnd, d.m_caption.c_str());
+    // Mode 0 sizes the window by the picture: 5 pixels wider and 32 higher, the frame and the caption's room;
+    // the other modes take the size given. Either way the box is centred over its owner.
     int width = d.m_width, height = d.m_height;
     if (d.m_mode == PICTURE_BOX_FIT) {
-        // The picture fills the client area exactly.
-        RECT r{0, 0, s->picture.m_width, s->picture.m_height};
-        AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)));
-        width = r.right - r.left;
-        height = r.bottom - r.top;
+        width = s->picture.m_width + 5;
+        height = s->picture.m_height + 32;
     }
-    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    centre_over_owner(hwnd);
     return true;
 }
 
 void paint(HWND hwnd, PictureState& s) {
     CPaintDC dc(CWnd::FromHandle(hwnd));
     if (!s.picture.m_picture) return;
+    // The given size is the window's outer size: the client area shows the part of the stretched picture
+    // that the frame and the caption leave.
     if (s.dlg->m_mode == PICTURE_BOX_STRETCHED) {
-        RECT client;
-        GetClientRect(hwnd, &client);
-        s.picture.Render(&dc, 0, 0, client.right, client.bottom, 0, 0);
+        s.picture.Render(&dc, 0, 0, s.dlg->m_width, s.dlg->m_height, 0, 0);
     } else {
         s.picture.Render(&dc, 0, 0, s.picture.m_width, s.picture.m_height, 0, 0);
     }

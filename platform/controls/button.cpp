@@ -166,12 +166,18 @@ RECT draw_label(HDC dc, HWND h, ButtonState* s, RECT r, UINT format, bool enable
     else if (!(format & DT_SINGLELINE))
         tr.top = r.top + ((r.bottom - r.top) - th) / 2;
     tr.bottom = tr.top + th;
+    // Lines that wrap are centred top to bottom as one block, as a single line is.
+    RECT at = r;
+    if (!(format & DT_SINGLELINE) && tr.top > r.top) {
+        at.top = tr.top;
+        at.bottom = tr.bottom;
+    }
     if (enabled) {
         int mode = SetBkMode(dc, TRANSPARENT);
-        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &at, format);
         SetBkMode(dc, mode);
     } else {
-        draw_disabled_text(dc, text, r, format);
+        draw_disabled_text(dc, text, at, format);
     }
     return tr;
 }
@@ -194,8 +200,9 @@ void paint_push(HWND h, ButtonState* s, HDC dc, RECT rc, bool enabled) {
     } else {
         DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
     }
+    // The caption may run up to the frame's inner edge, where the focus rectangle lies.
     RECT label = rc;
-    InflateRect(&label, -4, -3);
+    InflateRect(&label, -3, -3);
     if (down) OffsetRect(&label, 1, 1);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     draw_label(dc, h, s, label, text_format(style, true), enabled);

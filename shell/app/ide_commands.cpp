@@ -177,7 +177,12 @@ void CK5App::OnAlterItem() {
     if (RefusedWhileEditing()) return;
     const std::string name = MainFrame() ? MainFrame()->m_wndAlterBar.GetCurrentItem() : std::string();
     EditorsClosed editors;
+    // The START window stays out of the editor's way, and comes back after it.
+    CWnd* start =
+        m_pStartWnd && m_pStartWnd->m_hWnd && m_pStartWnd->IsWindowVisible() ? m_pStartWnd : nullptr;
+    if (start) start->ShowWindow(SW_HIDE);
     CItemEditor().EditItem(AnsiText(name));
+    if (start && start->m_hWnd) start->ShowWindow(SW_SHOW);
     editors.Reopen();
 }
 void CK5App::OnGoToStart() {
@@ -375,14 +380,34 @@ void CK5App::OnVdfViewer() {
     OpenCommand(ID_VDF_VIEWER);
     if (!m_pVdfViewer) m_pVdfViewer = std::make_unique<CVdfViewerDlg>(MainFrame());
     m_pVdfViewer->DoModal();
+    // A dialog ended by the program's end (a quit in its loop) still holds its file: it is closed here, while
+    // the record engine is there, not when the application object goes at the very end.
+    m_pVdfViewer->CloseFile();
 }
 
 // ---- help and About ----
 
+namespace {
+
+// Says which help file a help command did not find.
+void warn_missing_help_file(const std::string& file) {
+    CMessageFile().ShowWarning(0, "The help file " + file + " cannot be found.");
+}
+
+} // namespace
+
 void CK5App::ShowHelpFile(const std::string& file) {
     if (!::HtmlHelp(nullptr, file.c_str(), HH_DISPLAY_TOPIC, 0) && ::GetLastError() == ERROR_FILE_NOT_FOUND)
-        CMessageFile().ShowWarning(0, "The help file " + file + " cannot be found.");
+        warn_missing_help_file(file);
     RestoreEditorStatus();
+}
+
+// The framework's help on using help: the program's help file, asked for its help on help.
+void CK5App::OnHelpUsing() {
+    const std::string file = m_pszHelpFilePath ? m_pszHelpFilePath : "";
+    HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    if (!::WinHelp(owner, file.c_str(), HELP_HELPONHELP, 0) && ::GetLastError() == ERROR_FILE_NOT_FOUND)
+        warn_missing_help_file(file);
 }
 
 void CK5App::OnHelpReference() {

@@ -145,6 +145,7 @@ public:
     void OnVdfViewer();
     void OnServerWindow();
     void OnHelpReference();
+    void OnHelpUsing();
     void OnHelpMenus();
     void OnHelpVariables();
     void OnHelpTutorial();

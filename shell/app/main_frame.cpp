@@ -130,6 +130,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     return 0;
 }
 
+void CMainFrame::OnHelpUsing() {
+    if (CK5App* app = K5App()) app->OnHelpUsing();
+}
+
 void CMainFrame::OnPaint() {
     Default();
 }
@@ -199,12 +203,19 @@ void CMainFrame::ShowWithPlacement(int show) {
     ShowWindow(show);
 }
 
-void CMainFrame::OnClose() {
-    SaveWindowPlacement();
-    if (m_wndAlterBar.m_hWnd) m_wndAlterBar.SaveRecentLists();
-    // Under a program's menu bar the bars are hidden for the run: their state is not the user's.
+bool CMainFrame::IsDevelopmentFrame() {
     CK5App* app = K5App();
-    if (!(app && app->m_bRunContinues)) SaveBarState(BAR_STATE_SECTION);
+    return app && app->m_nStartMode == START_MODE_DEVELOPMENT;
+}
+
+void CMainFrame::OnClose() {
+    // The window's place and the bars are the development frame's: a start that runs a program keeps its
+    // own to itself, so that the next development start finds them as the developer left them. Under a
+    // program's menu bar the bars are hidden for the run: their state is not the user's either.
+    CK5App* app = K5App();
+    if (IsDevelopmentFrame()) SaveWindowPlacement();
+    if (m_wndAlterBar.m_hWnd) m_wndAlterBar.SaveRecentLists();
+    if (IsDevelopmentFrame() && !app->m_bRunContinues) SaveBarState(BAR_STATE_SECTION);
     // Nothing more is written under the program's key once the shutdown starts.
     if (CWinApp* app = AfxGetApp()) app->SetRegistryKey(nullptr);
     ShutDown();

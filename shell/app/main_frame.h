@@ -61,6 +61,8 @@ public:
 
     // True while a verb is on the interpreter's stack: the frame does not close then.
     static bool VerbRunning();
+    // Whether this frame is the development environment's, whose place and bars are kept for the next start.
+    static bool IsDevelopmentFrame();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
@@ -73,6 +75,8 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT cs);
     void OnPaint();
+    // Help on using help, with a word on the file that is missing.
+    void OnHelpUsing();
     void OnSysCommand(UINT command, LPARAM lParam);
     // A close message: refused with a box while a verb runs, else OnClose.
     LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);

@@ -170,7 +170,8 @@ void CStartDlg::OnReturn() {
     // The text-mode editor of user verbs and files, which also makes new ones.
     case START_MODE_EDIT: {
         EditorsClosed editors;
-        CItemEditor().EditItem(to_ansi(name));
+        // The window stays out of the editor's way, as on the paths that make a new item.
+        Hidden([&] { CItemEditor().EditItem(to_ansi(name)); });
         PutLine(START_MODE_EDIT, name);
         editors.Reopen();
         BringWindowToTop();

@@ -129,6 +129,8 @@ void CItemEditor::Run(FileHandle* vocab, DWORD position, VocabItem* form) {
         }
     }
     TerminalCloseAllWindows(EDITOR_WINDOW_ID);
+    // Nothing of the run stays in the status bar, its last word ("The item has been saved.") neither.
+    host.SetStatusText("");
     host.SetMainTitle(host.DevelopmentTitle());
     host.SetEditorActive(false);
 }

@@ -2,7 +2,7 @@
 """Draws the program's own button pictures (numbers 1 to 35) into this folder as BMP files, and writes
 stock_pictures.rct, which compiles them in as bitmap resources. It also draws the 20 x 20 pictures of the form
 element kinds (and of the form itself) that the Properties sheet and the editors' lists show beside an element,
-and writes kind_pictures.rct for them. Each picture is drawn here from simple shapes on
+and writes kind_pictures.rct for them, and the 32 x 32 pictures of the file tools (tool_pictures.rct). Each picture is drawn here from simple shapes on
 the button face colour: 16 colours at 4 bits a pixel, except the exit picture 25, which has 256 colours. Run it
 again after changing it; the build reads the files it leaves.
 """
@@ -468,6 +468,83 @@ PICTURES = [
 ]
 
 
+def green_tick(c):
+    # The validation mark in the lower right corner, on a white ground so that it shows on any picture.
+    c.disc(24.5, 24.5, 7, WHITE, K)
+    c.line(20, 24, 23, 27, GREEN, 2)
+    c.line(23, 27, 28, 21, GREEN, 2)
+
+
+def floppy(c, x0, y0, x1, y1):
+    c.rect(x0, y0, x1, y1, NAVY)
+    c.rect(x0, y0, x1, y1, K, False)
+    c.rect(x0 + 4, y0, x1 - 4, y0 + (y1 - y0) // 3, GREY)
+    c.rect(x1 - 8, y0 + 1, x1 - 6, y0 + (y1 - y0) // 3 - 1, NAVY)
+    c.rect(x0 + 3, y1 - (y1 - y0) * 2 // 5, x1 - 3, y1, WHITE)
+    c.rect(x0 + 3, y1 - (y1 - y0) * 2 // 5, x1 - 3, y1, K, False)
+    for y in range(y1 - (y1 - y0) * 2 // 5 + 3, y1 - 1, 3):
+        c.line(x0 + 5, y, x1 - 5, y, GREY)
+
+
+def draw_tool(name):
+    c = Canvas(32, 32)
+    if name == "validate vocab":
+        # A closed book: the vocab.
+        c.rect(5, 3, 22, 26, NAVY)
+        c.rect(5, 3, 22, 26, K, False)
+        c.rect(7, 24, 22, 28, WHITE)
+        c.rect(7, 24, 22, 28, K, False)
+        c.line(5, 3, 5, 26, BLUE)
+        c.rect(9, 7, 19, 11, YELLOW)
+        green_tick(c)
+    elif name == "validate file":
+        # A record file: a stack of disc platters.
+        for top in (4, 11, 18):
+            c.rect(4, top + 2, 22, top + 6, TEAL)
+            c.disc(13, top + 2.5, 9, AQUA, K)
+        c.rect(4, 8, 4, 26, K)
+        c.rect(22, 8, 22, 26, K)
+        green_tick(c)
+    elif name == "validate form":
+        # A form window with its caption bar and two fields.
+        c.rect(2, 4, 25, 25, FACE)
+        c.rect(2, 4, 25, 25, K, False)
+        c.rect(3, 5, 24, 8, NAVY)
+        for y in (12, 18):
+            c.rect(5, y, 9, y + 2, GREY)
+            c.rect(11, y - 1, 22, y + 3, WHITE)
+            c.rect(11, y - 1, 22, y + 3, K, False)
+        green_tick(c)
+    elif name == "backup ok":
+        # The vocab copied onto a disk: a page, an arrow, the disk.
+        c.page(2, 2, 13, 17)
+        c.line(16, 10, 22, 10, GREEN, 2)
+        c.polygon([(21, 6), (26, 10.5), (21, 15)], GREEN)
+        floppy(c, 12, 16, 29, 30)
+    elif name == "backup":
+        # The backup disk with the vocab's book beside it.
+        floppy(c, 1, 1, 30, 30)
+        c.rect(14, 3, 19, 10, NAVY)
+    return c
+
+
+# The pictures of the file tools' buttons and of the backup dialog: resource number and what they show.
+TOOL_PICTURES = [(272, "validate vocab"), (269, "validate file"), (270, "validate form"), (288, "backup ok"),
+                 (284, "backup")]
+
+
+def write_named_pictures(rct, prefix, pictures, drawer, heading):
+    # Draws each (resource, name) picture into stock/PREFIX_RESOURCE.bmp and writes the resource text RCT that
+    # compiles them in.
+    lines = heading + [""]
+    for resource, name in pictures:
+        file = "stock/%s_%d.bmp" % (prefix, resource)
+        write_bmp(os.path.join(HERE, os.path.basename(file)), drawer(name).px, VGA, 4)
+        lines.append('bitmap %d "%s"  # %s' % (resource, file, name))
+    with open(os.path.join(os.path.dirname(HERE), rct), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     lines_out = ["# The button pictures that a pushbutton's picture property names by number (1 to 35), drawn by",
                  "# stock/draw_stock.py, which writes this file.", ""]
@@ -481,14 +558,11 @@ def main():
         lines_out.append('bitmap %d "%s"  # %d %s' % (resource, file, n, name))
     with open(os.path.join(os.path.dirname(HERE), "stock_pictures.rct"), "w") as f:
         f.write("\n".join(lines_out) + "\n")
-    kinds_out = ["# The 20 x 20 pictures of the form element kinds and of the form, as the Properties sheet and the",
-                 "# editors' lists show them, drawn by stock/draw_stock.py, which writes this file.", ""]
-    for resource, name in KIND_PICTURES:
-        file = "stock/kind_%d.bmp" % resource
-        write_bmp(os.path.join(HERE, os.path.basename(file)), draw_kind(name).px, VGA, 4)
-        kinds_out.append('bitmap %d "%s"  # %s' % (resource, file, name))
-    with open(os.path.join(os.path.dirname(HERE), "kind_pictures.rct"), "w") as f:
-        f.write("\n".join(kinds_out) + "\n")
-
+    write_named_pictures("kind_pictures.rct", "kind", KIND_PICTURES, draw_kind,
+                         ["# The 20 x 20 pictures of the form element kinds and of the form, as the Properties sheet "
+                          "and the", "# editors' lists show them, drawn by stock/draw_stock.py, which writes this file."])
+    write_named_pictures("tool_pictures.rct", "tool", TOOL_PICTURES, draw_tool,
+                         ["# The 32 x 32 pictures of the validation and backup buttons and the picture the backup "
+                          "dialog", "# paints, drawn by stock/draw_stock.py, which writes this file."])
 
 main()

@@ -14,11 +14,13 @@
 #include "files/validation/program_vocab.h"
 #include "files/validation/validation_dlg.h"
 #include "files/validation/vocab_backup_dlg.h"
+#include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/winapp.h"
 #include "tests/core/vocab/store_test_support.h"
 #include "tests/files/validation/validator_fixtures.h"
 #include "tests/support/dialog_boxes.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/picture_pixels.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tools/host/tool_host.h"
 
@@ -43,7 +45,8 @@ protected:
         g_app_settings.logPath = Path("ostrel.log");
         host_.settings = Path("ostrel.des");
         services_.MessageBoxes(&coreBoxes_).ToolHost(&host_);
-        desk_.ProgramResources("validation.rct");
+        desk_.ProgramResources(
+            {"validation.rct", "tool_pictures.rct", "stock_pictures.rct", "vocab_text.rct"});
         addresses_ = make_vocab_file(Path("olvocab.vdf"));
         ASSERT_TRUE(reopen_program_vocab());
         set_message_box_responder([this](const MessageBoxInfo& box) {
@@ -437,3 +440,88 @@ TEST_F(ValidationDialogsTest, BatchRunOfADirectoryTakesEveryRecordFileInIt) {
 }
 
 } // namespace
+
+// Whether the picture shows whole somewhere in a window's client area.
+static bool shows_picture(HWND window, const std::vector<COLORREF>& picture) {
+    RECT client;
+    GetClientRect(window, &client);
+    const std::vector<COLORREF> shown = shown_pixels(window, 0, 0, client.right, client.bottom);
+    const int w = int(picture[0]), h = int(picture[1]);
+    auto matches = [&](int left, int top) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (shown[2 + (top + y) * client.right + left + x] != picture[2 + y * w + x]) return false;
+        return true;
+    };
+    for (int y = 0; y + h <= client.bottom; ++y)
+        for (int x = 0; x + w <= client.right; ++x)
+            if (matches(x, y)) return true;
+    return false;
+}
+
+// Each dialog's buttons show their pictures, not their texts, and the backup dialog paints its own picture.
+TEST_F(ValidationDialogsTest, ButtonsShowTheirPicturesAndTheBackupDialogPaintsItsPicture) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<CDialog>()> open;
+        std::vector<std::pair<int, UINT>> pictures;
+    };
+    auto validation = [this](int mode) {
+        auto d = std::make_unique<CValidationDlg>();
+        d->m_nMode = mode;
+        Open(*d, IDD_VALIDATION);
+        return std::unique_ptr<CDialog>(std::move(d));
+    };
+    const Case cases[] = {
+        {"vocab validation",
+         [&] { return validation(VALIDATION_MODE_VOCAB); },
+         {{IDOK, 272}, {IDCANCEL, 257}, {IDC_VALIDATION_PRINT, 261}, {IDC_VALIDATION_BROWSE, 299}}},
+        {"file validation",
+         [&] { return validation(VALIDATION_MODE_FILE); },
+         {{IDOK, 269}, {IDCANCEL, 257}, {IDC_VALIDATION_PRINT, 261}, {IDC_VALIDATION_BROWSE, 299}}},
+        {"batch validation",
+         [this] {
+             auto d = std::make_unique<CBatchValidationDlg>();
+             Open(*d, IDD_BATCH_VALIDATION);
+             return std::unique_ptr<CDialog>(std::move(d));
+         },
+         {{IDOK, 269}, {IDCANCEL, 257}, {IDC_BATCH_PRINT, 261}}},
+        {"form validation",
+         [this] {
+             auto d = std::make_unique<CFormValidationDlg>();
+             Open(*d, IDD_FORM_VALIDATION);
+             return std::unique_ptr<CDialog>(std::move(d));
+         },
+         {{IDOK, 261}, {IDCANCEL, 257}, {IDC_FORM_VALIDATION_LOG, 270}}},
+        {"backup",
+         [this] {
+             auto d = std::make_unique<CVocabBackupDlg>();
+             Open(*d, IDD_VOCAB_BACKUP);
+             return std::unique_ptr<CDialog>(std::move(d));
+         },
+         {{IDOK, 288}, {IDCANCEL, 257}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CDialog> dialog = c.open();
+        ASSERT_TRUE(dialog->m_hWnd);
+        for (const auto& [id, resource] : c.pictures) {
+            SCOPED_TRACE(id);
+            CBitmap picture;
+            ASSERT_TRUE(picture.LoadBitmap(resource));
+            const std::vector<COLORREF> expected = picture_pixels(picture);
+            HWND button = GetDlgItem(dialog->m_hWnd, id);
+            EXPECT_EQ(
+                picture_pixels(reinterpret_cast<HBITMAP>(SendMessage(button, BM_GETIMAGE, IMAGE_BITMAP, 0))),
+                expected);
+            EXPECT_TRUE(shows_picture(button, expected));
+        }
+        if (std::string(c.what) == "backup") {
+            CBitmap picture;
+            ASSERT_TRUE(picture.LoadBitmap(284));
+            RedrawWindow(dialog->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            EXPECT_EQ(shown_pixels(dialog->m_hWnd, 160, 115, 32, 32), picture_pixels(picture));
+        }
+        dialog->DestroyWindow();
+    }
+}

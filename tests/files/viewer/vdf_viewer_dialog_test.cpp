@@ -176,3 +176,20 @@ TEST_F(VdfViewerDialogTest, ByteEditsAreTakenRefusedDroppedOrSaved) {
 }
 
 } // namespace
+
+// Every label of the dialog is in sight: the grid, which the dialog places itself, lies over none of them.
+TEST_F(VdfViewerDialogTest, TheGridCoversNoLabel) {
+    RECT grid;
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog_.m_hWnd, IDC_VIEWER_GRID), &grid));
+    for (int id : {IDC_VIEWER_FILE_LABEL, IDC_VIEWER_KIND_LABEL, IDC_VIEWER_UNIT_LABEL, IDC_VIEWER_ITEM_NAME,
+                   IDC_VIEWER_ITEM_TYPE, IDC_VIEWER_UNIT_DEC, IDC_VIEWER_UNIT_SIZE, IDC_VIEWER_PREVIOUS_LINK,
+                   IDC_VIEWER_NEXT_LINK}) {
+        SCOPED_TRACE(id);
+        RECT label, both;
+        ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog_.m_hWnd, id), &label));
+        EXPECT_FALSE(IntersectRect(&both, &grid, &label));
+    }
+    // The grid keeps its size.
+    EXPECT_EQ(grid.right - grid.left, 601);
+    EXPECT_EQ(grid.bottom - grid.top, 286);
+}

@@ -78,20 +78,21 @@ TEST_F(VerbDialogsTest, ChooseColourRunsTheColourDialogOnTheCells) {
 
 TEST_F(VerbDialogsTest, ShowPictureSizesTheBoxByItsModeOrReportsAMissingFile) {
     const std::string bmp = test_source_dir() + "/tests/platform/fixtures/bmp/sixteen_info_24.bmp"; // 13 x 7
+    // Mode 0 (and a mode out of range) fits the window to the picture, 5 pixels wider and 32 higher; the
+    // others take the size given. The box is centred over its owner, here the screen.
     struct Case {
         const char* mode;
-        int client_w, client_h; // 0: the given size is the window's
+        int width, height;
     };
-    const Case cases[] = {{"0", 13, 7}, {"1", 0, 0}, {"2", 0, 0}, {"7", 13, 7}};
+    const Case cases[] = {{"0", 18, 39}, {"1", 200, 120}, {"2", 200, 120}, {"7", 18, 39}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        RECT window{}, client{};
+        RECT window{};
         std::string caption;
         bool buttons = true;
         desk.script([&] {
             HWND dlg = GetActiveWindow();
             GetWindowRect(dlg, &window);
-            GetClientRect(dlg, &client);
             char buf[64];
             GetWindowText(dlg, buf, sizeof buf);
             caption = buf;
@@ -103,15 +104,10 @@ TEST_F(VerbDialogsTest, ShowPictureSizesTheBoxByItsModeOrReportsAMissingFile) {
         EXPECT_FALSE(desk.steps_left());
         EXPECT_EQ(caption, "Caf\xe9");
         EXPECT_FALSE(buttons);
-        EXPECT_EQ(window.left, 0);
-        EXPECT_EQ(window.top, 0);
-        if (c.client_w) {
-            EXPECT_EQ(client.right, c.client_w);
-            EXPECT_EQ(client.bottom, c.client_h);
-        } else {
-            EXPECT_EQ(window.right, 200);
-            EXPECT_EQ(window.bottom, 120);
-        }
+        EXPECT_EQ(window.right - window.left, c.width);
+        EXPECT_EQ(window.bottom - window.top, c.height);
+        EXPECT_EQ(window.left, (1024 - c.width) / 2);
+        EXPECT_EQ(window.top, (768 - c.height) / 2);
     }
     EXPECT_EQ(boxes, std::vector<std::string>{});
     boxes.clear();
@@ -124,11 +120,11 @@ TEST_F(VerbDialogsTest, ShowPictureShowsJpegAndPngPictures) {
     for (const char* name : {"picture.jpg", "picture.png", "picture.gif"}) {
         SCOPED_TRACE(name);
         const std::string file = test_source_dir() + "/tests/platform/fixtures/pictures/" + name; // 20 x 10
-        RECT client{};
+        RECT window{};
         COLORREF left = 0, right = 0;
         desk.script([&] {
             HWND dlg = GetActiveWindow();
-            GetClientRect(dlg, &client);
+            GetWindowRect(dlg, &window);
             UpdateWindow(dlg);
             HDC dc = GetDC(dlg);
             left = GetPixel(dc, 3, 5);
@@ -139,8 +135,9 @@ TEST_F(VerbDialogsTest, ShowPictureShowsJpegAndPngPictures) {
         Cell path(file.c_str()), mode("0"), height("0"), width("0"), title("Picture");
         call_builtin(STD_SHOW_PICTURE, {path, mode, height, width, title});
         EXPECT_FALSE(desk.steps_left());
-        EXPECT_EQ(client.right, 20);
-        EXPECT_EQ(client.bottom, 10);
+        // The window is the picture's size, 5 pixels wider and 32 higher; the frame takes its share of both.
+        EXPECT_EQ(window.right - window.left, 25);
+        EXPECT_EQ(window.bottom - window.top, 42);
         EXPECT_TRUE(GetRValue(left) > 240 && GetBValue(left) < 16) << std::hex << left;
         EXPECT_TRUE(GetBValue(right) > 240 && GetRValue(right) < 16) << std::hex << right;
     }

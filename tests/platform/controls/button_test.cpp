@@ -132,3 +132,75 @@ TEST(Button, RadioButtonsHaveATwoToneSunkenRing) {
     }
     ReleaseDC(radio, dc);
 }
+
+// The rows and columns of a control's client area that hold the caption's ink (text colour), `inset` pixels
+// in from the sides and the bottom and `from` pixels from the left.
+static RECT caption_ink(HWND h, int from, int inset = 0) {
+    RECT rc;
+    GetClientRect(h, &rc);
+    RECT ink{rc.right, rc.bottom, -1, -1};
+    HDC dc = GetDC(h);
+    for (int y = inset; y < rc.bottom - inset; ++y)
+        for (int x = std::max(from, inset); x < rc.right - inset; ++x)
+            if (GetPixel(dc, x, y) == GetSysColor(COLOR_BTNTEXT)) {
+                ink.left = std::min<LONG>(ink.left, x);
+                ink.right = std::max<LONG>(ink.right, x + 1);
+                ink.top = std::min<LONG>(ink.top, y);
+                ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+            }
+    ReleaseDC(h, dc);
+    return ink;
+}
+
+TEST(Button, CaptionsSitOnTheLineOfTheirBoxAndFillTheFace) {
+    DialogDesktop desk;
+    ControlHost host;
+    struct Case {
+        const char* what;
+        DWORD style;
+        const char* text;
+        int width, height;
+    };
+    // A check box taller than its one line of text, with and without wrapping: the box is centred top to
+    // bottom, and so is the text.
+    const Case boxes[] = {
+        {"single line", BS_AUTOCHECKBOX, "Opens connections", 200, 32},
+        {"lines that wrap", BS_AUTOCHECKBOX | BS_MULTILINE, "Opens connections", 200, 32},
+        {"two wrapped lines", BS_AUTOCHECKBOX | BS_MULTILINE, "Opens connections when it starts", 120, 32},
+    };
+    for (const Case& c : boxes) {
+        SCOPED_TRACE(c.what);
+        HWND box = host.add(WC_BUTTON, 1, c.text, c.style, 10, 10, c.width, c.height);
+        desk.pump();
+        InvalidateRect(box, nullptr, TRUE);
+        UpdateWindow(box);
+        const RECT ink = caption_ink(box, 14);
+        ASSERT_GE(ink.right, 0);
+        const int centre = (ink.top + ink.bottom) / 2;
+        EXPECT_NEAR(centre, c.height / 2, 2) << "ink from row " << ink.top << " to " << ink.bottom;
+        DestroyWindow(box);
+    }
+    // A push button's caption may use the face up to the frame's inner edge, 3 pixels in from each side: a
+    // caption 61 pixels across in the dialog font shows whole on a button 68 pixels wide, as on a wide one.
+    LOGFONT lf{};
+    lf.lfHeight = -11;
+    strcpy(lf.lfFaceName, "MS Sans Serif");
+    HFONT font = CreateFontIndirect(&lf);
+    int widths[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int width = i == 0 ? 68 : 160;
+        HWND push = host.add(WC_BUTTON, 2, "Show help...", BS_PUSHBUTTON, 10, 10, width, 21);
+        SendMessage(push, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        desk.pump();
+        InvalidateRect(push, nullptr, TRUE);
+        UpdateWindow(push);
+        // Inside the frame, which is 2 pixels wide.
+        const RECT ink = caption_ink(push, 0, 2);
+        EXPECT_GE(ink.left, 3) << width;
+        EXPECT_LE(ink.right, width - 3) << width;
+        widths[i] = ink.right - ink.left;
+        DestroyWindow(push);
+    }
+    EXPECT_EQ(widths[0], widths[1]) << "the caption is cut";
+    DeleteObject(font);
+}

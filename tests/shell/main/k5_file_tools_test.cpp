@@ -118,3 +118,19 @@ TEST_F(K5FileToolsTest, TextOfAFileTheFirstPageOfAVerbPatchedAndARecoveryCopy) {
 }
 
 } // namespace
+
+// The program ended while the unit viewer shows a unit of a file: the file is closed on the way out, while
+// the record engine is still there.
+TEST(K5UnitViewer, EndingTheProgramWhileAUnitIsShownClosesItsFileCleanly) {
+    TempDir work;
+    prepare_program(work);
+    work.write("ostrel.des", "");
+    std::string errors;
+    EXPECT_EQ(run_k5(work,
+                     "advance 4000\n" + menu(ID_VDF_VIEWER) + "click id=1\n" +
+                         expect_text(IDC_VIEWER_UNIT_SIZE, "Unit size: 256") + "quit 0\n",
+                     &errors),
+              0)
+        << errors;
+    EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
+}

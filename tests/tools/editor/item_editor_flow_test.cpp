@@ -109,7 +109,10 @@ TEST_F(ItemEditorFlowTest, EditItemRunsAndGivesTheShellBack) {
     const std::string editing =
         CMessageFile().GetText(EDITOR_MESSAGE_EDITING) + "WORK (" + std::to_string(verb) + ")";
     EXPECT_NE(std::find(host.statuses.begin(), host.statuses.end(), editing), host.statuses.end());
-    EXPECT_EQ(host.StatusText(), CMessageFile().GetText(EDITOR_MESSAGE_SAVED));
+    // The saved message was the run's last word, and the status bar is cleared as the editor closes.
+    ASSERT_GE(host.statuses.size(), 2u);
+    EXPECT_EQ(host.statuses[host.statuses.size() - 2], CMessageFile().GetText(EDITOR_MESSAGE_SAVED));
+    EXPECT_EQ(host.StatusText(), "");
 }
 
 // An event verb's run names its event, its element (or that the form is closed when no form is given), its
@@ -162,9 +165,10 @@ TEST_F(ItemEditorFlowTest, AnEventVerbsStatusTextNamesItsEventElementAndForm) {
             return 0;
         });
         EXPECT_TRUE(ScriptedKeys::keys().empty());
-        // Cleared, the run's own text, and the saved message at the end.
-        ASSERT_EQ(host.statuses.size(), 3u);
+        // Cleared, the run's own text, the saved message, and cleared again as the editor closes.
+        ASSERT_EQ(host.statuses.size(), 4u);
         EXPECT_EQ(host.statuses[1], c.status);
+        EXPECT_EQ(host.statuses[3], "");
         EXPECT_EQ(editor.m_statusText, c.status);
         // An event verb is not put on the recent items.
         EXPECT_TRUE(host.recent.empty());
