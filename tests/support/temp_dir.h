@@ -69,13 +69,8 @@ private:
     std::filesystem::path saved_;
 };
 
-// Reads a whole file ("" when it cannot be opened). It reads in large pieces: a character at a time, the
-// sanitizers' build takes seconds for a file of a few megabytes.
+// Reads a whole file.
 inline std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::string bytes;
-    char piece[65536];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0)
-        bytes.append(piece, static_cast<size_t>(in.gcount()));
-    return bytes;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
