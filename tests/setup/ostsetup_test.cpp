@@ -97,9 +97,9 @@ void expect_registry_defaults(const TempDir& work) {
     }
 }
 
-// Puts `program` at `target` in place of what is there: a hard link, so that the program reads `target` as its
-// own path (and finds the files installed beside it) without a copy, or a copy where the two lie on different
-// file systems.
+// Puts `program` at `target` in place of what is there: a hard link, so that the program reads `target` as
+// its own path (and finds the files installed beside it) without a copy, or a copy where the two lie on
+// different file systems.
 bool put_program_in_place(const std::string& program, const std::string& target) {
     std::error_code ec;
     fs::remove(target, ec);
