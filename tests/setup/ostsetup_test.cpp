@@ -97,6 +97,18 @@ void expect_registry_defaults(const TempDir& work) {
     }
 }
 
+// Puts `program` at `target` in place of what is there: a hard link, so that the program reads `target` as
+// its own path (and finds the files installed beside it) without a copy, or a copy where the two lie on
+// different file systems.
+bool put_program_in_place(const std::string& program, const std::string& target) {
+    std::error_code ec;
+    fs::remove(target, ec);
+    fs::create_hard_link(program, target, ec);
+    if (!ec) return true;
+    ec.clear();
+    return fs::copy_file(program, target, ec) && !ec;
+}
+
 std::string install_script(const std::string& before = "") {
     return before + "click text=\"Install\" " + kDialog +
            "\nexpect-text id=1005 \"Installation complete\"\n" + "click text=\"Exit\" " + kDialog +
@@ -105,11 +117,13 @@ std::string install_script(const std::string& before = "") {
 
 } // namespace
 
-// The CD tree of this build's k5 installs whole; k5 started in the destination opens the installed vocab and
-// finds its message, standards and help files there.
+// The CD tree installs whole; k5 started in the destination opens the installed vocab and finds its message,
+// standards and help files there. A small stand-in plays the program on the media, so that the test packs
+// and installs no copy of the sanitizers' k5, which is hundreds of megabytes; the installed stand-in is the
+// media's program byte for byte, and the build's k5 then takes its place in the destination.
 TEST(Ostsetup, InstallsFromACdTreeAndK5RunsThere) {
     TempDir work;
-    ASSERT_EQ(make_media(work, k5_program(), "cd"), 0);
+    ASSERT_EQ(make_media(work, argv_recorder_program(), "cd"), 0);
     std::string errors;
     // The destination is offered in the Windows form of the path layer (each '\\' doubled in the script).
     std::string dest_windows = "C:";
@@ -121,6 +135,8 @@ TEST(Ostsetup, InstallsFromACdTreeAndK5RunsThere) {
     expect_installed(work);
     expect_registry_defaults(work);
     EXPECT_EQ(read_file(work / "setup.png").substr(1, 3), "PNG");
+    EXPECT_TRUE(read_file(work / "dest/ostrel/k5") == read_file(argv_recorder_program()));
+    ASSERT_TRUE(put_program_in_place(k5_program(), work / "dest/ostrel/k5"));
 
     // k5 in its installed folder: the settings file is made at the first start, the help command finds the
     // installed help file of the menus (no warning says it cannot be found), and the program ends normally.

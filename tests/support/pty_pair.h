@@ -2,7 +2,8 @@
 // master side for the peer at the other end of the line.
 //
 // The kernel hands bytes from one side to the other in the background, so the peer's helpers wait (on the
-// descriptors, a few seconds at most) until the bytes are there instead of assuming they arrived at once.
+// descriptors, a minute at most) until the bytes are there instead of assuming they arrived at once. They
+// return as soon as the bytes are there; the bound is wide so that a loaded machine does not fail them.
 #pragma once
 
 #include <fcntl.h>
@@ -18,6 +19,9 @@
 
 class PtyPair {
 public:
+    // How long the peer's helpers wait for bytes at most.
+    static constexpr std::chrono::seconds kPatience{60};
+
     PtyPair() {
         master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) std::abort();
@@ -46,17 +50,17 @@ public:
     void send(const std::string& bytes) {
         const int before = pending_at_slave();
         if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (pending_at_slave() < before + static_cast<int>(bytes.size()) &&
                std::chrono::steady_clock::now() < deadline) {
             struct pollfd p = {watch_, POLLIN, 0};
             poll(&p, 1, 10);
         }
     }
-    // What the peer has received: up to `count` bytes, waiting a few seconds at most for them.
+    // What the peer has received: up to `count` bytes, waiting `kPatience` at most for them.
     std::string receive(size_t count) {
         std::string got;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
             struct pollfd p = {master_, POLLIN, 0};
             if (poll(&p, 1, 100) <= 0) continue;

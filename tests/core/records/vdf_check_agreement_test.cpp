@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <random>
 
@@ -116,23 +117,41 @@ void give_empty_root(std::string* b) {
     (*b)[plain_bitmap_offset(0, U)] = 0x0F;
 }
 
+// The samples, by name: each a sound record file of its own shape, and one with a leftover of a delete.
+const char* const kSampleNames[] = {"untyped.vdf", "typed.vdf", "typed-bytes.vdf", "large.vdf",
+                                    "empty.vdf",   "OLSTD.VDF", "empty-root.vdf"};
+
+// Makes the sample `name` (in `dir` where it is a file of the test's own) and walks it.
+Sample make_sample(const TempDir& dir, const std::string& name) {
+    const std::string empty_layout = "nouns=n\npage=256\nkey=1\nposition=1\nlength=8\nsegment=n\n";
+    Sample s{name, {}, {}};
+    if (name == "untyped.vdf")
+        fill_untyped(dir);
+    else if (name == "typed.vdf")
+        fill_typed(dir);
+    else if (name == "typed-bytes.vdf")
+        fill_typed_bytes(dir);
+    else if (name == "large.vdf")
+        fill_large_units(dir);
+    else if (name == "empty.vdf" || name == "empty-root.vdf")
+        create_file(dir, "empty.vdf", empty_layout);
+    if (name == "OLSTD.VDF")
+        s.bytes = read_file(test_data_dir() + "/OLSTD.VDF");
+    else if (name == "empty-root.vdf")
+        s.bytes = read_file(dir / "empty.vdf");
+    else
+        s.bytes = read_file(dir / name);
+    if (name == "empty-root.vdf") give_empty_root(&s.bytes);
+    s.walk = plain_walk(s.bytes);
+    EXPECT_EQ(s.walk.verdict, name == "empty-root.vdf" ? PLAIN_LEFTOVERS : PLAIN_SOUND)
+        << name << ": " << ::testing::PrintToString(s.walk.damage);
+    return s;
+}
+
 std::vector<Sample> make_samples(const TempDir& dir) {
-    fill_untyped(dir);
-    fill_typed(dir);
-    fill_typed_bytes(dir);
-    fill_large_units(dir);
-    create_file(dir, "empty.vdf", "nouns=n\npage=256\nkey=1\nposition=1\nlength=8\nsegment=n\n");
     std::vector<Sample> samples;
-    for (const char* name : {"untyped.vdf", "typed.vdf", "typed-bytes.vdf", "large.vdf", "empty.vdf"})
-        samples.push_back({name, read_file(dir / name), {}});
-    samples.push_back({"OLSTD.VDF", read_file(test_data_dir() + "/OLSTD.VDF"), {}});
-    samples.push_back({"empty-root.vdf", read_file(dir / "empty.vdf"), {}});
-    give_empty_root(&samples.back().bytes);
-    for (Sample& s : samples) {
-        s.walk = plain_walk(s.bytes);
-        EXPECT_EQ(s.walk.verdict, s.name == "empty-root.vdf" ? PLAIN_LEFTOVERS : PLAIN_SOUND)
-            << s.name << ": " << ::testing::PrintToString(s.walk.damage);
-    }
+    for (const char* name : kSampleNames)
+        samples.push_back(make_sample(dir, name));
     return samples;
 }
 
@@ -475,21 +494,30 @@ void DamageGenerator::Apply(std::string* b, std::string* what) {
     }
 }
 
-TEST(VdfCheckAgreement, GeneratedDamageGetsTheSameVerdictFromBothWalks) {
+// One test a sample, so that the samples' copies are judged side by side.
+class GeneratedDamage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GeneratedDamage, GetsTheSameVerdictFromBothWalks) {
     TempDir dir;
-    const std::vector<Sample> samples = make_samples(dir);
-    for (const Sample& s : samples) {
-        DamageGenerator generator(s, 4242);
-        const int copies = s.bytes.size() > 100000 ? 60 : 300;
-        for (int i = 0; i < copies; ++i) {
-            std::string what;
-            const std::string bytes = generator.Next(&what);
-            SCOPED_TRACE(s.name + " copy " + std::to_string(i) + ": " + what);
-            const Verdicts v = judge(dir, bytes);
-            EXPECT_EQ(verdict_name(v.check), std::string(verdict_name(v.plain))) << v.findings;
-        }
+    const Sample s = make_sample(dir, GetParam());
+    DamageGenerator generator(s, 4242);
+    const int copies = s.bytes.size() > 100000 ? 60 : 300;
+    for (int i = 0; i < copies; ++i) {
+        std::string what;
+        const std::string bytes = generator.Next(&what);
+        SCOPED_TRACE(s.name + " copy " + std::to_string(i) + ": " + what);
+        const Verdicts v = judge(dir, bytes);
+        EXPECT_EQ(verdict_name(v.check), std::string(verdict_name(v.plain))) << v.findings;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VdfCheckAgreement, GeneratedDamage, ::testing::ValuesIn(kSampleNames),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 // Files of units of 1024 bytes whose indexes are more than one level deep, typed and untyped.
 void fill_deep_large_units(const TempDir& dir) {

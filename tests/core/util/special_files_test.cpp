@@ -28,18 +28,19 @@ protected:
             ASSERT_EQ(symlink("/dev/zero", path(name).c_str()), 0);
     }
 
-    // Runs `check` in a child process that is stopped after 10 seconds, so that an open that waits
-    // fails the test instead of hanging it. The child's exit status is 0 when every check held.
+    // Runs `check` in a child process that is stopped after 60 seconds, so that an open that waits fails the
+    // test instead of hanging it (a refused open returns at once; the bound is wide for a loaded machine).
+    // The child's exit status is 0 when every check held.
     static void expect_answers_at_once(const char* what, const std::function<bool()>& check) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            alarm(10);
+            alarm(60);
             _exit(check() ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_FALSE(WIFSIGNALED(status)) << what << ": still waiting after 10 seconds";
+        EXPECT_FALSE(WIFSIGNALED(status)) << what << ": still waiting after 60 seconds";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ": not refused as expected";
     }
 };

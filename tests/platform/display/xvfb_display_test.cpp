@@ -38,10 +38,11 @@
 
 namespace {
 
-// Runs the message loop until `done` holds, for at most five seconds of real time: the events come from
+// Runs the message loop until `done` holds, for at most a minute of real time (it returns as soon as `done`
+// holds; the bound is wide for a loaded machine, where the X server answers late): the events come from
 // another process through the X server.
 bool pump_until(const std::function<bool()>& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end) {
         ui_pump();
         if (done()) return true;

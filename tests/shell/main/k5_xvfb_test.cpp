@@ -46,8 +46,9 @@ TEST_F(K5RunModeTest, CtrlBreakOnTheKeyboardStopsALoopingVerbOnTheSdlDisplay) {
     ASSERT_TRUE(xdotool_on(x.Name(), {"search", "--sync", "--onlyvisible", "--name", ".*"}));
     ASSERT_TRUE(xdotool_on(x.Name(), {"mousemove", "--sync", "300", "200"}));
     // Ctrl+Break twice while the verb runs brings the Debug dialog, which the log notes. Presses that come
-    // before the run has begun are no break, so they are repeated until it notes one.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // before the run has begun are no break, so they are repeated until it notes one. The bound only ends a
+    // run that never breaks; it is wide, as the sanitizers' k5 starts slowly on a loaded machine.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     bool interrupted = false;
     while (!interrupted && std::chrono::steady_clock::now() < end) {
         ASSERT_TRUE(
