@@ -12,6 +12,8 @@ namespace {
 constexpr std::array<BYTE, 4> kWord = {0x78, 0x56, 0x34, 0x12};
 static_assert(read_le32(kWord.data()) == 0x12345678u);
 static_assert(read_le16(kWord.data() + 2) == 0x1234);
+static_assert(read_be32(kWord.data()) == 0x78563412u);
+static_assert(read_be16(kWord.data() + 2) == 0x3412);
 
 } // namespace
 
@@ -60,4 +62,32 @@ TEST(ByteOrder, AppendingGrowsTheBufferByTheField) {
     append_le16(&out, 0xBEEF);
     append_le32(&out, 0x12345678);
     EXPECT_EQ(out, (std::vector<BYTE>{0x01, 0xEF, 0xBE, 0x78, 0x56, 0x34, 0x12}));
+}
+
+TEST(ByteOrder, BigEndianFieldsAreStoredHighestByteFirstAtAnyOffset) {
+    struct Case {
+        int bits;
+        DWORD value;
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        {16, 0x1234, {0x12, 0x34}},
+        {16, 0xFF01, {0xFF, 0x01}},
+        {32, 0x12345678, {0x12, 0x34, 0x56, 0x78}},
+        {32, 0x80000001, {0x80, 0x00, 0x00, 0x01}},
+    };
+    for (const Case& c : cases) {
+        for (size_t at : {0, 1, 3}) {
+            SCOPED_TRACE(std::to_string(c.bits) + " bits at " + std::to_string(at));
+            std::vector<BYTE> buffer(at + c.bytes.size() + 2, 0xAA);
+            BYTE* p = buffer.data() + at;
+            if (c.bits == 16) write_be16(p, static_cast<WORD>(c.value));
+            if (c.bits == 32) write_be32(p, c.value);
+            EXPECT_EQ(std::vector<BYTE>(p, p + c.bytes.size()), c.bytes);
+            for (size_t i = 0; i < at; ++i)
+                EXPECT_EQ(buffer[i], 0xAA);
+            EXPECT_EQ(buffer[at + c.bytes.size()], 0xAA);
+            EXPECT_EQ(c.bits == 16 ? DWORD(read_be16(p)) : read_be32(p), c.value);
+        }
+    }
 }
