@@ -41,17 +41,15 @@ void CFileValidator::CheckRecord(const std::vector<BYTE>& record, DWORD address)
 
 // Fields of a tag (0 text, 1 number, 4 binary), a length of 2 bytes (4 for binary), most significant
 // byte first, and the bytes; the last field ends exactly at the record's end. A length cut by the record's
-// end reads as though zero bytes followed.
+// end reads as though zero bytes followed. A text field of length 0 is an empty text, as the file layer
+// writes every empty text field: it is sound, and no check (502 included) is raised for it; nothing in a
+// record tells such a field from zeros where fields should be.
 void CFileValidator::CheckTypedRecord(const std::vector<BYTE>& record, DWORD address) {
     VdfFieldCursor fields(record.data(), DWORD(record.size()));
     VdfField field;
     while (fields.Next(&field)) {
         if (field.tag != VDF_TAG_TEXT && field.tag != VDF_TAG_NUMBER && field.tag != VDF_TAG_BINARY)
             Check(501, address, field.tag, field.start);
-        if (field.tag == VDF_TAG_TEXT && field.length == 0) {
-            Check(502, address, m_filler, field.lengthAt);
-            return;
-        }
         if (field.overrun) {
             Check(503, address, field.tag, field.start, DWORD(record.size()));
             return;
