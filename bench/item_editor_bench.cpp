@@ -1,7 +1,7 @@
 // The item editor on a verb of 10,000 statements, on a headless terminal of 25 rows by 80 columns: opening it
 // with its first page drawn, Ctrl+PgDn to its end, a statement typed in at line 5,000 (the page below
-// renumbered), and saving it. The anchors: the first page under 100 ms, Ctrl+PgDn under 50 ms, the
-// insert under 10 ms, the save under 100 ms.
+// renumbered), and saving it. What it should stay within: the first page under 100 ms, Ctrl+PgDn under 50 ms,
+// the insert under 10 ms, the save under 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <deque>

@@ -1,6 +1,6 @@
 // The recovery copy of a sound typed file of 100,000 records (unit size 1024, ~100-byte records keyed by an
 // 8-character text) into a new file: every leaf of index 0 walked, every chain tested and every record
-// inserted. The bound is 15 s. OSTREL_BENCH_RECORDS sets the record count.
+// inserted. It should finish within 15 s. OSTREL_BENCH_RECORDS sets the record count.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

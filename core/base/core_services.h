@@ -2,8 +2,9 @@
 // the runtime-error dialog, the end of the program) and the one call it makes across its own parts (closing
 // the user files before a file folder changes). Each is one small interface, declared beside the core code
 // that calls it. The shell puts the program's implementations in place once, at start-up
-// (install_program_services); tests put fakes in place for their own length with ScopedServices
-// (tests/support/scoped_services.h). An empty slot (nullptr) is served by the stand-in named at the slot.
+// (install_program_services); tests put fakes in place for their own length with ScopedCoreServices
+// (tests/support/scoped_services.h), or ScopedServices (tests/support/scoped_runtime_services.h) where the
+// runtime is linked too. An empty slot (nullptr) is served by the stand-in named at the slot.
 #pragma once
 
 class MessageBoxService;

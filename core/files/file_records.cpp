@@ -5,6 +5,7 @@
 
 #include "core/config/runtime_config.h"
 #include "core/files/file_layer.h"
+#include "core/records/vdf_fields.h"
 #include "core/values/bcd.h"
 
 namespace {
@@ -76,13 +77,10 @@ int file_build_record(FileHandle* handle, BYTE system) {
         if (header == kShortHeader && length > kMaxShortLength) return FILE_STATUS_REFERENCE_TOO_LONG;
         if (static_cast<uint64_t>(at) + header + length > capacity) return FILE_STATUS_REFERENCE_TOO_LONG;
         out[at] = number ? FILE_TAG_NUMBER : (type == VALUE_BINARY ? FILE_TAG_BINARY : FILE_TAG_TEXT);
-        if (header == kLongHeader) {
-            for (int b = 0; b < 4; ++b)
-                out[at + 1 + b] = static_cast<BYTE>(length >> (8 * (3 - b)));
-        } else {
-            out[at + 1] = static_cast<BYTE>(length >> 8);
-            out[at + 2] = static_cast<BYTE>(length);
-        }
+        if (header == kLongHeader)
+            write_be32(out + at + 1, length);
+        else
+            write_be16(out + at + 1, static_cast<WORD>(length));
         at += header;
         if (number)
             value_to_bcd_bytes(field, out + at);
@@ -99,37 +97,27 @@ void file_take_record_apart(FileHandle* handle, DWORD length) {
     if (!in) length = 0;
     const DWORD capacity = record_capacity();
     if (length > capacity) length = capacity;
-    DWORD at = 0;
+    VdfFieldCursor fields(in, length);
     for (DWORD i = 0; i < handle->fieldCount; ++i) {
+        VdfField f;
+        const bool read = fields.Next(&f);
         ValueCell* field = handle->fieldCells ? handle->fieldCells[i] : nullptr;
         if (!field) continue;
-        const DWORD left = length - at;
-        const BYTE tag = left >= kShortHeader ? in[at] : 0;
-        const DWORD header = tag == FILE_TAG_BINARY ? kLongHeader : kShortHeader;
-        if (left < header) {
+        // Past the record's end, and for a field whose header is not whole, the empty text. A field that
+        // claims more bytes than the record holds (a damaged record, or one of another layout) is cut at
+        // the record's end.
+        if (!read || f.headerCut) {
             value_set_empty_text(field);
-            at = length;
-            continue;
-        }
-        DWORD size = header == kLongHeader
-                         ? (static_cast<DWORD>(in[at + 1]) << 24) | (static_cast<DWORD>(in[at + 2]) << 16) |
-                               (static_cast<DWORD>(in[at + 3]) << 8) | in[at + 4]
-                         : (static_cast<DWORD>(in[at + 1]) << 8) | in[at + 2];
-        const DWORD start = at + header;
-        // A field that claims more bytes than the record holds (a damaged record, or one of
-        // another layout) is cut at the record's end.
-        if (size > length - start) size = length - start;
-        if (tag == FILE_TAG_TEXT || tag == FILE_TAG_BINARY) {
-            value_set_bytes(field, tag == FILE_TAG_TEXT ? VALUE_TEXT : VALUE_BINARY, in + start, size);
+        } else if (f.tag == FILE_TAG_TEXT || f.tag == FILE_TAG_BINARY) {
+            value_set_bytes(field, f.tag == FILE_TAG_TEXT ? VALUE_TEXT : VALUE_BINARY, f.bytes, f.held);
         } else {
             BYTE number[VALUE_NUMBER_LENGTH] = {};
-            if (size == 0)
+            if (f.held == 0)
                 std::memcpy(number, long_to_bcd(0), VALUE_NUMBER_LENGTH);
             else
-                std::memcpy(number, in + start, size < VALUE_NUMBER_LENGTH ? size : VALUE_NUMBER_LENGTH);
+                std::memcpy(number, f.bytes, f.held < VALUE_NUMBER_LENGTH ? f.held : VALUE_NUMBER_LENGTH);
             value_set_bytes(field, VALUE_BCD, number, VALUE_NUMBER_LENGTH);
         }
-        at = start + size;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/config/runtime_config.h"
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_fields.h"
 #include "core/records/vdf_handle.h"
 #include "core/util/convert.h"
 #include "core/values/bcd.h"
@@ -44,12 +45,12 @@ int read_message(LONG number, int language, std::string* text) {
     CVdfEngine engine;
     const int status = engine.Execute(g_messages, key.get(), VDF_OP_GET_EQUAL, 0, record, &length, 0);
     if (status != VDF_OK) return status;
-    DWORD count = 0;
-    if (length > MESSAGE_TEXT_OFFSET) {
-        count = (DWORD(record[12]) << 8) | record[13];
-        if (count > length - MESSAGE_TEXT_OFFSET) count = length - MESSAGE_TEXT_OFFSET;
-    }
-    text->assign(reinterpret_cast<const char*>(record) + MESSAGE_TEXT_OFFSET, count);
+    text->clear();
+    VdfField field;
+    if (length > MESSAGE_TEXT_FIELD &&
+        VdfFieldCursor(record + MESSAGE_TEXT_FIELD, length - MESSAGE_TEXT_FIELD, VdfLengths::Short)
+            .Next(&field))
+        text->assign(reinterpret_cast<const char*>(field.bytes), field.held);
     return VDF_OK;
 }
 

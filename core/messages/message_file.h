@@ -12,10 +12,12 @@
 #include "core/values/value_cell.h"
 #include "platform/base/types.h"
 
-// Message file records: the key field (a number) then the text field; bytes 12 and 13 hold the
-// text's length (big-endian), the text starts at byte 14. A record is read into 2575 bytes.
+// Message file records: the key field (a number) then the text field, read at fixed places: its tag at
+// byte 11, bytes 12 and 13 hold the text's length (big-endian), the text starts at byte 14. A record is
+// read into 2575 bytes.
 constexpr DWORD MESSAGE_RECORD_BUFFER = 2575;
-constexpr DWORD MESSAGE_TEXT_OFFSET = 14;
+constexpr DWORD MESSAGE_TEXT_FIELD = 11;
+constexpr DWORD MESSAGE_TEXT_OFFSET = MESSAGE_TEXT_FIELD + 3;
 constexpr DWORD MESSAGE_MAX_TEXT = MESSAGE_RECORD_BUFFER - MESSAGE_TEXT_OFFSET;
 // The application byte of a message file's header.
 constexpr DWORD MESSAGE_FILE_APPLICATION_BYTE = 1;

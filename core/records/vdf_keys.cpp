@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_fields.h"
 
 namespace {
 
@@ -79,21 +80,15 @@ void CVdfEngine::BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD r
     auto byte_at = [&](uint64_t at) -> BYTE { return at < recordLength ? record[at] : 0; };
 
     if (h.segmentWord(first, VDF_S_POSITION) == VDF_FIELD_POSITION) {
-        // Walk the typed fields, each a tag and a 2-byte big-endian length, to field `index`.
-        uint64_t at = 0;
-        for (DWORD field = 0; field < index && at < recordLength; ++field)
-            at += 3 + ((DWORD(byte_at(at + 1)) << 8) | byte_at(at + 2));
-        if (at >= recordLength) return; // no such field: the empty key
-        const DWORD fieldLength = (DWORD(byte_at(at + 1)) << 8) | byte_at(at + 2);
-        const DWORD take = noCut ? fieldLength : std::min(fieldLength, h.segmentWord(first, VDF_S_LENGTH));
+        // Walk the typed fields, each header taken as three bytes, to field `index`.
+        VdfFieldCursor fields(record, recordLength, VdfLengths::Short);
+        VdfField field;
+        for (DWORD i = 0; i <= index; ++i)
+            if (!fields.Next(&field)) return; // no such field: the empty key
+        const DWORD take = noCut ? field.length : std::min(field.length, h.segmentWord(first, VDF_S_LENGTH));
         if (1 + take > key->size()) key->resize(1 + take, 0);
-        (*key)[0] = byte_at(at);
-        if (at + 3 + take <= recordLength) {
-            std::memcpy(key->data() + 1, record + at + 3, take);
-            return;
-        }
-        for (DWORD i = 0; i < take; ++i)
-            (*key)[1 + i] = byte_at(at + 3 + i);
+        (*key)[0] = field.tag;
+        std::memcpy(key->data() + 1, field.bytes, std::min(take, field.held));
         return;
     }
 

@@ -11,6 +11,7 @@
 #include "core/messages/message_file.h"
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_fields.h"
 #include "core/values/bcd.h"
 #include "core/values/scoped_cell.h"
 #include "platform/base/paths.h"
@@ -60,19 +61,17 @@ struct BcdForm {
 
 int standards_record_fields(const BYTE* record, DWORD length, std::string* name, std::string* shortForm,
                             LONG* number) {
-    DWORD pos = 0;
+    // Both texts and the number, whole; a record cut short is no record of the file.
+    VdfFieldCursor fields(record, length);
+    VdfField field;
     std::string* texts[2] = {name, shortForm};
     for (std::string* text : texts) {
-        if (length - pos < 3 || record[pos] != VDF_TAG_TEXT) return 0;
-        const DWORD n = (DWORD(record[pos + 1]) << 8) | record[pos + 2];
-        pos += 3;
-        if (n > length - pos) return 0;
-        text->assign(reinterpret_cast<const char*>(record) + pos, n);
-        pos += n;
+        if (!fields.Next(&field) || field.overrun || field.tag != VDF_TAG_TEXT) return 0;
+        text->assign(reinterpret_cast<const char*>(field.bytes), field.length);
     }
-    if (length - pos < 3 + BCD_SIZE || record[pos] != VDF_TAG_NUMBER) return 0;
-    if (((DWORD(record[pos + 1]) << 8) | record[pos + 2]) != BCD_SIZE) return 0;
-    *number = bcd_to_long(record + pos + 3);
+    if (!fields.Next(&field) || field.overrun || field.tag != VDF_TAG_NUMBER || field.length != BCD_SIZE)
+        return 0;
+    *number = bcd_to_long(field.bytes);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_fields.h"
 #include "core/values/bcd.h"
 #include "devtools/vdftool/vdftool.h"
 #include "platform/base/exit_seam.h"
@@ -163,30 +164,25 @@ bool stores_exactly(const std::string& text) {
 std::string record_text(const VdfHeader& h, const BYTE* r, size_t length) {
     if (!h.typed()) return escape(r, length);
     std::string out;
-    size_t at = 0;
-    while (at < length) {
-        if (at > 0) out += '\t';
-        const BYTE tag = r[at];
-        const size_t head = tag == VDF_TAG_BINARY ? 5 : 3;
-        if (at + head > length) return out + "<cut>";
-        size_t n = (size_t(r[at + 1]) << 8) | r[at + 2];
-        if (tag == VDF_TAG_BINARY) n = (n << 16) | (size_t(r[at + 3]) << 8) | r[at + 4];
-        at += head;
+    VdfFieldCursor fields(r, DWORD(length));
+    VdfField f;
+    while (fields.Next(&f)) {
+        if (f.start > 0) out += '\t';
+        if (f.headerCut) return out + "<cut>";
         // A field cut short shows what there is of a text.
-        if (at + n > length) return out + (tag == VDF_TAG_TEXT ? escape(r + at, length - at) : "") + "<cut>";
-        if (tag == VDF_TAG_NUMBER && n == 8) {
-            out += number_text(r + at);
-        } else if (tag == VDF_TAG_BINARY) {
+        if (f.overrun) return out + (f.tag == VDF_TAG_TEXT ? escape(f.bytes, f.held) : "") + "<cut>";
+        if (f.tag == VDF_TAG_NUMBER && f.length == 8) {
+            out += number_text(f.bytes);
+        } else if (f.tag == VDF_TAG_BINARY) {
             out += "0x";
-            for (size_t i = 0; i < n; ++i) {
+            for (size_t i = 0; i < f.length; ++i) {
                 char hex[3];
-                std::snprintf(hex, sizeof hex, "%02X", r[at + i]);
+                std::snprintf(hex, sizeof hex, "%02X", f.bytes[i]);
                 out += hex;
             }
         } else {
-            out += escape(r + at, n);
+            out += escape(f.bytes, f.length);
         }
-        at += n;
     }
     return out;
 }

@@ -8,10 +8,10 @@
 namespace {
 
 constexpr std::pair<DWORD, const BuiltinHandler*> kRows[] = {
-    {327, builtin_handler<&verb_odbc_get>},
-    {328, builtin_handler<&verb_odbc_save>},
-    {329, builtin_handler<&verb_odbc_delete>},
-    {330, builtin_handler<&verb_odbc_close>},
+    odbc_row<327, &verb_odbc_get>(),
+    odbc_row<328, &verb_odbc_save>(),
+    odbc_row<329, &verb_odbc_delete>(),
+    odbc_row<330, &verb_odbc_close>(),
 };
 
 class OdbcVerbRows : public OdbcVerbs {

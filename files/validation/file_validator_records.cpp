@@ -2,6 +2,7 @@
 // references to other records are compared with the record starts the data chain found.
 #include <algorithm>
 
+#include "core/records/vdf_fields.h"
 #include "core/records/vdf_format.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/record_bytes.h"
@@ -39,28 +40,20 @@ void CFileValidator::CheckRecord(const std::vector<BYTE>& record, DWORD address)
 }
 
 // Fields of a tag (0 text, 1 number, 4 binary), a length of 2 bytes (4 for binary), most significant
-// byte first, and the bytes; the last field ends exactly at the record's end. A text field of length 0
-// is an empty text, as the file layer writes every empty text field: it is sound, and no check (502
-// included) is raised for it; nothing in a record tells such a field from zeros where fields should be.
+// byte first, and the bytes; the last field ends exactly at the record's end. A length cut by the record's
+// end reads as though zero bytes followed. A text field of length 0 is an empty text, as the file layer
+// writes every empty text field: it is sound, and no check (502 included) is raised for it; nothing in a
+// record tells such a field from zeros where fields should be.
 void CFileValidator::CheckTypedRecord(const std::vector<BYTE>& record, DWORD address) {
-    const size_t length = record.size();
-    size_t at = 0;
-    while (at < length) {
-        const size_t start = at;
-        const BYTE tag = record[at++];
-        if (tag != VDF_TAG_TEXT && tag != VDF_TAG_NUMBER && tag != VDF_TAG_BINARY)
-            Check(501, address, tag, DWORD(start));
-        const size_t lengthBytes = tag == VDF_TAG_BINARY ? 4 : 2;
-        const size_t lengthAt = at;
-        uint64_t fieldLength = 0;
-        for (size_t i = 0; i < lengthBytes; ++i)
-            fieldLength = (fieldLength << 8) | (lengthAt + i < length ? record[lengthAt + i] : 0);
-        const uint64_t end = uint64_t(lengthAt) + lengthBytes + fieldLength;
-        if (end > length) {
-            Check(503, address, tag, DWORD(start), DWORD(length));
+    VdfFieldCursor fields(record.data(), DWORD(record.size()));
+    VdfField field;
+    while (fields.Next(&field)) {
+        if (field.tag != VDF_TAG_TEXT && field.tag != VDF_TAG_NUMBER && field.tag != VDF_TAG_BINARY)
+            Check(501, address, field.tag, field.start);
+        if (field.overrun) {
+            Check(503, address, field.tag, field.start, DWORD(record.size()));
             return;
         }
-        at = size_t(end);
     }
 }
 

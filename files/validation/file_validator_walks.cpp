@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_fields.h"
 #include "core/records/vdf_format.h"
 #include "files/validation/file_validator.h"
 
@@ -377,13 +378,13 @@ DWORD CFileValidator::CountNouns() {
         std::vector<BYTE> record;
         if (PageReadable(first, PAGE_DATA)) ReadRecord(first, &record);
         m_seen = seen;
-        // Each field is a tag, a two-byte length (most significant byte first) and its bytes; a zero
-        // length or the record's end ends the count.
-        for (size_t at = 1; at + 2 <= record.size(); ++count) {
-            const DWORD length = (DWORD(record[at]) << 8) | record[at + 1];
-            if (length == 0) break;
-            at += 2 + length + 1;
-        }
+        // Each field is taken as a tag, a two-byte length and its bytes, whatever its tag; a header that is
+        // not whole, a zero length (the zero-filled tail after the last field) or the record's end ends the
+        // count. A field that runs past the record's end still counts.
+        VdfFieldCursor fields(record.data(), DWORD(record.size()), VdfLengths::Short);
+        VdfField field;
+        while (fields.Next(&field) && !field.headerCut && field.length != 0)
+            ++count;
     }
     // Counting reports nothing: what it could not reach is the validation's to say.
     m_resultLines.resize(lines);

@@ -1,8 +1,9 @@
-// Little-endian fields in byte buffers: the one reader and writer of the 16-, 32- and 64-bit words that the
-// file formats, records, resources and value images store. The pointers need not be aligned. The functions
-// are inline (the record engine reads and writes its words through them on every page) and constexpr for
-// byte pointers; the overloads for other pointers (char buffers) read the same bytes. The append forms add a
-// field to the end of a growing buffer.
+// Fields in byte buffers: the one reader and writer of the 16-, 32- and 64-bit words that the file formats,
+// records, resources and value images store. They are little-endian; the few big-endian ones (the lengths
+// of typed record fields, the words of some picture formats) go through the `_be` forms. The pointers need
+// not be aligned. The functions are inline (the record engine reads and writes its words through them on
+// every page) and constexpr for byte pointers; the overloads for other pointers (char buffers) read the same
+// bytes. The append forms add a field to the end of a growing buffer.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +40,27 @@ constexpr void write_le32(BYTE* p, DWORD v) {
 constexpr void write_le64(BYTE* p, uint64_t v) {
     write_le32(p, static_cast<DWORD>(v));
     write_le32(p + 4, static_cast<DWORD>(v >> 32));
+}
+
+constexpr WORD read_be16(const BYTE* p) {
+    return static_cast<WORD>((p[0] << 8) | p[1]);
+}
+
+constexpr DWORD read_be32(const BYTE* p) {
+    return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) |
+           (static_cast<DWORD>(p[2]) << 8) | static_cast<DWORD>(p[3]);
+}
+
+constexpr void write_be16(BYTE* p, WORD v) {
+    p[0] = static_cast<BYTE>(v >> 8);
+    p[1] = static_cast<BYTE>(v);
+}
+
+constexpr void write_be32(BYTE* p, DWORD v) {
+    p[0] = static_cast<BYTE>(v >> 24);
+    p[1] = static_cast<BYTE>(v >> 16);
+    p[2] = static_cast<BYTE>(v >> 8);
+    p[3] = static_cast<BYTE>(v);
 }
 
 inline WORD read_le16(const void* p) {

@@ -142,10 +142,10 @@ bool size_allowed(long w, long h) {
 }
 
 long be16(const BYTE* p) {
-    return (p[0] << 8) | p[1];
+    return read_be16(p);
 }
 long be32(const BYTE* p) {
-    return static_cast<long>((static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+    return static_cast<long>(read_be32(p));
 }
 
 // An icon file's directory gives where each image lies; the image is a PNG or a bitmap whose header doubles

@@ -153,7 +153,7 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
     // row  50:  67 INSERT EXTERNAL
     {builtin_handler<&file_verb<67>>, 2, {40, 34}, {ARGUMENT_VALUE, ARGUMENT_FILE}},
     // row  51:  68 SET PROGRESS RANGE (forms: verb_set_progress_range)
-    {builtin_handler<&form_verb<51, ElementRecord*, ValueCell*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<51>::Call>,
      4,
      {587, 588, 589, 591},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
@@ -248,10 +248,7 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
     // row  90: 116 INSERT
     {builtin_handler<&file_verb<116>>, 2, {40, 34}, {ARGUMENT_VALUE, ARGUMENT_FILE}},
     // row  91: 117 SET PROGRESS POSITION (forms: verb_set_progress_position)
-    {builtin_handler<&form_verb<91, ElementRecord*, ValueCell*>>,
-     2,
-     {587, 590},
-     {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&FormVerb<91>::Call>, 2, {587, 590}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row  92: 118 SET PUMP INTERVAL
     {builtin_handler<&verb_set_pump_interval>, 1, {762}, {ARGUMENT_VALUE}},
     // row  93: 119 SET MENU ENTRY
@@ -603,12 +600,12 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
     // row 233: 280 CLOSE FORM
     {nullptr, 0, {}, {}},
     // row 234: 281 SET ELEMENT PROPERTY (forms: verb_set_element_property)
-    {builtin_handler<&form_verb<234, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<234>::Call>,
      3,
      {421, 422, 423},
      {ARGUMENT_ELEMENT, ARGUMENT_RESULT, ARGUMENT_VALUE}},
     // row 235: 282 GET ELEMENT PROPERTY (forms: verb_get_element_property)
-    {builtin_handler<&form_verb<235, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<235>::Call>,
      3,
      {424, 425, 426},
      {ARGUMENT_ELEMENT, ARGUMENT_RESULT, ARGUMENT_RESULT}},
@@ -617,54 +614,42 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
     // row 237: 289 GET FORM WINDOW PROPERTY
     {builtin_handler<&verb_get_form_window_property>, 2, {762, 762}, {ARGUMENT_RESULT, ARGUMENT_RESULT}},
     // row 238: 290 COUNT LIST ITEMS (forms: verb_list_count)
-    {builtin_handler<&form_verb<238, ElementRecord*, ValueCell*>>,
-     2,
-     {435, 436},
-     {ARGUMENT_LIST_OR_COMBO, ARGUMENT_RESULT}},
+    {builtin_handler<&FormVerb<238>::Call>, 2, {435, 436}, {ARGUMENT_LIST_OR_COMBO, ARGUMENT_RESULT}},
     // row 239: 291 GET LIST ITEM DATA (forms: verb_list_get_item_data)
-    {builtin_handler<&form_verb<239, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<239>::Call>,
      3,
      {437, 438, 439},
      {ARGUMENT_LIST_OR_COMBO, ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 240: 292 SET LIST ITEM DATA (forms: verb_list_set_item_data)
-    {builtin_handler<&form_verb<240, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<240>::Call>,
      3,
      {440, 441, 442},
      {ARGUMENT_LIST_OR_COMBO, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 241: 293 GET LIST ITEM TEXT (forms: verb_list_get_text)
-    {builtin_handler<&form_verb<241, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<241>::Call>,
      3,
      {443, 444, 445},
      {ARGUMENT_LIST_OR_COMBO, ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 242: 294 GET LIST SELECTION (forms: verb_list_get_selection)
-    {builtin_handler<&form_verb<242, ElementRecord*, ValueCell*>>,
-     2,
-     {446, 447},
-     {ARGUMENT_LIST_OR_COMBO, ARGUMENT_RESULT}},
+    {builtin_handler<&FormVerb<242>::Call>, 2, {446, 447}, {ARGUMENT_LIST_OR_COMBO, ARGUMENT_RESULT}},
     // row 243: 295 SELECT LIST ITEM (forms: verb_list_select)
-    {builtin_handler<&form_verb<243, ElementRecord*, ValueCell*>>,
-     2,
-     {448, 449},
-     {ARGUMENT_LIST_OR_COMBO, ARGUMENT_VALUE}},
+    {builtin_handler<&FormVerb<243>::Call>, 2, {448, 449}, {ARGUMENT_LIST_OR_COMBO, ARGUMENT_VALUE}},
     // row 244: 296 ADD LIST ITEM (forms: verb_list_add)
-    {builtin_handler<&form_verb<244, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<244>::Call>,
      3,
      {450, 451, 452},
      {ARGUMENT_LIST_OR_COMBO, ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 245: 297 DELETE LIST ITEM (forms: verb_list_delete)
-    {builtin_handler<&form_verb<245, ElementRecord*, ValueCell*>>,
-     2,
-     {453, 454},
-     {ARGUMENT_LIST_OR_COMBO, ARGUMENT_VALUE}},
+    {builtin_handler<&FormVerb<245>::Call>, 2, {453, 454}, {ARGUMENT_LIST_OR_COMBO, ARGUMENT_VALUE}},
     // row 246: 298 INSERT LIST ITEM (forms: verb_list_insert)
-    {builtin_handler<&form_verb<246, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<246>::Call>,
      3,
      {455, 456, 457},
      {ARGUMENT_LIST_OR_COMBO, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 247: 299 CLEAR LIST (forms: verb_list_clear)
-    {builtin_handler<&form_verb<247, ElementRecord*>>, 1, {458}, {ARGUMENT_LIST_OR_COMBO}},
+    {builtin_handler<&FormVerb<247>::Call>, 1, {458}, {ARGUMENT_LIST_OR_COMBO}},
     // row 248: 300 FIND LIST ITEM (forms: verb_list_find)
-    {builtin_handler<&form_verb<248, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<248>::Call>,
      3,
      {459, 460, 461},
      {ARGUMENT_LIST_OR_COMBO, ARGUMENT_VALUE, ARGUMENT_RESULT}},
@@ -696,7 +681,7 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
      {762, 762, 762},
      {ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 258: 315 FILL LIST (forms: verb_list_fill)
-    {builtin_handler<&form_verb<258, ElementRecord*, ValueCell*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<258>::Call>,
      4,
      {484, 485, 486, 487},
      {ARGUMENT_LIST_BOX, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
@@ -740,17 +725,14 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
     // row 270: 329 CHOOSE PRINT FONT
     {builtin_handler<&verb_print_choose_font>, 2, {762, 762}, {ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 271: 330 INSERT TAB (forms: verb_insert_tab)
-    {builtin_handler<&form_verb<271, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<271>::Call>,
      3,
      {517, 518, 519},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 272: 331 GET CURRENT TAB (forms: verb_get_current_tab)
-    {builtin_handler<&form_verb<272, ElementRecord*, ValueCell*>>,
-     2,
-     {520, 521},
-     {ARGUMENT_ELEMENT, ARGUMENT_RESULT}},
+    {builtin_handler<&FormVerb<272>::Call>, 2, {520, 521}, {ARGUMENT_ELEMENT, ARGUMENT_RESULT}},
     // row 273: 332 GET ELEMENT RECTANGLE (forms: verb_get_element_rectangle)
-    {builtin_handler<&form_verb<273, ElementRecord*, ValueCell*, ValueCell*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<273>::Call>,
      5,
      {522, 523, 579, 580, 581},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
@@ -907,10 +889,7 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
      {543, 545, 546, 584, 585, 586},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_RESULT, ARGUMENT_RESULT, ARGUMENT_RESULT}},
     // row 314: 374 SELECT TAB (forms: verb_select_tab)
-    {builtin_handler<&form_verb<314, ElementRecord*, ValueCell*>>,
-     2,
-     {520, 583},
-     {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&FormVerb<314>::Call>, 2, {520, 583}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 315: 375 PUT GRID TEXT WRAPPED (verb_grid_put_text_wrapped)
     {builtin_handler<&verb_grid_put_text_wrapped>,
      4,
@@ -954,16 +933,16 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
      {543, 545, 546, 547},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 327: 387 GET ODBC ROW (verb_odbc_get)
-    {builtin_handler<&odbc_verb<327, ValueCell*, ValueCell*, FileHandle*>>,
+    {builtin_handler<&OdbcVerb<327>::Call>,
      3,
      {40, 675, 34},
      {ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_FILE}},
     // row 328: 388 SAVE ODBC ROW (verb_odbc_save)
-    {builtin_handler<&odbc_verb<328, ValueCell*, FileHandle*>>, 2, {40, 34}, {ARGUMENT_VALUE, ARGUMENT_FILE}},
+    {builtin_handler<&OdbcVerb<328>::Call>, 2, {40, 34}, {ARGUMENT_VALUE, ARGUMENT_FILE}},
     // row 329: 389 DELETE ODBC ROW (verb_odbc_delete)
-    {builtin_handler<&odbc_verb<329, ValueCell*, FileHandle*>>, 2, {40, 34}, {ARGUMENT_VALUE, ARGUMENT_FILE}},
+    {builtin_handler<&OdbcVerb<329>::Call>, 2, {40, 34}, {ARGUMENT_VALUE, ARGUMENT_FILE}},
     // row 330: 390 CLOSE ODBC FILE (verb_odbc_close)
-    {builtin_handler<&odbc_verb<330, FileHandle*>>, 1, {34}, {ARGUMENT_FILE}},
+    {builtin_handler<&OdbcVerb<330>::Call>, 1, {34}, {ARGUMENT_FILE}},
     // row 331: 391 JOIN GRID CELLS (verb_grid_join)
     {builtin_handler<&verb_grid_join>,
      5,
@@ -987,7 +966,7 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
      {762, 762, 762, 762},
      {ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 336: 396 SET ELEMENT COLOUR (forms: verb_set_element_colour)
-    {builtin_handler<&form_verb<336, ElementRecord*, ValueCell*, ValueCell*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<336>::Call>,
      5,
      {421, 698, 699, 700, 701},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
@@ -999,68 +978,52 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
     // row 338: 399 SHOW HELP
     {builtin_handler<&verb_show_help_context>, 1, {762}, {ARGUMENT_VALUE}},
     // row 339: 400 PUT LIST VIEW TEXT (forms: verb_listview_put_text)
-    {builtin_handler<&form_verb<339, ElementRecord*, ValueCell*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<339>::Call>,
      4,
      {455, 456, 457, 710},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 340: 401 DELETE LIST VIEW ROW (forms: verb_listview_delete_row)
-    {builtin_handler<&form_verb<340, ElementRecord*, ValueCell*>>,
-     2,
-     {453, 454},
-     {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&FormVerb<340>::Call>, 2, {453, 454}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 341: 402 CLEAR LIST VIEW (forms: verb_listview_clear)
-    {builtin_handler<&form_verb<341, ElementRecord*>>, 1, {458}, {ARGUMENT_ELEMENT}},
+    {builtin_handler<&FormVerb<341>::Call>, 1, {458}, {ARGUMENT_ELEMENT}},
     // row 342: 403 COUNT LIST VIEW ROWS (forms: verb_listview_count)
-    {builtin_handler<&form_verb<342, ElementRecord*, ValueCell*>>,
-     2,
-     {435, 436},
-     {ARGUMENT_ELEMENT, ARGUMENT_RESULT}},
+    {builtin_handler<&FormVerb<342>::Call>, 2, {435, 436}, {ARGUMENT_ELEMENT, ARGUMENT_RESULT}},
     // row 343: 404 SET LIST VIEW COLUMN (forms: verb_listview_set_column)
-    {builtin_handler<&form_verb<343, ElementRecord*, ValueCell*, ValueCell*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<343>::Call>,
      5,
      {455, 711, 712, 713, 714},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 344: 405 SELECT LIST VIEW ROW (forms: verb_listview_select)
-    {builtin_handler<&form_verb<344, ElementRecord*, ValueCell*>>,
-     2,
-     {455, 454},
-     {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&FormVerb<344>::Call>, 2, {455, 454}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 345: 406 GET LIST VIEW SELECTION (forms: verb_listview_get_selection)
-    {builtin_handler<&form_verb<345, ElementRecord*, ValueCell*>>,
-     2,
-     {455, 447},
-     {ARGUMENT_ELEMENT, ARGUMENT_RESULT}},
+    {builtin_handler<&FormVerb<345>::Call>, 2, {455, 447}, {ARGUMENT_ELEMENT, ARGUMENT_RESULT}},
     // row 346: 407 FIND LIST VIEW ROW (forms: verb_listview_find)
-    {builtin_handler<&form_verb<346, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<346>::Call>,
      3,
      {455, 460, 461},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 347: 408 GET LIST VIEW TEXT (forms: verb_listview_get_text)
-    {builtin_handler<&form_verb<347, ElementRecord*, ValueCell*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<347>::Call>,
      4,
      {455, 444, 711, 445},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 348: 409 SET LIST VIEW ROW DATA (forms: verb_listview_set_item_data)
-    {builtin_handler<&form_verb<348, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<348>::Call>,
      3,
      {440, 441, 442},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 349: 410 GET LIST VIEW ROW DATA (forms: verb_listview_get_item_data)
-    {builtin_handler<&form_verb<349, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<349>::Call>,
      3,
      {437, 438, 439},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_RESULT}},
     // row 350: 411 FILL LIST VIEW (forms: verb_listview_fill_from_file)
-    {builtin_handler<
-         &form_verb<350, ElementRecord*, ValueCell*, ValueCell*, ValueCell*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<350>::Call>,
      6,
      {455, 715, 716, 718, 717, 719},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 351: 412 FILL LIST VIEW MORE (forms: verb_listview_fill_more)
-    {builtin_handler<&form_verb<351, ElementRecord*, ValueCell*>>,
-     2,
-     {455, 720},
-     {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&FormVerb<351>::Call>, 2, {455, 720}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 352: 413 DIAL
     {builtin_handler<&verb_dial>,
      4,
@@ -1069,15 +1032,12 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
     // row 353: 414 GET TELEPHONY LOCATION
     {builtin_handler<&verb_telephony_location>, 2, {762, 762}, {ARGUMENT_RESULT, ARGUMENT_RESULT}},
     // row 354: 415 INSERT LIST VIEW ROW (forms: verb_listview_insert_row)
-    {builtin_handler<&form_verb<354, ElementRecord*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<354>::Call>,
      3,
      {455, 728, 729},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 355: 416 SHOW LIST VIEW ROW (forms: verb_listview_show_row)
-    {builtin_handler<&form_verb<355, ElementRecord*, ValueCell*>>,
-     2,
-     {455, 454},
-     {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
+    {builtin_handler<&FormVerb<355>::Call>, 2, {455, 454}, {ARGUMENT_ELEMENT, ARGUMENT_VALUE}},
     // row 356: 417 MIREL COMMAND
     {builtin_handler<&verb_server_command2>,
      4,
@@ -1091,7 +1051,7 @@ constinit const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable = s
      {762, 762, 762, 762, 762},
      {ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},
     // row 359: 421 SELECT TEXT (forms: verb_set_selection)
-    {builtin_handler<&form_verb<359, ElementRecord*, ValueCell*, ValueCell*, ValueCell*>>,
+    {builtin_handler<&FormVerb<359>::Call>,
      4,
      {455, 759, 760, 761},
      {ARGUMENT_ELEMENT, ARGUMENT_VALUE, ARGUMENT_VALUE, ARGUMENT_VALUE}},

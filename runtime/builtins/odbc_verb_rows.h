@@ -1,8 +1,12 @@
 // The built-ins on ODBC tables belong to the files library, which lies above the runtime. Their rows of the
-// built-in verb table call odbc_verb, which hands the operands to the handler the files library gives for
-// that row (RuntimeServices::odbcVerbs). Without it in place the verbs set file status 16.
+// built-in verb table call OdbcVerb<row>::Call, which hands the operands to the handler the files library
+// gives for that row (RuntimeServices::odbcVerbs). Without it in place the verbs set file status 16.
 #pragma once
 
+#include <tuple>
+#include <utility>
+
+#include "runtime/builtins/served_rows.h"
 #include "runtime/interp/builtin_table.h"
 
 class OdbcVerbs {
@@ -15,8 +19,19 @@ public:
 // Calls the handler of `row` with the operands; without one, sets file status 16 and does nothing else.
 int call_odbc_verb(DWORD row, void* const* operands);
 
-// The table's handler of a row that the files library serves, with the parameters of its handler.
-template <DWORD Row, typename... A> int odbc_verb(A... operands) {
-    void* const list[] = {static_cast<void*>(operands)..., nullptr};
-    return call_odbc_verb(Row, list);
+// The rows the files library serves, each with its handler's parameters.
+// clang-format off
+using OdbcServedRows = std::tuple<
+    ServedRow<327, ValueCell*, ValueCell*, FileHandle*>,
+    ServedRow<328, ValueCell*, FileHandle*>,
+    ServedRow<329, ValueCell*, FileHandle*>,
+    ServedRow<330, FileHandle*>>;
+// clang-format on
+
+// The table's handler of a row that the files library serves.
+template <DWORD Row> using OdbcVerb = ServedVerb<call_odbc_verb, Row, OdbcServedRows>;
+
+// The files library's handler of a row, checked against the row's parameters.
+template <DWORD Row, auto F> constexpr std::pair<DWORD, const BuiltinHandler*> odbc_row() {
+    return served_row<call_odbc_verb, Row, OdbcServedRows, F>();
 }

@@ -1,8 +1,8 @@
 // The services the runtime calls upward: what a run needs of the shell, the forms and the debugger above it.
 // Each is one small interface, declared beside the runtime code that calls it. The shell puts the program's
 // implementations in place once, at start-up (install_program_services); tests put fakes in place for their
-// own length with ScopedServices (tests/support/scoped_services.h). An empty slot (nullptr) is served by the
-// stand-in named at the slot.
+// own length with ScopedServices (tests/support/scoped_runtime_services.h). An empty slot (nullptr) is served
+// by the stand-in named at the slot.
 #pragma once
 
 class CFormGrid;

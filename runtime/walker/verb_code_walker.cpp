@@ -1,5 +1,4 @@
 #include "runtime/walker/verb_code_walker.h"
-#include "core/values/scoped_cell.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "core/util/convert.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/form_properties.h"
+#include "core/vocab/verb_blocks.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
 #include "runtime/print/printer.h"
@@ -24,7 +24,6 @@ namespace {
 constexpr DWORD kKindObjectPrompt = 19;
 constexpr DWORD kKindObjectCount = 20;
 constexpr DWORD kScriptElement = 16;
-constexpr DWORD kNoKind = 0xFFFFFFFF;
 
 // The standard words of keyword statements.
 constexpr DWORD kStandardGoTo = 80;
@@ -148,6 +147,13 @@ void statement_callee(const VerbInstruction& in, DWORD* operand, DWORD* kindWord
     }
     *operand = standard;
     *kindWord = KindBuiltin;
+}
+
+// The block whose DO is at `doAt` in a verb's code.
+VerbBlockFault check_block(const VerbItemPart& v, uint64_t doAt, VerbBlock* block) {
+    return verb_block_check(
+        doAt, v.instructionCount, [&](uint64_t at) { return instruction_kind(v.instructions[at]); },
+        [&](uint64_t at) { return v.instructions[at].operand; }, block);
 }
 
 } // namespace
@@ -457,9 +463,9 @@ bool VerbCodeWalker::PushBlock(VocabItem* item, DWORD index) {
         ReportBlockFault();
         return false;
     }
-    const uint64_t elseAt = uint64_t(at) + v.instructions[at].operand + 1;
-    const uint64_t afterElse = elseAt < v.instructionCount ? uint64_t(v.instructions[elseAt].operand) + 1 : 0;
-    const uint64_t endIfAt = elseAt + afterElse;
+    VerbBlock block;
+    check_block(v, at, &block);
+    const uint64_t elseAt = block.elseAt, endIfAt = block.endIfAt;
     const DWORD k = v.blockCount;
     const size_t oldSize = sizeof(DWORD) * k, newSize = sizeof(DWORD) * (k + 1);
     v.blockIf = static_cast<DWORD*>(mem_resize(v.blockIf, newSize, oldSize));
@@ -501,18 +507,10 @@ bool VerbCodeWalker::StepBlocks(VocabItem* item, DWORD index) {
 bool VerbCodeWalker::CheckBlocks(VocabItem* item) {
     if (is_file(item)) return true;
     const VerbItemPart& v = item->verb;
-    const DWORD n = v.instructionCount;
-    const auto kind_at = [&](uint64_t at) {
-        return at < n ? v.instructions[at].kind & INSTRUCTION_KIND_MASK : kNoKind;
-    };
     for (DWORD b = 0; b < v.blockCount; ++b) {
-        const uint64_t ifAt = v.blockIf[b], elseAt = v.blockElse[b], endIfAt = v.blockEndIf[b];
-        bool sound = kind_at(ifAt) == KindIf && kind_at(elseAt) == KindElse && kind_at(endIfAt) == KindEndIf;
-        if (sound) {
-            const uint64_t c = v.instructions[ifAt].operand, e = v.instructions[elseAt].operand;
-            sound = ifAt + c + 1 == elseAt && elseAt + e + 1 == endIfAt &&
-                    v.instructions[endIfAt].operand == c + e + 7;
-        }
+        VerbBlock block;
+        const bool sound = check_block(v, v.blockIf[b], &block) == VerbBlockFault::None &&
+                           block.elseAt == v.blockElse[b] && block.endIfAt == v.blockEndIf[b];
         if (!sound) {
             ReportBlockFault();
             return false;

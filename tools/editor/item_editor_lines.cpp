@@ -1,6 +1,7 @@
 // Moving the cursor from line to line with the block stack kept in step, the structure check before
 // saving, and the block buffer.
 #include "core/base/memory.h"
+#include "core/vocab/verb_blocks.h"
 #include "core/vocab/vocab_internal.h"
 #include "tools/editor/item_editor.h"
 #include "tools/editor/item_editor_internal.h"
@@ -107,7 +108,7 @@ void CItemEditor::PreviousLine(VocabItem* item, DWORD* index, DWORD* line, bool 
         switch (editor_kind(in)) {
         case KindEndIf: {
             // Back into the block: its IF statement lies the ENDIF's distance back.
-            const DWORD opener = *index + 1 >= in.operand ? *index + 1 - in.operand : 0;
+            const DWORD opener = DWORD(verb_endif_statement_at(*index, in.operand));
             if (m_walker.PushBlock(item, opener)) v.blockInElse[v.blockCount - 1] = 1;
             break;
         }

@@ -7,6 +7,7 @@
 #include "core/base/message_box.h"
 #include "core/builtins/io_primitives.h"
 #include "core/messages/message_file.h"
+#include "core/vocab/verb_blocks.h"
 #include "runtime/input/field_editors.h"
 #include "runtime/input/io_verbs.h"
 #include "runtime/terminal/terminal.h"
@@ -455,8 +456,9 @@ void EditorLoop::Pass() {
 }
 
 void EditorLoop::InsertBlockLines() {
-    const DWORD arguments = frame_ ? frame_->count : 0;
-    editor_.InsertOperand(item_, index_, arguments + 4, KindEndIf | INSTRUCTION_STATEMENT);
+    // DO, ELSE and ENDIF follow the statement's arguments; the ENDIF leads back to the statement.
+    const DWORD endIf = DWORD(verb_endif_operand(stmtStart_, uint64_t(index_) + 2));
+    editor_.InsertOperand(item_, index_, endIf, KindEndIf | INSTRUCTION_STATEMENT);
     editor_.InsertOperand(item_, index_, 0, KindElse | INSTRUCTION_STATEMENT);
     editor_.InsertOperand(item_, index_, 0, KindIf | INSTRUCTION_STATEMENT);
 }

@@ -13,6 +13,7 @@
 #include "core/util/convert.h"
 #include "core/values/value_cell.h"
 #include "core/vocab/form_properties.h"
+#include "core/vocab/verb_blocks.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_internal.h"
 #include "forms/creator/element_defaults.h"
@@ -27,8 +28,6 @@ constexpr const char* kTempScriptNoun = "TEMP SCRIPT NOUN";
 constexpr const char* kDo = "DO";
 constexpr const char* kElse = "ELSE";
 constexpr const char* kEndIf = "ENDIF";
-// The ENDIF's distance back to its DO is counted from the DO, plus this.
-constexpr DWORD kEndIfBias = 6;
 
 enum Mark { MARK_NONE, MARK_LABEL, MARK_JUMP, MARK_COMMENT };
 
@@ -89,16 +88,15 @@ std::string check_blocks(const std::vector<Operand>& ops) {
         if (kind == KindIf) {
             if (lastStatement != KindTest)
                 return "The DO in " + line_text(op.line) + " has no conditional before it";
-            const uint64_t c = op.key;
-            const uint64_t elseAt = i + c + 1;
-            if (op.key == VOCAB_TEXT_NOT_FOUND || elseAt >= n || kind_of(ops[elseAt]) != KindElse)
-                return "The DO in " + line_text(op.line) + " has no ELSE";
-            const uint64_t b = ops[elseAt].key;
-            const uint64_t endIfAt = elseAt + b + 1;
-            if (ops[elseAt].key == VOCAB_TEXT_NOT_FOUND || endIfAt >= n ||
-                kind_of(ops[endIfAt]) != KindEndIf || ops[endIfAt].key != c + b + 7)
-                return "The ELSE in " + line_text(ops[elseAt].line) + " has no ENDIF";
-            open.push_back({elseAt, endIfAt});
+            // A distance that was not found is beyond any code, so it finds no ELSE or ENDIF.
+            VerbBlock block;
+            const VerbBlockFault fault = verb_block_check(
+                i, n, [&](uint64_t at) { return kind_of(ops[at]); }, [&](uint64_t at) { return ops[at].key; },
+                &block);
+            if (fault == VerbBlockFault::NoElse) return "The DO in " + line_text(op.line) + " has no ELSE";
+            if (fault == VerbBlockFault::NoEndIf)
+                return "The ELSE in " + line_text(ops[block.elseAt].line) + " has no ENDIF";
+            open.push_back({block.elseAt, block.endIfAt});
         } else if (kind == KindElse) {
             if (open.empty() || open.back().elseAt != i)
                 return "The ELSE in " + line_text(op.line) + " has no DO";
@@ -220,7 +218,11 @@ void CVocabText::MatchBlocks() {
     LONG depth = 0;
     for (size_t i = 0; i < n; ++i) {
         const DWORD j = nearest[slot(depth)];
-        if (j != VOCAB_TEXT_NOT_FOUND) m_doOf[i] = DWORD(operands[i] - operands[j + 1]) + kEndIfBias;
+        // The ENDIF's operand from its distance back to the DO: the operands between them, the DO and the
+        // ENDIF, back to the IF statement before its arguments.
+        if (j != VOCAB_TEXT_NOT_FOUND)
+            m_doOf[i] =
+                DWORD(verb_endif_operand(0, VERB_IF_ARGUMENTS + 1 + (operands[i] - operands[j + 1]) + 1));
         depth += (role[i] == ENDIF_WORD) - (role[i] == DO_WORD);
         if (role[i] == DO_WORD) nearest[slot(depth)] = DWORD(i);
     }

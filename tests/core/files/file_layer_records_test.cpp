@@ -74,6 +74,22 @@ TEST_F(FileLayerTest, RecordsAreTakenApartWithinTheirLength) {
     }
 }
 
+// A field without its cell still takes its field of the record, as building the record writes an empty
+// text for it: the fields after it keep their own values.
+TEST_F(FileLayerTest, AFieldWithoutACellKeepsTheFieldsAfterItInStep) {
+    UserFile file("F", 3);
+    const std::vector<BYTE> record = bytes({0, 0, 1, 'x', 0, 0, 1, 'y', 0, 0, 1, 'z'});
+    std::memcpy(g_runtime_config.record_buffer, record.data(), record.size());
+    ValueCell* second = file->fieldCells[1];
+    set_text(second, "old");
+    file->fieldCells[1] = nullptr;
+    file_take_record_apart(file.get(), DWORD(record.size()));
+    file->fieldCells[1] = second;
+    EXPECT_EQ(file.text(0), "x");
+    EXPECT_EQ(file.text(1), "old");
+    EXPECT_EQ(file.text(2), "z");
+}
+
 TEST_F(FileLayerTest, RecordsFillTheRecordSizeExactlyAndNoFurther) {
     makeOwnFile(internalPath("F.VDF"));
     g_runtime_config.record_size = 20;
