@@ -28,9 +28,8 @@ std::string verbs_text(long count) {
     return text;
 }
 
-void BM_ImportVerbs(benchmark::State& state) {
-    const long count = state.range(0);
-    const std::string text = verbs_text(count);
+// Imports `text` into a fresh vocab per round, `count` items a round.
+void import_rounds(benchmark::State& state, const std::string& text, long count, const char* unit) {
     BenchProgramFiles files;
     if (!files.Ready()) {
         state.SkipWithError("the temporary folder or the data files cannot be had");
@@ -54,8 +53,31 @@ void BM_ImportVerbs(benchmark::State& state) {
         }
         if (files.boxes.shown != 0) state.SkipWithError("the import showed a box");
     }
-    state.counters["verbs/s"] =
+    state.counters[unit] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ImportVerbs(benchmark::State& state) {
+    import_rounds(state, verbs_text(state.range(0)), state.range(0), "verbs/s");
+}
+
+// One verb whose IF blocks nest `depth` deep: the time should grow with the depth, not its square.
+void BM_ImportNestedBlocks(benchmark::State& state) {
+    const std::string sep = "\xFF";
+    std::string text = "verb=DEEP\r\nnumber of objects=0\r\n";
+    for (long d = 0; d < state.range(0); ++d)
+        text += "IF" + sep + "X" + sep + "\"=" + sep + "1\r\nDO\r\n";
+    for (long d = 0; d < state.range(0); ++d)
+        text += "ELSE\r\nENDIF\r\n";
+    import_rounds(state, text + "\r\n", state.range(0), "blocks/s");
+}
+
+// `count` noun blocks.
+void BM_ImportNouns(benchmark::State& state) {
+    std::string text;
+    for (long n = 0; n < state.range(0); ++n)
+        text += "noun=N" + std::to_string(n) + "\r\n\r\n";
+    import_rounds(state, text, state.range(0), "nouns/s");
 }
 
 } // namespace
@@ -67,3 +89,11 @@ BENCHMARK(BM_ImportVerbs)
     ->Arg(100000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportNestedBlocks)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportNouns)->Arg(15000)->Arg(30000)->Arg(60000)->Iterations(1)->Unit(benchmark::kMillisecond);

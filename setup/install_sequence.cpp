@@ -1,7 +1,6 @@
 // The install sequence of the setup dialog: the files of the main program, its help files and its tutorial,
 // disk by disk from diskettes of compressed files or folder by folder from a CD of plain files, then the
 // registry defaults of the main program and the final report.
-#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -11,6 +10,7 @@
 #include "platform/framework/winapp.h"
 #include "platform/window/styles.h"
 #include "setup/setup_dlg.h"
+#include "setup/setup_files.h"
 #include "setup/setup_registry.h"
 
 namespace {
@@ -109,7 +109,7 @@ void CSetupDlg::OnInstall() {
         const int go_on = packed ? InstallCompressedFile(target_dir, source_name, name)
                                  : InstallPlainFile(target_dir, name);
         if (go_on && name == std::string(kProgram) && FileExists(target_dir + name))
-            chmod(map_path(target_dir + name).c_str(), 0755);
+            setup_make_executable(m_destination, target_dir + name);
         return go_on;
     };
     // Opens the next disk (by its probe file) or CD folder.

@@ -161,9 +161,14 @@ void CSetupDlg::MakeDirectory(const std::string& path) {
     CreateDirectoryA(path.c_str(), nullptr);
 }
 
-int CSetupDlg::AskAfterFailure(const std::string& name) {
+int CSetupDlg::AskAfterFailure(const std::string& name, const std::string& link) {
     ++m_errorCount;
-    const std::string text = GetSetupMessage(29) + name + GetSetupMessage(30);
+    // A refusal because of a link names the link; the setup changes nothing through one.
+    const std::string text =
+        GetSetupMessage(29) + name +
+        (link.empty() ? GetSetupMessage(30)
+                      : "\r\n" + windows_path(link) +
+                            " is a symbolic link: nothing is installed through it.  Continue ?");
     return AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONSTOP) == IDYES ? 1 : 0;
 }
 
@@ -172,10 +177,11 @@ int CSetupDlg::InstallFile(const std::string& source, const std::string& target_
     const std::string target = target_dir + name;
     SetStatus(GetSetupMessage(27) + source + GetSetupMessage(28) + target);
     bool installed = false;
-    if (setup_target_inside(m_destination, target))
+    std::string link;
+    if (setup_target_inside(m_destination, target, &link))
         installed = packed ? LzExpandFile(source.c_str(), target.c_str()) >= 0
                            : CopyFileContents(source.c_str(), target.c_str()) == 1;
-    return installed ? 1 : AskAfterFailure(name);
+    return installed ? 1 : AskAfterFailure(name, link);
 }
 
 int CSetupDlg::InstallCompressedFile(const std::string& target_dir, const std::string& packed_name,
@@ -191,8 +197,7 @@ int CSetupDlg::PromptForDisk(int disk, const std::string& probe) {
     SetStatus("");
     const std::string number = std::to_string(disk);
     m_currentSource = m_sourceBase;
-    const char medium = static_cast<char>(std::tolower(static_cast<unsigned char>(m_sourceBase[0])));
-    if (medium == 'a' || medium == 'b') {
+    if (setup_source_is_floppy(m_sourceBase)) {
         while (!FileExists(m_sourceBase + probe)) {
             const std::string text = GetSetupMessage(32) + number + GetSetupMessage(37);
             if (MessageBox(text.c_str(), GetSetupMessage(33).c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) ==

@@ -96,7 +96,9 @@ protected:
 private:
     void SetStatus(const std::string& text);
     // The failure question after a file could not be installed: 1 go on, 0 stop.
-    int AskAfterFailure(const std::string& name);
+    // Counts a file that was not installed and asks whether to go on; `link` names the link that refused
+    // it, when one did.
+    int AskAfterFailure(const std::string& name, const std::string& link = std::string());
     int InstallFile(const std::string& source, const std::string& target_dir, const std::string& name,
                     bool packed);
     void WriteRegistryDefaults();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <vector>
 
@@ -117,8 +118,9 @@ int CopyFileContents(const char* source, const char* target) {
     return ok && pending.Commit() ? 1 : 0;
 }
 
-bool setup_target_inside(const std::string& destination, const std::string& target) {
-    char* root = realpath(map_path(destination).c_str(), nullptr);
+bool setup_target_inside(const std::string& destination, const std::string& target, std::string* link) {
+    const std::string base = map_path(destination);
+    char* root = realpath(base.c_str(), nullptr);
     if (!root) return false;
     const std::string posix = map_path(target);
     const size_t slash = posix.rfind('/');
@@ -131,7 +133,35 @@ bool setup_target_inside(const std::string& destination, const std::string& targ
     }
     free(root);
     free(folder);
+    if (!inside) return false;
+    // Every folder from the destination down to the target, and the target last: none may be a link.
+    const std::string prefix = base.empty() || base.back() == '/' ? base : base + "/";
+    const bool below = posix.compare(0, prefix.size(), prefix) == 0;
+    for (size_t next = below ? posix.find('/', prefix.size()) : std::string::npos;;
+         next = posix.find('/', next + 1)) {
+        const std::string path = next == std::string::npos ? posix : posix.substr(0, next);
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            if (link) *link = path;
+            return false;
+        }
+        if (next == std::string::npos) break;
+    }
+    return true;
+}
+
+bool setup_make_executable(const std::string& destination, const std::string& target) {
+    if (!setup_target_inside(destination, target)) return false;
+    const int fd = open(map_path(target).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st;
-    if (inside && lstat(posix.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) inside = false;
-    return inside;
+    const bool done = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fchmod(fd, 0755) == 0;
+    close(fd);
+    return done;
+}
+
+bool setup_source_is_floppy(const std::string& source) {
+    if (source.size() < 2 || source[1] != ':') return false;
+    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(source[0])));
+    return (drive == 'a' || drive == 'b') && (source.size() == 2 || source[2] == '\\' || source[2] == '/');
 }

@@ -14,5 +14,16 @@ LONG LzExpandFile(const char* source, const char* target);
 int CopyFileContents(const char* source, const char* target);
 
 // Whether the setup may write `target` below `destination`: its folder exists and resolves inside the
-// destination (links followed), and the target itself is not a symbolic link.
-bool setup_target_inside(const std::string& destination, const std::string& target);
+// destination, and neither the target nor a folder between the destination and it is a symbolic link
+// (nothing is ever changed through a link). When a link is what refuses it, `link` (when given) receives
+// that link's path.
+bool setup_target_inside(const std::string& destination, const std::string& target,
+                         std::string* link = nullptr);
+
+// Makes the installed program `target` below `destination` executable (mode 0755), only where
+// setup_target_inside allows it and the target is a regular file, without following a link. True when done.
+bool setup_make_executable(const std::string& destination, const std::string& target);
+
+// True when the text of a source names a floppy drive: "A:" or "B:" alone or followed by a separator, as
+// "A:\SETUP\"; never a folder whose name merely starts with the letter.
+bool setup_source_is_floppy(const std::string& source);

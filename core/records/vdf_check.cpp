@@ -8,6 +8,7 @@
 
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_lock_wait.h"
+#include "core/records/vdf_station_lock.h"
 #include "platform/base/clock.h"
 #include "platform/base/lowfile.h"
 
@@ -32,6 +33,8 @@ private:
     bool ReadPage(DWORD page, DWORD units, BYTE* buffer);
     bool MarkPages(DWORD page, DWORD units, const char* what);
     void WalkIndex(DWORD index);
+    void CheckParentKey(DWORD index, DWORD page, const std::vector<BYTE>& parent,
+                        const std::vector<BYTE>& first, DWORD K, bool typed);
     void WalkRecords();
     void CompareBitmaps();
 
@@ -98,6 +101,24 @@ bool Walker::MarkPages(DWORD page, DWORD units, const char* what) {
         reached_[n / 8] |= BYTE(1u << (n % 8));
     }
     return true;
+}
+
+// The key under which a parent names a page is a copy of the page's first key, byte for byte. A
+// delete of the page's first key that no journal could guard may end before the parent's copy is
+// changed: the parent key is then below the page's first key, which no search reads wrongly. A
+// parent key above the first key hides the keys between them from every search; one that compares
+// equal to it in other bytes (a tag that is neither a number's nor a text's, another form of the
+// same number) is no copy any operation writes.
+void Walker::CheckParentKey(DWORD index, DWORD page, const std::vector<BYTE>& parent,
+                            const std::vector<BYTE>& first, DWORD K, bool typed) {
+    const int order = vdf_compare_keys(parent.data(), first.data(), K, typed);
+    if (order > 0) {
+        Problem("index %u page %u: parent key above its first key", index, page);
+    } else if (order == 0 && std::memcmp(parent.data(), first.data(), K) != 0) {
+        Problem("index %u page %u: parent key is not a copy of its first key", index, page);
+    } else if (order < 0) {
+        Leftover("index %u page %u: parent key below its first key (an operation cut short)", index, page);
+    }
 }
 
 void Walker::WalkIndex(DWORD index) {
@@ -196,9 +217,8 @@ void Walker::WalkIndex(DWORD index) {
                         vdf_compare_keys(namedKeys[j].data(), level[i - 1].last.data(), K, typed) <= 0) {
                         Problem("index %u page %u: parent key not above the keys of page %u", index, l.page,
                                 level[i - 1].page);
-                    } else if (vdf_compare_keys(namedKeys[j].data(), l.first.data(), K, typed) != 0) {
-                        Leftover("index %u page %u: parent key is not its first key (an operation cut short)",
-                                 index, l.page);
+                    } else {
+                        CheckParentKey(index, l.page, namedKeys[j], l.first, K, typed);
                     }
                 }
                 ++j;
@@ -370,6 +390,17 @@ bool Walker::WriteHeader(const VdfHeader& header) {
 }
 
 void Walker::Reclaim() {
+    char text[160];
+    // The owner station of a station that has ended (check_owner_station) goes first: it alone holds
+    // up every other station.
+    VdfHeader header = h_;
+    header.at(VDF_H_FLAGS) &= ~(DWORD(0xFF) << VDF_FLAG_OWNER_SHIFT);
+    if (h_.ownerStation() != 0) {
+        const DWORD owner = h_.ownerStation();
+        if (!WriteHeader(header)) return;
+        std::snprintf(text, sizeof text, "header: owner station %u cleared", owner);
+        r_->reclaimed.push_back(text);
+    }
     const DWORD U = h_.unitSize();
     const DWORD B = h_.pagesPerBitmap();
     const DWORD groups = h_.at(VDF_H_BITMAP_COUNT);
@@ -386,8 +417,6 @@ void Walker::Reclaim() {
         }
     }
     if (hintGroup == groups) hintGroup = groups > 0 ? groups - 1 : 0, hintByte = groups > 0 ? U - 1 : 0;
-    VdfHeader header = h_;
-    char text[160];
     // The hint only moves back, so no free page ever lies before it.
     const bool hintLater =
         hintGroup < header.at(VDF_H_HINT_GROUP) ||
@@ -433,23 +462,33 @@ void Walker::Run() {
     CompareBitmaps();
 }
 
-// The header holds zeros after its segment table, and no owner station while no station holds
-// the header lock (the walk holds it).
+// The header holds zeros after its segment table.
 void check_header_zeros(const VdfHeader& h, const std::vector<BYTE>& unit, VdfCheckReport* report) {
     char text[160];
-    const size_t used = VDF_HEADER_FIXED_SIZE + size_t(VDF_DESCRIPTOR_SIZE) * h.indexCount() +
-                        size_t(VDF_SEGMENT_SIZE) * h.segmentCount();
+    const size_t used = vdf_header_used_size(h);
     for (size_t b = used; b < unit.size(); ++b)
         if (unit[b] != 0) {
             std::snprintf(text, sizeof text, "header: byte %zu after the segment table is not zero", b);
             report->problems.push_back(text);
             break;
         }
-    if (h.ownerStation() != 0) {
+}
+
+// An owner station while the walk holds the header lock: one that ended while it held the file
+// (it holds no lock of its station's byte any more) left it, and the next opener takes it back; one
+// that is there holds a file it does not hold the header lock of.
+void check_owner_station(int fd, const VdfHeader& h, VdfCheckReport* report) {
+    const DWORD owner = h.ownerStation();
+    if (owner == 0) return;
+    char text[160];
+    if (vdf_station_alive(fd, BYTE(owner))) {
         std::snprintf(text, sizeof text,
-                      "header: owner station %u is set, but no station holds the header lock",
-                      h.ownerStation());
+                      "header: owner station %u is set, but no station holds the header lock", owner);
         report->problems.push_back(text);
+    } else {
+        std::snprintf(text, sizeof text, "header: owner station %u is set, but that station has ended",
+                      owner);
+        report->leftovers.push_back(text);
     }
 }
 
@@ -515,6 +554,7 @@ int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
         const VdfHeaderFault fault = vdf_header_check(report->header, uint64_t(_filelength(fd)));
         if (fault == VDF_HEADER_OK) {
             check_header_zeros(report->header, unit, report);
+            check_owner_station(fd, report->header, report);
             check_header_fields(report->header, report);
             Walker walker(fd, report);
             walker.Run();

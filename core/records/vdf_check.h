@@ -31,7 +31,8 @@ struct VdfCheckReport {
     std::vector<std::string> problems;
     // What an operation cut short may leave, none of which a search reads wrongly: pages marked
     // used that nothing names, counters in the header that lag, a split whose parent entry is not
-    // written yet, a parent key below its child's first key. (An insert, update or delete reaches
+    // written yet, a parent key below its child's first key, the owner station of a station that
+    // ended while it held the file under network locking. (An insert, update or delete reaches
     // the file whole through the journal; a record that some indexes hold and others not, or a
     // record count that an index does not hold, is damage.)
     std::vector<std::string> leftovers;
@@ -49,7 +50,8 @@ struct VdfCheckReport {
 // header lock could not be had.
 //
 // With `reclaim`, a file the walk found without damage gets back, under the same hold of the header
-// lock, what operations cut short left: pages marked used that nothing names are freed, and the
+// lock, what operations cut short left: the owner station of a station that has ended is cleared,
+// pages marked used that nothing names are freed, and the
 // header's pages-in-use and index-unit counters and its allocation hint are set to what the walk
 // found. The writes go in an order after which a kill at any point leaves at most leftovers: the hint
 // first (only ever lowered), then the bitmaps, then the counters. A damaged file is left as it is.

@@ -19,7 +19,9 @@
 // - Under network locking the owner byte (byte 7 of the header, the top byte of the flags) names
 //   the station that holds the header lock, for stations whose byte-range locks do not reach each
 //   other. It is written after the lock of unit 0 is had and cleared before that lock is let go;
-//   the header lock does not nest then.
+//   the header lock does not nest then. While its number stands there, the station also holds the
+//   lock of a byte of its own (vdf_station_lock.h): a byte whose station holds no such lock any
+//   more names a station that ended while it held the file, and the next station takes it back.
 // - A record lock (the lock of the unit of the record's first page) guards one record against
 //   being read, changed or deleted by another station: a get waits for it or reports it (3),
 //   update and delete refuse it (3). Locks held are listed in `heldLocks` (ascending) and end with
@@ -257,6 +259,7 @@ struct VdfFileBlock {
     std::vector<PendingFree> pendingFrees;
 
     bool unitZeroLocked = false; // this descriptor holds the byte-range lock of unit 0
+    bool stationHeld = false;    // it holds its station's byte (network locking, vdf_station_lock.h)
     // What one question over the whole record-lock area found during this hold of the header
     // lock; forgotten when the lock of unit 0 is let go.
     enum class ForeignLocks { Unknown, None, Some } foreignLocks = ForeignLocks::Unknown;
@@ -461,6 +464,8 @@ private:
     void DropJournal(VdfFileBlock* block);
     BYTE ReadOwnerByte(VdfFileBlock* block);
     void WriteOwnerByte(VdfFileBlock* block, BYTE station);
+    // Lets go of this station's byte when the block holds it.
+    void ReleaseStation(VdfFileBlock* block);
     int RecordLockStep(VdfFileBlock* block, DWORD address);
     void RemoveRecordKey(VdfFileBlock* block, DWORD index, const BYTE* key, DWORD address);
     void ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vector<BYTE>* record);

@@ -145,6 +145,12 @@ inline KeySegment vdf_key_segment(const VdfHeader& h, DWORD segment) {
 void vdf_header_from_bytes(VdfHeader* header, const BYTE* bytes, DWORD unitSize);
 // Writes the image as `unitSize()` bytes.
 void vdf_header_to_bytes(const VdfHeader& header, BYTE* bytes);
+// The bytes of the header unit that its fixed part, descriptors and segment table take; a sound
+// header holds zeros after them.
+inline size_t vdf_header_used_size(const VdfHeader& header) {
+    return VDF_HEADER_FIXED_SIZE + size_t(VDF_DESCRIPTOR_SIZE) * header.indexCount() +
+           size_t(VDF_SEGMENT_SIZE) * header.segmentCount();
+}
 
 // Why a header was refused (0 = sound).
 enum VdfHeaderFault {

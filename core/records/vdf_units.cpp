@@ -15,6 +15,7 @@
 #include "core/base/exit_program.h"
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_lock_wait.h"
+#include "core/records/vdf_station_lock.h"
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"
 #include "platform/base/file_view.h"
@@ -442,12 +443,13 @@ int CVdfEngine::LockHeader(VdfFileBlock* block) {
     block->unitZeroLocked = true;
     ForgetForeignLocks(block);
     const BYTE station = BYTE(vdf_state().station);
+    block->stationHeld = vdf_station_hold(block->fd, station);
     BYTE owner = ReadOwnerByte(block);
-    if (owner != 0 && owner != station) {
+    // A station that ended while it held the file left its number behind, and holds no lock of its
+    // byte any more: the byte is taken back at once. One that is there is waited for, but not for ever.
+    if (owner != 0 && owner != station && vdf_station_alive(block->fd, owner)) {
         VdfLockWait wait(VDF_OWNER_WAIT_LIMIT_MS);
-        while (owner != 0 && owner != station) {
-            // A station that stopped while it held the lock leaves its number behind; that is
-            // not waited out for ever.
+        while (owner != 0 && owner != station && vdf_station_alive(block->fd, owner)) {
             if (!wait.Pause()) Fail(block, VDF_FATAL_HEADER_LOCK);
             owner = ReadOwnerByte(block);
         }
@@ -481,9 +483,16 @@ void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
     WriteOwnerByte(block, 0);
     if (block->headerLockCount != 1) Fail(block, VDF_FATAL_HEADER_LOCK);
     block->headerLockCount = 0;
+    ReleaseStation(block);
     LockRange(block, 0, U, LOCK_UNLOCK);
     block->unitZeroLocked = false;
     ForgetForeignLocks(block);
+}
+
+void CVdfEngine::ReleaseStation(VdfFileBlock* block) {
+    if (!block->stationHeld) return;
+    vdf_station_release(block->fd, BYTE(vdf_state().station));
+    block->stationHeld = false;
 }
 
 DWORD CVdfEngine::GetOwnerStation(VdfFileBlock* block) {
@@ -523,6 +532,7 @@ void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
         }
         block->headerLockCount = 0;
     }
+    ReleaseStation(block);
     if (block->unitZeroLocked) {
         LockRange(block, 0, U, LOCK_UNLOCK);
         block->unitZeroLocked = false;

@@ -99,6 +99,15 @@ int SearchItemUnit(FileHandle* handle, ValueCell* name, DWORD* address, DWORD* k
 // and empty names.
 void GetRecordName(FileHandle* handle, DWORD address, ValueCell* cell);
 DWORD GetRecordKind(FileHandle* handle, DWORD address);
+// The name shown for an item whose name was removed (its name field starts with a zero byte): "#" and its
+// record position, so that listings and texts still tell such items apart.
+std::string stripped_item_name(DWORD address);
+// The position of the item whose name was removed that `name` (such a shown name) stands for, with its kind
+// word in *kindWord; 0 when it stands for none.
+DWORD FindStrippedItem(FileHandle* handle, const std::string& name, DWORD* kindWord);
+// The name of the item at `address` as listings and texts show it: GetRecordName's text, or the name
+// above for an item whose name was removed. An event verb's name is its 32-byte key, as stored.
+void GetShownRecordName(FileHandle* handle, DWORD address, ValueCell* cell);
 
 // Walking the vocab in the order of index 0 (names) or index 1 (kind, then name). The name cell
 // carries the position from one call to the next; the first call passes the first command.

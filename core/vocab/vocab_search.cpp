@@ -103,6 +103,34 @@ void GetRecordName(FileHandle* handle, DWORD address, ValueCell* cell) {
     value_set_text(cell, name.data(), DWORD(name.size()));
 }
 
+std::string stripped_item_name(DWORD address) {
+    return "#" + std::to_string(address);
+}
+
+void GetShownRecordName(FileHandle* handle, DWORD address, ValueCell* cell) {
+    BYTE header[ITEM_HEADER_SIZE] = {};
+    DWORD length = 0;
+    const bool read = vocab_first_page(handle, address, header, &length);
+    const std::string name = header_name(header);
+    if (read && header[4] == 0 && !item_is_event_verb(read_le32(header)))
+        value_set_text(cell, stripped_item_name(address));
+    else
+        value_set_text(cell, name.data(), DWORD(name.size()));
+}
+
+DWORD FindStrippedItem(FileHandle* handle, const std::string& name, DWORD* kindWord) {
+    if (name.size() < 2 || name.size() > 11 || name[0] != '#' ||
+        name.find_first_not_of("0123456789", 1) != std::string::npos)
+        return 0;
+    const unsigned long long address = std::stoull(name.substr(1));
+    if (address == 0 || address > 0xFFFFFFFFull || !vocab_item_at(handle, DWORD(address))) return 0;
+    ScopedCell shown;
+    GetShownRecordName(handle, DWORD(address), shown.get());
+    if (std::string(shown.get()->buffer ? shown.get()->buffer : "", shown.get()->length) != name) return 0;
+    *kindWord = GetRecordKind(handle, DWORD(address));
+    return DWORD(address);
+}
+
 DWORD GetRecordKind(FileHandle* handle, DWORD address) {
     BYTE header[ITEM_HEADER_SIZE] = {};
     DWORD length = 0;
@@ -121,7 +149,7 @@ std::string CVocab::GetDisplayName(FileHandle* handle, DWORD address) {
     case ITEM_USER_NOUN:
     case ITEM_USER_FILE:
     case ITEM_USER_FORM:
-        text = item_name_text(item);
+        text = item->name[0] == 0 ? stripped_item_name(address) : item_name_text(item);
         break;
     case ITEM_EVENT_VERB: {
         DWORD formAddress, elementIndex, event;

@@ -6,6 +6,7 @@
 #include "core/messages/message_file.h"
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_replace.h"
 #include "core/standards/standard_lookup.h"
 #include "core/values/bcd.h"
 #include "devtools/datafiles/data_files.h"
@@ -40,35 +41,32 @@ void append_number_field(RecordBytes* record, LONG number) {
 
 bool build_record_file(const std::string& path, const std::string& description, DWORD applicationByte,
                        const std::vector<RecordBytes>& records, std::string* error) {
-    const std::string scratch = path + ".new";
-    DeleteFileA(scratch.c_str());
-    if (!program_file_create(scratch, description, applicationByte)) {
-        *error = scratch + " cannot be created";
-        return false;
-    }
-    FileHandle handle;
-    std::memset(&handle, 0, sizeof handle);
-    int status =
-        program_file_open(&handle, scratch, applicationByte, applicationByte, false) ? VDF_OK : VDF_INVALID;
-    size_t inserted = 0;
-    for (; status == VDF_OK && inserted < records.size(); ++inserted) {
-        DWORD length = DWORD(records[inserted].size());
-        CVdfEngine engine;
-        status = engine.Execute(&handle, nullptr, VDF_OP_INSERT, 0,
-                                const_cast<BYTE*>(records[inserted].data()), &length, 0);
-    }
-    if (!program_file_close(&handle) && status == VDF_OK) status = VDF_INVALID;
-    if (status != VDF_OK) {
-        *error = "record " + std::to_string(inserted) + " refused with status " + std::to_string(status);
-        DeleteFileA(scratch.c_str());
-        return false;
-    }
-    DeleteFileA(path.c_str());
-    if (!MoveFileA(scratch.c_str(), path.c_str())) {
-        *error = path + " cannot be put in place";
-        return false;
-    }
-    return true;
+    std::string refusal;
+    const bool made = vdf_replace_file(
+        path,
+        [&](const std::string& scratch) {
+            if (!program_file_create(scratch, description, applicationByte)) return false;
+            FileHandle handle;
+            std::memset(&handle, 0, sizeof handle);
+            int status = program_file_open(&handle, scratch, applicationByte, applicationByte, false)
+                             ? VDF_OK
+                             : VDF_INVALID;
+            size_t inserted = 0;
+            for (; status == VDF_OK && inserted < records.size(); ++inserted) {
+                DWORD length = DWORD(records[inserted].size());
+                CVdfEngine engine;
+                status = engine.Execute(&handle, nullptr, VDF_OP_INSERT, 0,
+                                        const_cast<BYTE*>(records[inserted].data()), &length, 0);
+            }
+            if (!program_file_close(&handle) && status == VDF_OK) status = VDF_INVALID;
+            if (status != VDF_OK)
+                refusal =
+                    "record " + std::to_string(inserted) + " refused with status " + std::to_string(status);
+            return status == VDF_OK;
+        },
+        error);
+    if (!made && !refusal.empty()) *error = refusal;
+    return made;
 }
 
 std::string joined(const std::vector<std::string>& lines) {

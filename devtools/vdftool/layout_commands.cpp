@@ -5,6 +5,7 @@
 
 #include "core/records/vdf_check.h"
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_replace.h"
 #include "devtools/vdftool/vdftool.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
@@ -45,15 +46,23 @@ int vdftool_create(const char* desPath, const char* vdfPath, bool force) {
         std::fprintf(stderr, "vdftool: the description text %s was refused\n", desPath);
         return 1;
     }
-    // The engine writes a new header over an existing file and leaves the rest; a file replaced
-    // here starts empty.
-    if (force && file_exists(vdfPath) && !DeleteFileA(vdfPath)) {
-        std::fprintf(stderr, "vdftool: %s cannot be replaced\n", vdfPath);
-        return 1;
-    }
-    const int status = engine.Create(vdfPath, buffer.data(), VDF_WAIT);
-    if (status != 0) {
-        std::fprintf(stderr, "vdftool: %s could not be created (status %d)\n", vdfPath, status);
+    // The new file is made beside the old one and renamed into place: a kill at any instant leaves
+    // one of the two.
+    int status = 0;
+    std::string error;
+    const bool made = vdf_replace_file(
+        vdfPath,
+        [&](const std::string& scratch) {
+            status = engine.Create(scratch.c_str(), buffer.data(), VDF_WAIT);
+            return status == 0;
+        },
+        &error);
+    if (!made) {
+        if (status != 0) {
+            std::fprintf(stderr, "vdftool: %s could not be created (status %d)\n", vdfPath, status);
+        } else {
+            std::fprintf(stderr, "vdftool: %s\n", error.c_str());
+        }
         return 1;
     }
     return 0;

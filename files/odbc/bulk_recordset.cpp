@@ -9,6 +9,11 @@ static_assert(CBulkRecordsetMod::ROW_SUCCESS == SQL_ROW_SUCCESS &&
               CBulkRecordsetMod::ROW_UPDATED == SQL_ROW_UPDATED &&
               CBulkRecordsetMod::ROW_NOROW == SQL_ROW_NOROW && CBulkRecordsetMod::ROW_ADDED == SQL_ROW_ADDED);
 
+OdbcReturn rowset_information_error(const std::string& diagnostics) {
+    if (diagnostics.find("State:01004") != std::string::npos) return 0;
+    return diagnostics.find("State:01S01") != std::string::npos ? ROWSET_ROW_ERROR : 0;
+}
+
 void CBulkRecordsetMod::SetStatementOptions() {
     odbc().SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN),
                           0);
@@ -58,6 +63,15 @@ void CDynamicBulkSet::BindColumns() {
     for (size_t c = 0; c < columns; ++c)
         ThrowDBException(odbc().SQLBindCol(m_hstmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR,
                                            m_values[c].data(), CELL_BYTES, m_lengths[c].data()));
+}
+
+void CDynamicBulkSet::CheckRowsetError(OdbcReturn code) {
+    if (code != SQL_SUCCESS_WITH_INFO) {
+        ThrowDBException(code);
+        return;
+    }
+    const OdbcReturn error = rowset_information_error(odbc_diagnostics(SQL_HANDLE_STMT, m_hstmt));
+    if (error != 0) throw CDBException(error, "A row of the rowset could not be fetched.");
 }
 
 void CDynamicBulkSet::Close() {

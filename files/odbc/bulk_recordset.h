@@ -8,6 +8,13 @@
 
 #include "files/odbc/odbc_database.h"
 
+// The code of a rowset of which a row could not be fetched.
+constexpr OdbcReturn ROWSET_ROW_ERROR = 1022;
+
+// What a rowset fetch that succeeded with information comes to, by the driver's diagnostics: 0 to go on (a
+// value cut to its cell among them, silently), ROWSET_ROW_ERROR when a row failed and no value was cut.
+OdbcReturn rowset_information_error(const std::string& diagnostics);
+
 class CBulkRecordsetMod : public CRecordset {
 public:
     // The rows of a rowset.
@@ -56,6 +63,8 @@ public:
 
 protected:
     void BindColumns() override;
+    // A fetch with information goes on or fails as rowset_information_error says; other codes as usual.
+    void CheckRowsetError(OdbcReturn code) override;
 
 private:
     int m_nBoundColumns = 0;

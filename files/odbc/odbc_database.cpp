@@ -35,6 +35,13 @@ std::string diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
     return text.empty() ? std::string("The data source reported an error.") : text;
 }
 
+// A 32-bit answer of the driver; none when it does not answer.
+std::optional<SQLUINTEGER> get_info_long(SQLHDBC hdbc, SQLUSMALLINT info) {
+    SQLUINTEGER value = 0;
+    if (!SQL_SUCCEEDED(odbc().SQLGetInfo(hdbc, info, &value, sizeof value, nullptr))) return std::nullopt;
+    return value;
+}
+
 SQLUSMALLINT get_info_short(SQLHDBC hdbc, SQLUSMALLINT info) {
     SQLUSMALLINT value = 0;
     if (!SQL_SUCCEEDED(odbc().SQLGetInfo(hdbc, info, &value, sizeof value, nullptr))) return 0;
@@ -52,6 +59,10 @@ std::string get_info_text(SQLHDBC hdbc, SQLUSMALLINT info) {
 
 CDBException::CDBException(SQLRETURN code, const std::string& error)
     : std::runtime_error(error), m_nRetCode(code), m_strError(error) {}
+
+std::string odbc_diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
+    return diagnostics(handleType, handle);
+}
 
 void odbc_check(SQLRETURN code, SQLSMALLINT handleType, SQLHANDLE handle) {
     if (SQL_SUCCEEDED(code) || code == SQL_NO_DATA) return;
@@ -133,6 +144,12 @@ bool CDatabase::IsAlive() const {
         dead == SQL_CD_TRUE)
         return false;
     return true;
+}
+
+bool CDatabase::RunsBatches() const {
+    if (!IsOpen()) return false;
+    const std::optional<SQLUINTEGER> batches = get_info_long(m_hdbc, SQL_BATCH_SUPPORT);
+    return !batches || *batches != 0 || get_info_text(m_hdbc, SQL_MULT_RESULT_SETS) == "Y";
 }
 
 std::string CDatabase::QuoteIdentifier(const std::string& name) const {
@@ -259,14 +276,20 @@ CRecordset::~CRecordset() {
     Close();
 }
 
-bool CRecordset::Open(unsigned openType, const std::string& sql, uint32_t options) {
-    PrepareStatement(openType, options);
+std::string CRecordset::StatementText(const std::string& sql) const {
     std::string text = sql;
     if (!m_strFilter.empty()) text += " WHERE (" + m_strFilter + ")";
     if (!m_strSort.empty()) text += " ORDER BY " + m_strSort;
+    return text;
+}
+
+bool CRecordset::Open(unsigned openType, const std::string& sql, uint32_t options) {
+    PrepareStatement(openType, options);
+    std::string text = StatementText(sql);
     try {
-        ThrowDBException(odbc().SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()),
-                                              static_cast<SQLINTEGER>(text.size())));
+        ThrowDBException(odbc().SQLPrepare(m_hstmt, reinterpret_cast<SQLCHAR*>(text.data()),
+                                           static_cast<SQLINTEGER>(text.size())));
+        ThrowDBException(odbc().SQLExecute(m_hstmt));
         ReadResultColumns();
     } catch (...) {
         Close();
@@ -302,8 +325,34 @@ void CRecordset::ReadResultColumns() {
         m_columns.push_back(info);
     }
     m_row.assign(m_columns.size(), std::nullopt);
+    ReadWritability();
     BindColumns();
     Move(1, m_nOpenType == FORWARD_ONLY ? SQL_FETCH_NEXT : SQL_FETCH_FIRST);
+}
+
+void CRecordset::ReadWritability() {
+    m_strBaseTable.clear();
+    m_bColumnsWritable = !m_columns.empty();
+    bool oneTable = true;
+    for (size_t c = 1; c <= m_columns.size(); ++c) {
+        const SQLUSMALLINT column = static_cast<SQLUSMALLINT>(c);
+        SQLLEN updatable = SQL_ATTR_READWRITE_UNKNOWN;
+        if (SQL_SUCCEEDED(odbc().SQLColAttribute(m_hstmt, column, SQL_DESC_UPDATABLE, nullptr, 0, nullptr,
+                                                 &updatable)) &&
+            updatable == SQL_ATTR_READONLY)
+            m_bColumnsWritable = false;
+        SQLCHAR base[512] = {0};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(odbc().SQLColAttribute(m_hstmt, column, SQL_DESC_BASE_TABLE_NAME, base,
+                                                  sizeof base, &length, nullptr)))
+            base[0] = 0;
+        const std::string name = reinterpret_cast<const char*>(base);
+        if (c == 1)
+            m_strBaseTable = name;
+        else if (name != m_strBaseTable)
+            oneTable = false;
+    }
+    if (!oneTable) m_strBaseTable.clear();
 }
 
 void CRecordset::Close() {
@@ -316,6 +365,8 @@ void CRecordset::Close() {
     m_bBOF = m_bEOF = true;
     m_bDeleted = false;
     m_nEditMode = kNoMode;
+    m_strBaseTable.clear();
+    m_bColumnsWritable = false;
 }
 
 void CRecordset::ThrowDBException(SQLRETURN code) {
@@ -342,7 +393,7 @@ void CRecordset::Move(OdbcRowCount rows, uint16_t fetchType) {
         m_bDeleted = false;
         return;
     }
-    ThrowDBException(code);
+    CheckRowsetError(code);
     m_bBOF = m_bEOF = false;
     m_bDeleted = false;
     ReadRow();
@@ -369,7 +420,8 @@ void CRecordset::ExchangeOut() {
 }
 
 bool CRecordset::CanAppend() const {
-    return IsOpen() && !(m_dwOptions & READ_ONLY) && !m_strTable.empty() && m_pDatabase->CanUpdate();
+    return IsOpen() && !(m_dwOptions & READ_ONLY) && m_bColumnsWritable && !UpdateTable().empty() &&
+           m_pDatabase->CanUpdate();
 }
 
 bool CRecordset::CanUpdate() const {
@@ -403,7 +455,7 @@ OdbcParameter CRecordset::Parameter(size_t column, const OdbcValue& value) const
 
 std::string CRecordset::Identity(std::vector<OdbcParameter>* parameters) const {
     std::vector<size_t> columns;
-    for (const std::string& key : m_pDatabase->KeyColumns(m_strTable)) {
+    for (const std::string& key : m_pDatabase->KeyColumns(UpdateTable())) {
         auto found = std::find_if(m_columns.begin(), m_columns.end(), [&](const CODBCFieldInfo& info) {
             return strcasecmp(info.m_strName.c_str(), key.c_str()) == 0;
         });
@@ -433,7 +485,7 @@ std::string CRecordset::Identity(std::vector<OdbcParameter>* parameters) const {
 void CRecordset::CheckSingleRow(const std::string& where,
                                 const std::vector<OdbcParameter>& parameters) const {
     OdbcStatement count(*m_pDatabase);
-    count.Execute("SELECT COUNT(*) FROM " + m_pDatabase->QuoteIdentifier(m_strTable) + " WHERE " + where,
+    count.Execute("SELECT COUNT(*) FROM " + m_pDatabase->QuoteIdentifier(UpdateTable()) + " WHERE " + where,
                   parameters);
     OdbcValue rows = count.Fetch() ? count.Text(1) : std::nullopt;
     const long found = rows ? std::atol(rows->c_str()) : 0;
@@ -452,7 +504,7 @@ bool CRecordset::Update() {
             if (m_columns[c].m_strName == name) return c;
         return m_columns.size();
     };
-    const std::string table = m_pDatabase->QuoteIdentifier(m_strTable);
+    const std::string table = m_pDatabase->QuoteIdentifier(UpdateTable());
     std::vector<OdbcParameter> parameters;
     std::string sql;
     if (m_nEditMode == kAddNew) {
@@ -495,6 +547,6 @@ void CRecordset::Delete() {
     const std::string where = Identity(&keys);
     CheckSingleRow(where, keys);
     OdbcStatement statement(*m_pDatabase);
-    statement.Execute("DELETE FROM " + m_pDatabase->QuoteIdentifier(m_strTable) + " WHERE " + where, keys);
+    statement.Execute("DELETE FROM " + m_pDatabase->QuoteIdentifier(UpdateTable()) + " WHERE " + where, keys);
     m_bDeleted = true;
 }

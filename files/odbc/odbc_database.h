@@ -1,11 +1,12 @@
 // The database classes over the ODBC driver manager: a connection (CDatabase), the errors a driver reports
 // (CDBException) and a record set (CRecordset) whose columns are all exchanged as whole texts.
 //
-// A record set runs its statement on a static cursor, so that it can move to the first, last, next, prior or
-// an absolute row; a forward-only set moves to the next row only. Rows are changed by statements of their own
-// with parameters: AddNew then Update inserts a row; Edit then Update and Delete change the row the set is
-// on, found by the table's key columns (by all of its columns when the table has none), and refuse when those
-// values match more than one row of the table.
+// A record set prepares its statement and then executes it, on a static cursor, so that it can move to the
+// first, last, next, prior or an absolute row; a forward-only set moves to the next row only. A driver that
+// compiles one statement at a time thus runs the first statement of a text and no other. Rows are changed by
+// statements of their own with parameters: AddNew then Update inserts a row; Edit then Update and Delete
+// change the row the set is on, found by the table's key columns (by all of its columns when the table has
+// none), and refuse when those values match more than one row of the table.
 //
 // The driver manager's own header is included by the implementation only (its Windows-style type names clash
 // with the platform's), so handles and numbers appear here in their plain C++ forms.
@@ -73,6 +74,10 @@ public:
     bool CanTransact() const;
     // False when the driver knows the connection to be lost.
     bool IsAlive() const;
+    // Whether the driver runs a text of several statements as a batch, by its own answer (batch support or
+    // several result sets; a driver that does not answer is taken to). Such a driver splits a text at every
+    // ";" it finds between statements and runs each part.
+    bool RunsBatches() const;
     // `name` as an identifier of this data source: in its quote characters, an inner quote doubled.
     std::string QuoteIdentifier(const std::string& name) const;
     // The tables of the data source (objects of type TABLE), in the catalogue's order.
@@ -120,6 +125,8 @@ OdbcValue odbc_read_text(OdbcHandle statement, uint16_t column);
 
 // Throws CDBException for a failed return code, with the diagnostics of the handle.
 void odbc_check(OdbcReturn code, int16_t handleType, OdbcHandle handle);
+// The diagnostic records of a handle, each as the driver's text and "State:" with its state.
+std::string odbc_diagnostics(int16_t handleType, OdbcHandle handle);
 
 // The name and SQL type of a result column.
 struct CODBCFieldInfo {
@@ -155,6 +162,8 @@ public:
     // Runs `sql`, with " WHERE (" m_strFilter ")" and " ORDER BY " m_strSort added when they are set, and
     // moves to the first row. Throws CDBException when the driver refuses.
     virtual bool Open(unsigned openType, const std::string& sql, uint32_t options = NO_OPTIONS);
+    // The text Open runs for `sql`: with the filter and the sort text added.
+    std::string StatementText(const std::string& sql) const;
     virtual void Close();
     bool IsOpen() const { return m_hstmt != nullptr; }
     bool IsBOF() const { return m_bBOF; }
@@ -173,13 +182,17 @@ public:
     // The value of result column `index` in the row the set is on.
     const OdbcValue& Value(size_t index) const { return m_row.at(index); }
 
+    // Rows can be added (changed, deleted) through the set: it is open and not read-only, the data source can
+    // be written, and the driver tells that every result column is writable and of one base table (or the
+    // update table was named).
     bool CanAppend() const;
     bool CanUpdate() const;
     bool CanScroll() const { return m_nOpenType != FORWARD_ONLY; }
     bool CanBookmark() const { return false; }
 
-    // The table that AddNew, Edit and Delete change (a plain name, checked against the catalogue when the
-    // set opens); the values written are the set's text fields, named as DoFieldExchange names them.
+    // The table that AddNew, Edit and Delete change (a plain name; without one, the base table the driver
+    // names for the result columns); the values written are the set's text fields, named as DoFieldExchange
+    // names them.
     void SetUpdateTable(const std::string& name) { m_strTable = name; }
     void AddNew();
     void Edit();
@@ -205,6 +218,8 @@ protected:
     void ReadResultColumns();
     // Throws the exception of a failed code of the set's statement.
     virtual void ThrowDBException(OdbcReturn code);
+    // Judges the code of a fetch: by default as ThrowDBException does.
+    virtual void CheckRowsetError(OdbcReturn code) { ThrowDBException(code); }
     // Hooks of the sets that fetch many rows at once: statement options before the statement runs, the
     // binding of the result columns before the first fetch, and the reading of a fetched row.
     virtual void SetStatementOptions() {}
@@ -212,6 +227,9 @@ protected:
     virtual void ReadRow();
 
 private:
+    // Learns from the driver whether the result columns are writable and of which base table.
+    void ReadWritability();
+    const std::string& UpdateTable() const { return m_strTable.empty() ? m_strBaseTable : m_strTable; }
     OdbcParameter Parameter(size_t column, const OdbcValue& value) const;
     std::string Identity(std::vector<OdbcParameter>* parameters) const;
     void CheckSingleRow(const std::string& where, const std::vector<OdbcParameter>& parameters) const;
@@ -225,4 +243,6 @@ private:
     std::vector<CODBCFieldInfo> m_columns;
     std::vector<OdbcValue> m_row;
     std::string m_strTable;
+    std::string m_strBaseTable;
+    bool m_bColumnsWritable = false;
 };

@@ -14,10 +14,12 @@
     X(SQLAllocHandle)            \
     X(SQLBindCol)                \
     X(SQLBindParameter)          \
+    X(SQLColAttribute)           \
     X(SQLDescribeCol)            \
     X(SQLDisconnect)             \
     X(SQLDriverConnect)          \
     X(SQLExecDirect)             \
+    X(SQLExecute)                \
     X(SQLFetch)                  \
     X(SQLFetchScroll)            \
     X(SQLFreeHandle)             \
@@ -27,6 +29,7 @@
     X(SQLGetFunctions)           \
     X(SQLGetInfo)                \
     X(SQLNumResultCols)          \
+    X(SQLPrepare)                \
     X(SQLPrimaryKeys)            \
     X(SQLSetConnectAttr)         \
     X(SQLSetEnvAttr)             \

@@ -19,9 +19,16 @@ struct OdbcConnection {
     std::string key;
     LONG row = 0;
     std::unique_ptr<CDatabase> database;
-    // The row the last get delivered, by column name; empty before the first get. Save and delete act on it.
+    // The row the last successful get delivered, by column name; empty before the first get and after a get
+    // that failed, a save or a delete. Save with reference 1 and delete act on this row only.
     std::vector<std::string> rowColumns;
     std::vector<OdbcValue> rowValues;
+
+    bool HasRow() const { return !rowColumns.empty(); }
+    void ForgetRow() {
+        rowColumns.clear();
+        rowValues.clear();
+    }
 };
 
 // The connections of the ODBC verbs, in the order they were made.

@@ -10,6 +10,7 @@
 #include "files/odbc/connect_string.h"
 #include "files/odbc/dynamic_sets.h"
 #include "files/odbc/odbc_link.h"
+#include "files/odbc/statement_guard.h"
 #include "platform/base/codepage.h"
 
 namespace {
@@ -30,21 +31,6 @@ std::string connection_name(FileHandle* file) {
     return CConvert().ValueToText(&file->fileNameCell);
 }
 
-// Whether `sql` holds a ";" outside its quoted texts and names.
-bool has_statement_separator(const std::string& sql) {
-    char quote = 0;
-    for (char c : sql) {
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '\'' || c == '"' || c == '`') {
-            quote = c;
-        } else if (c == ';') {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The names of the table's columns, in column order.
 std::vector<std::string> column_names(CDatabase* db, const std::string& table) {
     CRecordset names(db);
@@ -58,29 +44,38 @@ std::vector<std::string> column_names(CDatabase* db, const std::string& table) {
     return result;
 }
 
+// The file's data nouns take the values of the row the set is on.
+void copy_row_to_nouns(const CRecordset& set, FileHandle* file) {
+    for (short c = 0; c < set.GetODBCFieldCount() && static_cast<DWORD>(c) < file->fieldCount; ++c) {
+        const std::string oem = utf8_to_oem(set.Value(static_cast<size_t>(c)).value_or(std::string()));
+        value_set_text(file->fieldCells[c], oem);
+    }
+}
+
 // The file's data nouns take the values of the row the set is on, and the connection remembers the row.
 void deliver_row(const CRecordset& set, FileHandle* file, OdbcConnection* connection) {
-    connection->rowColumns.clear();
-    connection->rowValues.clear();
+    connection->ForgetRow();
     for (short c = 0; c < set.GetODBCFieldCount(); ++c) {
         CODBCFieldInfo info;
         set.GetODBCFieldInfo(c, info);
         connection->rowColumns.push_back(info.m_strName);
         connection->rowValues.push_back(set.Value(static_cast<size_t>(c)));
-        if (static_cast<DWORD>(c) < file->fieldCount) {
-            const std::string oem = utf8_to_oem(set.Value(static_cast<size_t>(c)).value_or(std::string()));
-            value_set_text(file->fieldCells[c], oem);
-        }
     }
+    copy_row_to_nouns(set, file);
 }
 
-// Moves the set to the row the last get delivered: by its values when a get delivered one, else to the
-// connection's row number (the first row for 0). False when that row is not in the set.
+// Refuses a save or delete on the current row when no successful get delivered one since the last change.
+bool has_current_row(const OdbcConnection& connection, const char* verb) {
+    if (connection.HasRow()) return true;
+    SetOdbcVerbStatus(kStatusFailed, std::string("You are trying to ") + verb +
+                                         " the current row, but there is none: get a row first.  This verb "
+                                         "will not be executed.");
+    return false;
+}
+
+// Moves the set to the row the last get delivered, found by its values. False when that row is not in the
+// set.
 bool move_to_current_row(CRecordset* set, const OdbcConnection& connection) {
-    if (connection.rowValues.empty()) {
-        if (connection.row != 0) set->SetAbsolutePosition(connection.row);
-        return !set->IsBOF() && !set->IsEOF();
-    }
     for (set->MoveFirst(); !set->IsEOF(); set->MoveNext()) {
         bool same = true;
         for (size_t i = 0; same && i < connection.rowColumns.size(); ++i) {
@@ -128,7 +123,14 @@ int get_row(int reference, const std::string& condition, FileHandle* file, OdbcC
     set.m_strFilter = condition;
     LONG k = file->keyNumberCell ? CConvert().ValueToInt(file->keyNumberCell) : 0;
     set.m_strSort = sort_text(db, names, k);
-    set.Open(CRecordset::SNAPSHOT, "SELECT * FROM " + table);
+    const std::string sql = "SELECT * FROM " + table;
+    if (!condition.empty() && may_run_a_second_statement(set.StatementText(sql), db->RunsBatches())) {
+        SetOdbcVerbStatus(kStatusFailed,
+                          "The condition may hold more than one statement.  This verb will not "
+                          "be executed.");
+        return -1;
+    }
+    set.Open(CRecordset::SNAPSHOT, sql);
     if (set.IsBOF() && set.IsEOF()) return kStatusNotFound;
     LONG m = connection->row;
     if (m == 0) {
@@ -190,23 +192,18 @@ int save_row(int reference, FileHandle* file, OdbcConnection* connection, const 
             return -1;
         }
         if (set.IsBOF() && set.IsEOF()) return kStatusFailed;
+        if (!has_current_row(*connection, "save to")) return -1;
         if (!move_to_current_row(&set, *connection)) {
             SetOdbcVerbStatus(kStatusFailed, "The row the last get delivered is no longer in the table.");
             return -1;
         }
         set.Edit();
     }
-    std::vector<std::string> values;
-    for (size_t j = 0; j < w; ++j) {
-        values.push_back(oem_to_utf8(CConvert().ValueToText(file->fieldCells[j])));
-        set.SetValue(j, values.back());
-    }
+    for (size_t j = 0; j < w; ++j)
+        set.SetValue(j, oem_to_utf8(CConvert().ValueToText(file->fieldCells[j])));
     set.Update();
-    // The row changed keeps being the current one.
-    if (reference == 1 && !connection->rowValues.empty())
-        for (size_t j = 0; j < w; ++j)
-            for (size_t i = 0; i < connection->rowColumns.size(); ++i)
-                if (connection->rowColumns[i] == names[j]) connection->rowValues[i] = values[j];
+    // The next change acts on a row that a get delivers again.
+    connection->ForgetRow();
     return kStatusOk;
 }
 
@@ -219,6 +216,7 @@ int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& 
     set.SetUpdateTable(plainTable);
     set.Open(CRecordset::DYNASET, "SELECT * FROM " + table);
     if (set.IsBOF() && set.IsEOF()) return kStatusNotFound;
+    if (!has_current_row(*connection, "delete")) return -1;
     if (!move_to_current_row(&set, *connection)) {
         SetOdbcVerbStatus(kStatusFailed, "The row the last get delivered is no longer in the table.");
         return -1;
@@ -228,27 +226,33 @@ int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& 
         return -1;
     }
     set.Delete();
+    connection->ForgetRow();
+    // The nouns show the row after the one deleted; the next change acts on a row that a get delivers.
     set.MoveNext();
-    if (set.IsEOF()) {
-        connection->rowColumns.clear();
-        connection->rowValues.clear();
-    } else {
-        deliver_row(set, file, connection);
-    }
+    if (!set.IsEOF()) copy_row_to_nouns(set, file);
     return kStatusOk;
 }
 
 // Runs one verb's work on its connection: a database error becomes status 16 with the driver's text; a
-// status of -1 was set already.
-template <typename Work> void run_verb(Work work) {
+// status of -1 was set already. Returns the status set.
+template <typename Work> int run_verb(Work work) {
     int status;
     try {
         status = work();
     } catch (const CDBException& e) {
         SetOdbcVerbStatus(kStatusFailed, mask_passwords(e.m_strError));
-        return;
+        return kStatusFailed;
     }
-    if (status >= 0) SetOdbcVerbStatus(status, "");
+    if (status < 0) return kStatusFailed;
+    SetOdbcVerbStatus(status, "");
+    return status;
+}
+
+// The cached connection of `connectionName`, or null.
+OdbcConnection* cached_connection(const std::string& connectionName) {
+    for (OdbcConnection& connection : odbc_connections())
+        if (connection.key == connectionName) return &connection;
+    return nullptr;
 }
 
 } // namespace
@@ -260,14 +264,14 @@ int verb_odbc_get(ValueCell* reference, ValueCell* condition, FileHandle* file) 
     COdbcLink link;
     OdbcConnection* connection =
         connect(&link, file, "Unable to connect to the database.  This verb will not be executed.");
-    if (!connection) return 0;
-    if (has_statement_separator(where)) {
-        SetOdbcVerbStatus(kStatusFailed,
-                          "The condition holds more than one statement.  This verb will not be executed.");
+    if (!connection) {
+        // A get that failed leaves no current row.
+        if (OdbcConnection* cached = cached_connection(connection_name(file))) cached->ForgetRow();
         return 0;
     }
     const std::string table = connection->database->QuoteIdentifier(oem_to_utf8(link.m_strTable));
-    run_verb([&] { return get_row(code, where, file, connection, table); });
+    if (run_verb([&] { return get_row(code, where, file, connection, table); }) != kStatusOk)
+        connection->ForgetRow();
     return 0;
 }
 

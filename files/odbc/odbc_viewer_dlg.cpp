@@ -5,11 +5,13 @@
 #include "files/dialogs/dialog_support.h"
 #include "files/odbc/bulk_recordset.h"
 #include "files/odbc/connect_string.h"
+#include "files/odbc/dynamic_sets.h"
 #include "files/odbc/odbc_link.h"
 #include "files/odbc/view_data_dlg.h"
 #include "platform/base/codepage.h"
 #include "platform/framework/message_map.h"
 #include "tools/host/tool_host.h"
+#include "tools/utilities/utility_texts.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ constexpr LONG kConnectStatusMessage = 56530;
 constexpr LONG kNoConnectionMessage = 56531;
 constexpr LONG kNoTableMessage = 56532;
 constexpr LONG kNoSetMessage = 56548;
+constexpr DWORD kHelpContext = 1304;
 constexpr LONG kYesMessage = 56561;
 constexpr LONG kNoMessage = 56562;
 
@@ -75,6 +78,7 @@ ON_BN_CLICKED(IDC_ODBC_SEARCH, OnSearch)
 ON_BN_CLICKED(IDC_ODBC_NEW, OnNew)
 ON_BN_CLICKED(IDC_ODBC_CONNECT, OnConnect)
 ON_BN_CLICKED(IDC_ODBC_PROPERTIES, OnProperties)
+ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 COdbcViewerDlg::COdbcViewerDlg(CWnd* parent) : CDialog(IDD_ODBC_VIEWER, parent) {}
@@ -169,7 +173,7 @@ void COdbcViewerDlg::OnProperties() {
     const std::string table = ChosenTable();
     if (table.empty()) return;
     try {
-        CRecordset set(&m_database);
+        CDynamicSaveSet set(&m_database);
         set.Open(CRecordset::DYNASET, "SELECT * FROM " + table);
         CRecordsetInfoDlg info(this);
         info.SetRecordset(&set);
@@ -198,6 +202,11 @@ void COdbcViewerDlg::OnCancel() {
     m_database.Close();
     SaveViewItems();
     CDialog::OnCancel();
+}
+
+BOOL COdbcViewerDlg::OnHelpInfo(HELPINFO* info) {
+    show_utility_help(m_hWnd, info, kHelpContext);
+    return CDialog::OnHelpInfo(info);
 }
 
 CRecordsetInfoDlg::CRecordsetInfoDlg(CWnd* parent) : CDialog(IDD_RECORDSET_INFO, parent) {}

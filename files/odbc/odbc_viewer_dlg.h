@@ -44,6 +44,8 @@ protected:
     void OnViewData();
     void OnCancel() override;
     void OnOK() override { OnViewData(); }
+    // F1: the menu help file at the viewer's topic.
+    BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -5,6 +5,7 @@
 #include "core/messages/message_file.h"
 #include "files/dialogs/dialog_support.h"
 #include "files/odbc/bulk_recordset.h"
+#include "files/odbc/connect_string.h"
 #include "forms/elements/list_view_verbs.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/list_view.h"
@@ -105,6 +106,16 @@ void CViewDataDlg::EnableButtons(bool firstAndPrevious, bool nextAndLast) {
     enable_control(this, IDC_VIEW_DATA_LAST, nextAndLast);
 }
 
+bool CViewDataDlg::MoveSet(void (CRecordset::*move)()) {
+    try {
+        (m_pSet->*move)();
+        return true;
+    } catch (const CDBException& e) {
+        CMessageFile().ShowWarning(0, mask_passwords(e.m_strError));
+        return false;
+    }
+}
+
 void CViewDataDlg::ShowRowset() {
     if (!SetIsOpen()) return;
     const HWND list = GetDlgItem(IDC_VIEW_DATA_LIST)->m_hWnd;
@@ -129,14 +140,14 @@ void CViewDataDlg::ShowRowset() {
 void CViewDataDlg::OnFirst() {
     // The record-file mode hides First and Previous.
     if (m_nMode == VIEW_DATA_MODE_RECORD_FILE || !SetIsOpen()) return;
-    m_pSet->MoveFirst();
+    if (!MoveSet(&CRecordset::MoveFirst)) return;
     ShowRowset();
     EnableButtons(false, true);
 }
 
 void CViewDataDlg::OnPrevious() {
     if (m_nMode == VIEW_DATA_MODE_RECORD_FILE || !SetIsOpen()) return;
-    m_pSet->MovePrev();
+    if (!MoveSet(&CRecordset::MovePrev)) return;
     const bool atStart = m_pSet->IsBOF();
     if (!atStart) ShowRowset();
     enable_control(this, IDC_VIEW_DATA_FIRST, !atStart);
@@ -148,7 +159,7 @@ void CViewDataDlg::OnPrevious() {
 void CViewDataDlg::OnNext() {
     if (m_nMode == VIEW_DATA_MODE_RECORD_FILE) return OnNextRecords();
     if (!SetIsOpen()) return;
-    m_pSet->MoveNext();
+    if (!MoveSet(&CRecordset::MoveNext)) return;
     const bool atEnd = m_pSet->IsEOF();
     if (!atEnd) ShowRowset();
     enable_control(this, IDC_VIEW_DATA_NEXT, !atEnd);
@@ -160,7 +171,7 @@ void CViewDataDlg::OnNext() {
 void CViewDataDlg::OnLast() {
     if (m_nMode == VIEW_DATA_MODE_RECORD_FILE) return OnAllRecords();
     if (!SetIsOpen()) return;
-    m_pSet->MoveLast();
+    if (!MoveSet(&CRecordset::MoveLast)) return;
     ShowRowset();
     EnableButtons(true, false);
 }

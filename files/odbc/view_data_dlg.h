@@ -17,6 +17,7 @@
 #include "platform/framework/cdialog.h"
 
 class CDynamicBulkSet;
+class CRecordset;
 struct VocabItem;
 
 constexpr UINT IDD_VIEW_DATA = 221;
@@ -56,6 +57,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Moves the set as `move` does; a database error (a row of the rowset that failed among them) shows its
+    // text, and the dialog stays as it was. False after an error.
+    bool MoveSet(void (CRecordset::*move)());
     // Fills the list with the rowset the set is on.
     void ShowRowset();
     bool SetIsOpen();

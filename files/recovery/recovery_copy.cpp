@@ -7,6 +7,7 @@
 
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_handle.h"
+#include "core/records/vdf_journal_view.h"
 #include "core/values/scoped_cell.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/paths.h"
@@ -38,9 +39,12 @@ private:
     VdfHandle handle_;
 };
 
-// Makes an empty destination with the source's layout: its header with the counts and roots cleared.
+// Makes an empty destination with the source's layout: its header with the counts and roots cleared
+// and nothing after the segment table, whatever a damaged source holds there.
 int create_destination(const VdfHeader& source, const std::string& path) {
     VdfHeader h = source;
+    for (size_t w = vdf_header_used_size(h) / 4; w < h.words.size(); ++w)
+        h.words[w] = 0;
     for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w)
         h.at(w) = 0;
     for (DWORD i = 0; i < h.indexCount(); ++i)
@@ -87,6 +91,10 @@ RecoveryCopyResult recovery_copy(const std::string& source, const std::string& d
     RecoverySource from;
     if (from.Open(source) != VDF_OK) {
         result.message = source + " could not be opened.";
+        return result;
+    }
+    if (from.JournalUnreadable()) {
+        result.message = vdf_journal_unreadable_note(source) + ".";
         return result;
     }
     if (!append && create_destination(from.Header(), destination) != VDF_OK) {

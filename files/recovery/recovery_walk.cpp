@@ -175,8 +175,11 @@ int RecoverySource::Open(const std::string& path) {
     const DWORD U = length >= 4 && _read(fd, first, 4) == 4 ? read_le32(first) : 0;
     std::vector<BYTE> unit;
     fd_ = fd;
-    length_ = length < 0 ? 0 : uint64_t(length);
+    diskLength_ = length < 0 ? 0 : uint64_t(length);
+    length_ = diskLength_;
     if (U >= VDF_MIN_UNIT_SIZE && U % 4 == 0 && U <= VDF_MAX_UNIT_SIZE && U <= length_) {
+        journalUnreadable_ = journal_.Load(path, U) == VdfJournalState::Unusable;
+        length_ = journal_.Length(diskLength_);
         header_.words.assign(1, U);
         if (ReadUnits(0, 1, &unit)) {
             vdf_header_from_bytes(&header_, unit.data(), U);
@@ -192,6 +195,9 @@ void RecoverySource::Close() {
     if (fd_ >= 0) _close(fd_);
     fd_ = -1;
     length_ = 0;
+    diskLength_ = 0;
+    journal_.Clear();
+    journalUnreadable_ = false;
     header_.words.clear();
 }
 
@@ -200,8 +206,10 @@ bool RecoverySource::ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* bu
     const uint64_t offset = unit * U, size = uint64_t(units) * U;
     if (fd_ < 0 || offset + size > length_ || offset > uint64_t(INT32_MAX)) return false;
     buffer->resize(size_t(size));
-    return _lseek(fd_, LONG(offset), SEEK_SET) == LONG(offset) &&
-           _read(fd_, buffer->data(), unsigned(size)) == int(size);
+    const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
+        return _lseek(fd_, LONG(at), SEEK_SET) == LONG(at) && _read(fd_, out, unsigned(count)) == int(count);
+    };
+    return journal_.Read(offset, size_t(size), diskLength_, readDisk, buffer->data());
 }
 
 bool RecoverySource::ReadIndexPage(DWORD page, std::vector<BYTE>* buffer) const {

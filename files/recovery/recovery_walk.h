@@ -2,7 +2,8 @@
 // right, the page chain of every record an entry points to is tested, and each record whose chain holds
 // together is handed over with the bytes of that chain. The file is read through a read-only descriptor of
 // its own, unit by unit and never past its end, so a damaged source is never written (no journal replay,
-// no owner clearing).
+// no owner clearing): a journal that a killed writer left whole is applied in memory
+// (core/records/vdf_journal_view.h), so every record the next opener would find is there to copy.
 //
 // Every walk ends: levels above 8, a descent or a chain of back links, leaves or pages that comes back to a
 // page it has seen, and a broken link between leaves that cannot be resumed through level 1 end it.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/records/vdf_format.h"
+#include "core/records/vdf_journal_view.h"
 #include "platform/base/types.h"
 
 // A record file opened for reading only.
@@ -28,6 +30,9 @@ public:
     int Open(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // True when a journal lies beside the file and cannot be read: changes are pending that the walk
+    // would not see.
+    bool JournalUnreadable() const { return journalUnreadable_; }
 
     const VdfHeader& Header() const { return header_; }
     bool Typed() const { return header_.typed(); }
@@ -42,7 +47,10 @@ private:
     bool ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const;
 
     int fd_ = -1;
-    uint64_t length_ = 0;
+    uint64_t length_ = 0;     // with the units of a pending journal
+    uint64_t diskLength_ = 0; // of the file itself
+    VdfJournalView journal_;
+    bool journalUnreadable_ = false;
     VdfHeader header_;
 };
 

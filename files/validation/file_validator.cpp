@@ -5,6 +5,7 @@
 
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_format.h"
+#include "core/records/vdf_station_lock.h"
 #include "files/validation/validation_checks.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
@@ -35,8 +36,11 @@ bool CFileValidator::ReadUnit(uint64_t unit, DWORD units, std::vector<BYTE>* buf
     const uint64_t size = uint64_t(units) * U;
     if (m_fd < 0 || offset + size > m_fileLength || offset > uint64_t(INT32_MAX)) return false;
     buffer->resize(size_t(size));
-    if (_lseek(m_fd, LONG(offset), SEEK_SET) != LONG(offset)) return false;
-    return _read(m_fd, buffer->data(), unsigned(size)) == int(size);
+    const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
+        return _lseek(m_fd, LONG(at), SEEK_SET) == LONG(at) &&
+               _read(m_fd, out, unsigned(count)) == int(count);
+    };
+    return m_journal.Read(offset, size_t(size), m_diskLength, readDisk, buffer->data());
 }
 
 int CFileValidator::Open(const std::string& path) {
@@ -58,7 +62,11 @@ int CFileValidator::Open(const std::string& path) {
         return m_status = VDF_INVALID;
     }
     m_fd = fd;
-    m_fileLength = uint64_t(length);
+    // A journal that a killed writer left whole is applied in memory: the file is validated as the
+    // next opener will find it, and neither it nor the journal is written.
+    m_diskLength = uint64_t(length);
+    m_journalUnreadable = m_journal.Load(path, U) == VdfJournalState::Unusable;
+    m_fileLength = m_journal.Length(m_diskLength);
     m_header.assign(kFixedWords, 0);
     m_header[VDF_H_UNIT_SIZE] = U;
     std::vector<BYTE> unit;
@@ -89,8 +97,9 @@ int CFileValidator::Open(const std::string& path) {
 }
 
 // A station that ended without closing the file leaves its number in the owner byte; it is cleared
-// when the header lock is free at once. A station that holds the lock now, or a file this station
-// cannot write, keeps its byte, and the validation says so.
+// when the header lock is free at once and the station holds no lock of its byte (vdf_station_lock.h). A
+// station that holds the lock now, or a file this station cannot write, keeps its byte, and the validation
+// says so.
 void CFileValidator::ClearOwnerStation() {
     const DWORD owner = Word(VDF_H_FLAGS) >> VDF_FLAG_OWNER_SHIFT;
     if (owner == 0) return;
@@ -101,7 +110,8 @@ void CFileValidator::ClearOwnerStation() {
         m_openNote = "Owner station " + station + " not removed: the file cannot be written";
         return;
     }
-    if (_lseek(fd, 0, SEEK_SET) != 0 || _locking(fd, _LK_NBLCK, LONG(U)) != 0) {
+    if (_lseek(fd, 0, SEEK_SET) != 0 || _locking(fd, _LK_NBLCK, LONG(U)) != 0 ||
+        vdf_station_alive(fd, BYTE(owner))) {
         m_openNote = "Owner station " + station + " not removed: the file is in use";
         _close(fd);
         return;
@@ -123,6 +133,9 @@ int CFileValidator::Close() {
     m_open = 0;
     m_pageLimit = 0;
     m_fileLength = 0;
+    m_diskLength = 0;
+    m_journal.Clear();
+    m_journalUnreadable = false;
     m_header.clear();
     m_rebuilt.clear();
     m_stored.clear();
@@ -231,6 +244,11 @@ int CFileValidator::Validate() {
     }
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (!m_openNote.empty()) m_resultLines.push_back(m_openNote);
+    // Changes that cannot be read are pending: what the file holds is not what its openers will see.
+    if (m_journalUnreadable) {
+        m_resultLines.push_back(vdf_journal_unreadable_note(m_path));
+        m_allOk = 0;
+    }
 
     m_headline = m_resultLines.size();
     m_resultLines.push_back("Validation of fcs OK");

@@ -1,7 +1,9 @@
 // CFileValidator: examines one record file page by page (the header, "fcs" in the texts; the indexes;
 // the data chain; the record contents; the bitmaps) and reports every inconsistency as a numbered
 // check line (files/validation/validation_checks.h). It repairs nothing, except that opening a file
-// clears a left-over owner station in its header when nobody holds the header lock.
+// clears a left-over owner station in its header when nobody holds the header lock. A journal that a
+// killed writer left whole is applied in memory (core/records/vdf_journal_view.h), so the file is
+// validated as its next opener will find it; one that cannot be read is named in the result.
 //
 // The file is read through a read-only descriptor of its own, unit by unit, and never past the
 // file's end: a damaged header is exactly what the validator is there to report, so it reads the
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/records/vdf_journal_view.h"
 #include "platform/base/types.h"
 
 class CFileValidator {
@@ -118,7 +121,10 @@ private:
     int m_fd = -1;
     std::string m_path;
     std::vector<DWORD> m_header; // the header unit as words (at least the fixed part)
-    uint64_t m_fileLength = 0;
+    uint64_t m_fileLength = 0;   // with the units of a pending journal
+    uint64_t m_diskLength = 0;   // of the file itself
+    VdfJournalView m_journal;
+    bool m_journalUnreadable = false;
     DWORD m_pageLimit = 0; // the largest page number the bitmaps and the file can hold
     std::string m_checkText;
     std::string m_openNote;

@@ -39,7 +39,9 @@ void CFileValidator::CheckRecord(const std::vector<BYTE>& record, DWORD address)
 }
 
 // Fields of a tag (0 text, 1 number, 4 binary), a length of 2 bytes (4 for binary), most significant
-// byte first, and the bytes; the last field ends exactly at the record's end.
+// byte first, and the bytes; the last field ends exactly at the record's end. A text field of length 0
+// is an empty text, as the file layer writes every empty text field: it is sound, and no check (502
+// included) is raised for it; nothing in a record tells such a field from zeros where fields should be.
 void CFileValidator::CheckTypedRecord(const std::vector<BYTE>& record, DWORD address) {
     const size_t length = record.size();
     size_t at = 0;
@@ -53,10 +55,6 @@ void CFileValidator::CheckTypedRecord(const std::vector<BYTE>& record, DWORD add
         uint64_t fieldLength = 0;
         for (size_t i = 0; i < lengthBytes; ++i)
             fieldLength = (fieldLength << 8) | (lengthAt + i < length ? record[lengthAt + i] : 0);
-        if (tag == VDF_TAG_TEXT && fieldLength == 0) {
-            Check(502, address, m_filler, DWORD(lengthAt));
-            return;
-        }
         const uint64_t end = uint64_t(lengthAt) + lengthBytes + fieldLength;
         if (end > length) {
             Check(503, address, tag, DWORD(start), DWORD(length));

@@ -5,7 +5,10 @@
 
 #include <ctime>
 
+#include "core/files/file_handle.h"
+#include "core/messages/program_file.h"
 #include "core/util/helper.h"
+#include "core/vocab/vocab.h"
 #include "files/validation/file_copy.h"
 #include "files/validation/file_validator.h"
 #include "files/validation/program_vocab.h"
@@ -27,6 +30,29 @@ std::string modification_text(time_t when) {
     char text[128] = {};
     std::strftime(text, sizeof text, "%A, %B %d %Y  %I:%M %p", &local);
     return text;
+}
+
+// Examines a vocab file as the vocab validation does: 0 when it is sound, the validator's open status
+// when it cannot be opened, -1 when it opens but fails the validation.
+int validate_vocab_file(const std::string& path) {
+    CFileValidator validator;
+    const int status = validator.Open(path);
+    if (status != 0) return status;
+    validator.Validate();
+    const bool valid = validator.IsValid() != 0;
+    validator.Close();
+    return valid ? 0 : -1;
+}
+
+// True when the program could take the file as its vocab: it passes the validation and opens as a
+// vocab (its header names the program's application).
+bool usable_vocab_file(const std::string& path) {
+    if (validate_vocab_file(path) != 0) return false;
+    FileHandle handle{};
+    if (!program_file_open(&handle, path, VOCAB_APPLICATION_OLDEST, VOCAB_APPLICATION_BYTE, false))
+        return false;
+    program_file_close(&handle);
+    return true;
 }
 
 } // namespace
@@ -128,6 +154,14 @@ void CVocabBackupDlg::Restore() {
     if (MessageBox("Are you sure that you want to overwrite your Vocab?", "Vocab Restore",
                    MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
         return;
+    // A backup the program could not open as its vocab never replaces the working vocab.
+    if (!usable_vocab_file(m_strBackupPath)) {
+        MessageBox(("The vocab backup " + m_strBackupPath +
+                    " is damaged or is no vocab.  It has not been restored; your vocab has not been changed.")
+                       .c_str(),
+                   "Vocab Restore", MB_OK | MB_ICONERROR);
+        return;
+    }
     std::string error;
     if (!copy_file_whole(m_strBackupPath, m_strSourcePath, std::string(), &error))
         MessageBox(("Error in restoring your vocab.\n" + error).c_str(), nullptr, MB_OK);
@@ -137,17 +171,13 @@ bool CVocabBackupDlg::Backup() {
     if (!m_backup.present) ::CreateDirectoryA(m_strBackupDirectory.c_str(), nullptr);
     const bool validate = ::IsDlgButtonChecked(m_hWnd, IDC_BACKUP_VALIDATE) == BST_CHECKED;
     if (validate) {
-        CFileValidator validator;
-        const int status = validator.Open(m_strSourcePath);
-        if (status != 0) {
+        const int status = validate_vocab_file(m_strSourcePath);
+        if (status > 0) {
             MessageBox((m_strSourcePath + "  Cannot open the file.  Error " + std::to_string(status)).c_str(),
                        nullptr, MB_OK);
             return false;
         }
-        validator.Validate();
-        const bool valid = validator.IsValid() != 0;
-        validator.Close();
-        if (!valid) {
+        if (status != 0) {
             MessageBox(
                 "Error in the validation of the Vocab.  Perform a regular validation to see what is wrong.  "
                 "Warning.  Your vocab has not been backed up.",

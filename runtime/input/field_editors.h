@@ -30,6 +30,9 @@ constexpr int TEXT_FIELD_TEXT_ONLY = 0x80;   // the text alone is shown at the s
 constexpr int TEXT_FIELD_ENTER_ONLY = 0x100; // only Enter ends the input
 constexpr int TEXT_FIELD_SHOWN_ALREADY = 0x200; // the starting text is on the screen already (with 0x40)
 constexpr int TEXT_FIELD_NOT_EMPTY = 0x400;     // an empty field cannot be ended
+// The first printable key replaces the whole starting text, a quoted text's opening quote included (the item
+// editor's word field, where a word typed over an offered one must be read as if typed afresh).
+constexpr int TEXT_FIELD_FIRST_KEY_REPLACES = 0x800;
 
 // The widest field either editor edits; wider formats are narrowed to it.
 constexpr int FIELD_WIDTH_LIMIT = 512;

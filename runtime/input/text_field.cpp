@@ -59,8 +59,17 @@ public:
         edit_ = Start();
     }
 
-    // The first printable key of an input erases from the edit position on.
-    void EraseToEnd() { text_.erase(text_.begin() + edit_, text_.end()); }
+    // The first printable key of an input erases from the edit position on, or everything when the field
+    // replaces its starting text.
+    void EraseToEnd() {
+        if (flags_ & TEXT_FIELD_FIRST_KEY_REPLACES) {
+            text_.clear();
+            quoted_ = false;
+            edit_ = 0;
+            return;
+        }
+        text_.erase(text_.begin() + edit_, text_.end());
+    }
 
     // An editing or printable key.
     FieldKey Key(int key);

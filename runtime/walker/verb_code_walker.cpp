@@ -195,7 +195,7 @@ void VerbCodeWalker::FetchOperand(FileHandle* vocab, VocabItem* item, VocabItem*
     case KindNoun:
     case KindFile:
     case KindForm:
-        GetRecordName(vocab, operand, cell);
+        GetShownRecordName(vocab, operand, cell);
         if ((kindWord & INSTRUCTION_KIND_MASK) == KindVerb && (kindWord & INSTRUCTION_PASS_ARGUMENTS) &&
             form && cell->length == ITEM_NAME_SIZE) {
             // An event verb's call: its name holds the element it belongs to; a script element is
@@ -279,6 +279,14 @@ void VerbCodeWalker::StatementWords(FileHandle* vocab, VocabItem* item, VocabIte
         }
         *words += parts[i];
     }
+}
+
+bool VerbCodeWalker::StatementAhead(const VocabItem* item, DWORD index) {
+    DWORD n = 0;
+    const VerbInstruction* code = code_of(item, &n);
+    while (index < n && !is_statement(code[index]))
+        ++index;
+    return index < n;
 }
 
 std::string VerbCodeWalker::VerbToText(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index,

@@ -49,6 +49,9 @@ public:
     // CR LF; a test statement is followed by a "DO" line): advances the index past the statement and
     // adds 1 to the counter. At the end of the code the line is an empty one.
     std::string VerbToText(FileHandle* vocab, VocabItem* item, VocabItem* form, DWORD* index, DWORD* counter);
+    // True when a statement stands at or after `index`: VerbToText then gives its line, whatever the line
+    // holds.
+    static bool StatementAhead(const VocabItem* item, DWORD index);
 
     // The listing line of the statement at or after `*index`: the line number ("% 4i"), a tab, the
     // indentation and the words, each argument after its label; ELSE and ENDIF lines carry no

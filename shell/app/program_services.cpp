@@ -4,6 +4,7 @@
 #include "core/base/message_box.h"
 #include "core/files/file_layer.h"
 #include "core/messages/message_file.h"
+#include "files/host/files_dialogs.h"
 #include "files/odbc/odbc_verb_table.h"
 #include "forms/dialogs/verb_dialogs.h"
 #include "forms/elements/form_verb_rows.h"
@@ -52,6 +53,7 @@ void install_program_services() {
     runtime.systemHost = &shell_system_host();
     runtime.verbDialogs = &verbDialogs;
     runtime.toolHost = &shell_tool_host();
+    runtime.userFileDialogs = &files_dialogs();
     runtime.formVerbs = &form_element_verbs();
     runtime.odbcVerbs = &odbc_verb_rows();
 }

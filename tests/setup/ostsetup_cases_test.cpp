@@ -213,3 +213,45 @@ TEST(OstsetupCases, UnwritableRegistryIsReported) {
     EXPECT_EQ(report.find("error(s)"), std::string::npos) << report;
     EXPECT_TRUE(fs::exists(work / "dest/ostrel/OLMSG.VDF"));
 }
+
+// A target of the destination that is a link to a file outside: the copy is refused, the box names the
+// link, and the file outside keeps its bytes and its mode.
+TEST(OstsetupCases, NothingIsChangedThroughALink) {
+    TempDir work;
+    ASSERT_EQ(make_media(work, argv_recorder_program(), "cd"), 0);
+    work.mkdir("dest");
+    work.mkdir("dest/ostrel");
+    work.mkdir("elsewhere");
+    work.write("elsewhere/secret", "not the setup's");
+    fs::permissions(work / "elsewhere/secret", fs::perms(0600));
+    fs::create_symlink(work / "elsewhere/secret", work / "dest/ostrel/k5");
+    const std::string script = click_install() + "expect-window text=\"ostsetup\"\ndump " +
+                               (work / "failure.txt") + "\nanswer Yes\nexpect-window text=\"Error\"\n" +
+                               "answer OK\nexpect-text id=1005 \"Installation not OK\"\n" + exit_setup();
+    std::string errors;
+    ASSERT_EQ(run_ostsetup(work, work / "media/cd", script, &errors), 0) << errors;
+    const std::string box = read_file(work / "failure.txt");
+    EXPECT_NE(box.find("Unable to install the file k5"), std::string::npos) << box;
+    EXPECT_NE(box.find("k5 is a symbolic link: nothing is installed through it."), std::string::npos) << box;
+    EXPECT_EQ(read_file(work / "elsewhere/secret"), "not the setup's");
+    EXPECT_EQ(fs::status(work / "elsewhere/secret").permissions(), fs::perms(0600));
+    EXPECT_TRUE(fs::is_symlink(work / "dest/ostrel/k5"));
+    EXPECT_TRUE(fs::exists(work / "dest/ostrel/OLMSG.VDF"));
+}
+
+// A source typed as a relative folder whose name starts with a drive's letter is a folder of disks, not
+// a floppy drive.
+TEST(OstsetupCases, ARelativeSourceFolderIsNoDrive) {
+    TempDir work;
+    ASSERT_EQ(make_media(work, argv_recorder_program(), "disks"), 0);
+    const std::string start = work / "media/disks/DISK01";
+    fs::create_directory(start + "/bdisks");
+    for (const char* disk : {"DISK01", "DISK02", "DISK03", "DISK04"})
+        fs::create_directory_symlink(work / ("media/disks/" + std::string(disk)), start + "/bdisks/" + disk);
+    const std::string script = "click id=1016\nclick id=1001\nkey End Shift+Home\ntype \"bdisks/\"\n" +
+                               click_install() + "expect-text id=1005 \"Installation complete\"\n" +
+                               exit_setup();
+    std::string errors;
+    ASSERT_EQ(run_ostsetup(work, start, script, &errors), 0) << errors;
+    EXPECT_TRUE(fs::exists(work / "dest/ostrel/OLMSG.VDF"));
+}

@@ -107,23 +107,64 @@ TEST(SetupFiles, TargetsStayInsideTheDestination) {
     fs::create_directory_symlink(dir / "elsewhere", dir / "dest/TUTORIAL");
     fs::create_directory_symlink(dir / "dest/inner", dir / "dest/LINKED");
     fs::create_symlink(dir / "elsewhere/x", dir / "dest/k5");
+    fs::create_symlink(dir / "dest/OLMSG.VDF", dir / "dest/inner/SAME.VDF");
     const std::string dest = dir / "dest/";
     struct Case {
         const char* what;
         std::string target;
         bool allowed;
+        std::string link; // the link that refuses it
     } cases[] = {
-        {"a file of the destination", dest + "OLMSG.VDF", true},
-        {"a file of its HELP folder", dest + "HELP/OSTVAR.CHM", true},
-        {"a folder linked elsewhere", dest + "TUTORIAL/OLVOCAB.VDF", false},
-        {"a folder linked inside the destination", dest + "LINKED/OLVOCAB.VDF", true},
-        {"a target that is a link", dest + "k5", false},
-        {"a folder that does not exist", dest + "MISSING/A.VDF", false},
-        {"a folder outside", dir / "elsewhere/A.VDF", false},
-        {"a way out through ..", dest + "HELP/../../elsewhere/A.VDF", false},
+        {"a file of the destination", dest + "OLMSG.VDF", true, ""},
+        {"a file of its HELP folder", dest + "HELP/OSTVAR.CHM", true, ""},
+        {"a folder linked elsewhere", dest + "TUTORIAL/OLVOCAB.VDF", false, ""},
+        {"a folder linked inside the destination", dest + "LINKED/OLVOCAB.VDF", false, dest + "LINKED"},
+        {"a target that is a link", dest + "k5", false, dest + "k5"},
+        {"a target linked to a file inside", dest + "inner/SAME.VDF", false, dest + "inner/SAME.VDF"},
+        {"a folder that does not exist", dest + "MISSING/A.VDF", false, ""},
+        {"a folder outside", dir / "elsewhere/A.VDF", false, ""},
+        {"a way out through ..", dest + "HELP/../../elsewhere/A.VDF", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(setup_target_inside(dest, c.target), c.allowed);
+        std::string link;
+        EXPECT_EQ(setup_target_inside(dest, c.target, &link), c.allowed);
+        EXPECT_EQ(link, c.link);
+    }
+}
+
+TEST(SetupFiles, TheProgramIsMadeExecutableNeverThroughALink) {
+    TempDir dir;
+    dir.mkdir("dest");
+    dir.mkdir("elsewhere");
+    dir.write("dest/k5", "the program");
+    dir.write("elsewhere/secret", "not the setup's");
+    fs::permissions(dir / "dest/k5", fs::perms(0644));
+    fs::permissions(dir / "elsewhere/secret", fs::perms(0600));
+    dir.mkdir("dest/BIN");
+    fs::create_symlink(dir / "elsewhere/secret", dir / "dest/BIN/k5");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "dest/OUT");
+    const std::string dest = dir / "dest/";
+    EXPECT_TRUE(setup_make_executable(dest, dest + "k5"));
+    EXPECT_EQ(fs::status(dir / "dest/k5").permissions(), fs::perms(0755));
+    for (const std::string& target : {dest + "BIN/k5", dest + "OUT/secret"}) {
+        SCOPED_TRACE(target);
+        EXPECT_FALSE(setup_make_executable(dest, target));
+        EXPECT_EQ(fs::status(dir / "elsewhere/secret").permissions(), fs::perms(0600));
+    }
+}
+
+TEST(SetupFiles, OnlyADriveIsAFloppy) {
+    const struct {
+        const char* source;
+        bool floppy;
+    } cases[] = {
+        {"A:", true},       {"a:\\", true},      {"B:\\SETUP\\", true}, {"b:/disks/", true},
+        {"bdisks/", false}, {"adisks\\", false}, {"A", false},          {"C:\\", false},
+        {"AB:\\", false},   {"A:SETUP", false},  {"", false},           {"/media/a/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(setup_source_is_floppy(c.source), c.floppy);
     }
 }

@@ -23,6 +23,9 @@ public:
     ScopedServices& ProgramVocab(VocabContext* vocab) { return Set(runtime_services().programVocab, vocab); }
     ScopedServices& PrintGrid(PrintGridSource* grid) { return Set(runtime_services().printGrid, grid); }
     ScopedServices& ToolHost(::ToolHost* host) { return Set(runtime_services().toolHost, host); }
+    ScopedServices& UserFileDialogs(::UserFileDialogs* dialogs) {
+        return Set(runtime_services().userFileDialogs, dialogs);
+    }
     ScopedServices& FormVerbs(::FormVerbs* verbs) { return Set(runtime_services().formVerbs, verbs); }
     ScopedServices& OdbcVerbs(::OdbcVerbs* verbs) { return Set(runtime_services().odbcVerbs, verbs); }
 

@@ -2,11 +2,11 @@
 
 #include "core/messages/message_file.h"
 #include "core/vocab/vocab_item.h"
-#include "files/dialogs/file_header_dlg.h"
 #include "platform/base/codepage.h"
 #include "tools/editor/editor_dialog_classes.h"
 #include "tools/editor/verb_objects_dlg.h"
 #include "tools/host/tool_host.h"
+#include "tools/host/user_file_dialogs.h"
 #include "tools/rename/rename_item_dlg.h"
 
 namespace {
@@ -45,7 +45,7 @@ bool ItemEditorDialogs::NewName(const std::string& prompt, const std::string& ol
 bool ItemEditorDialogs::EditHeader(FileHandle* vocab, VocabItem* item, const std::string& caption) {
     (void)vocab;
     if (item_kind(item->kind) == ITEM_USER_FILE) {
-        EditFileHeader(tool_host().MainWindow(), to_oem(AnsiText(caption)).Bytes(), item);
+        user_file_dialogs().EditFileHeader(tool_host().MainWindow(), to_oem(AnsiText(caption)).Bytes(), item);
         return true;
     }
     if (item_kind(item->kind) != ITEM_USER_VERB) {

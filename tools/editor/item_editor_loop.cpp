@@ -16,9 +16,10 @@ namespace {
 
 constexpr int kNameWidth = 31;
 constexpr int kTextWidth = 512;
-constexpr int kModeName = 0x41;
-constexpr int kModeValue = 0x43;
-constexpr int kModeComment = 0x46;
+// The word field's modes: a word typed over an offered one replaces all of it.
+constexpr int kModeName = 0x41 | TEXT_FIELD_FIRST_KEY_REPLACES;
+constexpr int kModeValue = 0x43 | TEXT_FIELD_FIRST_KEY_REPLACES;
+constexpr int kModeComment = 0x46 | TEXT_FIELD_FIRST_KEY_REPLACES;
 constexpr int kModeBrowse = 6;
 constexpr int kWordReserve = 31;
 

@@ -75,6 +75,8 @@ void CScriptsPage::ReadProperties() {
 }
 
 void CScriptsPage::ShowScript() {
+    // What was changed for the script shown so far is written before another takes its place.
+    WriteProperties();
     const LRESULT row = SendDlgItemMessage(IDC_SCRIPTS_LIST, LB_GETCURSEL, 0, 0);
     if (row < 0) {
         CMessageFile().ShowWarning(0, NO_SCRIPT_SELECTED_TEXT);

@@ -5,9 +5,9 @@
 #include "core/util/helper.h"
 #include "core/util/utilities.h"
 #include "core/vocab/vocab.h"
-#include "files/odbc/view_data_dlg.h"
 #include "platform/framework/message_map.h"
 #include "tools/host/tool_host.h"
+#include "tools/host/user_file_dialogs.h"
 #include "tools/lists/user_file_box.h"
 #include "tools/lists/vocab_lookup.h"
 #include "tools/utilities/utility_texts.h"
@@ -119,19 +119,18 @@ void CFileViewerDlg::OnOK() {
         CMessageFile().ShowWarning(MESSAGE_VIEWER_NO_FILE);
         return;
     }
-    CViewDataDlg view(nullptr);
-    view.m_nMode = VIEW_DATA_MODE_RECORD_FILE;
-    view.m_strFileName = m_fileName;
+    UserFileView view;
+    view.fileName = m_fileName;
     CString text;
     GetDlgItemText(IDC_VIEWER_FROM, text);
-    view.m_strFrom = static_cast<LPCSTR>(text);
+    view.from = static_cast<LPCSTR>(text);
     GetDlgItemText(IDC_VIEWER_TO, text);
-    view.m_strTo = static_cast<LPCSTR>(text);
+    view.to = static_cast<LPCSTR>(text);
     GetDlgItemText(IDC_VIEWER_INDEX, text);
-    view.m_nIndexNumber = CConvert().TextToInt(static_cast<LPCSTR>(text));
-    view.m_bExternal = IsDlgButtonChecked(IDC_VIEWER_INTERNAL) == BST_CHECKED ? 0 : 1;
+    view.indexNumber = CConvert().TextToInt(static_cast<LPCSTR>(text));
+    view.external = IsDlgButtonChecked(IDC_VIEWER_INTERNAL) != BST_CHECKED;
     // The file viewer stays open with its choices whatever the data view ends with.
-    view.DoModal();
+    user_file_dialogs().ViewUserFile(view);
 }
 
 void CFileViewerDlg::SaveChoices() {

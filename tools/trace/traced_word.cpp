@@ -19,10 +19,10 @@ bool ClassifyWord(FileHandle* vocab, const std::string& oemText, TracedWord* wor
     if (value_classify(word->value.get()) != 0) {
         value_parse_literal(word->value.get());
         ValueCell* cell = word->value.get();
-        if (cell->type == VALUE_TEXT) {
-            const std::string text(cell->buffer ? cell->buffer : "", cell->length);
-            value_set_text(cell, text.substr(0, text.find('"')));
-        }
+        // The whole text after the opening quote is the constant; only a closing quote at its very end,
+        // as the listings show texts, is not part of it.
+        if (cell->type == VALUE_TEXT && cell->length > 0 && cell->buffer[cell->length - 1] == '"')
+            value_drop_last_char(cell);
         word->kind = WORD_KIND_CONSTANT;
         word->key = 0;
         return true;

@@ -81,6 +81,9 @@ public:
     // The statement lines of the event verb at `position` of the form, each scanned for the items it
     // refers to, and one more line end.
     std::string EventVerbText(FileHandle* vocab, VocabItem* form, DWORD position);
+    // Every statement line of a verb, event verb (with its form) or file, whatever a line holds; with
+    // `scan` each is scanned for the items it refers to.
+    std::string SourceLines(FileHandle* vocab, VocabItem* item, VocabItem* form, bool scan);
 
     // Imports every block of the text into the program's vocab. True when at least one block failed
     // (each failure has been shown in its own box); the result text holds the last block's outcome.
@@ -126,8 +129,6 @@ public:
     DWORD FindMatchingElse(DWORD i);
     DWORD FindMatchingEndif(DWORD i);
     DWORD FindMatchingDo(DWORD i);
-    // The distance from word `i` forward to `word` at the same depth of tests.
-    DWORD FindMatchingForward(DWORD i, const char* word);
     // True when the word may be the name of a standard word: no leading double quote, no leading
     // number, 1 to 32 characters.
     bool IsPlainName(const std::string& word);
@@ -172,6 +173,12 @@ private:
     std::map<std::string, std::pair<LONG, LONG>> m_standards;
     // Per word of the body: taken by the marker before it (filled on first use).
     std::vector<bool> m_consumed;
+    // Per word of the body: what FindMatchingElse, FindMatchingEndif and FindMatchingDo answer for it
+    // (filled on first use by MatchBlocks, in one pass over the words each).
+    std::vector<DWORD> m_elseOf, m_endIfOf, m_doOf;
+    void MatchBlocks();
+    // The answer of `matches` for word `i`, the tables made first when the words changed.
+    DWORD BlockMatch(const std::vector<DWORD>& matches, DWORD i);
 
     // The export's queue of one kind of item: the record positions in the order they were queued, a
     // set of the same positions for the membership test, and how many of them have been taken (every

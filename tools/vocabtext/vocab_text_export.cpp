@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "core/base/message_box.h"
 #include "core/util/convert.h"
@@ -35,6 +36,30 @@ DWORD export_kind(DWORD kindWord) {
     if (kindWord & ITEM_EVENT_FLAG) return 0;
     const DWORD kind = item_kind(kindWord);
     return kind == ITEM_USER_VERB || kind == ITEM_USER_FILE || kind == ITEM_USER_FORM ? kind : 0;
+}
+
+// Gives each of the cells that holds an empty text a name "#" and a number that none of them holds, so
+// that every label and object of a verb whose names were removed stays one of its own in the text.
+void name_empty_cells(ValueCell* cells, DWORD count) {
+    std::set<std::string> taken;
+    for (DWORD i = 0; i < count; ++i)
+        if (cells[i].length > 0) taken.insert(vocab_text_cell(cells[i]));
+    DWORD next = 1;
+    for (DWORD i = 0; i < count; ++i) {
+        if (cells[i].length > 0) continue;
+        std::string name;
+        do {
+            name = "#" + std::to_string(next++);
+        } while (taken.count(name));
+        value_set_text(&cells[i], name);
+    }
+}
+
+// Names the labels and objects of a verb that have none (Remove Names takes them away); the object lines
+// and the statement lines then give the same names.
+void name_unnamed_texts(VerbItemPart* verb) {
+    name_empty_cells(verb->labelNames, verb->labelCount);
+    name_empty_cells(verb->objectNames, verb->objectCount);
 }
 
 } // namespace
@@ -76,6 +101,8 @@ bool CVocabText::LookUp(FileHandle* vocab, const std::string& name, DWORD* posit
         CVocab accessor;
         if (!name.empty() && name.size() <= VOCAB_TEXT_NAME_MAX && accessor.SearchItem(vocab, name))
             found = {accessor.m_words[1], accessor.m_words[4]};
+        else if (const DWORD stripped = FindStrippedItem(vocab, name, &found.second))
+            found.first = stripped;
         known = m_lookups.emplace(name, found).first;
     }
     *position = known->second.first;
@@ -184,17 +211,11 @@ bool CVocabText::ExportVerb(FileHandle* vocab, const std::string& name, DWORD po
     bool found = true;
     ScopedVocabItem item = ItemToExport(vocab, "verb", ITEM_USER_VERB, name, position, &shownName, &found);
     if (!item) return found;
-    const VerbItemPart& v = item->verb;
+    VerbItemPart& v = item->verb;
+    name_unnamed_texts(&v);
     std::string text = "verb=" + shownName + m_lineEnd;
     text += vocab_text_object_lines(v.objectNames, v.objectPrompts, v.objectCount);
-    VerbCodeWalker walker;
-    DWORD at = 0, counter = 1;
-    while (at < v.instructionCount) {
-        const std::string line = walker.VerbToText(vocab, item.get(), nullptr, &at, &counter);
-        if (line == m_lineEnd) break; // no statement is left
-        QueueReferencedItems(line);
-        text += line;
-    }
+    text += SourceLines(vocab, item.get(), nullptr, true);
     m_verbGroup += text + m_lineEnd;
     return true;
 }
@@ -217,15 +238,22 @@ bool CVocabText::ExportFile(FileHandle* vocab, const std::string& name, DWORD po
         text += "significant length of index " + convert.IntToText(int(i + 1)) + "=" +
                 convert.IntToText(int(f.indexLengths[i])) + m_lineEnd;
     // The noun lines name the file's fields; they refer to nothing the export follows.
-    VerbCodeWalker walker;
-    DWORD at = 0, counter = 1;
-    while (at < f.operandCount) {
-        const std::string line = walker.VerbToText(vocab, item.get(), nullptr, &at, &counter);
-        if (line == m_lineEnd) break;
-        text += line;
-    }
+    text += SourceLines(vocab, item.get(), nullptr, false);
     m_fileGroup += text + m_lineEnd;
     return true;
+}
+
+std::string CVocabText::SourceLines(FileHandle* vocab, VocabItem* item, VocabItem* form, bool scan) {
+    if (item_kind(item->kind) == ITEM_USER_VERB) name_unnamed_texts(&item->verb);
+    VerbCodeWalker walker;
+    std::string text;
+    DWORD at = 0, counter = 1;
+    while (VerbCodeWalker::StatementAhead(item, at)) {
+        const std::string line = walker.VerbToText(vocab, item, form, &at, &counter);
+        if (scan) QueueReferencedItems(line);
+        text += line;
+    }
+    return text;
 }
 
 void CVocabText::QueueReferencedItems(const std::string& line) {

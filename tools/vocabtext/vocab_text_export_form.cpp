@@ -10,7 +10,6 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
-#include "runtime/walker/verb_code_walker.h"
 #include "tools/vocabtext/vocab_text.h"
 #include "tools/vocabtext/vocab_text_internal.h"
 
@@ -129,16 +128,7 @@ std::string CVocabText::ElementHeadLine(const std::string& key) {
 std::string CVocabText::EventVerbText(FileHandle* vocab, VocabItem* form, DWORD position) {
     ScopedVocabItem verb(vocab_text_read_item(vocab, position));
     std::string text;
-    if (verb && item_kind(verb->kind) == ITEM_USER_VERB) {
-        VerbCodeWalker walker;
-        DWORD at = 0, counter = 1;
-        while (at < verb->verb.instructionCount) {
-            const std::string line = walker.VerbToText(vocab, verb.get(), form, &at, &counter);
-            if (line == m_lineEnd) break;
-            QueueReferencedItems(line);
-            text += line;
-        }
-    }
+    if (verb && item_kind(verb->kind) == ITEM_USER_VERB) text = SourceLines(vocab, verb.get(), form, true);
     return text + m_lineEnd;
 }
 

@@ -190,6 +190,9 @@ bool CVocabText::SplitLines(const std::string& body) {
     m_words.clear();
     m_firstWords.clear();
     m_consumed.clear();
+    m_elseOf.clear();
+    m_endIfOf.clear();
+    m_doOf.clear();
     size_t start = 0;
     for (;;) {
         const size_t end = body.find(m_lineEnd, start);

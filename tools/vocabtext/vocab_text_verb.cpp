@@ -168,46 +168,79 @@ DWORD CVocabText::FindLabel(const std::string& name, DWORD start) {
     return 0;
 }
 
-DWORD CVocabText::FindMatchingForward(DWORD i, const char* word) {
-    LONG distance = 0;
-    DWORD depth = 0;
-    for (DWORD j = i + 1; j < m_words.size(); ++j, ++distance) {
-        if (IsTakenWord(j)) continue;
-        if (IsMarkerWord(j)) {
-            --distance;
-        } else if (StandardKind(m_words[j]) == KindTest) {
-            ++depth;
-        } else if (m_words[j] == word) {
-            if (depth == 0) return DWORD(distance);
-            --depth;
+// Every word's matches are found in one pass each way. The searches they answer: from word i forward
+// to the first ELSE (or ENDIF) at the depth of i, where every conditional passed goes one deeper and
+// every ELSE (ENDIF) passed below the start comes one back; from word i back to the first DO at its
+// depth, where every ENDIF passed goes one deeper. A depth that only steps by one is a running sum over
+// the words, so the match is the nearest word of its kind after (before) i where that sum is what it
+// was at i; the pass keeps, for each value of the sum, the nearest such word seen so far. Distances
+// count operands: a taken word is one, a marker none.
+void CVocabText::MatchBlocks() {
+    enum Role : BYTE { OTHER, TEST, ELSE_WORD, ENDIF_WORD, DO_WORD };
+    const size_t n = m_words.size();
+    std::vector<BYTE> role(n, OTHER);
+    std::vector<LONG> operands(n + 1, 0);
+    for (DWORD j = 0; j < n; ++j) {
+        const bool taken = IsTakenWord(j), marker = !taken && IsMarkerWord(j);
+        operands[j + 1] = operands[j] + (marker ? 0 : 1);
+        if (taken || marker) continue;
+        if (StandardKind(m_words[j]) == KindTest) {
+            role[j] = TEST;
+        } else if (m_words[j] == kElse) {
+            role[j] = ELSE_WORD;
+        } else if (m_words[j] == kEndIf) {
+            role[j] = ENDIF_WORD;
+        } else if (m_words[j] == kDo) {
+            role[j] = DO_WORD;
         }
     }
-    return VOCAB_TEXT_NOT_FOUND;
+    // The nearest word per value of a running sum; sums lie within -n to n.
+    std::vector<DWORD> nearest(2 * n + 3);
+    auto slot = [n](LONG sum) { return size_t(sum + LONG(n) + 1); };
+
+    auto forward = [&](BYTE end, std::vector<DWORD>* matches) {
+        // depth[k]: conditionals less `end` words among the first k words.
+        std::vector<LONG> depth(n + 1, 0);
+        for (size_t j = 0; j < n; ++j)
+            depth[j + 1] = depth[j] + (role[j] == TEST) - (role[j] == end);
+        std::fill(nearest.begin(), nearest.end(), VOCAB_TEXT_NOT_FOUND);
+        matches->assign(n, VOCAB_TEXT_NOT_FOUND);
+        for (size_t i = n; i-- > 0;) {
+            const DWORD j = nearest[slot(depth[i + 1])];
+            if (j != VOCAB_TEXT_NOT_FOUND) (*matches)[i] = DWORD(operands[j] - operands[i + 1]);
+            if (role[i] == end) nearest[slot(depth[i])] = DWORD(i);
+        }
+    };
+    forward(ELSE_WORD, &m_elseOf);
+    forward(ENDIF_WORD, &m_endIfOf);
+
+    // depth: ENDIFs less DOs among the first k words.
+    std::fill(nearest.begin(), nearest.end(), VOCAB_TEXT_NOT_FOUND);
+    m_doOf.assign(n, VOCAB_TEXT_NOT_FOUND);
+    LONG depth = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const DWORD j = nearest[slot(depth)];
+        if (j != VOCAB_TEXT_NOT_FOUND) m_doOf[i] = DWORD(operands[i] - operands[j + 1]) + kEndIfBias;
+        depth += (role[i] == ENDIF_WORD) - (role[i] == DO_WORD);
+        if (role[i] == DO_WORD) nearest[slot(depth)] = DWORD(i);
+    }
+}
+
+DWORD CVocabText::BlockMatch(const std::vector<DWORD>& matches, DWORD i) {
+    if (m_elseOf.size() != m_words.size()) MatchBlocks();
+    return i < matches.size() ? matches[i] : VOCAB_TEXT_NOT_FOUND;
 }
 
 DWORD CVocabText::FindMatchingElse(DWORD i) {
-    return FindMatchingForward(i, kElse);
+    return BlockMatch(m_elseOf, i);
 }
 
 DWORD CVocabText::FindMatchingEndif(DWORD i) {
-    return FindMatchingForward(i, kEndIf);
+    return BlockMatch(m_endIfOf, i);
 }
 
 DWORD CVocabText::FindMatchingDo(DWORD i) {
-    LONG distance = 0;
-    DWORD depth = 0;
-    for (DWORD j = i; j-- > 0; ++distance) {
-        if (IsTakenWord(j)) continue;
-        if (IsMarkerWord(j)) {
-            --distance;
-        } else if (m_words[j] == kEndIf) {
-            ++depth;
-        } else if (m_words[j] == kDo) {
-            if (depth == 0) return DWORD(distance) + kEndIfBias;
-            --depth;
-        }
-    }
-    return VOCAB_TEXT_NOT_FOUND;
+    return BlockMatch(m_doOf, i);
 }
 
 // ---- compiling ----

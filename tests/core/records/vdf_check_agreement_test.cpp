@@ -210,7 +210,7 @@ TEST(VdfCheckAgreement, EachKindOfDamageGetsItsVerdictFromBothWalks) {
          }},
         {"the file cut to half its header", "typed.vdf", PLAIN_DAMAGED,
          [](std::string* b, const Sample& s) { b->resize(s.walk.unitSize / 2); }},
-        {"an owner station left in the header", "typed.vdf", PLAIN_DAMAGED,
+        {"an owner station left in the header", "typed.vdf", PLAIN_LEFTOVERS,
          [](std::string* b, const Sample&) { put_word(b, header_field(1), word_at(*b, 4) | 0x07000000); }},
         {"big index pages flag cleared on small units", "untyped.vdf", PLAIN_DAMAGED,
          [](std::string* b, const Sample&) { put_word(b, header_field(1), word_at(*b, 4) & ~0x4000u); }},
@@ -305,6 +305,17 @@ TEST(VdfCheckAgreement, EachKindOfDamageGetsItsVerdictFromBothWalks) {
              for (uint64_t at = key; at < end; ++at)
                  if ((*b)[at] != 0) last = at;
              (*b)[last] = char((*b)[last] - 1);
+         }},
+        {"a parent key above its child's first key", "untyped.vdf", PLAIN_DAMAGED,
+         [](std::string* b, const Sample& s) {
+             // The second entry of the root: a byte after its text raised stays below the third entry.
+             const uint64_t key = page_at(s, root_of(s, 0)) + 16 + index_entry_length(s) + 4;
+             (*b)[key + 58] = char((*b)[key + 58] + 1);
+         }},
+        {"a parent key's tag turned to 0xFF", "typed.vdf", PLAIN_DAMAGED,
+         [](std::string* b, const Sample& s) {
+             const uint64_t tag = page_at(s, root_of(s, 1)) + 16 + word_at(s.bytes, 56 + 28 + 8) + 4;
+             (*b)[tag] = char(0xFF);
          }},
         {"a split whose parent entry is not written", "untyped.vdf", PLAIN_LEFTOVERS,
          [](std::string* b, const Sample& s) {
@@ -476,6 +487,89 @@ TEST(VdfCheckAgreement, GeneratedDamageGetsTheSameVerdictFromBothWalks) {
             SCOPED_TRACE(s.name + " copy " + std::to_string(i) + ": " + what);
             const Verdicts v = judge(dir, bytes);
             EXPECT_EQ(verdict_name(v.check), std::string(verdict_name(v.plain))) << v.findings;
+        }
+    }
+}
+
+// Files of units of 1024 bytes whose indexes are more than one level deep, typed and untyped.
+void fill_deep_large_units(const TempDir& dir) {
+    create_file(dir, "large-deep.vdf", "nouns=n\npage=1024\nkey=1\nposition=1\nlength=200\nsegment=n\n");
+    create_file(dir, "large-typed.vdf",
+                "page=1024\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=150\nsegment=n\n");
+    OpenFile untyped(dir / "large-deep.vdf"), typed(dir / "large-typed.vdf");
+    CVdfEngine engine;
+    for (int k = 0; k < 40; ++k) {
+        std::vector<BYTE> record = text_key("r" + std::to_string(1000 + k * 17 % 40), 200);
+        record.resize(220, BYTE(k));
+        ASSERT_EQ(engine.Insert(untyped.block(), record.data(), DWORD(record.size())), 0);
+        const std::vector<BYTE> fields = typed_record(
+            {number_field(std::to_string(k * 7 % 40 - 20).c_str()), text_field("t" + std::to_string(k))});
+        ASSERT_EQ(engine.Insert(typed.block(), fields.data(), DWORD(fields.size())), 0);
+    }
+}
+
+// Every page above the leaves of every index of a sample: its offset, entry length and key length.
+struct ParentPage {
+    uint64_t offset;
+    DWORD entryLength, keyLength, count;
+};
+
+std::vector<ParentPage> parent_pages(const Sample& s) {
+    std::vector<ParentPage> parents;
+    for (DWORD index = 0; index < s.walk.indexCount; ++index) {
+        const uint64_t descriptor = 56 + 28 * uint64_t(index);
+        const DWORD E = word_at(s.bytes, descriptor + 4 * VDF_D_ENTRY_LENGTH);
+        const DWORD K = word_at(s.bytes, descriptor + 4 * VDF_D_KEY_LENGTH);
+        std::vector<DWORD> level{root_of(s, index)};
+        while (!level.empty() && level.front() != 0 &&
+               word_at(s.bytes, page_at(s, level.front()) + VDF_P_LEVEL) > 0) {
+            std::vector<DWORD> below;
+            for (DWORD page : level) {
+                const uint64_t at = page_at(s, page);
+                const DWORD count = word_at(s.bytes, at + VDF_P_COUNT);
+                parents.push_back({at, E, K, count});
+                for (DWORD e = 0; e < count; ++e)
+                    below.push_back(word_at(s.bytes, at + VDF_INDEX_PAGE_HEADER + uint64_t(e) * E));
+            }
+            level = below;
+        }
+    }
+    return parents;
+}
+
+TEST(VdfCheckAgreement, AParentKeyThatIsNotItsChildsFirstKeyIsFoundInEveryLayout) {
+    // Bytes of a parent key (the tag of a typed key among them) set to FF or one more: the
+    // key is then no copy of its child's first key, which both walks find, with the same verdict.
+    TempDir dir;
+    std::vector<Sample> samples = make_samples(dir);
+    fill_deep_large_units(dir);
+    for (const char* name : {"large-deep.vdf", "large-typed.vdf"})
+        samples.push_back({name, read_file(dir / name), plain_walk(read_file(dir / name))});
+    for (const Sample& s : samples) {
+        const std::vector<ParentPage> parents = parent_pages(s);
+        if (s.name != "empty.vdf" && s.name != "empty-root.vdf" && s.name != "large.vdf") {
+            EXPECT_FALSE(parents.empty()) << s.name;
+        }
+        // The root and the last page above the leaves, at their first and last entries.
+        for (size_t i = 0; i < parents.size(); i += std::max<size_t>(parents.size() - 1, 1)) {
+            const ParentPage& p = parents[i];
+            for (DWORD e : {DWORD(0), p.count - 1}) {
+                const uint64_t key = p.offset + VDF_INDEX_PAGE_HEADER + uint64_t(e) * p.entryLength + 4;
+                for (DWORD b : {DWORD(0), DWORD(1), p.keyLength - 1}) {
+                    const BYTE old = BYTE(s.bytes[key + b]);
+                    for (BYTE value : {BYTE(0xFF), BYTE(old + 1)}) {
+                        if (value == old) continue;
+                        std::string bytes = s.bytes;
+                        bytes[key + b] = char(value);
+                        SCOPED_TRACE(s.name + ": entry " + std::to_string(e) + " of the page at " +
+                                     std::to_string(p.offset) + ", key byte " + std::to_string(b) + " " +
+                                     std::to_string(old) + " -> " + std::to_string(value));
+                        const Verdicts v = judge(dir, bytes);
+                        EXPECT_NE(v.check, PLAIN_SOUND) << v.findings;
+                        EXPECT_EQ(verdict_name(v.check), std::string(verdict_name(v.plain))) << v.findings;
+                    }
+                }
+            }
         }
     }
 }

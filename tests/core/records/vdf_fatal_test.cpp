@@ -168,8 +168,12 @@ TEST_F(Fatal, StaleOwnerByteAndNestingUnderNetworkLocking) {
     VirtualClock clock;
     ScopedClock scoped(clock);
     vdf_set_station(3);
-    CVdfEngine().SetOwnerStation(h_.block(), 9); // left behind by a station that stopped
-    EXPECT_EQ(run_guarded([&] { return h_.insert(record(200, "x"), 1); }), VDF_FATAL_HEADER_LOCK);
+    // Left behind by a station that stopped: it holds no lock of its station's byte, and the byte is
+    // taken back at once (a station that is there is waited for: vdf_dead_station_test.cpp).
+    CVdfEngine().SetOwnerStation(h_.block(), 9);
+    EXPECT_EQ(run_guarded([&] { return h_.insert(record(200, "x"), 1); }), 0);
+    EXPECT_EQ(clock.tick_count(), 0u);
+    EXPECT_EQ(unit_bytes(path_, 0, 256)[7], 0);
     EXPECT_EQ(h_.block()->headerLockCount, 0u);
     EXPECT_EQ(other_.run(VDF_OP_LOCK_HEADER), 0); // the byte-range lock went too
     EXPECT_EQ(other_.run(VDF_OP_UNLOCK_HEADER), 0);

@@ -70,4 +70,22 @@ TEST_P(BulkRecordsetTest, ThirtyRowsPageAsTwentyFiveThenFiveAndNoRows) {
     set.Close();
 }
 
+TEST(RowsetInformationTest, ACutValueGoesOnSilentlyAndARowErrorFailsTheFetch) {
+    const struct {
+        const char* diagnostics;
+        OdbcReturn error;
+    } cases[] = {
+        {"String data, right truncated\nState:01004", 0},
+        {"Error in row\nState:01S01", ROWSET_ROW_ERROR},
+        {"String data, right truncated\nState:01004\nError in row\nState:01S01", 0},
+        {"Error in row\nState:01S01\nString data, right truncated\nState:01004", 0},
+        {"Option value changed\nState:01S02", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diagnostics);
+        EXPECT_EQ(rowset_information_error(c.diagnostics), c.error);
+    }
+}
+
 } // namespace

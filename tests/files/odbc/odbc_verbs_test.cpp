@@ -108,9 +108,13 @@ TEST_P(OdbcVerbsTest, AGetWithConditionAndSortThenSaveAndDeleteChangeOnlyThatRow
     EXPECT_EQ(
         source_->Rows("SELECT * FROM items ORDER BY id"),
         (std::vector<std::string>{"1|apple|30", "2|pear|10", "3|plum|50", "4|fig|20", "5|kiwi gold|41"}));
-    // A second save goes to the same row.
+    // A get of the current row again lets a second save go to the same row, and a third get the delete.
+    EXPECT_EQ(Get(file, 9, "qty > 15"), 0);
+    EXPECT_EQ(file.Fields(), "5|kiwi gold|41");
     file.SetField(2, "42");
     EXPECT_EQ(Save(file, 1), 0);
+    EXPECT_EQ(Get(file, 9, "qty > 15"), 0);
+    EXPECT_EQ(file.Fields(), "5|kiwi gold|42");
     EXPECT_EQ(Delete(file), 0);
     EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"),
               (std::vector<std::string>{"1|apple|30", "2|pear|10", "3|plum|50", "4|fig|20"}));
@@ -166,7 +170,6 @@ TEST_P(OdbcVerbsTest, RefusalsSetStatus16) {
         {"a record file", [&] { return Get(recordFile, 2); }, "not mock flag 32"},
         {"two statements", [&] { return Get(file, 2, "qty > 1; DELETE FROM items"); },
          "more than one statement"},
-        {"a quoted separator is one statement", [&] { return Get(file, 4, "name <> 'a;b'") + 16; }, ""},
         {"wrong SQL", [&] { return Get(file, 2, "no_such_column = 1"); }, "no_such_column"},
     };
     for (const auto& c : cases) {
@@ -239,6 +242,117 @@ TEST_P(OdbcVerbsTest, AConnectionTheServerDroppedIsOpenedAgainKeepingTheRow) {
     EXPECT_EQ(file.Fields(), "3|plum|50");
     EXPECT_EQ(RowNumber(), 3);
     EXPECT_TRUE(boxes_.texts.empty()) << boxes_.texts.front();
+}
+
+} // namespace
+
+namespace {
+
+bool is_postgres(const char* driver) {
+    return std::string(driver) == "PostgreSQL";
+}
+
+TEST_P(OdbcVerbsTest, ASaveOrDeleteActsOnlyOnTheRowTheLastSuccessfulGetDelivered) {
+    using Verb = std::function<int(OdbcFile&)>;
+    const Verb save = [&](OdbcFile& f) { return Save(f, 1); };
+    const Verb remove = [&](OdbcFile& f) { return Delete(f); };
+    struct Step {
+        Verb verb;
+        int status;
+    };
+    const Verb getNext = [&](OdbcFile& f) { return Get(f, 2); };
+    const struct {
+        const char* name;
+        std::vector<Step> before;
+        Verb verb;
+    } cases[] = {
+        {"save before any get", {}, save},
+        {"delete before any get", {}, remove},
+        {"save after a get that found no row",
+         {{[&](OdbcFile& f) { return Get(f, 2, "qty > 1000"); }, 1}},
+         save},
+        {"delete after a get that passed the last row",
+         {{[&](OdbcFile& f) { return Get(f, 5); }, 0}, {getNext, 1}},
+         remove},
+        {"save after a get whose condition the data source refused",
+         {{getNext, 0}, {[&](OdbcFile& f) { return Get(f, 2, "no_such_column = 1"); }, 16}},
+         save},
+        {"save after a save", {{getNext, 0}, {save, 0}}, save},
+        {"delete after an append",
+         {{getNext, 0},
+          {[&](OdbcFile& f) {
+               f.SetField(0, "9");
+               return Save(f, 0);
+           },
+           0}},
+         remove},
+        {"save after a delete", {{getNext, 0}, {remove, 0}}, save},
+        {"delete after a delete", {{getNext, 0}, {remove, 0}}, remove},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseOdbcConnections();
+        OdbcFile file("items", source_->Dsn(), 3);
+        for (const Step& step : c.before)
+            EXPECT_EQ(step.verb(file), step.status);
+        const std::vector<std::string> before = source_->Rows("SELECT * FROM items ORDER BY id");
+        file.SetField(1, "edited");
+        boxes_.texts.clear();
+        EXPECT_EQ(c.verb(file), 16);
+        ASSERT_EQ(boxes_.texts.size(), 1u);
+        EXPECT_NE(boxes_.texts[0].find("there is none: get a row first"), std::string::npos)
+            << boxes_.texts[0];
+        EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"), before);
+    }
+}
+
+TEST_P(OdbcVerbsTest, AConditionNeverRunsASecondStatement) {
+    // The status of a get with reference 4 on each driver: PostgreSQL's driver splits a text at every ";" it
+    // finds between statements, so there any ";" refuses the condition; SQLite's runs one statement.
+    const struct {
+        const char* name;
+        std::string condition;
+        int sqliteStatus;
+        int postgresStatus;
+    } cases[] = {
+        {"a quote in block comments",
+         "/* ' */ 1=1) ; DROP TABLE u ; SELECT * FROM \"items\" WHERE (1=1 /* ' */", 16, 16},
+        {"a plain second statement", "1=1) ; DROP TABLE u ; SELECT * FROM items WHERE (1=1", 16, 16},
+        {"a quote in line comments", "1=1 -- '\n) ; DROP TABLE u ; SELECT * FROM items WHERE (1=1 -- '\n", 16,
+         16},
+        {"nested block comments", "/* /* */ ' */ 1=1) ; DROP TABLE u ; SELECT * FROM items WHERE (1=1", 16,
+         16},
+        {"doubled quotes", "name = 'it''s;' ) ; DROP TABLE u ; SELECT * FROM items WHERE (1=1", 16, 16},
+        {"an escape string", "name = E'\\'' ) ; DROP TABLE u ; SELECT * FROM items WHERE ( name <> E'\\'", 16,
+         16},
+        {"a dollar-quoted string", "name = $$';$$ ) ; DROP TABLE u ; SELECT * FROM items WHERE (1=1", 16, 16},
+        {"a quote in a double-quoted name",
+         "\"na'me\" IS NULL) ; DROP TABLE u ; SELECT * FROM items WHERE ('a' = 'a'", 16, 16},
+        {"a quote in a bracketed name",
+         "[na'me] IS NULL) ; DROP TABLE u ; SELECT * FROM items WHERE ('a' = 'a'", 16, 16},
+        {"a ';' in a text", "name <> 'a;b'", 0, 16},
+        {"a ';' in a text with doubled quotes", "name <> 'it''s; fine'", 0, 16},
+    };
+    const bool postgres = is_postgres(GetParam());
+    OdbcFile file("items", source_->Dsn(), 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        source_->Run({"CREATE TABLE u (a INTEGER)"});
+        boxes_.texts.clear();
+        const int status = postgres ? c.postgresStatus : c.sqliteStatus;
+        EXPECT_EQ(Get(file, 4, c.condition), status);
+        if (status == 16) {
+            EXPECT_TRUE(std::any_of(boxes_.texts.begin(), boxes_.texts.end(), [](const std::string& text) {
+                return text.find("more than one statement") != std::string::npos;
+            }));
+        }
+        // Both tables are still there, as they were.
+        EXPECT_NO_THROW(EXPECT_EQ(source_->Rows("SELECT COUNT(*) FROM u"), std::vector<std::string>{"0"}));
+        EXPECT_EQ(source_->Rows("SELECT COUNT(*) FROM items"), std::vector<std::string>{"5"});
+        source_->Run({"DROP TABLE u"});
+    }
+    EXPECT_EQ(Get(file, 4, "qty > 15"), 0);
+    EXPECT_EQ(file.Fields(), "1|apple|30");
 }
 
 } // namespace

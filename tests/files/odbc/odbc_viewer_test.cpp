@@ -8,9 +8,11 @@
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
+#include "files/odbc/bulk_recordset.h"
 #include "files/odbc/odbc_viewer_dlg.h"
 #include "files/odbc/view_data_dlg.h"
 #include "forms/elements/list_view_verbs.h"
+#include "platform/devices/help.h"
 #include "platform/framework/winapp.h"
 #include "tests/files/odbc/odbc_fixture.h"
 #include "tests/support/dialog_harness.h"
@@ -110,7 +112,7 @@ TEST_F(OdbcViewerTest, ConnectListsTheTablesAndTheDataViewPagesARowset) {
     desk_.script([&] {
         HWND info = GetActiveWindow();
         columns = text_of(info, 559);
-        properties = text_of(info, 567) + "|" + text_of(info, 566);
+        properties = text_of(info, 567) + "|" + text_of(info, 566) + "|" + text_of(info, 564);
         connect = text_of(info, 556);
         DialogDesktop::queue_click(GetDlgItem(info, IDOK));
     });
@@ -143,7 +145,8 @@ TEST_F(OdbcViewerTest, ConnectListsTheTablesAndTheDataViewPagesARowset) {
     EXPECT_FALSE(propertiesEnabled);
     EXPECT_EQ(tables, (std::vector<std::string>{"\"rows30\"", "\"other\""}));
     EXPECT_EQ(columns, "2");
-    EXPECT_EQ(properties, "Yes|Yes");
+    // Scrolls, has transactions and, as the driver tells of the table's columns, can append.
+    EXPECT_EQ(properties, "Yes|Yes|Yes");
     EXPECT_NE(connect.find("Database=" + source_.Folder() / "shop.db"), std::string::npos) << connect;
     ASSERT_EQ(firstPage.size(), 25u);
     EXPECT_EQ(firstPage[0], "1|row1");
@@ -156,6 +159,71 @@ TEST_F(OdbcViewerTest, ConnectListsTheTablesAndTheDataViewPagesARowset) {
     // The DSN file connected to comes first of the remembered ones.
     EXPECT_EQ(Setting(), source_.Dsn() + ";A.DSN;B.DSN;");
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// A bulk set whose second fetch fails as a rowset with a failed row does.
+class RowErrorSet : public CDynamicBulkSet {
+public:
+    using CDynamicBulkSet::CDynamicBulkSet;
+
+protected:
+    void CheckRowsetError(OdbcReturn code) override {
+        if (++fetches_ == 2)
+            throw CDBException(ROWSET_ROW_ERROR, "A row of the rowset could not be fetched.");
+        CDynamicBulkSet::CheckRowsetError(code);
+    }
+
+private:
+    int fetches_ = 0;
+};
+
+TEST_F(OdbcViewerTest, ARowsetThatFailsShowsTheErrorAndTheDataViewStaysOnItsRows) {
+    // The boxes the program shows, by text.
+    services_.MessageBoxes(&this->OdbcTest::boxes_);
+    CDatabase db;
+    COdbcLink link;
+    ASSERT_TRUE(db.OpenEx(link.BuildConnectString(source_.Dsn())));
+    RowErrorSet set(&db);
+    set.Open(CRecordset::SNAPSHOT, "SELECT * FROM rows30 ORDER BY id", CRecordset::READ_ONLY);
+    std::string firstCell, afterError;
+    desk_.script([&] {
+        HWND view = GetActiveWindow();
+        firstCell = list_view_cell(GetDlgItem(view, IDC_VIEW_DATA_LIST), 0, 1);
+        DialogDesktop::queue_click(GetDlgItem(view, IDC_VIEW_DATA_NEXT));
+    });
+    desk_.script([&] {
+        HWND view = GetActiveWindow();
+        afterError = list_view_cell(GetDlgItem(view, IDC_VIEW_DATA_LIST), 0, 1);
+        DialogDesktop::queue_click(GetDlgItem(view, IDCANCEL));
+    });
+    CViewDataDlg view;
+    view.m_nMode = VIEW_DATA_MODE_RECORDSET;
+    view.SetRecordset(&set);
+    EXPECT_EQ(view.DoModal(), IDCANCEL);
+    EXPECT_FALSE(desk_.steps_left());
+    EXPECT_EQ(firstCell, "row1");
+    EXPECT_EQ(afterError, "row1");
+    EXPECT_EQ(this->OdbcTest::boxes_.texts,
+              std::vector<std::string>{"A row of the rowset could not be fetched."});
+}
+
+TEST_F(OdbcViewerTest, F1OpensTheMenuHelpAtTheViewersTopic) {
+    help_requests_clear();
+    desk_.script([&] {
+        HWND d = GetActiveWindow();
+        SetFocus(GetDlgItem(d, IDC_ODBC_SOURCE));
+        DialogDesktop::queue_key(VK_F1);
+    });
+    desk_.script([&] { DialogDesktop::queue_click(GetDlgItem(GetActiveWindow(), IDCANCEL)); });
+    COdbcViewerDlg viewer;
+    EXPECT_EQ(viewer.DoModal(), IDCANCEL);
+    EXPECT_FALSE(desk_.steps_left());
+    const std::vector<HelpRequest> requests = help_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].html);
+    EXPECT_EQ(requests[0].file, "ostmenu.chm");
+    EXPECT_EQ(requests[0].command, HH_HELP_CONTEXT);
+    EXPECT_EQ(requests[0].context, 1304u);
 }
 
 } // namespace

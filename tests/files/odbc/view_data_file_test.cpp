@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/util/utilities.h"
+#include "files/host/files_dialogs.h"
 #include "files/odbc/view_data_dlg.h"
 #include "forms/creator/item_creator.h"
 #include "forms/elements/list_view_verbs.h"
@@ -29,7 +30,8 @@ protected:
     void SetUp() override {
         UserFileTest::SetUp();
         desk_.ProgramResources("odbc_viewer.rct");
-        runtimeServices_.ToolHost(&host_);
+        // The file viewer opens the data view through the services, as in the program.
+        runtimeServices_.ToolHost(&host_).UserFileDialogs(&files_dialogs());
     }
 
     // Opens the data view on the file item's records.

@@ -289,3 +289,30 @@ TEST_F(RecoveryCopyTest, WhatCannotBeOpenedOrMadeIsSaid) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecoveryCopyTest, TheCopyWritesAHeaderOfItsOwn) {
+    // Bytes after the segment table of a damaged source, and an owner station, do not reach the copy.
+    const std::string source = Path("old.vdf");
+    make_typed_file(source, 40, 100);
+    RecoverySource read;
+    ASSERT_EQ(read.Open(source), 0);
+    const size_t used = vdf_header_used_size(read.Header());
+    const DWORD U = read.Header().unitSize();
+    read.Close();
+    patch_bytes(source, used + 5, {0xAB});
+    patch_bytes(source, U - 1, {0x01});
+    patch_bytes(source, 7, {9});
+
+    const std::string copy = Path("new.vdf");
+    const RecoveryCopyResult result = recovery_copy(source, copy, 0, false, nullptr);
+    ASSERT_TRUE(result.copied) << result.message;
+    EXPECT_EQ(result.counts.good, 41u);
+    vdftest::expect_sound_file(copy);
+    const std::string header = read_file(copy).substr(0, U);
+    EXPECT_EQ(header.substr(used), std::string(U - used, '\0'));
+    EXPECT_EQ(header[7], '\0');
+}
+
+} // namespace

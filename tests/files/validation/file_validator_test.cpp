@@ -49,6 +49,30 @@ TEST_F(FileValidatorTest, HealthyFilesGiveTheHeadlinesOnly) {
     EXPECT_EQ(valid, 1);
 }
 
+TEST_F(FileValidatorTest, EmptyTextFieldsAreSound) {
+    // Empty texts as the file layer writes them: a tag 0 and a length of 0, anywhere in the record.
+    using vdftest::number_field;
+    using vdftest::text_field;
+    const std::vector<std::vector<vdftest::Field>> records = {
+        {text_field("K0000001"), text_field("")},
+        {text_field("K0000002"), text_field(""), number_field("5"), text_field("tail")},
+        {text_field("K0000003"), text_field(""), text_field(""), text_field("")},
+        {text_field("K0000004"), number_field("1"), text_field(std::string(300, 'x')), text_field("")},
+    };
+    const std::string file = path("empty.vdf");
+    vdftest::create_file(temp_, "empty.vdf", kTypedDescription);
+    {
+        vdftest::Handle h;
+        ASSERT_EQ(h.open(file), 0);
+        for (const auto& fields : records)
+            ASSERT_EQ(h.insert(vdftest::typed_record(fields)), 0);
+    }
+    vdftest::expect_sound_file(file);
+    int valid = 0;
+    EXPECT_EQ(Validate(file, &valid), kHealthy) << Joined(Validate(file));
+    EXPECT_EQ(valid, 1);
+}
+
 } // namespace
 
 namespace {

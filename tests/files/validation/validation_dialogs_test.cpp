@@ -305,7 +305,8 @@ TEST_F(ValidationDialogsTest, AFailedCopyLeavesBothFilesWholeAndSaysWhy) {
 
 TEST_F(ValidationDialogsTest, RestoreAnsweredCancelCopiesNothingAndReopensTheVocab) {
     std::filesystem::create_directory(Path("Backups"));
-    make_typed_file(Path("Backups/OLVOCAB.VDF"), 3, 10);
+    // A sound vocab, other than the one open: an empty one.
+    ASSERT_EQ(vocab_create_empty(Path("Backups/OLVOCAB.VDF")), 1);
     const std::string vocab = read_file(Path("olvocab.vdf"));
     {
         CVocabBackupDlg dialog;

@@ -19,6 +19,9 @@ protected:
         static const TerminalKeySource source{&ScriptedKeys::Wait, &ScriptedKeys::Poll};
         TerminalSetKeySource(&source);
         ScriptedKeys::view() = view.get();
+        // The keys and carets are the process's: a test run earlier in the same program may have left some.
+        ScriptedKeys::keys().clear();
+        ScriptedKeys::carets().clear();
     }
     void TearDown() override {
         ScriptedKeys::view() = nullptr;

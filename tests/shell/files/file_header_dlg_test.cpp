@@ -13,8 +13,10 @@
 #include "platform/commdlg/dialog_ids.h"
 #include "platform/devices/help.h"
 #include "platform/framework/control_wrappers.h"
+#include "shell/app/program_services.h"
 #include "tests/shell/app/shell_fixture.h"
 #include "tests/shell/files/file_dialog_fixture.h"
+#include "tools/editor/editor_dialogs.h"
 
 namespace {
 
@@ -243,6 +245,27 @@ TEST_F(FileHeaderDlgTest, TheCaptionAndTheListComeFromTheItemAndTheMessages) {
         DialogDesktop::queue_key(VK_ESCAPE);
     });
     dialog.DoModal();
+}
+
+// The item editor's header command on a user file opens this dialog through the services the program puts in
+// place, on the item and with the editor's caption.
+TEST_F(FileHeaderDlgTest, TheItemEditorOpensItThroughTheProgramsServices) {
+    install_program_services();
+    ScopedVocabItem item(make_item({2, "ORD", 0, 256, {10}}));
+    std::string caption;
+    int mockFlag = -1;
+    desk_.script([&] {
+        HWND d = GetActiveWindow();
+        char text[64] = {};
+        GetWindowText(d, text, sizeof text);
+        caption = text;
+        mockFlag = int(SendDlgItemMessage(d, IDC_HEADER_MOCK_FLAG, CB_GETCURSEL, 0, 0));
+        DialogDesktop::queue_key(VK_ESCAPE);
+    });
+    EXPECT_TRUE(editor_dialogs().EditHeader(nullptr, item.get(), "ORDERS (file)"));
+    EXPECT_FALSE(desk_.steps_left());
+    EXPECT_EQ(caption, "ORDERS (file)");
+    EXPECT_EQ(mockFlag, 2);
 }
 
 // The browse button puts the DSN file chosen into its field, and F1 opens the menu help at the dialog's

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "files/dialogs/file_header_dlg.h"
 #include "runtime/walker/verb_code_walker.h"
 #include "shell/app/ide_commands.h"
 #include "tests/shell/main/k5_run_fixture.h"
@@ -80,6 +81,86 @@ TEST_F(K5ItemEditorTest, AVerbTypedSavedRunCopiedAndRenamed) {
     EXPECT_EQ(Lines("TYPED COPY"), twin);
     EXPECT_EQ(Noun("N"), "3");
     EXPECT_EQ(Noun("STATE"), "done");
+}
+
+// Change mode: each word typed over an offered one is stored as the same word typed on a fresh line, for
+// texts, numbers, nouns and standards.
+TEST_F(K5ItemEditorTest, AChangedLineStoresWhatTheSameLineTypedFreshStores) {
+    const std::string twin = Line({"COPY", "\"xyz", "XA"}) + Line({"COPY", "42", "XA"}) +
+                             Line({"COPY", "\"five", "XA"}) + Line({"COPY", "XC", "XA"}) +
+                             Line({"SUBTRACT", "XA", "XB"});
+    const std::string old = Line({"COPY", "\"abc", "XA"}) + Line({"COPY", "\"abc", "XA"}) +
+                            Line({"COPY", "5", "XA"}) + Line({"COPY", "XB", "XA"}) +
+                            Line({"ADD", "XA", "XB"});
+    ASSERT_FALSE(Import(VerbBlock("TWIN", twin) + VerbBlock("CHANGED", old))) << result_;
+    TempDir work;
+    give_vocab_to_k5(vocab_path_, work, "WRITE NOUNS = YES\r\n");
+
+    std::string script = "advance 4000\nmenu id=" + std::to_string(ID_GO_TO_START) + "\n";
+    script += "type \"EDIT\"\nkey Enter\ntype \"CHANGED\"\nkey Enter\n" + key("Ctrl+PgUp");
+    // Per line: Tab offers its words; the first word is kept or retyped, then the first argument, and the
+    // second is kept.
+    const std::pair<const char*, const char*> changes[] = {
+        {nullptr, "\"xyz"}, {nullptr, "42"}, {nullptr, "\"five"}, {nullptr, "XC"}, {"SUBTRACT", nullptr}};
+    for (const auto& [first, argument] : changes) {
+        script += key("Tab");
+        script += first ? word(first) : key("Tab");
+        script += argument ? word(argument) : key("Tab");
+        script += key("Tab");
+    }
+    script += key("F3") + "idle\nquit 0\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+
+    ASSERT_NO_FATAL_FAILURE(reopen_k5_vocab(work));
+    const std::vector<std::string> lines = Lines("TWIN");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(Lines("CHANGED"), lines);
+}
+
+// The file header dialog opened from the editor (Up or PgUp on the first line) shows the file's own mock
+// flag, and OK keeps it.
+TEST_F(K5ItemEditorTest, TheFileHeaderOpenedFromTheEditorShowsAndKeepsTheMockFlag) {
+    const std::pair<int, const char*> flags[] = {{0, "0 - program generator"},
+                                                 {1, "1 - one key, records locked with wait"},
+                                                 {2, "2 - one key, records locked without wait"},
+                                                 {16, "16 - one key per field"},
+                                                 {32, "32 - ODBC table"}};
+    std::string text;
+    for (const auto& [flag, shown] : flags)
+        text += "file=F" + std::to_string(flag) + "\r\nshortname=f" + std::to_string(flag) +
+                "\r\npagesize=512\r\nmock flag=" + std::to_string(flag) + "\r\nnumber of indexes=1\r\n" +
+                "significant length of index 1=8\r\nF" + std::to_string(flag) + "CODE\r\nF" +
+                std::to_string(flag) + "NAME\r\n\r\n";
+    ASSERT_FALSE(Import(text)) << result_;
+    TempDir work;
+    give_vocab_to_k5(vocab_path_, work, "WRITE NOUNS = YES\r\n");
+
+    std::string script = "advance 4000\nmenu id=" + std::to_string(ID_GO_TO_START) + "\n";
+    // Either key opens the dialog on the first line, where the editor opens: Up or PgUp at once, or Down,
+    // then Up back to the first line and PgUp there.
+    const std::vector<std::vector<const char*>> paths = {{"Up"}, {"PgUp"}, {"Down", "Up", "PgUp"}};
+    size_t path = 0;
+    for (const auto& [flag, shown] : flags)
+        for (int round = 0; round < 2; ++round) {
+            script += "idle\ntype \"EDIT\"\nkey Enter\ntype \"F" + std::to_string(flag) + "\"\nkey Enter\n";
+            for (const char* name : paths[path++ % paths.size()])
+                script += key(name);
+            script += "expect-text id=" + std::to_string(IDC_HEADER_MOCK_FLAG) + " \"" + shown +
+                      "\"\nkey Enter\nexpect-gone class=ComboBox id=" + std::to_string(IDC_HEADER_MOCK_FLAG) +
+                      "\n" + key("F3");
+        }
+    script += "idle\nquit 0\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+
+    ASSERT_NO_FATAL_FAILURE(reopen_k5_vocab(work));
+    for (const auto& [flag, shown] : flags) {
+        SCOPED_TRACE(shown);
+        ScopedVocabItem file(Read(Find("F" + std::to_string(flag))));
+        ASSERT_TRUE(file);
+        EXPECT_EQ(int(file->file.handle.fileMode), flag);
+    }
 }
 
 } // namespace

@@ -11,29 +11,46 @@
 
 namespace {
 
-// On the SQLite driver and on the PostgreSQL driver.
+// On the SQLite driver and on the PostgreSQL driver, a verb STARTUP on the user file STOCK of mock flag 32,
+// whose nouns are the sort noun and the columns of the table items.
 class K5OdbcTest : public K5RunModeTest, public ::testing::WithParamInterface<const char*> {
 protected:
+    void SetUp() override {
+        K5RunModeTest::SetUp();
+        source_ = make_odbc_source(GetParam(), &why_);
+        if (!source_) GTEST_SKIP() << GetParam() << " cannot run here: " << why_;
+    }
+    // Runs STARTUP with `body` after the lines that name the table and the DSN file, the script answering OK
+    // to `boxes` message boxes, and reopens the vocab for its nouns.
+    void RunStockVerb(const std::string& body, int boxes) {
+        const std::string file = "file=STOCK\r\nshortname=stock\r\nmock flag=32\r\npagesize=512\r\n"
+                                 "SORT KEY\r\nITEM ID\r\nITEM NAME\r\nITEM QTY\r\n\r\n";
+        const std::string verb = VerbBlock(
+            "STARTUP", Line({"SET FILE ATTRIBUTE", "52", "\"STOCK", "\"items"}) +
+                           Line({"SET FILE ATTRIBUTE", "53", "\"STOCK", "\"" + source_->Dsn()}) + body);
+        ASSERT_NO_FATAL_FAILURE(PrepareRun(file + verb, work_, "OSTRUN = STARTUP\r\nWRITE NOUNS = YES\r\n"));
+        std::string script;
+        for (int i = 0; i < boxes; ++i)
+            script += "answer OK\n";
+        std::string errors;
+        EXPECT_EQ(run_k5(work_, script + "expect-exit 30\n", &errors), 0) << errors;
+        ASSERT_NO_FATAL_FAILURE(ReopenVocab(work_));
+    }
+
     ScopedEnv drivers_{"ODBCSYSINI", odbc_driver_folder()};
+    std::string why_;
+    std::unique_ptr<OdbcSource> source_;
+    TempDir work_;
 };
 
 TEST_P(K5OdbcTest, AVerbReadsUpdatesAppendsAndDeletesRowsOfAnOdbcTable) {
-    std::string why;
-    std::unique_ptr<OdbcSource> made = make_odbc_source(GetParam(), &why);
-    if (!made) GTEST_SKIP() << GetParam() << " cannot run here: " << why;
-    OdbcSource& source = *made;
-    source.Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
-                "INSERT INTO items VALUES (1, 'apple', 30)", "INSERT INTO items VALUES (2, 'pear', 10)",
-                "INSERT INTO items VALUES (3, 'plum', 50)", "INSERT INTO items VALUES (4, 'fig', 20)"});
-    const std::string file = "file=STOCK\r\nshortname=stock\r\nmock flag=32\r\npagesize=512\r\n"
-                             "SORT KEY\r\nITEM ID\r\nITEM NAME\r\nITEM QTY\r\n\r\n";
+    source_->Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
+                  "INSERT INTO items VALUES (1, 'apple', 30)", "INSERT INTO items VALUES (2, 'pear', 10)",
+                  "INSERT INTO items VALUES (3, 'plum', 50)", "INSERT INTO items VALUES (4, 'fig', 20)"});
     // The sort noun -2 sorts by the third column, quantity, descending: the condition leaves plum 50, apple
-    // 30 and fig 20.
-    const std::string verb = VerbBlock(
-        "STARTUP",
-        Line({"SET FILE ATTRIBUTE", "52", "\"STOCK", "\"items"}) +
-            Line({"SET FILE ATTRIBUTE", "53", "\"STOCK", "\"" + source.Dsn()}) +
-            Line({"COPY", "-2", "SORT KEY"}) + Line({"GET ODBC ROW", "2", "\"qty > 15", "STOCK"}) +
+    // 30 and fig 20. Save 7 is refused with its message, which the script answers.
+    ASSERT_NO_FATAL_FAILURE(RunStockVerb(
+        Line({"COPY", "-2", "SORT KEY"}) + Line({"GET ODBC ROW", "2", "\"qty > 15", "STOCK"}) +
             Line({"COPY", "FILE STATUS", "GOT STATUS"}) + Line({"COPY", "ITEM NAME", "GOT NAME"}) +
             Line({"COPY", "\"apple pie", "ITEM NAME"}) + Line({"SAVE ODBC ROW", "1", "STOCK"}) +
             Line({"COPY", "FILE STATUS", "UPDATE STATUS"}) + Line({"COPY", "9", "ITEM ID"}) +
@@ -41,14 +58,8 @@ TEST_P(K5OdbcTest, AVerbReadsUpdatesAppendsAndDeletesRowsOfAnOdbcTable) {
             Line({"SAVE ODBC ROW", "0", "STOCK"}) + Line({"COPY", "FILE STATUS", "APPEND STATUS"}) +
             Line({"GET ODBC ROW", "4", "\"qty > 15", "STOCK"}) + Line({"DELETE ODBC ROW", "0", "STOCK"}) +
             Line({"COPY", "FILE STATUS", "DELETE STATUS"}) + Line({"SAVE ODBC ROW", "7", "STOCK"}) +
-            Line({"COPY", "FILE STATUS", "REFUSED STATUS"}) + Line({"CLOSE ODBC FILE", "STOCK"}));
-    TempDir work;
-    ASSERT_NO_FATAL_FAILURE(PrepareRun(file + verb, work, "OSTRUN = STARTUP\r\nWRITE NOUNS = YES\r\n"));
-    std::string errors;
-    // Save 7 is refused with its message, which the script answers.
-    EXPECT_EQ(run_k5(work, "answer OK\nexpect-exit 30\n", &errors), 0) << errors;
-
-    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
+            Line({"COPY", "FILE STATUS", "REFUSED STATUS"}) + Line({"CLOSE ODBC FILE", "STOCK"}),
+        1));
     EXPECT_EQ(Noun("GOT STATUS"), "0");
     EXPECT_EQ(Noun("GOT NAME"), "apple");
     EXPECT_EQ(Noun("UPDATE STATUS"), "0");
@@ -56,12 +67,36 @@ TEST_P(K5OdbcTest, AVerbReadsUpdatesAppendsAndDeletesRowsOfAnOdbcTable) {
     EXPECT_EQ(Noun("DELETE STATUS"), "0");
     EXPECT_EQ(Noun("REFUSED STATUS"), "16");
     // Plum, the first row by quantity, is gone; apple is renamed and quince appended.
-    EXPECT_EQ(source.Rows("SELECT * FROM items ORDER BY id"),
+    EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"),
               (std::vector<std::string>{"1|apple pie|30", "2|pear|10", "4|fig|20", "9|quince|5"}));
 }
 
+// A save with reference 1 after a get that found no row is refused and leaves the table as it was, and a get
+// condition that hides a second statement behind a quote in comments is refused: both tables stay.
+TEST_P(K5OdbcTest, ASaveWithoutARowGotAndAConditionWithASecondStatementAreRefused) {
+    source_->Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
+                  "INSERT INTO items VALUES (1, 'alpha', 5)", "INSERT INTO items VALUES (2, 'beta', 9)",
+                  "CREATE TABLE u (a INTEGER)"});
+    // The refused save and the refused condition each show their message, which the script answers.
+    ASSERT_NO_FATAL_FAILURE(RunStockVerb(
+        Line({"GET ODBC ROW", "2", "\"qty > 1000", "STOCK"}) + Line({"COPY", "FILE STATUS", "MISS STATUS"}) +
+            Line({"COPY", "3", "ITEM ID"}) + Line({"COPY", "\"edited", "ITEM NAME"}) +
+            Line({"COPY", "5", "ITEM QTY"}) + Line({"SAVE ODBC ROW", "1", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "SAVE STATUS"}) +
+            Line({"GET ODBC ROW", "4",
+                  "\"/* ' */ 1=1) ; DROP TABLE u ; SELECT * FROM items WHERE (1=1 /* ' */", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "GUARD STATUS"}) + Line({"CLOSE ODBC FILE", "STOCK"}),
+        2));
+    EXPECT_EQ(Noun("MISS STATUS"), "1");
+    EXPECT_EQ(Noun("SAVE STATUS"), "16");
+    EXPECT_EQ(Noun("GUARD STATUS"), "16");
+    EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"),
+              (std::vector<std::string>{"1|alpha|5", "2|beta|9"}));
+    EXPECT_EQ(source_->Rows("SELECT COUNT(*) FROM u"), std::vector<std::string>{"0"});
+}
+
 // Command 32816: the viewer connects through a SQLite DSN file, lists the tables, shows the properties of one
-// and pages its rows; the DSN file is remembered in the settings file.
+// (it can append to the table) and pages its rows; the DSN file is remembered in the settings file.
 TEST_F(K5RunModeTest, TheOdbcViewerConnectsListsTheTablesAndPagesOne) {
     ScopedEnv drivers("ODBCSYSINI", odbc_driver_folder());
     SqliteSource source;
@@ -83,6 +118,7 @@ TEST_F(K5RunModeTest, TheOdbcViewerConnectsListsTheTablesAndPagesOne) {
                                "expect-text id=545 in=\"ODBC Viewer\" \"\\\"items\\\"\"\n"
                                "click id=547 in=\"ODBC Viewer\"\n"
                                "expect-text id=559 in=\"Table Properties\" \"2\"\n"
+                               "expect-text id=564 in=\"Table Properties\" \"Yes\"\n"
                                "click id=1 in=\"Table Properties\"\n"
                                "click id=1 in=\"ODBC Viewer\"\n"
                                "expect-window id=548 in=\"View Data\"\n"

@@ -1,12 +1,15 @@
 // The item editor's dialogs on a headless desktop: the save question (160), the line number (110), the
-// verb's objects (301) and the name dialog (116) in both its modes, with renaming in the vocab.
+// verb's objects (301) and the name dialog (116) in both its modes, with renaming in the vocab; the header of
+// a user file handed to the files library's dialog.
 #include "core/messages/message_file.h"
 #include "platform/framework/cwnd.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/scoped_runtime_services.h"
 #include "tests/tools/editor/item_editor_fixture.h"
 #include "tools/editor/editor_dialog_classes.h"
 #include "tools/editor/item_editor_internal.h"
 #include "tools/editor/verb_objects_dlg.h"
+#include "tools/host/user_file_dialogs.h"
 #include "tools/rename/rename_item_dlg.h"
 
 namespace {
@@ -309,6 +312,53 @@ TEST_F(ItemEditorDialogsTest, NewAndEditedObjects) {
     EXPECT_EQ(editor_cell_text(&verb->verb.objectPrompts[0]), Message(328) + "1" + Message(329));
     EXPECT_EQ(editor_cell_text(&verb->verb.objectNames[1]), "AMOUNT");
     EXPECT_EQ(editor_cell_text(&verb->verb.objectPrompts[1]), "How much?");
+}
+
+// The header dialogs the files library would open, recorded.
+class RecordingFileDialogs : public UserFileDialogs {
+public:
+    void EditFileHeader(CWnd* owner, const std::string& oemCaption, VocabItem* item) override {
+        (void)owner;
+        captions.push_back(oemCaption);
+        items.push_back(item);
+    }
+    std::vector<std::string> captions;
+    std::vector<VocabItem*> items;
+};
+
+// The header command: a user file's opens the header dialog of the files library, through the runtime's
+// services, on the item with the caption in the vocab's code page; a noun has no header and says so.
+TEST_F(ItemEditorDialogsTest, AUserFilesHeaderOpensTheFilesLibrarysDialog) {
+    ASSERT_FALSE(
+        Import("file=PEOPLE\r\nshortname=people\r\npagesize=512\r\nCODE\r\nNAME\r\n\r\nnoun=TOTAL\r\n\r\n"))
+        << result_;
+    RecordingFileDialogs dialogs;
+    ScopedServices services;
+    services.UserFileDialogs(&dialogs);
+    const struct {
+        const char* name;
+        bool shown;
+        bool headerOpened;
+    } cases[] = {
+        {"PEOPLE", true, true},
+        {"TOTAL", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.captions.clear();
+        dialogs.items.clear();
+        boxes_.boxes.clear();
+        ScopedVocabItem item(Read(Find(c.name)));
+        EXPECT_EQ(real_.EditHeader(nullptr, item.get(), "Header of \xE9"), c.shown);
+        if (c.headerOpened) {
+            EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Header of \x82"});
+            EXPECT_EQ(dialogs.items, std::vector<VocabItem*>{item.get()});
+            EXPECT_TRUE(boxes_.boxes.empty());
+        } else {
+            EXPECT_TRUE(dialogs.captions.empty());
+            EXPECT_EQ(boxes_.boxes.size(), 1u);
+        }
+    }
 }
 
 } // namespace

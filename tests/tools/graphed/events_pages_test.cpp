@@ -175,7 +175,7 @@ TEST_F(ScriptsPageTest, AFormWithoutScriptsOffersNothingAndWritesNothing) {
     EXPECT_EQ(form.stores, 0);
 }
 
-TEST_F(ScriptsPageTest, TheShownScriptsRunModeAndTagAreWritten) {
+TEST_F(ScriptsPageTest, EveryShownScriptsChangedRunModeAndTagAreWritten) {
     const LONG first = AddElement(16, {{7, 0, "BETA"}, {28, 2}, {43, 0, "b"}});
     const LONG second = AddElement(16, {{7, 0, "ALPHA"}, {28, 0}, {43, 0, "a"}});
     Open(kScriptsTab, kForm);
@@ -184,8 +184,9 @@ TEST_F(ScriptsPageTest, TheShownScriptsRunModeAndTagAreWritten) {
     EXPECT_EQ(static_cast<CScriptsPage*>(page.get())->ShownScript(), second);
     EXPECT_EQ(Text(IDC_SCRIPTS_TAG), "a");
     Photograph("scripts_page");
-    // A change to the first script shown is dropped when another is chosen.
+    // A change to the first script shown is written when another is chosen.
     Pick(IDC_SCRIPTS_RUN_MODE, 4);
+    Type(IDC_SCRIPTS_TAG, "first");
     ::SendMessage(Item(IDC_SCRIPTS_LIST), LB_SETCURSEL, 1, 0);
     Notify(IDC_SCRIPTS_LIST, LBN_SELCHANGE);
     EXPECT_EQ(Text(IDC_SCRIPTS_TAG), "b");
@@ -195,7 +196,8 @@ TEST_F(ScriptsPageTest, TheShownScriptsRunModeAndTagAreWritten) {
     ClosePage();
     EXPECT_EQ(Written({{7, "BETA"}, {28, "2"}, {43, "b"}}, ElementProperties(first)),
               (PropertyList{{28, "3"}, {43, "late"}}));
-    EXPECT_EQ(Written({{7, "ALPHA"}, {28, "0"}, {43, "a"}}, ElementProperties(second)), PropertyList{});
+    EXPECT_EQ(Written({{7, "ALPHA"}, {28, "0"}, {43, "a"}}, ElementProperties(second)),
+              (PropertyList{{28, "4"}, {43, "first"}}));
     EXPECT_TRUE(editing.changed);
 }
 

@@ -213,4 +213,36 @@ TEST_F(ItemTraceTest, ExchangeTable) {
     }
 }
 
+// A typed text constant is compared whole: a quote inside it is part of the text, and only a closing
+// quote at its end, as the listings show texts, is left out.
+TEST_F(ItemTraceTest, ExchangeComparesTheWholeTextConstant) {
+    const std::string program =
+        kFile + VerbBlock("Q", Line({"COPY", "\"A", "CODE"}) + Line({"COPY", "\"A\"B", "CODE"}));
+    struct Case {
+        const char* old;
+        const char* untouched; // the other constant, still used once after the exchange
+    };
+    const Case cases[] = {
+        {"\"A\"B", "\"A"},
+        {"\"A\"B\"", "\"A"},
+        {"\"A", "\"A\"B\""},
+        {"\"A\"", "\"A\"B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.old);
+        TearDown();
+        SetUp();
+        ASSERT_FALSE(Import(program)) << result_;
+        TracedWord old, next;
+        ASSERT_TRUE(ClassifyWord(vocab(), c.old, &old));
+        ASSERT_TRUE(ClassifyWord(vocab(), "\"Z", &next));
+        ASSERT_TRUE(WordsExchangeable(vocab(), old, next));
+        CItemExchange exchange(vocab(), old, next);
+        exchange.Exchange("", "");
+        EXPECT_EQ(exchange.m_lines, std::vector<std::string>{"Q\t1"});
+        EXPECT_EQ(Trace(c.untouched), std::vector<std::string>{"    1\tQ"});
+        EXPECT_EQ(Trace("\"Z"), std::vector<std::string>{"    1\tQ"});
+    }
+}
+
 } // namespace

@@ -103,6 +103,44 @@ TEST_F(VocabTextTest, VerbTextsCompileToTheirCode) {
     }
 }
 
+TEST_F(VocabTextTest, DeeplyNestedBlocksFindTheirEnds) {
+    // Blocks nested deep, with comments (a marker and its text make one operand), labels, and words
+    // that read "DO", "ELSE" or "ENDIF" as comment texts between the levels: every DO leads to its ELSE,
+    // every ELSE to its ENDIF, every ENDIF back to its DO (the stored verb is checked as a whole first).
+    constexpr int kDepth = 400;
+    std::string body;
+    for (int d = 0; d < kDepth; ++d) {
+        body += Line({"IF", "X", "\"=", std::to_string(d)}) + Line({"DO"});
+        if (d % 3 == 0) body += Line({"COMMENT", d % 2 ? "ELSE" : "ENDIF"});
+        if (d % 5 == 0) body += Line({"LABEL", "L" + std::to_string(d)});
+    }
+    for (int d = kDepth; d-- > 0;) {
+        body += Line({"ELSE"});
+        if (d % 4 == 0) body += Line({"COMMENT", "DO"}) + Line({"ADD", "X", "1"});
+        body += Line({"ENDIF"});
+    }
+    ASSERT_FALSE(Import(VerbBlock("DEEP", body))) << result_;
+    const std::vector<VerbInstruction> code = StoredCode("DEEP");
+    std::vector<size_t> dos, elses, endIfs;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const DWORD kind = code[i].kind & INSTRUCTION_KIND_MASK;
+        if (kind == KindIf) dos.push_back(i);
+        if (kind == KindElse) elses.push_back(i);
+        if (kind == KindEndIf) endIfs.push_back(i);
+    }
+    ASSERT_EQ(dos.size(), size_t(kDepth));
+    ASSERT_EQ(elses.size(), size_t(kDepth));
+    ASSERT_EQ(endIfs.size(), size_t(kDepth));
+    for (size_t d = 0; d < size_t(kDepth); ++d) {
+        SCOPED_TRACE(d);
+        // Level d opens as the d-th DO and closes as the (kDepth - 1 - d)-th ELSE and ENDIF.
+        const size_t doAt = dos[d], elseAt = elses[kDepth - 1 - d], endIfAt = endIfs[kDepth - 1 - d];
+        EXPECT_EQ(doAt + code[doAt].operand + 1, elseAt);
+        EXPECT_EQ(elseAt + code[elseAt].operand + 1, endIfAt);
+        EXPECT_EQ(code[endIfAt].operand, code[doAt].operand + code[elseAt].operand + 7);
+    }
+}
+
 TEST_F(VocabTextTest, ConstantsLabelsCommentsAndObjectsAreStored) {
     const std::string text =
         "verb=PRICE\r\nnumber of objects=2\r\nprompt for object 1=The amount\r\n"

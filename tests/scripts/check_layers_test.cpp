@@ -1,0 +1,72 @@
+// scripts/check-layers on small source trees of its own: the libraries' one order holds for includes and for
+// links, so that no two libraries can come to need each other.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/captured_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+struct Check {
+    int status = -1;
+    std::string report;
+};
+
+// Runs the checker on the tree at `root`, its report (standard output) with its status.
+Check check_layers(const TempDir& root) {
+    const std::string script = test_source_dir() + "/scripts/check-layers";
+    TempDir io;
+    // The report goes to standard error, which the run captures.
+    const char* const command = "exec \"$0\" \"$1\" 1>&2";
+    const char* const argv[] = {"/bin/sh", "-c", command, script.c_str(), root.path().c_str(), nullptr};
+    Check check;
+    check.status = run_with_errors_captured(argv, io / "report", &check.report);
+    return check;
+}
+
+// One tree holds every way to offend beside edges that keep the order (one run of the checker: it starts a
+// Python each time): exactly the offending edges are reported.
+TEST(CheckLayersTest, IncludesAndLinksGoDownTheOneOrder) {
+    const std::pair<const char*, const char*> files[] = {
+        // Each library on those below it.
+        {"runtime/interp/a.h", "#include \"core/base/b.h\"\n"},
+        {"forms/runtime/a.h", "#include \"runtime/interp/a.h\"\n"},
+        {"tools/host/a.h", "#include \"forms/runtime/a.h\"\n"},
+        {"files/odbc/a.cpp", "#include \"tools/host/a.h\"\n#include \"forms/runtime/a.h\"\n"},
+        {"shell/app/a.cpp", "#include \"files/odbc/a.h\"\n"},
+        {"files/CMakeLists.txt", "ostrel_library(ostrel_files ostrel_tools ostrel_forms)\n"},
+        {"shell/CMakeLists.txt", "target_link_libraries(ostrel_shell PUBLIC ostrel_files ostrel_tools)\n"},
+        // A cycle between the tools and the files library.
+        {"tools/editor/a.cpp", "#include \"files/dialogs/b.h\"\n"},
+        {"files/dialogs/b.h", "#include \"tools/host/c.h\"\n"},
+        {"tools/host/c.h", "#include \"tools/editor/a.h\"\n"},
+        // The forms on the tools, setup on the runtime.
+        {"forms/creator/a.cpp", "#include \"tools/host/b.h\"\n"},
+        {"setup/main/a.cpp", "#include \"runtime/interp/b.h\"\n"},
+        // The tools linking the files library (a link in a comment does not count), the runtime the forms.
+        {"tools/CMakeLists.txt", "# ostrel_library(ostrel_tools ostrel_shell)\n"
+                                 "ostrel_library(ostrel_tools ostrel_forms\n  ostrel_files)\n"},
+        {"runtime/CMakeLists.txt", "ostrel_library(ostrel_runtime ostrel_core)\n"
+                                   "target_link_libraries(ostrel_runtime PRIVATE ostrel_forms)\n"},
+    };
+    TempDir root;
+    for (const auto& [name, text] : files)
+        root.write(name, text);
+    const Check check = check_layers(root);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.report,
+              "upward include: forms/creator -> tools/host (forms/creator/a.cpp: tools/host/b.h)\n"
+              "upward include: setup/main -> runtime/interp (setup/main/a.cpp: runtime/interp/b.h)\n"
+              "upward include: tools/editor -> files/dialogs (tools/editor/a.cpp: files/dialogs/b.h)\n"
+              "upward link: runtime -> forms (runtime/CMakeLists.txt: ostrel_forms)\n"
+              "upward link: tools -> files (tools/CMakeLists.txt: ostrel_files)\n"
+              "include loop: files/dialogs, tools/editor, tools/host\n"
+              "    files/dialogs -> tools/host (files/dialogs/b.h: tools/host/c.h)\n"
+              "    tools/editor -> files/dialogs (tools/editor/a.cpp: files/dialogs/b.h)\n"
+              "    tools/host -> tools/editor (tools/host/c.h: tools/editor/a.h)\n");
+}
+
+} // namespace
