@@ -10,6 +10,7 @@
 
 #include "core/base/message_box.h"
 #include "core/values/value_cell.h"
+#include "platform/base/codepage.h"
 #include "platform/base/types.h"
 
 // Message file records: the key field (a number) then the text field, read at fixed places: its tag at
@@ -75,6 +76,8 @@ public:
 
     // Names by number.
     std::string EventName(LONG event);
+    // The event's name as a window shows it (ANSI); EventName gives it as stored (OEM).
+    AnsiText EventAnsiName(LONG event);
     std::string PropertyName(LONG property);
     std::string ElementName(LONG kind);
     // The closing text of an exit code.

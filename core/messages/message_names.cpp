@@ -142,6 +142,10 @@ std::string CMessageFile::EventName(LONG event) {
     return message ? GetText(message) : std::string();
 }
 
+AnsiText CMessageFile::EventAnsiName(LONG event) {
+    return to_ansi(OemText(EventName(event)));
+}
+
 std::string CMessageFile::PropertyName(LONG property) {
     const LONG message = lookup(kProperties, property);
     return message ? LoadText(message) : std::string("property name not found");

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/base/codepage.h"
 #include "platform/base/types.h"
 
 struct ValueCell;
@@ -17,6 +18,7 @@ public:
     // Cells. The reads raise the value cells' runtime errors (3 not a number, 29 binary data as a
     // text) and try again when the error service returns.
     std::string ValueToText(ValueCell* cell);        // the cell's text (numbers as their text), OEM
+    AnsiText ValueToAnsiText(ValueCell* cell);       // the same text as a window shows it
     int ValueToInt(ValueCell* cell);                 // binary data give 0
     float ValueToFloat(ValueCell* cell);             // binary data give 0
     std::string ValueToDisplayText(ValueCell* cell); // for a window: ANSI text, numbers, "binary data"

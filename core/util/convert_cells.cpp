@@ -61,6 +61,10 @@ std::string CConvert::ValueToText(ValueCell* cell) {
     return cell_text(text.get());
 }
 
+AnsiText CConvert::ValueToAnsiText(ValueCell* cell) {
+    return to_ansi(OemText(ValueToText(cell)));
+}
+
 int CConvert::ValueToInt(ValueCell* cell) {
     lastType = cell->type;
     if (cell->type == VALUE_BINARY) return 0;
@@ -80,7 +84,7 @@ std::string CConvert::ValueToDisplayText(ValueCell* cell) {
     lastType = cell->type;
     switch (cell->type) {
     case VALUE_TEXT:
-        return oem_to_ansi(ValueToText(cell));
+        return ValueToAnsiText(cell).Bytes();
     case VALUE_DOUBLE:
     case VALUE_BCD:
         return FloatToText(ValueToFloat(cell));

@@ -152,6 +152,10 @@ std::string GetFormStringProperty(const FormDefinition* form, DWORD number) {
     return v ? cell_text(v->text) : std::string();
 }
 
+AnsiText GetFormAnsiProperty(const FormDefinition* form, DWORD number) {
+    return to_ansi(OemText(GetFormStringProperty(form, number)));
+}
+
 DWORD GetElementIntProperty(const ElementRecord* element, DWORD number) {
     const PropertyValue* v =
         find_value(element->propertyNumbers, element->propertyValues, element->propertyCount, number);
@@ -162,6 +166,10 @@ std::string CVocab::GetElementStringProperty(const ElementRecord* element, DWORD
     const PropertyValue* v =
         find_value(element->propertyNumbers, element->propertyValues, element->propertyCount, number);
     return v ? cell_text(v->text) : std::string();
+}
+
+AnsiText CVocab::GetElementAnsiProperty(const ElementRecord* element, DWORD number) {
+    return to_ansi(OemText(GetElementStringProperty(element, number)));
 }
 
 int CVocab::SetFormIntProperty(FormDefinition* form, DWORD number, DWORD value) {

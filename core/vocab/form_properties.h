@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/vocab/vocab_item.h"
+#include "platform/base/codepage.h"
 
 // The element property that holds an element's name.
 constexpr DWORD PROPERTY_NAME = 7;
@@ -34,6 +35,8 @@ int ElementBitmapId(LONG kind);
 // give the cell's text as stored, an empty text when absent.
 DWORD GetFormIntProperty(const FormDefinition* form, DWORD number);
 std::string GetFormStringProperty(const FormDefinition* form, DWORD number);
+// The same text as a window shows it (ANSI).
+AnsiText GetFormAnsiProperty(const FormDefinition* form, DWORD number);
 DWORD GetElementIntProperty(const ElementRecord* element, DWORD number);
 // (The element text getter and the setters are members of CVocab, core/vocab/vocab.h.)
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/vocab/vocab_item.h"
+#include "platform/base/codepage.h"
 
 struct FileHandle;
 
@@ -34,6 +35,8 @@ public:
 
     // Looks an item up by name (OEM): true with word 1 its record address and word 4 its kind word.
     bool SearchItem(FileHandle* handle, const std::string& name);
+    // The same for a name a window gave (ANSI), made OEM once.
+    bool SearchItem(FileHandle* handle, const AnsiText& name);
     // The name of an item for display (ANSI): the item name, or for an event verb the event's name
     // after the element's name; m_text then holds the parent form's name.
     std::string GetDisplayName(FileHandle* handle, DWORD address);
@@ -47,6 +50,8 @@ public:
     // and give 1.
     static int IndexOfKey(const DWORD* array, DWORD n, DWORD value);
     static std::string GetElementStringProperty(const ElementRecord* element, DWORD number);
+    // The same text as a window shows it (ANSI).
+    static AnsiText GetElementAnsiProperty(const ElementRecord* element, DWORD number);
     static int SetFormIntProperty(FormDefinition* form, DWORD number, DWORD value);
     static int SetFormStringProperty(FormDefinition* form, DWORD number, const std::string& ansiText);
     static int SetElementIntProperty(ElementRecord* element, DWORD number, DWORD value);

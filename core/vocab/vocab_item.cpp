@@ -213,3 +213,16 @@ void FreeVocabItem(VocabItem* item) {
     FreeFormItemPart(&item->form);
     mem_free(item);
 }
+
+OemText item_oem_name(const VocabItem* item) {
+    const char* name = reinterpret_cast<const char*>(item->name);
+    return OemText(std::string(name, strnlen(name, ITEM_NAME_SIZE)));
+}
+
+AnsiText item_ansi_name(const VocabItem* item) {
+    return to_ansi(item_oem_name(item));
+}
+
+AnsiText file_short_ansi_name(const FileItemPart& file) {
+    return to_ansi(OemText(std::string(file.shortName, strnlen(file.shortName, FILE_SHORT_NAME_SIZE))));
+}

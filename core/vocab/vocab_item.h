@@ -14,6 +14,7 @@
 #include "core/values/value_cell.h"
 #include "core/values/value_image.h"
 #include "core/vocab/verb_code.h"
+#include "platform/base/codepage.h"
 #include "platform/base/types.h"
 
 // Item kinds: the low five bits of the kind word; bit 7 with 11 makes an event verb. Bits 16 and 17
@@ -158,6 +159,12 @@ struct VocabItem {
     FileItemPart file;
     FormDefinition form;
 };
+
+// An item's name up to its first zero byte, as stored (OEM) and as a window shows it (ANSI).
+OemText item_oem_name(const VocabItem* item);
+AnsiText item_ansi_name(const VocabItem* item);
+// A file item's short name up to its first zero byte, as a window shows it (ANSI).
+AnsiText file_short_ansi_name(const FileItemPart& file);
 
 inline DWORD item_kind(DWORD kindWord) {
     return kindWord & ITEM_KIND_MASK;

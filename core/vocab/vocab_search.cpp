@@ -76,6 +76,10 @@ bool CVocab::SearchItem(FileHandle* handle, const std::string& name) {
     return true;
 }
 
+bool CVocab::SearchItem(FileHandle* handle, const AnsiText& name) {
+    return SearchItem(handle, to_oem(name).Bytes());
+}
+
 int SearchItemUnit(FileHandle* handle, ValueCell* name, DWORD* address, DWORD* kindWord) {
     ScopedCell key;
     vocab_name_key(key.get(), reinterpret_cast<const BYTE*>(name->buffer), name->buffer ? name->length : 0);

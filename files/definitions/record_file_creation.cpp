@@ -14,7 +14,7 @@
 #include "files/definitions/file_replacement.h"
 
 std::string short_name_refused_text(const std::string& shortName) {
-    return "The short name \"" + oem_to_ansi(shortName) +
+    return "The short name \"" + to_ansi(OemText(shortName)).Bytes() +
            "\" is no plain file name: the file manager would not open it.  No file was created.";
 }
 
@@ -56,7 +56,7 @@ bool CreateRecordFileForItem(FileHandle* vocab, const std::string& directory, co
         messages.ShowWarning(0, short_name_refused_text(shortName));
         return false;
     }
-    const std::string name = oem_to_ansi(shortName);
+    const std::string name = to_ansi(OemText(shortName)).Bytes();
     ReplacementFile des(directory + name + DES_FILE_EXTENSION);
     ReplacementFile record(directory + name + RECORD_FILE_EXTENSION);
     if ((des.TargetExists() || record.TargetExists()) &&

@@ -303,7 +303,7 @@ void CCreateFileDlg::CheckRecordName() {
         return;
     }
     show_text(this, text);
-    m_strRecordPath = ClassPath() + oem_to_ansi(shortName) + RECORD_FILE_EXTENSION;
+    m_strRecordPath = ClassPath() + to_ansi(OemText(shortName)).Bytes() + RECORD_FILE_EXTENSION;
     SetDlgItemText(IDC_CREATE_DESCRIPTION, m_strRecordPath.c_str());
 }
 

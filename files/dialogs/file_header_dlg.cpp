@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/messages/message_file.h"
+#include "core/values/cell_pages.h"
 #include "core/values/value_cell.h"
 #include "core/vocab/vocab_internal.h"
 #include "core/vocab/vocab_item.h"
@@ -37,10 +38,6 @@ constexpr const char* kHelpFile = "ostmenu.chm";
 constexpr DWORD kHelpContext = 1008;
 constexpr const char* kDsnFilter = "DSN Files (*.dsn)|*.dsn|All Files (*.*)|*.*||";
 
-std::string cell_text(const ValueCell* cell) {
-    return cell && cell->buffer ? std::string(cell->buffer, cell->length) : std::string();
-}
-
 std::string sql_name_too_long_text(const std::string& what) {
     return "The " + what + " is longer than " + std::to_string(SQL_NAME_MAX) +
            " characters: the vocab keeps no more.  Nothing was stored.";
@@ -68,7 +65,7 @@ void CFileHeaderDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CFileHeaderDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetWindowText(oem_to_ansi(m_strCaption).c_str());
+    SetWindowText(to_ansi(OemText(m_strCaption)).Bytes().c_str());
     set_message_text(this, IDC_HEADER_MOCK_LABEL, kMockLabelMessage);
     m_mockFlagList.ResetContent();
     for (int i = 0; i < MOCK_FLAG_CHOICES; ++i) {
@@ -92,7 +89,7 @@ void CFileHeaderDlg::ShowShortName(bool show, bool literalLabel) {
     else
         set_message_text(this, IDC_HEADER_SHORT_NAME_LABEL, kShortNameLabelMessage);
     limit_edit(this, IDC_HEADER_SHORT_NAME, kShortNameLimit);
-    SetDlgItemText(IDC_HEADER_SHORT_NAME, oem_to_ansi(m_pItem->file.shortName).c_str());
+    SetDlgItemText(IDC_HEADER_SHORT_NAME, file_short_ansi_name(m_pItem->file).Bytes().c_str());
 }
 
 void CFileHeaderDlg::ShowKeyCount(bool enabled) {
@@ -126,9 +123,9 @@ void CFileHeaderDlg::LayoutForMockFlag() {
                   false);
     if (odbc) {
         set_message_text(this, IDC_HEADER_DSN_LABEL, kDsnLabelMessage);
-        SetDlgItemText(IDC_HEADER_DSN, oem_to_ansi(cell_text(m_pItem->file.sqlDsnFileName)).c_str());
+        SetDlgItemText(IDC_HEADER_DSN, cell_ansi_text(m_pItem->file.sqlDsnFileName).Bytes().c_str());
         set_message_text(this, IDC_HEADER_TABLE_LABEL, kTableLabelMessage);
-        SetDlgItemText(IDC_HEADER_TABLE_NAME, oem_to_ansi(cell_text(m_pItem->file.sqlTableName)).c_str());
+        SetDlgItemText(IDC_HEADER_TABLE_NAME, cell_ansi_text(m_pItem->file.sqlTableName).Bytes().c_str());
         return;
     }
     ShowShortName(true, m_nMockFlag != 0);
@@ -234,15 +231,15 @@ void CFileHeaderDlg::OnPaint() {
 void CFileHeaderDlg::StoreShortName() {
     FileItemPart& file = m_pItem->file;
     const std::string name =
-        ansi_to_oem(control_text(this, IDC_HEADER_SHORT_NAME)).substr(0, FILE_SHORT_NAME_SIZE);
+        to_oem(AnsiText(control_text(this, IDC_HEADER_SHORT_NAME))).Bytes().substr(0, FILE_SHORT_NAME_SIZE);
     std::memset(file.shortName, 0, sizeof file.shortName);
     std::memcpy(file.shortName, name.data(), name.size());
     file.handle.fileNameCell.length = DWORD(name.size());
 }
 
 bool CFileHeaderDlg::StoreSqlNames() {
-    const std::string dsn = ansi_to_oem(control_text(this, IDC_HEADER_DSN));
-    const std::string table = ansi_to_oem(control_text(this, IDC_HEADER_TABLE_NAME));
+    const std::string dsn = to_oem(AnsiText(control_text(this, IDC_HEADER_DSN))).Bytes();
+    const std::string table = to_oem(AnsiText(control_text(this, IDC_HEADER_TABLE_NAME))).Bytes();
     if (dsn.size() > SQL_NAME_MAX || table.size() > SQL_NAME_MAX) {
         CMessageFile().ShowWarning(
             0, sql_name_too_long_text(dsn.size() > SQL_NAME_MAX ? "DSN file name" : "SQL table name"));

@@ -50,10 +50,11 @@ std::vector<OdbcConnection>& odbc_connections() {
 std::string COdbcLink::BuildConnectString(const std::string& dsnFilePath) {
     m_strDsnText.clear();
     if (!dsnFilePath.empty() &&
-        read_whole_file(map_path(oem_to_ansi(dsnFilePath)), &m_strDsnText, kDsnFileBytes) != 0)
+        read_whole_file(map_path(to_ansi(OemText(dsnFilePath)).Bytes()), &m_strDsnText, kDsnFileBytes) != 0)
         m_strDsnText.clear();
     std::string connect = dsn_connect_string(m_strDsnText);
-    if (connect.empty()) show(oem_to_ansi(dsnFilePath) + " is not a valid DSN file.  Unable to continue.");
+    if (connect.empty())
+        show(to_ansi(OemText(dsnFilePath)).Bytes() + " is not a valid DSN file.  Unable to continue.");
     return connect;
 }
 
@@ -101,7 +102,8 @@ bool COdbcLink::CheckTable(const OdbcConnection& connection) const {
         show(mask_passwords(e.m_strError));
         return false;
     }
-    show("The table " + oem_to_ansi(m_strTable) + " is not in the data source.  Unable to continue.");
+    show("The table " + to_ansi(OemText(m_strTable)).Bytes() +
+         " is not in the data source.  Unable to continue.");
     return false;
 }
 

@@ -136,7 +136,7 @@ void COdbcViewerDlg::OnConnect() {
     tables.Clear();
     const std::string path = control_text(this, IDC_ODBC_SOURCE);
     COdbcLink link;
-    const std::string connect = link.BuildConnectString(ansi_to_oem(path));
+    const std::string connect = link.BuildConnectString(to_oem(AnsiText(path)).Bytes());
     m_database.Close();
     bool open = false;
     try {

@@ -33,7 +33,7 @@ constexpr int kAllScroll = 1000000;
 // A from or to key as typed: leading blanks removed, in the OEM code page.
 std::string key_text(const std::string& ansiText) {
     const size_t first = ansiText.find_first_not_of(' ');
-    return ansi_to_oem(first == std::string::npos ? std::string() : ansiText.substr(first));
+    return to_oem(AnsiText(first == std::string::npos ? std::string() : ansiText.substr(first))).Bytes();
 }
 
 } // namespace
@@ -45,7 +45,7 @@ void CViewDataDlg::InitRecordFile() {
     m_bToEmpty = user_file_key_bound(key_text(m_strTo), &m_toCell) ? 1 : 0;
     FileHandle* vocab = vocab_handle();
     CVocab accessor;
-    if (!vocab || m_strFileName.empty() || !accessor.SearchItem(vocab, ansi_to_oem(m_strFileName))) {
+    if (!vocab || m_strFileName.empty() || !accessor.SearchItem(vocab, AnsiText(m_strFileName))) {
         CMessageFile().ShowWarning(kNoItemMessage);
         return;
     }
@@ -86,7 +86,7 @@ void CViewDataDlg::AddNounColumns(const VocabItem& item) {
         value_set_empty_text(&name);
         walker.FetchOperand(vocab_handle(), const_cast<VocabItem*>(&item), nullptr, operand.operand,
                             operand.kind, &name);
-        std::string title = oem_to_ansi(CConvert().ValueToText(&name));
+        std::string title = CConvert().ValueToAnsiText(&name).Bytes();
         LVCOLUMN entry{};
         entry.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
         entry.fmt = LVCFMT_LEFT;
@@ -140,7 +140,7 @@ void CViewDataDlg::AddRecordRow() {
     const HWND list = GetDlgItem(IDC_VIEW_DATA_LIST)->m_hWnd;
     const int first = m_reader.FirstDataField();
     for (int field = first; field < m_reader.FieldCount(); ++field) {
-        const std::string text = oem_to_ansi(user_file_field_text(m_reader.Field(field)));
+        const std::string text = to_ansi(OemText(user_file_field_text(m_reader.Field(field)))).Bytes();
         if (field == first)
             list_view_insert_row(list, m_nRowCount, text);
         else
@@ -151,7 +151,7 @@ void CViewDataDlg::AddRecordRow() {
 
 void CViewDataDlg::ShowFileError() {
     const HWND list = GetDlgItem(IDC_VIEW_DATA_LIST)->m_hWnd;
-    const std::string text = oem_to_ansi(CConvert().ValueToText(file_status_text_cell));
+    const std::string text = CConvert().ValueToAnsiText(file_status_text_cell).Bytes();
     ::SendMessage(list, LVM_SETTEXTBKCOLOR, 0, LPARAM(tool_host().RedColour()));
     list_view_insert_row(list, m_nRowCount, text);
     EnableButtons(false, false);

@@ -60,7 +60,7 @@ BOOL CRecoveryCopyDlg::OnInitDialog() {
 bool CRecoveryCopyDlg::CheckSource() {
     HWND list = ::GetDlgItem(m_hWnd, IDC_RECOVERY_INDEX);
     RecoverySource source;
-    const int status = source.Open(ansi_to_oem(m_strSource));
+    const int status = source.Open(to_oem(AnsiText(m_strSource)).Bytes());
     if (status == 0 && source.Typed()) {
         SetDlgItemText(IDC_RECOVERY_TO_COPY, (kToCopyLabel + std::to_string(source.RecordCount())).c_str());
         tool_host().SetStatusText("Enter the name of the new file to receive the data...");
@@ -96,7 +96,7 @@ bool CRecoveryCopyDlg::AskDestination(bool atCopy) {
                                     "existing file\nNo data will be appended to existing file",
                                     nullptr, MB_YESNOCANCEL | MB_ICONERROR | MB_SYSTEMMODAL);
     if (answer == IDYES) {
-        ::DeleteFileA(ansi_to_oem(m_strDestination).c_str());
+        ::DeleteFileA(to_oem(AnsiText(m_strDestination)).Bytes().c_str());
         return true;
     }
     if (answer == IDCANCEL && atCopy) {
@@ -110,7 +110,7 @@ bool CRecoveryCopyDlg::AskDestination(bool atCopy) {
 void CRecoveryCopyDlg::OnDestinationKillFocus() {
     m_strDestination = ItemText(IDC_RECOVERY_DESTINATION);
     if (m_strDestination.empty() || m_strDestination == m_strAnsweredDestination) return;
-    if (CFileValidator::FileExists(ansi_to_oem(m_strDestination))) AskDestination(false);
+    if (CFileValidator::FileExists(to_oem(AnsiText(m_strDestination)).Bytes())) AskDestination(false);
 }
 
 void CRecoveryCopyDlg::OnBrowse() {
@@ -160,7 +160,8 @@ void CRecoveryCopyDlg::OnOK() {
         MessageBox("You must supply the name of the destination file", nullptr, MB_OK);
         return;
     }
-    const std::string source = ansi_to_oem(m_strSource), destination = ansi_to_oem(m_strDestination);
+    const std::string source = to_oem(AnsiText(m_strSource)).Bytes(),
+                      destination = to_oem(AnsiText(m_strDestination)).Bytes();
     if (m_strSource == m_strDestination || recovery_same_file(source, destination)) {
         MessageBox("You cannot copy a file to itself", nullptr, MB_OK);
         return;

@@ -129,7 +129,7 @@ void CFileToTextDlg::ResetIndexes() {
 bool CFileToTextDlg::ReadBound(int id, ValueCell* cell) {
     std::string text = control_text(this, id);
     text.erase(text.find_last_not_of(' ') + 1);
-    return user_file_key_bound(ansi_to_oem(text), cell);
+    return user_file_key_bound(to_oem(AnsiText(text)).Bytes(), cell);
 }
 
 void CFileToTextDlg::Initialize() {
@@ -187,7 +187,7 @@ void CFileToTextDlg::Initialize() {
 void CFileToTextDlg::ShowFileError() {
     const FileLayerState& s = file_layer_state();
     const int status = s.status >= 0 && s.status < FILE_STATUS_COUNT ? s.status : FILE_STATUS_INTERNAL_ERROR;
-    MessageBox(oem_to_ansi(g_runtime_config.file_status_texts[status]).c_str(), nullptr, MB_OK);
+    MessageBox(to_ansi(OemText(g_runtime_config.file_status_texts[status])).Bytes().c_str(), nullptr, MB_OK);
 }
 
 bool CFileToTextDlg::Flush(std::string* buffer) {
@@ -234,7 +234,7 @@ void CFileToTextDlg::OnOK() {
         }
         buffer += line;
         if (buffer.size() > FILE_TO_TEXT_WRITE_THRESHOLD) writable = Flush(&buffer);
-        if (record == 1) SetDlgItemText(IDC_TO_TEXT_FIRST, oem_to_ansi(line).c_str());
+        if (record == 1) SetDlgItemText(IDC_TO_TEXT_FIRST, to_ansi(OemText(line)).Bytes().c_str());
         ++record;
     }
     if (writable) writable = Flush(&buffer) && m_target->Commit();

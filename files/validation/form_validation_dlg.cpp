@@ -5,6 +5,7 @@
 #include "core/base/memory.h"
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
+#include "core/values/cell_pages.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_item.h"
 #include "files/validation/list_printing.h"
@@ -268,8 +269,8 @@ void CFormValidationDlg::OnDropDown() {
     while (VocabListNext(vocab, name, &command, 1, &address, &kindWord) &&
            item_kind(kindWord) == ITEM_USER_FORM) {
         const std::string text(name->buffer + 1, name->length > 0 ? name->length - 1 : 0);
-        const LRESULT added =
-            ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(oem_to_ansi(text).c_str()));
+        const LRESULT added = ::SendMessage(combo, CB_ADDSTRING, 0,
+                                            reinterpret_cast<LPARAM>(to_ansi(OemText(text)).Bytes().c_str()));
         if (added < 0) {
             CMessageFile().ShowWarning(kListFull);
             break;
@@ -291,7 +292,7 @@ void CFormValidationDlg::Run(int mode) {
     GetDlgItemText(IDC_FORM_VALIDATION_NAME, text, sizeof text);
     FileHandle* vocab = vocab_handle();
     CVocab search;
-    if (!vocab || !search.SearchItem(vocab, ansi_to_oem(text))) {
+    if (!vocab || !search.SearchItem(vocab, AnsiText(text))) {
         MessageBox("Form to validate not found", nullptr, MB_OK);
         return;
     }
@@ -323,14 +324,14 @@ void CFormValidationDlg::ValidateForm(FileHandle* vocab, DWORD formAddress, int 
         FormReport report;
         const std::string formName(reinterpret_cast<const char*>(form->name),
                                    strnlen(reinterpret_cast<const char*>(form->name), ITEM_NAME_SIZE));
-        report.title = "Validation of the form " + oem_to_ansi(formName);
+        report.title = "Validation of the form " + to_ansi(OemText(formName)).Bytes();
         const DWORD counts[5] = {formAddress, f.propertyCount, f.cellCount, f.objectCount, f.elementCount};
         std::copy(std::begin(counts), std::end(counts), report.counts);
         CMessageFile messages;
         for (DWORD j = 0; j < f.elementCount; ++j) {
             const ElementRecord& e = f.elements[j];
             ElementPart part;
-            part.heading = oem_to_ansi(CVocab::GetElementStringProperty(&e, 7)) + "  " +
+            part.heading = CVocab::GetElementAnsiProperty(&e, 7).Bytes() + "  " +
                            messages.ElementName(LONG(e.kind)) + "(" + std::to_string(e.kind) + ")";
             part.number = e.number;
             part.properties = e.propertyCount;

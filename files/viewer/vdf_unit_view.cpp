@@ -18,7 +18,7 @@ constexpr BYTE kVerbKind = 11, kNounKind = 12, kFileKind = 13, kFormKind = 24;
 std::string text_at(const std::vector<BYTE>& unit, DWORD offset) {
     if (offset >= unit.size()) return std::string();
     const char* start = reinterpret_cast<const char*>(unit.data() + offset);
-    return oem_to_ansi(std::string(start, strnlen(start, unit.size() - offset)));
+    return to_ansi(OemText(std::string(start, strnlen(start, unit.size() - offset)))).Bytes();
 }
 
 DWORD link(const std::vector<BYTE>& unit, DWORD offset) {

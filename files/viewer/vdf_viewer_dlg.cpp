@@ -8,6 +8,7 @@
 #include "core/records/vdf_engine.h"
 #include "core/util/convert.h"
 #include "core/util/utilities.h"
+#include "core/values/cell_pages.h"
 #include "core/values/scoped_cell.h"
 #include "files/dialogs/dialog_support.h"
 #include "files/validation/program_vocab.h"
@@ -44,7 +45,7 @@ std::string byte_text(BYTE value) {
 // A byte in the character column: its ANSI form, a blank for control characters.
 std::string byte_character(BYTE value) {
     if (value < 32) return " ";
-    return oem_to_ansi(std::string(1, char(value)));
+    return to_ansi(OemText(std::string(1, char(value)))).Bytes();
 }
 
 } // namespace
@@ -233,7 +234,7 @@ void CVdfViewerDlg::View() {
             m_strOpenName.clear();
         }
         ScopedCell name;
-        value_set_text(name.get(), ansi_to_oem(m_strFileName));
+        value_set_text(name.get(), AnsiText(m_strFileName));
         if (CVdfEngine().Execute(&m_handle, name.get(), VDF_OP_OPEN, 0, nullptr, nullptr, 0) != VDF_OK) {
             MessageBox("The file could not be opened", nullptr, MB_OK);
             return;
@@ -389,7 +390,7 @@ int CVdfViewerDlg::EditCell(const std::string& text) {
     const BYTE byte = BYTE(value);
     m_editBuffer[size_t(m_nEditOffset)] = byte;
     const int charColumn = character_column(m_nEditColumn);
-    std::string character = value == 0 ? " " : oem_to_ansi(std::string(1, char(byte)));
+    std::string character = value == 0 ? " " : to_ansi(OemText(std::string(1, char(byte)))).Bytes();
     for (char& c : character)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     SetCell(charColumn, m_nEditRow, character, m_backColour, true);

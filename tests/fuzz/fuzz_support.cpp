@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/base/core_services.h"
 #include "core/base/message_box.h"
 #include "platform/base/exit_seam.h"
+#include "tests/support/scoped_services.h"
 
 namespace {
 
@@ -76,7 +76,9 @@ std::string fuzz_write_file(const std::string& name, const uint8_t* data, size_t
 
 void fuzz_quiet_boxes() {
     static SilentBoxes boxes;
-    core_services().messageBoxes = &boxes;
+    // In place for the fuzzer's life; the services go back as the process ends.
+    static ScopedCoreServices services;
+    services.MessageBoxes(&boxes);
 }
 
 int fuzz_guarded(const std::function<void()>& body) {

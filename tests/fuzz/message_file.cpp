@@ -6,6 +6,7 @@
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/scoped_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_boxes();
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const ScopedSettings settings;
     fuzz_write_file(MESSAGE_FILE_NAME, data, size);
     static const LONG numbers[] = {0, 1, 7, 100, 51002, 51006, 51203, -1, 2147483647};
     for (const int language : {0, 2}) {
@@ -28,6 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
         CMessageFile().Close();
     }
-    g_app_settings.language = 0;
     return 0;
 }

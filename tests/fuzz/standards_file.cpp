@@ -9,6 +9,7 @@
 #include "core/standards/standard_lookup.h"
 #include "core/values/value_cell.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/scoped_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_boxes();
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const ScopedSettings settings;
     fuzz_write_file(STANDARDS_FILE_NAME, data, size);
     static const LONG numbers[] = {0, 1, 14, 101, 421, 422, -1};
     static const char* const names[] = {"ADD", "A", "GREATER THAN", "", "1ADD", "NO SUCH WORD AT ALL"};
@@ -39,6 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
         CStandardLookup::CloseStandardsFile();
     }
-    g_app_settings.language = 0;
     return 0;
 }

@@ -15,13 +15,14 @@
 #include "core/records/vdf_description.h"
 #include "core/records/vdf_engine.h"
 #include "core/vocab/vocab_item.h"
+#include "tests/support/scoped_settings.h"
 
 // While it lives, the internal class's user files lie in `folder` (ending in "/") and are served by the
 // system's own record engine with a record buffer of 8,192 bytes; it closes every user file and puts the
-// runtime configuration back when it goes.
+// settings back when it goes.
 class ScopedInternalRecordFiles {
 public:
-    explicit ScopedInternalRecordFiles(const std::string& folder) : saved_(g_runtime_config) {
+    explicit ScopedInternalRecordFiles(const std::string& folder) {
         g_runtime_config.internal_file_path = folder;
         g_runtime_config.internal_file_manager = FILE_MANAGER_VDF;
         g_runtime_config.record_size = 8192;
@@ -30,13 +31,12 @@ public:
     ~ScopedInternalRecordFiles() {
         close_all_files();
         mem_free(g_runtime_config.record_buffer);
-        g_runtime_config = saved_;
     }
     ScopedInternalRecordFiles(const ScopedInternalRecordFiles&) = delete;
     ScopedInternalRecordFiles& operator=(const ScopedInternalRecordFiles&) = delete;
 
 private:
-    RuntimeConfiguration saved_;
+    ScopedSettings settings_;
 };
 
 // The packed record of a user file item `name` of `fields` fields whose record file has the same short name.

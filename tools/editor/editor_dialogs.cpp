@@ -45,7 +45,7 @@ bool ItemEditorDialogs::NewName(const std::string& prompt, const std::string& ol
 bool ItemEditorDialogs::EditHeader(FileHandle* vocab, VocabItem* item, const std::string& caption) {
     (void)vocab;
     if (item_kind(item->kind) == ITEM_USER_FILE) {
-        user_file_dialogs().EditFileHeader(tool_host().MainWindow(), ansi_to_oem(caption), item);
+        user_file_dialogs().EditFileHeader(tool_host().MainWindow(), to_oem(AnsiText(caption)).Bytes(), item);
         return true;
     }
     if (item_kind(item->kind) != ITEM_USER_VERB) {

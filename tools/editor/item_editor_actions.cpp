@@ -81,7 +81,7 @@ void EditorLoop::HeaderDialog() {
         Refuse();
         return;
     }
-    dialogs->EditHeader(vocab_, item_, oem_to_ansi(editor_.m_statusText));
+    dialogs->EditHeader(vocab_, item_, to_ansi(OemText(editor_.m_statusText)).Bytes());
     Show();
 }
 

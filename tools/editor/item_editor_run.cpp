@@ -4,6 +4,7 @@
 
 #include "core/base/memory.h"
 #include "core/messages/message_file.h"
+#include "core/values/cell_pages.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
@@ -21,14 +22,13 @@ std::string run_status_text(FileHandle* vocab, const VocabItem* item, const Voca
     CMessageFile messages;
     std::string text = messages.GetText(EDITOR_MESSAGE_EDITING);
     if (!item_is_event_verb(item->kind)) {
-        const char* name = reinterpret_cast<const char*>(item->name);
-        const std::string shown(name, strnlen(name, ITEM_NAME_SIZE));
-        tool_host().AddRecentItem(oem_to_ansi(shown));
+        const std::string shown = item_oem_name(item).Bytes();
+        tool_host().AddRecentItem(item_ansi_name(item).Bytes());
         return text + shown + " (" + std::to_string(position) + ")";
     }
     DWORD formAddress = 0, element = 0, event = 0;
     event_verb_name_parts(item->name, &formAddress, &element, &event);
-    text += ansi_to_oem(messages.EventName(LONG(event)));
+    text += messages.EventName(LONG(event));
     if (element != EVENT_OF_FORM) {
         std::string elementName = "The form is closed";
         if (form && element < form->form.elementCount)
@@ -142,9 +142,9 @@ int CItemEditor::AskLineNumber() {
 
 void CItemEditor::AskNewName(ValueCell* cell) {
     ItemEditorDialogs& dialogs = m_dialogs ? *m_dialogs : editor_dialogs();
-    const std::string given = oem_to_ansi(editor_cell_text(cell));
+    const std::string given = cell_ansi_text(cell).Bytes();
     std::string chosen;
     if (!dialogs.NewName(CMessageFile().LoadText(EDITOR_MESSAGE_COPY_PROMPT), given, &chosen)) chosen = given;
-    const std::string oem = ansi_to_oem(chosen);
+    const std::string oem = to_oem(AnsiText(chosen)).Bytes();
     value_set_text(cell, oem.data(), DWORD(oem.size()));
 }

@@ -3,6 +3,7 @@
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/util/helper.h"
+#include "core/values/cell_pages.h"
 #include "core/vocab/vocab_internal.h"
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"
@@ -28,7 +29,7 @@ std::string window_text(CWnd* dialog, int id) {
 }
 
 void set_cell(ValueCell* cell, const std::string& ansi) {
-    const std::string oem = ansi_to_oem(ansi);
+    const std::string oem = to_oem(AnsiText(ansi)).Bytes();
     value_set_text(cell, oem.data(), DWORD(oem.size()));
 }
 
@@ -96,8 +97,8 @@ BOOL CVerbObjectsDlg::OnInitDialog() {
 void CVerbObjectsDlg::AddRow(int object) {
     const VerbItemPart& v = m_pVerb->verb;
     const int row = m_list.InsertItem(object, std::to_string(object + 1).c_str());
-    m_list.SetItemText(row, 1, oem_to_ansi(editor_cell_text(&v.objectNames[object])).c_str());
-    m_list.SetItemText(row, 2, oem_to_ansi(editor_cell_text(&v.objectPrompts[object])).c_str());
+    m_list.SetItemText(row, 1, cell_ansi_text(&v.objectNames[object]).Bytes().c_str());
+    m_list.SetItemText(row, 2, cell_ansi_text(&v.objectPrompts[object]).Bytes().c_str());
 }
 
 void CVerbObjectsDlg::SetEditable(bool editable) {

@@ -102,7 +102,7 @@ void CFormEditorDlg::OnAdd() {
 void CFormEditorDlg::AddForm(const std::string& ansiName, bool duplicate) {
     FileHandle* vocab = Vocab();
     CVocab accessor;
-    const std::string oemName = ansi_to_oem(ansiName);
+    const std::string oemName = to_oem(AnsiText(ansiName)).Bytes();
     if (!vocab) return;
     if (accessor.SearchItem(vocab, oemName)) {
         CMessageFile().ShowWarning(MESSAGE_NAME_IN_USE);
@@ -211,7 +211,7 @@ void CFormEditorDlg::AddObject(const std::string& ansiName) {
         mem_resize(form.objectNames, sizeof(ValueCell) * (n + 1), sizeof(ValueCell) * n));
     form.objectPrompts = static_cast<ValueCell*>(
         mem_resize(form.objectPrompts, sizeof(ValueCell) * (n + 1), sizeof(ValueCell) * n));
-    const std::string oemName = ansi_to_oem(ansiName);
+    const std::string oemName = to_oem(AnsiText(ansiName)).Bytes();
     for (ValueCell* cell : {&form.objectNames[n], &form.objectPrompts[n]}) {
         value_init(cell);
         value_set_empty_text(cell);
@@ -240,7 +240,7 @@ void CFormEditorDlg::AddElement(const std::string& ansiName, LONG kind) {
                 return;
             }
     ElementRecord element{};
-    const std::string oemName = ansi_to_oem(ansiName);
+    const std::string oemName = to_oem(AnsiText(ansiName)).Bytes();
     DWORD x = 0, y = 0, width = 0, height = 0;
     DefaultElementPlacement(static_cast<DWORD>(kind), &x, &y, &width, &height);
     if (!InitElementDefaults(&element, static_cast<DWORD>(kind), oemName, x, y, width, height)) return;
@@ -311,7 +311,7 @@ void CFormEditorDlg::RenameObject(const std::string& ansiName) {
     SendDlgItemMessage(IDC_FORMED_OBJECTS, LB_INSERTSTRING, row, reinterpret_cast<LPARAM>(ansiName.c_str()));
     SendDlgItemMessage(IDC_FORMED_OBJECTS, LB_SETITEMDATA, row, data);
     SendDlgItemMessage(IDC_FORMED_OBJECTS, LB_SETCURSEL, row, 0);
-    const std::string oemName = ansi_to_oem(ansiName);
+    const std::string oemName = to_oem(AnsiText(ansiName)).Bytes();
     value_set_text(&m_formItem->form.objectNames[data], oemName.data(), static_cast<DWORD>(oemName.size()));
     WriteBack();
 }
@@ -334,7 +334,7 @@ void CFormEditorDlg::RenameElement(const std::string& ansiName) {
 
 void CFormEditorDlg::RenameForm(const std::string& ansiName) {
     CVocab accessor;
-    const std::string oemName = ansi_to_oem(ansiName);
+    const std::string oemName = to_oem(AnsiText(ansiName)).Bytes();
     if (accessor.SearchItem(Vocab(), oemName)) {
         CMessageFile().ShowWarning(MESSAGE_NAME_IN_USE);
         return;

@@ -6,6 +6,7 @@
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/util/utilities.h"
+#include "core/values/cell_pages.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "forms/creator/item_creator.h"
@@ -116,7 +117,7 @@ bool CFormEditorDlg::HoldsForm(const std::string& ansiName) const {
     if (!m_formItem) return false;
     const std::string held(reinterpret_cast<const char*>(m_formItem->name),
                            strnlen(reinterpret_cast<const char*>(m_formItem->name), ITEM_NAME_SIZE));
-    return oem_to_ansi(held) == ansiName;
+    return to_ansi(OemText(held)).Bytes() == ansiName;
 }
 
 void CFormEditorDlg::SetModified(bool on) {
@@ -139,8 +140,8 @@ void CFormEditorDlg::OnFormsDropDown() {
            item_kind(kindWord) == ITEM_USER_FORM) {
         const std::string key = cell_text(*m_listKey);
         const std::string name = key.size() > 1 ? key.substr(1, strnlen(key.data() + 1, key.size() - 1)) : "";
-        const LRESULT row =
-            combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(oem_to_ansi(name).c_str()));
+        const LRESULT row = combo->SendMessage(
+            CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_ansi(OemText(name)).Bytes().c_str()));
         if (row == CB_ERR || row == CB_ERRSPACE) {
             CMessageFile().ShowWarning(MESSAGE_FORMS_COMBO_FULL);
             return;
@@ -191,7 +192,7 @@ void CFormEditorDlg::OnFormSelChange() {
 void CFormEditorDlg::LoadForm(const std::string& ansiName) {
     FileHandle* vocab = Vocab();
     CVocab accessor;
-    if (!vocab || !accessor.SearchItem(vocab, ansi_to_oem(ansiName))) return;
+    if (!vocab || !accessor.SearchItem(vocab, AnsiText(ansiName))) return;
     if (item_kind(accessor.m_words[4]) != ITEM_USER_FORM) return;
     // One form is edited in one editor at a time: the other's write-back would undo this one's changes.
     if (tool_host().GraphicalEditorHolds(ansiName)) {
@@ -210,14 +211,14 @@ void CFormEditorDlg::LoadForm(const std::string& ansiName) {
     bool refused = false;
     for (DWORD i = 0; i < form.elementCount && !refused; ++i)
         refused = !list_add(this, IDC_FORMED_ELEMENTS,
-                            oem_to_ansi(CVocab::GetElementStringProperty(&form.elements[i], PROPERTY_NAME)),
+                            CVocab::GetElementAnsiProperty(&form.elements[i], PROPERTY_NAME).Bytes(),
                             static_cast<LONG>(i));
     if (!refused) {
         CMessageFile messages;
         for (const ListRow& row : KindListRows())
             list_add(this, IDC_FORMED_KINDS, messages.LoadText(row.message), row.value);
         for (DWORD i = 0; i < form.objectCount; ++i)
-            if (!list_add(this, IDC_FORMED_OBJECTS, oem_to_ansi(cell_text(form.objectNames[i])),
+            if (!list_add(this, IDC_FORMED_OBJECTS, cell_ansi_text(&form.objectNames[i]).Bytes(),
                           static_cast<LONG>(i)))
                 break;
     }
@@ -238,7 +239,7 @@ void CFormEditorDlg::OnObjectSelChange() {
     if (m_selectedObject != -1) {
         if (m_formItem && static_cast<DWORD>(m_selectedObject) < m_formItem->form.objectCount)
             set_cell_text(&m_formItem->form.objectPrompts[m_selectedObject],
-                          ansi_to_oem(dialog_text(this, IDC_FORMED_PROMPT)));
+                          to_oem(AnsiText(dialog_text(this, IDC_FORMED_PROMPT))).Bytes());
         m_selectedObject = -1;
     }
     const LRESULT row = SendDlgItemMessage(IDC_FORMED_OBJECTS, LB_GETCURSEL, 0, 0);
@@ -252,7 +253,7 @@ void CFormEditorDlg::OnObjectSelChange() {
         m_selectedObject = -1;
         return;
     }
-    const std::string prompt = oem_to_ansi(cell_text(m_formItem->form.objectPrompts[m_selectedObject]));
+    const std::string prompt = cell_ansi_text(&m_formItem->form.objectPrompts[m_selectedObject]).Bytes();
     m_shownPrompt = prompt.c_str();
     SetDlgItemText(IDC_FORMED_PROMPT, prompt.c_str());
     focus_and_select(this, IDC_FORMED_PROMPT);

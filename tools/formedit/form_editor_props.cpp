@@ -4,6 +4,7 @@
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/util/utilities.h"
+#include "core/values/cell_pages.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "forms/creator/item_creator.h"
@@ -14,15 +15,6 @@
 #include "tools/formedit/form_editor_dlg.h"
 #include "tools/formedit/form_lists.h"
 #include "tools/host/tool_host.h"
-
-namespace {
-
-std::string cell_text(const ValueCell* cell) {
-    return cell && cell->buffer && cell->type == VALUE_TEXT ? std::string(cell->buffer, cell->length)
-                                                            : std::string();
-}
-
-} // namespace
 
 // The slot of the property in the shown element's (or the form's) arrays, appended when absent; -1 when
 // nothing is shown.
@@ -101,7 +93,7 @@ void CFormEditorDlg::OnElementSelChange() {
 void CFormEditorDlg::OnPropertySelChange() {
     const bool ofForm = m_selectedElement == FORM_ROW_MARKER;
     if (m_shownProperty != -1 && m_formItem) {
-        const std::string text = ansi_to_oem(dialog_text(this, IDC_FORMED_VALUE));
+        const std::string text = to_oem(AnsiText(dialog_text(this, IDC_FORMED_VALUE))).Bytes();
         const DWORD property = static_cast<DWORD>(m_shownProperty);
         const LONG slot = property_slot(m_formItem, m_selectedElement, property);
         if (slot >= 0) {
@@ -131,7 +123,7 @@ void CFormEditorDlg::OnPropertySelChange() {
     const PropertyValue* value = property_value(m_formItem, m_selectedElement, slot);
     CWnd* field = GetDlgItem(IDC_FORMED_VALUE);
     if (IsTextValue(property, ofForm)) {
-        SetDlgItemText(IDC_FORMED_VALUE, oem_to_ansi(cell_text(value->text)).c_str());
+        SetDlgItemText(IDC_FORMED_VALUE, cell_ansi_text(value->text).Bytes().c_str());
         field->EnableWindow(TRUE);
     } else {
         SetDlgItemText(IDC_FORMED_VALUE, CConvert().IntToText(static_cast<int>(value->number)).c_str());

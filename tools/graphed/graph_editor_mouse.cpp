@@ -200,7 +200,7 @@ void CGraphEditorDlg::ApplyPropertyChanges() {
                 window->MoveWindow(&rect, TRUE);
                 if (shows_text(element.kind))
                     window->SetWindowText(
-                        oem_to_ansi(CVocab::GetElementStringProperty(&element, ELEMENT_TEXT)).c_str());
+                        CVocab::GetElementAnsiProperty(&element, ELEMENT_TEXT).Bytes().c_str());
             }
             m_modified = 1;
         }
@@ -208,7 +208,7 @@ void CGraphEditorDlg::ApplyPropertyChanges() {
         CRect rect;
         FormRectFromProperties(&rect);
         MoveWindow(&rect, TRUE);
-        SetWindowText(oem_to_ansi(GetFormStringProperty(m_form, FORM_CAPTION)).c_str());
+        SetWindowText(GetFormAnsiProperty(m_form, FORM_CAPTION).Bytes().c_str());
         m_modified = 1;
     }
     if (changed) tool_host().SetPropertiesChanged(false);

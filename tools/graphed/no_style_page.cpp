@@ -7,5 +7,5 @@ CNoStylePage::CNoStylePage(PropertiesTarget& target, const std::string& message)
     : CPropertiesPage(IDD_NO_STYLE_PAGE, target), m_message(message) {}
 
 void CNoStylePage::ReadProperties() {
-    SetItemText(IDC_PAGE_NOTE, oem_to_ansi(m_message));
+    SetItemText(IDC_PAGE_NOTE, to_ansi(OemText(m_message)).Bytes());
 }

@@ -4,6 +4,7 @@
 
 #include "core/messages/message_file.h"
 #include "core/util/helper.h"
+#include "core/values/cell_pages.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
 #include "platform/framework/message_map.h"
@@ -18,12 +19,8 @@ constexpr const char* kExplanation =
     "delete objects. Then leave the focus of the edit field.";
 constexpr const char* kInstruction = "Click on the number of the object to edit.  Use meaningful names!";
 
-std::string cell_text(const ValueCell& cell) {
-    return cell.buffer && cell.type == VALUE_TEXT ? std::string(cell.buffer, cell.length) : std::string();
-}
-
 void set_cell(ValueCell* cell, const std::string& ansi) {
-    value_set_text(cell, ansi_to_oem(ansi));
+    value_set_text(cell, AnsiText(ansi));
 }
 
 } // namespace
@@ -56,8 +53,8 @@ void CObjectsPage::ReadProperties() {
 void CObjectsPage::AddRow(int object) {
     const FormDefinition* form = Target().Form();
     const int row = m_list.InsertItem(object, std::to_string(object + 1).c_str());
-    m_list.SetItemText(row, 1, oem_to_ansi(cell_text(form->objectNames[object])).c_str());
-    m_list.SetItemText(row, 2, oem_to_ansi(cell_text(form->objectPrompts[object])).c_str());
+    m_list.SetItemText(row, 1, cell_ansi_text(&form->objectNames[object]).Bytes().c_str());
+    m_list.SetItemText(row, 2, cell_ansi_text(&form->objectPrompts[object]).Bytes().c_str());
 }
 
 void CObjectsPage::OnListClick(NMHDR* header, LRESULT* result) {

@@ -85,13 +85,13 @@ void CPropertiesDlg::ShowTarget() {
         const FormDefinition* form = m_target.Form();
         const bool present = form && n >= 0 && static_cast<DWORD>(n) < form->elementCount;
         m_targetKind = present ? GetElementType(form, static_cast<DWORD>(n)) : -1;
-        if (present) name = oem_to_ansi(CVocab::GetElementStringProperty(&form->elements[n], PROPERTY_NAME));
+        if (present) name = CVocab::GetElementAnsiProperty(&form->elements[n], PROPERTY_NAME).Bytes();
         kindText = messages.ElementName(m_targetKind);
         number = std::to_string(n);
     } else {
         m_targetKind = FORM_TARGET_KIND;
         const VocabItem* item = m_target.FormItem();
-        name = item ? oem_to_ansi(reinterpret_cast<const char*>(item->name)) : std::string();
+        name = item ? item_ansi_name(item).Bytes() : std::string();
         kindText = messages.LoadText(MESSAGE_FORM_KIND);
         number = std::to_string(m_target.FormPosition());
     }

@@ -78,7 +78,7 @@ std::string CPropertiesPage::ReadText(DWORD number) const {
     } else if (const ElementRecord* element = Element()) {
         oem = CVocab::GetElementStringProperty(element, number);
     }
-    return oem_to_ansi(oem);
+    return to_ansi(OemText(oem)).Bytes();
 }
 
 void CPropertiesPage::WriteInt(DWORD number, const EditedInt& value) {

@@ -51,7 +51,7 @@ void CScriptsPage::ReadProperties() {
     for (DWORD e = 0; form && e < form->elementCount; ++e) {
         const ElementRecord& element = form->elements[e];
         if (element.kind != SCRIPT_ELEMENT_KIND) continue;
-        const std::string name = oem_to_ansi(CVocab::GetElementStringProperty(&element, PROPERTY_NAME));
+        const std::string name = CVocab::GetElementAnsiProperty(&element, PROPERTY_NAME).Bytes();
         const LRESULT row =
             SendDlgItemMessage(IDC_SCRIPTS_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         if (row < 0) break;
@@ -86,7 +86,7 @@ void CScriptsPage::ShowScript() {
         static_cast<LONG>(SendDlgItemMessage(IDC_SCRIPTS_LIST, LB_GETITEMDATA, static_cast<WPARAM>(row), 0));
     const ElementRecord* element = ScriptElement();
     if (!element) return;
-    m_tag.Read(oem_to_ansi(CVocab::GetElementStringProperty(element, PROPERTY_TAG)));
+    m_tag.Read(CVocab::GetElementAnsiProperty(element, PROPERTY_TAG).Bytes());
     SetItemText(IDC_SCRIPTS_TAG, m_tag.current);
     m_runMode.Read(static_cast<LONG>(GetElementIntProperty(element, PROPERTY_RUN_MODE)));
     SelectChoice(IDC_SCRIPTS_RUN_MODE, m_runMode.current);

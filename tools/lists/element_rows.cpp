@@ -20,7 +20,7 @@ constexpr LONG kScript = 16;
 
 ElementRow row_of(const ElementRecord& element, CMessageFile& messages) {
     ElementRow row;
-    row.name = oem_to_ansi(CVocab::GetElementStringProperty(&element, PROPERTY_NAME));
+    row.name = CVocab::GetElementAnsiProperty(&element, PROPERTY_NAME).Bytes();
     row.kind = LONG(element.kind);
     row.kindName = messages.ElementName(row.kind);
     const int tab = int(GetElementIntProperty(&element, kTabOrderProperty) & 0xFFFF);

@@ -156,7 +156,7 @@ void CListReferencesDlg::ShowFileStatus(const std::string& oemStatusText) {
     ClearGrid();
     GridControl* grid = m_grid.Grid();
     if (!grid) return;
-    GridCell cell = text_cell(oem_to_ansi(oemStatusText), GRID_ALIGN_LEFT);
+    GridCell cell = text_cell(to_ansi(OemText(oemStatusText)).Bytes(), GRID_ALIGN_LEFT);
     cell.SetBackColour(kRed);
     grid->SetCell(1, 0, cell);
     grid->RedrawAll();
@@ -271,8 +271,8 @@ void CListReferencesDlg::OnOK() {
 void CListReferencesDlg::List(const VocabItem& file) {
     ReferenceRange range;
     range.index = m_chosenIndex;
-    range.from = ansi_to_oem(EditText(IDC_REFERENCES_FROM));
-    range.to = ansi_to_oem(EditText(IDC_REFERENCES_TO));
+    range.from = to_oem(AnsiText(EditText(IDC_REFERENCES_FROM))).Bytes();
+    range.to = to_oem(AnsiText(EditText(IDC_REFERENCES_TO))).Bytes();
     range.external = m_pathVariant;
     ReferenceListing listing;
     listing.limit = tool_host().ListMaximum();
@@ -286,7 +286,7 @@ void CListReferencesDlg::List(const VocabItem& file) {
         m_shownRows = 0;
         m_pendingRows.clear();
     };
-    listing.row = [this](int, const std::string& text) { AddRow(oem_to_ansi(text)); };
+    listing.row = [this](int, const std::string& text) { AddRow(to_ansi(OemText(text)).Bytes()); };
     const ReferenceListingResult result = listing.Run(file, range);
     ShowPendingRows();
     if (result.status != 0) ShowFileStatus(result.statusText);

@@ -10,7 +10,7 @@ constexpr LONG kLanguageStep = 100000;
 
 // A language's texts begin with a character that is not shown and are in the OEM code page.
 std::string language_text(const std::string& stored) {
-    return oem_to_ansi(stored.empty() ? stored : stored.substr(1));
+    return to_ansi(OemText(stored.empty() ? stored : stored.substr(1))).Bytes();
 }
 
 } // namespace

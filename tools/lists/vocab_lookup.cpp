@@ -8,7 +8,7 @@ FoundItem find_vocab_item(const std::string& ansiName) {
     FoundItem item;
     FileHandle* vocab = vocab_handle();
     CVocab accessor;
-    if (ansiName.empty() || !vocab || !accessor.SearchItem(vocab, ansi_to_oem(ansiName))) return item;
+    if (ansiName.empty() || !vocab || !accessor.SearchItem(vocab, AnsiText(ansiName))) return item;
     item.found = true;
     item.position = accessor.m_words[1];
     item.kind = item_kind(accessor.m_words[4]);

@@ -137,7 +137,7 @@ void CRenameItemDlg::OnOK() {
 
 void RenameVocabItem(FileHandle* vocab, const CRenameItemDlg& dialog) {
     CMessageFile messages;
-    const std::string oldName = ansi_to_oem(dialog.m_strOldName);
+    const std::string oldName = to_oem(AnsiText(dialog.m_strOldName)).Bytes();
     ScopedCell key;
     value_set_text(key.get(), oldName.data(), DWORD(oldName.size()));
     DWORD address = 0, kindWord = 0;
@@ -146,7 +146,7 @@ void RenameVocabItem(FileHandle* vocab, const CRenameItemDlg& dialog) {
         messages.ShowWarning(RENAME_MESSAGE_NOT_FOUND);
         return;
     }
-    const std::string newName = ansi_to_oem(dialog.m_strNewName);
+    const std::string newName = to_oem(AnsiText(dialog.m_strNewName)).Bytes();
     if (newName.empty()) return;
     DWORD length = 0;
     BYTE* record = ReadPackedItem(vocab, address, &length);

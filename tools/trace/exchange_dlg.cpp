@@ -97,7 +97,7 @@ void CExchangeDlg::OnDefinitionChange() {
 std::string CExchangeDlg::OemText(int control) {
     CString text;
     GetDlgItemText(control, text);
-    return ansi_to_oem(static_cast<LPCSTR>(text));
+    return to_oem(AnsiText(static_cast<LPCSTR>(text))).Bytes();
 }
 
 void CExchangeDlg::OnOK() {

@@ -47,8 +47,7 @@ void replace_operand(VerbInstruction* in, const TracedWord& next) {
 }
 
 std::string name_text(const VocabItem* item) {
-    const char* name = reinterpret_cast<const char*>(item->name);
-    return oem_to_ansi(std::string(name, strnlen(name, ITEM_NAME_SIZE)));
+    return item_ansi_name(item).Bytes();
 }
 
 } // namespace
@@ -120,7 +119,7 @@ void CItemExchange::ExchangeInForm(DWORD address) {
         std::memset(name, 0, sizeof name);
         std::memcpy(name, key.data(), key.size() < sizeof name ? key.size() : sizeof name);
         event_verb_name_parts(name, &formAddress, &element, &event);
-        std::string text = oem_to_ansi(messages.EventName(LONG(event)));
+        std::string text = messages.EventAnsiName(LONG(event)).Bytes();
         if (element != EVENT_OF_FORM) text += " (" + ElementListName(form.get(), element) + ")";
         return text + formText;
     };
@@ -141,14 +140,14 @@ void CItemExchange::Exchange(const std::string& from, const std::string& to) {
     for (DWORD kind : {ITEM_USER_VERB, ITEM_USER_FILE, ITEM_USER_FORM})
         ListVocabRange(vocab_, kind, from, to, [&](const ListedItem& listed) {
             if (kind == ITEM_USER_VERB) {
-                ExchangeVerb(listed.address, oem_to_ansi(listed.name));
+                ExchangeVerb(listed.address, to_ansi(OemText(listed.name)).Bytes());
             } else if (kind == ITEM_USER_FILE) {
                 ScopedVocabItem item(ReadVocabItem(vocab_, listed.address));
                 if (!item) return;
                 const DWORD count = ExchangeInFile(item.get());
                 if (count == 0) return;
                 WriteVocabItem(vocab_, listed.address, item.release());
-                m_lines.push_back(oem_to_ansi(listed.name) + "\t" + std::to_string(count));
+                m_lines.push_back(to_ansi(OemText(listed.name)).Bytes() + "\t" + std::to_string(count));
             } else {
                 ExchangeInForm(listed.address);
             }

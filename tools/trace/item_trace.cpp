@@ -36,7 +36,7 @@ std::string ElementListName(const VocabItem* form, DWORD index) {
     if (index < form->form.elementCount) {
         const std::string name =
             CVocab::GetElementStringProperty(&form->form.elements[index], kElementNameProperty);
-        if (!name.empty()) return oem_to_ansi(name);
+        if (!name.empty()) return to_ansi(OemText(name)).Bytes();
     }
     return "#" + std::to_string(index);
 }
@@ -70,9 +70,9 @@ DWORD CItemTrace::CountUses(const VocabItem* item) const {
 std::string CItemTrace::EventVerbText(const VocabItem* verb, const VocabItem* form) const {
     DWORD formAddress = 0, element = 0, event = 0;
     event_verb_name_parts(verb->name, &formAddress, &element, &event);
-    std::string text = oem_to_ansi(CMessageFile().EventName(LONG(event))) + " ";
+    std::string text = CMessageFile().EventAnsiName(LONG(event)).Bytes() + " ";
     if (element != EVENT_OF_FORM && form) text += "(" + ElementListName(form, element) + ") ";
-    if (m_listFormName && form) text += "(" + oem_to_ansi(name_text(form)) + ")";
+    if (m_listFormName && form) text += "(" + to_ansi(OemText(name_text(form))).Bytes() + ")";
     return text;
 }
 
@@ -81,8 +81,9 @@ DWORD CItemTrace::ListUses(const VocabItem* item, const VocabItem* form) {
     if (uses == 0) return 0;
     char count[16];
     std::snprintf(count, sizeof count, "% 5i", int(uses));
-    const std::string description =
-        item_is_event_verb(item->kind) ? EventVerbText(item, form) : oem_to_ansi(name_text(item));
+    const std::string description = item_is_event_verb(item->kind)
+                                        ? EventVerbText(item, form)
+                                        : to_ansi(OemText(name_text(item))).Bytes();
     m_lines.push_back(std::string(count) + "\t" + description);
     return uses;
 }

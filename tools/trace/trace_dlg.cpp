@@ -110,7 +110,7 @@ int CTraceDlg::TraceItem(int forget) {
     m_fromText = DlgText(IDC_TRACE_FROM);
     m_toText = DlgText(IDC_TRACE_TO);
     m_searchedName = m_typedName;
-    const std::string oemName = ansi_to_oem(m_typedName);
+    const std::string oemName = to_oem(AnsiText(m_typedName)).Bytes();
     FileHandle* vocab = vocab_handle();
     m_trace = std::make_unique<CItemTrace>(vocab);
     if (!ClassifyWord(vocab, oemName, &m_trace->m_word)) {
@@ -127,7 +127,8 @@ int CTraceDlg::TraceItem(int forget) {
     }
     BeginWaitCursor();
     m_trace->m_listFormName = true;
-    m_trace->Scan(forget ? "" : ansi_to_oem(m_fromText), forget ? "" : ansi_to_oem(m_toText));
+    m_trace->Scan(forget ? "" : to_oem(AnsiText(m_fromText)).Bytes(),
+                  forget ? "" : to_oem(AnsiText(m_toText)).Bytes());
     ShowLines(*m_trace);
     const bool used = !m_trace->m_lines.empty();
     if (!forget) {
@@ -150,7 +151,8 @@ int CTraceDlg::TraceInForm(int apply) {
     m_typedName = m_elementName;
     if (!m_trace) m_trace = std::make_unique<CItemTrace>(vocab_handle());
     m_trace->m_listFormName = false;
-    const int refusal = m_trace->TraceInForm(ansi_to_oem(m_formName), ansi_to_oem(m_elementName), apply != 0);
+    const int refusal = m_trace->TraceInForm(to_oem(AnsiText(m_formName)).Bytes(),
+                                             to_oem(AnsiText(m_elementName)).Bytes(), apply != 0);
     if (refusal == TRACE_NOT_A_FORM) {
         message_box_service().Show(std::string(), "The formname is not a form ", BOX_OK | BOX_ICON_ERROR);
         return 0;

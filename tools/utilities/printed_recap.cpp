@@ -4,6 +4,7 @@
 
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
+#include "core/values/cell_pages.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
@@ -53,19 +54,17 @@ std::string printed_value(const ValueCell& cell) {
     ScopedCell copy;
     if (cell.buffer) value_set_bytes(copy.get(), cell.type, cell.buffer, cell.length);
     value_escape_control_chars(copy.get());
-    return oem_to_ansi(CConvert().ValueToText(copy.get()));
+    return CConvert().ValueToAnsiText(copy.get()).Bytes();
 }
 
 // A property's value: a text between double quotes, a number in four places.
 std::string property_text(DWORD number, const PropertyValue& value) {
-    if (IsTextProperty(number))
-        return "\"" + (value.text ? oem_to_ansi(std::string(value.text->buffer, value.text->length)) : "") +
-               "\"";
+    if (IsTextProperty(number)) return "\"" + cell_ansi_text(value.text).Bytes() + "\"";
     return formatted("% 4i", LONG(value.number));
 }
 
 std::string item_title(const VocabItem* item) {
-    return utility_text(MESSAGE_RECAP_TITLE) + oem_to_ansi(item_name_oem(item));
+    return utility_text(MESSAGE_RECAP_TITLE) + item_ansi_name(item).Bytes();
 }
 
 } // namespace
@@ -129,7 +128,7 @@ void CRecapDlg::PrintFileDescription(VocabItem* item) {
         printer.PrintText("-1", trim_left(value), 0);
         end_row();
     };
-    row(utility_text(kShortName), oem_to_ansi(file.shortName));
+    row(utility_text(kShortName), file_short_ansi_name(file).Bytes());
     row(utility_text(kOpenMode), formatted("% 2i", static_cast<signed char>(file.handle.openMode)));
     row(utility_text(kPageSize), formatted("% 6i", file.unitSize));
     row(utility_text(kMockFlag), formatted("% 2i", file.handle.fileMode));
@@ -179,7 +178,7 @@ void CRecapDlg::PrintEventVerb(FileHandle* vocab, VocabItem* form, DWORD verbPos
     DWORD formAddress = 0, element = 0, event = 0;
     event_verb_name_parts(verb->name, &formAddress, &element, &event);
     CPrinter& printer = app_printer();
-    printer.PrintBoldLine(oem_to_ansi(CMessageFile().EventName(LONG(event))));
+    printer.PrintBoldLine(CMessageFile().EventAnsiName(LONG(event)).Bytes());
     printer.SelectListFont();
     PrintListing(vocab, verb.get(), form, verb->verb.instructionCount);
 }
@@ -219,7 +218,7 @@ FileHandle* CRecapDlg::PrintFormRecap(FileHandle* vocab, DWORD position) {
             printer.PrintText("12", formatted("% 4i", GetElementIntProperty(&element, property)), 0);
         printer.PrintText("12", formatted("% 4i", i), 0);
         printer.PrintText("15", formatted("% 4i", GetElementIntProperty(&element, kTabOrderProperty)), 0);
-        const std::string tag = oem_to_ansi(CVocab::GetElementStringProperty(&element, kTagProperty));
+        const std::string tag = CVocab::GetElementAnsiProperty(&element, kTagProperty).Bytes();
         if (tag.empty())
             printer.PrintText("12", "-", 0);
         else

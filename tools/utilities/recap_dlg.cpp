@@ -90,7 +90,7 @@ void CRecapDlg::ShowRecap() {
     CString text;
     m_name.GetWindowText(text);
     m_strRecapName = static_cast<LPCSTR>(text);
-    m_strRecapNameOem = ansi_to_oem(m_strRecapName);
+    m_strRecapNameOem = to_oem(AnsiText(m_strRecapName)).Bytes();
     DWORD position = 0, kindWord = 0;
     bool shown = false;
     if (!FindRecapItem(&position, &kindWord)) {
@@ -153,7 +153,7 @@ int CRecapDlg::ShowFormRecap(DWORD position) {
 }
 
 void CRecapDlg::OnPrint() {
-    m_strRecapNameOem = ansi_to_oem(m_strRecapName);
+    m_strRecapNameOem = to_oem(AnsiText(m_strRecapName)).Bytes();
     DWORD position = 0, kindWord = 0;
     if (!FindRecapItem(&position, &kindWord)) {
         CMessageFile().ShowWarning(MESSAGE_RECAP_NOT_FOUND);

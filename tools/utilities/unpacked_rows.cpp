@@ -2,6 +2,7 @@
 
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
+#include "core/values/cell_pages.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/verb_code.h"
 #include "core/vocab/vocab.h"
@@ -16,8 +17,7 @@ std::string number(long long value) {
 
 // A text cell's text in ANSI; "" for any other cell.
 std::string cell_text(const ValueCell& cell) {
-    if (cell.type != VALUE_TEXT || !cell.buffer) return "";
-    return oem_to_ansi(std::string(cell.buffer, cell.length));
+    return cell_ansi_text(&cell).Bytes();
 }
 
 class Rows {
@@ -61,7 +61,7 @@ void verb_rows(Rows& rows, const VerbItemPart& verb) {
 }
 
 void file_rows(Rows& rows, const FileItemPart& file) {
-    rows.Add("Short name", oem_to_ansi(file.shortName));
+    rows.Add("Short name", file_short_ansi_name(file).Bytes());
     rows.Add("Definition count", number(file.operandCount));
     rows.Add("Key count", number(file.indexLengthCount));
     rows.Add("Comment count", number(file.literalCount));
@@ -122,5 +122,5 @@ std::string element_display_name(const FormDefinition& form, DWORD index) {
     const ElementRecord& element = form.elements[index];
     if (CVocab::IndexOfKey(element.propertyNumbers, element.propertyCount, PROPERTY_NAME) < 0)
         return "#" + number(index);
-    return oem_to_ansi(CVocab::GetElementStringProperty(&element, PROPERTY_NAME));
+    return CVocab::GetElementAnsiProperty(&element, PROPERTY_NAME).Bytes();
 }

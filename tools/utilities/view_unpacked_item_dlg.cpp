@@ -79,7 +79,7 @@ bool CViewUnpackedItemDlg::FindItem(DWORD* unit) {
     CString text;
     if (m_lookupByName) {
         GetDlgItemText(IDC_UNPACKED_NAME, text);
-        if (!vocab || !accessor.SearchItem(vocab, ansi_to_oem(static_cast<LPCSTR>(text)))) {
+        if (!vocab || !accessor.SearchItem(vocab, AnsiText(static_cast<LPCSTR>(text)))) {
             CMessageFile().ShowWarning(0, UNPACKED_NOT_FOUND_TEXT);
             return false;
         }

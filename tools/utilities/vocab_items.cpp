@@ -12,8 +12,3 @@ ScopedVocabItem read_vocab_item(FileHandle* vocab, DWORD address) {
     // The unpacking frees the record.
     return ScopedVocabItem(UnpackVocabItem(record, length));
 }
-
-std::string item_name_oem(const VocabItem* item) {
-    const char* name = reinterpret_cast<const char*>(item->name);
-    return std::string(name, strnlen(name, ITEM_NAME_SIZE));
-}

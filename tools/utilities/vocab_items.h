@@ -16,6 +16,3 @@ ScopedVocabItem read_vocab_item(FileHandle* vocab, DWORD address);
 inline DWORD unmarked_kind(DWORD kindWord) {
     return kindWord & ~ITEM_MARK_BIT;
 }
-
-// The item's name as stored (OEM), up to its first zero byte.
-std::string item_name_oem(const VocabItem* item);

@@ -60,7 +60,7 @@ bool listed(FileHandle* vocab, int listType, DWORD kindWord, DWORD position) {
 
 // A From or To text as a key: OEM, at most 31 characters, with the kind byte in front when one is given.
 std::string list_key(const std::string& ansi, int kind, bool emptyIsHighest) {
-    std::string key = ansi_to_oem(ansi.substr(0, VOCAB_LIST_KEY_TEXT_MAX));
+    std::string key = to_oem(AnsiText(ansi.substr(0, VOCAB_LIST_KEY_TEXT_MAX))).Bytes();
     if (key.empty() && emptyIsHighest) key.assign(VOCAB_LIST_KEY_TEXT_MAX, '\xFF');
     if (kind > 0) key.insert(key.begin(), char(kind));
     return key;
@@ -71,7 +71,7 @@ std::string damage_text(DWORD position, DWORD kindWord, const std::string& key) 
     std::snprintf(id, sizeof id, "%8i", int(position));
     std::snprintf(type, sizeof type, "%8i", int(item_kind(kindWord)));
     return CMessageFile().LoadText(MESSAGE_LIST_DAMAGED_INDEX) + "\r\n\rItem ID = " + id +
-           "\r\nItem Type = " + type + "\r\nPossible name = [" + oem_to_ansi(key) + "]\r\n";
+           "\r\nItem Type = " + type + "\r\nPossible name = [" + to_ansi(OemText(key)).Bytes() + "]\r\n";
 }
 
 } // namespace
@@ -134,10 +134,10 @@ VocabListing vocab_list(FileHandle* vocab, const VocabListQuery& query) {
         if (!listed(vocab, query.listType, kindWord, position)) continue;
         VocabListRow row;
         const std::string name = kind > 0 ? key.substr(1) : key;
-        row.name = oem_to_ansi(name.substr(0, name.find('\0')));
+        row.name = to_ansi(OemText(name.substr(0, name.find('\0')))).Bytes();
         if (kind == int(ITEM_USER_FILE)) {
             ScopedVocabItem item = read_vocab_item(vocab, position);
-            if (item) row.shortName = oem_to_ansi(item->file.shortName);
+            if (item) row.shortName = file_short_ansi_name(item->file).Bytes();
         }
         if (query.showId) row.id = vocab_list_id_text(position);
         if (query.showLines) {

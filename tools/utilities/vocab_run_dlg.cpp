@@ -98,7 +98,7 @@ void CVocabRunDlg::OnDropDown() {
     while (vocab && VocabListNext(vocab, running.get(), &command, VOCAB_INDEX_KIND, &position, &kindWord) &&
            item_kind(kindWord) == kind && !item_is_event_verb(kindWord)) {
         const std::string key(running.get()->buffer + 1, running.get()->length - 1);
-        if (m_name.AddString(oem_to_ansi(key.substr(0, key.find('\0'))).c_str()) < 0) {
+        if (m_name.AddString(to_ansi(OemText(key.substr(0, key.find('\0')))).Bytes().c_str()) < 0) {
             wait.Release();
             AfxMessageBox("Error adding items to the combo.  Reached memory limit", MB_OK);
             return;

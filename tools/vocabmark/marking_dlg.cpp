@@ -80,7 +80,8 @@ void CMarkingDlg::RestoreStatus() {
 }
 
 void CMarkingDlg::AddLine(const ListedItem& item, const std::string& markText) {
-    const std::string line = markText + "\t" + oem_to_ansi(item.name.substr(0, item.name.find('\0')));
+    const std::string line =
+        markText + "\t" + to_ansi(OemText(item.name.substr(0, item.name.find('\0')))).Bytes();
     const LRESULT index =
         SendDlgItemMessage(IDC_MARK_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     SendDlgItemMessage(IDC_MARK_LIST, LB_SETITEMDATA, WPARAM(index), LPARAM(item.address));

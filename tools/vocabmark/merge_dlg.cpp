@@ -67,7 +67,7 @@ BOOL CMergeDuplicatesDlg::OnInitDialog() {
     GetDlgItem(upper ? IDC_DUPLICATE_NAME : IDC_DUPLICATE_UPPER_NAME)->ShowWindow(SW_HIDE);
     GetDlgItem(m_nameEdit)->ShowWindow(SW_SHOW);
     SendDlgItemMessage(m_nameEdit, EM_LIMITTEXT, kNameLimit);
-    SetDlgItemText(m_nameEdit, oem_to_ansi(m_workingName).c_str());
+    SetDlgItemText(m_nameEdit, to_ansi(OemText(m_workingName)).Bytes().c_str());
     CheckRadioButton(IDC_DUPLICATE_RENAME, IDC_DUPLICATE_RENAME_TO, IDC_DUPLICATE_RENAME);
     GetDlgItem(m_nameEdit)->EnableWindow(FALSE);
     GetDlgItem(IDCANCEL)->ShowWindow(SW_HIDE);
@@ -98,7 +98,7 @@ void CMergeDuplicatesDlg::OnRenameTo() {
 void CMergeDuplicatesDlg::OnOK() {
     CString text;
     GetDlgItemText(m_nameEdit, text);
-    m_workingName = ansi_to_oem(static_cast<LPCSTR>(text));
+    m_workingName = to_oem(AnsiText(static_cast<LPCSTR>(text))).Bytes();
     EndDialog(IDOK);
 }
 
@@ -250,7 +250,7 @@ void CMergeDlg::OnOK() {
     merge.m_mode = m_mode;
     merge.m_testFlag = tool_host().TestFlag();
     merge.m_showDuplicateText = [this](const std::string& text) {
-        SetDlgItemText(IDC_MERGE_DUPLICATE_TEXT, oem_to_ansi(text).c_str());
+        SetDlgItemText(IDC_MERGE_DUPLICATE_TEXT, to_ansi(OemText(text)).Bytes().c_str());
     };
     merge.m_progress = [this](DWORD counter) {
         SendDlgItemMessage(IDC_MARK_PROGRESS, PBM_SETPOS, WPARAM(counter), 0);

@@ -113,6 +113,8 @@ public:
     // end. The block without that line is left in the remainder. A missing key gives "" and a
     // result text that names it.
     std::string GetParameter(const std::string& block, const std::string& key);
+    // The same value as the vocab holds it: the text file's ANSI made OEM.
+    std::string GetOemParameter(const std::string& block, const std::string& key);
     std::string GetParameterOr(const std::string& block, const std::string& key,
                                const std::string& otherwise);
     // Splits the body into words and first-word flags, line by line, up to the first empty line.

@@ -55,8 +55,8 @@ int CVocabText::ImportEventVerb(FileHandle* vocab, std::string block) {
     block = m_remainder;
     const std::string shownElement = GetParameter(block, "parent element");
     block = m_remainder;
-    const std::string form = ansi_to_oem(shownForm);
-    const std::string element = ansi_to_oem(shownElement);
+    const std::string form = to_oem(AnsiText(shownForm)).Bytes();
+    const std::string element = to_oem(AnsiText(shownElement)).Bytes();
 
     SplitLines(block);
     if (m_words.empty()) {

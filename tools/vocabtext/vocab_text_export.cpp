@@ -75,8 +75,9 @@ std::string vocab_text_object_lines(const ValueCell* names, const ValueCell* pro
     std::string text = "number of objects=" + convert.IntToText(int(count)) + "\r\n";
     for (DWORD i = 0; i < count; ++i) {
         const std::string n = convert.IntToText(int(i + 1));
-        text += "prompt for object " + n + "=" + oem_to_ansi(vocab_text_cell(prompts[i])) + "\r\n";
-        text += "name of object " + n + "=" + oem_to_ansi(vocab_text_cell(names[i])) + "\r\n";
+        text +=
+            "prompt for object " + n + "=" + to_ansi(OemText(vocab_text_cell(prompts[i]))).Bytes() + "\r\n";
+        text += "name of object " + n + "=" + to_ansi(OemText(vocab_text_cell(names[i]))).Bytes() + "\r\n";
     }
     return text;
 }
@@ -123,7 +124,7 @@ std::string CVocabText::ExportText(const std::string& name) {
     m_currentElement = 0;
 
     FileHandle* vocab = vocab_handle();
-    const std::string oemName = ansi_to_oem(name);
+    const std::string oemName = to_oem(AnsiText(name)).Bytes();
     DWORD position = 0, kindWord = 0;
     if (!vocab || !LookUp(vocab, oemName, &position, &kindWord)) {
         Box("Item not found", BOX_OK);
@@ -188,7 +189,7 @@ ScopedVocabItem CVocabText::ItemToExport(FileHandle* vocab, const std::string& w
     *found = true;
     if (!name.empty()) {
         DWORD kindWord = 0;
-        *shownName = oem_to_ansi(name);
+        *shownName = to_ansi(OemText(name)).Bytes();
         if (!LookUp(vocab, name, &position, &kindWord)) {
             Box("The " + what + " " + *shownName + " does not exist in the vocab", BOX_OK);
             *found = false;
@@ -227,7 +228,7 @@ bool CVocabText::ExportFile(FileHandle* vocab, const std::string& name, DWORD po
     const FileItemPart& f = item->file;
     CConvert convert;
     std::string text = "file=" + shownName + m_lineEnd;
-    text += "shortname=" + oem_to_ansi(std::string(f.shortName)) + m_lineEnd;
+    text += "shortname=" + file_short_ansi_name(f).Bytes() + m_lineEnd;
     text += "btrieve open mode=" + convert.IntToText(int(static_cast<signed char>(f.handle.openMode))) +
             m_lineEnd;
     text += "pagesize=" + convert.IntToText(int(f.unitSize)) + m_lineEnd;
@@ -260,7 +261,7 @@ void CVocabText::QueueReferencedItems(const std::string& line) {
     const size_t firstEnd = line.find(m_separator);
     const std::string first =
         firstEnd != std::string::npos ? line.substr(0, firstEnd) : line.substr(0, line.find(m_lineEnd));
-    const std::string oemFirst = ansi_to_oem(first);
+    const std::string oemFirst = to_oem(AnsiText(first)).Bytes();
     DWORD position = 0, kindWord = 0;
     const LONG standardKind = StandardKind(oemFirst);
     if (standardKind < 0) {
@@ -285,7 +286,7 @@ void CVocabText::QueueReferencedItems(const std::string& line) {
         const std::string word = line.substr(start, stop - start);
         start = stop + m_separator.size();
         if (word.empty() || word[0] == '"') continue; // a text constant names nothing
-        if (LookUp(vocab, ansi_to_oem(word), &position, &kindWord) &&
+        if (LookUp(vocab, to_oem(AnsiText(word)).Bytes(), &position, &kindWord) &&
             export_kind(kindWord) == ITEM_USER_FILE) {
             m_fileQueue.Add(position);
             return;

@@ -87,12 +87,12 @@ const DWORD* vocab_text_element_lines(DWORD kind, size_t* count) {
 std::string CVocabText::FormPropertyLine(DWORD number) {
     const FormDefinition* form = m_currentForm ? &m_currentForm->form : nullptr;
     CMessageFile messages;
-    const std::string name = oem_to_ansi(number == 9 ? messages.LoadText(kSplashFileMessage)
-                                                     : messages.PropertyName(LONG(number)));
+    const std::string name =
+        number == 9 ? messages.LoadText(kSplashFileMessage) : messages.PropertyName(LONG(number));
     if (form && listed(kFormNumbers, number))
         return name + "=" + CConvert().IntToText(int(GetFormIntProperty(form, number))) + m_lineEnd;
     if (form && listed(kFormTexts, number))
-        return name + "=" + oem_to_ansi(GetFormStringProperty(form, number)) + m_lineEnd;
+        return name + "=" + GetFormAnsiProperty(form, number).Bytes() + m_lineEnd;
     Box("Unknown form property # " + CConvert().IntToText(int(number)), BOX_OK);
     return "unknown property=?" + m_lineEnd;
 }
@@ -102,11 +102,11 @@ std::string CVocabText::ElementPropertyLine(DWORD number) {
     CConvert convert;
     if (form && m_currentElement >= 0 && DWORD(m_currentElement) < form->elementCount) {
         const ElementRecord* element = &form->elements[m_currentElement];
-        const std::string name = oem_to_ansi(CMessageFile().PropertyName(LONG(number)));
+        const std::string name = CMessageFile().PropertyName(LONG(number));
         if (listed(kElementNumbers, number))
             return name + "=" + convert.IntToText(int(GetElementIntProperty(element, number))) + m_lineEnd;
         if (listed(kElementTexts, number))
-            return name + "=" + oem_to_ansi(CVocab::GetElementStringProperty(element, number)) + m_lineEnd;
+            return name + "=" + CVocab::GetElementAnsiProperty(element, number).Bytes() + m_lineEnd;
     }
     Box("Unknown element property # " + convert.IntToText(int(number)), BOX_OK);
     return "unknown property=" + convert.IntToText(int(number)) + m_lineEnd;
@@ -118,9 +118,9 @@ std::string CVocabText::ElementHeadLine(const std::string& key) {
     if (form && m_currentElement >= 0 && DWORD(m_currentElement) < form->elementCount) {
         const ElementRecord* element = &form->elements[m_currentElement];
         if (key == "element")
-            value = oem_to_ansi(CMessageFile().ElementName(LONG(element->kind)));
+            value = CMessageFile().ElementName(LONG(element->kind));
         else if (key == "element name" || key == "parent element")
-            value = oem_to_ansi(CVocab::GetElementStringProperty(element, PROPERTY_NAME));
+            value = CVocab::GetElementAnsiProperty(element, PROPERTY_NAME).Bytes();
     }
     return key + "=" + value + m_lineEnd;
 }

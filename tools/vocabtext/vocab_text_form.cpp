@@ -242,7 +242,7 @@ const char* vocab_text_kind_word(DWORD kind) {
 int CVocabText::ImportForm(FileHandle* vocab, std::string block) {
     const std::string shownName = GetParameter(block, "form");
     if (m_stepThrough) Box("Creating form " + shownName, BOX_OK);
-    const std::string name = ansi_to_oem(shownName);
+    const std::string name = to_oem(AnsiText(shownName)).Bytes();
     const std::string problem = vocab_text_name_problem("form", name);
     if (!problem.empty()) {
         m_result = problem + "  This form will not be created";
@@ -267,8 +267,8 @@ int CVocabText::ImportForm(FileHandle* vocab, std::string block) {
     }
     std::vector<std::string> names, prompts;
     for (int n = 1; n <= objectCount; ++n) {
-        names.push_back(ansi_to_oem(GetParameter(block, "name of object " + convert.IntToText(n))));
-        prompts.push_back(ansi_to_oem(GetParameter(block, "prompt for object " + convert.IntToText(n))));
+        names.push_back(GetOemParameter(block, "name of object " + convert.IntToText(n)));
+        prompts.push_back(GetOemParameter(block, "prompt for object " + convert.IntToText(n)));
     }
 
     const DWORD address = CItemCreator().CreateUserForm(vocab, name);
@@ -317,13 +317,13 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
         return IMPORT_FAILED;
     }
     const std::string shownName = GetParameter(block, "element name");
-    const std::string name = ansi_to_oem(shownName);
+    const std::string name = to_oem(AnsiText(shownName)).Bytes();
     if (name.empty()) {
         m_result = "An element must have a name.  This element will not be created";
         return IMPORT_FAILED;
     }
     const std::string shownForm = GetParameter(block, "parent form");
-    const std::string form = ansi_to_oem(shownForm);
+    const std::string form = to_oem(AnsiText(shownForm)).Bytes();
 
     if (CVocab().FindElement(vocab, form, name) == 1) {
         m_result = "The element " + shownName + " in the form " + shownForm +
@@ -384,7 +384,7 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
             if (!IsTextProperty(p.number)) {
                 v.number = DWORD(convert.TextToInt(value));
             } else {
-                const std::string stored = p.raw ? value : ansi_to_oem(value);
+                const std::string stored = p.raw ? value : to_oem(AnsiText(value)).Bytes();
                 value_set_text(v.text, stored.data(), DWORD(stored.size()));
             }
         }

@@ -64,7 +64,7 @@ private:
 std::string vocab_text_name_problem(const std::string& what, const std::string& name) {
     if (name.empty()) return "A " + what + " must have a name.";
     if (name.size() > VOCAB_TEXT_NAME_MAX)
-        return "The name " + oem_to_ansi(name) + " is longer than 31 characters.";
+        return "The name " + to_ansi(OemText(name)).Bytes() + " is longer than 31 characters.";
     return std::string();
 }
 
@@ -117,7 +117,7 @@ bool CVocabText::Import(std::string text) {
             result = ImportVerb(vocab, block, 0, 0);
             break;
         case HEAD_NOUN: {
-            const std::string name = ansi_to_oem(GetParameter(block, "noun"));
+            const std::string name = GetOemParameter(block, "noun");
             const std::string problem = vocab_text_name_problem("noun", name);
             if (!problem.empty()) {
                 m_result = problem + "  This noun will not be created";
@@ -126,7 +126,7 @@ bool CVocabText::Import(std::string text) {
             }
             result = ImportNoun(vocab, name);
             if (result == IMPORT_NOUN_FAILED)
-                m_result = "The noun " + oem_to_ansi(name) + " could not be created";
+                m_result = "The noun " + to_ansi(OemText(name)).Bytes() + " could not be created";
             break;
         }
         case HEAD_FORM:
@@ -173,6 +173,10 @@ std::string CVocabText::GetParameter(const std::string& block, const std::string
     }
     m_remainder = block.substr(0, at) + block.substr(end + m_lineEnd.size());
     return block.substr(valueStart, end - valueStart);
+}
+
+std::string CVocabText::GetOemParameter(const std::string& block, const std::string& key) {
+    return to_oem(AnsiText(GetParameter(block, key))).Bytes();
 }
 
 std::string CVocabText::GetParameterOr(const std::string& block, const std::string& key,
@@ -226,7 +230,7 @@ int CVocabText::ImportNoun(FileHandle* vocab, const std::string& name) {
         m_lastKind = 0;
         return IMPORT_EXISTS;
     }
-    if (m_stepThrough) Box("Creating noun " + oem_to_ansi(name), BOX_OK);
+    if (m_stepThrough) Box("Creating noun " + to_ansi(OemText(name)).Bytes(), BOX_OK);
     m_lastKey = CItemCreator().CreateUserNoun(vocab, name);
     m_lastKind = ITEM_USER_NOUN;
     return m_lastKey > 0 ? IMPORT_DONE : IMPORT_NOUN_FAILED;
@@ -253,9 +257,9 @@ std::string CVocabText::FileNounName(FileHandle* vocab, std::string name, const 
 }
 
 int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
-    const std::string name = ansi_to_oem(GetParameter(block, "file"));
+    const std::string name = GetOemParameter(block, "file");
     block = m_remainder;
-    const std::string ansiName = oem_to_ansi(name);
+    const std::string ansiName = to_ansi(OemText(name)).Bytes();
     const std::string problem = vocab_text_name_problem("file", name);
     if (!problem.empty()) {
         m_result = problem + "  This file will not be created";
@@ -273,8 +277,7 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
     // Everything the block says is read and checked before anything is written. The short name is
     // kept as written, cut to its field, unless it is no plain file name of the data folder; an empty one
     // (no key line, or one in mixed case that is not found) is kept empty.
-    const std::string shortName =
-        ansi_to_oem(GetParameter(block, "shortname")).substr(0, FILE_SHORT_NAME_SIZE);
+    const std::string shortName = GetOemParameter(block, "shortname").substr(0, FILE_SHORT_NAME_SIZE);
     block = m_remainder;
     CConvert convert;
     const int pageSize = convert.TextToInt(GetParameter(block, "pagesize"));
@@ -304,17 +307,17 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
     std::vector<std::string> nouns;
     for (const std::string& word : m_words) {
         int renames = 0;
-        const std::string noun = FileNounName(vocab, ansi_to_oem(word), name, &renames);
+        const std::string noun = FileNounName(vocab, to_oem(AnsiText(word)).Bytes(), name, &renames);
         const std::string nounProblem = vocab_text_name_problem("noun", noun);
         if (!nounProblem.empty()) {
             m_result = nounProblem + "  This file will not be created";
             return IMPORT_FAILED;
         }
-        nouns.push_back(ansi_to_oem(word));
+        nouns.push_back(to_oem(AnsiText(word)).Bytes());
     }
 
     if (!shortName.empty() && !file_short_name_is_plain(shortName)) {
-        m_result = "The short name \"" + oem_to_ansi(shortName) + "\" of the file " + ansiName +
+        m_result = "The short name \"" + to_ansi(OemText(shortName)).Bytes() + "\" of the file " + ansiName +
                    " is no plain file name.  This file will not be created";
         return IMPORT_FAILED;
     }
@@ -349,7 +352,7 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
         std::string noun = nouns[i];
         int result = ImportNoun(vocab, noun);
         while (result == IMPORT_EXISTS && m_lastKind != ITEM_USER_NOUN) {
-            const std::string shown = oem_to_ansi(noun);
+            const std::string shown = to_ansi(OemText(noun)).Bytes();
             m_result = "An item (not a noun) with the name " + shown + " already exists.  The name !" +
                        shown + " will be created instead.";
             Box(m_result, BOX_ICON_WARNING | BOX_OK);
@@ -358,7 +361,7 @@ int CVocabText::ImportFile(FileHandle* vocab, std::string block) {
         }
         if (result == IMPORT_NOUN_FAILED) {
             FreeVocabItem(item);
-            m_result = "The noun " + oem_to_ansi(noun) + " could not be created";
+            m_result = "The noun " + to_ansi(OemText(noun)).Bytes() + " could not be created";
             return IMPORT_FAILED;
         }
         f.operands[i].kind = kFileNounKind;

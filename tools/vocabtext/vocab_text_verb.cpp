@@ -318,8 +318,8 @@ struct CVocabText::Compiler {
         if (element.eventCount > 0 && element.events[0].verb != 0)
             return {ITEM_EVENT_VERB, element.events[0].verb, -1, line};
         // The script's event verb comes later: the call stands on a noun for now.
-        text.Box("The event verb for the script " + oem_to_ansi(word) + " in the form " + formName +
-                     " has not yet been created.",
+        text.Box("The event verb for the script " + to_ansi(OemText(word)).Bytes() + " in the form " +
+                     formName + " has not yet been created.",
                  BOX_OK);
         Operand op;
         if (FindPending(kTempScriptNoun, &op, line)) return {ITEM_USER_NOUN, 0, op.pending, line};
@@ -358,7 +358,7 @@ struct CVocabText::Compiler {
                 if (taken == MARK_LABEL) {
                     const DWORD l = text.FindLabel(word, i - 1);
                     if (std::count(text.m_labels.begin(), text.m_labels.end(), word) > 1) {
-                        Fail("The label " + oem_to_ansi(word) + " is defined twice");
+                        Fail("The label " + to_ansi(OemText(word)).Bytes() + " is defined twice");
                         break;
                     }
                     if (labelNames.size() < l + 1) {
@@ -371,7 +371,7 @@ struct CVocabText::Compiler {
                 } else if (taken == MARK_JUMP) {
                     const DWORD l = text.FindLabel(word, i);
                     if (l >= text.m_labels.size() || text.m_labels[l] != word) {
-                        Fail("The label " + oem_to_ansi(word) + " is not defined");
+                        Fail("The label " + to_ansi(OemText(word)).Bytes() + " is not defined");
                         break;
                     }
                     op = {KindJump, l, -1, line};
@@ -484,9 +484,9 @@ int CVocabText::ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb
     m_labels.clear();
 
     if (plain) {
-        name = ansi_to_oem(GetParameter(block, "verb"));
+        name = GetOemParameter(block, "verb");
         block = m_remainder;
-        shownName = oem_to_ansi(name);
+        shownName = to_ansi(OemText(name)).Bytes();
         const std::string problem = vocab_text_name_problem("verb", name);
         if (!problem.empty()) {
             m_result = problem + "  This verb will not be created";
@@ -501,9 +501,9 @@ int CVocabText::ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb
             return IMPORT_FAILED;
         }
         for (int i = 1; i <= objectCount; ++i) {
-            names.push_back(ansi_to_oem(GetParameter(block, "name of object " + std::to_string(i))));
+            names.push_back(GetOemParameter(block, "name of object " + std::to_string(i)));
             block = m_remainder;
-            prompts.push_back(ansi_to_oem(GetParameter(block, "prompt for object " + std::to_string(i))));
+            prompts.push_back(GetOemParameter(block, "prompt for object " + std::to_string(i)));
             block = m_remainder;
         }
     } else {
@@ -519,7 +519,7 @@ int CVocabText::ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb
 
     SplitLines(block);
     for (std::string& word : m_words)
-        word = ansi_to_oem(word);
+        word = to_oem(AnsiText(word)).Bytes();
     if (m_words.empty()) {
         FreeVocabItem(parent);
         m_result = "A verb must have at least one line.  This verb will not be created";

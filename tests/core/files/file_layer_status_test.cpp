@@ -4,6 +4,7 @@
 
 #include "core/files/btrieve_binding.h"
 #include "tests/core/files/file_layer_test_util.h"
+#include "tests/support/scoped_settings.h"
 
 namespace fltest {
 namespace {
@@ -63,7 +64,7 @@ TEST(BtrieveBinding, StatusesMapToFileStatuses) {
 }
 
 TEST(FileStatusText, CellsTakeTheConfiguredTextAndTheRawStatusForSixteen) {
-    RuntimeConfiguration saved = g_runtime_config;
+    ScopedSettings settings;
     g_runtime_config.file_status_texts[1] = "gone";
     struct Case {
         int status, raw;
@@ -80,7 +81,6 @@ TEST(FileStatusText, CellsTakeTheConfiguredTextAndTheRawStatusForSixteen) {
         EXPECT_EQ(file_status_cell->type, VALUE_INT);
         EXPECT_EQ(value_to_long(file_status_cell), c.number);
     }
-    g_runtime_config = saved;
 }
 
 TEST(FileReportStatus, RuntimeErrorOnlyForFilesThatAskForIt) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "tests/core/records/vdf_test_util.h"
 #include "tests/support/btrieve_helpers.h"
 #include "tests/support/scoped_services.h"
+#include "tests/support/scoped_settings.h"
 
 namespace fltest {
 
@@ -137,7 +139,7 @@ inline int status() {
 class FileLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = g_runtime_config;
+        settings_.emplace();
         g_runtime_config.internal_file_path = dir_.path() + "/";
         g_runtime_config.external_file_path = dir_.path() + "/ext/";
         dir_.mkdir("ext");
@@ -156,7 +158,7 @@ protected:
         close_all_files();
         EXPECT_TRUE(file_layer_state().openFiles.empty());
         mem_free(g_runtime_config.record_buffer);
-        g_runtime_config = saved_;
+        settings_.reset();
     }
 
     std::string internalPath(const std::string& name) const { return dir_ / name; }
@@ -186,7 +188,7 @@ protected:
     TempDir dir_;
     ScriptedRuntimeErrorService errors_;
     ScopedCoreServices services_;
-    RuntimeConfiguration saved_;
+    std::optional<ScopedSettings> settings_;
 };
 
 } // namespace fltest

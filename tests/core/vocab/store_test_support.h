@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/standards/standard_lookup.h"
 #include "platform/base/exit_seam.h"
 #include "tests/support/scoped_services.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/temp_dir.h"
 
 // Records every box and beep; answers boxes with the next scripted answer, else the default button.
@@ -47,7 +49,7 @@ public:
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = g_app_settings;
+        settings_.emplace();
         g_app_settings.messageDir = dir_;
         g_app_settings.programDir = dir_;
         g_app_settings.language = 0;
@@ -59,7 +61,7 @@ protected:
     void TearDown() override {
         CMessageFile().Close();
         CStandardLookup::CloseStandardsFile();
-        g_app_settings = saved_;
+        settings_.reset();
     }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
@@ -75,7 +77,7 @@ protected:
 
     TempDir temp_;
     const std::string dir_ = temp_.path();
-    AppSettings saved_;
+    std::optional<ScopedSettings> settings_;
     // The scripted boxes, with the plain ones recorded.
     struct StoreBoxes : ScriptedBoxes {
         int ShowPlain(const char* text) override { return record_plain(text); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,17 @@
 #include "core/vocab/vocab_internal.h"
 #include "forms/creator/item_creator.h"
 #include "tests/core/vocab/open_vocab_fixture.h"
+#include "tests/support/scoped_settings.h"
 
 class FileItemTest : public OpenVocabTest {
 protected:
     void SetUp() override {
         OpenVocabTest::SetUp();
-        savedConfig_ = g_runtime_config;
+        settings_.emplace();
         g_runtime_config.internal_file_path = dir_ + "/";
     }
     void TearDown() override {
-        g_runtime_config = savedConfig_;
+        settings_.reset();
         OpenVocabTest::TearDown();
     }
 
@@ -78,6 +80,5 @@ protected:
         return texts;
     }
     static std::string Text(LONG number) { return CMessageFile().LoadText(number); }
-
-    RuntimeConfiguration savedConfig_;
+    std::optional<ScopedSettings> settings_;
 };

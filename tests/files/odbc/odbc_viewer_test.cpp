@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
@@ -16,6 +17,7 @@
 #include "tests/files/odbc/odbc_fixture.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 #include "tools/host/tool_host.h"
 
 namespace {
@@ -47,7 +49,7 @@ std::vector<std::string> combo_lines(HWND dialog, int id) {
 class OdbcViewerTest : public OdbcTest {
 protected:
     void SetUp() override {
-        saved_ = g_app_settings;
+        settings_.emplace();
         g_app_settings.messageDir = test_data_dir();
         g_app_settings.programDir = test_data_dir();
         g_app_settings.language = 0;
@@ -71,7 +73,7 @@ protected:
     void TearDown() override {
         set_message_box_responder(nullptr);
         CMessageFile().Close();
-        g_app_settings = saved_;
+        settings_.reset();
     }
     std::string Setting() { return CUtilities().GetKeyValue(ODBC_VIEW_ITEMS_KEY, "<none>", host_.settings); }
 
@@ -79,7 +81,7 @@ protected:
     DialogDesktop desk_;
     CWinApp app_{"ODBC viewer test"};
     SettingsToolHost host_;
-    AppSettings saved_;
+    std::optional<ScopedSettings> settings_;
     std::vector<std::string> boxes_;
     ScopedServices runtimeServices_;
 };

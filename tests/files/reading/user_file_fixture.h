@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,13 +17,14 @@
 #include "tests/core/records/vdf_test_util.h"
 #include "tests/support/dialog_boxes.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
 class UserFileTest : public VocabTextTest {
 protected:
     void SetUp() override {
         VocabTextTest::SetUp();
-        savedConfig_ = g_runtime_config;
+        settings_.emplace();
         g_runtime_config.internal_file_path = dir_ + "/";
         // The runtime's record buffer, which the file layer reads records into.
         g_runtime_config.record_size = 8192;
@@ -33,7 +35,7 @@ protected:
         folder_.reset();
         close_all_files();
         mem_free(g_runtime_config.record_buffer);
-        g_runtime_config = savedConfig_;
+        settings_.reset();
         VocabTextTest::TearDown();
     }
 
@@ -75,8 +77,7 @@ protected:
         GetDlgItemText(dialog.m_hWnd, id, text, sizeof text);
         return text;
     }
-
-    RuntimeConfiguration savedConfig_;
+    std::optional<ScopedSettings> settings_;
     std::unique_ptr<ScopedWorkingFolder> folder_;
     DialogDesktop desk_;
     CWinApp app_{"User file test"};

@@ -1,6 +1,7 @@
 // The file maintenance dialogs on the headless desktop over real files in a folder of their own: the vocab
 // validation and a file's validation with their lists and log entries, the batch run of the system files
 // and of a script, the vocab backup and restore, and the form validation with and without its fix.
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "tests/support/dialog_harness.h"
 #include "tests/support/picture_pixels.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 #include "tools/host/tool_host.h"
 
 using namespace validatortest;
@@ -38,7 +40,7 @@ public:
 class ValidationDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedSettings_ = g_app_settings;
+        settings_.emplace();
         g_app_settings.messageDir = test_data_dir();
         g_app_settings.programDir = test_data_dir();
         g_app_settings.language = 0;
@@ -61,7 +63,7 @@ protected:
         set_message_box_responder(nullptr);
         close_program_vocab();
         CMessageFile().Close();
-        g_app_settings = savedSettings_;
+        settings_.reset();
     }
 
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -102,7 +104,7 @@ protected:
     CWinApp app_{"Validation dialogs test"};
     FakeToolHost host_;
     ScriptedBoxes coreBoxes_;
-    AppSettings savedSettings_;
+    std::optional<ScopedSettings> settings_;
     VocabAddresses addresses_;
     std::vector<std::string> boxes_; // the dialogs' own boxes: caption, ": " and text
     std::vector<int> answers_;

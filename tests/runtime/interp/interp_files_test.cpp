@@ -218,7 +218,6 @@ class InterpFileVerbsTest : public InterpTest {
 protected:
     void SetUp() override {
         InterpTest::SetUp();
-        saved_config_ = g_runtime_config;
         g_runtime_config.internal_file_path = dir_ + "/";
         g_runtime_config.internal_file_manager = FILE_MANAGER_VDF;
         g_runtime_config.record_size = 8192;
@@ -233,14 +232,14 @@ protected:
         ASSERT_EQ(vdf_read_description(des.c_str(), header.data(), 8192), 0);
         ASSERT_EQ(CVdfEngine().Create((dir_ + "/STOCK.VDF").c_str(), header.data(), 0), 0);
     }
+    // The settings go back in InterpTest's tear-down, the record buffer among them.
     void TearDown() override {
+        BYTE* buffer = g_runtime_config.record_buffer;
         InterpTest::TearDown();
-        mem_free(g_runtime_config.record_buffer);
-        g_runtime_config = saved_config_;
+        mem_free(buffer);
     }
     TempDir temp_;
     const std::string dir_ = temp_.path();
-    RuntimeConfiguration saved_config_;
 };
 
 TEST_F(InterpFileVerbsTest, InsertAndGetThroughTheFileItem) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "runtime/terminal/terminal_keys.h"
 #include "tests/runtime/interp/verb_assembler.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_paths.h"
 
 // Items by key; keys grow like record addresses do.
@@ -196,7 +198,7 @@ protected:
         trace().clear();
         standard_nouns_reset();
         InterruptCounter = 0;
-        saved_ = g_app_settings;
+        settings_.emplace();
         g_app_settings.writeNounsBack = 0;
         services_.MessageBoxes(&boxes);
         // As at the start of the process: no run has given a vocab context yet.
@@ -211,7 +213,7 @@ protected:
         g_run_break_request = 0;
         CMessageFile().Close();
         CStandardLookup::CloseStandardsFile();
-        g_app_settings = saved_;
+        settings_.reset();
     }
     // Opens the message file and the standards file that the build made from the data sources.
     void OpenDataFiles() {
@@ -248,7 +250,7 @@ protected:
     TestHost host;
     RecordedBoxes boxes;
     CodeItemPtr starter_;
-    AppSettings saved_;
+    std::optional<ScopedSettings> settings_;
     ScopedServices services_;
 };
 

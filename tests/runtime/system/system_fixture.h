@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "tests/runtime/system/cell_pool.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 
@@ -70,7 +72,7 @@ public:
 class SystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_settings_ = g_app_settings;
+        settings_.emplace();
         g_app_settings.messageDir = test_data_dir();
         ASSERT_EQ(CMessageFile().Open(), 1);
         SystemBoxes::current = &boxes_;
@@ -83,7 +85,7 @@ protected:
     void TearDown() override {
         SystemBoxes::current = nullptr;
         if (CMessageFile::IsOpen()) CMessageFile().Close();
-        g_app_settings = saved_settings_;
+        settings_.reset();
     }
 
     ValueCell* text(const std::string& value) { return cells_.text(value); }
@@ -98,6 +100,6 @@ protected:
     ScopedServices services_;
 
 private:
-    AppSettings saved_settings_;
+    std::optional<ScopedSettings> settings_;
     CellPool cells_;
 };

@@ -7,6 +7,7 @@
 #include "runtime/verbs/colour_picture.h"
 #include "tests/core/values/value_test_util.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ std::string described(ValueCell* cell) {
 }
 
 TEST(ConvertText, OperationsAsATable) {
-    AppSettings saved = g_app_settings;
-    ConfigGuard config;
+    ScopedSettings settings;
     struct Case {
         const char* value;     // as make() reads it
         const char* operation; // a text read as a decimal number
@@ -79,7 +79,6 @@ TEST(ConvertText, OperationsAsATable) {
             bytes_of(result) == "unchanged" && result->type == VALUE_TEXT ? "unchanged" : described(result);
         EXPECT_EQ(got, c.result);
     }
-    g_app_settings = saved;
 }
 
 TEST(ConvertText, TheOperationMayBeANumber) {

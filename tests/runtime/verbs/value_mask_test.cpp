@@ -1,6 +1,7 @@
 // Value masks: filtering while the user types, the display text of a number, and the format verb, in both
 // number forms.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
@@ -8,21 +9,18 @@
 #include "runtime/verbs/value_mask.h"
 #include "tests/core/vocab/store_test_support.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
 class ValueMaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedSettings_ = g_app_settings;
-        savedConfig_ = g_runtime_config;
+        settings_.emplace();
         services_.MessageBoxes(&boxes_);
         UseNumberForm(true);
     }
-    void TearDown() override {
-        g_app_settings = savedSettings_;
-        g_runtime_config = savedConfig_;
-    }
+    void TearDown() override { settings_.reset(); }
 
     // The US form (decimal point, thousands commas) or the other one.
     void UseNumberForm(bool us) {
@@ -36,8 +34,7 @@ protected:
     }
 
     ScriptedBoxes boxes_;
-    AppSettings savedSettings_;
-    RuntimeConfiguration savedConfig_;
+    std::optional<ScopedSettings> settings_;
     ScopedServices services_;
 };
 

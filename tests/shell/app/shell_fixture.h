@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "shell/app/tool_host.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 
@@ -51,7 +53,7 @@ struct ShownBoxes : MessageBoxService {
 template <class App = CK5App> class ShellTestOf : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_settings_ = g_app_settings;
+        settings_.emplace();
         g_app_settings.messageDir = test_data_dir();
         ASSERT_EQ(CMessageFile().Open(), 1);
         ShownBoxes::current = &boxes_;
@@ -69,7 +71,7 @@ protected:
         runtime_config_free();
         ShownBoxes::current = nullptr;
         InterruptCounter = 0;
-        g_app_settings = saved_settings_;
+        settings_.reset();
     }
 
     // A main frame from resource 2, made the main window and shown as the application shows it.
@@ -116,7 +118,7 @@ protected:
     DialogDesktop desk_;
     App app_;
     ShownBoxes boxes_;
-    AppSettings saved_settings_;
+    std::optional<ScopedSettings> settings_;
     ScopedServices services_;
 };
 

@@ -183,7 +183,7 @@ protected:
         for (DWORD i = 0; i < e->propertyCount; ++i) {
             const DWORD number = e->propertyNumbers[i];
             list.emplace_back(number, IsTextProperty(number)
-                                          ? oem_to_ansi(CVocab::GetElementStringProperty(e, number))
+                                          ? CVocab::GetElementAnsiProperty(e, number).Bytes()
                                           : std::to_string(e->propertyValues[i].number));
         }
         return list;
@@ -193,7 +193,7 @@ protected:
         PropertyList list;
         for (DWORD i = 0; i < f.propertyCount; ++i) {
             const DWORD number = f.propertyNumbers[i];
-            list.emplace_back(number, IsTextProperty(number) ? oem_to_ansi(GetFormStringProperty(&f, number))
+            list.emplace_back(number, IsTextProperty(number) ? GetFormAnsiProperty(&f, number).Bytes()
                                                              : std::to_string(f.propertyValues[i].number));
         }
         return list;

@@ -12,6 +12,7 @@
 #include "core/util/utilities.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_internal.h"
+#include "devtools/datafiles/data_builders.h"
 #include "platform/base/byte_order.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
@@ -373,3 +374,38 @@ TEST_F(VocabTextExportTest, TheOutputChangesOnlyWhenTheWholeTextIsWritten) {
 }
 
 } // namespace
+
+// The message file gives the names of properties and elements as a window shows them (ANSI); the text takes
+// them as they are. A message file in another language has letters beyond ASCII in them.
+TEST_F(VocabTextExportTest, PropertyAndElementNamesOfTheMessageFileKeepTheirLetters) {
+    ASSERT_FALSE(Import("form=F\r\nWidth=300\r\n\r\nelement=Pushbutton\r\nelement name=B\r\nparent form=F\r\n"
+                        "Text=x\r\n\r\n"))
+        << result_;
+    CVocabText exporter;
+    exporter.m_currentForm.reset(Read(Find("F")));
+    ASSERT_NE(exporter.m_currentForm, nullptr);
+    exporter.m_currentElement = 0;
+    // The OEM e-acute (0x82) in the names of property 2, property 8 and the push button (kind 0).
+    CMessageFile().Close();
+    std::string error;
+    ASSERT_TRUE(datafiles::build_message_file(path("OLMSG.VDF"),
+                                              {datafiles::message_record(600, "Largeur \x82"),
+                                               datafiles::message_record(605, "Texte \x82"),
+                                               datafiles::message_record(644, "Bouton \x82")},
+                                              &error))
+        << error;
+    g_app_settings.messageDir = dir_;
+    ASSERT_EQ(CMessageFile().Open(), 1);
+    const struct {
+        std::string line;
+        std::string expected;
+    } cases[] = {
+        {exporter.FormPropertyLine(2), "Largeur \xE9=300\r\n"},
+        {exporter.ElementPropertyLine(8), "Texte \xE9=x\r\n"},
+        {exporter.ElementHeadLine("element"), "element=Bouton \xE9\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.line, c.expected);
+    }
+}

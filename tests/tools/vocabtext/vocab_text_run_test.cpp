@@ -3,6 +3,7 @@
 // file block and reads its records back in key order. The nouns are checked in the vocab and the
 // records in the record file afterwards.
 #include <cstdio>
+#include <optional>
 
 #include "core/base/runtime_error.h"
 #include "core/config/runtime_config.h"
@@ -13,6 +14,7 @@
 #include "core/vocab/noun_record.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "tests/core/records/vdf_test_util.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
 namespace {
@@ -21,7 +23,7 @@ class VocabTextRunTest : public VocabTextTest {
 protected:
     void SetUp() override {
         VocabTextTest::SetUp();
-        saved_config_ = g_runtime_config;
+        settings_.emplace();
         g_runtime_config.internal_file_path = dir_ + "/";
         g_runtime_config.internal_file_manager = FILE_MANAGER_VDF;
         g_runtime_config.record_size = 8192;
@@ -37,7 +39,7 @@ protected:
         close_all_files();
         standard_nouns_reset();
         mem_free(g_runtime_config.record_buffer);
-        g_runtime_config = saved_config_;
+        settings_.reset();
         VocabTextTest::TearDown();
     }
 
@@ -51,7 +53,7 @@ protected:
     }
 
     ScriptedRuntimeErrorService errors_;
-    RuntimeConfiguration saved_config_;
+    std::optional<ScopedSettings> settings_;
 };
 
 TEST_F(VocabTextRunTest, CountingLoop) {
