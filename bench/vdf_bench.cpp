@@ -9,7 +9,8 @@
 //
 // Each run reports, per phase, operations per second of the wall clock ("/s") and of the
 // process's processor time ("cpu/s", steadier on a shared machine) and (for the record engine)
-// units read and written per operation. The record engine never syncs to the disk; SQLite runs with
+// units read and written per operation, and for both the system calls ("sc") and page faults ("flt")
+// per operation, counted in the process (bench/helpers/syscall_count.h). The record engine never syncs to the disk; SQLite runs with
 // synchronous=OFF so that neither waits for the disk. OSTREL_BENCH_RECORDS sets the record count
 // (default 100000).
 //
@@ -30,6 +31,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/helpers/syscall_count.h"
 #include "core/files/file_handle.h"
 #include "core/records/vdf_engine.h"
 #include "core/values/bcd.h"
@@ -61,6 +63,7 @@ class Phase {
 public:
     Phase(benchmark::State& state, const char* name, bool units) : state_(state), name_(name), units_(units) {
         io_ = vdf_state().io;
+        calls_ = syscall_count_now();
         start_ = std::chrono::steady_clock::now();
         cpuStart_ = std::clock();
     }
@@ -68,6 +71,9 @@ public:
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         const double cpuSeconds = double(std::clock() - cpuStart_) / CLOCKS_PER_SEC;
+        const SyscallCount calls = syscall_count_now();
+        state_.counters[name_ + " sc"] = double(calls.calls - calls_.calls) / operations;
+        state_.counters[name_ + " flt"] = double(calls.faults - calls_.faults) / operations;
         state_.counters[name_ + "/s"] = operations / seconds;
         state_.counters[name_ + " cpu/s"] = operations / cpuSeconds;
         if (units_) {
@@ -82,6 +88,7 @@ private:
     std::string name_;
     bool units_;
     VdfIoCounters io_;
+    SyscallCount calls_;
     std::chrono::steady_clock::time_point start_;
     std::clock_t cpuStart_;
 };
@@ -448,6 +455,10 @@ void BM_ListProcesses(benchmark::State& state) {
         state.counters["vdftool list s"] = own;
         state.counters["sqlite3 s"] = anchor;
         state.counters["ratio"] = own / anchor;
+        // The system calls of each whole process per record, from runs of their own.
+        state.counters["vdftool sc"] = command_syscalls(vdftool_path() + " list " + vdf + " 1 >/dev/null") / n;
+        state.counters["sqlite3 sc"] =
+            command_syscalls("sqlite3 " + db + " 'SELECT id, name, rest FROM records ORDER BY name' >/dev/null") / n;
     }
     std::filesystem::remove(vdf);
     std::filesystem::remove(vdf + ".des");
@@ -474,6 +485,7 @@ void sqlite_runs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RecordEngine)->Apply(engine_runs);
 BENCHMARK(BM_Sqlite)->Apply(sqlite_runs);
 BENCHMARK(BM_ListProcesses)
+    ->Args({256, 1})
     ->Args({1024, 0})
     ->Args({1024, 1})
     ->Args({4096, 1})

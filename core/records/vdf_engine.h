@@ -84,6 +84,7 @@
 
 #include "core/records/vdf_format.h"
 #include "core/records/vdf_journal.h"
+#include "core/records/vdf_run_reads.h"
 #include "platform/base/types.h"
 
 struct FileView;
@@ -265,6 +266,8 @@ struct VdfFileBlock {
     // The leaf the last get of the run stood on, as read in the run (page 0: none).
     DWORD scanLeafPage = 0;
     std::vector<BYTE> scanLeaf;
+    // What the run has read ahead of the file (vdf_run_reads.h); forgotten when the run lets go.
+    VdfRunReads runReads;
     // Room for one unit that ReadChain reads the pages of a chain into, kept from record to record.
     std::vector<BYTE> chainUnit;
     // Room a get builds its keys in, kept from get to get: the key it searches by, the key of the
