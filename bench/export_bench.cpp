@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench/bench_program_files.h"
-#include "bench/helpers/syscall_count.h"
 #include "bench/bench_ten_thousand_items.h"
+#include "bench/helpers/syscall_count.h"
 #include "core/vocab/vocab.h"
 #include "tools/vocabtext/vocab_text.h"
 

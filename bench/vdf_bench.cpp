@@ -10,9 +10,9 @@
 // Each run reports, per phase, operations per second of the wall clock ("/s") and of the
 // process's processor time ("cpu/s", steadier on a shared machine) and (for the record engine)
 // units read and written per operation, and for both the system calls ("sc") and page faults ("flt")
-// per operation, counted in the process (bench/helpers/syscall_count.h). The record engine never syncs to the disk; SQLite runs with
-// synchronous=OFF so that neither waits for the disk. OSTREL_BENCH_RECORDS sets the record count
-// (default 100000).
+// per operation, counted in the process (bench/helpers/syscall_count.h). The record engine never syncs to the
+// disk; SQLite runs with synchronous=OFF so that neither waits for the disk. OSTREL_BENCH_RECORDS sets the
+// record count (default 100000).
 //
 // BM_ListProcesses lists the records of a file in index order with `vdftool list` and the same
 // rows with the `sqlite3` shell, whole processes (OSTREL_VDFTOOL names the vdftool to run).
@@ -456,9 +456,89 @@ void BM_ListProcesses(benchmark::State& state) {
         state.counters["sqlite3 s"] = anchor;
         state.counters["ratio"] = own / anchor;
         // The system calls of each whole process per record, from runs of their own.
-        state.counters["vdftool sc"] = command_syscalls(vdftool_path() + " list " + vdf + " 1 >/dev/null") / n;
+        state.counters["vdftool sc"] =
+            command_syscalls(vdftool_path() + " list " + vdf + " 1 >/dev/null") / n;
         state.counters["sqlite3 sc"] =
-            command_syscalls("sqlite3 " + db + " 'SELECT id, name, rest FROM records ORDER BY name' >/dev/null") / n;
+            command_syscalls("sqlite3 " + db +
+                             " 'SELECT id, name, rest FROM records ORDER BY name' >/dev/null") /
+            n;
+    }
+    std::filesystem::remove(vdf);
+    std::filesystem::remove(vdf + ".des");
+    std::filesystem::remove(db);
+}
+
+// One forward scan by the text index of a file opened afresh (its view not yet touched), with the
+// run's batches on or off, beside the same scan of the same rows in SQLite opened afresh, in one run.
+void BM_ScanReads(benchmark::State& state) {
+    const DWORD unitSize = DWORD(state.range(0));
+    const bool random = state.range(1) != 0;
+    const int n = record_count();
+    if (uint64_t(n) * unitSize >= 0x80000000ull) {
+        state.SkipWithError(
+            "a record file of this unit size cannot hold that many records (files end at 2 GB)");
+        return;
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string vdf = (dir / "ostrel-bench-scan.vdf").string();
+    const std::string db = (dir / "ostrel-bench-scan.sqlite").string();
+    std::filesystem::remove(vdf);
+    std::filesystem::remove(db);
+    {
+        VdfFile f(vdf, unitSize, 0);
+        SqliteFile q(db, int(unitSize));
+        for (int id : key_order(n, random)) {
+            f.insert(id);
+            q.insert(id);
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& [name, batched] : {std::pair{"pages", false}, std::pair{"batches", true}}) {
+            vdf_set_run_reads(batched);
+            ValueCell key;
+            std::memset(&key, 0, sizeof key);
+            value_init(&key);
+            FileHandle handle;
+            std::memset(&handle, 0, sizeof handle);
+            key.type = VALUE_TEXT;
+            key.length = DWORD(vdf.size());
+            value_fit_buffer(&key);
+            std::memcpy(key.buffer, vdf.data(), vdf.size());
+            CVdfEngine engine;
+            if (engine.Execute(&handle, &key, VDF_OP_OPEN, 0, nullptr, nullptr, 0) != 0) std::abort();
+            Phase p(state, name, true);
+            int seen = 0;
+            std::vector<BYTE> search, found, data(256);
+            DWORD length = DWORD(data.size());
+            engine.Scan(
+                static_cast<VdfFileBlock*>(handle.engineBlock), VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, 1,
+                &search, data.data(), &length, &found,
+                [&](const BYTE* record, DWORD, const std::vector<BYTE>&) {
+                    benchmark::DoNotOptimize(record);
+                    ++seen;
+                    return true;
+                },
+                0);
+            if (seen != n) std::abort();
+            p.done(n);
+            engine.Execute(&handle, &key, VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
+            value_free_buffer(&key);
+        }
+        vdf_set_run_reads(true);
+        sqlite3* q = nullptr;
+        if (sqlite3_open(db.c_str(), &q) != SQLITE_OK) std::abort();
+        Phase p(state, "sqlite", false);
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(q, "SELECT id, name, rest FROM records ORDER BY name", -1, &scan, nullptr);
+        int seen = 0;
+        while (sqlite3_step(scan) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
+            ++seen;
+        }
+        sqlite3_finalize(scan);
+        sqlite3_close(q);
+        if (seen != n) std::abort();
+        p.done(n);
     }
     std::filesystem::remove(vdf);
     std::filesystem::remove(vdf + ".des");
@@ -484,6 +564,11 @@ void sqlite_runs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RecordEngine)->Apply(engine_runs);
 BENCHMARK(BM_Sqlite)->Apply(sqlite_runs);
+BENCHMARK(BM_ScanReads)
+    ->ArgsProduct({{256, 1024, 4096}, {0, 1}})
+    ->ArgNames({"unit", "random"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_ListProcesses)
     ->Args({256, 1})
     ->Args({1024, 0})

@@ -307,6 +307,7 @@ struct VdfEngineState {
     VdfOpenFileList openFiles; // every open file of this format, in opening order
     VdfIoCounters io;          // units read and written
     std::string lastDamage;    // what the last fatal error found, for the tools that report it
+    bool runReadsOn = true;    // scans read in batches (vdf_run_reads.h); off only for a measurement
     // Called before every write of units; tests stop a writer there to see what a kill between
     // two writes leaves.
     std::function<void()> beforeUnitWrite;

@@ -60,8 +60,8 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
             return OverlayChangedUnits(block, unit, units, buffer);
     }
     // A scan's run reads in batches (vdf_run_reads.h).
-    if (block->scanHolding && vdf_run_read(&block->runReads, block->fd, block->knownLength, block->header.unitSize(),
-                                           offset, size_t(size), buffer)) {
+    if (block->scanHolding && vdf_run_read(&block->runReads, block->fd, block->knownLength,
+                                           block->header.unitSize(), offset, size_t(size), buffer)) {
         vdf_state().io.unitsRead += units;
         return;
     }

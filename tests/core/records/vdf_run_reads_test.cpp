@@ -22,8 +22,9 @@ std::string description(DWORD unitSize) {
 }
 
 std::vector<BYTE> record(int n, char version) {
-    return typed_record({number_field(std::to_string(n).c_str()),
-                         text_field(std::to_string(n) + ":" + std::string(50 + size_t(n % 5) * 40, version))});
+    return typed_record(
+        {number_field(std::to_string(n).c_str()),
+         text_field(std::to_string(n) + ":" + std::string(50 + size_t(n % 5) * 40, version))});
 }
 
 std::vector<std::vector<BYTE>> scan(VdfFileBlock* block, DWORD first, DWORD then, std::vector<BYTE>* key,
@@ -129,7 +130,8 @@ TEST(VdfRunReads, ServesOnlyWhatTheFileHolds) {
         {"a lone unit of a page is read by itself", 4096, 0, 3 * 4096, 4096, bytes.size(), true},
         {"a unit after the last read reads a batch", 1024, 1024, 2048, 1024, bytes.size(), true},
         {"a unit a little after the last read reads a batch", 256, 256, 4096, 256, bytes.size(), true},
-        {"a unit past the length last seen goes the usual way", 4096, 4096, 8 * 4096, 4096, bytes.size(), false},
+        {"a unit past the length last seen goes the usual way", 4096, 4096, 8 * 4096, 4096, bytes.size(),
+         false},
         {"a lone unit past the length last seen too", 4096, 0, 5 * 4096, 4096, 5 * 4096, false},
         {"a batch ends at the length last seen", 1024, 1024, 2048, 1024, 3 * 1024, true},
     };
@@ -146,7 +148,8 @@ TEST(VdfRunReads, ServesOnlyWhatTheFileHolds) {
         if (c.lastEnd != 0 && c.offset + 2 * c.size <= c.fileLength) {
             EXPECT_GE(reads.first + reads.length, c.offset + 2 * c.size);
             std::vector<BYTE> next(c.size);
-            EXPECT_TRUE(vdf_run_read(&reads, fd, c.fileLength, c.unitSize, c.offset + c.size, c.size, next.data()));
+            EXPECT_TRUE(
+                vdf_run_read(&reads, fd, c.fileLength, c.unitSize, c.offset + c.size, c.size, next.data()));
             EXPECT_TRUE(std::equal(next.begin(), next.end(), bytes.begin() + long(c.offset + c.size)));
         }
     }

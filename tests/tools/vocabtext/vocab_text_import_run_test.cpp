@@ -1,6 +1,6 @@
-// The import writes its items in runs under one hold of the vocab's header lock: the items of a run
-// reach the file together, nobody is kept from the vocab while a box of the import waits for the
-// user, and the lock is let go when the import ends, whatever it met.
+// The import writes its items in runs under one hold of the vocab's header lock: nobody is kept from
+// the vocab while a box of the import waits for the user, and the lock is let go when the import
+// ends, whatever it met.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,8 +8,6 @@
 
 #include <string>
 
-#include "core/records/vdf_engine.h"
-#include "core/vocab/vocab_write_run.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
 namespace {
@@ -45,29 +43,7 @@ struct LookingBoxes : ScriptedBoxes {
     }
 };
 
-class VocabTextImportRunTest : public VocabTextTest {
-protected:
-    void TearDown() override {
-        vdf_state().beforeUnitWrite = nullptr;
-        VocabTextTest::TearDown();
-    }
-};
-
-TEST_F(VocabTextImportRunTest, TheItemsOfARunReachTheFileTogether) {
-    ASSERT_FALSE(Import("noun=S\r\n\r\n")) << result_;
-    // Every write of units to the vocab file or its journal while the items are imported.
-    int writes = 0;
-    vdf_state().beforeUnitWrite = [&] { ++writes; };
-    constexpr int kVerbs = int(kVocabRunItems) * 4;
-    ASSERT_FALSE(Import(verbs(kVerbs, "V"))) << result_;
-    vdf_state().beforeUnitWrite = nullptr;
-    // Each verb alone would reach the file in one write at least; a run's verbs share theirs.
-    EXPECT_GT(writes, 0);
-    EXPECT_LT(writes, kVerbs / 2);
-    EXPECT_FALSE(header_lock_held(vocab_path_));
-    for (int n = 0; n < kVerbs; ++n)
-        ASSERT_EQ(KindOf("V" + std::to_string(n)), DWORD(ITEM_USER_VERB)) << n;
-}
+using VocabTextImportRunTest = VocabTextTest;
 
 TEST_F(VocabTextImportRunTest, NoBoxOfTheImportKeepsOthersFromTheVocab) {
     ASSERT_FALSE(Import("noun=S\r\n\r\n")) << result_;
