@@ -301,7 +301,9 @@ void report_damage(Open& f, int code, DWORD recordBefore) {
 
 int vdftool_list(const char* vdfPath, const char* indexText) {
     // The listing goes out in blocks of a megabyte, however it is sent on.
-    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 20);
+    // (The buffer is static: stdout is flushed at the exit, after every destructor has run.)
+    static char buffer[1 << 20];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     Open f(vdfPath);
     DWORD index = 0;
     if (!f.block || !index_number(f.block, indexText, &index)) return 1;
