@@ -1,8 +1,13 @@
-// Stand-ins for the C library's file, lock and mapping calls: each counts and makes the call. No
-// system header with the C library's prototypes is included, so that these definitions take the
-// names without clashing with them; every argument is passed as the register-sized word it is.
+// Stand-ins for the C library's file, lock and mapping calls: each counts and makes the call.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cstdarg>
 
 #include <atomic>
 #include <cstdio>
@@ -10,8 +15,6 @@
 #include <cstring>
 
 #include "bench/helpers/syscall_count.h"
-
-extern "C" long syscall(long number, ...) noexcept;
 
 namespace {
 
@@ -26,106 +29,84 @@ constexpr long kAtFdCwd = -100;
 
 } // namespace
 
-// Arguments: descriptors and flags as int, sizes and offsets as long, addresses as void*.
-extern "C" long pread(int fd, void* buf, long n, long at) noexcept {
-    return counted(SYS_pread64, fd, long(buf), n, at);
+// The prototypes are the C library's own, so that each stand-in takes its name exactly.
+extern "C" {
+ssize_t pread(int fd, void* buf, size_t n, off_t at) {
+    return counted(SYS_pread64, fd, long(buf), long(n), at);
 }
-extern "C" long pread64(int fd, void* buf, long n, long at) noexcept {
-    return counted(SYS_pread64, fd, long(buf), n, at);
+ssize_t pread64(int fd, void* buf, size_t n, off64_t at) {
+    return counted(SYS_pread64, fd, long(buf), long(n), at);
 }
-extern "C" long pwrite(int fd, const void* buf, long n, long at) noexcept {
-    return counted(SYS_pwrite64, fd, long(buf), n, at);
+ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
+    return counted(SYS_pwrite64, fd, long(buf), long(n), at);
 }
-extern "C" long pwrite64(int fd, const void* buf, long n, long at) noexcept {
-    return counted(SYS_pwrite64, fd, long(buf), n, at);
+ssize_t pwrite64(int fd, const void* buf, size_t n, off64_t at) {
+    return counted(SYS_pwrite64, fd, long(buf), long(n), at);
 }
-extern "C" long preadv(int fd, const void* iov, int count, long at) noexcept {
+ssize_t preadv(int fd, const struct iovec* iov, int count, off_t at) {
     return counted(SYS_preadv, fd, long(iov), count, at, 0);
 }
-extern "C" long preadv64(int fd, const void* iov, int count, long at) noexcept {
-    return counted(SYS_preadv, fd, long(iov), count, at, 0);
-}
-extern "C" long pwritev(int fd, const void* iov, int count, long at) noexcept {
+ssize_t pwritev(int fd, const struct iovec* iov, int count, off_t at) {
     return counted(SYS_pwritev, fd, long(iov), count, at, 0);
 }
-extern "C" long pwritev64(int fd, const void* iov, int count, long at) noexcept {
-    return counted(SYS_pwritev, fd, long(iov), count, at, 0);
+ssize_t read(int fd, void* buf, size_t n) {
+    return counted(SYS_read, fd, long(buf), long(n));
 }
-extern "C" long read(int fd, void* buf, long n) noexcept {
-    return counted(SYS_read, fd, long(buf), n);
+ssize_t write(int fd, const void* buf, size_t n) {
+    return counted(SYS_write, fd, long(buf), long(n));
 }
-extern "C" long write(int fd, const void* buf, long n) noexcept {
-    return counted(SYS_write, fd, long(buf), n);
-}
-extern "C" long lseek(int fd, long at, int whence) noexcept {
+off_t lseek(int fd, off_t at, int whence) noexcept {
     return counted(SYS_lseek, fd, at, whence);
 }
-extern "C" long lseek64(int fd, long at, int whence) noexcept {
-    return counted(SYS_lseek, fd, at, whence);
-}
-extern "C" int fcntl(int fd, int cmd, long arg) noexcept {
+int fcntl(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    const long arg = va_arg(args, long);
+    va_end(args);
     return int(counted(SYS_fcntl, fd, cmd, arg));
 }
-extern "C" int fcntl64(int fd, int cmd, long arg) noexcept {
+int fcntl64(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    const long arg = va_arg(args, long);
+    va_end(args);
     return int(counted(SYS_fcntl, fd, cmd, arg));
 }
-extern "C" int fstat(int fd, void* st) noexcept {
+int fstat(int fd, struct stat* st) noexcept {
     return int(counted(SYS_fstat, fd, long(st)));
 }
-extern "C" int fstat64(int fd, void* st) noexcept {
-    return int(counted(SYS_fstat, fd, long(st)));
-}
-extern "C" int stat(const char* path, void* st) noexcept {
+int stat(const char* path, struct stat* st) noexcept {
     return int(counted(SYS_newfstatat, kAtFdCwd, long(path), long(st), 0));
 }
-extern "C" int stat64(const char* path, void* st) noexcept {
-    return int(counted(SYS_newfstatat, kAtFdCwd, long(path), long(st), 0));
-}
-extern "C" int ftruncate(int fd, long size) noexcept {
+int ftruncate(int fd, off_t size) noexcept {
     return int(counted(SYS_ftruncate, fd, size));
 }
-extern "C" int ftruncate64(int fd, long size) noexcept {
-    return int(counted(SYS_ftruncate, fd, size));
-}
-extern "C" int fsync(int fd) noexcept {
+int fsync(int fd) {
     return int(counted(SYS_fsync, fd));
 }
-extern "C" int fdatasync(int fd) noexcept {
+int fdatasync(int fd) {
     return int(counted(SYS_fdatasync, fd));
 }
-extern "C" int open(const char* path, int flags, int mode) noexcept {
+int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int mode = va_arg(args, int);
+    va_end(args);
     return int(counted(SYS_openat, kAtFdCwd, long(path), flags, mode));
 }
-extern "C" int open64(const char* path, int flags, int mode) noexcept {
-    return int(counted(SYS_openat, kAtFdCwd, long(path), flags, mode));
-}
-extern "C" int openat(int dir, const char* path, int flags, int mode) noexcept {
-    return int(counted(SYS_openat, dir, long(path), flags, mode));
-}
-extern "C" int openat64(int dir, const char* path, int flags, int mode) noexcept {
-    return int(counted(SYS_openat, dir, long(path), flags, mode));
-}
-extern "C" int close(int fd) noexcept {
+int close(int fd) {
     return int(counted(SYS_close, fd));
 }
-extern "C" int unlink(const char* path) noexcept {
-    return int(counted(SYS_unlinkat, kAtFdCwd, long(path), 0));
-}
-extern "C" int rename(const char* from, const char* to) noexcept {
-    return int(counted(SYS_renameat, kAtFdCwd, long(from), kAtFdCwd, long(to)));
-}
-extern "C" void* mmap(void* at, long n, int protection, int flags, int fd, long offset) noexcept {
+void* mmap(void* at, size_t n, int protection, int flags, int fd, off_t offset) noexcept {
     g_calls.fetch_add(1, std::memory_order_relaxed);
     return reinterpret_cast<void*>(syscall(SYS_mmap, at, n, protection, flags, fd, offset));
 }
-extern "C" void* mmap64(void* at, long n, int protection, int flags, int fd, long offset) noexcept {
-    return mmap(at, n, protection, flags, fd, offset);
+int munmap(void* at, size_t n) noexcept {
+    return int(counted(SYS_munmap, long(at), long(n)));
 }
-extern "C" int munmap(void* at, long n) noexcept {
-    return int(counted(SYS_munmap, long(at), n));
+int madvise(void* at, size_t n, int advice) noexcept {
+    return int(counted(SYS_madvise, long(at), long(n), advice));
 }
-extern "C" int madvise(void* at, long n, int advice) noexcept {
-    return int(counted(SYS_madvise, long(at), n, advice));
 }
 
 SyscallCount syscall_count_now() {
