@@ -410,6 +410,18 @@ void BM_Sqlite(benchmark::State& state) {
 
 // ---- whole processes: `vdftool list` against `sqlite3` ----
 
+// The same `n` records, made afresh, in a record file and in an SQLite table.
+void make_both(const std::string& vdf, const std::string& db, DWORD unitSize, int n, bool random) {
+    std::filesystem::remove(vdf);
+    std::filesystem::remove(db);
+    VdfFile f(vdf, unitSize, 0);
+    SqliteFile q(db, int(unitSize));
+    for (int id : key_order(n, random)) {
+        f.insert(id);
+        q.insert(id);
+    }
+}
+
 // The vdftool of this build (beside the benchmarks' folder), or OSTREL_VDFTOOL.
 std::string vdftool_path() {
     if (const char* path = std::getenv("OSTREL_VDFTOOL")) return path;
@@ -439,16 +451,7 @@ void BM_ListProcesses(benchmark::State& state) {
     const std::string vdf = (dir / "ostrel-bench-list.vdf").string();
     const std::string db = (dir / "ostrel-bench-list.sqlite").string();
     for (auto _ : state) {
-        std::filesystem::remove(vdf);
-        std::filesystem::remove(db);
-        {
-            VdfFile f(vdf, unitSize, 0);
-            SqliteFile q(db, int(unitSize));
-            for (int id : key_order(n, random)) {
-                f.insert(id);
-                q.insert(id);
-            }
-        }
+        make_both(vdf, db, unitSize, n, random);
         const double own = median_seconds(vdftool_path() + " list " + vdf + " 1 >/dev/null", 7);
         const double anchor = median_seconds(
             "sqlite3 " + db + " 'SELECT id, name, rest FROM records ORDER BY name' >/dev/null", 7);
@@ -482,16 +485,7 @@ void BM_ScanReads(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
     const std::string vdf = (dir / "ostrel-bench-scan.vdf").string();
     const std::string db = (dir / "ostrel-bench-scan.sqlite").string();
-    std::filesystem::remove(vdf);
-    std::filesystem::remove(db);
-    {
-        VdfFile f(vdf, unitSize, 0);
-        SqliteFile q(db, int(unitSize));
-        for (int id : key_order(n, random)) {
-            f.insert(id);
-            q.insert(id);
-        }
-    }
+    make_both(vdf, db, unitSize, n, random);
     for (auto _ : state) {
         for (const auto& [name, batched] : {std::pair{"pages", false}, std::pair{"batches", true}}) {
             vdf_set_run_reads(batched);

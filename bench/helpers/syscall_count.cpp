@@ -70,7 +70,7 @@ int fcntl64(int fd, int cmd, ...) {
     va_start(args, cmd);
     const long arg = va_arg(args, long);
     va_end(args);
-    return int(counted(SYS_fcntl, fd, cmd, arg));
+    return fcntl(fd, cmd, arg);
 }
 int fstat(int fd, struct stat* st) noexcept {
     return int(counted(SYS_fstat, fd, long(st)));
