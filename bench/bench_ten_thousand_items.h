@@ -8,6 +8,7 @@
 namespace bench_items {
 
 constexpr int kChains = 60, kChainLength = 100, kFiles = 2000, kForms = 500, kElements = 20, kNouns = 1500;
+constexpr int kItems = kChains * kChainLength + kFiles + kForms + kNouns; // 10,000, the elements aside
 
 inline const std::string kSep = "\xFF";
 inline const std::string kEnd = "\r\n";

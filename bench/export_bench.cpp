@@ -3,12 +3,14 @@
 // - BM_ExportTopVerb: the export of the top verb, with everything it reaches (anchor: under 2 s).
 // - BM_ExportImportExport: that export, its import into an empty vocab and the export there, which must give
 //   the same bytes (anchor: under 10 s).
+// The counters give the system calls and page faults per item (per item and pass for the second).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/bench_program_files.h"
 #include "bench/bench_ten_thousand_items.h"
+#include "bench/helpers/syscall_count.h"
 #include "core/vocab/vocab.h"
 #include "tools/vocabtext/vocab_text.h"
 
@@ -39,14 +41,18 @@ void BM_ExportTopVerb(benchmark::State& state) {
         return;
     }
     size_t bytes = 0;
+    SyscallTally tally;
     for (auto _ : state) {
+        tally.Start();
         const std::string text = CVocabText().ExportText("TOP");
+        tally.Stop();
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
     }
     if (files.boxes.shown != 0) state.SkipWithError("the export showed a box");
     if (!complete(CVocabText().ExportText("TOP"))) state.SkipWithError("the export misses items");
     state.counters["bytes"] = double(bytes);
+    tally.Report(state, "item", double(kItems) * double(state.iterations()));
     close_vocab();
 }
 
@@ -59,6 +65,7 @@ void BM_ExportImportExport(benchmark::State& state) {
     }
     close_vocab();
     int round = 0;
+    SyscallTally tally;
     for (auto _ : state) {
         state.PauseTiming();
         CVocab source;
@@ -68,12 +75,14 @@ void BM_ExportImportExport(benchmark::State& state) {
         }
         set_vocab_handle(source.m_handle);
         state.ResumeTiming();
+        tally.Start();
         const std::string first = CVocabText().ExportText("TOP");
         state.PauseTiming();
         const bool fresh = open_fresh_vocab(files, "copy" + std::to_string(round++) + ".vdf");
         state.ResumeTiming();
         const bool failed = !fresh || CVocabText().Import(first);
         const std::string second = CVocabText().ExportText("TOP");
+        tally.Stop();
         state.PauseTiming();
         close_vocab();
         state.ResumeTiming();
@@ -83,6 +92,8 @@ void BM_ExportImportExport(benchmark::State& state) {
         }
     }
     if (files.boxes.shown != 0) state.SkipWithError("a box was shown");
+    // Three passes over the items: the export, the import and the export again.
+    tally.Report(state, "item pass", 3.0 * double(kItems) * double(state.iterations()));
 }
 
 } // namespace

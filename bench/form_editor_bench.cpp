@@ -10,6 +10,7 @@
 
 #include "bench/bench_headless_desk.h"
 #include "bench/bench_large_form.h"
+#include "bench/helpers/syscall_count.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/vocab/vocab.h"
@@ -60,9 +61,14 @@ BenchFormEditor& Bench() {
 
 void BM_FormsComboDropDown(benchmark::State& state) {
     BenchFormEditor& bench = Bench();
-    for (auto _ : state)
+    SyscallTally tally;
+    for (auto _ : state) {
+        tally.Start();
         bench.Notify(IDC_FORMED_FORMS, CBN_DROPDOWN);
+        tally.Stop();
+    }
     state.counters["names"] = static_cast<double>(bench.ComboCount());
+    tally.Report(state, "form", double(bench.ComboCount()) * double(state.iterations()));
 }
 BENCHMARK(BM_FormsComboDropDown)->Unit(benchmark::kMillisecond)->Iterations(3);
 

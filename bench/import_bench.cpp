@@ -1,11 +1,13 @@
 // The vocab text import: a generated text of n verbs, each of a few lines over three nouns,
-// imported into a fresh vocab. The time should grow with the text's size, not with its square.
+// imported into a fresh vocab. The time should grow with the text's size, not with its square. The
+// counters give the system calls ("verb sc") and page faults per verb of the imports.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
 #include "bench/bench_program_files.h"
+#include "bench/helpers/syscall_count.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_internal.h"
 #include "tools/vocabtext/vocab_text.h"
@@ -35,6 +37,7 @@ void import_rounds(benchmark::State& state, const std::string& text, long count,
         state.SkipWithError("the temporary folder or the data files cannot be had");
     } else {
         int round = 0;
+        SyscallTally tally;
         for (auto _ : state) {
             state.PauseTiming();
             const std::string vocabPath = files.Path("olvocab" + std::to_string(round++) + ".vdf");
@@ -45,13 +48,16 @@ void import_rounds(benchmark::State& state, const std::string& text, long count,
             }
             set_vocab_handle(vocab.m_handle);
             state.ResumeTiming();
+            tally.Start();
             if (CVocabText().Import(text)) state.SkipWithError("the import failed");
+            tally.Stop();
             state.PauseTiming();
             CloseVocab(vocab_handle());
             set_vocab_handle(nullptr);
             state.ResumeTiming();
         }
         if (files.boxes.shown != 0) state.SkipWithError("the import showed a box");
+        tally.Report(state, "verb", double(count) * double(state.iterations()));
     }
     state.counters[unit] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);

@@ -11,6 +11,7 @@
 
 #include "bench/bench_headless_desk.h"
 #include "bench/bench_large_form.h"
+#include "bench/helpers/syscall_count.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
@@ -86,9 +87,15 @@ void BM_ListReferencesToTheLimit(benchmark::State& state) {
     dialog.Create(IDD_LIST_REFERENCES);
     SetDlgItemText(dialog.m_hWnd, IDC_REFERENCES_FILE, "KEYS");
     BenchLists::Command(dialog, IDC_REFERENCES_FILE, CBN_KILLFOCUS);
-    for (auto _ : state)
+    SyscallTally tally;
+    for (auto _ : state) {
+        tally.Start();
         BenchLists::Command(dialog, IDOK);
+        tally.Stop();
+    }
     state.counters["references"] = static_cast<double>(dialog.m_grid.Grid()->GetNumberRows());
+    tally.Report(state, "reference",
+                 double(dialog.m_grid.Grid()->GetNumberRows()) * double(state.iterations()));
     dialog.DestroyWindow();
 }
 BENCHMARK(BM_ListReferencesToTheLimit)->Unit(benchmark::kMillisecond)->Iterations(3);

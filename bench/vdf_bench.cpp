@@ -9,9 +9,10 @@
 //
 // Each run reports, per phase, operations per second of the wall clock ("/s") and of the
 // process's processor time ("cpu/s", steadier on a shared machine) and (for the record engine)
-// units read and written per operation. The record engine never syncs to the disk; SQLite runs with
-// synchronous=OFF so that neither waits for the disk. OSTREL_BENCH_RECORDS sets the record count
-// (default 100000).
+// units read and written per operation, and for both the system calls ("sc") and page faults ("flt")
+// per operation, counted in the process (bench/helpers/syscall_count.h). The record engine never syncs to the
+// disk; SQLite runs with synchronous=OFF so that neither waits for the disk. OSTREL_BENCH_RECORDS sets the
+// record count (default 100000).
 //
 // BM_ListProcesses lists the records of a file in index order with `vdftool list` and the same
 // rows with the `sqlite3` shell, whole processes (OSTREL_VDFTOOL names the vdftool to run).
@@ -30,6 +31,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/helpers/syscall_count.h"
 #include "core/files/file_handle.h"
 #include "core/records/vdf_engine.h"
 #include "core/values/bcd.h"
@@ -61,6 +63,7 @@ class Phase {
 public:
     Phase(benchmark::State& state, const char* name, bool units) : state_(state), name_(name), units_(units) {
         io_ = vdf_state().io;
+        calls_ = syscall_count_now();
         start_ = std::chrono::steady_clock::now();
         cpuStart_ = std::clock();
     }
@@ -68,6 +71,9 @@ public:
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         const double cpuSeconds = double(std::clock() - cpuStart_) / CLOCKS_PER_SEC;
+        const SyscallCount calls = syscall_count_now();
+        state_.counters[name_ + " sc"] = double(calls.calls - calls_.calls) / operations;
+        state_.counters[name_ + " flt"] = double(calls.faults - calls_.faults) / operations;
         state_.counters[name_ + "/s"] = operations / seconds;
         state_.counters[name_ + " cpu/s"] = operations / cpuSeconds;
         if (units_) {
@@ -82,6 +88,7 @@ private:
     std::string name_;
     bool units_;
     VdfIoCounters io_;
+    SyscallCount calls_;
     std::chrono::steady_clock::time_point start_;
     std::clock_t cpuStart_;
 };
@@ -403,6 +410,18 @@ void BM_Sqlite(benchmark::State& state) {
 
 // ---- whole processes: `vdftool list` against `sqlite3` ----
 
+// The same `n` records, made afresh, in a record file and in an SQLite table.
+void make_both(const std::string& vdf, const std::string& db, DWORD unitSize, int n, bool random) {
+    std::filesystem::remove(vdf);
+    std::filesystem::remove(db);
+    VdfFile f(vdf, unitSize, 0);
+    SqliteFile q(db, int(unitSize));
+    for (int id : key_order(n, random)) {
+        f.insert(id);
+        q.insert(id);
+    }
+}
+
 // The vdftool of this build (beside the benchmarks' folder), or OSTREL_VDFTOOL.
 std::string vdftool_path() {
     if (const char* path = std::getenv("OSTREL_VDFTOOL")) return path;
@@ -432,22 +451,88 @@ void BM_ListProcesses(benchmark::State& state) {
     const std::string vdf = (dir / "ostrel-bench-list.vdf").string();
     const std::string db = (dir / "ostrel-bench-list.sqlite").string();
     for (auto _ : state) {
-        std::filesystem::remove(vdf);
-        std::filesystem::remove(db);
-        {
-            VdfFile f(vdf, unitSize, 0);
-            SqliteFile q(db, int(unitSize));
-            for (int id : key_order(n, random)) {
-                f.insert(id);
-                q.insert(id);
-            }
-        }
+        make_both(vdf, db, unitSize, n, random);
         const double own = median_seconds(vdftool_path() + " list " + vdf + " 1 >/dev/null", 7);
         const double anchor = median_seconds(
             "sqlite3 " + db + " 'SELECT id, name, rest FROM records ORDER BY name' >/dev/null", 7);
         state.counters["vdftool list s"] = own;
         state.counters["sqlite3 s"] = anchor;
         state.counters["ratio"] = own / anchor;
+        // The system calls of each whole process per record, from runs of their own.
+        state.counters["vdftool sc"] =
+            command_syscalls(vdftool_path() + " list " + vdf + " 1 >/dev/null") / n;
+        state.counters["sqlite3 sc"] =
+            command_syscalls("sqlite3 " + db +
+                             " 'SELECT id, name, rest FROM records ORDER BY name' >/dev/null") /
+            n;
+    }
+    std::filesystem::remove(vdf);
+    std::filesystem::remove(vdf + ".des");
+    std::filesystem::remove(db);
+}
+
+// One forward scan by the text index of a file opened afresh (its view not yet touched), with the
+// run's batches on or off, beside the same scan of the same rows in SQLite opened afresh, in one run.
+void BM_ScanReads(benchmark::State& state) {
+    const DWORD unitSize = DWORD(state.range(0));
+    const bool random = state.range(1) != 0;
+    const int n = record_count();
+    if (uint64_t(n) * unitSize >= 0x80000000ull) {
+        state.SkipWithError(
+            "a record file of this unit size cannot hold that many records (files end at 2 GB)");
+        return;
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string vdf = (dir / "ostrel-bench-scan.vdf").string();
+    const std::string db = (dir / "ostrel-bench-scan.sqlite").string();
+    make_both(vdf, db, unitSize, n, random);
+    for (auto _ : state) {
+        for (const auto& [name, batched] : {std::pair{"pages", false}, std::pair{"batches", true}}) {
+            vdf_set_run_reads(batched);
+            ValueCell key;
+            std::memset(&key, 0, sizeof key);
+            value_init(&key);
+            FileHandle handle;
+            std::memset(&handle, 0, sizeof handle);
+            key.type = VALUE_TEXT;
+            key.length = DWORD(vdf.size());
+            value_fit_buffer(&key);
+            std::memcpy(key.buffer, vdf.data(), vdf.size());
+            CVdfEngine engine;
+            if (engine.Execute(&handle, &key, VDF_OP_OPEN, 0, nullptr, nullptr, 0) != 0) std::abort();
+            Phase p(state, name, true);
+            int seen = 0;
+            std::vector<BYTE> search, found, data(256);
+            DWORD length = DWORD(data.size());
+            engine.Scan(
+                static_cast<VdfFileBlock*>(handle.engineBlock), VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, 1,
+                &search, data.data(), &length, &found,
+                [&](const BYTE* record, DWORD, const std::vector<BYTE>&) {
+                    benchmark::DoNotOptimize(record);
+                    ++seen;
+                    return true;
+                },
+                0);
+            if (seen != n) std::abort();
+            p.done(n);
+            engine.Execute(&handle, &key, VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
+            value_free_buffer(&key);
+        }
+        vdf_set_run_reads(true);
+        sqlite3* q = nullptr;
+        if (sqlite3_open(db.c_str(), &q) != SQLITE_OK) std::abort();
+        Phase p(state, "sqlite", false);
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(q, "SELECT id, name, rest FROM records ORDER BY name", -1, &scan, nullptr);
+        int seen = 0;
+        while (sqlite3_step(scan) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
+            ++seen;
+        }
+        sqlite3_finalize(scan);
+        sqlite3_close(q);
+        if (seen != n) std::abort();
+        p.done(n);
     }
     std::filesystem::remove(vdf);
     std::filesystem::remove(vdf + ".des");
@@ -473,7 +558,13 @@ void sqlite_runs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RecordEngine)->Apply(engine_runs);
 BENCHMARK(BM_Sqlite)->Apply(sqlite_runs);
+BENCHMARK(BM_ScanReads)
+    ->ArgsProduct({{256, 1024, 4096}, {0, 1}})
+    ->ArgNames({"unit", "random"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_ListProcesses)
+    ->Args({256, 1})
     ->Args({1024, 0})
     ->Args({1024, 1})
     ->Args({4096, 1})

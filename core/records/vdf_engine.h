@@ -86,6 +86,7 @@
 
 #include "core/records/vdf_format.h"
 #include "core/records/vdf_journal.h"
+#include "core/records/vdf_run_reads.h"
 #include "platform/base/types.h"
 
 struct FileView;
@@ -268,6 +269,8 @@ struct VdfFileBlock {
     // The leaf the last get of the run stood on, as read in the run (page 0: none).
     DWORD scanLeafPage = 0;
     std::vector<BYTE> scanLeaf;
+    // What the run has read ahead of the file (vdf_run_reads.h); forgotten when the run lets go.
+    VdfRunReads runReads;
     // Room for one unit that ReadChain reads the pages of a chain into, kept from record to record.
     std::vector<BYTE> chainUnit;
     // Room a get builds its keys in, kept from get to get: the key it searches by, the key of the
@@ -307,6 +310,7 @@ struct VdfEngineState {
     VdfOpenFileList openFiles; // every open file of this format, in opening order
     VdfIoCounters io;          // units read and written
     std::string lastDamage;    // what the last fatal error found, for the tools that report it
+    bool runReadsOn = true;    // scans read in batches (vdf_run_reads.h); off only for a measurement
     // Called before every write of units; tests stop a writer there to see what a kill between
     // two writes leaves.
     std::function<void()> beforeUnitWrite;

@@ -41,6 +41,7 @@ int CVdfEngine::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumb
         block->scanHolding = true;
         block->scanHeaderRead = false;
         block->scanLeafPage = 0;
+        block->runReads.Forget();
         const auto start = std::chrono::steady_clock::now();
         int status = VDF_OK;
         bool goOn = true;
@@ -52,6 +53,7 @@ int CVdfEngine::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumb
                 break;
         }
         block->scanHolding = false;
+        block->runReads.Forget();
         UnlockHeader(block);
         if (status == kWaitOutsideRun) {
             // The record another station holds is got by itself: waited for, or reported.

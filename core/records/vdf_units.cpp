@@ -60,6 +60,12 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
         if (changed != block->changedUnits.end() && changed->first < unit + units)
             return OverlayChangedUnits(block, unit, units, buffer);
     }
+    // A scan's run reads in batches (vdf_run_reads.h).
+    if (block->scanHolding && vdf_run_read(&block->runReads, block->fd, block->knownLength,
+                                           block->header.unitSize(), offset, size_t(size), buffer)) {
+        vdf_state().io.unitsRead += units;
+        return;
+    }
     // A unit that was never written lies beyond the end of the file: the file is damaged, and
     // waiting for it would never end.
     if (block->view) {
@@ -82,8 +88,13 @@ void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, 
         return ReadUnits(block, unit, 1, buffer);
     // Units that share the system's memory pages are read through the view. A unit that fills a
     // page alone is read through the descriptor: the first look at a page through a view costs
-    // several times a read call, and such a page is seldom looked at often. A scan's run looks at
-    // many pages one after another, whose first looks the system makes together.
+    // several times a read call, and such a page is seldom looked at often. A scan's run reads in
+    // batches (vdf_run_reads.h).
+    if (block->scanHolding &&
+        vdf_run_read(&block->runReads, block->fd, block->knownLength, U, offset, size, buffer)) {
+        vdf_state().io.unitsRead += 1;
+        return;
+    }
     const bool throughView = block->view && (U < kMemoryPage || block->scanHolding);
     if (throughView ? !file_view_read(block->view, offset, buffer, size)
                     : _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset) ||
@@ -515,6 +526,7 @@ void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
     const bool wasFailing = block->failing;
     block->failing = true;
     block->scanHolding = false;
+    block->runReads.Forget();
     // What an operation cut short had changed never reaches the file.
     block->changedUnits.clear();
     const DWORD U = block->header.unitSize();

@@ -187,6 +187,12 @@ std::string record_text(const VdfHeader& h, const BYTE* r, size_t length) {
     return out;
 }
 
+// One line of output; stdout is fully buffered (see vdftool_list).
+void put_line(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
 struct Open {
     CVdfEngine engine;
     VdfFileBlock* block = nullptr;
@@ -279,7 +285,7 @@ void report_damage(Open& f, int code, DWORD recordBefore) {
         const bool whole = readable_part(f, record, &part);
         std::string text = record_text(f.block->header, part.data(), part.size());
         if (!whole && (text.size() < 5 || text.compare(text.size() - 5, 5, "<cut>") != 0)) text += "\t<cut>";
-        std::printf("%s\n", text.c_str());
+        put_line(text);
     }
     const std::string& found = vdf_state().lastDamage;
     std::fflush(stdout);
@@ -290,6 +296,10 @@ void report_damage(Open& f, int code, DWORD recordBefore) {
 } // namespace
 
 int vdftool_list(const char* vdfPath, const char* indexText) {
+    // The listing goes out in blocks of a megabyte, however it is sent on.
+    // (The buffer is static: stdout is flushed at the exit, after every destructor has run.)
+    static char buffer[1 << 20];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     Open f(vdfPath);
     DWORD index = 0;
     if (!f.block || !index_number(f.block, indexText, &index)) return 1;
@@ -297,7 +307,7 @@ int vdftool_list(const char* vdfPath, const char* indexText) {
     int status = VDF_OK;
     DWORD recordBefore = f.block->currentRecord;
     auto print = [&](const BYTE* bytes, DWORD length) {
-        std::printf("%s\n", record_text(f.block->header, bytes, length).c_str());
+        put_line(record_text(f.block->header, bytes, length));
         recordBefore = f.block->currentRecord;
     };
     // Every record is printed as soon as it is read, so that what comes before damage is shown.
@@ -365,7 +375,7 @@ int vdftool_get(const char* vdfPath, const char* indexText, const char* keyText)
                      status == VDF_NOT_FOUND ? "not found" : "read failed", status);
         return 1;
     }
-    std::printf("%s\n", record_text(h, record.data(), record.size()).c_str());
+    put_line(record_text(h, record.data(), record.size()));
     return 0;
 }
 

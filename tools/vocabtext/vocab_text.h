@@ -18,6 +18,7 @@
 #include "core/vocab/vocab_item.h"
 #include "platform/base/types.h"
 
+class VocabWriteRun;
 struct FileHandle;
 struct VocabItem;
 
@@ -166,8 +167,10 @@ private:
     bool IsTakenWord(DWORD i);
     // The name a noun of a file block is made under, and how many times "!" went in front of it.
     std::string FileNounName(FileHandle* vocab, std::string name, const std::string& fileName, int* renames);
-    // Shows a box with the text (ANSI) and style.
+    // Shows a box with the text (ANSI) and style; a run of the import lets go of the vocab first.
     int Box(const std::string& text, UINT style);
+    // The import's run of item writes while an import goes on (vocab_write_run.h).
+    VocabWriteRun* m_writeRun = nullptr;
 
     // Standard words already looked up: kind (-1 when the word is none) and number.
     std::map<std::string, std::pair<LONG, LONG>> m_standards;

@@ -10,6 +10,7 @@
 #include "core/util/convert.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_internal.h"
+#include "core/vocab/vocab_write_run.h"
 #include "forms/creator/item_creator.h"
 #include "platform/base/codepage.h"
 #include "tools/host/tool_host.h"
@@ -87,6 +88,8 @@ CVocabText::CVocabText()
       m_result("not OK"), m_currentElement(0), m_exportOutcome(ExportOutcome::Nothing) {}
 
 int CVocabText::Box(const std::string& text, UINT style) {
+    // Nobody waits on the vocab while the box waits for the user.
+    if (m_writeRun) m_writeRun->Release();
     return message_box_service().Show(std::string(), text, style);
 }
 
@@ -97,6 +100,8 @@ bool CVocabText::Import(std::string text) {
     FileHandle* vocab = vocab_handle();
     const std::string blockEnd = m_lineEnd + m_lineEnd;
     HeadFinder heads(text);
+    VocabWriteRun run(vocab);
+    m_writeRun = &run;
     // A block runs from its head to the first empty line (that line's end is not part of it), or
     // to the end of the text; the next head is looked for after it.
     size_t rest = 0;
@@ -109,6 +114,7 @@ bool CVocabText::Import(std::string text) {
         const std::string block = text.substr(position, rest - position);
 
         int result = IMPORT_DONE;
+        run.Enter();
         switch (head) {
         case HEAD_FILE:
             result = ImportFile(vocab, block);
@@ -144,6 +150,7 @@ bool CVocabText::Import(std::string text) {
             break;
         }
 
+        run.Leave();
         if (result > IMPORT_EXISTS) {
             Box(m_result, BOX_ICON_ERROR | BOX_OK);
             failed = true;
@@ -151,6 +158,7 @@ bool CVocabText::Import(std::string text) {
             Box(m_result, BOX_ICON_ERROR | BOX_OK);
         }
     }
+    m_writeRun = nullptr;
     return failed;
 }
 

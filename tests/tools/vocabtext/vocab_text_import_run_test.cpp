@@ -1,0 +1,79 @@
+// The import writes its items in runs under one hold of the vocab's header lock: nobody is kept from
+// the vocab while a box of the import waits for the user, and the lock is let go when the import
+// ends, whatever it met.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/tools/vocabtext/vocab_text_fixture.h"
+
+namespace {
+
+// Whether some descriptor holds the lock of the vocab's header unit, as another process sees it.
+bool header_lock_held(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 256;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+std::string verbs(int count, const std::string& prefix) {
+    std::string text;
+    for (int n = 0; n < count; ++n)
+        text += VerbBlock(prefix + std::to_string(n), Line({"COPY", "0", "S"}) + Line({"RETURN"}));
+    return text;
+}
+
+// Boxes that look, while they are up, whether the vocab's header lock is held.
+struct LookingBoxes : ScriptedBoxes {
+    std::string path;
+    int shownWhileHeld = 0;
+    int Show(const std::string& title, const std::string& text, UINT style) override {
+        if (header_lock_held(path)) ++shownWhileHeld;
+        return ScriptedBoxes::Show(title, text, style);
+    }
+};
+
+using VocabTextImportRunTest = VocabTextTest;
+
+TEST_F(VocabTextImportRunTest, NoBoxOfTheImportKeepsOthersFromTheVocab) {
+    ASSERT_FALSE(Import("noun=S\r\n\r\n")) << result_;
+    LookingBoxes looking;
+    looking.path = vocab_path_;
+    services_.MessageBoxes(&looking);
+    struct Case {
+        const char* name;
+        std::string text;
+        BYTE stepThrough;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a box for each item made", verbs(5, "STEP"), 1, false},
+        {"a block that fails among others", verbs(10, "A") + "noun=\r\n\r\n" + verbs(10, "B"), 0, true},
+        {"an item that exists, stepping through", verbs(3, "STEP") + verbs(3, "NEW"), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        looking.boxes.clear();
+        looking.shownWhileHeld = 0;
+        g_app_settings.importStepThrough = c.stepThrough;
+        EXPECT_EQ(Import(c.text), c.fails) << result_;
+        g_app_settings.importStepThrough = 0;
+        EXPECT_FALSE(looking.boxes.empty());
+        EXPECT_EQ(looking.shownWhileHeld, 0);
+        EXPECT_FALSE(header_lock_held(vocab_path_));
+    }
+    EXPECT_EQ(KindOf("B9"), DWORD(ITEM_USER_VERB));
+    EXPECT_EQ(KindOf("NEW2"), DWORD(ITEM_USER_VERB));
+}
+
+} // namespace
