@@ -177,7 +177,7 @@ TEST_F(VocabTextExportTest, EachItemIsWrittenOnceInItsGroupAndALineQueuesAtMostO
 TEST_F(VocabTextExportTest, ALongChainOfCallsIsWorkedByOneLoop) {
     // Each verb calls the next: nested writers would go as deep as the chain is long. The export runs on a
     // 32 KiB stack: a writer a level deeper per verb (its item, its lines and its queue at every level)
-    // needs well over 64 bytes a level, so 500 verbs would overflow it; the loop needs a fraction of it.
+    // needs well over 64 bytes a level, so 500 verbs would overflow it; the loop runs within it.
     constexpr int kLength = 500;
     constexpr size_t kStack = 32 * 1024;
     std::string text;
