@@ -1,13 +1,14 @@
 // Random edits typed into the item editor (statements with nested blocks, labels, jumps, comments and
 // constants; moves, cut, copy, insert, change and abandon): after every edit the item's blocks, labels,
-// constants and comments hold together, and after saving the verb's text imports to the same code.
+// constants and comments hold together, and after saving the verb's text imports to the same code. Each
+// seed is a test of its own.
 #include <random>
 
 #include "tests/tools/editor/item_editor_fixture.h"
 
 namespace {
 
-class ItemEditorRandomTest : public ItemEditorTest {
+class ItemEditorRandomTest : public ItemEditorTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     // Everything the operand list must keep, checked on the item as the loop holds it.
     void CheckItem(VocabItem* item, DWORD cursor) {
@@ -127,136 +128,137 @@ protected:
     }
 };
 
-TEST_F(ItemEditorRandomTest, RandomEditsKeepTheVerbSound) {
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-        SCOPED_TRACE(seed);
-        std::mt19937 random(seed);
-        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-        const std::string name = "RANDOM" + std::to_string(seed);
-        const DWORD address = NewVerb(name);
-        CItemEditor editor;
-        editor.m_dialogs = &dialogs_;
-        VocabItem* item = Read(address);
-        // Each verb starts from an empty buffer, so that its fresh label names are its own.
-        ResetBlockBuffer(item);
-        EditorLoop loop(editor, vocab(), item, nullptr, address);
-        loop.dialogs = &dialogs_;
-        loop.Start();
-        int labels = 0;
-        const char* nouns[] = {"X", "Y", "Z"};
-        for (int step = 0; step < 120; ++step) {
-            const std::string noun = nouns[pick(3)];
-            const std::string number = std::to_string(pick(100));
-            std::vector<int> keys;
-            std::string what;
-            switch (pick(16)) {
-            case 0:
-            case 1:
-                what = "add";
-                keys = Words({"ADD", noun, number});
-                break;
-            case 2:
-                what = "if";
-                keys = Words({"IF", noun, "\"=", number});
-                break;
-            case 3:
-                what = "label";
-                keys = Words({"LABEL", "L" + std::to_string(++labels)});
-                break;
-            case 4:
-                what = "go to";
-                keys = Words({"GO TO", "L" + std::to_string(pick(labels + 2))});
-                break;
-            case 5:
-                what = "comment";
-                keys = Words({"COMMENT", "note " + number});
-                break;
-            case 6:
-                what = "down";
-                keys = {EDITOR_KEY_DOWN};
-                break;
-            case 7:
-                what = "up";
-                keys = {EDITOR_KEY_UP};
-                break;
-            case 8:
-                what = "cut";
-                keys = {EDITOR_KEY_F2};
-                break;
-            case 9:
-                what = "mark";
-                keys = {EDITOR_KEY_F8};
-                for (int d = pick(3); d > 0; --d)
-                    keys.push_back(EDITOR_KEY_DOWN);
-                keys.push_back(pick(2) ? EDITOR_KEY_F8 : EDITOR_KEY_F2);
-                break;
-            case 10:
-                what = "insert";
-                keys = {EDITOR_KEY_F9};
-                break;
-            case 11:
-                what = "change";
-                keys = {EDITOR_KEY_TAB};
-                break;
-            case 12:
-                what = "abandon";
-                keys = Keys({Words({"ADD", noun}), {EDITOR_KEY_ENTER}});
-                break;
-            case 13:
-                what = "go to line";
-                dialogs_.lineNumbers.push_back(pick(30));
-                keys = {EDITOR_KEY_F5};
-                break;
-            case 14:
-                what = "retype the first word";
-                keys = Keys({{EDITOR_KEY_TAB}, Words({pick(2) ? "ADD" : "IF"})});
-                break;
-            default:
-                what = "first or last line";
-                keys = {pick(2) ? EDITOR_KEY_CTRL_PGUP : EDITOR_KEY_CTRL_PGDN};
-                break;
-            }
-            SCOPED_TRACE(std::to_string(step) + ": " + what + " " + std::to_string(labels));
-            Type(loop, keys);
-            CheckItem(loop.Item(), loop.Index());
-            CheckScreen();
-            if (HasFailure()) return;
+TEST_P(ItemEditorRandomTest, RandomEditsKeepTheVerbSound) {
+    const unsigned seed = GetParam();
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const std::string name = "RANDOM" + std::to_string(seed);
+    const DWORD address = NewVerb(name);
+    CItemEditor editor;
+    editor.m_dialogs = &dialogs_;
+    VocabItem* item = Read(address);
+    // Each verb starts from an empty buffer, so that its fresh label names are its own.
+    ResetBlockBuffer(item);
+    EditorLoop loop(editor, vocab(), item, nullptr, address);
+    loop.dialogs = &dialogs_;
+    loop.Start();
+    int labels = 0;
+    const char* nouns[] = {"X", "Y", "Z"};
+    for (int step = 0; step < 120; ++step) {
+        const std::string noun = nouns[pick(3)];
+        const std::string number = std::to_string(pick(100));
+        std::vector<int> keys;
+        std::string what;
+        switch (pick(16)) {
+        case 0:
+        case 1:
+            what = "add";
+            keys = Words({"ADD", noun, number});
+            break;
+        case 2:
+            what = "if";
+            keys = Words({"IF", noun, "\"=", number});
+            break;
+        case 3:
+            what = "label";
+            keys = Words({"LABEL", "L" + std::to_string(++labels)});
+            break;
+        case 4:
+            what = "go to";
+            keys = Words({"GO TO", "L" + std::to_string(pick(labels + 2))});
+            break;
+        case 5:
+            what = "comment";
+            keys = Words({"COMMENT", "note " + number});
+            break;
+        case 6:
+            what = "down";
+            keys = {EDITOR_KEY_DOWN};
+            break;
+        case 7:
+            what = "up";
+            keys = {EDITOR_KEY_UP};
+            break;
+        case 8:
+            what = "cut";
+            keys = {EDITOR_KEY_F2};
+            break;
+        case 9:
+            what = "mark";
+            keys = {EDITOR_KEY_F8};
+            for (int d = pick(3); d > 0; --d)
+                keys.push_back(EDITOR_KEY_DOWN);
+            keys.push_back(pick(2) ? EDITOR_KEY_F8 : EDITOR_KEY_F2);
+            break;
+        case 10:
+            what = "insert";
+            keys = {EDITOR_KEY_F9};
+            break;
+        case 11:
+            what = "change";
+            keys = {EDITOR_KEY_TAB};
+            break;
+        case 12:
+            what = "abandon";
+            keys = Keys({Words({"ADD", noun}), {EDITOR_KEY_ENTER}});
+            break;
+        case 13:
+            what = "go to line";
+            dialogs_.lineNumbers.push_back(pick(30));
+            keys = {EDITOR_KEY_F5};
+            break;
+        case 14:
+            what = "retype the first word";
+            keys = Keys({{EDITOR_KEY_TAB}, Words({pick(2) ? "ADD" : "IF"})});
+            break;
+        default:
+            what = "first or last line";
+            keys = {pick(2) ? EDITOR_KEY_CTRL_PGUP : EDITOR_KEY_CTRL_PGDN};
+            break;
         }
-        // Every label a jump still needs is defined at the end, then the verb is saved.
-        const VerbItemPart& v = loop.Item()->verb;
-        std::vector<std::string> undefined;
-        for (DWORD l = 0; l < v.labelCount; ++l)
-            if (v.labelTargets[l] == EDITOR_NONE)
-                undefined.emplace_back(v.labelNames[l].buffer, v.labelNames[l].length);
-        Type(loop, {EDITOR_KEY_CTRL_PGDN});
-        for (const std::string& label : undefined)
-            Type(loop, Words({"LABEL", label}));
-        ScriptedKeys::keys().assign({EDITOR_KEY_F3});
-        ASSERT_EQ(run_guarded([&] { return loop.Step() ? 1 : 0; }), 0);
-        ASSERT_TRUE(loop.Saved());
+        SCOPED_TRACE(std::to_string(step) + ": " + what + " " + std::to_string(labels));
+        Type(loop, keys);
+        CheckItem(loop.Item(), loop.Index());
+        CheckScreen();
+        if (HasFailure()) return;
+    }
+    // Every label a jump still needs is defined at the end, then the verb is saved.
+    const VerbItemPart& v = loop.Item()->verb;
+    std::vector<std::string> undefined;
+    for (DWORD l = 0; l < v.labelCount; ++l)
+        if (v.labelTargets[l] == EDITOR_NONE)
+            undefined.emplace_back(v.labelNames[l].buffer, v.labelNames[l].length);
+    Type(loop, {EDITOR_KEY_CTRL_PGDN});
+    for (const std::string& label : undefined)
+        Type(loop, Words({"LABEL", label}));
+    ScriptedKeys::keys().assign({EDITOR_KEY_F3});
+    ASSERT_EQ(run_guarded([&] { return loop.Step() ? 1 : 0; }), 0);
+    ASSERT_TRUE(loop.Saved());
 
-        // Saved: no label without its definition; the text of the verb imports to the same code.
-        ScopedVocabItem saved(Read(address));
-        ASSERT_TRUE(saved);
-        for (DWORD l = 0; l < saved->verb.labelCount; ++l)
-            EXPECT_NE(saved->verb.labelTargets[l], EDITOR_NONE);
-        std::string body;
-        for (const std::string& line : ExportAt(address))
-            body += line;
-        const std::string twin = "TWIN" + std::to_string(seed);
-        if (saved->verb.instructionCount == 0) continue;
-        ASSERT_FALSE(Import("verb=" + twin + "\r\nnumber of objects=0\r\n" + body + "\r\n")) << result_;
-        EXPECT_EQ(ExportAt(Find(twin)), ExportAt(address));
-        const std::vector<VerbInstruction> mine = CodeAt(address), theirs = CodeAt(Find(twin));
-        ASSERT_EQ(mine.size(), theirs.size());
-        for (size_t i = 0; i < mine.size(); ++i) {
-            EXPECT_EQ(mine[i].kind, theirs[i].kind) << i;
-            const DWORD kind = mine[i].kind & INSTRUCTION_KIND_MASK;
-            if (kind != KindLiteral && kind != KindComment && kind != KindJump && kind != KindLabel) {
-                EXPECT_EQ(mine[i].operand, theirs[i].operand) << i;
-            }
+    // Saved: no label without its definition; the text of the verb imports to the same code.
+    ScopedVocabItem saved(Read(address));
+    ASSERT_TRUE(saved);
+    for (DWORD l = 0; l < saved->verb.labelCount; ++l)
+        EXPECT_NE(saved->verb.labelTargets[l], EDITOR_NONE);
+    std::string body;
+    for (const std::string& line : ExportAt(address))
+        body += line;
+    const std::string twin = "TWIN" + std::to_string(seed);
+    if (saved->verb.instructionCount == 0) return;
+    ASSERT_FALSE(Import("verb=" + twin + "\r\nnumber of objects=0\r\n" + body + "\r\n")) << result_;
+    EXPECT_EQ(ExportAt(Find(twin)), ExportAt(address));
+    const std::vector<VerbInstruction> mine = CodeAt(address), theirs = CodeAt(Find(twin));
+    ASSERT_EQ(mine.size(), theirs.size());
+    for (size_t i = 0; i < mine.size(); ++i) {
+        EXPECT_EQ(mine[i].kind, theirs[i].kind) << i;
+        const DWORD kind = mine[i].kind & INSTRUCTION_KIND_MASK;
+        if (kind != KindLiteral && kind != KindComment && kind != KindJump && kind != KindLabel) {
+            EXPECT_EQ(mine[i].operand, theirs[i].operand) << i;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ItemEditorRandomTest, ::testing::Range(1u, 7u),
+                         ::testing::PrintToStringParamName());
 
 } // namespace

@@ -1,7 +1,6 @@
 // The reference walk: what marking an item marks, the walk's result, cycles, the second mark, and a long
 // call chain walked without recursion.
-#include <pthread.h>
-
+#include "tests/support/small_stack.h"
 #include "tests/tools/vocabmark/marking_fixture.h"
 #include "tools/vocabmark/marked_items.h"
 
@@ -69,31 +68,14 @@ TEST_F(ReferenceWalkTest, TheSecondMarkAloneCountsAsUnmarkedForTheWalk) {
     EXPECT_EQ(ExportOf(vocab(), {"SHOP", "USER"}), before);
 }
 
-// Runs the walk on a thread with a small stack: a walk that recursed once per item would overflow it.
-DWORD WalkOnSmallStack(FileHandle* handle, DWORD address) {
-    struct Job {
-        FileHandle* handle;
-        DWORD address;
-        DWORD result;
-    } job{handle, address, 0};
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 256 * 1024);
-    pthread_t thread;
-    const auto run = [](void* argument) -> void* {
-        Job* j = static_cast<Job*>(argument);
-        j->result = WalkItemReferences(j->handle, j->address);
-        return nullptr;
-    };
-    EXPECT_EQ(pthread_create(&thread, &attributes, run, &job), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-    return job.result;
-}
-
 TEST_F(ReferenceWalkTest, ALongCallChainIsWalkedWithoutRecursion) {
-    // V0 calls V1 calls ... V2999, each also using a noun of its own.
-    constexpr int kChain = 3000;
+    // V0 calls V1 calls ... V499, each also using a noun of its own. The walk runs on a 32 KiB stack: a
+    // walk that followed each reference by a call of its own (reading the record, unpacking the item and
+    // keeping its list of references at every level) overflows that stack at a chain of 80 in the
+    // sanitizer build, and needs well over 64 bytes a level in any build, so 500 leaves room to spare;
+    // the loop walks it in less than half that stack.
+    constexpr int kChain = 500;
+    constexpr size_t kStack = 32 * 1024;
     std::string text;
     for (int i = 0; i < kChain; ++i) {
         std::string body = i + 1 < kChain ? Line({"V" + std::to_string(i + 1)}) : "";
@@ -102,7 +84,9 @@ TEST_F(ReferenceWalkTest, ALongCallChainIsWalkedWithoutRecursion) {
     }
     ASSERT_FALSE(Import(text)) << result_;
     ASSERT_TRUE(ResetItemMarks(vocab(), 0));
-    EXPECT_EQ(WalkOnSmallStack(vocab(), Find("V0")), DWORD(2 * kChain));
+    DWORD walked = 0;
+    run_on_small_stack(kStack, [&] { walked = WalkItemReferences(vocab(), Find("V0")); });
+    EXPECT_EQ(walked, DWORD(2 * kChain));
     EXPECT_EQ(Marked(vocab()).size(), size_t(2 * kChain));
 }
 

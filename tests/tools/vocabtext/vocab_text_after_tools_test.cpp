@@ -108,52 +108,62 @@ protected:
     }
 };
 
-TEST_F(VocabTextAfterToolsTest, EveryStatementComesBackAndExportsTheSameBytes) {
-    enum Tool { REMOVE_NAMES, MERGE, EXCHANGE, TRACE_AND_FORGET };
-    for (Tool tool : {REMOVE_NAMES, MERGE, EXCHANGE, TRACE_AND_FORGET}) {
-        for (unsigned seed = 1; seed <= 4; ++seed) {
-            SCOPED_TRACE("tool " + std::to_string(tool) + " seed " + std::to_string(seed));
-            VocabGenerator generator(seed);
-            FreshVocab("a" + std::to_string(tool) + "_" + std::to_string(seed) + ".vdf");
-            boxes_.boxes.clear();
-            ASSERT_FALSE(Import(generator.Text())) << result_;
-            switch (tool) {
-            case REMOVE_NAMES:
-                RemoveNames();
-                break;
-            case MERGE:
-                Merge(seed);
-                break;
-            case EXCHANGE:
-                Exchange();
-                break;
-            case TRACE_AND_FORGET:
-                TraceAndForget();
-                break;
-            }
-            boxes_.boxes.clear();
-            const std::vector<std::string> items = ExportedItems();
-            const std::map<std::string, Fields> original = Describe();
-            const std::string first = ExportAll(items);
+enum Tool { REMOVE_NAMES, MERGE, EXCHANGE, TRACE_AND_FORGET };
 
-            FreshVocab("b" + std::to_string(tool) + "_" + std::to_string(seed) + ".vdf");
-            ASSERT_FALSE(Import(first)) << (Boxes().empty() ? result_ : Boxes()[0]) << "\n" << first;
-            EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes[0].text;
-            const std::map<std::string, Fields> copy = Describe();
-            for (const auto& [name, fields] : original) {
-                SCOPED_TRACE(name);
-                const auto found = copy.find(name);
-                // A noun that nothing uses any more (after an exchange) is not written.
-                if (found == copy.end() && fields == Fields{"kind=12"}) continue;
-                ASSERT_NE(found, copy.end());
-                const Fields want = Kept(fields, tool == REMOVE_NAMES), have = Kept(found->second, true);
-                EXPECT_EQ(tool == REMOVE_NAMES ? have : found->second, want);
-            }
-            EXPECT_EQ(ExportAll(items), first);
-            if (HasFatalFailure()) return;
+// Each tool is a test of its own.
+class EachToolTest : public VocabTextAfterToolsTest, public ::testing::WithParamInterface<Tool> {};
+
+TEST_P(EachToolTest, EveryStatementComesBackAndExportsTheSameBytes) {
+    const Tool tool = GetParam();
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE("tool " + std::to_string(tool) + " seed " + std::to_string(seed));
+        VocabGenerator generator(seed);
+        FreshVocab("a" + std::to_string(tool) + "_" + std::to_string(seed) + ".vdf");
+        boxes_.boxes.clear();
+        ASSERT_FALSE(Import(generator.Text())) << result_;
+        switch (tool) {
+        case REMOVE_NAMES:
+            RemoveNames();
+            break;
+        case MERGE:
+            Merge(seed);
+            break;
+        case EXCHANGE:
+            Exchange();
+            break;
+        case TRACE_AND_FORGET:
+            TraceAndForget();
+            break;
         }
+        boxes_.boxes.clear();
+        const std::vector<std::string> items = ExportedItems();
+        const std::map<std::string, Fields> original = Describe();
+        const std::string first = ExportAll(items);
+
+        FreshVocab("b" + std::to_string(tool) + "_" + std::to_string(seed) + ".vdf");
+        ASSERT_FALSE(Import(first)) << (Boxes().empty() ? result_ : Boxes()[0]) << "\n" << first;
+        EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes[0].text;
+        const std::map<std::string, Fields> copy = Describe();
+        for (const auto& [name, fields] : original) {
+            SCOPED_TRACE(name);
+            const auto found = copy.find(name);
+            // A noun that nothing uses any more (after an exchange) is not written.
+            if (found == copy.end() && fields == Fields{"kind=12"}) continue;
+            ASSERT_NE(found, copy.end());
+            const Fields want = Kept(fields, tool == REMOVE_NAMES), have = Kept(found->second, true);
+            EXPECT_EQ(tool == REMOVE_NAMES ? have : found->second, want);
+        }
+        EXPECT_EQ(ExportAll(items), first);
+        if (HasFatalFailure()) return;
     }
 }
+
+std::string ToolName(const ::testing::TestParamInfo<Tool>& info) {
+    static const char* const names[] = {"RemoveNames", "Merge", "Exchange", "TraceAndForget"};
+    return names[info.param];
+}
+INSTANTIATE_TEST_SUITE_P(Tools, EachToolTest,
+                         ::testing::Values(REMOVE_NAMES, MERGE, EXCHANGE, TRACE_AND_FORGET), ToolName);
 
 // The vocab texts the tools' own tests import come back with every statement and export the very same bytes.
 TEST_F(VocabTextAfterToolsTest, TheToolsOwnVocabsComeBackAndExportTheSameBytes) {

@@ -14,6 +14,7 @@
 #include "core/vocab/vocab_internal.h"
 #include "devtools/datafiles/data_builders.h"
 #include "platform/base/byte_order.h"
+#include "tests/support/small_stack.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
@@ -175,8 +176,11 @@ TEST_F(VocabTextExportTest, EachItemIsWrittenOnceInItsGroupAndALineQueuesAtMostO
 }
 
 TEST_F(VocabTextExportTest, ALongChainOfCallsIsWorkedByOneLoop) {
-    // Each verb calls the next: nested writers would go as deep as the chain is long.
-    constexpr int kLength = 3000;
+    // Each verb calls the next: nested writers would go as deep as the chain is long. The export runs on a
+    // 32 KiB stack: a writer a level deeper per verb (its item, its lines and its queue at every level)
+    // needs well over 64 bytes a level, so 500 verbs would overflow it; the loop runs within it.
+    constexpr int kLength = 500;
+    constexpr size_t kStack = 32 * 1024;
     std::string text;
     std::vector<std::string> heads;
     for (int i = 0; i < kLength; ++i) {
@@ -185,7 +189,9 @@ TEST_F(VocabTextExportTest, ALongChainOfCallsIsWorkedByOneLoop) {
         heads.push_back("verb=" + name);
     }
     ASSERT_FALSE(Import(text)) << result_;
-    EXPECT_EQ(Heads(Export("V0")), heads);
+    std::string exported;
+    run_on_small_stack(kStack, [&] { exported = Export("V0"); });
+    EXPECT_EQ(Heads(exported), heads);
 }
 
 TEST_F(VocabTextExportTest, WhatCannotBeExportedSaysSoAndWritesNothing) {

@@ -240,10 +240,11 @@ TEST_F(VocabTextTest, NounBlocks) {
 
 } // namespace
 
-// A long text is cut into the same blocks wherever they stand: 20,000 verbs of three shapes, with notes
+// A long text is cut into the same blocks wherever they stand: 2,000 verbs of three shapes, with notes
 // between blocks, a head inside a comment and nouns among them, each verb stored with the code its block
-// stores when it is imported alone.
-TEST_F(VocabTextTest, TwentyThousandGeneratedVerbsAreEachStoredAsTheirBlockAlone) {
+// stores when it is imported alone. Every shape stands after every other and after notes and nouns many
+// times over; how the import's time grows with a longer text is measured in bench/import_bench.cpp.
+TEST_F(VocabTextTest, TwoThousandGeneratedVerbsAreEachStoredAsTheirBlockAlone) {
     const std::string bodies[] = {
         Line({"COPY", "0", "S"}) + Line({"ADD", "S", "I"}) + Line({"RETURN"}),
         Line({"COMMENT", "noun=INSIDE"}) + Line({"COPY", "SUM", "T"}) + Line({"RETURN"}),
@@ -257,7 +258,7 @@ TEST_F(VocabTextTest, TwentyThousandGeneratedVerbsAreEachStoredAsTheirBlockAlone
         alone[k] = Show(StoredCode("ALONE" + std::to_string(k)));
         ASSERT_FALSE(alone[k].empty());
     }
-    constexpr int kVerbs = 20000;
+    constexpr int kVerbs = 2000;
     auto name_of = [](int n) {
         char name[16];
         std::snprintf(name, sizeof name, "V%05d", n);
@@ -267,13 +268,13 @@ TEST_F(VocabTextTest, TwentyThousandGeneratedVerbsAreEachStoredAsTheirBlockAlone
     for (int n = 0; n < kVerbs; ++n) {
         text += VerbBlock(name_of(n), bodies[n % 3]);
         if (n % 7 == 0) text += "notes between blocks\r\n";
-        if (n % 1000 == 0) text += "noun=N" + std::to_string(n) + "\r\n\r\n";
+        if (n % 100 == 0) text += "noun=N" + std::to_string(n) + "\r\n\r\n";
     }
     const DWORD before = GetVocabRecordCount(vocab());
     EXPECT_FALSE(Import(text)) << result_;
-    EXPECT_EQ(GetVocabRecordCount(vocab()), before + kVerbs + kVerbs / 1000);
+    EXPECT_EQ(GetVocabRecordCount(vocab()), before + kVerbs + kVerbs / 100);
     EXPECT_EQ(Find("INSIDE"), 0u);
-    EXPECT_EQ(KindOf("N19000"), DWORD(ITEM_USER_NOUN));
+    EXPECT_EQ(KindOf("N1900"), DWORD(ITEM_USER_NOUN));
     for (int n = 0; n < kVerbs; ++n)
         ASSERT_EQ(Show(StoredCode(name_of(n))), alone[n % 3]) << name_of(n);
 }

@@ -10,8 +10,13 @@ namespace {
 
 using roundtrip::VocabGenerator;
 
-TEST_F(VocabTextRoundTripTest, GeneratedVocabsComeBackFieldByFieldAndExportTheSameBytes) {
-    for (unsigned seed = 1; seed <= 12; ++seed) {
+// Seeds 1 to 12, four to a test.
+constexpr unsigned kSeedsPerTest = 4;
+class GeneratedRoundTripTest : public VocabTextRoundTripTest,
+                               public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(GeneratedRoundTripTest, GeneratedVocabsComeBackFieldByFieldAndExportTheSameBytes) {
+    for (unsigned seed = GetParam(); seed < GetParam() + kSeedsPerTest; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         VocabGenerator generator(seed);
         const std::string source = generator.Text();
@@ -42,5 +47,10 @@ TEST_F(VocabTextRoundTripTest, GeneratedVocabsComeBackFieldByFieldAndExportTheSa
         if (HasFatalFailure()) return;
     }
 }
+
+std::string SeedsName(const ::testing::TestParamInfo<unsigned>& info) {
+    return "Seeds" + std::to_string(info.param) + "To" + std::to_string(info.param + kSeedsPerTest - 1);
+}
+INSTANTIATE_TEST_SUITE_P(Generated, GeneratedRoundTripTest, ::testing::Values(1u, 5u, 9u), SeedsName);
 
 } // namespace
