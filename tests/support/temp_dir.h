@@ -1,6 +1,7 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,11 +26,24 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-    // Writes a file (and its folders) below the folder.
+    // Writes a file (and its folders) below the folder. A file already there is written over in
+    // place and then cut to its new length: a file cut to nothing and written again has its blocks
+    // placed and written out at once by some file systems (ext4), which costs milliseconds a write
+    // in tests that write one file over and over.
     void write(const std::string& name, const std::string& bytes) const {
         std::filesystem::path p = std::filesystem::path(path_) / name;
         std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
+        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return;
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        // A write cut short leaves what it wrote, as a stream would.
+        if (::ftruncate(fd, off_t(done)) != 0) done = 0;
+        ::close(fd);
     }
     void mkdir(const std::string& name) const {
         std::filesystem::create_directories(std::filesystem::path(path_) / name);
