@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 class TempDir {
@@ -83,8 +85,20 @@ private:
     std::filesystem::path saved_;
 };
 
-// Reads a whole file.
+// Reads a whole file (empty when it cannot be read): the length it has in one read, then whatever
+// lies beyond it (a file that tells no length, as those under /proc).
 inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff length = std::max<std::streamoff>(in.tellg(), 0);
+    std::string bytes(size_t(length), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), length);
+    bytes.resize(size_t(in.gcount()));
+    if (in) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        bytes += rest.str();
+    }
+    return bytes;
 }
