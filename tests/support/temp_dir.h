@@ -1,11 +1,14 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 class TempDir {
@@ -25,11 +28,24 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-    // Writes a file (and its folders) below the folder.
+    // Writes a file (and its folders) below the folder. A file already there is written over in
+    // place and then cut to its new length: a file cut to nothing and written again has its blocks
+    // placed and written out at once by some file systems (ext4), which costs milliseconds a write
+    // in tests that write one file over and over.
     void write(const std::string& name, const std::string& bytes) const {
         std::filesystem::path p = std::filesystem::path(path_) / name;
         std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
+        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return;
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        // A write cut short leaves what it wrote, as a stream would.
+        if (::ftruncate(fd, off_t(done)) != 0) done = 0;
+        ::close(fd);
     }
     void mkdir(const std::string& name) const {
         std::filesystem::create_directories(std::filesystem::path(path_) / name);
@@ -69,8 +85,20 @@ private:
     std::filesystem::path saved_;
 };
 
-// Reads a whole file.
+// Reads a whole file (empty when it cannot be read): the length it has in one read, then whatever
+// lies beyond it (a file that tells no length, as those under /proc).
 inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff length = std::max<std::streamoff>(in.tellg(), 0);
+    std::string bytes(size_t(length), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), length);
+    bytes.resize(size_t(in.gcount()));
+    if (in) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        bytes += rest.str();
+    }
+    return bytes;
 }

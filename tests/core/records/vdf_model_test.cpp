@@ -1,6 +1,6 @@
 // A model-based test of the record engine: random inserts, updates, deletes and gets in all seven
 // modes on files with two indexes, each step checked against an ordered map and a structural
-// walk of the file.
+// walk of the file after every step that changed it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/records/vdf_check.h"
+#include "core/records/vdf_journal.h"
 #include "tests/core/records/vdf_test_util.h"
 
 namespace {
@@ -133,6 +134,12 @@ public:
     }
 };
 
+// The bytes a structural walk reads: the record file's and its journal's.
+struct FileState {
+    std::string file, journal;
+    bool operator!=(const FileState& other) const { return file != other.file || journal != other.journal; }
+};
+
 void run_model(const Layout& layout, unsigned seed, int steps) {
     TempDir dir;
     create_file(dir, "m.vdf", layout.description());
@@ -147,6 +154,8 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
                          VDF_OP_GET_LAST,  VDF_OP_GET_LESS,    VDF_OP_GET_LESS_OR_EQUAL,
                          VDF_OP_GET_FIRST};
 
+    FileState walked; // the bytes of the file and its journal at the last walk
+    VdfCheckReport report;
     for (int step = 0; step < steps; ++step) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
         const int what = pick(100);
@@ -264,9 +273,15 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
             ASSERT_EQ(key.text(), expectedKey.text());
         }
 
-        VdfCheckReport report;
-        expect_sound_file(path, &report);
-        ASSERT_TRUE(report.problems.empty() && report.leftovers.empty());
+        // The walk finds what the file and its journal hold, so a step that left their bytes as
+        // they were (a get, a refused insert) keeps the last walk's report; the model is held
+        // against it all the same.
+        FileState state{read_file(path), read_file(vdf_journal_path(path))};
+        if (state != walked) {
+            expect_sound_file(path, &report);
+            ASSERT_TRUE(report.problems.empty() && report.leftovers.empty());
+            walked = std::move(state);
+        }
         ASSERT_EQ(report.records.size(), model.byKey0.size());
         size_t i = 0;
         for (const auto& [k, r] : model.byKey0)
@@ -277,7 +292,6 @@ void run_model(const Layout& layout, unsigned seed, int steps) {
     // Empty the file: every page comes back.
     while (h.get(VDF_OP_GET_FIRST, none, 0, &data, 8192) == VDF_OK)
         ASSERT_EQ(h.del(none), VDF_OK);
-    VdfCheckReport report;
     ASSERT_EQ(vdf_check_file(path.c_str(), &report), 0);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_TRUE(report.leftovers.empty());

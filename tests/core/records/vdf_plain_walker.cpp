@@ -1,6 +1,7 @@
 #include "tests/core/records/vdf_plain_walker.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -39,22 +40,21 @@ struct IndexPage {
 struct Number {
     int sign = 0;
     int power = 0;
-    std::vector<int> digits;
+    std::array<BYTE, 14> digits{};
 };
 
 Number number_of(const BYTE* bytes) {
     Number n;
-    std::vector<int> digits;
+    std::array<BYTE, 14> digits;
     for (int i = 1; i < 8; ++i) {
-        digits.push_back(bytes[i] >> 4);
-        digits.push_back(bytes[i] & 15);
+        digits[size_t(2 * i - 2)] = bytes[i] >> 4;
+        digits[size_t(2 * i - 1)] = bytes[i] & 15;
     }
-    const auto first = std::find_if(digits.begin(), digits.end(), [](int d) { return d != 0; });
+    const auto first = std::find_if(digits.begin(), digits.end(), [](BYTE d) { return d != 0; });
     if (first == digits.end()) return n; // zero, whatever its sign byte says
     n.sign = (bytes[0] & 0x80) ? -1 : 1;
     n.power = int(bytes[0] & 0x7F) - int(first - digits.begin());
-    n.digits.assign(first, digits.end());
-    n.digits.resize(14, 0);
+    std::copy(first, digits.end(), n.digits.begin()); // the rest stays zero
     return n;
 }
 
@@ -87,6 +87,11 @@ private:
     void Leftover(const std::string& what) { walk_.leftovers.push_back(what); }
     DWORD Word(uint64_t at) const;
     BYTE Byte(uint64_t at) const { return at < file_.size() ? BYTE(file_[at]) : 0; }
+    // The file's bytes from `at` on, for a range the caller has found inside the file.
+    const BYTE* Bytes(uint64_t at) const { return reinterpret_cast<const BYTE*>(file_.data()) + at; }
+    static bool AllZero(const BYTE* from, const BYTE* to) {
+        return std::all_of(from, to, [](BYTE b) { return b == 0; });
+    }
     bool ReadHeader();
     bool ReadDescriptors();
     bool PageReadable(DWORD page, DWORD units);
@@ -106,7 +111,7 @@ private:
     DWORD groups_ = 0, hintGroup_ = 0, hintByte_ = 0, inUse_ = 0, indexUnits_ = 0, recordCount_ = 0;
     std::vector<Index> indexes_;
     std::vector<Segment> segments_;
-    std::set<DWORD> reached_;
+    std::vector<bool> reached_; // by page number, for every page number of the groups in use
     DWORD indexPageNumbers_ = 0;
     std::vector<std::vector<std::pair<Key, DWORD>>> leaves_;
 };
@@ -256,11 +261,13 @@ bool PlainWalker::PageReadable(DWORD page, DWORD units) {
 }
 
 bool PlainWalker::Reach(DWORD page, DWORD units) {
-    for (DWORD k = 0; k < units; ++k)
-        if (!reached_.insert(page + k).second) {
+    for (DWORD k = 0; k < units; ++k) {
+        if (reached_[page + k]) {
             Damage("page " + std::to_string(page + k) + " reached twice");
             return false;
         }
+        reached_[page + k] = true;
+    }
     return true;
 }
 
@@ -281,6 +288,7 @@ int PlainWalker::CompareKeys(const Key& a, const Key& b) const {
 Key PlainWalker::KeyOfRecord(const std::vector<BYTE>& record, DWORD index) const {
     const Index& x = indexes_[index];
     Key key;
+    key.reserve(x.keyLength);
     auto at = [&](uint64_t i) -> BYTE { return i < record.size() ? record[i] : 0; };
     if (fieldMode_) {
         // Fields are a tag and a two-byte big-endian length; the key is field `index`.
@@ -325,20 +333,17 @@ std::vector<IndexPage> PlainWalker::ReadLevel(DWORD index, DWORD first, DWORD le
             return pages;
         }
         if (emptyRoot) Leftover(name + "empty root leaf");
+        // The page lies inside the file (PageReadable), and its entries inside the page.
+        const BYTE* page = Bytes(at);
         for (DWORD e = 0; e < p.count; ++e) {
-            const uint64_t entry = at + 16 + uint64_t(e) * x.entryLength;
-            Key key(x.keyLength);
-            for (DWORD i = 0; i < x.keyLength; ++i)
-                key[i] = Byte(entry + 4 + i);
+            const BYTE* entry = page + 16 + size_t(e) * x.entryLength;
             for (DWORD i = 4 + x.keyLength; i < x.entryLength; ++i)
-                if (Byte(entry + i) != 0) Damage(name + "entry padding not zero");
-            p.entries.push_back({key, Word(entry)});
+                if (entry[i] != 0) Damage(name + "entry padding not zero");
+            p.entries.push_back(
+                {Key(entry + 4, entry + 4 + x.keyLength), Word(at + 16 + uint64_t(e) * x.entryLength)});
         }
-        for (uint64_t b = at + 16 + uint64_t(p.count) * x.entryLength; b < at + pageSize_; ++b)
-            if (Byte(b) != 0) {
-                Damage(name + "bytes after the entries of page " + std::to_string(n));
-                break;
-            }
+        if (!AllZero(page + 16 + size_t(p.count) * x.entryLength, page + pageSize_))
+            Damage(name + "bytes after the entries of page " + std::to_string(n));
         pages.push_back(std::move(p));
         n = pages.back().next;
     }
@@ -434,18 +439,14 @@ bool PlainWalker::ReadRecord(DWORD address, std::vector<BYTE>* record) {
             return false;
         }
         const DWORD here = std::min(remaining, dataBytes_);
-        for (DWORD i = 0; i < here; ++i)
-            record->push_back(Byte(at + 12 + i));
+        const BYTE* data = Bytes(at + 12); // the unit lies inside the file (PageReadable)
+        record->insert(record->end(), data, data + here);
         if ((next == 0) != (remaining <= dataBytes_)) {
             Damage(name + "the chain ends at the wrong page");
             return false;
         }
         if (next == 0) {
-            for (uint64_t b = at + 12 + here; b < at + unit_; ++b)
-                if (Byte(b) != 0) {
-                    Damage(name + "bytes after its end");
-                    break;
-                }
+            if (!AllZero(data + here, data + dataBytes_)) Damage(name + "bytes after its end");
             return true;
         }
         expected = remaining - dataBytes_;
@@ -492,9 +493,8 @@ void PlainWalker::CheckBitmaps() {
                 const DWORD page = g * unit_ * 8 + b * 8 + bit + 1;
                 const bool used = (bits >> bit) & 1;
                 marked += used;
-                if (reached_.count(page) && !used)
-                    Damage("page " + std::to_string(page) + " reached but free");
-                if (!reached_.count(page) && used) ++leaked;
+                if (reached_[page] && !used) Damage("page " + std::to_string(page) + " reached but free");
+                if (!reached_[page] && used) ++leaked;
             }
         }
     }
@@ -505,6 +505,7 @@ void PlainWalker::CheckBitmaps() {
 
 PlainWalk PlainWalker::Run() {
     if (ReadHeader()) {
+        reached_.assign(size_t(groups_) * unit_ * 8 + 1, false);
         leaves_.resize(indexes_.size());
         walk_.leafPages.resize(indexes_.size());
         for (DWORD i = 0; i < indexes_.size(); ++i)
