@@ -9,6 +9,7 @@
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
 #include "core/messages/program_file.h"
+#include "core/messages/program_file_cache.h"
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_fields.h"
 #include "core/records/vdf_handle.h"
@@ -21,8 +22,12 @@
 
 namespace {
 
-// The open message file, or nullptr.
+// The open message file, or nullptr, and the records read from it since it was opened.
 VdfHandle* g_messages = nullptr;
+ProgramFileCache& message_records() {
+    static ProgramFileCache records;
+    return records;
+}
 
 const char* const kNotFoundText =
     "Message file\r\n\nFile OLMSG.VDF not found.\r\nOstrel will now abort and gracefully crash.";
@@ -30,6 +35,7 @@ const char* const kUnreadableText =
     "There is a problem with reading the message file.\r\n\nOstrel will now abort and gracefully crash";
 
 void close_and_free(VdfHandle* handle) {
+    message_records().Clear();
     if (!handle) return;
     program_file_close(handle);
     mem_free(handle);
@@ -42,8 +48,7 @@ int read_message(LONG number, int language, std::string* text) {
     program_file_language_key(key.get(), number, language);
     BYTE record[MESSAGE_RECORD_BUFFER];
     DWORD length = sizeof record;
-    CVdfEngine engine;
-    const int status = engine.Execute(g_messages, key.get(), VDF_OP_GET_EQUAL, 0, record, &length, 0);
+    const int status = message_records().GetEqual(g_messages, key.get(), 0, record, &length);
     if (status != VDF_OK) return status;
     text->clear();
     VdfField field;
@@ -75,6 +80,7 @@ int CMessageFile::Open() {
         return 0;
     }
     if (g_messages) Close();
+    message_records().Clear();
     VdfHandle* handle = static_cast<VdfHandle*>(mem_alloc(sizeof(VdfHandle)));
     std::memset(handle, 0, sizeof *handle);
     if (!program_file_open(handle, m_path, MESSAGE_FILE_APPLICATION_BYTE, MESSAGE_FILE_APPLICATION_BYTE,

@@ -10,6 +10,7 @@
 #include "core/files/file_handle.h"
 #include "core/messages/message_file.h"
 #include "core/messages/program_file.h"
+#include "core/messages/program_file_cache.h"
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_fields.h"
 #include "core/values/bcd.h"
@@ -18,8 +19,12 @@
 
 namespace {
 
-// The open standards file, or nullptr.
+// The open standards file, or nullptr, and the records read from it since it was opened.
 FileHandle* g_standards = nullptr;
+ProgramFileCache& standards_records() {
+    static ProgramFileCache records;
+    return records;
+}
 
 // A key cell on the stack whose buffer is freed with it.
 struct KeyCell : ScopedCell {
@@ -42,8 +47,7 @@ int get_equal(ValueCell* key, DWORD index, std::string* name, std::string* short
     if (!g_standards) return VDF_NOT_FOUND;
     BYTE record[STANDARDS_RECORD_MAX];
     DWORD length = sizeof record;
-    CVdfEngine engine;
-    const int status = engine.Execute(g_standards, key, VDF_OP_GET_EQUAL, index, record, &length, 0);
+    const int status = standards_records().GetEqual(g_standards, key, index, record, &length);
     if (status == VDF_NOT_FOUND) return status;
     if (status != VDF_OK || !standards_record_fields(record, length, name, shortForm, number))
         ExitProgramWithCode(STANDARDS_EXIT_CODE);
@@ -82,8 +86,7 @@ int standards_read_record(LONG number, LONG language, std::string* name, std::st
     key.number(number, language);
     BYTE record[STANDARDS_RECORD_MAX];
     DWORD length = sizeof record;
-    const int status = CVdfEngine().Execute(g_standards, key.get(), VDF_OP_GET_EQUAL, STANDARDS_INDEX_NUMBER,
-                                            record, &length, 0);
+    const int status = standards_records().GetEqual(g_standards, key.get(), STANDARDS_INDEX_NUMBER, record, &length);
     if (status != VDF_OK) return status;
     LONG stored = 0;
     return standards_record_fields(record, length, name, shortForm, &stored) ? VDF_OK : VDF_INVALID;
@@ -112,6 +115,7 @@ bool CStandardLookup::OpenStandardsFile() {
 }
 
 void CStandardLookup::CloseStandardsFile() {
+    standards_records().Clear();
     if (!g_standards) return;
     program_file_close(g_standards);
     mem_free(g_standards);
