@@ -102,6 +102,9 @@ DWORD GetRecordKind(FileHandle* handle, DWORD address);
 // The name shown for an item whose name was removed (its name field starts with a zero byte): "#" and its
 // record position, so that listings and texts still tell such items apart.
 std::string stripped_item_name(DWORD address);
+// The name GetDisplayName gives a user verb, noun, file or form already read from `address` (ANSI): its
+// name, or the name above when its name was removed.
+std::string user_item_display_name(const VocabItem* item, DWORD address);
 // The position of the item whose name was removed that `name` (such a shown name) stands for, with its kind
 // word in *kindWord; 0 when it stands for none.
 DWORD FindStrippedItem(FileHandle* handle, const std::string& name, DWORD* kindWord);

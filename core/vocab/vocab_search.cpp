@@ -138,6 +138,10 @@ DWORD GetRecordKind(FileHandle* handle, DWORD address) {
     return read_le32(header);
 }
 
+std::string user_item_display_name(const VocabItem* item, DWORD address) {
+    return oem_to_ansi(item->name[0] == 0 ? stripped_item_name(address) : item_name_text(item));
+}
+
 std::string CVocab::GetDisplayName(FileHandle* handle, DWORD address) {
     VocabItem* item = read_item(handle, address);
     if (!item) return "unknown type";
@@ -148,9 +152,11 @@ std::string CVocab::GetDisplayName(FileHandle* handle, DWORD address) {
     case ITEM_USER_VERB:
     case ITEM_USER_NOUN:
     case ITEM_USER_FILE:
-    case ITEM_USER_FORM:
-        text = item->name[0] == 0 ? stripped_item_name(address) : item_name_text(item);
-        break;
+    case ITEM_USER_FORM: {
+        const std::string shown = user_item_display_name(item, address);
+        FreeVocabItem(item);
+        return shown;
+    }
     case ITEM_EVENT_VERB: {
         DWORD formAddress, elementIndex, event;
         event_verb_name_parts(item->name, &formAddress, &elementIndex, &event);

@@ -195,11 +195,15 @@ ScopedVocabItem CVocabText::ItemToExport(FileHandle* vocab, const std::string& w
             *found = false;
             return nullptr;
         }
-    } else {
-        *shownName = CVocab().GetDisplayName(vocab, position);
     }
     ScopedVocabItem item(vocab_text_read_item(vocab, position));
-    if (!item || item_kind(item->kind) != kind) {
+    const bool readable = item && item_kind(item->kind) == kind;
+    // A queued item is written under the name the vocab shows for it, taken from the item just read
+    // when it is a plain user item (the vocab reads anything else again to name it).
+    if (name.empty())
+        *shownName = readable && item_clear_marks(item->kind) == kind ? user_item_display_name(item.get(), position)
+                                                                       : CVocab().GetDisplayName(vocab, position);
+    if (!readable) {
         Box("The " + what + " " + *shownName + " cannot be read from the vocab", BOX_OK);
         return nullptr;
     }
