@@ -15,6 +15,7 @@
 #include "core/base/message_box.h"
 #include "core/util/convert.h"
 #include "core/vocab/vocab.h"
+#include "core/vocab/vocab_write_run.h"
 #include "platform/base/codepage.h"
 #include "platform/base/file_rewrite.h"
 #include "platform/base/paths.h"
@@ -132,29 +133,33 @@ std::string CVocabText::ExportText(const std::string& name) {
         return std::string();
     }
     m_exportOutcome = ExportOutcome::Nothing;
-    // The first item stands in its queue as taken, so that a reference back to it does not write it
-    // a second time.
-    switch (export_kind(kindWord)) {
-    case ITEM_USER_VERB:
-        m_verbQueue.Add(position);
-        m_verbQueue.taken = 1;
-        ExportVerb(vocab, oemName, 0);
-        break;
-    case ITEM_USER_FILE:
-        m_fileQueue.Add(position);
-        m_fileQueue.taken = 1;
-        ExportFile(vocab, oemName, 0);
-        break;
-    case ITEM_USER_FORM:
-        m_formQueue.Add(position);
-        m_formQueue.taken = 1;
-        ExportForm(vocab, oemName, 0);
-        break;
-    default:
+    const DWORD kind = export_kind(kindWord);
+    if (kind == 0) {
         Box("Item not supported", BOX_OK);
         return std::string();
     }
+    // The items are read in runs under one hold of the vocab's header lock, as the import writes them.
+    VocabWriteRun run(vocab);
+    m_writeRun = &run;
+    run.Enter();
+    // The first item stands in its queue as taken, so that a reference back to it does not write it
+    // a second time.
+    if (kind == ITEM_USER_VERB) {
+        m_verbQueue.Add(position);
+        m_verbQueue.taken = 1;
+        ExportVerb(vocab, oemName, 0);
+    } else if (kind == ITEM_USER_FILE) {
+        m_fileQueue.Add(position);
+        m_fileQueue.taken = 1;
+        ExportFile(vocab, oemName, 0);
+    } else {
+        m_formQueue.Add(position);
+        m_formQueue.taken = 1;
+        ExportForm(vocab, oemName, 0);
+    }
+    run.Leave();
     ExportQueuedItems();
+    m_writeRun = nullptr;
     return m_formGroup + m_fileGroup + m_verbGroup + m_eventGroup;
 }
 
@@ -171,6 +176,7 @@ bool CVocabText::ExportQueuedItems() {
     // One loop over the three queues: after each item it starts again with the verbs, as the item
     // may have queued more.
     for (;;) {
+        if (m_writeRun) m_writeRun->Enter();
         if (m_verbQueue.taken < m_verbQueue.positions.size()) {
             ExportVerb(vocab, std::string(), m_verbQueue.positions[m_verbQueue.taken++]);
         } else if (m_formQueue.taken < m_formQueue.positions.size()) {
@@ -180,6 +186,7 @@ bool CVocabText::ExportQueuedItems() {
         } else {
             return true;
         }
+        if (m_writeRun) m_writeRun->Leave();
     }
 }
 
