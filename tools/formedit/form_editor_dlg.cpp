@@ -9,6 +9,7 @@
 #include "core/values/cell_pages.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
+#include "core/vocab/vocab_write_run.h"
 #include "forms/creator/item_creator.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
@@ -136,17 +137,25 @@ void CFormEditorDlg::OnFormsDropDown() {
     FileHandle* vocab = Vocab();
     if (!vocab) return;
     DWORD count = 0, address = 0, kindWord = 0;
-    while (VocabListNext(vocab, m_listKey, &m_listCommand, VOCAB_INDEX_KIND, &address, &kindWord) &&
-           item_kind(kindWord) == ITEM_USER_FORM) {
+    // The names are read in runs under one hold of the vocab's header lock, let go before a box.
+    VocabWriteRun run(vocab);
+    for (;;) {
+        run.Enter();
+        const bool listed =
+            VocabListNext(vocab, m_listKey, &m_listCommand, VOCAB_INDEX_KIND, &address, &kindWord);
+        run.Leave();
+        if (!listed || item_kind(kindWord) != ITEM_USER_FORM) return;
         const std::string key = cell_text(*m_listKey);
         const std::string name = key.size() > 1 ? key.substr(1, strnlen(key.data() + 1, key.size() - 1)) : "";
         const LRESULT row = combo->SendMessage(
             CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_ansi(OemText(name)).Bytes().c_str()));
         if (row == CB_ERR || row == CB_ERRSPACE) {
+            run.Release();
             CMessageFile().ShowWarning(MESSAGE_FORMS_COMBO_FULL);
             return;
         }
         if (++count >= m_listMaximum) {
+            run.Release();
             CMessageFile().ShowWarning(MESSAGE_LIST_MAXIMUM);
             return;
         }
