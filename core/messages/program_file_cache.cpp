@@ -24,7 +24,8 @@ int ProgramFileCache::GetEqual(VdfHandle* handle, ValueCell* key, DWORD index, B
     const int status = CVdfEngine().Execute(handle, key, VDF_OP_GET_EQUAL, index, record, length, 0);
     if (status != VDF_OK && status != VDF_NOT_FOUND) return status;
     Entry entry{status, *length, std::string()};
-    if (status == VDF_OK) entry.record.assign(reinterpret_cast<const char*>(record), *length < room ? *length : room);
+    if (status == VDF_OK)
+        entry.record.assign(reinterpret_cast<const char*>(record), *length < room ? *length : room);
     entries_.emplace(std::move(name), std::move(entry));
     return status;
 }

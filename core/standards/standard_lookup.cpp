@@ -86,7 +86,8 @@ int standards_read_record(LONG number, LONG language, std::string* name, std::st
     key.number(number, language);
     BYTE record[STANDARDS_RECORD_MAX];
     DWORD length = sizeof record;
-    const int status = standards_records().GetEqual(g_standards, key.get(), STANDARDS_INDEX_NUMBER, record, &length);
+    const int status =
+        standards_records().GetEqual(g_standards, key.get(), STANDARDS_INDEX_NUMBER, record, &length);
     if (status != VDF_OK) return status;
     LONG stored = 0;
     return standards_record_fields(record, length, name, shortForm, &stored) ? VDF_OK : VDF_INVALID;

@@ -208,8 +208,9 @@ ScopedVocabItem CVocabText::ItemToExport(FileHandle* vocab, const std::string& w
     // A queued item is written under the name the vocab shows for it, taken from the item just read
     // when it is a plain user item (the vocab reads anything else again to name it).
     if (name.empty())
-        *shownName = readable && item_clear_marks(item->kind) == kind ? user_item_display_name(item.get(), position)
-                                                                       : CVocab().GetDisplayName(vocab, position);
+        *shownName = readable && item_clear_marks(item->kind) == kind
+                         ? user_item_display_name(item.get(), position)
+                         : CVocab().GetDisplayName(vocab, position);
     if (!readable) {
         Box("The " + what + " " + *shownName + " cannot be read from the vocab", BOX_OK);
         return nullptr;

@@ -103,6 +103,25 @@ TEST_F(MessageFileTest, FileOfAnotherKindEndsTheProgramWithCode20) {
     EXPECT_FALSE(CMessageFile::IsOpen());
 }
 
+TEST_F(MessageFileTest, TextsAreReadFromTheFileOnceUntilItIsOpenedAgain) {
+    Open();
+    const uint64_t& unitsRead = vdf_state().io.unitsRead;
+    EXPECT_EQ(CMessageFile().GetText(100), "Plain hundred");
+    EXPECT_EQ(CMessageFile().GetText(99), "missing message");
+    const uint64_t afterFirst = unitsRead;
+    // Asked again, found and missing texts alike come without a read; a missing one still says so.
+    boxes_.boxes.clear();
+    EXPECT_EQ(CMessageFile().GetText(100), "Plain hundred");
+    EXPECT_EQ(CMessageFile().GetText(99), "missing message");
+    EXPECT_EQ(unitsRead, afterFirst);
+    EXPECT_EQ(boxes_.boxes.size(), 1u);
+    // A file opened again is read again.
+    Build({message_record(100, "New hundred"), message_record(99, "Ninety-nine")});
+    Open();
+    EXPECT_EQ(CMessageFile().GetText(100), "New hundred");
+    EXPECT_EQ(CMessageFile().GetText(99), "Ninety-nine");
+}
+
 TEST_F(MessageFileTest, TextLongerThanItsRecordIsCutToTheRecord) {
     RecordBytes damaged = message_record(5, "abc");
     damaged[12] = 0x0F; // the text claims 4095 bytes

@@ -2,6 +2,7 @@
 // the lookup refuses.
 #include <cstring>
 
+#include "core/records/vdf_engine.h"
 #include "devtools/datafiles/data_builders.h"
 #include "tests/core/vocab/store_test_support.h"
 
@@ -105,6 +106,29 @@ TEST_F(StandardLookupTest, LanguagesAndNumbersBeyondTheKeyRangeAreLookedUpSafely
     CStandardLookup lookup;
     EXPECT_TRUE(lookup.SearchByName("ADD"));
     EXPECT_EQ(lookup.m_number, 14);
+}
+
+TEST_F(StandardLookupTest, WordsAreReadFromTheFileOnceUntilItIsOpenedAgain) {
+    const uint64_t& unitsRead = vdf_state().io.unitsRead;
+    CStandardLookup lookup;
+    EXPECT_EQ(lookup.GetStandardName(14, 2), "ADDIEREN");
+    EXPECT_TRUE(lookup.SearchByName("CLS"));
+    EXPECT_FALSE(lookup.SearchByName("NOWORD"));
+    const uint64_t afterFirst = unitsRead;
+    EXPECT_EQ(lookup.GetStandardName(14, 2), "ADDIEREN");
+    EXPECT_TRUE(lookup.SearchByName("CLS"));
+    EXPECT_EQ(lookup.m_number, 107);
+    EXPECT_FALSE(lookup.SearchByName("NOWORD"));
+    EXPECT_EQ(unitsRead, afterFirst);
+    // A file opened again is read again.
+    CStandardLookup::CloseStandardsFile();
+    std::string error;
+    ASSERT_TRUE(
+        datafiles::build_standards_file(path("OLSTD.VDF"), {standard_record("SUM", "PLUS", 14)}, &error))
+        << error;
+    ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
+    EXPECT_EQ(lookup.GetStandardName(14, 2), "SUM");
+    EXPECT_FALSE(lookup.SearchByName("CLS"));
 }
 
 TEST_F(StandardLookupTest, MissingAndForeignFilesAreRefused) {

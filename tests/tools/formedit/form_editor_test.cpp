@@ -7,6 +7,7 @@
 #include "core/vocab/vocab.h"
 #include "forms/creator/element_defaults.h"
 #include "tests/tools/formedit/form_editor_fixture.h"
+#include "tests/tools/vocabtext/header_lock_probe.h"
 #include "tools/vocabmark/vocab_walk.h"
 
 namespace {
@@ -536,6 +537,27 @@ TEST_F(FormEditorTest, TheFormsComboHonoursTheListMaximum) {
         Notify(IDC_FORMED_FORMS, CBN_DROPDOWN);
         EXPECT_EQ(::SendMessage(Item(IDC_FORMED_FORMS), CB_GETCOUNT, 0, 0), c.rows);
         EXPECT_EQ(Boxes(), c.boxes);
+        Editor()->OnCancel();
+    }
+}
+
+TEST_F(FormEditorTest, TheFormsComboLetsGoOfTheVocabBeforeItsWarningAndWhenItIsFilled) {
+    for (int i = 0; i < 100; ++i)
+        MakeForm("F" + std::to_string(i));
+    LookingBoxes looking;
+    looking.path = vocab_path_;
+    services_.MessageBoxes(&looking);
+    for (const int maximum : {1000, 70}) {
+        SCOPED_TRACE(maximum);
+        host.maximum = maximum;
+        Open();
+        looking.boxes.clear();
+        looking.shownWhileHeld = 0;
+        Notify(IDC_FORMED_FORMS, CBN_DROPDOWN);
+        EXPECT_EQ(::SendMessage(Item(IDC_FORMED_FORMS), CB_GETCOUNT, 0, 0), std::min(maximum, 100));
+        EXPECT_EQ(looking.boxes.size(), maximum < 100 ? 1u : 0u);
+        EXPECT_EQ(looking.shownWhileHeld, 0);
+        EXPECT_FALSE(header_lock_held(vocab_path_));
         Editor()->OnCancel();
     }
 }

@@ -17,6 +17,7 @@
 #include "tests/support/small_stack.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
+#include "tests/tools/vocabtext/header_lock_probe.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 #include "tools/vocabtext/vocab_text_internal.h"
 
@@ -218,6 +219,35 @@ TEST_F(VocabTextExportTest, WhatCannotBeExportedSaysSoAndWritesNothing) {
         EXPECT_EQ(boxes_.boxes[0].text, c.box);
         EXPECT_EQ(exporter.m_result, "OK");
         EXPECT_FALSE(CUtilities().FileExists(output));
+    }
+}
+
+TEST_F(VocabTextExportTest, TheExportLetsGoOfTheVocabBeforeABoxAndWhenItEnds) {
+    // A chain longer than one run of reads under the header lock, a form and a noun.
+    std::string text = Fixture("every_element_form.txt") + "noun=PRICE\r\n\r\n";
+    constexpr int kLength = 150;
+    for (int i = 0; i < kLength; ++i)
+        text +=
+            VerbBlock("C" + std::to_string(i), Line({i + 1 < kLength ? "C" + std::to_string(i + 1) : "C0"}));
+    ASSERT_FALSE(Import(text)) << result_;
+    LookingBoxes looking;
+    looking.path = vocab_path_;
+    services_.MessageBoxes(&looking);
+    const struct {
+        const char* name;
+        size_t boxes;
+    } cases[] = {{"C0", 0}, {"PRICE", 1}, {"NOSUCH", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        looking.boxes.clear();
+        looking.shownWhileHeld = 0;
+        const std::string exported = Export(c.name);
+        EXPECT_EQ(looking.boxes.size(), c.boxes);
+        EXPECT_EQ(looking.shownWhileHeld, 0);
+        EXPECT_FALSE(header_lock_held(vocab_path_));
+        if (c.boxes == 0) {
+            EXPECT_EQ(Heads(exported).size(), size_t(kLength));
+        }
     }
 }
 

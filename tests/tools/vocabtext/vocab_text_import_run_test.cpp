@@ -3,28 +3,12 @@
 // ends, whatever it met.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 
+#include "tests/tools/vocabtext/header_lock_probe.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
 namespace {
-
-// Whether some descriptor holds the lock of the vocab's header unit, as another process sees it.
-bool header_lock_held(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 256;
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
-}
 
 std::string verbs(int count, const std::string& prefix) {
     std::string text;
@@ -32,16 +16,6 @@ std::string verbs(int count, const std::string& prefix) {
         text += VerbBlock(prefix + std::to_string(n), Line({"COPY", "0", "S"}) + Line({"RETURN"}));
     return text;
 }
-
-// Boxes that look, while they are up, whether the vocab's header lock is held.
-struct LookingBoxes : ScriptedBoxes {
-    std::string path;
-    int shownWhileHeld = 0;
-    int Show(const std::string& title, const std::string& text, UINT style) override {
-        if (header_lock_held(path)) ++shownWhileHeld;
-        return ScriptedBoxes::Show(title, text, style);
-    }
-};
 
 using VocabTextImportRunTest = VocabTextTest;
 
