@@ -9,10 +9,15 @@
 
 namespace {
 
-// True when `units` units from `unit` lie inside the file, so that they can be read.
-bool units_exist(const VdfFileBlock* block, uint64_t unit, DWORD units) {
+// True when `units` units from `unit` lie inside the file, so that they can be read. The file's length
+// only grows: units inside the length last seen are there without a new look at it.
+bool units_exist(VdfFileBlock* block, uint64_t unit, DWORD units) {
+    const uint64_t end = (unit + units) * block->header.unitSize();
+    if (end <= block->knownLength) return true;
     const LONG length = _filelength(block->fd);
-    return length >= 0 && (unit + units) * block->header.unitSize() <= uint64_t(length);
+    if (length < 0) return false;
+    if (uint64_t(length) > block->knownLength) block->knownLength = uint64_t(length);
+    return end <= uint64_t(length);
 }
 
 } // namespace

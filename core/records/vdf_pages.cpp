@@ -8,6 +8,9 @@
 
 namespace {
 
+// The bytes of a record's first page that a first look at it takes.
+constexpr DWORD kFirstLook = 480;
+
 // The first bit of a run of `n` clear bits inside one bitmap byte, or -1.
 int clear_run(BYTE bits, DWORD n) {
     DWORD start = 0, length = 0;
@@ -167,8 +170,13 @@ DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD 
     if (unit.size() < U) unit.resize(U);
     DWORD page = first, before = 0, total = 0, expected = 0, copied = 0;
     for (;;) {
-        // A page's links and as much of its data as the caller still takes.
-        ReadDataPagePrefix(block, page, VDF_DATA_PAGE_HEADER + std::min(D, limit - copied), unit.data());
+        // A page's links and as much of its data as the caller still takes. The first page's length is
+        // not known before it is read: a first look takes its links and the first bytes, and only a
+        // record longer than those is read further, so that a short record of a large unit is not
+        // read whole.
+        const DWORD wanted = std::min(D, limit - copied);
+        const DWORD look = page == first ? std::min(wanted, kFirstLook) : std::min(wanted, expected);
+        ReadDataPagePrefix(block, page, VDF_DATA_PAGE_HEADER + look, unit.data());
         if (read_le32(&unit[VDF_P_PREV]) != before) Fail(block, VDF_FATAL_LINK);
         const DWORD remaining = read_le32(&unit[VDF_P_REMAINING]);
         if (page == first) {
@@ -177,6 +185,8 @@ DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD 
             Fail(block, VDF_FATAL_LINK);
         }
         const DWORD piece = std::min(remaining, D);
+        if (std::min(piece, wanted) > look)
+            ReadDataPagePrefix(block, page, VDF_DATA_PAGE_HEADER + std::min(piece, wanted), unit.data());
         if (copied < limit && piece > 0) {
             const DWORD take = std::min(piece, limit - copied);
             std::memcpy(data + copied, &unit[VDF_DATA_PAGE_HEADER], take);

@@ -63,6 +63,17 @@ TEST_F(PageOps, ReadAndWriteUnitsByKind) {
     EXPECT_EQ(h_.recordCount(), 3u);
 }
 
+TEST_F(PageOps, AUnitAnotherHandleAddedSinceThisOneLookedIsReadNotRefused) {
+    Handle other;
+    ASSERT_EQ(other.open(path_), 0);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(other.insert(item(("NEW" + std::to_string(i)).c_str(), 300)), 0);
+    const DWORD last = other.block()->header.at(VDF_H_PAGES_IN_USE);
+    std::vector<BYTE> unit(1024);
+    EXPECT_EQ(page(VDF_PAGE_READ, last, VDF_KIND_DATA, unit.data()), 0);
+    EXPECT_EQ(page(VDF_PAGE_READ, last + 50, VDF_KIND_DATA, unit.data()), VDF_INVALID);
+}
+
 TEST_F(PageOps, FlagsAndApplicationByte) {
     DWORD value = 5 + (9 << 8);
     ASSERT_EQ(page(VDF_PAGE_SET_UPPER_FLAGS, 0, 0, nullptr, nullptr, &value), 0);

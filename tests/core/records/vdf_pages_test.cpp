@@ -2,6 +2,7 @@
 // freeing, and the header checks of an open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/base/exit_seam.h"
@@ -138,6 +139,32 @@ TEST(VdfPages, ChainOf500BytesAndItsRewrite) {
     EXPECT_EQ(unit_bytes(path, 1, 256)[0], 0x03);
     EXPECT_EQ(e.ReadChain(f.block(), first, back.data(), 600), 300u);
     EXPECT_TRUE(std::equal(record.begin(), record.begin() + 300, back.begin()));
+}
+
+TEST(VdfPages, ChainsOfALargeUnitReadWholeAndInPartWithTheirLength) {
+    // A record's first page is looked at in part first and read further when the record goes on: every
+    // length around that first look, and across pages, reads back whole, or as far as the room goes.
+    TempDir dir;
+    create_file(dir, "f.vdf", "nouns=n\npage=4096\nkey=1\nposition=1\nlength=8\nsegment=n\n");
+    OpenFile f(dir / "f.vdf");
+    CVdfEngine e;
+    const DWORD D = f->header.dataBytes();
+    for (const DWORD length : {DWORD(1), DWORD(479), DWORD(480), DWORD(481), D - 1, D, D + 1, 2 * D + 700}) {
+        std::vector<BYTE> record(length);
+        for (DWORD i = 0; i < length; ++i)
+            record[i] = BYTE(i * 13 + length);
+        const DWORD first = e.AllocatePages(f.block(), 1);
+        e.WriteChain(f.block(), first, record.data(), length);
+        e.FinishChange(f.block());
+        for (const DWORD room : {DWORD(10), DWORD(480), DWORD(600), length, DWORD(65535)}) {
+            SCOPED_TRACE(std::to_string(length) + " into " + std::to_string(room));
+            std::vector<BYTE> back(room, 0xEE);
+            ASSERT_EQ(e.ReadChain(f.block(), first, back.data(), room), length);
+            const DWORD got = std::min(room, length);
+            EXPECT_TRUE(std::equal(record.begin(), record.begin() + got, back.begin()));
+            EXPECT_TRUE(std::all_of(back.begin() + got, back.end(), [](BYTE b) { return b == 0xEE; }));
+        }
+    }
 }
 
 TEST(VdfPages, ShortReadStillChecksEveryBackLink) {
