@@ -84,8 +84,9 @@ protected:
         prepare_program(two);
         two.write("ostrel.des", "");
         two.write("vocab.txt", *first);
-        EXPECT_EQ(run_k5(two, "advance 4000\n" + import_steps() + export_steps(item, "No") + "quit 0\n", &errors),
-                  0)
+        EXPECT_EQ(
+            run_k5(two, "advance 4000\n" + import_steps() + export_steps(item, "No") + "quit 0\n", &errors),
+            0)
             << errors;
         *second = read_file(two / "vocab.txt");
     }
@@ -102,9 +103,10 @@ TEST_F(K5VocabTextTest, AFormExportedImportedIntoAFreshFolderAndExportedAgainGiv
     EXPECT_EQ(second, golden);
 }
 
-// A verb that calls a verb never given a line, and calls its helper with fewer and with more arguments than the
-// helper has objects (as the editor leaves such calls when a verb's objects change): the text holds no block
-// for the empty verb and every call as it stands, imports without a box and exports as the very same text.
+// A verb that calls a verb never given a line, and calls its helper with fewer and with more arguments than
+// the helper has objects (as the editor leaves such calls when a verb's objects change): the text holds no
+// block for the empty verb and every call as it stands, imports without a box and exports as the very same
+// text.
 TEST_F(K5VocabTextTest, AnEmptyCalledVerbAndShortCallsExportTheSameTextAfterTheirImport) {
     const std::string caller = VerbBlock("CALLER", Line({"NEVER DEFINED"}) + Line({"HELPER", "A"}) +
                                                        Line({"HELPER", "A", "B", "C"}));

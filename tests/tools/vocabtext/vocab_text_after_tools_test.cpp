@@ -48,7 +48,8 @@ protected:
             for (const std::string& field : fields) {
                 if (field.rfind("instruction ", 0) != 0) continue;
                 ++counts[name].second;
-                if (std::stoul(field.substr(field.find('=') + 1)) & INSTRUCTION_STATEMENT) ++counts[name].first;
+                if (std::stoul(field.substr(field.find('=') + 1)) & INSTRUCTION_STATEMENT)
+                    ++counts[name].first;
             }
         return counts;
     }

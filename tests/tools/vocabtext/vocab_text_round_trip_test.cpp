@@ -39,11 +39,12 @@ TEST_P(GeneratedRoundTripTest, GeneratedVocabsComeBackFieldByFieldAndExportTheSa
     }
 }
 
-// What the editor may leave in a vocab and no text typed by hand holds in that form: a verb that is called but
-// was never given a line, and calls with fewer and with more arguments than their verb has objects (its objects
-// changed after the calls were made). The export writes no block for the empty verb (the import refuses a verb
-// without lines; the call makes it again) and every call with the operands it holds, so the text imports into
-// an empty vocab without a box, every item comes back field by field, and the second export is the first.
+// What the editor may leave in a vocab and no text typed by hand holds in that form: a verb that is called
+// but was never given a line, and calls with fewer and with more arguments than their verb has objects (its
+// objects changed after the calls were made). The export writes no block for the empty verb (the import
+// refuses a verb without lines; the call makes it again) and every call with the operands it holds, so the
+// text imports into an empty vocab without a box, every item comes back field by field, and the second export
+// is the first.
 TEST_F(VocabTextRoundTripTest, AnEmptyCalledVerbAndCallsOfEveryLengthComeBackAsTheyWere) {
     const std::string caller = Line({"NEVER DEFINED"}) + Line({"HELPER", "A"}) + Line({"HELPER"}) +
                                Line({"HELPER", "A", "B", "C"}) + Line({"ADD", "A"}) +
@@ -67,7 +68,8 @@ TEST_F(VocabTextRoundTripTest, AnEmptyCalledVerbAndCallsOfEveryLengthComeBackAsT
 }
 
 // Event verbs without a line (the event pages make one before the developer writes in it) write no block, as
-// the import makes nothing of a block without lines: the text imports without a box and exports the same bytes.
+// the import makes nothing of a block without lines: the text imports without a box and exports the same
+// bytes.
 TEST_F(VocabTextRoundTripTest, EventVerbsWithoutLinesWriteNoBlockAndTheTextExportsAsItWas) {
     const std::string form = "form=SHOP\r\nnumber of objects=0\r\n\r\n"
                              "element=Pushbutton\r\nelement name=GO\r\nparent form=SHOP\r\n\r\n";
