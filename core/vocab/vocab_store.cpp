@@ -53,7 +53,8 @@ int vocab_begin_write_run(FileHandle* handle) {
 }
 
 void vocab_end_write_run(FileHandle* handle) {
-    if (handle && handle->engineBlock) CVdfEngine().EndWriteRun(static_cast<VdfFileBlock*>(handle->engineBlock));
+    if (handle && handle->engineBlock)
+        CVdfEngine().EndWriteRun(static_cast<VdfFileBlock*>(handle->engineBlock));
 }
 
 void vocab_name_key(ValueCell* cell, const BYTE* name, size_t length) {

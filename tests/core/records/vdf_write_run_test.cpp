@@ -15,7 +15,8 @@
 namespace {
 
 // Two indexes (a number and a text); 256-byte units, so 2,048 pages fill a bitmap group.
-const char* kDescription = "page=256\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n";
+const char* kDescription =
+    "page=256\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n";
 
 std::string name_of(int key) {
     return "name " + std::to_string(key);
@@ -82,13 +83,20 @@ void change(Handle& h, int first, int count, Model* model) {
     }
 }
 
-TEST(VdfWriteRun, OperationsInsideReadWhatTheRunWroteAndTheFileGetsItAtItsEnd) {
-    TempDir dir;
-    create_file(dir, "w.vdf", kDescription);
-    const std::string path = dir / "w.vdf";
+// A fresh file, open.
+class VdfWriteRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        create_file(dir_, "w.vdf", kDescription);
+        ASSERT_EQ(h.open(path), VDF_OK);
+    }
+    TempDir dir_;
+    const std::string path = dir_ / "w.vdf";
     Model model;
     Handle h;
-    ASSERT_EQ(h.open(path), VDF_OK);
+};
+
+TEST_F(VdfWriteRun, OperationsInsideReadWhatTheRunWroteAndTheFileGetsItAtItsEnd) {
     change(h, 1, 20, &model);
     const std::string before = read_file(path);
 
@@ -103,8 +111,8 @@ TEST(VdfWriteRun, OperationsInsideReadWhatTheRunWroteAndTheFileGetsItAtItsEnd) {
     DWORD address = 0;
     ASSERT_EQ(h.run(VDF_OP_FIND_ADDRESS, key.get(), 0, nullptr, &address), VDF_OK);
     std::vector<BYTE> unit(256);
-    EXPECT_EQ(CVdfEngine().PageOperation(h.block(), VDF_PAGE_READ, address, VDF_KIND_DATA, unit.data(), nullptr,
-                                         nullptr, 0),
+    EXPECT_EQ(CVdfEngine().PageOperation(h.block(), VDF_PAGE_READ, address, VDF_KIND_DATA, unit.data(),
+                                         nullptr, nullptr, 0),
               VDF_OK);
     BYTE* chain = nullptr;
     DWORD length = 0;
@@ -122,14 +130,8 @@ TEST(VdfWriteRun, OperationsInsideReadWhatTheRunWroteAndTheFileGetsItAtItsEnd) {
     expect_holds(path, model);
 }
 
-TEST(VdfWriteRun, ARunInsideAHoldKeptBeyondItReachesTheFileAtItsEnd) {
+TEST_F(VdfWriteRun, ARunInsideAHoldKeptBeyondItReachesTheFileAtItsEnd) {
     // The vocab keeps its header lock for the whole session when nouns are written back.
-    TempDir dir;
-    create_file(dir, "w.vdf", kDescription);
-    const std::string path = dir / "w.vdf";
-    Model model;
-    Handle h;
-    ASSERT_EQ(h.open(path), VDF_OK);
     ASSERT_EQ(h.run(VDF_OP_LOCK_HEADER), VDF_OK);
     const std::string before = read_file(path);
     ASSERT_EQ(CVdfEngine().BeginWriteRun(h.block(), 0), VDF_OK);
@@ -145,7 +147,7 @@ TEST(VdfWriteRun, ARunInsideAHoldKeptBeyondItReachesTheFileAtItsEnd) {
     expect_holds(path, model);
 }
 
-TEST(VdfWriteRun, AWriterKilledBeforeAnyWriteOfTheRunsEndLeavesItWholeOrNotAtAll) {
+TEST(VdfWriteRunKill, AWriterKilledBeforeAnyWriteOfTheRunsEndLeavesItWholeOrNotAtAll) {
     TempDir dir;
     create_file(dir, "base.vdf", kDescription);
     Model before;
@@ -203,20 +205,15 @@ TEST(VdfWriteRun, AWriterKilledBeforeAnyWriteOfTheRunsEndLeavesItWholeOrNotAtAll
     EXPECT_TRUE(finished);
 }
 
-TEST(VdfWriteRun, AFatalErrorInsideWritesWhatTheRunFinishedBeforeIt) {
-    TempDir dir;
-    create_file(dir, "f.vdf", kDescription);
-    const std::string path = dir / "f.vdf";
-    Handle h, other;
-    ASSERT_EQ(h.open(path), VDF_OK);
-    Model model;
+TEST_F(VdfWriteRun, AFatalErrorInsideWritesWhatTheRunFinishedBeforeIt) {
     change(h, 1, 10, &model);
     // Index 1's entry of record 7 gets another key: a delete of record 7 removes its key from
     // index 0 and then misses it in index 1 (fatal 17).
     std::vector<BYTE> key(21, 0);
     std::memcpy(key.data() + 1, "name 7", 6);
-    ASSERT_EQ(CVdfEngine().PageOperation(h.block(), VDF_PAGE_DELETE_KEY, 1, 0, key.data(), nullptr, nullptr, 0),
-              VDF_OK);
+    ASSERT_EQ(
+        CVdfEngine().PageOperation(h.block(), VDF_PAGE_DELETE_KEY, 1, 0, key.data(), nullptr, nullptr, 0),
+        VDF_OK);
     Cell seven;
     seven.setNumber("7");
     DWORD address = 0;
@@ -238,6 +235,7 @@ TEST(VdfWriteRun, AFatalErrorInsideWritesWhatTheRunFinishedBeforeIt) {
     EXPECT_EQ(h.block()->writeRunLevel, 0u);
     // Another station takes the header at once and finds what the run finished, and record 7
     // in index 0 as the delete found it.
+    Handle other;
     ASSERT_EQ(other.open(path), VDF_OK);
     EXPECT_EQ(walk(other, 0), model);
     EXPECT_EQ(version_in(other, 7), model.at(7));
