@@ -7,7 +7,8 @@ int PlatformMessageBoxes::Show(const std::string& title, const std::string& text
     return ::MessageBox(::GetActiveWindow(), text.c_str(), title.c_str(), style);
 }
 
-int PlatformMessageBoxes::ShowOwned(HWND owner, const std::string& title, const std::string& text, UINT style) {
+int PlatformMessageBoxes::ShowOwned(HWND owner, const std::string& title, const std::string& text,
+                                    UINT style) {
     return ::MessageBox(owner, text.c_str(), title.c_str(), style);
 }
 

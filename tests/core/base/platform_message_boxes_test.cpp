@@ -46,14 +46,13 @@ TEST(PlatformMessageBoxes, BoxesReachTheScreenAsTheyWereAsked) {
          [](HWND) { return message_box_service().Show("Title", "Text", MB_YESNO | MB_ICONQUESTION); }, IDNO,
          other.m_hWnd, "Title", "Text", MB_YESNO | MB_ICONQUESTION},
         {"a window's own box",
-         [](HWND w) { return owned_message_box(w, "Mine", "Caption", MB_OKCANCEL | MB_SYSTEMMODAL); }, IDCANCEL,
-         owner.m_hWnd, "Caption", "Mine", MB_OKCANCEL | MB_SYSTEMMODAL},
+         [](HWND w) { return owned_message_box(w, "Mine", "Caption", MB_OKCANCEL | MB_SYSTEMMODAL); },
+         IDCANCEL, owner.m_hWnd, "Caption", "Mine", MB_OKCANCEL | MB_SYSTEMMODAL},
         {"a window's own box without a title",
-         [](HWND w) { return owned_message_box(w, "Untitled", nullptr, MB_OK); }, IDOK, owner.m_hWnd, "Seam test",
-         "Untitled", MB_OK},
+         [](HWND w) { return owned_message_box(w, "Untitled", nullptr, MB_OK); }, IDOK, owner.m_hWnd,
+         "Seam test", "Untitled", MB_OK},
         {"the plain box, owned by the main window", [](HWND) { return plain_message_box("Plain"); }, IDOK,
-         owner.m_hWnd, "Seam test",
-         "Plain", MB_OK | MB_ICONEXCLAMATION},
+         owner.m_hWnd, "Seam test", "Plain", MB_OK | MB_ICONEXCLAMATION},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,7 +89,8 @@ TEST_F(DialogBoxesSeamTest, TheDialogsBoxesReachTheScriptedService) {
              return dialog.m_hWnd;
          },
          "Error",
-         "The file you have choosen as Destination already exists.\nYes deletes existing file\nNo data will be "
+         "The file you have choosen as Destination already exists.\nYes deletes existing file\nNo data will "
+         "be "
          "appended to existing file",
          MB_YESNOCANCEL | MB_ICONERROR | MB_SYSTEMMODAL},
         {"the validator's missing file",
