@@ -22,7 +22,7 @@ public:
 };
 
 // The shown boxes, answered with the next scripted answer (else their default button).
-struct AnsweredBoxes : ShownBoxes {
+struct AnsweredShownBoxes : ShownBoxes {
     int Show(const std::string& title, const std::string& text, UINT style) override {
         const int shown = ShownBoxes::Show(title, text, style);
         if (answers.empty()) return shown;
@@ -87,7 +87,7 @@ protected:
         return texts;
     }
 
-    AnsweredBoxes answered_;
+    AnsweredShownBoxes answered_;
     FolderToolHost host_;
 };
 
