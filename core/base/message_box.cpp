@@ -3,10 +3,15 @@
 #include <cstdio>
 
 #include "core/base/core_services.h"
+#include "platform/framework/winapp.h"
 
 int MessageBoxService::Show(const std::string& title, const std::string& text, UINT style) {
     std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
     return box_default_result(style);
+}
+
+int MessageBoxService::ShowOwned(HWND, const std::string& title, const std::string& text, UINT style) {
+    return Show(title, text, style);
 }
 
 int MessageBoxService::ShowPlain(const char* text) {
@@ -36,6 +41,10 @@ MessageBoxService& message_box_service() {
 
 int plain_message_box(const char* text) {
     return message_box_service().ShowPlain(text);
+}
+
+int owned_message_box(HWND owner, const char* text, const char* title, UINT style) {
+    return message_box_service().ShowOwned(owner, title ? title : AfxGetAppName(), text, style);
 }
 
 void message_show_error(long number) {

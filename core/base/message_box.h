@@ -39,6 +39,9 @@ public:
     virtual ~MessageBoxService() = default;
     // Shows a box owned by the active window, with an ANSI title and text; returns the button pressed.
     virtual int Show(const std::string& title, const std::string& text, UINT style);
+    // Shows a box owned by the top-level window of `owner` (the active window when it is null); a service
+    // that does not place boxes takes it as Show.
+    virtual int ShowOwned(HWND owner, const std::string& title, const std::string& text, UINT style);
     // The plain box of the helpers: a fixed English text with the program's title and an OK button;
     // returns the button pressed (1 for OK).
     virtual int ShowPlain(const char* text);
@@ -59,6 +62,8 @@ MessageBoxService& message_box_service();
 
 // The calls of the service in force that C-style code makes.
 int plain_message_box(const char* text);
+// The box a window shows about itself, owned by its top-level window; a null title is the program's name.
+int owned_message_box(HWND owner, const char* text, const char* title, UINT style);
 void message_show_error(long number);
 void message_show_warning(const std::string& text);
 std::string message_load_text(long number);

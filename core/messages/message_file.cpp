@@ -203,6 +203,10 @@ int MessageFileBoxes::Show(const std::string& title, const std::string& text, UI
     return boxes_.Show(title, text, style);
 }
 
+int MessageFileBoxes::ShowOwned(HWND owner, const std::string& title, const std::string& text, UINT style) {
+    return boxes_.ShowOwned(owner, title, text, style);
+}
+
 int MessageFileBoxes::ShowPlain(const char* text) {
     return boxes_.ShowPlain(text);
 }

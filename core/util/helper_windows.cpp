@@ -2,6 +2,7 @@
 // the user types, and the question that stops a long loop.
 #include <cstdio>
 
+#include "core/base/message_box.h"
 #include "core/util/helper.h"
 #include "core/util/utilities.h"
 #include "platform/dialog/message_box.h"
@@ -92,7 +93,7 @@ int CHelper::AskAbortProcedure() {
     MSG msg;
     if (!::PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) return 0;
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return 0;
-    int answer = ::MessageBox(nullptr, "OK to resume, Cancel to terminate", "Abort Procedure",
-                              MB_OKCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL);
+    int answer = message_box_service().Show("Abort Procedure", "OK to resume, Cancel to terminate",
+                                            MB_OKCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL);
     return answer == IDCANCEL ? 1 : 0;
 }

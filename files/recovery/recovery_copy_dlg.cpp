@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/base/message_box.h"
 #include "files/dialogs/dialog_support.h"
 #include "files/recovery/recovery_copy.h"
 #include "files/validation/file_validator.h"
@@ -79,7 +80,7 @@ bool CRecoveryCopyDlg::CheckSource() {
     // The name is emptied before the box takes the focus, so that the field's loss of it checks nothing.
     m_strSource.clear();
     SetDlgItemText(IDC_RECOVERY_SOURCE, "");
-    MessageBox(text.c_str(), nullptr, MB_OK);
+    owned_message_box(m_hWnd, text.c_str(), nullptr, MB_OK);
     return false;
 }
 
@@ -91,10 +92,11 @@ void CRecoveryCopyDlg::OnSourceKillFocus() {
 bool CRecoveryCopyDlg::AskDestination(bool atCopy) {
     m_strAnsweredDestination = m_strDestination;
     m_bAppend = 0;
-    const int answer = ::MessageBox(m_hWnd,
-                                    "The file you have choosen as Destination already exists.\nYes deletes "
-                                    "existing file\nNo data will be appended to existing file",
-                                    nullptr, MB_YESNOCANCEL | MB_ICONERROR | MB_SYSTEMMODAL);
+    const int answer =
+        owned_message_box(m_hWnd,
+                          "The file you have choosen as Destination already exists.\nYes deletes "
+                          "existing file\nNo data will be appended to existing file",
+                          "Error", MB_YESNOCANCEL | MB_ICONERROR | MB_SYSTEMMODAL);
     if (answer == IDYES) {
         ::DeleteFileA(to_oem(AnsiText(m_strDestination)).Bytes().c_str());
         return true;
@@ -142,7 +144,7 @@ DWORD CRecoveryCopyDlg::CopyRecords(const std::string& source, const std::string
                       [this](const RecoveryCounts& counts) { ShowCounts(counts); });
     m_lastCounts = result.counts;
     if (!result.copied) {
-        MessageBox(result.message.c_str(), nullptr, MB_OK);
+        owned_message_box(m_hWnd, result.message.c_str(), nullptr, MB_OK);
         return 0;
     }
     ShowCounts(result.counts);
@@ -152,18 +154,18 @@ DWORD CRecoveryCopyDlg::CopyRecords(const std::string& source, const std::string
 void CRecoveryCopyDlg::OnOK() {
     m_strSource = ItemText(IDC_RECOVERY_SOURCE);
     if (m_strSource.empty()) {
-        MessageBox("You must supply the name of the source file", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "You must supply the name of the source file", nullptr, MB_OK);
         return;
     }
     m_strDestination = ItemText(IDC_RECOVERY_DESTINATION);
     if (m_strDestination.empty()) {
-        MessageBox("You must supply the name of the destination file", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "You must supply the name of the destination file", nullptr, MB_OK);
         return;
     }
     const std::string source = to_oem(AnsiText(m_strSource)).Bytes(),
                       destination = to_oem(AnsiText(m_strDestination)).Bytes();
     if (m_strSource == m_strDestination || recovery_same_file(source, destination)) {
-        MessageBox("You cannot copy a file to itself", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "You cannot copy a file to itself", nullptr, MB_OK);
         return;
     }
     if (m_strDestination != m_strAnsweredDestination) m_bAppend = 0;
@@ -183,8 +185,9 @@ void CRecoveryCopyDlg::OnOK() {
         selected == CB_ERR ? 0 : DWORD(::SendMessage(list, CB_GETITEMDATA, WPARAM(selected), 0));
     RecoverySource check;
     if (const int status = check.Open(source)) {
-        MessageBox((m_strSource + "  Cannot open the file.  Error " + std::to_string(status)).c_str(),
-                   nullptr, MB_OK);
+        owned_message_box(m_hWnd,
+                          (m_strSource + "  Cannot open the file.  Error " + std::to_string(status)).c_str(),
+                          nullptr, MB_OK);
         EndWaitCursor();
         ::EnableWindow(copy, TRUE);
         return;

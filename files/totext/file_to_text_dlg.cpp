@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/base/message_box.h"
 #include "core/config/runtime_config.h"
 #include "core/files/file_layer.h"
 #include "core/records/vdf_engine.h"
@@ -138,24 +139,27 @@ void CFileToTextDlg::Initialize() {
     VocabContext* vocab = program_vocab_context();
     DWORD key = 0, kindWord = 0;
     if (!vocab || name.empty() || !vocab->SearchItem(to_oem(AnsiText(name)), &key, &kindWord)) {
-        MessageBox("This item does not exist in the vocab", nullptr, MB_OK | MB_ICONEXCLAMATION);
+        owned_message_box(m_hWnd, "This item does not exist in the vocab", nullptr,
+                          MB_OK | MB_ICONEXCLAMATION);
         ResetIndexes();
         return;
     }
     if (item_kind(kindWord) != ITEM_USER_FILE) {
-        MessageBox("This item is not a file", nullptr, MB_OK | MB_ICONEXCLAMATION);
+        owned_message_box(m_hWnd, "This item is not a file", nullptr, MB_OK | MB_ICONEXCLAMATION);
         ResetIndexes();
         return;
     }
     m_strTarget = file_to_text_target(name);
     SetDlgItemText(IDC_TO_TEXT_TARGET, (kTargetLabel + m_strTarget).c_str());
     if (CHelper().FileExists(m_strTarget) &&
-        MessageBox("The target file already exists and will be overwritten. OK to overwrite, Cancel to abort",
-                   "File already present", MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL)
+        owned_message_box(
+            m_hWnd,
+            "The target file already exists and will be overwritten. OK to overwrite, Cancel to abort",
+            "File already present", MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL)
         return;
     ScopedVocabItem item = vocab->ReadItem(key);
     if (!item || item->file.operandCount == 0) {
-        MessageBox("The file does not have any records", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "The file does not have any records", nullptr, MB_OK);
         ResetIndexes();
         return;
     }
@@ -187,7 +191,8 @@ void CFileToTextDlg::Initialize() {
 void CFileToTextDlg::ShowFileError() {
     const FileLayerState& s = file_layer_state();
     const int status = s.status >= 0 && s.status < FILE_STATUS_COUNT ? s.status : FILE_STATUS_INTERNAL_ERROR;
-    MessageBox(to_ansi(OemText(g_runtime_config.file_status_texts[status])).Bytes().c_str(), nullptr, MB_OK);
+    owned_message_box(m_hWnd, to_ansi(OemText(g_runtime_config.file_status_texts[status])).Bytes().c_str(),
+                      nullptr, MB_OK);
 }
 
 bool CFileToTextDlg::Flush(std::string* buffer) {
@@ -221,7 +226,8 @@ void CFileToTextDlg::OnOK() {
         // just before; should it ever, the conversion ends rather than write that record for ever.
         const DWORD address = m_reader.CurrentRecord();
         if (address != 0 && address == lastAddress) {
-            MessageBox("The file gives the same record again: the conversion ends here.", nullptr, MB_OK);
+            owned_message_box(m_hWnd, "The file gives the same record again: the conversion ends here.",
+                              nullptr, MB_OK);
             break;
         }
         lastAddress = address;
@@ -240,7 +246,8 @@ void CFileToTextDlg::OnOK() {
     if (writable) writable = Flush(&buffer) && m_target->Commit();
     if (!writable) {
         m_target->Abandon();
-        MessageBox(("The text file " + m_strTarget + " could not be written.").c_str(), nullptr, MB_OK);
+        owned_message_box(m_hWnd, ("The text file " + m_strTarget + " could not be written.").c_str(),
+                          nullptr, MB_OK);
     }
     m_target.reset();
     m_nWritten = record - 1;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/base/exit_program.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
 #include "files/validation/file_validator.h"
@@ -136,7 +137,7 @@ void CBatchValidationDlg::FillList() {
         SetDlgItemText(IDC_BATCH_PLACE, m_strScriptPath.c_str());
         const std::string text = CUtilities().ReadTextFile(m_strScriptPath);
         if (text.empty()) {
-            MessageBox("Script File not found or unable to open it", nullptr, MB_OK);
+            owned_message_box(m_hWnd, "Script File not found or unable to open it", nullptr, MB_OK);
             return;
         }
         names = batch_script_lines(text);
@@ -150,7 +151,7 @@ void CBatchValidationDlg::FillList() {
             const HANDLE search = ::FindFirstFileA((m_strDirectory + "*.VDF").c_str(), &found);
             if (search == INVALID_HANDLE_VALUE) {
                 if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
-                    MessageBox("Invalid file handle for the directory", nullptr, MB_OK);
+                    owned_message_box(m_hWnd, "Invalid file handle for the directory", nullptr, MB_OK);
                     return;
                 }
             } else {

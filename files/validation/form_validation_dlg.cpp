@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/base/memory.h"
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
 #include "core/values/cell_pages.h"
@@ -293,11 +294,11 @@ void CFormValidationDlg::Run(int mode) {
     FileHandle* vocab = vocab_handle();
     CVocab search;
     if (!vocab || !search.SearchItem(vocab, AnsiText(text))) {
-        MessageBox("Form to validate not found", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "Form to validate not found", nullptr, MB_OK);
         return;
     }
     if (item_kind(search.m_words[4]) != ITEM_USER_FORM) {
-        MessageBox("This item is not a form", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "This item is not a form", nullptr, MB_OK);
         return;
     }
     ValidateForm(vocab, search.m_words[1], mode);

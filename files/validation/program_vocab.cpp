@@ -1,5 +1,6 @@
 #include "files/validation/program_vocab.h"
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/vocab/vocab.h"
@@ -40,7 +41,7 @@ bool reopen_program_vocab() {
 
 bool reopen_program_vocab_or_say() {
     if (reopen_program_vocab()) return true;
-    AfxMessageBox("Error in opening vocab again");
+    plain_message_box("Error in opening vocab again");
     return false;
 }
 

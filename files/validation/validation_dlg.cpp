@@ -1,5 +1,6 @@
 #include "files/validation/validation_dlg.h"
 
+#include "core/base/message_box.h"
 #include "core/util/utilities.h"
 #include "files/validation/file_validator.h"
 #include "files/validation/list_printing.h"
@@ -109,15 +110,16 @@ void CValidationDlg::OnOK() {
 bool CValidationDlg::ValidateFile() {
     tool_host().SetStatusText("Validation of " + m_strPath);
     if (!CFileValidator::FileExists(m_strPath)) {
-        MessageBox((m_strPath + "  Cannot find the file.").c_str(), nullptr, MB_OK);
+        owned_message_box(m_hWnd, (m_strPath + "  Cannot find the file.").c_str(), nullptr, MB_OK);
         tool_host().SetStatusText(m_strHelpText);
         return false;
     }
     CFileValidator validator;
     const int status = validator.Open(m_strPath);
     if (status != 0) {
-        MessageBox((m_strPath + "  Cannot open the file.  Error " + std::to_string(status)).c_str(), nullptr,
-                   MB_OK);
+        owned_message_box(m_hWnd,
+                          (m_strPath + "  Cannot open the file.  Error " + std::to_string(status)).c_str(),
+                          nullptr, MB_OK);
         tool_host().SetStatusText(m_strHelpText);
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "core/base/message_box.h"
 #include "core/files/file_handle.h"
 #include "core/messages/program_file.h"
 #include "core/util/helper.h"
@@ -161,20 +162,22 @@ void CVocabBackupDlg::OnOK() {
 }
 
 void CVocabBackupDlg::Restore() {
-    if (MessageBox("Are you sure that you want to overwrite your Vocab?", "Vocab Restore",
-                   MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
+    if (owned_message_box(m_hWnd, "Are you sure that you want to overwrite your Vocab?", "Vocab Restore",
+                          MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
         return;
     // A backup the program could not open as its vocab never replaces the working vocab.
     if (!usable_vocab_file(m_strBackupPath)) {
-        MessageBox(("The vocab backup " + m_strBackupPath +
-                    " is damaged or is no vocab.  It has not been restored; your vocab has not been changed.")
-                       .c_str(),
-                   "Vocab Restore", MB_OK | MB_ICONERROR);
+        owned_message_box(
+            m_hWnd,
+            ("The vocab backup " + m_strBackupPath +
+             " is damaged or is no vocab.  It has not been restored; your vocab has not been changed.")
+                .c_str(),
+            "Vocab Restore", MB_OK | MB_ICONERROR);
         return;
     }
     std::string error;
     if (!copy_file_whole(m_strBackupPath, m_strSourcePath, std::string(), &error))
-        MessageBox(("Error in restoring your vocab.\n" + error).c_str(), nullptr, MB_OK);
+        owned_message_box(m_hWnd, ("Error in restoring your vocab.\n" + error).c_str(), nullptr, MB_OK);
 }
 
 bool CVocabBackupDlg::Backup() {
@@ -183,12 +186,15 @@ bool CVocabBackupDlg::Backup() {
     if (validate) {
         const int status = validate_vocab_file(m_strSourcePath);
         if (status > 0) {
-            MessageBox((m_strSourcePath + "  Cannot open the file.  Error " + std::to_string(status)).c_str(),
-                       nullptr, MB_OK);
+            owned_message_box(
+                m_hWnd,
+                (m_strSourcePath + "  Cannot open the file.  Error " + std::to_string(status)).c_str(),
+                nullptr, MB_OK);
             return false;
         }
         if (status != 0) {
-            MessageBox(
+            owned_message_box(
+                m_hWnd,
                 "Error in the validation of the Vocab.  Perform a regular validation to see what is wrong.  "
                 "Warning.  Your vocab has not been backed up.",
                 "Vocab Backup", MB_OK | MB_ICONERROR);
@@ -197,11 +203,13 @@ bool CVocabBackupDlg::Backup() {
     }
     std::string error;
     if (copy_file_whole(m_strSourcePath, m_strBackupPath, BACKUP_PREVIOUS_PATH, &error)) {
-        MessageBox(validate ? "Your vocab has been successfully validated and backed up."
-                            : "Your vocab has been successfully backed up.  No validation was performed.",
-                   "Vocab Backup", MB_OK | MB_ICONEXCLAMATION);
+        owned_message_box(m_hWnd,
+                          validate
+                              ? "Your vocab has been successfully validated and backed up."
+                              : "Your vocab has been successfully backed up.  No validation was performed.",
+                          "Vocab Backup", MB_OK | MB_ICONEXCLAMATION);
     } else {
-        MessageBox(error.c_str(), nullptr, MB_OK);
+        owned_message_box(m_hWnd, error.c_str(), nullptr, MB_OK);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/base/exit_program.h"
+#include "core/base/message_box.h"
 #include "core/records/vdf_engine.h"
 #include "core/util/convert.h"
 #include "core/util/utilities.h"
@@ -208,7 +209,7 @@ void CVdfViewerDlg::CloseFile() {
     if (!m_handle.engineBlock) return;
     ScopedCell none;
     if (CVdfEngine().Execute(&m_handle, none.get(), VDF_OP_CLOSE, 0, nullptr, nullptr, 0) != VDF_OK)
-        MessageBox("Error closing the file", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "Error closing the file", nullptr, MB_OK);
     m_handle.engineBlock = nullptr;
     m_strOpenName.clear();
 }
@@ -221,14 +222,14 @@ void CVdfViewerDlg::View() {
     if (m_bModified && !AskSaveUnit()) return;
     m_strFileName = control_text(this, IDC_VIEWER_FILE);
     if (!CUtilities().FileExists(m_strFileName)) {
-        MessageBox("The file does not exist", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "The file does not exist", nullptr, MB_OK);
         return;
     }
     if (m_strFileName != m_strOpenName) {
         if (m_handle.engineBlock) {
             ScopedCell none;
             if (CVdfEngine().Execute(&m_handle, none.get(), VDF_OP_CLOSE, 0, nullptr, nullptr, 0) != VDF_OK) {
-                MessageBox("Error closing the file", nullptr, MB_OK);
+                owned_message_box(m_hWnd, "Error closing the file", nullptr, MB_OK);
                 return;
             }
             m_strOpenName.clear();
@@ -236,7 +237,7 @@ void CVdfViewerDlg::View() {
         ScopedCell name;
         value_set_text(name.get(), AnsiText(m_strFileName));
         if (CVdfEngine().Execute(&m_handle, name.get(), VDF_OP_OPEN, 0, nullptr, nullptr, 0) != VDF_OK) {
-            MessageBox("The file could not be opened", nullptr, MB_OK);
+            owned_message_box(m_hWnd, "The file could not be opened", nullptr, MB_OK);
             return;
         }
         m_strOpenName = m_strFileName;
@@ -256,7 +257,7 @@ void CVdfViewerDlg::View() {
     const uint64_t length = uint64_t(_filelength(block->fd));
     DWORD reset = 0;
     if (!unit_in_range(h, length, m_nKind, m_nUnit, &reset)) {
-        MessageBox("The unit number is too big", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "The unit number is too big", nullptr, MB_OK);
         m_nUnit = reset;
         SetUnitText(reset);
         // A file without such a unit at all shows nothing rather than bytes it does not hold.
@@ -268,7 +269,7 @@ void CVdfViewerDlg::View() {
         }
     }
     if (!ReadUnit(m_nUnit, &m_displayBuffer)) {
-        MessageBox("The unit number is too big", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "The unit number is too big", nullptr, MB_OK);
         m_nBytesShown = 0;
         m_nLastRow = -1;
         EndWaitCursor();
@@ -294,8 +295,8 @@ void CVdfViewerDlg::View() {
 
 bool CVdfViewerDlg::AskSaveUnit() {
     if (!m_bModified) return true;
-    const int answer =
-        MessageBox("Save changes to the current unit?", kCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = owned_message_box(m_hWnd, "Save changes to the current unit?", kCaption,
+                                         MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) {
         auto* block = static_cast<VdfFileBlock*>(m_handle.engineBlock);
@@ -312,7 +313,7 @@ void CVdfViewerDlg::OnSaveEdit() {
     auto* block = static_cast<VdfFileBlock*>(m_handle.engineBlock);
     if (block && CVdfEngine().PageOperation(block, VDF_PAGE_WRITE, m_nUnit, DWORD(m_nPageKind),
                                             m_editBuffer.data(), nullptr, nullptr, 0) != VDF_OK)
-        MessageBox("The unit could not be written", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "The unit could not be written", nullptr, MB_OK);
     m_bModified = 0;
     enable_control(this, IDC_VIEWER_SAVE_EDIT, false);
     View();
@@ -361,7 +362,7 @@ void CVdfViewerDlg::OnEdit() {
     m_nEditOffset = CurrentOffset();
     GridControl* grid = m_grid.Grid();
     if (m_nEditOffset < 0 || !grid) {
-        MessageBox("The selected cell cannot be edited", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "The selected cell cannot be edited", nullptr, MB_OK);
         return;
     }
     GridCell cell;
@@ -384,7 +385,7 @@ int CVdfViewerDlg::EditCell(const std::string& text) {
     if (value < 0 || value > 0xFF) {
         // The cell shows the byte again once the grid has ended its edit.
         ::PostMessage(m_hWnd, WM_SHOW_EDITED_BYTE, WPARAM(m_nEditOffset), 0);
-        MessageBox("You must enter a valid hex number not greater than FF", nullptr, MB_OK);
+        owned_message_box(m_hWnd, "You must enter a valid hex number not greater than FF", nullptr, MB_OK);
         return 0;
     }
     const BYTE byte = BYTE(value);

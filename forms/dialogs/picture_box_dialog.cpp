@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/base/message_box.h"
 #include "forms/pictures/picture.h"
 #include "platform/base/paths.h"
 #include "platform/controls/controls.h"
@@ -65,14 +66,15 @@ void centre_over_owner(HWND hwnd) {
 bool init(HWND hwnd, PictureState* s) {
     const CPictureBoxDlg& d = *s->dlg;
     if (GetFileAttributesA(d.m_fileName.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        MessageBox(hwnd, (d.m_fileName + " does not exist").c_str(), d.m_caption.c_str(),
-                   MB_OK | MB_ICONEXCLAMATION);
+        owned_message_box(hwnd, (d.m_fileName + " does not exist").c_str(), d.m_caption.c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     // Any format the picture loader reads; its size is measured on the screen.
     if (!s->picture.LoadFromFile(d.m_fileName.c_str())) {
-        MessageBox(hwnd, (d.m_fileName + " cannot be shown: it is not a picture this program reads").c_str(),
-                   d.m_caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        owned_message_box(hwnd,
+                          (d.m_fileName + " cannot be shown: it is not a picture this program reads").c_str(),
+                          d.m_caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     CClientDC screen(CWnd::FromHandle(hwnd));

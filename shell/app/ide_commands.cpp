@@ -4,6 +4,7 @@
 // saying so.
 #include "shell/app/ide_commands.h"
 
+#include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_item.h"
@@ -424,12 +425,12 @@ void CK5App::OnHelpTutorial() {
 }
 
 void CK5App::OnHelpIndexCommand() {
-    AfxMessageBox("Help Index");
+    plain_message_box("Help Index");
     WinHelp(0, HELP_INDEX);
 }
 
 void CK5App::OnContextHelpCommand() {
-    AfxMessageBox("Context Help");
+    plain_message_box("Context Help");
     if (CMainFrame* frame = MainFrame()) frame->OnContextHelp();
 }
 

@@ -108,12 +108,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, IDW_MAIN_TOOLBAR) ||
         !m_wndToolBar.LoadBitmap(IDB_MAIN_TOOLBAR) ||
         !m_wndToolBar.SetButtons(kMainToolbarButtons, static_cast<int>(std::size(kMainToolbarButtons)))) {
-        AfxMessageBox("Failed to create toolbar 1");
+        plain_message_box("Failed to create toolbar 1");
         return -1;
     }
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
-        AfxMessageBox("Failed to create status bar");
+        plain_message_box("Failed to create status bar");
         return -1;
     }
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);

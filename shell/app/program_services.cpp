@@ -1,7 +1,7 @@
 #include "shell/app/program_services.h"
 
 #include "core/base/core_services.h"
-#include "core/base/message_box.h"
+#include "core/base/platform_message_boxes.h"
 #include "core/files/file_layer.h"
 #include "core/messages/message_file.h"
 #include "files/host/files_dialogs.h"
@@ -9,8 +9,6 @@
 #include "forms/dialogs/verb_dialogs.h"
 #include "forms/elements/form_verb_rows.h"
 #include "forms/runtime/form_run_state.h"
-#include "platform/dialog/message_box.h"
-#include "platform/framework/winapp.h"
 #include "runtime/debugger/runtime_error_report.h"
 #include "runtime/interp/runtime_services.h"
 #include "runtime/system/system_helper.h"
@@ -21,13 +19,9 @@
 
 namespace {
 
-// The platform's message boxes, owned by the active window, with the beeps of the settings.
-class PlatformBoxes : public MessageBoxService {
+// The platform's message boxes with the beeps of the settings.
+class PlatformBoxes : public PlatformMessageBoxes {
 public:
-    int Show(const std::string& title, const std::string& text, UINT style) override {
-        return ::MessageBox(::GetActiveWindow(), text.c_str(), title.c_str(), style);
-    }
-    int ShowPlain(const char* text) override { return AfxMessageBox(text); }
     void Beep(int forced, UINT sound) override { BeepOnError(forced, sound); }
 };
 

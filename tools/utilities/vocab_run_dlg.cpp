@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/util/helper.h"
@@ -100,7 +101,7 @@ void CVocabRunDlg::OnDropDown() {
         const std::string key(running.get()->buffer + 1, running.get()->length - 1);
         if (m_name.AddString(to_ansi(OemText(key.substr(0, key.find('\0')))).Bytes().c_str()) < 0) {
             wait.Release();
-            AfxMessageBox("Error adding items to the combo.  Reached memory limit", MB_OK);
+            plain_message_box("Error adding items to the combo.  Reached memory limit");
             return;
         }
         if (++added >= m_listMaximum) {

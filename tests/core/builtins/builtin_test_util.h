@@ -11,6 +11,7 @@
 #include "core/values/standard_cells.h"
 #include "tests/core/values/value_test_util.h"
 #include "tests/support/scoped_services.h"
+#include "tests/support/scoped_settings.h"
 
 class BuiltinTest : public ::testing::Test {
 protected:
@@ -33,7 +34,7 @@ protected:
         };
     }
 
-    ConfigGuard config_;
+    ScopedSettings config_;
     ScriptedRuntimeErrorService errors_;
     ScopedCoreServices services_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/core/builtins/builtin_test_util.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -65,18 +66,8 @@ void record_close() {
                                g_runtime_config.external_file_path);
 }
 
-// Puts the file folders back when the test ends.
-struct PathGuard {
-    std::string internal = g_runtime_config.internal_file_path;
-    std::string external = g_runtime_config.external_file_path;
-    ~PathGuard() {
-        g_runtime_config.internal_file_path = internal;
-        g_runtime_config.external_file_path = external;
-    }
-};
-
 TEST_F(IoPrimitives, FilePathsCloseUserFilesFirst) {
-    PathGuard guard;
+    ScopedSettings settings;
     g_runtime_config.internal_file_path.clear();
     g_runtime_config.external_file_path.clear();
     g_paths_at_close.clear();
@@ -95,7 +86,7 @@ TEST_F(IoPrimitives, FilePathsCloseUserFilesFirst) {
 }
 
 TEST_F(IoPrimitives, BinaryPathRaisesErrorTwentyNine) {
-    PathGuard guard;
+    ScopedSettings settings;
     answer_with("D");
     Cell path;
     path.set_bytes("A\0B", 3, VALUE_BINARY);

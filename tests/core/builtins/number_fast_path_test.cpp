@@ -16,6 +16,7 @@
 #include "core/builtins/text_verbs.h"
 #include "core/values/standard_cells.h"
 #include "tests/core/values/value_test_util.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ using Operands = ValueCell* const*;
 using Step = void (*)(Operands);
 
 TEST(NumberFastPath, AddLeavesTheSameCellsAsTheGeneralWay) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     Generator g(271828);
     int bothInts = 0;
     for (int i = 0; i < kCases; ++i) {
@@ -247,7 +248,7 @@ TEST(NumberFastPath, AddLeavesTheSameCellsAsTheGeneralWay) {
 }
 
 TEST(NumberFastPath, ComparisonLeavesTheSameCellsAndAnswerAsTheGeneralWay) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     Generator g(314159);
     static const char* const relations[] = {"=", "<>", "^", "<", ">", "<=", ">=", "=<", ""};
     for (int i = 0; i < kCases; ++i) {
@@ -278,7 +279,7 @@ void set_int_model(ValueCell* cell, LONG value) {
 }
 
 TEST(NumberFastPath, SetIntAndCopyLeaveTheSameCellsAsTheFit) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     Generator g(161803);
     int bothInts = 0;
     static LONG value;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "core/base/message_box.h"
 #include "core/builtins/settings_builtins.h"
@@ -9,6 +10,7 @@
 #include "core/util/utilities.h"
 #include "core/values/value_cell.h"
 #include "tests/core/core_test_support.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -31,19 +33,13 @@ class SettingsBuiltinsTest : public CoreFolderTest {
 protected:
     void SetUp() override {
         CoreFolderTest::SetUp();
-        saved_path_ = g_app_settings.settingsPath;
+        settings_.emplace();
         g_app_settings.settingsPath = path("ostrel.des");
-        saved_[0] = send_term_char;
-        saved_[1] = receive_preceed_char;
-        saved_[2] = receive_term_char;
         warnings().clear();
         services_.MessageBoxes(&messages_);
     }
     void TearDown() override {
-        send_term_char = saved_[0];
-        receive_preceed_char = saved_[1];
-        receive_term_char = saved_[2];
-        g_app_settings.settingsPath = saved_path_;
+        settings_.reset();
         CoreFolderTest::TearDown();
     }
     static std::vector<std::string>& warnings() {
@@ -58,8 +54,7 @@ protected:
             return n == 51006 ? std::string("Bad setting") : std::string();
         }
     };
-    std::string saved_path_;
-    SerialChar saved_[3];
+    std::optional<ScopedSettings> settings_;
     Messages messages_;
 };
 

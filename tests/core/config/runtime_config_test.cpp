@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "core/base/message_box.h"
 #include "core/config/app_settings.h"
@@ -8,6 +9,7 @@
 #include "core/startup/startup_settings.h"
 #include "platform/base/exit_seam.h"
 #include "tests/core/core_test_support.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -15,13 +17,14 @@ class RuntimeConfigTest : public CoreFolderTest {
 protected:
     void SetUp() override {
         CoreFolderTest::SetUp();
-        saved_path_ = g_app_settings.settingsPath;
-        g_app_settings.settingsPath = path("ostrel.des");
+        // The settings come back as the test found them once its own configuration is freed.
         runtime_config_free();
+        settings_.emplace();
+        g_app_settings.settingsPath = path("ostrel.des");
     }
     void TearDown() override {
         runtime_config_free();
-        g_app_settings.settingsPath = saved_path_;
+        settings_.reset();
         CoreFolderTest::TearDown();
     }
     // Reads a settings file of the given text from scratch.
@@ -30,7 +33,7 @@ protected:
         write("ostrel.des", text);
         return settings_load_runtime();
     }
-    std::string saved_path_;
+    std::optional<ScopedSettings> settings_;
 };
 
 const RuntimeConfiguration& rc = g_runtime_config;

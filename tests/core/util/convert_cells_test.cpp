@@ -9,6 +9,7 @@
 #include "core/values/value_cell.h"
 #include "platform/base/exit_seam.h"
 #include "tests/support/scoped_services.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -31,17 +32,12 @@ std::string text_of(ValueCell* cell) {
     return std::string(cell->buffer, cell->length);
 }
 
-// Runs with a number-format flag and number form, restoring both.
+// Runs with a number-format flag and number form, restoring the settings.
 struct Form {
-    int saved_us = g_app_settings.usNumberFormat;
-    BYTE saved_math = g_runtime_config.math_float;
+    ScopedSettings settings;
     Form(int us, BYTE math) {
         g_app_settings.usNumberFormat = us;
         g_runtime_config.math_float = math;
-    }
-    ~Form() {
-        g_app_settings.usNumberFormat = saved_us;
-        g_runtime_config.math_float = saved_math;
     }
 };
 

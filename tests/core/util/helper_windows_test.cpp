@@ -8,6 +8,8 @@
 #include "core/util/utilities.h"
 #include "platform/framework/framework.h"
 #include "tests/platform/framework/framework_harness.h"
+#include "tests/support/dialog_boxes.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ TEST(HelperWindows, FieldsAreUpperCasedWhileTypedWhenTheSettingIsOn) {
     TempDir dir;
     dir.write("red.bmp", solid_bmp(255, 0, 0));
     desk.resources(kResources, dir.path());
-    int saved = g_app_settings.lowerToUpper;
+    ScopedSettings settings;
     struct Case {
         const char* name;
         int setting;
@@ -96,7 +98,6 @@ TEST(HelperWindows, FieldsAreUpperCasedWhileTypedWhenTheSettingIsOn) {
         EXPECT_EQ(end, std::strlen(c.text));
         dlg.DestroyWindow();
     }
-    g_app_settings.lowerToUpper = saved;
 }
 
 TEST(HelperWindows, PlacementsRoundTripThroughTheRegistry) {
@@ -141,19 +142,18 @@ TEST(HelperWindows, AbortQuestionBitmapBlitAndDialogUnits) {
 
     // No key waiting: no question. A key press asks; Cancel stops.
     EXPECT_EQ(CHelper().AskAbortProcedure(), 0);
-    std::vector<std::string> asked;
-    set_message_box_responder([&](const MessageBoxInfo& box) {
-        asked.push_back(box.caption + ": " + box.text);
-        EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONQUESTION);
-        return asked.size() == 1 ? IDCANCEL : IDOK;
-    });
+    AnsweredBoxes boxes;
+    boxes.answers = {IDCANCEL, IDOK};
     DialogDesktop::queue_key('A');
     EXPECT_EQ(CHelper().AskAbortProcedure(), 1);
     EXPECT_EQ(CHelper().AskAbortProcedure(), 0); // the key's release is taken without a question
     DialogDesktop::queue_key('B');
     EXPECT_EQ(CHelper().AskAbortProcedure(), 0);
-    EXPECT_EQ(asked, (std::vector<std::string>{"Abort Procedure: OK to resume, Cancel to terminate",
-                                               "Abort Procedure: OK to resume, Cancel to terminate"}));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    for (const SeamBox& box : boxes.boxes) {
+        EXPECT_EQ(box.title + ": " + box.text, "Abort Procedure: OK to resume, Cancel to terminate");
+        EXPECT_EQ(box.style, MB_OKCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL);
+    }
 
     CHelper().DrawBitmap(&dlg, 5, 6, 3, 2, 5);
     CClientDC dc(&dlg);

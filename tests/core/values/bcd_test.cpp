@@ -8,6 +8,7 @@
 #include "core/values/bcd.h"
 #include "platform/base/exit_seam.h"
 #include "tests/core/values/bcd_test_util.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -253,9 +254,12 @@ TEST(Bcd, ToDoubleIsTheNearestDouble) {
 }
 
 TEST(Bcd, TextUsesTheConfiguredDecimalCharacter) {
-    g_runtime_config.decimal_char = ',';
-    BcdNumber comma = bcd_of("1,5");
-    g_runtime_config.decimal_char = '.';
+    BcdNumber comma;
+    {
+        ScopedSettings settings;
+        g_runtime_config.decimal_char = ',';
+        comma = bcd_of("1,5");
+    }
     EXPECT_EQ(comma, bcd_of("1.5"));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/base/exit_seam.h"
 #include "tests/core/values/bcd_test_util.h"
 #include "tests/core/values/value_test_util.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(ValueCell, CopyTakesTypeBytesAndFlags) {
 }
 
 TEST(ValueCell, SetNumbersFollowTheNumberForm) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     for (BYTE form : {0, 1}) {
         g_runtime_config.math_float = form;
         Cell c;
@@ -113,7 +114,7 @@ TEST(ValueCell, SetNumbersFollowTheNumberForm) {
 }
 
 TEST(ValueCell, StoredDoubleIsLittleEndian) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     g_runtime_config.math_float = 1;
     Cell c;
     value_set_double(c, 1.0);
@@ -121,7 +122,7 @@ TEST(ValueCell, StoredDoubleIsLittleEndian) {
 }
 
 TEST(ValueCell, IntegerWindow) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     struct Case {
         const char* text;
         bool becomes_int;
@@ -155,7 +156,7 @@ TEST(ValueCell, KnownNotIntegralIsNotTriedAgain) {
 }
 
 TEST(ValueCell, IntOutsideWindowTakesTheNumberForm) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     Cell c;
     value_set_int(c, 2000000000);
     value_normalize_number(c, 1);
@@ -169,7 +170,7 @@ TEST(ValueCell, IntOutsideWindowTakesTheNumberForm) {
 }
 
 TEST(ValueCell, ReadingNumbers) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     Cell c;
     struct Case {
         double d;
@@ -202,7 +203,7 @@ TEST(ValueCell, ReadingNumbers) {
 }
 
 TEST(ValueCell, SplitDecimalsOfFormatNumbers) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     struct Case {
         const char* text;
         int digits;
@@ -225,7 +226,7 @@ TEST(ValueCell, SplitDecimalsOfFormatNumbers) {
 }
 
 TEST(ValueCell, NumberToBcdWhateverTheForm) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     g_runtime_config.math_float = 1;
     Cell c;
     value_set_double(c, 0.25);

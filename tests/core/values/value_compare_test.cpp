@@ -2,6 +2,7 @@
 
 #include "core/values/value_cell.h"
 #include "tests/core/values/value_test_util.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ const OrderCase kOrder[] = {
 };
 
 TEST(ValueCompare, BinaryThenNumberThenText) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     for (BYTE form : {0, 1}) {
         g_runtime_config.math_float = form;
         for (const auto& c : kOrder) {

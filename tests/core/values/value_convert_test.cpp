@@ -8,6 +8,7 @@
 #include "tests/core/values/bcd_test_util.h"
 #include "tests/core/values/value_test_util.h"
 #include "tests/support/scoped_services.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ const TextCase kTexts[] = {
 };
 
 TEST(ValueConvert, NumberTextsInBothForms) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     for (BYTE form : {0, 1}) {
         g_runtime_config.math_float = form;
         for (const auto& c : kTexts) {
@@ -70,7 +71,7 @@ TEST(ValueConvert, EmptyTextAndBinaryAreNotNumbers) {
 }
 
 TEST(ValueConvert, EuropeanDecimalCharacter) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     g_runtime_config.decimal_char = ',';
     for (BYTE form : {0, 1}) {
         g_runtime_config.math_float = form;
@@ -178,7 +179,7 @@ const ShownCase kShown[] = {
 };
 
 TEST(ValueConvert, NumberTextsOfBothForms) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     for (BYTE form : {0, 1}) {
         g_runtime_config.math_float = form;
         for (const auto& c : kShown) {
@@ -193,7 +194,7 @@ TEST(ValueConvert, NumberTextsOfBothForms) {
 }
 
 TEST(ValueConvert, DoubleFormRoundsToFourteenDigits) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     g_runtime_config.math_float = 1;
     Cell cell;
     value_set_double(cell, 0.1 + 0.2);
@@ -210,7 +211,7 @@ struct CommaPunct : std::numpunct<char> {
 };
 
 TEST(ValueConvert, ProcessLocaleDoesNotChangeNumberTexts) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     std::locale old = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
     for (BYTE form : {0, 1}) {
         g_runtime_config.math_float = form;

@@ -2,6 +2,7 @@
 
 #include "core/values/value_cell.h"
 #include "tests/core/values/value_test_util.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ const FormatCase kCases[] = {
 };
 
 TEST(ValueFormat, FixedWidthInBothForms) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     for (BYTE form : {0, 1}) {
         g_runtime_config.math_float = form;
         for (const auto& c : kCases) {
@@ -56,7 +57,7 @@ TEST(ValueFormat, FixedWidthInBothForms) {
 }
 
 TEST(ValueFormat, EuropeanSeparators) {
-    ConfigGuard guard;
+    ScopedSettings guard;
     g_runtime_config.decimal_char = ',';
     g_runtime_config.thousands_char = '.';
     Cell cell;

@@ -9,18 +9,6 @@
 #include "core/values/bcd.h"
 #include "core/values/value_cell.h"
 
-// Restores the number settings of the runtime configuration when the test ends.
-struct ConfigGuard {
-    BYTE math_float = g_runtime_config.math_float;
-    char decimal_char = g_runtime_config.decimal_char;
-    char thousands_char = g_runtime_config.thousands_char;
-    ~ConfigGuard() {
-        g_runtime_config.math_float = math_float;
-        g_runtime_config.decimal_char = decimal_char;
-        g_runtime_config.thousands_char = thousands_char;
-    }
-};
-
 // A cell deleted with the test.
 struct Cell {
     ValueCell* cell = value_new();

@@ -78,7 +78,7 @@ protected:
     void Click(CViewDataDlg& view, int id) { desk_.click(GetDlgItem(view.m_hWnd, id), view.m_hWnd); }
     Rows Warnings() {
         Rows texts;
-        for (const auto& box : StoreTest::boxes_.boxes)
+        for (const auto& box : boxes_.boxes)
             texts.push_back(box.text);
         return texts;
     }
@@ -223,7 +223,7 @@ TEST_F(ViewDataFileTest, ItemsThatCannotBeListedAreNamedAndTheListStaysEmpty) {
         {"NOSUCHITEM", 55557}, {"FILL", 55558}, {"NODEFS", 55559}, {"TABLE", 56546}, {"", 55557}};
     for (const auto& [item, message] : cases) {
         SCOPED_TRACE(item);
-        StoreTest::boxes_.boxes.clear();
+        boxes_.Clear();
         CViewDataDlg view;
         ASSERT_NO_FATAL_FAILURE(Open(view, item));
         EXPECT_EQ(Warnings(), Rows{Message(message)});

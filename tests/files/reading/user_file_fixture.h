@@ -24,6 +24,7 @@ class UserFileTest : public VocabTextTest {
 protected:
     void SetUp() override {
         VocabTextTest::SetUp();
+        boxes_.Install();
         settings_.emplace();
         g_runtime_config.internal_file_path = dir_ + "/";
         // The runtime's record buffer, which the file layer reads records into.

@@ -46,21 +46,13 @@ protected:
         g_app_settings.language = 0;
         g_app_settings.logPath = Path("ostrel.log");
         host_.settings = Path("ostrel.des");
-        services_.MessageBoxes(&coreBoxes_).ToolHost(&host_);
+        services_.ToolHost(&host_);
         desk_.ProgramResources(
             {"validation.rct", "tool_pictures.rct", "stock_pictures.rct", "vocab_text.rct"});
         addresses_ = make_vocab_file(Path("olvocab.vdf"));
         ASSERT_TRUE(reopen_program_vocab());
-        set_message_box_responder([this](const MessageBoxInfo& box) {
-            boxes_.push_back(box.caption + ": " + box.text);
-            if (answers_.empty()) return IDOK;
-            const int answer = answers_.front();
-            answers_.erase(answers_.begin());
-            return answer;
-        });
     }
     void TearDown() override {
-        set_message_box_responder(nullptr);
         close_program_vocab();
         CMessageFile().Close();
         settings_.reset();
@@ -103,11 +95,9 @@ protected:
     DialogDesktop desk_;
     CWinApp app_{"Validation dialogs test"};
     FakeToolHost host_;
-    ScriptedBoxes coreBoxes_;
+    AnsweredBoxes boxes_; // every box: "TITLE: TEXT"
     std::optional<ScopedSettings> settings_;
     VocabAddresses addresses_;
-    std::vector<std::string> boxes_; // the dialogs' own boxes: caption, ": " and text
-    std::vector<int> answers_;
     ScopedServices services_;
 };
 
@@ -127,7 +117,7 @@ TEST_F(ValidationDialogsTest, VocabValidationListsTheHeadlinesLogsThemAndReopens
     EXPECT_EQ(Lines(dialog, IDC_VALIDATION_LIST), expected);
     EXPECT_EQ(Text(dialog, IDC_VALIDATION_TYPE), "Vocab");
     EXPECT_EQ(Text(dialog, IDC_VALIDATION_RECORDS), "6");
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(boxes_.boxes.empty());
     EXPECT_NE(vocab_handle(), nullptr);
     EXPECT_EQ(host_.StatusText(), "Validation done!");
 
@@ -146,7 +136,7 @@ TEST_F(ValidationDialogsTest, TheVocabIsNotClosedUnderAnEditor) {
     Click(dialog, IDOK);
     EXPECT_EQ(vocab_handle(), before);
     EXPECT_TRUE(Lines(dialog, IDC_VALIDATION_LIST).empty());
-    EXPECT_EQ(coreBoxes_.boxes.size(), 1u); // information 51109
+    EXPECT_EQ(boxes_.boxes.size(), 1u); // information 51109
     dialog.DestroyWindow();
 }
 
@@ -165,7 +155,7 @@ TEST_F(ValidationDialogsTest, FileValidationShowsTheChecksOfADamagedFileAndRemem
         Open(dialog, IDD_VALIDATION);
         SetDlgItemText(dialog.m_hWnd, IDC_VALIDATION_FILE, "missing.vdf");
         Click(dialog, IDOK);
-        EXPECT_EQ(boxes_,
+        EXPECT_EQ(boxes_.TitledTexts(),
                   std::vector<std::string>{"Validation dialogs test: missing.vdf  Cannot find the file."});
         EXPECT_TRUE(Lines(dialog, IDC_VALIDATION_LIST).empty());
         SetDlgItemText(dialog.m_hWnd, IDC_VALIDATION_FILE, typed.c_str());
@@ -270,8 +260,9 @@ TEST_F(ValidationDialogsTest, FirstBackupMakesTheFolderAndCopiesTheVocabByteForB
         EXPECT_NE(Text(dialog, IDC_BACKUP_SOURCE_SIZE), "");
         CheckDlgButton(dialog.m_hWnd, IDC_BACKUP_VALIDATE, BST_CHECKED);
         Click(dialog, IDOK);
-        EXPECT_EQ(boxes_, std::vector<std::string>{
-                              "Vocab Backup: Your vocab has been successfully validated and backed up."});
+        EXPECT_EQ(boxes_.TitledTexts(),
+                  std::vector<std::string>{
+                      "Vocab Backup: Your vocab has been successfully validated and backed up."});
         EXPECT_NE(vocab_handle(), nullptr);
         EXPECT_EQ(read_file(Path("Backups/OLVOCAB.VDF")), read_file(Path("olvocab.vdf")));
     }
@@ -279,11 +270,11 @@ TEST_F(ValidationDialogsTest, FirstBackupMakesTheFolderAndCopiesTheVocabByteForB
     const std::string first = read_file(Path("Backups/OLVOCAB.VDF"));
     insert_item(vocab_handle(), named_item(ITEM_USER_VERB, "LATER"));
     ASSERT_NE(read_file(Path("olvocab.vdf")), first);
-    boxes_.clear();
+    boxes_.Clear();
     CVocabBackupDlg second;
     Open(second, IDD_VOCAB_BACKUP);
     Click(second, IDOK);
-    EXPECT_EQ(boxes_,
+    EXPECT_EQ(boxes_.TitledTexts(),
               std::vector<std::string>{
                   "Vocab Backup: Your vocab has been successfully backed up.  No validation was performed."});
     EXPECT_EQ(read_file(Path("Backups/OLVOCAB.BAK")), first);
@@ -299,8 +290,8 @@ TEST_F(ValidationDialogsTest, AFailedCopyLeavesBothFilesWholeAndSaysWhy) {
     CVocabBackupDlg dialog;
     Open(dialog, IDD_VOCAB_BACKUP);
     Click(dialog, IDOK);
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_NE(boxes_[0].find("Is a directory"), std::string::npos) << boxes_[0];
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find("Is a directory"), std::string::npos) << boxes_.boxes[0].text;
     EXPECT_EQ(read_file(Path("Backups/OLVOCAB.VDF")), "the old backup");
     EXPECT_EQ(read_file(Path("olvocab.vdf")), vocab);
     EXPECT_NE(vocab_handle(), nullptr);
@@ -315,10 +306,11 @@ TEST_F(ValidationDialogsTest, RestoreAnsweredCancelCopiesNothingAndReopensTheVoc
         CVocabBackupDlg dialog;
         dialog.m_nMode = BACKUP_MODE_RESTORE;
         Open(dialog, IDD_VOCAB_BACKUP);
-        answers_ = {IDCANCEL};
+        boxes_.answers = {IDCANCEL};
         Click(dialog, IDOK);
-        EXPECT_EQ(boxes_, std::vector<std::string>{
-                              "Vocab Restore: Are you sure that you want to overwrite your Vocab?"});
+        EXPECT_EQ(
+            boxes_.TitledTexts(),
+            std::vector<std::string>{"Vocab Restore: Are you sure that you want to overwrite your Vocab?"});
         EXPECT_EQ(read_file(Path("olvocab.vdf")), vocab);
         EXPECT_NE(vocab_handle(), nullptr);
     }
@@ -374,8 +366,10 @@ TEST_F(ValidationDialogsTest, AVocabThatCannotBeOpenedAgainLeavesNoHandle) {
     Open(dialog, IDD_VALIDATION);
     std::filesystem::rename(Path("olvocab.vdf"), Path("moved.vdf"));
     Click(dialog, IDOK);
-    EXPECT_EQ(boxes_, (std::vector<std::string>{"Validation dialogs test: OLVOCAB.VDF  Cannot find the file.",
-                                                "Validation dialogs test: Error in opening vocab again"}));
+    // Between the dialog's two boxes the vocab's own error box, without a text where no message file is open.
+    EXPECT_EQ(boxes_.TitledTexts(),
+              (std::vector<std::string>{"Validation dialogs test: OLVOCAB.VDF  Cannot find the file.", ": ",
+                                        "Validation dialogs test: Error in opening vocab again"}));
     EXPECT_EQ(vocab_handle(), nullptr);
     dialog.DestroyWindow();
 }
@@ -387,10 +381,11 @@ TEST_F(ValidationDialogsTest, ADamagedVocabIsNotBackedUpAndTheDialogStaysOpen) {
     Open(dialog, IDD_VOCAB_BACKUP);
     CheckDlgButton(dialog.m_hWnd, IDC_BACKUP_VALIDATE, BST_CHECKED);
     Click(dialog, IDOK);
-    EXPECT_EQ(boxes_, std::vector<std::string>{
-                          "Vocab Backup: Error in the validation of the Vocab.  Perform a regular "
-                          "validation to see what is wrong.  Warning.  Your vocab has not been "
-                          "backed up."});
+    EXPECT_EQ(
+        boxes_.TitledTexts(),
+        std::vector<std::string>{"Vocab Backup: Error in the validation of the Vocab.  Perform a regular "
+                                 "validation to see what is wrong.  Warning.  Your vocab has not been "
+                                 "backed up."});
     EXPECT_TRUE(IsWindow(dialog.m_hWnd));
     EXPECT_FALSE(std::filesystem::exists(Path("Backups/OLVOCAB.VDF")));
     dialog.DestroyWindow();

@@ -7,6 +7,7 @@
 #include "core/vocab/form_properties.h"
 #include "tests/core/vocab/open_vocab_fixture.h"
 #include "tests/core/vocab/vocab_test_util.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -14,10 +15,12 @@ using ItemCreatorTest = OpenVocabTest;
 
 TEST_F(ItemCreatorTest, NewNounVerbAndEventVerbRecords) {
     CItemCreator creator;
-    const BYTE form = g_runtime_config.math_float;
-    g_runtime_config.math_float = 1; // the noun is BCD zero whatever the number form
-    const DWORD noun = creator.CreateUserNoun(vocab(), "COUNTER");
-    g_runtime_config.math_float = form;
+    DWORD noun = 0;
+    {
+        ScopedSettings settings;
+        g_runtime_config.math_float = 1; // the noun is BCD zero whatever the number form
+        noun = creator.CreateUserNoun(vocab(), "COUNTER");
+    }
     const DWORD verb = creator.CreateUserVerb(vocab(), "MAIN");
     const DWORD event = creator.CreateEventVerb(vocab(), {noun, EVENT_OF_FORM, FORM_EVENT_TERMINATION});
 

@@ -4,6 +4,7 @@
 #include "runtime/interp/builtin_table.h"
 #include "tests/core/values/value_test_util.h"
 #include "tests/support/commdlg_harness.h"
+#include "tests/support/dialog_boxes.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tests/support/test_paths.h"
 
@@ -23,15 +24,10 @@ int call_builtin(DWORD standard, std::vector<ValueCell*> cells) {
 
 class VerbDialogsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        services_.VerbDialogs(&dialogs_);
-        set_message_box_responder([this](const MessageBoxInfo& m) {
-            boxes.push_back(m.text);
-            return IDOK;
-        });
-    }
+    void SetUp() override { services_.VerbDialogs(&dialogs_); }
     DialogDesktop desk;
-    std::vector<std::string> boxes;
+    AnsweredBoxes boxes_;
+    std::vector<std::string>& boxes = boxes_.shown;
     CommonVerbDialogs dialogs_;
     ScopedServices services_;
 };

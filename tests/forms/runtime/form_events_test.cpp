@@ -3,6 +3,7 @@
 #include "core/config/runtime_config.h"
 #include "platform/controls/tab_control.h"
 #include "tests/forms/runtime/form_run_fixture.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(FormRunTest, TheHandlersOfADialogWithoutAFormPassMessagesOn) {
 // Typing 12a.345 into a field with mask 10.2 keeps 12.34 (the letter and the third decimal are refused);
 // leaving the field shows the number right-aligned in ten characters.
 TEST_F(FormRunTest, AMaskedFieldIsFilteredWhileTypingAndFormattedWhenLeft) {
-    const char savedDecimal = g_runtime_config.decimal_char;
+    ScopedSettings settings;
     g_runtime_config.decimal_char = '.';
     g_app_settings.usNumberFormat = 1;
     FormItem f;
@@ -198,7 +199,6 @@ TEST_F(FormRunTest, AMaskedFieldIsFilteredWhileTypingAndFormattedWhenLeft) {
         close_form();
     });
     RunFormVerb(f);
-    g_runtime_config.decimal_char = savedDecimal;
     EXPECT_EQ(typed, "12.34");
     EXPECT_EQ(shown, "     12.34");
     EXPECT_EQ(trace(), (std::vector<std::string>{"left", "after"}));

@@ -15,6 +15,7 @@
 #include "tests/core/values/value_test_util.h"
 #include "tests/runtime/terminal/terminal_fixture.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 
 // Function keys as the terminal queues them.
 constexpr int KEY_F2 = 0x3C1F;
@@ -95,6 +96,6 @@ protected:
     }
 
     BeepCounter beeps_;
-    ConfigGuard config_;
+    ScopedSettings config_;
     ScopedServices services_;
 };

@@ -21,6 +21,7 @@
 #include "runtime/print/printer.h"
 #include "tests/support/print_harness.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 
@@ -44,13 +45,9 @@ public:
         g_app_settings.messageDir = test_data_dir();
         g_app_settings.programDir = test_data_dir();
         if (!CMessageFile::IsOpen()) CMessageFile().Open();
-        savedFormat_ = g_app_settings.usNumberFormat;
         print_engine_reset();
     }
-    ~PrintDesk() {
-        print_engine_reset();
-        g_app_settings.usNumberFormat = savedFormat_;
-    }
+    ~PrintDesk() { print_engine_reset(); }
     PrintDesk(const PrintDesk&) = delete;
     PrintDesk& operator=(const PrintDesk&) = delete;
 
@@ -120,7 +117,7 @@ public:
 
 private:
     bool ownBoxes_;
-    int savedFormat_ = 1;
+    ScopedSettings settings_;
     ScopedServices services_;
 };
 

@@ -413,13 +413,14 @@ TEST_F(IdeCommandsTest, HelpIndexAndContextHelpSayWhatTheyDoFirst) {
          {Case{ID_HELP_INDEX_COMMAND, "Help Index", 1}, Case{ID_CONTEXT_HELP_COMMAND, "Context Help", 0}}) {
         SCOPED_TRACE(c.text);
         help_requests_clear();
-        std::string shown;
-        ui_when_idle([&] {
-            HWND box = ui_find_window(nullptr, app_.m_pszAppName);
-            if (!box) return;
-            shown = ui_window_tree(box);
-            PostMessage(box, WM_COMMAND, IDOK, 0);
-        });
+        boxes_.boxes.clear();
+        // The box comes before any help is asked for, and before context help mode begins.
+        size_t requestsAtBox = 99;
+        bool inHelpModeAtBox = true;
+        boxes_.on_box = [&](const ShownBoxes::Box&) {
+            requestsAtBox = help_requests().size();
+            inHelpModeAtBox = frame->InHelpMode();
+        };
         // Context help mode follows the box; Esc ends it.
         bool inHelpMode = false;
         if (c.command == ID_CONTEXT_HELP_COMMAND) {
@@ -429,7 +430,10 @@ TEST_F(IdeCommandsTest, HelpIndexAndContextHelpSayWhatTheyDoFirst) {
             });
         }
         app_.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
-        EXPECT_NE(shown.find(c.text), std::string::npos) << shown;
+        boxes_.on_box = nullptr;
+        EXPECT_EQ(box_texts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(requestsAtBox, 0u);
+        EXPECT_FALSE(inHelpModeAtBox);
         EXPECT_EQ(ui_idle_steps_left(), 0u);
         EXPECT_EQ(help_requests().size(), c.helpRequests);
         EXPECT_EQ(inHelpMode, c.command == ID_CONTEXT_HELP_COMMAND);

@@ -45,6 +45,7 @@
 #include "tests/support/dialog_harness.h"
 #include "tests/support/message_catalogue.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 
@@ -91,6 +92,9 @@ protected:
         write_file(work_ / "ostrel.des", "");
         setenv("OSTREL_REGISTRY_DIR", (root_ / "registry").c_str(), 1);
         fs::current_path(work_);
+        // The settings come back as the scene found them, its configuration freed first.
+        runtime_config_free();
+        settings_.emplace();
         boxes_.clear();
         set_message_box_responder([this](const MessageBoxInfo& box) {
             boxes_.push_back(box.text);
@@ -109,11 +113,8 @@ protected:
         if (vocab_handle()) CloseVocab(vocab_handle());
         set_vocab_handle(nullptr);
         runtime_config_free();
-        g_app_settings = AppSettings{};
+        settings_.reset();
         standard_nouns_reset();
-        send_term_char = SerialChar{};
-        receive_term_char = SerialChar{};
-        receive_preceed_char = SerialChar{1, 18};
         output_device_state() = OutputDeviceState{};
         print_engine_reset();
         server_links_reset();
@@ -178,6 +179,7 @@ protected:
     fs::path root_, prog_, work_;
     std::unique_ptr<CK5App> app_;
     std::vector<std::string> boxes_;
+    std::optional<ScopedSettings> settings_;
     // The program's services while a start is on.
     std::optional<ScopedServices> services_;
 

@@ -22,7 +22,7 @@ public:
 };
 
 // The shown boxes, answered with the next scripted answer (else their default button).
-struct AnsweredBoxes : ShownBoxes {
+struct AnsweredShownBoxes : ShownBoxes {
     int Show(const std::string& title, const std::string& text, UINT style) override {
         const int shown = ShownBoxes::Show(title, text, style);
         if (answers.empty()) return shown;
@@ -39,7 +39,6 @@ protected:
         ShellTest::SetUp();
         services_.MessageBoxes(&answered_);
         ShownBoxes::current = &answered_;
-        savedConfig_ = g_runtime_config;
         dir_.mkdir("int");
         dir_.mkdir("ext");
         g_runtime_config.internal_file_path = dir_ / "int/";
@@ -54,8 +53,6 @@ protected:
     void TearDown() override {
         if (vocab_handle()) CloseVocab(vocab_handle());
         set_vocab_handle(nullptr);
-        g_runtime_config.internal_file_path = savedConfig_.internal_file_path;
-        g_runtime_config.external_file_path = savedConfig_.external_file_path;
         ShellTest::TearDown();
     }
 
@@ -90,9 +87,8 @@ protected:
         return texts;
     }
 
-    AnsweredBoxes answered_;
+    AnsweredShownBoxes answered_;
     FolderToolHost host_;
-    RuntimeConfiguration savedConfig_;
 };
 
 // Steps of a session that every dialog uses.

@@ -5,6 +5,7 @@
 #include "platform/framework/cwnd.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/tools/editor/item_editor_fixture.h"
 #include "tools/editor/editor_dialog_classes.h"
 #include "tools/editor/item_editor_internal.h"
@@ -144,6 +145,7 @@ TEST_F(ItemEditorDialogsTest, AskForANewName) {
         {"upper-case edits", 1, "lower", true, "LOWER"},
         {"31 characters at most", 0, std::string(40, 'N'), true, std::string(31, 'N')},
     };
+    ScopedSettings settings;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         g_app_settings.lowerToUpper = c.upper;
@@ -172,7 +174,6 @@ TEST_F(ItemEditorDialogsTest, AskForANewName) {
         EXPECT_EQ(label, "Save a copy as");
         EXPECT_FALSE(oldEnabled);
     }
-    g_app_settings.lowerToUpper = 0;
 }
 
 // Renaming in the vocab: the record takes the new name; an unknown old name, a taken new name and an empty

@@ -379,11 +379,8 @@ TEST_F(ListReferencesTest, RecordLocksAndTheFileAreLetGoOnEveryWayOut) {
 
 TEST_F(ListReferencesTest, AKeyPressAsksAndCancelStopsTheListing) {
     g_runtime_config.internal_record_locking = 1;
-    std::vector<std::string> asked;
-    set_message_box_responder([&](const MessageBoxInfo& box) {
-        asked.push_back(box.caption);
-        return IDCANCEL;
-    });
+    boxes_.boxes.clear();
+    boxes_.answers = {IDCANCEL};
     CListReferencesDlg dialog;
     Run(dialog, kCaption, [&](HWND d) {
         ChooseFile(d, "LOCKING");
@@ -393,7 +390,9 @@ TEST_F(ListReferencesTest, AKeyPressAsksAndCancelStopsTheListing) {
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_REFERENCES_PRINT)));
         ExpectFilesLetGo();
     });
-    set_message_box_responder(nullptr);
+    Texts asked;
+    for (const auto& box : boxes_.boxes)
+        asked.push_back(box.title);
     EXPECT_EQ(asked, Texts{"Abort Procedure"});
 }
 

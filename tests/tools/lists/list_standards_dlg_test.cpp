@@ -2,10 +2,13 @@
 // the English list, the two orders, the prefix search, help at the English number, and the printout.
 #include "tools/lists/list_standards_dlg.h"
 
+#include <optional>
+
 #include "core/config/app_settings.h"
 #include "core/standards/standard_lookup.h"
 #include "devtools/datafiles/data_builders.h"
 #include "platform/devices/help.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/tools/lists/list_dialog_session.h"
 #include "tools/lists/standard_entries.h"
 
@@ -28,15 +31,13 @@ protected:
              standard_record("2SCHREIBEN", "2SCHR", 200003), standard_record("8ACHT", "8A", 800000)},
             &error))
             << error;
-        savedProgramDir_ = g_app_settings.programDir;
+        settings_.emplace();
         g_app_settings.programDir = path("");
         ASSERT_TRUE(CStandardLookup().OpenStandardsFile());
     }
     void TearDown() override {
         CStandardLookup::CloseStandardsFile();
-        g_app_settings.programDir = savedProgramDir_;
-        g_app_settings.language = 0;
-        g_app_settings.lowerToUpper = 0;
+        settings_.reset();
         ListDialogTest::TearDown();
     }
     static Texts Names(const StandardListing& listing) {
@@ -57,7 +58,7 @@ protected:
     }
     static int Selected(HWND d) { return int(SendDlgItemMessage(d, IDC_STANDARDS_LIST, LB_GETCURSEL, 0, 0)); }
 
-    std::string savedProgramDir_;
+    std::optional<ScopedSettings> settings_;
 };
 
 TEST_F(ListStandardsTest, EachLanguageListsItsWordsWithTheEnglishInItsGaps) {
