@@ -256,29 +256,35 @@ void numbered_file(const TempDir& dir, const std::string& path, Handle& h) {
         ASSERT_EQ(h.insert(versioned(n, 0)), 0);
 }
 
-// One test a locking and place of the held record, so that no test runs long.
-class ScanOverAHeldRecord : public ScanCase<std::tuple<Locking, HeldRecord>> {};
+// One test a locking and place of the held record, so that no test runs long. Each scans a file of
+// kRecords numbered records, open in h_; file views are given under byte-range locks only.
+class ScanOverAHeldRecord : public ScanCase<std::tuple<Locking, HeldRecord>> {
+protected:
+    void SetUp() override {
+        file_view_set_allowed(locking_.networkLocking == 0);
+        ASSERT_NO_FATAL_FAILURE(numbered_file(dir_, path_, h_));
+    }
+
+    const Locking& locking_ = std::get<0>(GetParam());
+    const HeldRecord& held_ = std::get<1>(GetParam());
+    TempDir dir_;
+    const std::string path_ = dir_ / "t.vdf";
+    Handle h_;
+};
 
 std::string held_record_name(const ::testing::TestParamInfo<std::tuple<Locking, HeldRecord>>& info) {
     return test_name_of(std::string(std::get<0>(info.param).name) + " " + std::get<1>(info.param).name);
 }
 
 TEST_P(ScanOverAHeldRecord, ARecordHeldElsewhereIsReportedWithoutWaiting) {
-    const Locking& locking = std::get<0>(GetParam());
-    const HeldRecord& held = std::get<1>(GetParam());
-    file_view_set_allowed(locking.networkLocking == 0);
-    TempDir dir;
-    const std::string path = dir / "t.vdf";
-    Handle h;
-    ASSERT_NO_FATAL_FAILURE(numbered_file(dir, path, h));
     ChildProcess holder([&](int in, int out) {
         vdf_set_station(2);
         Handle o;
         Cell k;
-        k.setNumber(std::to_string(held.position).c_str());
+        k.setNumber(std::to_string(held_.position).c_str());
         std::vector<BYTE> r;
-        if (o.open(path) != 0 ||
-            o.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, k, 0, &r, 4096, locking.networkLocking) != 0)
+        if (o.open(path_) != 0 ||
+            o.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, k, 0, &r, 4096, locking_.networkLocking) != 0)
             return 10;
         ChildProcess::send_to(out, 'L');
         ChildProcess::receive_from(in);
@@ -289,38 +295,31 @@ TEST_P(ScanOverAHeldRecord, ARecordHeldElsewhereIsReportedWithoutWaiting) {
     vdf_set_station(1);
     for (DWORD bits : {VDF_NO_WAIT, VDF_LOCK_KEEP}) {
         const Delivered got =
-            scan(h.block(), VDF_OP_GET_FIRST | bits, VDF_OP_GET_GREATER | bits, 0, locking.networkLocking);
+            scan(h_.block(), VDF_OP_GET_FIRST | bits, VDF_OP_GET_GREATER | bits, 0, locking_.networkLocking);
         EXPECT_EQ(got.status, VDF_LOCKED);
-        ASSERT_EQ(got.records.size(), size_t(held.position));
-        for (int n = 0; n < held.position; ++n)
+        ASSERT_EQ(got.records.size(), size_t(held_.position));
+        for (int n = 0; n < held_.position; ++n)
             EXPECT_EQ(whole_record_number(got.records[size_t(n)]), n);
-        EXPECT_EQ(h.block()->headerLockCount, 0u);
+        EXPECT_EQ(h_.block()->headerLockCount, 0u);
         // The locks the scan kept are this station's own.
-        const std::vector<DWORD> kept = h.block()->heldLocks;
+        const std::vector<DWORD> kept = h_.block()->heldLocks;
         for (DWORD address : kept) {
             BYTE a[4];
             write_le32(a, address);
-            EXPECT_EQ(h.run(VDF_OP_UNLOCK, nullptr, 0, a, nullptr, locking.networkLocking), 0);
+            EXPECT_EQ(h_.run(VDF_OP_UNLOCK, nullptr, 0, a, nullptr, locking_.networkLocking), 0);
         }
-        EXPECT_EQ(kept.size(), bits == VDF_LOCK_KEEP ? size_t(held.position) : 0u);
+        EXPECT_EQ(kept.size(), bits == VDF_LOCK_KEEP ? size_t(held_.position) : 0u);
     }
     holder.send('G');
     EXPECT_EQ(holder.wait(), 0);
 }
 
 TEST_P(ScanOverAHeldRecord, ARecordHeldElsewhereIsWaitedForAndReadAsItIsThen) {
-    const Locking& locking = std::get<0>(GetParam());
-    const HeldRecord& held = std::get<1>(GetParam());
-    file_view_set_allowed(locking.networkLocking == 0);
-    TempDir dir;
-    const std::string path = dir / "t.vdf";
-    Handle h;
-    ASSERT_NO_FATAL_FAILURE(numbered_file(dir, path, h));
     vdf_set_station(1);
     Cell k;
-    k.setNumber(std::to_string(held.position).c_str());
+    k.setNumber(std::to_string(held_.position).c_str());
     std::vector<BYTE> r;
-    ASSERT_EQ(h.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, k, 0, &r, 4096, locking.networkLocking), 0);
+    ASSERT_EQ(h_.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, k, 0, &r, 4096, locking_.networkLocking), 0);
     // The scanner waits on a clock that tells when the wait began and goes on once this
     // process has changed the record and let go of it.
     ChildProcess scanner([&](int in, int out) {
@@ -328,17 +327,17 @@ TEST_P(ScanOverAHeldRecord, ARecordHeldElsewhereIsWaitedForAndReadAsItIsThen) {
         HandshakeClock clock(in, out);
         ScopedClock scoped(clock);
         Handle o;
-        if (o.open(path) != 0) return 10;
+        if (o.open(path_) != 0) return 10;
         const Delivered got =
-            scan(o.block(), VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, 0, locking.networkLocking);
+            scan(o.block(), VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, 0, locking_.networkLocking);
         if (got.status != VDF_NOT_FOUND || got.records.size() != size_t(kRecords)) return 11;
         for (int n = 0; n < kRecords; ++n)
-            if (got.records[size_t(n)] != versioned(n, n == held.position ? 1 : 0)) return 12;
+            if (got.records[size_t(n)] != versioned(n, n == held_.position ? 1 : 0)) return 12;
         return 0;
     });
     ASSERT_TRUE(scanner.started());
     EXPECT_EQ(scanner.receive(), 'W'); // the scanner waits for the record now
-    ASSERT_EQ(h.update(versioned(held.position, 1), locking.networkLocking), 0);
+    ASSERT_EQ(h_.update(versioned(held_.position, 1), locking_.networkLocking), 0);
     scanner.send('G');
     EXPECT_EQ(scanner.wait(), 0);
 }
