@@ -286,6 +286,10 @@ struct VdfFileBlock {
     bool journalRefused = false;     // the journal could not be created: the units go to the file at once
     FileView* journalView = nullptr; // the journal seen in memory, for the look at its mark
     VdfChangedUnits changedUnits;
+    // A write run (CVdfEngine::BeginWriteRun): the header-lock count of its hold (0: no run is on),
+    // and the units of the operations it has finished, which reach the file together when it ends.
+    DWORD writeRunLevel = 0;
+    VdfChangedUnits runUnits;
     std::vector<BYTE> journalScratch;                   // the bytes of the last journal written
     std::vector<VdfChangedUnits::node_type> spareUnits; // units of earlier operations, kept for reuse
 };
@@ -365,6 +369,15 @@ public:
     int Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumber, std::vector<BYTE>* key,
              BYTE* data, DWORD* length, std::vector<BYTE>* foundKey, const VdfScanVisitor& visit,
              BYTE networkLocking);
+    // A write run: operations of this station under one hold of the header lock whose changes are
+    // gathered and reach the file together, through the journal, when the run ends, instead of at
+    // the end of each operation. The operations inside read what the run has written; a kill leaves
+    // the file as before the run or as after it; a fatal error inside writes what the operations
+    // finished before it (not the one it cut short) and lets go. Without network locking only (the
+    // header lock nests there). Begin returns 0, 3 when the header lock could not be had, or 16
+    // (network locking, a run already on, a scan's run).
+    int BeginWriteRun(VdfFileBlock* block, BYTE networkLocking);
+    void EndWriteRun(VdfFileBlock* block);
     int Insert(VdfFileBlock* block, const BYTE* record, DWORD length);
     int Update(VdfFileBlock* block, const BYTE* record, DWORD length);
     int Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key);
@@ -423,12 +436,14 @@ public:
     // The first `size` bytes of one unit (at least those; `buffer` holds a whole unit), failing
     // as a read of the whole unit would.
     void ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer);
-    // Under the header lock the units are gathered until the operation ends (CommitChanges);
-    // otherwise, or where no journal can be kept, they are written at once.
+    // Under the header lock the units are gathered until the operation ends (CommitChanges), or
+    // the write run it belongs to; otherwise, or where no journal can be kept, they are written at once.
     void WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer);
-    // Writes the units gathered under the header lock into the file, through the journal when
-    // there are more than one.
+    // Writes the units gathered under the header lock (and those of a write run's finished
+    // operations) into the file, through the journal when there are more than one.
     void CommitChanges(VdfFileBlock* block);
+    // True when `units` units from `unit` can be read: each one is gathered or lies inside the file.
+    bool UnitsReadable(VdfFileBlock* block, uint64_t unit, DWORD units);
     // The first `size` bytes of a data page (at least its links; `buffer` holds a whole unit).
     void ReadDataPagePrefix(VdfFileBlock* block, DWORD page, DWORD size, BYTE* buffer);
     void WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer);
@@ -461,6 +476,15 @@ private:
     void WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer);
     // Copies gathered units that lie in the `units` units from `unit` over what was read of them.
     void OverlayChangedUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer);
+    // A unit as the running operation or the write run's finished ones left it, or nullptr.
+    static const std::vector<BYTE>* GatheredUnit(const VdfFileBlock* block, uint64_t unit);
+    static bool AnyGathered(const VdfFileBlock* block, uint64_t unit, DWORD units);
+    // The file's length once the gathered units are in it.
+    static uint64_t GatheredLength(const VdfFileBlock* block);
+    // Keeps the units of an operation that ends inside a write run for the run's end.
+    void KeepForRun(VdfFileBlock* block);
+    // CommitChanges without the fatal error: false when a write failed.
+    bool WriteGathered(VdfFileBlock* block);
     // On each take of the header lock: a whole journal that a killed writer left is replayed.
     void RecoverJournal(VdfFileBlock* block);
     bool OpenJournal(VdfFileBlock* block, bool create);

@@ -7,16 +7,6 @@
 #include "core/records/vdf_engine.h"
 #include "platform/base/lowfile.h"
 
-namespace {
-
-// True when `units` units from `unit` lie inside the file, so that they can be read.
-bool units_exist(const VdfFileBlock* block, uint64_t unit, DWORD units) {
-    const LONG length = _filelength(block->fd);
-    return length >= 0 && (unit + units) * block->header.unitSize() <= uint64_t(length);
-}
-
-} // namespace
-
 int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kind, void* buffer,
                               BYTE** newBuffer, DWORD* value, BYTE networkLocking) {
     networkLocking_ = networkLocking;
@@ -50,7 +40,7 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
             return VDF_INVALID;
         }
         // A tool asking for a unit the file does not hold gets a refusal, not a fatal error.
-        if (!write && !units_exist(block, unit, units)) return VDF_INVALID;
+        if (!write && !UnitsReadable(block, unit, units)) return VDF_INVALID;
         if (kind == VDF_KIND_HEADER) {
             if (write) {
                 // The engine works from the header image: a header that does not hold together
@@ -82,7 +72,7 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
     }
     case VDF_PAGE_READ_CHAIN: {
         if (!newBuffer || !value || !vdf_pages_in_groups(h, page, 1) ||
-            !units_exist(block, vdf_unit_of_page(page, B), 1))
+            !UnitsReadable(block, vdf_unit_of_page(page, B), 1))
             return VDF_INVALID;
         std::vector<BYTE> record;
         ReadWholeRecord(block, page, &record);

@@ -137,7 +137,11 @@ void CVdfEngine::ApplyFrees(VdfFileBlock* block) {
 void CVdfEngine::FinishChange(VdfFileBlock* block) {
     WriteHeader(block);
     ApplyFrees(block);
-    CommitChanges(block);
+    if (block->writeRunLevel != 0) {
+        KeepForRun(block);
+    } else {
+        CommitChanges(block);
+    }
 }
 
 void CVdfEngine::MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n) {

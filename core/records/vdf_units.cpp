@@ -54,12 +54,8 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
     const uint64_t size = uint64_t(units) * block->header.unitSize();
     const uint64_t offset = unit * block->header.unitSize();
     if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_READ);
-    // The running operation reads what it has changed.
-    if (!block->changedUnits.empty()) {
-        auto changed = block->changedUnits.lower_bound(unit);
-        if (changed != block->changedUnits.end() && changed->first < unit + units)
-            return OverlayChangedUnits(block, unit, units, buffer);
-    }
+    // The running operation reads what it and the write run it belongs to have changed.
+    if (AnyGathered(block, unit, units)) return OverlayChangedUnits(block, unit, units, buffer);
     // A scan's run reads in batches (vdf_run_reads.h).
     if (block->scanHolding && vdf_run_read(&block->runReads, block->fd, block->knownLength,
                                            block->header.unitSize(), offset, size_t(size), buffer)) {
@@ -80,8 +76,7 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
 void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer) {
     const DWORD U = block->header.unitSize();
     const uint64_t offset = unit * U;
-    if (!block->changedUnits.empty() && block->changedUnits.count(unit))
-        return ReadUnits(block, unit, 1, buffer);
+    if (GatheredUnit(block, unit)) return ReadUnits(block, unit, 1, buffer);
     // Only a unit known to lie wholly inside the file is read in part; any other is read whole,
     // which fails where it does not.
     if (size >= U || offset + U > block->knownLength || offset + U > kMaxFilePosition + 1)
@@ -103,17 +98,41 @@ void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, 
     vdf_state().io.unitsRead += 1;
 }
 
-// Each unit from what the running operation has changed or, where it has not, from the file.
+// Each unit from what the running operation or its write run has changed or, where they have
+// not, from the file.
 void CVdfEngine::OverlayChangedUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
     const DWORD U = block->header.unitSize();
     for (DWORD k = 0; k < units; ++k) {
-        auto changed = block->changedUnits.find(unit + k);
-        if (changed == block->changedUnits.end()) {
+        const std::vector<BYTE>* changed = GatheredUnit(block, unit + k);
+        if (!changed) {
             ReadUnits(block, unit + k, 1, buffer + size_t(k) * U);
         } else {
-            std::memcpy(buffer + size_t(k) * U, changed->second.data(), U);
+            std::memcpy(buffer + size_t(k) * U, changed->data(), U);
         }
     }
+}
+
+bool CVdfEngine::UnitsReadable(VdfFileBlock* block, uint64_t unit, DWORD units) {
+    // Under the header lock nobody else changes the file, so the length last seen holds until
+    // a unit beyond it is asked for; otherwise the file is looked at again.
+    const bool held = block->unitZeroLocked && block->headerLockCount > 0;
+    const DWORD U = block->header.unitSize();
+    bool looked = false;
+    uint64_t length = block->knownLength;
+    for (DWORD k = 0; k < units; ++k) {
+        if (GatheredUnit(block, unit + k)) continue;
+        const uint64_t end = (unit + k + 1) * U;
+        if (end <= length && (held || looked)) continue;
+        if (!looked) {
+            const LONG now = _filelength(block->fd);
+            if (now < 0) return false;
+            looked = true;
+            length = uint64_t(now);
+            if (length > block->knownLength) block->knownLength = length;
+        }
+        if (end > length) return false;
+    }
+    return true;
 }
 
 void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
@@ -160,9 +179,22 @@ void CVdfEngine::WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, 
 // ---- the journal (vdf_journal.cpp) ----
 
 void CVdfEngine::CommitChanges(VdfFileBlock* block) {
-    if (block->changedUnits.empty()) return;
+    if (!WriteGathered(block)) Fail(block, VDF_FATAL_WRITE);
+}
+
+bool CVdfEngine::WriteGathered(VdfFileBlock* block) {
+    // The write run's units join the running operation's, which are the later ones.
     VdfChangedUnits units;
     units.swap(block->changedUnits);
+    while (!block->runUnits.empty()) {
+        VdfChangedUnits::node_type node = block->runUnits.extract(block->runUnits.begin());
+        if (units.count(node.key())) {
+            KeepSpare(block, std::move(node));
+        } else {
+            units.insert(std::move(node));
+        }
+    }
+    if (units.empty()) return true;
     const DWORD U = block->header.unitSize();
     // Every operation writes the header at its end; one that left it as it was needs no write.
     auto header = units.find(0);
@@ -180,12 +212,12 @@ void CVdfEngine::CommitChanges(VdfFileBlock* block) {
         if (journaled) {
             if (beforeWrite) beforeWrite();
             if (!vdf_journal_write(block->journalFd, block->journalView, U, units, &block->journalScratch))
-                Fail(block, VDF_FATAL_WRITE);
+                return false;
         }
-        if (!vdf_write_changed_units(block->fd, U, units, beforeWrite)) Fail(block, VDF_FATAL_WRITE);
+        if (!vdf_write_changed_units(block->fd, U, units, beforeWrite)) return false;
         if (journaled) {
             if (beforeWrite) beforeWrite();
-            if (!vdf_journal_spend(block->journalFd, block->journalView)) Fail(block, VDF_FATAL_WRITE);
+            if (!vdf_journal_spend(block->journalFd, block->journalView)) return false;
         }
         const uint64_t end = (units.rbegin()->first + 1) * U;
         if (end > block->knownLength) block->knownLength = end;
@@ -193,6 +225,7 @@ void CVdfEngine::CommitChanges(VdfFileBlock* block) {
     }
     while (!units.empty())
         KeepSpare(block, units.extract(units.begin()));
+    return true;
 }
 
 void CVdfEngine::KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit) {
@@ -227,9 +260,9 @@ bool CVdfEngine::OpenJournal(VdfFileBlock* block, bool create) {
     if (block->journalFd >= 0) return true;
     // A journal that could not be made is not tried again while the file stays open.
     if (block->journalPath.empty() || (create && block->journalRefused)) return false;
-    // The journal takes the record file's permissions.
+    // A journal made takes the record file's permissions.
     struct stat st;
-    const mode_t mode = fstat(block->fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
+    const mode_t mode = !create ? 0 : fstat(block->fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
     int fd = open(block->journalPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), mode);
     if (fd >= 0 && !vdf_journal_prepare(fd)) {
         close(fd);
@@ -298,11 +331,12 @@ void CVdfEngine::ReadHeader(VdfFileBlock* block) {
     }
     // Another station or a tool may have written a damaged header: nothing of it is used then.
     // The file may have grown since its length was last seen.
-    bool sound = fresh.unitSize() == U && vdf_header_check(fresh, block->knownLength) == VDF_HEADER_OK;
+    // Units a write run has gathered count as the file's: its header names them.
+    bool sound = fresh.unitSize() == U && vdf_header_check(fresh, GatheredLength(block)) == VDF_HEADER_OK;
     if (!sound && fresh.unitSize() == U) {
         const LONG length = _filelength(block->fd);
-        if (length >= 0) block->knownLength = uint64_t(length);
-        sound = length >= 0 && vdf_header_check(fresh, block->knownLength) == VDF_HEADER_OK;
+        if (length >= 0 && uint64_t(length) > block->knownLength) block->knownLength = uint64_t(length);
+        sound = length >= 0 && vdf_header_check(fresh, GatheredLength(block)) == VDF_HEADER_OK;
     }
     if (!sound) Fail(block, VDF_FATAL_READ);
     block->checkedHeader = fresh.words;
@@ -527,8 +561,12 @@ void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
     block->failing = true;
     block->scanHolding = false;
     block->runReads.Forget();
-    // What an operation cut short had changed never reaches the file.
+    // What an operation cut short had changed never reaches the file; what the operations of a
+    // write run finished before it does, journal first, while the header lock is still held.
     block->changedUnits.clear();
+    block->writeRunLevel = 0;
+    if (!block->runUnits.empty() && block->unitZeroLocked && !wasFailing) WriteGathered(block);
+    block->runUnits.clear();
     const DWORD U = block->header.unitSize();
     if (!networkLocking_) {
         if (block->headerLockCount > 0) {

@@ -47,6 +47,16 @@ int vocab_page_op(FileHandle* handle, int op, DWORD page, DWORD kind, void* buff
                                 newBuffer, value, 0);
 }
 
+int vocab_begin_write_run(FileHandle* handle) {
+    if (!handle || !handle->engineBlock) return VDF_INVALID;
+    return CVdfEngine().BeginWriteRun(static_cast<VdfFileBlock*>(handle->engineBlock), 0);
+}
+
+void vocab_end_write_run(FileHandle* handle) {
+    if (handle && handle->engineBlock)
+        CVdfEngine().EndWriteRun(static_cast<VdfFileBlock*>(handle->engineBlock));
+}
+
 void vocab_name_key(ValueCell* cell, const BYTE* name, size_t length) {
     cell->type = VALUE_TEXT;
     cell->length = ITEM_NAME_SIZE;

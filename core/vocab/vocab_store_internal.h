@@ -6,6 +6,10 @@
 int vocab_execute(FileHandle* handle, ValueCell* key, DWORD op, DWORD index, void* data, DWORD* length);
 int vocab_page_op(FileHandle* handle, int op, DWORD page, DWORD kind, void* buffer, BYTE** newBuffer,
                   DWORD* value);
+// A write run of the record engine on the vocab's file (CVdfEngine::BeginWriteRun): 0, or the
+// status that kept it from beginning.
+int vocab_begin_write_run(FileHandle* handle);
+void vocab_end_write_run(FileHandle* handle);
 // The first 36 bytes of the record that begins at `address` (its kind word and name) and the
 // record's length; false when the address is not the first page of a record.
 bool vocab_first_page(FileHandle* handle, DWORD address, BYTE header[ITEM_HEADER_SIZE], DWORD* recordLength);

@@ -5,7 +5,7 @@
 
 void VocabWriteRun::Enter() {
     if (held_ || !vocab_) return;
-    held_ = vocab_execute(vocab_, nullptr, VDF_OP_LOCK_HEADER, 0, nullptr, nullptr) == VDF_OK;
+    held_ = vocab_begin_write_run(vocab_) == VDF_OK;
     done_ = 0;
 }
 
@@ -16,5 +16,5 @@ void VocabWriteRun::Leave() {
 void VocabWriteRun::Release() {
     if (!held_) return;
     held_ = false;
-    vocab_execute(vocab_, nullptr, VDF_OP_UNLOCK_HEADER, 0, nullptr, nullptr);
+    vocab_end_write_run(vocab_);
 }

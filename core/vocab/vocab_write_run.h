@@ -1,7 +1,9 @@
-// A run of item writes under one hold of the vocab's header lock: the items of the run are looked
-// up and written under it, and what they changed reaches the file together when the run lets go,
-// instead of the lock being taken and let go, and the header read again, for every step of every
-// item. The vocab's own operations nest inside the hold (the vocab runs without network locking).
+// A run of item writes under one hold of the vocab's header lock (a write run of the record
+// engine): the items of the run are looked up and written under it, reading what the run wrote
+// before, and what they changed reaches the file together, through the journal, when the run lets
+// go, instead of the lock being taken and let go, the header read again and the units written for
+// every step of every item. A kill leaves the vocab as before the run or as after it. The vocab's
+// own operations nest inside the hold (the vocab runs without network locking).
 //
 // A run lets go after kVocabRunItems items, and whenever its owner is about to wait for the user
 // (a box): nobody else waits on the vocab longer than one run.

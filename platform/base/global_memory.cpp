@@ -78,7 +78,7 @@ size_t global_bytes_after(const void* p) {
     if (it == t.begin()) return SIZE_MAX;
     --it;
     uintptr_t start = reinterpret_cast<uintptr_t>(it->first), at = reinterpret_cast<uintptr_t>(p);
-    size_t size = it->second.size ? it->second.size : 1;
-    if (at - start >= size) return SIZE_MAX;
+    // A pointer just past a block's last byte (bits that start where the block ends) has nothing after it.
+    if (at - start > it->second.size) return SIZE_MAX;
     return it->second.size - (at - start);
 }

@@ -17,6 +17,7 @@ BOOL GlobalUnlock(HGLOBAL mem);
 // Frees the block; returns NULL on success and the handle itself when it was not a block.
 HGLOBAL GlobalFree(HGLOBAL mem);
 size_t GlobalSize(HGLOBAL mem);
-// Bytes from `p` to the end of the global block that holds it; SIZE_MAX when it lies in no block. Readers of
-// bytes that callers hand over by pointer alone (the bits of a DIB) check their reads against it.
+// Bytes from `p` to the end of the global block that holds it (0 just past its end); SIZE_MAX when it lies
+// in no block. Readers of bytes that callers hand over by pointer alone (the bits of a DIB) check their
+// reads against it.
 size_t global_bytes_after(const void* p);

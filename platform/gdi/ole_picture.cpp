@@ -167,6 +167,11 @@ bool icon_sizes_allowed(const BYTE* b, size_t n) {
             const long width = static_cast<int32_t>(read_le32(image + 4));
             const long height = static_cast<int32_t>(read_le32(image + 8));
             if (!size_allowed(std::labs(width), std::max(1L, std::labs(height) / 2))) return false;
+            // A colour table must lie within the image's own bytes.
+            if (size >= 36) {
+                const size_t header = std::min<size_t>(read_le32(image), size);
+                if (read_le32(image + 32) > (size - header) / 4) return false;
+            }
         }
     }
     return true;

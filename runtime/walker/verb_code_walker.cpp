@@ -267,7 +267,18 @@ void VerbCodeWalker::StatementWords(FileHandle* vocab, VocabItem* item, VocabIte
     // A jump, label or comment carries its label name or text in its own operand.
     if (kind == KindJump || kind == KindLabel || kind == KindComment)
         parts.push_back(Word(vocab, item, form, statement.operand, statement.kind, listing));
-    while (parts.size() < size_t(frame->count) + 1) {
+    // The export writes every operand the statement holds, no more and no fewer, so that the import
+    // compiles the same statement back: a call whose verb has since gained or lost objects keeps its
+    // operands. The listing shows as many arguments as the callee takes, the placeholder for each one
+    // the statement lacks.
+    const bool exact = !listing && !is_file(item);
+    if (exact) {
+        while (*index < n && !is_statement(code[*index])) {
+            parts.push_back(Word(vocab, item, form, code[*index].operand, code[*index].kind, listing));
+            ++*index;
+        }
+    }
+    while (!exact && parts.size() < size_t(frame->count) + 1) {
         if (*index < n && !is_statement(code[*index])) {
             parts.push_back(Word(vocab, item, form, code[*index].operand, code[*index].kind, listing));
             ++*index;

@@ -5,8 +5,8 @@
 //
 // A statement is an instruction with the statement bit and the operand instructions after it. Its
 // first word names the statement (its own operand, or the standard word of a keyword statement);
-// the further words are its arguments, as many as its callee's argument frame counts. Words are
-// ANSI texts.
+// the further words are its arguments: in the listing as many as its callee's argument frame counts,
+// in the export line every operand the statement holds. Words are ANSI texts.
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ constexpr LONG WALKER_MESSAGE_DO = 100;
 constexpr LONG WALKER_MESSAGE_ELSE = 101;
 constexpr LONG WALKER_MESSAGE_ENDIF = 102;
 constexpr LONG WALKER_MESSAGE_BLOCKS = 51171;
-// The standard word that stands for an argument a statement lacks.
+// The standard word that the listing shows for an argument a statement lacks.
 constexpr DWORD WALKER_PLACEHOLDER = 101;
 // Indentation of listing lines: per open block, and at most.
 constexpr DWORD WALKER_INDENT_STEP = 6;

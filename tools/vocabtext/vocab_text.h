@@ -67,7 +67,7 @@ public:
     // left (an item may queue further items). True.
     bool ExportQueuedItems();
     // Block writers: the item named `name` (OEM), or with an empty name the item at `position`. False
-    // when a named item is not in the vocab (after a box saying so).
+    // when a named item is not in the vocab (after a box saying so). A verb without lines writes no block.
     bool ExportVerb(FileHandle* vocab, const std::string& name, DWORD position);
     bool ExportFile(FileHandle* vocab, const std::string& name, DWORD position);
     bool ExportForm(FileHandle* vocab, const std::string& name, DWORD position);

@@ -211,6 +211,10 @@ bool CVocabText::ExportVerb(FileHandle* vocab, const std::string& name, DWORD po
     bool found = true;
     ScopedVocabItem item = ItemToExport(vocab, "verb", ITEM_USER_VERB, name, position, &shownName, &found);
     if (!item) return found;
+    // A verb without a line (one that is called but was never given code) has no block: the import
+    // refuses a verb block without lines, and the call that names it makes it again as the same empty
+    // verb.
+    if (!VerbCodeWalker::StatementAhead(item.get(), 0)) return true;
     VerbItemPart& v = item->verb;
     name_unnamed_texts(&v);
     std::string text = "verb=" + shownName + m_lineEnd;

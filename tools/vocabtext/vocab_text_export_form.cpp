@@ -154,10 +154,14 @@ void CVocabText::ExportEventVerbs(FileHandle* vocab, const std::string& formName
     const FormDefinition& f = form->form;
     const std::string parentForm = "parent form=" + formName + m_lineEnd;
     CMessageFile messages;
-    // One block: its head lines, then the verb's lines and the second empty line.
+    // One block: its head lines, then the verb's lines and the second empty line. An event verb without a
+    // line has no block: the import makes nothing of a block without lines, so a text that held one would
+    // not be the text the imported form exports.
     const auto block = [&](const std::string& head, DWORD verb) {
+        const std::string lines = EventVerbText(vocab, form, verb);
+        if (lines == m_lineEnd) return;
         m_eventGroup += head;
-        m_eventGroup += EventVerbText(vocab, form, verb) + m_lineEnd;
+        m_eventGroup += lines + m_lineEnd;
     };
     // A script is one block, named by its first entry.
     for (DWORD e = 0; e < f.elementCount; ++e) {

@@ -251,6 +251,15 @@ TEST(DibDrawing, BitsAreNeverReadPastTheirGlobalBlock) {
                             SRCCOPY),
               0);
     GlobalFree(small);
+    // Run-length bits that start where their block ends are none at all, whatever the image size says.
+    HGLOBAL rle = GlobalAlloc(GMEM_FIXED, 44);
+    BITMAPINFOHEADER r{40, 2, 2, 1, 8, BI_RLE8, 100, 0, 0, 1, 0};
+    std::memcpy(rle, &r, sizeof r);
+    const BYTE* end = static_cast<const BYTE*>(rle) + 44;
+    EXPECT_EQ(global_bytes_after(end), 0u);
+    HBITMAP empty = CreateDIBitmap(c.dc, &r, CBM_INIT, end, static_cast<BITMAPINFO*>(rle), DIB_RGB_COLORS);
+    if (empty) DeleteObject(empty);
+    GlobalFree(rle);
 }
 
 TEST(DibDrawing, StretchingFollowsTheStretchMode) {

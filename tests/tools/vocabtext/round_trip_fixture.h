@@ -50,6 +50,26 @@ protected:
         return items;
     }
 
+    // Every item of `original` is in `copy` with the same fields; each item that differs is reported by
+    // its first field that differs.
+    static void ExpectSameItems(const std::map<std::string, Fields>& original,
+                                const std::map<std::string, Fields>& copy) {
+        EXPECT_EQ(copy.size(), original.size());
+        for (const auto& [name, fields] : original) {
+            SCOPED_TRACE(name);
+            const auto found = copy.find(name);
+            if (found == copy.end()) {
+                ADD_FAILURE() << "missing";
+                continue;
+            }
+            const Fields& other = found->second;
+            size_t i = 0;
+            while (i < fields.size() && i < other.size() && fields[i] == other[i])
+                ++i;
+            EXPECT_EQ(i < other.size() ? other[i] : "(none)", i < fields.size() ? fields[i] : "(none)");
+        }
+    }
+
     std::string Name(DWORD address) {
         ValueCell cell;
         value_init(&cell);

@@ -1,6 +1,6 @@
 // A generator of vocab texts for the round trip tests: verbs with objects, calls, blocks, labels, comments
-// and constants; files with indexes and nouns; forms with objects, elements of every kind that a block
-// makes and event verbs.
+// and constants; calls of verbs that no block defines (empty verbs); files with indexes and nouns; forms
+// with objects, elements of every kind that a block makes and event verbs.
 #pragma once
 
 #include <random>
@@ -47,8 +47,8 @@ const std::string kSeparator = "\xFF";
 const std::string kEnd = "\r\n";
 
 // Makes the text of a vocab from a seed. Every item holds only what a text carries: numbers of properties
-// fit in 16 bits, texts are not empty and hold no line break, no separator and no head text, and calls of
-// verbs with objects pass as many arguments.
+// fit in 16 bits, texts are not empty and hold no line break, no separator and no head text. Calls of verbs
+// and forms mostly pass as many arguments as the callee has objects, now and then fewer or more.
 class VocabGenerator {
 public:
     explicit VocabGenerator(unsigned seed) : random_(seed) {}
@@ -106,6 +106,8 @@ private:
     std::string Number(int high = 30000) { return std::to_string(Between(0, high)); }
     std::string Noun() { return "N" + std::to_string(Between(0, 7)); }
     std::string File() { return "F" + std::to_string(Between(0, fileCount_ - 1)); }
+    // How many arguments a call of a callee with that many objects passes.
+    int Arguments(int objects) { return Chance(6) ? Between(0, objects + 1) : objects; }
 
     static std::string Line(const std::vector<std::string>& words) {
         std::string line;
@@ -149,7 +151,7 @@ private:
         const std::string owner = form >= 0 ? "M" + std::to_string(form) : "V" + std::to_string(verb);
         const int objects = form >= 0 ? formObjects_[size_t(form)] : verbObjects_[size_t(verb)];
         for (int s = 0; s < count; ++s) {
-            switch (Between(0, 12)) {
+            switch (Between(0, 13)) {
             case 0:
                 text += Line({"COPY", "\"" + Words(), Noun()});
                 break;
@@ -163,7 +165,7 @@ private:
             case 3: {
                 const int callee = Between(0, int(verbObjects_.size()) - 1);
                 std::vector<std::string> words{"V" + std::to_string(callee)};
-                for (int a = 0; a < verbObjects_[size_t(callee)]; ++a)
+                for (int a = Arguments(verbObjects_[size_t(callee)]); a > 0; --a)
                     words.push_back(Chance(4) ? File() : Noun());
                 text += Line(words);
                 break;
@@ -193,7 +195,7 @@ private:
             case 9: {
                 const int called = Between(0, formCount_ - 1);
                 std::vector<std::string> words{"M" + std::to_string(called)};
-                for (int a = 0; a < formObjects_[size_t(called)]; ++a)
+                for (int a = Arguments(formObjects_[size_t(called)]); a > 0; --a)
                     words.push_back(Noun());
                 text += Line(words);
                 break;
@@ -203,11 +205,22 @@ private:
                     text += Line({"COPY", owner + "O" + std::to_string(Between(1, objects)), Noun()});
                 break;
             case 11:
-                if (form >= 0 && formElements_[size_t(form)])
-                    text += Line({"COPY",
-                                  owner + "E" + std::to_string(Between(0, formElements_[size_t(form)] - 1)),
-                                  Noun()});
+                if (form >= 0 && !formElementKinds_[size_t(form)].empty()) {
+                    const std::vector<DWORD>& kinds = formElementKinds_[size_t(form)];
+                    const int element = Between(0, int(kinds.size()) - 1);
+                    // A script names its event verb, which may come later or not at all.
+                    if (kinds[size_t(element)] != kScriptKind)
+                        text += Line({"COPY", owner + "E" + std::to_string(element), Noun()});
+                }
                 break;
+            case 12: {
+                // A verb that no block defines: the import makes it empty.
+                std::vector<std::string> words{"U" + std::to_string(Between(0, 2))};
+                for (int a = Arguments(0); a > 0; --a)
+                    words.push_back(Noun());
+                text += Line(words);
+                break;
+            }
             default:
                 text += Line({"RETURN"});
                 break;
@@ -250,9 +263,10 @@ private:
         static const DWORD kinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12,
                                       13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
         const int elements = Between(0, 8);
-        formElements_.push_back(elements);
+        formElementKinds_.emplace_back();
         for (int e = 0; e < elements; ++e) {
             const DWORD kind = kinds[Between(0, int(std::size(kinds)) - 1)];
+            formElementKinds_.back().push_back(kind);
             const std::string element = name + "E" + std::to_string(e);
             const char* word = kind == 0 ? "Pushbutton" : vocab_text_kind_word(kind);
             text += "element=" + std::string(word) + kEnd + "element name=" + element + kEnd +
@@ -270,7 +284,7 @@ private:
 
     void EventBlocks(int m, DWORD kind, const std::string& element) {
         CMessageFile messages;
-        if (kind == 16) {
+        if (kind == kScriptKind) {
             if (Chance(2)) EventBlock(m, messages.EventName(19), element);
             return;
         }
@@ -291,7 +305,10 @@ private:
     }
 
     std::mt19937 random_;
-    std::vector<int> verbObjects_, formObjects_, formElements_;
+    static constexpr DWORD kScriptKind = 16;
+    std::vector<int> verbObjects_, formObjects_;
+    // The kinds of each form's elements, in their order.
+    std::vector<std::vector<DWORD>> formElementKinds_;
     int fileCount_ = 0, formCount_ = 0;
     std::string events_;
 };

@@ -42,14 +42,17 @@ protected:
         return names;
     }
 
-    // The number of statements of each verb, event verbs included, by the item that holds them.
-    static std::map<std::string, int> Statements(const std::map<std::string, Fields>& items) {
-        std::map<std::string, int> counts;
+    // The number of statements and of operands of each verb, event verbs included, by the item that holds
+    // them.
+    static std::map<std::string, std::pair<int, int>> Statements(const std::map<std::string, Fields>& items) {
+        std::map<std::string, std::pair<int, int>> counts;
         for (const auto& [name, fields] : items)
-            for (const std::string& field : fields)
-                if (field.rfind("instruction ", 0) == 0 &&
-                    (std::stoul(field.substr(field.find('=') + 1)) & INSTRUCTION_STATEMENT))
-                    ++counts[name];
+            for (const std::string& field : fields) {
+                if (field.rfind("instruction ", 0) != 0) continue;
+                ++counts[name].second;
+                if (std::stoul(field.substr(field.find('=') + 1)) & INSTRUCTION_STATEMENT)
+                    ++counts[name].first;
+            }
         return counts;
     }
 
@@ -181,14 +184,14 @@ TEST_F(VocabTextAfterToolsTest, TheToolsOwnVocabsComeBackAndExportTheSameBytes) 
         const std::map<std::string, Fields> original = Describe();
         const std::string first = ExportAll(items);
         FreshVocab("own_b_" + name + ".vdf");
-        // An empty verb (one that was called but never given a line) writes a block the import refuses,
-        // as it refuses any verb without a line; the call made it again all the same.
+        // An empty verb (one that was called but never given a line) writes no block, and the call makes it
+        // again: the import shows no box.
         boxes_.boxes.clear();
-        Import(first);
-        for (const std::string& box : Boxes())
-            EXPECT_EQ(box, "A verb must have at least one line.  This verb will not be created");
-        // Every statement comes back; a call that the text gave fewer arguments than its verb or form has
-        // objects is written with the placeholder the listing shows, so its operands may grow by those.
+        ASSERT_FALSE(Import(first)) << (Boxes().empty() ? result_ : Boxes()[0]);
+        EXPECT_TRUE(boxes_.boxes.empty());
+        // Every statement comes back with every operand: a call that the text gave fewer arguments than its
+        // verb or form has objects keeps as many. (A word may name another item than before: a noun that an
+        // event verb named is an element of the form when the form's blocks come first.)
         EXPECT_EQ(Statements(Describe()), Statements(original));
         EXPECT_EQ(ExportAll(items), first);
     }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "core/records/vdf_check.h"
+#include "core/records/vdf_engine.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
 namespace {
@@ -74,6 +76,37 @@ TEST_F(VocabTextImportRunTest, NoBoxOfTheImportKeepsOthersFromTheVocab) {
     }
     EXPECT_EQ(KindOf("B9"), DWORD(ITEM_USER_VERB));
     EXPECT_EQ(KindOf("NEW2"), DWORD(ITEM_USER_VERB));
+}
+
+TEST_F(VocabTextImportRunTest, RunsReadWhatTheyWroteAndLeaveASoundVocab) {
+    // Each verb calls the one before it and a noun of its own, so every item is looked up by
+    // name in what the runs before it and its own run wrote; enough of them that the runs take
+    // pages of a second bitmap group, which the file does not hold until a run ends.
+    std::string text;
+    const int count = 600;
+    const std::string remark(600, 'r'); // a verb of a few pages
+    for (int n = 0; n < count; ++n) {
+        const std::string previous = n ? "CHAIN" + std::to_string(n - 1) : "ADD";
+        text += VerbBlock("CHAIN" + std::to_string(n),
+                          Line({previous, "N" + std::to_string(n), "1"}) + Line({"COMMENT", remark}));
+    }
+    ASSERT_FALSE(Import(text)) << result_;
+    EXPECT_FALSE(header_lock_held(vocab_path_));
+    const VdfFileBlock* block = static_cast<const VdfFileBlock*>(vocab()->engineBlock);
+    EXPECT_GT(block->header.at(VDF_H_BITMAP_COUNT), 1u);
+    for (int n = 1; n < count; n += 47) {
+        SCOPED_TRACE(n);
+        const std::vector<VerbInstruction> code = StoredCode("CHAIN" + std::to_string(n));
+        ASSERT_GE(code.size(), 3u);
+        EXPECT_EQ(code[0].operand, Find("CHAIN" + std::to_string(n - 1)));
+        EXPECT_EQ(code[1].operand, Find("N" + std::to_string(n)));
+    }
+    CloseVocab(vocab_handle());
+    set_vocab_handle(nullptr);
+    VdfCheckReport report;
+    ASSERT_EQ(vdf_check_file(vocab_path_.c_str(), &report), 0);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_TRUE(report.leftovers.empty()) << report.leftovers.front();
 }
 
 } // namespace

@@ -83,20 +83,30 @@ TEST_F(VerbCodeWalkerTest, ExportLinesReadBackAsTheirSource) {
     }
 }
 
-TEST_F(VerbCodeWalkerTest, MissingArgumentsAndEscapedTexts) {
-    ASSERT_FALSE(Import(
-        VerbBlock("MAIN", Line({"ADD", "X"}) + Line({"COPY", "\"a", "Y"}) + Line({"COMMENT", "note"}))));
+TEST_F(VerbCodeWalkerTest, MissingAndSurplusArgumentsAndEscapedTexts) {
+    ASSERT_FALSE(
+        Import("verb=ONE\r\nnumber of objects=1\r\nname of object 1=P\r\nprompt for object 1=of \r\n" +
+               Line({"RETURN"}) + "\r\n"));
+    ASSERT_FALSE(Import(VerbBlock("MAIN", Line({"ADD", "X"}) + Line({"COPY", "\"a", "Y"}) +
+                                              Line({"COMMENT", "note"}) + Line({"ONE", "X", "Y"}) +
+                                              Line({"ONE"}) + Line({"COPY", "PLACEHOLDER", "Y"}))));
     Item item(Read(Find("MAIN")));
     ASSERT_NE(item.item, nullptr);
     // Control characters in the constant and the comment are written as "_" and the character 64
     // higher.
     set_text(&item->verb.constants[0], "a\tb");
     set_text(&item->verb.comments[0], "x\ry");
+    // The export writes the operands a statement holds, however many its callee takes; a placeholder
+    // stored as an operand is written as its word.
     EXPECT_EQ(Export(item.item),
-              std::vector<std::string>({Line({"ADD", "X", "PLACEHOLDER"}), Line({"COPY", "\"a_Ib", "Y"}),
-                                        Line({"COMMENT", "x_My"})}));
-    EXPECT_EQ(Listing(item.item), std::vector<std::string>({"   1\tADD X PLACEHOLDER",
-                                                            "   2\tCOPY \"a_Ib\" Y", "   3\tCOMMENT x_My"}));
+              std::vector<std::string>({Line({"ADD", "X"}), Line({"COPY", "\"a_Ib", "Y"}),
+                                        Line({"COMMENT", "x_My"}), Line({"ONE", "X", "Y"}), Line({"ONE"}),
+                                        Line({"COPY", "PLACEHOLDER", "Y"})}));
+    // The listing shows as many arguments as the callee takes, the placeholder for each one missing.
+    EXPECT_EQ(
+        Listing(item.item),
+        std::vector<std::string>({"   1\tADD X PLACEHOLDER", "   2\tCOPY \"a_Ib\" Y", "   3\tCOMMENT x_My",
+                                  "   4\tONEof X", "   5\tONEof PLACEHOLDER", "   6\tCOPY PLACEHOLDER Y"}));
 }
 
 TEST_F(VerbCodeWalkerTest, ListingLinesAreNumberedIndentedAndLabelled) {
