@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <random>
 
@@ -494,29 +493,46 @@ void DamageGenerator::Apply(std::string* b, std::string* what) {
     }
 }
 
-// One test a sample, so that the samples' copies are judged side by side.
-class GeneratedDamage : public ::testing::TestWithParam<const char*> {};
+// The copies of a sample are judged in parts, each its own test, so that no test runs long: part `part`
+// judges the copies from part * copies / kDamageParts on, the generator having made those before it.
+constexpr int kDamageParts = 3;
+
+struct DamagePart {
+    const char* sample;
+    int part;
+};
+
+std::vector<DamagePart> damage_parts() {
+    std::vector<DamagePart> parts;
+    for (const char* name : kSampleNames)
+        for (int part = 0; part < kDamageParts; ++part)
+            parts.push_back({name, part});
+    return parts;
+}
+
+class GeneratedDamage : public ::testing::TestWithParam<DamagePart> {};
 
 TEST_P(GeneratedDamage, GetsTheSameVerdictFromBothWalks) {
     TempDir dir;
-    const Sample s = make_sample(dir, GetParam());
+    const Sample s = make_sample(dir, GetParam().sample);
     DamageGenerator generator(s, 4242);
     const int copies = s.bytes.size() > 100000 ? 60 : 300;
-    for (int i = 0; i < copies; ++i) {
+    const int first = GetParam().part * copies / kDamageParts;
+    const int end = (GetParam().part + 1) * copies / kDamageParts;
+    for (int i = 0; i < end; ++i) {
         std::string what;
         const std::string bytes = generator.Next(&what);
+        if (i < first) continue;
         SCOPED_TRACE(s.name + " copy " + std::to_string(i) + ": " + what);
         const Verdicts v = judge(dir, bytes);
         EXPECT_EQ(verdict_name(v.check), std::string(verdict_name(v.plain))) << v.findings;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(VdfCheckAgreement, GeneratedDamage, ::testing::ValuesIn(kSampleNames),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name;
-                             for (const char* c = info.param; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
+INSTANTIATE_TEST_SUITE_P(VdfCheckAgreement, GeneratedDamage, ::testing::ValuesIn(damage_parts()),
+                         [](const ::testing::TestParamInfo<DamagePart>& info) {
+                             return test_name_of(info.param.sample) + "_part" +
+                                    std::to_string(info.param.part + 1);
                          });
 
 // Files of units of 1024 bytes whose indexes are more than one level deep, typed and untyped.
@@ -565,41 +581,56 @@ std::vector<ParentPage> parent_pages(const Sample& s) {
     return parents;
 }
 
-TEST(VdfCheckAgreement, AParentKeyThatIsNotItsChildsFirstKeyIsFoundInEveryLayout) {
+// Every layout of the parent key test: the samples, and the files of deeper indexes on units of 1024 bytes.
+const char* const kParentKeyLayouts[] = {"untyped.vdf",    "typed.vdf",      "typed-bytes.vdf",
+                                         "large.vdf",      "empty.vdf",      "OLSTD.VDF",
+                                         "empty-root.vdf", "large-deep.vdf", "large-typed.vdf"};
+
+// One test a layout, so that no test runs long.
+class ParentKey : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ParentKey, AParentKeyThatIsNotItsChildsFirstKeyIsFound) {
     // Bytes of a parent key (the tag of a typed key among them) set to FF or one more: the
     // key is then no copy of its child's first key, which both walks find, with the same verdict.
     TempDir dir;
-    std::vector<Sample> samples = make_samples(dir);
-    fill_deep_large_units(dir);
-    for (const char* name : {"large-deep.vdf", "large-typed.vdf"})
-        samples.push_back({name, read_file(dir / name), plain_walk(read_file(dir / name))});
-    for (const Sample& s : samples) {
-        const std::vector<ParentPage> parents = parent_pages(s);
-        if (s.name != "empty.vdf" && s.name != "empty-root.vdf" && s.name != "large.vdf") {
-            EXPECT_FALSE(parents.empty()) << s.name;
-        }
-        // The root and the last page above the leaves, at their first and last entries.
-        for (size_t i = 0; i < parents.size(); i += std::max<size_t>(parents.size() - 1, 1)) {
-            const ParentPage& p = parents[i];
-            for (DWORD e : {DWORD(0), p.count - 1}) {
-                const uint64_t key = p.offset + VDF_INDEX_PAGE_HEADER + uint64_t(e) * p.entryLength + 4;
-                for (DWORD b : {DWORD(0), DWORD(1), p.keyLength - 1}) {
-                    const BYTE old = BYTE(s.bytes[key + b]);
-                    for (BYTE value : {BYTE(0xFF), BYTE(old + 1)}) {
-                        if (value == old) continue;
-                        std::string bytes = s.bytes;
-                        bytes[key + b] = char(value);
-                        SCOPED_TRACE(s.name + ": entry " + std::to_string(e) + " of the page at " +
-                                     std::to_string(p.offset) + ", key byte " + std::to_string(b) + " " +
-                                     std::to_string(old) + " -> " + std::to_string(value));
-                        const Verdicts v = judge(dir, bytes);
-                        EXPECT_NE(v.check, PLAIN_SOUND) << v.findings;
-                        EXPECT_EQ(verdict_name(v.check), std::string(verdict_name(v.plain))) << v.findings;
-                    }
+    const std::string name = GetParam();
+    Sample s;
+    if (name == "large-deep.vdf" || name == "large-typed.vdf") {
+        fill_deep_large_units(dir);
+        s = {name, read_file(dir / name), plain_walk(read_file(dir / name))};
+    } else {
+        s = make_sample(dir, name);
+    }
+    const std::vector<ParentPage> parents = parent_pages(s);
+    if (s.name != "empty.vdf" && s.name != "empty-root.vdf" && s.name != "large.vdf") {
+        EXPECT_FALSE(parents.empty()) << s.name;
+    }
+    // The root and the last page above the leaves, at their first and last entries.
+    for (size_t i = 0; i < parents.size(); i += std::max<size_t>(parents.size() - 1, 1)) {
+        const ParentPage& p = parents[i];
+        for (DWORD e : {DWORD(0), p.count - 1}) {
+            const uint64_t key = p.offset + VDF_INDEX_PAGE_HEADER + uint64_t(e) * p.entryLength + 4;
+            for (DWORD b : {DWORD(0), DWORD(1), p.keyLength - 1}) {
+                const BYTE old = BYTE(s.bytes[key + b]);
+                for (BYTE value : {BYTE(0xFF), BYTE(old + 1)}) {
+                    if (value == old) continue;
+                    std::string bytes = s.bytes;
+                    bytes[key + b] = char(value);
+                    SCOPED_TRACE(s.name + ": entry " + std::to_string(e) + " of the page at " +
+                                 std::to_string(p.offset) + ", key byte " + std::to_string(b) + " " +
+                                 std::to_string(old) + " -> " + std::to_string(value));
+                    const Verdicts v = judge(dir, bytes);
+                    EXPECT_NE(v.check, PLAIN_SOUND) << v.findings;
+                    EXPECT_EQ(verdict_name(v.check), std::string(verdict_name(v.plain))) << v.findings;
                 }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VdfCheckAgreement, ParentKey, ::testing::ValuesIn(kParentKeyLayouts),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return test_name_of(info.param);
+                         });
 
 } // namespace

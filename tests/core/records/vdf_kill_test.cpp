@@ -274,9 +274,10 @@ void expect_records(const std::string& path, const std::map<int, int>& live) {
     EXPECT_EQ(byIndex1, expected);
 }
 
-TEST(VdfKill, AStopBeforeAnyWriteLeavesNoDamage) {
-    // Inserts that split leaves, interior pages and the root; updates that grow and shrink
-    // chains; deletes that empty pages and let the root give way; inserts again.
+// The row of operations the stops go through: inserts that split leaves, interior pages and the
+// root; updates that grow and shrink chains; deletes that empty pages and let the root give way;
+// inserts again.
+std::vector<Op> stop_operations() {
     std::vector<Op> ops;
     std::mt19937 random(3);
     std::vector<int> keys(24);
@@ -292,7 +293,30 @@ TEST(VdfKill, AStopBeforeAnyWriteLeavesNoDamage) {
         ops.push_back({DELETE, keys[i], 0});
     for (int k = 1; k < 40; k += 12)
         ops.push_back({INSERT, k, ++version});
+    return ops;
+}
 
+// A stretch of the row whose operations are stopped in one test, so that no test runs long.
+struct StopStretch {
+    const char* name;
+    size_t first, end;
+};
+const StopStretch kStopStretches[] = {{"inserts 1 to 12", 0, 12},
+                                      {"inserts 13 to 24", 12, 24},
+                                      {"updates", 24, 30},
+                                      {"deletes", 30, 50},
+                                      {"inserts after the deletes", 50, 54}};
+
+class StopBeforeAnyWrite : public ::testing::TestWithParam<StopStretch> {};
+
+TEST_P(StopBeforeAnyWrite, LeavesNoDamage) {
+    const std::vector<Op> ops = stop_operations();
+    const StopStretch& stretch = GetParam();
+    // The stretches follow one another and end with the row.
+    for (size_t s = 1; s < std::size(kStopStretches); ++s)
+        ASSERT_EQ(kStopStretches[s].first, kStopStretches[s - 1].end);
+    ASSERT_EQ(kStopStretches[0].first, 0u);
+    ASSERT_EQ(std::end(kStopStretches)[-1].end, ops.size());
     TempDir dir;
     create_file(dir, "s.vdf", kSmallPages);
     const std::string path = dir / "s.vdf";
@@ -306,7 +330,8 @@ TEST(VdfKill, AStopBeforeAnyWriteLeavesNoDamage) {
         ASSERT_EQ(h.open(path), VDF_OK);
         int count = 0;
         vdf_state().beforeUnitWrite = [&] { ++count; };
-        for (const Op& op : ops) {
+        for (size_t i = 0; i < stretch.end; ++i) {
+            const Op& op = ops[i];
             before.push_back(read_file(path));
             liveBefore.push_back(live);
             count = 0;
@@ -321,7 +346,7 @@ TEST(VdfKill, AStopBeforeAnyWriteLeavesNoDamage) {
         vdf_state().beforeUnitWrite = nullptr;
     }
     constexpr int kStopped = 99;
-    for (size_t i = 0; i < ops.size(); ++i) {
+    for (size_t i = stretch.first; i < stretch.end; ++i) {
         const Op& op = ops[i];
         for (int stop = 1; stop <= writes[i]; ++stop) {
             SCOPED_TRACE("operation " + std::to_string(i) + " stopped before write " + std::to_string(stop));
@@ -363,5 +388,10 @@ TEST(VdfKill, AStopBeforeAnyWriteLeavesNoDamage) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VdfKill, StopBeforeAnyWrite, ::testing::ValuesIn(kStopStretches),
+                         [](const ::testing::TestParamInfo<StopStretch>& info) {
+                             return test_name_of(info.param.name);
+                         });
 
 } // namespace

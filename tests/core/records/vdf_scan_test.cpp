@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "platform/base/byte_order.h"
 #include "platform/base/file_view.h"
@@ -145,81 +146,97 @@ bool change(Handle& h, int round, BYTE networkLocking) {
     }
 }
 
-TEST(VdfScan, AWriterInAnotherProcessNeverTearsSkipsOrRepeats) {
-    for (const Locking& locking : kLockings)
-        for (const Direction& d : kDirections) {
-            SCOPED_TRACE(std::string(locking.name) + ", " + d.name);
-            file_view_set_allowed(locking.networkLocking == 0);
-            TempDir dir;
-            create_file(dir, "t.vdf", kTyped);
-            const std::string path = dir / "t.vdf";
-            Handle h;
-            ASSERT_EQ(h.open(path), 0);
-            for (int n = 0; n < kRecords; ++n) {
-                ASSERT_EQ(h.insert(versioned(2 * n, 0)), 0);
-                if (n % 2) {
-                    ASSERT_EQ(h.insert(versioned(2 * n + 1, 0)), 0);
-                }
-            }
-            // The writer changes the file without pause; asked, it tells once it has made one more
-            // change, and it ends when told to.
-            vdf_set_station(1);
-            ChildProcess writer([&](int in, int out) {
-                vdf_set_station(2);
-                Handle w;
-                if (w.open(path) != 0) return 10;
-                bool asked = false;
-                for (int round = 0;; ++round) {
-                    if (!change(w, round, locking.networkLocking)) return 11;
-                    if (asked) ChildProcess::send_to(out, 'C');
-                    asked = false;
-                    pollfd p{in, POLLIN, 0};
-                    if (poll(&p, 1, 0) == 1) {
-                        if (ChildProcess::receive_from(in) == 'S') return 0;
-                        asked = true;
-                    }
-                }
-            });
-            ASSERT_TRUE(writer.started());
-            // The scan goes in pieces; between two pieces the writer has made at least one change,
-            // and during them it keeps changing between the runs.
-            constexpr size_t kPiece = 50;
-            std::vector<std::vector<BYTE>> delivered;
-            std::vector<BYTE> key, data(4096), found;
-            int status = VDF_OK;
-            for (DWORD op = d.first; status == VDF_OK; op = d.then) {
-                writer.send('P');
-                EXPECT_EQ(writer.receive(), 'C');
-                DWORD length = DWORD(data.size());
-                size_t inPiece = 0;
-                status = CVdfEngine().Scan(
-                    h.block(), op, d.then, 0, &key, data.data(), &length, &found,
-                    [&](const BYTE* r, DWORD n, const std::vector<BYTE>&) {
-                        delivered.emplace_back(r, r + n);
-                        return ++inPiece < kPiece;
-                    },
-                    locking.networkLocking);
-            }
-            writer.send('S');
-            EXPECT_EQ(status, VDF_NOT_FOUND);
-            EXPECT_EQ(writer.wait(), 0);
+// A test of one case sets this station's number and whether file views are given; its end puts
+// both back, also when a failed assertion ends it early.
+template <typename Case> class ScanCase : public ::testing::TestWithParam<Case> {
+protected:
+    ~ScanCase() override {
+        file_view_set_allowed(true);
+        vdf_set_station(0);
+    }
+};
 
-            std::vector<int> numbers;
-            for (const std::vector<BYTE>& r : delivered) {
-                numbers.push_back(whole_record_number(r));
-                ASSERT_GE(numbers.back(), 0) << "a torn record after " << numbers.size() - 1 << " records";
-            }
-            // In key order, each at most once, and every even number there.
-            if (d.first == VDF_OP_GET_LAST) std::reverse(numbers.begin(), numbers.end());
-            EXPECT_TRUE(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<int>()) ==
-                        numbers.end());
-            const std::set<int> seen(numbers.begin(), numbers.end());
-            for (int n = 0; n < kRecords; ++n)
-                EXPECT_EQ(seen.count(2 * n), 1u) << 2 * n;
+// One test a locking and direction, so that no test runs long.
+class ScanBesideAWriter : public ScanCase<std::tuple<Locking, Direction>> {};
+
+TEST_P(ScanBesideAWriter, AWriterInAnotherProcessNeverTearsSkipsOrRepeats) {
+    const Locking& locking = std::get<0>(GetParam());
+    const Direction& d = std::get<1>(GetParam());
+    file_view_set_allowed(locking.networkLocking == 0);
+    TempDir dir;
+    create_file(dir, "t.vdf", kTyped);
+    const std::string path = dir / "t.vdf";
+    Handle h;
+    ASSERT_EQ(h.open(path), 0);
+    for (int n = 0; n < kRecords; ++n) {
+        ASSERT_EQ(h.insert(versioned(2 * n, 0)), 0);
+        if (n % 2) {
+            ASSERT_EQ(h.insert(versioned(2 * n + 1, 0)), 0);
         }
-    file_view_set_allowed(true);
-    vdf_set_station(0);
+    }
+    // The writer changes the file without pause; asked, it tells once it has made one more
+    // change, and it ends when told to.
+    vdf_set_station(1);
+    ChildProcess writer([&](int in, int out) {
+        vdf_set_station(2);
+        Handle w;
+        if (w.open(path) != 0) return 10;
+        bool asked = false;
+        for (int round = 0;; ++round) {
+            if (!change(w, round, locking.networkLocking)) return 11;
+            if (asked) ChildProcess::send_to(out, 'C');
+            asked = false;
+            pollfd p{in, POLLIN, 0};
+            if (poll(&p, 1, 0) == 1) {
+                if (ChildProcess::receive_from(in) == 'S') return 0;
+                asked = true;
+            }
+        }
+    });
+    ASSERT_TRUE(writer.started());
+    // The scan goes in pieces; between two pieces the writer has made at least one change,
+    // and during them it keeps changing between the runs.
+    constexpr size_t kPiece = 50;
+    std::vector<std::vector<BYTE>> delivered;
+    std::vector<BYTE> key, data(4096), found;
+    int status = VDF_OK;
+    for (DWORD op = d.first; status == VDF_OK; op = d.then) {
+        writer.send('P');
+        EXPECT_EQ(writer.receive(), 'C');
+        DWORD length = DWORD(data.size());
+        size_t inPiece = 0;
+        status = CVdfEngine().Scan(
+            h.block(), op, d.then, 0, &key, data.data(), &length, &found,
+            [&](const BYTE* r, DWORD n, const std::vector<BYTE>&) {
+                delivered.emplace_back(r, r + n);
+                return ++inPiece < kPiece;
+            },
+            locking.networkLocking);
+    }
+    writer.send('S');
+    EXPECT_EQ(status, VDF_NOT_FOUND);
+    EXPECT_EQ(writer.wait(), 0);
+
+    std::vector<int> numbers;
+    for (const std::vector<BYTE>& r : delivered) {
+        numbers.push_back(whole_record_number(r));
+        ASSERT_GE(numbers.back(), 0) << "a torn record after " << numbers.size() - 1 << " records";
+    }
+    // In key order, each at most once, and every even number there.
+    if (d.first == VDF_OP_GET_LAST) std::reverse(numbers.begin(), numbers.end());
+    EXPECT_TRUE(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<int>()) ==
+                numbers.end());
+    const std::set<int> seen(numbers.begin(), numbers.end());
+    for (int n = 0; n < kRecords; ++n)
+        EXPECT_EQ(seen.count(2 * n), 1u) << 2 * n;
 }
+
+INSTANTIATE_TEST_SUITE_P(VdfScan, ScanBesideAWriter,
+                         ::testing::Combine(::testing::ValuesIn(kLockings), ::testing::ValuesIn(kDirections)),
+                         [](const ::testing::TestParamInfo<std::tuple<Locking, Direction>>& info) {
+                             return test_name_of(std::string(std::get<0>(info.param).name) + " " +
+                                                 std::get<1>(info.param).name);
+                         });
 
 // A record held by another process at a place in the scan: inside the first run, as its last
 // record, as the first record of the next run.
@@ -239,92 +256,94 @@ void numbered_file(const TempDir& dir, const std::string& path, Handle& h) {
         ASSERT_EQ(h.insert(versioned(n, 0)), 0);
 }
 
-TEST(VdfScan, ARecordHeldElsewhereIsReportedWithoutWaiting) {
-    for (const Locking& locking : kLockings)
-        for (const HeldRecord& held : kHeldAt) {
-            SCOPED_TRACE(std::string(locking.name) + ", " + held.name);
-            file_view_set_allowed(locking.networkLocking == 0);
-            TempDir dir;
-            const std::string path = dir / "t.vdf";
-            Handle h;
-            ASSERT_NO_FATAL_FAILURE(numbered_file(dir, path, h));
-            ChildProcess holder([&](int in, int out) {
-                vdf_set_station(2);
-                Handle o;
-                Cell k;
-                k.setNumber(std::to_string(held.position).c_str());
-                std::vector<BYTE> r;
-                if (o.open(path) != 0 ||
-                    o.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, k, 0, &r, 4096, locking.networkLocking) != 0)
-                    return 10;
-                ChildProcess::send_to(out, 'L');
-                ChildProcess::receive_from(in);
-                return 0;
-            });
-            ASSERT_TRUE(holder.started());
-            ASSERT_EQ(holder.receive(), 'L');
-            vdf_set_station(1);
-            for (DWORD bits : {VDF_NO_WAIT, VDF_LOCK_KEEP}) {
-                const Delivered got = scan(h.block(), VDF_OP_GET_FIRST | bits, VDF_OP_GET_GREATER | bits, 0,
-                                           locking.networkLocking);
-                EXPECT_EQ(got.status, VDF_LOCKED);
-                ASSERT_EQ(got.records.size(), size_t(held.position));
-                for (int n = 0; n < held.position; ++n)
-                    EXPECT_EQ(whole_record_number(got.records[size_t(n)]), n);
-                EXPECT_EQ(h.block()->headerLockCount, 0u);
-                // The locks the scan kept are this station's own.
-                const std::vector<DWORD> kept = h.block()->heldLocks;
-                for (DWORD address : kept) {
-                    BYTE a[4];
-                    write_le32(a, address);
-                    EXPECT_EQ(h.run(VDF_OP_UNLOCK, nullptr, 0, a, nullptr, locking.networkLocking), 0);
-                }
-                EXPECT_EQ(kept.size(), bits == VDF_LOCK_KEEP ? size_t(held.position) : 0u);
-            }
-            holder.send('G');
-            EXPECT_EQ(holder.wait(), 0);
-            vdf_set_station(0);
-        }
-    file_view_set_allowed(true);
+// One test a locking and place of the held record, so that no test runs long. Each scans a file of
+// kRecords numbered records, open in h_; file views are given under byte-range locks only.
+class ScanOverAHeldRecord : public ScanCase<std::tuple<Locking, HeldRecord>> {
+protected:
+    void SetUp() override {
+        file_view_set_allowed(locking_.networkLocking == 0);
+        ASSERT_NO_FATAL_FAILURE(numbered_file(dir_, path_, h_));
+    }
+
+    const Locking& locking_ = std::get<0>(GetParam());
+    const HeldRecord& held_ = std::get<1>(GetParam());
+    TempDir dir_;
+    const std::string path_ = dir_ / "t.vdf";
+    Handle h_;
+};
+
+std::string held_record_name(const ::testing::TestParamInfo<std::tuple<Locking, HeldRecord>>& info) {
+    return test_name_of(std::string(std::get<0>(info.param).name) + " " + std::get<1>(info.param).name);
 }
 
-TEST(VdfScan, ARecordHeldElsewhereIsWaitedForAndReadAsItIsThen) {
-    for (const Locking& locking : kLockings)
-        for (const HeldRecord& held : kHeldAt) {
-            SCOPED_TRACE(std::string(locking.name) + ", " + held.name);
-            file_view_set_allowed(locking.networkLocking == 0);
-            TempDir dir;
-            const std::string path = dir / "t.vdf";
-            Handle h;
-            ASSERT_NO_FATAL_FAILURE(numbered_file(dir, path, h));
-            vdf_set_station(1);
-            Cell k;
-            k.setNumber(std::to_string(held.position).c_str());
-            std::vector<BYTE> r;
-            ASSERT_EQ(h.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, k, 0, &r, 4096, locking.networkLocking), 0);
-            // The scanner waits on a clock that tells when the wait began and goes on once this
-            // process has changed the record and let go of it.
-            ChildProcess scanner([&](int in, int out) {
-                vdf_set_station(2);
-                HandshakeClock clock(in, out);
-                ScopedClock scoped(clock);
-                Handle o;
-                if (o.open(path) != 0) return 10;
-                const Delivered got =
-                    scan(o.block(), VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, 0, locking.networkLocking);
-                if (got.status != VDF_NOT_FOUND || got.records.size() != size_t(kRecords)) return 11;
-                for (int n = 0; n < kRecords; ++n)
-                    if (got.records[size_t(n)] != versioned(n, n == held.position ? 1 : 0)) return 12;
-                return 0;
-            });
-            ASSERT_TRUE(scanner.started());
-            EXPECT_EQ(scanner.receive(), 'W'); // the scanner waits for the record now
-            ASSERT_EQ(h.update(versioned(held.position, 1), locking.networkLocking), 0);
-            scanner.send('G');
-            EXPECT_EQ(scanner.wait(), 0);
-            vdf_set_station(0);
+TEST_P(ScanOverAHeldRecord, ARecordHeldElsewhereIsReportedWithoutWaiting) {
+    ChildProcess holder([&](int in, int out) {
+        vdf_set_station(2);
+        Handle o;
+        Cell k;
+        k.setNumber(std::to_string(held_.position).c_str());
+        std::vector<BYTE> r;
+        if (o.open(path_) != 0 ||
+            o.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, k, 0, &r, 4096, locking_.networkLocking) != 0)
+            return 10;
+        ChildProcess::send_to(out, 'L');
+        ChildProcess::receive_from(in);
+        return 0;
+    });
+    ASSERT_TRUE(holder.started());
+    ASSERT_EQ(holder.receive(), 'L');
+    vdf_set_station(1);
+    for (DWORD bits : {VDF_NO_WAIT, VDF_LOCK_KEEP}) {
+        const Delivered got =
+            scan(h_.block(), VDF_OP_GET_FIRST | bits, VDF_OP_GET_GREATER | bits, 0, locking_.networkLocking);
+        EXPECT_EQ(got.status, VDF_LOCKED);
+        ASSERT_EQ(got.records.size(), size_t(held_.position));
+        for (int n = 0; n < held_.position; ++n)
+            EXPECT_EQ(whole_record_number(got.records[size_t(n)]), n);
+        EXPECT_EQ(h_.block()->headerLockCount, 0u);
+        // The locks the scan kept are this station's own.
+        const std::vector<DWORD> kept = h_.block()->heldLocks;
+        for (DWORD address : kept) {
+            BYTE a[4];
+            write_le32(a, address);
+            EXPECT_EQ(h_.run(VDF_OP_UNLOCK, nullptr, 0, a, nullptr, locking_.networkLocking), 0);
         }
-    file_view_set_allowed(true);
+        EXPECT_EQ(kept.size(), bits == VDF_LOCK_KEEP ? size_t(held_.position) : 0u);
+    }
+    holder.send('G');
+    EXPECT_EQ(holder.wait(), 0);
 }
+
+TEST_P(ScanOverAHeldRecord, ARecordHeldElsewhereIsWaitedForAndReadAsItIsThen) {
+    vdf_set_station(1);
+    Cell k;
+    k.setNumber(std::to_string(held_.position).c_str());
+    std::vector<BYTE> r;
+    ASSERT_EQ(h_.get(VDF_OP_GET_EQUAL | VDF_LOCK_KEEP, k, 0, &r, 4096, locking_.networkLocking), 0);
+    // The scanner waits on a clock that tells when the wait began and goes on once this
+    // process has changed the record and let go of it.
+    ChildProcess scanner([&](int in, int out) {
+        vdf_set_station(2);
+        HandshakeClock clock(in, out);
+        ScopedClock scoped(clock);
+        Handle o;
+        if (o.open(path_) != 0) return 10;
+        const Delivered got =
+            scan(o.block(), VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, 0, locking_.networkLocking);
+        if (got.status != VDF_NOT_FOUND || got.records.size() != size_t(kRecords)) return 11;
+        for (int n = 0; n < kRecords; ++n)
+            if (got.records[size_t(n)] != versioned(n, n == held_.position ? 1 : 0)) return 12;
+        return 0;
+    });
+    ASSERT_TRUE(scanner.started());
+    EXPECT_EQ(scanner.receive(), 'W'); // the scanner waits for the record now
+    ASSERT_EQ(h_.update(versioned(held_.position, 1), locking_.networkLocking), 0);
+    scanner.send('G');
+    EXPECT_EQ(scanner.wait(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(VdfScan, ScanOverAHeldRecord,
+                         ::testing::Combine(::testing::ValuesIn(kLockings), ::testing::ValuesIn(kHeldAt)),
+                         held_record_name);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ inline void expect_sound_file(const std::string& path, VdfCheckReport* report = 
         ADD_FAILURE() << p;
     for (const std::string& l : report->leftovers)
         ADD_FAILURE() << "left over: " << l;
+}
+
+// A test's name from a text naming its case: the text's letters and digits, everything else as "_".
+inline std::string test_name_of(const std::string& text) {
+    std::string name;
+    for (const char c : text)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
 }
 
 // Reads a description text written to `dir` into a header buffer; returns the reader's result.

@@ -61,43 +61,53 @@ void prepare(const TempDir& work) {
     std::filesystem::create_directory(work / "Backups");
 }
 
-TEST(K5Restore, ABackupTheProgramCouldNotOpenIsRefusedAndTheVocabStays) {
-    struct Case {
-        const char* name;
-        void (*make)(const TempDir& work);
-    };
-    const Case cases[] = {
-        {"random bytes", [](const TempDir& work) { work.write("Backups/OLVOCAB.VDF", random_bytes(20000)); }},
-        {"cut in half",
-         [](const TempDir& work) {
-             const std::string whole = read_file(work / "OLVOCAB.VDF");
-             work.write("Backups/OLVOCAB.VDF", whole.substr(0, whole.size() / 2));
-         }},
-        {"damaged index",
-         [](const TempDir& work) {
-             const std::string backup = work / "Backups/OLVOCAB.VDF";
-             std::filesystem::copy_file(work / "OLVOCAB.VDF", backup);
-             const FileLayout layout(backup);
-             const uint64_t root = layout.PageOffset(layout.Root()) + VDF_INDEX_PAGE_HEADER;
-             patch_word(backup, root + layout.header.desc(0, VDF_D_ENTRY_LENGTH), 0x7FFFFFF0);
-         }},
-        {"a record file that is no vocab",
-         [](const TempDir& work) { make_typed_file(work / "Backups/OLVOCAB.VDF", 30, 60); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir work;
-        prepare(work);
-        c.make(work);
-        const std::string vocab = read_file(work / "OLVOCAB.VDF");
-        const std::string backup = read_file(work / "Backups/OLVOCAB.VDF");
-        std::string errors;
-        EXPECT_EQ(run_k5(work, restore_script(kRefused), &errors), 0) << errors;
-        EXPECT_EQ(read_file(work / "OLVOCAB.VDF"), vocab);
-        EXPECT_EQ(read_file(work / "Backups/OLVOCAB.VDF"), backup);
-        EXPECT_FALSE(std::filesystem::exists(work / "OLVOCAB.VDF.tmp"));
-    }
+// A backup the program could not open, as each case makes it beside a sound vocab.
+struct RefusedBackup {
+    const char* name;
+    void (*make)(const TempDir& work);
+};
+const RefusedBackup kRefusedBackups[] = {
+    {"random bytes", [](const TempDir& work) { work.write("Backups/OLVOCAB.VDF", random_bytes(20000)); }},
+    {"cut in half",
+     [](const TempDir& work) {
+         const std::string whole = read_file(work / "OLVOCAB.VDF");
+         work.write("Backups/OLVOCAB.VDF", whole.substr(0, whole.size() / 2));
+     }},
+    {"damaged index",
+     [](const TempDir& work) {
+         const std::string backup = work / "Backups/OLVOCAB.VDF";
+         std::filesystem::copy_file(work / "OLVOCAB.VDF", backup);
+         const FileLayout layout(backup);
+         const uint64_t root = layout.PageOffset(layout.Root()) + VDF_INDEX_PAGE_HEADER;
+         patch_word(backup, root + layout.header.desc(0, VDF_D_ENTRY_LENGTH), 0x7FFFFFF0);
+     }},
+    {"a record file that is no vocab",
+     [](const TempDir& work) { make_typed_file(work / "Backups/OLVOCAB.VDF", 30, 60); }},
+};
+
+// Each backup is a test of its own, so that no test runs long.
+class K5RefusedBackup : public ::testing::TestWithParam<RefusedBackup> {};
+
+TEST_P(K5RefusedBackup, IsRefusedAndTheVocabStays) {
+    TempDir work;
+    prepare(work);
+    GetParam().make(work);
+    const std::string vocab = read_file(work / "OLVOCAB.VDF");
+    const std::string backup = read_file(work / "Backups/OLVOCAB.VDF");
+    std::string errors;
+    EXPECT_EQ(run_k5(work, restore_script(kRefused), &errors), 0) << errors;
+    EXPECT_EQ(read_file(work / "OLVOCAB.VDF"), vocab);
+    EXPECT_EQ(read_file(work / "Backups/OLVOCAB.VDF"), backup);
+    EXPECT_FALSE(std::filesystem::exists(work / "OLVOCAB.VDF.tmp"));
 }
+
+INSTANTIATE_TEST_SUITE_P(K5Restore, K5RefusedBackup, ::testing::ValuesIn(kRefusedBackups),
+                         [](const ::testing::TestParamInfo<RefusedBackup>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += *c == ' ' ? '_' : *c;
+                             return name;
+                         });
 
 TEST(K5Restore, ASoundBackupReplacesTheVocab) {
     TempDir work;

@@ -2,6 +2,8 @@
 // second vocab, an exchange and a trace with forget. Every item is exported, the text is imported into an
 // empty vocab, and the new vocab must hold every item with every statement (compared field by field, the
 // names Remove Names took away aside) and export the very same bytes.
+#include <tuple>
+
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 #include "tests/tools/vocabtext/round_trip_fixture.h"
@@ -113,60 +115,61 @@ protected:
 
 enum Tool { REMOVE_NAMES, MERGE, EXCHANGE, TRACE_AND_FORGET };
 
-// Each tool is a test of its own.
-class EachToolTest : public VocabTextAfterToolsTest, public ::testing::WithParamInterface<Tool> {};
+// Each tool on the vocab of each seed is a test of its own.
+class EachToolTest : public VocabTextAfterToolsTest,
+                     public ::testing::WithParamInterface<std::tuple<Tool, unsigned>> {};
 
 TEST_P(EachToolTest, EveryStatementComesBackAndExportsTheSameBytes) {
-    const Tool tool = GetParam();
-    for (unsigned seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE("tool " + std::to_string(tool) + " seed " + std::to_string(seed));
-        VocabGenerator generator(seed);
-        FreshVocab("a" + std::to_string(tool) + "_" + std::to_string(seed) + ".vdf");
-        boxes_.boxes.clear();
-        ASSERT_FALSE(Import(generator.Text())) << result_;
-        switch (tool) {
-        case REMOVE_NAMES:
-            RemoveNames();
-            break;
-        case MERGE:
-            Merge(seed);
-            break;
-        case EXCHANGE:
-            Exchange();
-            break;
-        case TRACE_AND_FORGET:
-            TraceAndForget();
-            break;
-        }
-        boxes_.boxes.clear();
-        const std::vector<std::string> items = ExportedItems();
-        const std::map<std::string, Fields> original = Describe();
-        const std::string first = ExportAll(items);
-
-        FreshVocab("b" + std::to_string(tool) + "_" + std::to_string(seed) + ".vdf");
-        ASSERT_FALSE(Import(first)) << (Boxes().empty() ? result_ : Boxes()[0]) << "\n" << first;
-        EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes[0].text;
-        const std::map<std::string, Fields> copy = Describe();
-        for (const auto& [name, fields] : original) {
-            SCOPED_TRACE(name);
-            const auto found = copy.find(name);
-            // A noun that nothing uses any more (after an exchange) is not written.
-            if (found == copy.end() && fields == Fields{"kind=12"}) continue;
-            ASSERT_NE(found, copy.end());
-            const Fields want = Kept(fields, tool == REMOVE_NAMES), have = Kept(found->second, true);
-            EXPECT_EQ(tool == REMOVE_NAMES ? have : found->second, want);
-        }
-        EXPECT_EQ(ExportAll(items), first);
-        if (HasFatalFailure()) return;
+    const Tool tool = std::get<0>(GetParam());
+    const unsigned seed = std::get<1>(GetParam());
+    VocabGenerator generator(seed);
+    FreshVocab("a" + std::to_string(tool) + "_" + std::to_string(seed) + ".vdf");
+    boxes_.boxes.clear();
+    ASSERT_FALSE(Import(generator.Text())) << result_;
+    switch (tool) {
+    case REMOVE_NAMES:
+        RemoveNames();
+        break;
+    case MERGE:
+        Merge(seed);
+        break;
+    case EXCHANGE:
+        Exchange();
+        break;
+    case TRACE_AND_FORGET:
+        TraceAndForget();
+        break;
     }
+    boxes_.boxes.clear();
+    const std::vector<std::string> items = ExportedItems();
+    const std::map<std::string, Fields> original = Describe();
+    const std::string first = ExportAll(items);
+
+    FreshVocab("b" + std::to_string(tool) + "_" + std::to_string(seed) + ".vdf");
+    ASSERT_FALSE(Import(first)) << (Boxes().empty() ? result_ : Boxes()[0]) << "\n" << first;
+    EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes[0].text;
+    const std::map<std::string, Fields> copy = Describe();
+    for (const auto& [name, fields] : original) {
+        SCOPED_TRACE(name);
+        const auto found = copy.find(name);
+        // A noun that nothing uses any more (after an exchange) is not written.
+        if (found == copy.end() && fields == Fields{"kind=12"}) continue;
+        ASSERT_NE(found, copy.end());
+        const Fields want = Kept(fields, tool == REMOVE_NAMES), have = Kept(found->second, true);
+        EXPECT_EQ(tool == REMOVE_NAMES ? have : found->second, want);
+    }
+    EXPECT_EQ(ExportAll(items), first);
 }
 
-std::string ToolName(const ::testing::TestParamInfo<Tool>& info) {
+std::string ToolName(const ::testing::TestParamInfo<std::tuple<Tool, unsigned>>& info) {
     static const char* const names[] = {"RemoveNames", "Merge", "Exchange", "TraceAndForget"};
-    return names[info.param];
+    return std::string(names[std::get<0>(info.param)]) + "_Seed" + std::to_string(std::get<1>(info.param));
 }
 INSTANTIATE_TEST_SUITE_P(Tools, EachToolTest,
-                         ::testing::Values(REMOVE_NAMES, MERGE, EXCHANGE, TRACE_AND_FORGET), ToolName);
+                         ::testing::Combine(::testing::Values(REMOVE_NAMES, MERGE, EXCHANGE,
+                                                              TRACE_AND_FORGET),
+                                            ::testing::Values(1u, 2u, 3u, 4u)),
+                         ToolName);
 
 // The vocab texts the tools' own tests import come back with every statement and export the very same bytes.
 TEST_F(VocabTextAfterToolsTest, TheToolsOwnVocabsComeBackAndExportTheSameBytes) {
