@@ -109,12 +109,7 @@ TEST(VdfRunReads, ServesOnlyWhatTheFileHolds) {
     std::vector<BYTE> bytes(8 * 4096);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = BYTE(i * 7 + i / 4096);
-    {
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        ::close(fd);
-    }
+    dir.write("units", std::string(bytes.begin(), bytes.end()));
     const int fd = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     struct Case {
@@ -176,12 +171,7 @@ TEST(VdfRunReads, PagesTheViewHasShownAreReadThroughIt) {
     TempDir dir;
     const std::string path = dir / "units";
     const std::vector<BYTE> bytes(128 * 4096, 0x5A);
-    {
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        ::close(fd);
-    }
+    dir.write("units", std::string(bytes.begin(), bytes.end()));
     const int fd = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     FileView* view = file_view_open(fd);
