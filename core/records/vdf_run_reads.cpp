@@ -40,7 +40,8 @@ struct Batch {
 
 Batch batch_for(const VdfRunReads& reads, const VdfRunFile& file, uint64_t offset, uint64_t end) {
     uint64_t want = VDF_RUN_BATCH_BYTES;
-    if (reads.getsLeft != 0) want = std::min<uint64_t>(want, uint64_t(reads.getsLeft) * file.unitSize);
+    if (reads.getsLeft != 0)
+        want = std::min(want, std::max(VDF_RUN_LEAST_BATCH_BYTES, uint64_t(reads.getsLeft) * file.unitSize));
     want = std::max(want, end - offset);
     if (reads.backwards) return {end - std::min(end, want), end};
     return {offset, std::min(file.fileLength, offset + want)};

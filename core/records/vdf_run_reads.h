@@ -44,9 +44,11 @@ struct VdfRunFile {
     DWORD unitSize;      // decides how a lone unit is read
 };
 
-// How many bytes one batch reads at most (no more than a unit for each get the run has left), and how far
+// How many bytes one batch reads at most (no more than a unit for each get the run has left, but
+// never less than the least batch: index pages lie between the records), at least, and how far
 // from the last read one still counts as going on.
 constexpr uint64_t VDF_RUN_BATCH_BYTES = 256 * 1024;
+constexpr uint64_t VDF_RUN_LEAST_BATCH_BYTES = 64 * 1024;
 constexpr uint64_t VDF_RUN_NEAR_BYTES = 64 * 1024;
 
 // Whether scans read ahead in batches (on unless a measurement turns it off).
