@@ -1,12 +1,14 @@
 // What a scan's run reads of the file through the descriptor, in batches, instead of touching the
 // file's pages through the view one by one: the first touch of a page of a view costs several times
-// a read call, and a read call of many units costs little more than one of a single unit.
+// a read call, and a read call of many units costs little more than one of a single unit. Pages the
+// view has already shown cost nothing to look at again, so a run reads those through the view.
 //
 // The bytes are kept with the block only while the run holds the header lock (nothing can change
-// the file then); the run forgets them when it lets go. A read that goes on where the last one
-// ended, or a little after it, reads the next batch; a unit looked at far from the last (a record
-// of another part of the file) is read by itself, through the descriptor where it fills a page of
-// memory alone and through the view where units share one.
+// the file then); the run forgets them when it lets go. In a scan forwards a read that goes on where
+// the last one ended, or a little after it, reads the next batch; in a scan backwards one that ends
+// where the last one began, or a little before it, reads the batch that ends with it. A unit looked at far
+// from the last (a record of another part of the file) is read by itself, through the descriptor where it
+// fills a page of memory alone and through the view where units share one.
 #pragma once
 
 #include <cstdint>
@@ -14,20 +16,39 @@
 
 #include "platform/base/types.h"
 
+struct FileView;
+
 struct VdfRunReads {
     std::vector<BYTE> bytes; // the batch last read, kept from run to run for its room
-    uint64_t first = 0;      // where in the file bytes[0] lies
+    uint64_t first = 0;      // where in the file the batch begins
     uint64_t length = 0;     // bytes of the batch that are the file's (0: none held)
-    uint64_t lastEnd = 0;    // where the last read looked at ended (0: none yet)
+    bool viewed = false;     // the batch's pages are read through the view, not from `bytes`
+    uint64_t lastStart = 0;  // where the last read looked at began
+    uint64_t lastEnd = 0;    // where it ended (0: none yet)
+    bool backwards = false;  // the scan goes from the last record to the first
+    DWORD getsLeft = 0;      // gets the run may still make (0: not known); a batch reads no further
 
     void Forget() {
         length = 0;
+        viewed = false;
         lastEnd = 0;
+        getsLeft = 0;
     }
 };
 
-// How many bytes one batch reads, and how far after the last read one still counts as going on.
+// The record file a run reads.
+struct VdfRunFile {
+    int fd;              // the record file's descriptor
+    FileView* view;      // its view, or nullptr
+    uint64_t fileLength; // its length as last seen
+    DWORD unitSize;      // decides how a lone unit is read
+};
+
+// How many bytes one batch reads at most (no more than a unit for each get the run has left, but
+// never less than the least batch: index pages lie between the records), at least, and how far
+// from the last read one still counts as going on.
 constexpr uint64_t VDF_RUN_BATCH_BYTES = 256 * 1024;
+constexpr uint64_t VDF_RUN_LEAST_BATCH_BYTES = 64 * 1024;
 constexpr uint64_t VDF_RUN_NEAR_BYTES = 64 * 1024;
 
 // Whether scans read ahead in batches (on unless a measurement turns it off).
@@ -35,8 +56,6 @@ bool vdf_run_reads_on();
 void vdf_set_run_reads(bool on);
 
 // Copies `size` bytes at `offset` of the file into `out` from the run's batch, reading the batch
-// first where the read goes on from the last one; `unitSize` decides how a lone read is made.
-// False when the read is to be made the usual way (through the view); true when `out` holds it.
-// `fd` is the record file's descriptor; `fileLength` its length as last seen.
-bool vdf_run_read(VdfRunReads* reads, int fd, uint64_t fileLength, DWORD unitSize, uint64_t offset,
-                  size_t size, BYTE* out);
+// first where the read goes on from the last one. False when the read is to be made the usual way
+// (through the view, or the descriptor where there is none); true when `out` holds it.
+bool vdf_run_read(VdfRunReads* reads, const VdfRunFile& file, uint64_t offset, size_t size, BYTE* out);

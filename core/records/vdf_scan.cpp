@@ -36,6 +36,7 @@ int CVdfEngine::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumb
         }
         return status;
     };
+    block->runReads.backwards = then == VDF_OP_GET_LESS || then == VDF_OP_GET_LESS_OR_EQUAL;
     for (;;) {
         if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
         block->scanHolding = true;
@@ -46,6 +47,7 @@ int CVdfEngine::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumb
         int status = VDF_OK;
         bool goOn = true;
         for (DWORD steps = 1;; ++steps) {
+            block->runReads.getsLeft = VDF_RUN_STEPS - steps + 1;
             status = get();
             if (status != VDF_OK) break;
             goOn = visit(data, *length, *foundKey);

@@ -28,6 +28,11 @@ constexpr uint64_t kMaxFilePosition = 0x7FFFFFFF;
 // The size of a page of the system's memory (on the machines the program runs on).
 constexpr DWORD kMemoryPage = 4096;
 
+// What a scan's run reads of `block` (vdf_run_reads.h).
+VdfRunFile run_file(const VdfFileBlock* block) {
+    return {block->fd, block->view, block->knownLength, block->header.unitSize()};
+}
+
 } // namespace
 
 VdfEngineState& vdf_state() {
@@ -57,8 +62,7 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
     // The running operation reads what it and the write run it belongs to have changed.
     if (AnyGathered(block, unit, units)) return OverlayChangedUnits(block, unit, units, buffer);
     // A scan's run reads in batches (vdf_run_reads.h).
-    if (block->scanHolding && vdf_run_read(&block->runReads, block->fd, block->knownLength,
-                                           block->header.unitSize(), offset, size_t(size), buffer)) {
+    if (block->scanHolding && vdf_run_read(&block->runReads, run_file(block), offset, size_t(size), buffer)) {
         vdf_state().io.unitsRead += units;
         return;
     }
@@ -85,8 +89,7 @@ void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, 
     // page alone is read through the descriptor: the first look at a page through a view costs
     // several times a read call, and such a page is seldom looked at often. A scan's run reads in
     // batches (vdf_run_reads.h).
-    if (block->scanHolding &&
-        vdf_run_read(&block->runReads, block->fd, block->knownLength, U, offset, size, buffer)) {
+    if (block->scanHolding && vdf_run_read(&block->runReads, run_file(block), offset, size, buffer)) {
         vdf_state().io.unitsRead += 1;
         return;
     }

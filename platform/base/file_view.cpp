@@ -12,12 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 struct FileView {
     int fd;
     unsigned char* base;
     bool writable;
     uint64_t length; // the file's length as last seen; a file cut shorter since is found by the copies
+    std::vector<uint64_t> shown = {}; // a bit for each page of memory copied out of or into the view
 };
 
 namespace {
@@ -25,6 +27,9 @@ namespace {
 // Every view spans the largest file the low-level files reach, so that a file that grows stays
 // inside its view without a new one.
 constexpr uint64_t kViewSpan = 0x80000000ull;
+
+// A page of the system's memory (on the machines the program runs on).
+constexpr uint64_t kMemoryPage = 4096;
 
 // The process-wide state of views: whether they are given, and the bus-error handler that turns a
 // failed copy into a result.
@@ -106,6 +111,14 @@ bool inside(FileView* view, uint64_t offset, size_t size) {
     return offset + size <= view->length;
 }
 
+void mark_shown(FileView* view, uint64_t offset, size_t size) {
+    if (size == 0) return;
+    const uint64_t last = (offset + size - 1) / kMemoryPage;
+    if (view->shown.size() <= last / 64) view->shown.resize(last / 64 + 1);
+    for (uint64_t page = offset / kMemoryPage; page <= last; ++page)
+        view->shown[page / 64] |= uint64_t(1) << (page % 64);
+}
+
 } // namespace
 
 FileView* file_view_open(int fd) {
@@ -119,8 +132,11 @@ FileView* file_view_open(int fd) {
     void* base = mmap(nullptr, kViewSpan, protection, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED) return nullptr;
     std::call_once(s.handlerOnce, install_handler);
-    return new FileView{fd, static_cast<unsigned char*>(base), (protection & PROT_WRITE) != 0,
-                        static_cast<uint64_t>(st.st_size)};
+    return new FileView{fd,
+                        static_cast<unsigned char*>(base),
+                        (protection & PROT_WRITE) != 0,
+                        static_cast<uint64_t>(st.st_size),
+                        {}};
 }
 
 void file_view_close(FileView* view) {
@@ -130,13 +146,20 @@ void file_view_close(FileView* view) {
 }
 
 bool file_view_read(FileView* view, uint64_t offset, void* out, size_t size) {
-    if (offset > kViewSpan || size > kViewSpan - offset || !inside(view, offset, size)) return false;
-    return guarded_copy(out, view->base + offset, size);
+    if (offset > kViewSpan || size > kViewSpan - offset || !inside(view, offset, size) ||
+        !guarded_copy(out, view->base + offset, size))
+        return false;
+    mark_shown(view, offset, size);
+    return true;
 }
 
 bool file_view_write(FileView* view, uint64_t offset, const void* in, size_t size) {
     if (!view->writable || offset > kViewSpan || size > kViewSpan - offset) return false;
-    if (offset + size <= view->length) return guarded_copy(view->base + offset, in, size);
+    if (offset + size <= view->length) {
+        if (!guarded_copy(view->base + offset, in, size)) return false;
+        mark_shown(view, offset, size);
+        return true;
+    }
     // Bytes beyond the end as last seen are written through the descriptor, which grows the file
     // where they reach beyond its end.
     size_t done = 0;
@@ -148,6 +171,15 @@ bool file_view_write(FileView* view, uint64_t offset, const void* in, size_t siz
         done += static_cast<size_t>(n);
     }
     if (offset + size > view->length) view->length = offset + size;
+    return true;
+}
+
+bool file_view_shown(const FileView* view, uint64_t offset, size_t size) {
+    if (size == 0) return true;
+    const uint64_t last = (offset + size - 1) / kMemoryPage;
+    if (view->shown.size() <= last / 64) return false;
+    for (uint64_t page = offset / kMemoryPage; page <= last; ++page)
+        if (!(view->shown[page / 64] & (uint64_t(1) << (page % 64)))) return false;
     return true;
 }
 

@@ -29,5 +29,10 @@ bool file_view_read(FileView* view, uint64_t offset, void* out, size_t size);
 // False when they cannot be written.
 bool file_view_write(FileView* view, uint64_t offset, const void* in, size_t size);
 
+// True when every page of the system's memory that `size` bytes at `offset` touch has been copied
+// out of or into this view before: looking at them again costs no first touch of a page (unless the
+// system has taken them back since, which costs only that touch).
+bool file_view_shown(const FileView* view, uint64_t offset, size_t size);
+
 // Views are given by default; tests switch them off to run the readers' other path.
 void file_view_set_allowed(bool allowed);

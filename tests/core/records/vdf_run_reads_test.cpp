@@ -1,7 +1,7 @@
 // A scan's run reads the file in batches through the descriptor: it delivers what it delivers with
 // the batches off, at every unit size and whether the records lie in key order in the file or not;
 // nothing read ahead in one scan is served to a later one after another descriptor wrote; and the
-// reader of batches never serves bytes the file does not hold.
+// reader of batches never serves bytes the file does not hold, and leaves to the view the pages it has shown.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/records/vdf_run_reads.h"
+#include "platform/base/file_view.h"
 #include "tests/core/records/vdf_test_util.h"
 
 namespace {
@@ -108,51 +109,105 @@ TEST(VdfRunReads, ServesOnlyWhatTheFileHolds) {
     std::vector<BYTE> bytes(8 * 4096);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = BYTE(i * 7 + i / 4096);
-    {
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        ::close(fd);
-    }
+    dir.write("units", std::string(bytes.begin(), bytes.end()));
     const int fd = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     struct Case {
         const char* name;
         DWORD unitSize;
-        uint64_t lastEnd; // where the read before ended (0: none)
+        uint64_t lastStart; // where the read before began
+        uint64_t lastEnd;   // and ended (0: none)
         uint64_t offset;
         size_t size;
         uint64_t fileLength; // as the block last saw it
         bool served;
+        bool backwards = false; // the scan goes backwards
     };
     const Case cases[] = {
-        {"a lone unit that shares pages goes through the view", 1024, 0, 2048, 1024, bytes.size(), false},
-        {"a lone unit of a page is read by itself", 4096, 0, 3 * 4096, 4096, bytes.size(), true},
-        {"a unit after the last read reads a batch", 1024, 1024, 2048, 1024, bytes.size(), true},
-        {"a unit a little after the last read reads a batch", 256, 256, 4096, 256, bytes.size(), true},
-        {"a unit past the length last seen goes the usual way", 4096, 4096, 8 * 4096, 4096, bytes.size(),
+        {"a lone unit that shares pages goes through the view", 1024, 0, 0, 2048, 1024, bytes.size(), false},
+        {"a lone unit of a page is read by itself", 4096, 0, 0, 3 * 4096, 4096, bytes.size(), true},
+        {"a unit after the last read reads a batch", 1024, 0, 1024, 2048, 1024, bytes.size(), true},
+        {"a unit a little after the last read reads a batch", 256, 0, 256, 4096, 256, bytes.size(), true},
+        {"a unit past the length last seen goes the usual way", 4096, 0, 4096, 8 * 4096, 4096, bytes.size(),
          false},
-        {"a lone unit past the length last seen too", 4096, 0, 5 * 4096, 4096, 5 * 4096, false},
-        {"a batch ends at the length last seen", 1024, 1024, 2048, 1024, 3 * 1024, true},
+        {"a lone unit past the length last seen too", 4096, 0, 0, 5 * 4096, 4096, 5 * 4096, false},
+        {"a batch ends at the length last seen", 1024, 0, 1024, 2048, 1024, 3 * 1024, true},
+        {"a unit before the last read reads the batch that ends with it", 4096, 6 * 4096, 7 * 4096, 5 * 4096,
+         4096, bytes.size(), true, true},
+        {"a unit a little before the last read too", 256, 6 * 4096, 6 * 4096 + 256, 5 * 4096, 256,
+         bytes.size(), true, true},
+        {"a unit after the last read of a scan backwards is read by itself", 4096, 5 * 4096, 6 * 4096,
+         6 * 4096, 4096, bytes.size(), true, true},
+        {"a unit before the last read of a scan forwards that shares pages goes through the view", 1024,
+         6 * 4096, 7 * 4096, 5 * 4096, 1024, bytes.size(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VdfRunReads reads;
+        reads.lastStart = c.lastStart;
         reads.lastEnd = c.lastEnd;
+        reads.backwards = c.backwards;
+        const VdfRunFile file{fd, nullptr, c.fileLength, c.unitSize};
         std::vector<BYTE> out(c.size, 0xEE);
-        EXPECT_EQ(vdf_run_read(&reads, fd, c.fileLength, c.unitSize, c.offset, c.size, out.data()), c.served);
+        EXPECT_EQ(vdf_run_read(&reads, file, c.offset, c.size, out.data()), c.served);
         if (!c.served) continue;
         EXPECT_TRUE(std::equal(out.begin(), out.end(), bytes.begin() + long(c.offset)));
         EXPECT_LE(reads.first + reads.length, c.fileLength);
-        // A batch serves the unit after the one asked for from what it holds.
-        if (c.lastEnd != 0 && c.offset + 2 * c.size <= c.fileLength) {
-            EXPECT_GE(reads.first + reads.length, c.offset + 2 * c.size);
-            std::vector<BYTE> next(c.size);
-            EXPECT_TRUE(
-                vdf_run_read(&reads, fd, c.fileLength, c.unitSize, c.offset + c.size, c.size, next.data()));
-            EXPECT_TRUE(std::equal(next.begin(), next.end(), bytes.begin() + long(c.offset + c.size)));
+        // A batch serves the unit after the one asked for (before it, going backwards) from what it holds.
+        if (c.lastEnd == 0 || (c.backwards && c.offset >= c.lastEnd)) continue;
+        const bool backwards = reads.backwards;
+        if (backwards ? c.offset < c.size : c.offset + 2 * c.size > c.fileLength) continue;
+        const uint64_t next = backwards ? c.offset - c.size : c.offset + c.size;
+        EXPECT_LE(reads.first, next);
+        EXPECT_GE(reads.first + reads.length, next + c.size);
+        std::vector<BYTE> more(c.size);
+        EXPECT_TRUE(vdf_run_read(&reads, file, next, c.size, more.data()));
+        EXPECT_TRUE(std::equal(more.begin(), more.end(), bytes.begin() + long(next)));
+    }
+    ::close(fd);
+}
+
+TEST(VdfRunReads, PagesTheViewHasShownAreReadThroughIt) {
+    TempDir dir;
+    const std::string path = dir / "units";
+    const std::vector<BYTE> bytes(128 * 4096, 0x5A);
+    dir.write("units", std::string(bytes.begin(), bytes.end()));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    FileView* view = file_view_open(fd);
+    ASSERT_NE(view, nullptr);
+    // The view shows the first 96 pages of the file.
+    std::vector<BYTE> seen(96 * 4096);
+    ASSERT_TRUE(file_view_read(view, 0, seen.data(), seen.size()));
+    EXPECT_TRUE(file_view_shown(view, 0, seen.size()));
+    EXPECT_FALSE(file_view_shown(view, seen.size() - 4096, 8192));
+    const VdfRunFile file{fd, view, bytes.size(), 4096};
+    std::vector<BYTE> out(4096);
+    struct Case {
+        const char* name;
+        uint64_t lastStart, lastEnd, offset;
+        bool served; // false: to be read through the view
+    };
+    const Case cases[] = {
+        {"a lone unit the view has shown", 0, 0, 4 * 4096, false},
+        {"a lone unit it has not", 0, 0, 100 * 4096, true},
+        {"a batch the view has shown", 0, 4096, 2 * 4096, false},
+        {"a batch it has shown only in part", 0, 80 * 4096, 81 * 4096, true},
+        {"a batch backwards it has shown", 70 * 4096, 71 * 4096, 69 * 4096, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VdfRunReads reads;
+        reads.lastStart = c.lastStart;
+        reads.lastEnd = c.lastEnd;
+        reads.backwards = c.offset < c.lastStart;
+        EXPECT_EQ(vdf_run_read(&reads, file, c.offset, out.size(), out.data()), c.served);
+        // A unit inside a batch goes the way the batch went, without a look at the view again.
+        if (reads.length != 0 && c.offset + 2 * out.size() <= reads.first + reads.length) {
+            EXPECT_EQ(vdf_run_read(&reads, file, c.offset + out.size(), out.size(), out.data()), c.served);
         }
     }
+    file_view_close(view);
     ::close(fd);
 }
 
