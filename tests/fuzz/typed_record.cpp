@@ -12,6 +12,7 @@
 #include "core/records/vdf_fields.h"
 #include "core/standards/standard_lookup.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/scoped_settings.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     standards_record_fields(record.data(), length, &name, &shortForm, &number);
 
     // Taken apart into four nouns, the last of them missing, from the record buffer of the configuration.
-    const RuntimeConfiguration saved = g_runtime_config;
+    const ScopedSettings settings;
     std::vector<BYTE> buffer(record);
     g_runtime_config.record_buffer = buffer.data();
     g_runtime_config.record_size = LONG(buffer.size());
@@ -68,6 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     handle.fieldCount = 4;
     handle.fieldCells = pointers;
     file_take_record_apart(&handle, length);
-    g_runtime_config = saved;
     return 0;
 }
