@@ -11,9 +11,6 @@
 
 namespace {
 
-// A page of the system's memory (on the machines the program runs on).
-constexpr DWORD kMemoryPage = 4096;
-
 // Reads up to `size` bytes at `offset`; how many it read (fewer at the end of the file), or -1.
 int64_t read_at(int fd, BYTE* out, uint64_t size, uint64_t offset) {
     uint64_t done = 0;

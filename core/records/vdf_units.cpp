@@ -25,8 +25,6 @@ namespace {
 
 // The highest byte position the platform's files reach.
 constexpr uint64_t kMaxFilePosition = 0x7FFFFFFF;
-// The size of a page of the system's memory (on the machines the program runs on).
-constexpr DWORD kMemoryPage = 4096;
 
 // What a scan's run reads of `block` (vdf_run_reads.h).
 VdfRunFile run_file(const VdfFileBlock* block) {

@@ -28,9 +28,6 @@ namespace {
 // inside its view without a new one.
 constexpr uint64_t kViewSpan = 0x80000000ull;
 
-// A page of the system's memory (on the machines the program runs on).
-constexpr uint64_t kMemoryPage = 4096;
-
 // The process-wide state of views: whether they are given, and the bus-error handler that turns a
 // failed copy into a result.
 struct FileViewState {

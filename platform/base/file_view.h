@@ -17,6 +17,9 @@
 
 struct FileView;
 
+// A page of the system's memory (on the machines the program runs on): what a view shows at a time.
+constexpr uint32_t kMemoryPage = 4096;
+
 // A view of the open file `fd`, or nullptr when the file gets none (not a regular file on a local
 // file system, views switched off, or no address space).
 FileView* file_view_open(int fd);
