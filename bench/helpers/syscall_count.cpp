@@ -1,4 +1,7 @@
-// Stand-ins for the C library's file, lock and mapping calls: each counts and makes the call.
+// Stand-ins for the C library's file, lock and mapping calls and for its generic system call: each
+// makes the call through the generic one, which counts it. The program's own generic calls (the
+// ring of piece reads) are counted the same way.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -21,7 +24,6 @@ namespace {
 std::atomic<uint64_t> g_calls{0};
 
 long counted(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0, long f = 0) {
-    g_calls.fetch_add(1, std::memory_order_relaxed);
     return syscall(number, a, b, c, d, e, f);
 }
 
@@ -98,7 +100,6 @@ int close(int fd) {
     return int(counted(SYS_close, fd));
 }
 void* mmap(void* at, size_t n, int protection, int flags, int fd, off_t offset) noexcept {
-    g_calls.fetch_add(1, std::memory_order_relaxed);
     return reinterpret_cast<void*>(syscall(SYS_mmap, at, n, protection, flags, fd, offset));
 }
 int munmap(void* at, size_t n) noexcept {
@@ -106,6 +107,18 @@ int munmap(void* at, size_t n) noexcept {
 }
 int madvise(void* at, size_t n, int advice) noexcept {
     return int(counted(SYS_madvise, long(at), long(n), advice));
+}
+long syscall(long number, ...) noexcept {
+    using Generic = long (*)(long, ...);
+    static const Generic library = reinterpret_cast<Generic>(dlsym(RTLD_NEXT, "syscall"));
+    va_list arguments;
+    va_start(arguments, number);
+    long a[6];
+    for (long& argument : a)
+        argument = va_arg(arguments, long);
+    va_end(arguments);
+    g_calls.fetch_add(1, std::memory_order_relaxed);
+    return library(number, a[0], a[1], a[2], a[3], a[4], a[5]);
 }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/records/vdf_engine.h"
 #include "platform/base/file_view.h"
+#include "platform/base/piece_reads.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +30,13 @@ bool shown(const VdfRunFile& file, uint64_t offset, uint64_t size) {
     return file.view && file_view_shown(file.view, offset, size_t(size));
 }
 
+// A unit read by itself: through the descriptor where it fills pages of memory alone and the view
+// has not shown them (a read call, not a first touch of a page); otherwise false, for the view.
+bool read_alone(const VdfRunFile& file, uint64_t offset, size_t size, BYTE* out) {
+    if (file.unitSize < kMemoryPage || shown(file, offset, size)) return false;
+    return read_at(file.fd, out, size, offset) == int64_t(size);
+}
+
 // The batch that a read of [offset, end) which goes on forwards or backwards reads.
 struct Batch {
     uint64_t first;
@@ -42,6 +50,47 @@ Batch batch_for(const VdfRunReads& reads, const VdfRunFile& file, uint64_t offse
     want = std::max(want, end - offset);
     if (reads.backwards) return {end - std::min(end, want), end};
     return {offset, std::min(file.fileLength, offset + want)};
+}
+
+// The most pieces a batch of first bytes holds: a unit of each page of memory of a whole batch.
+constexpr uint64_t kMostPieces = VDF_RUN_BATCH_BYTES / kMemoryPage;
+
+// Reads the first `size` bytes of each unit of a batch of `want` bytes that begins (or, backwards,
+// ends) with the unit at `offset`, where units fill pages of memory and `size` is less than a unit.
+// False when this is not such a read or the system reads no pieces.
+bool read_first_bytes(VdfRunReads* reads, const VdfRunFile& file, uint64_t offset, size_t size,
+                      uint64_t want) {
+    const uint64_t stride = file.unitSize;
+    if (stride < kMemoryPage || size >= stride) return false;
+    uint64_t count = std::min(kMostPieces, (want + stride - 1) / stride);
+    // Every piece lies inside the file as last seen, and inside the positions a file has.
+    count = reads->backwards ? std::min(count, offset / stride + 1)
+                             : std::min(count, (file.fileLength - offset - size) / stride + 1);
+    const uint64_t first = reads->backwards ? offset - (count - 1) * stride : offset;
+    if (reads->bytes.size() < count * size) reads->bytes.resize(count * size);
+    FilePiece pieces[kMostPieces];
+    for (uint64_t k = 0; k < count; ++k)
+        pieces[k] = {first + k * stride, uint32_t(size), reads->bytes.data() + k * size};
+    if (!file_read_pieces(file.fd, pieces, size_t(count))) return false;
+    reads->first = first;
+    reads->length = (count - 1) * stride + size;
+    reads->stride = uint32_t(stride);
+    reads->piece = uint32_t(size);
+    return true;
+}
+
+// Copies a read that lies inside the batch held out of it; false where the batch holds only the
+// first bytes of the read's unit and the read goes past them.
+bool copy_held(const VdfRunReads& reads, uint64_t offset, size_t size, BYTE* out) {
+    const uint64_t at = offset - reads.first;
+    if (reads.stride == 0) {
+        std::memcpy(out, reads.bytes.data() + at, size);
+        return true;
+    }
+    const uint64_t within = at % reads.stride;
+    if (within + size > reads.piece) return false;
+    std::memcpy(out, reads.bytes.data() + at / reads.stride * reads.piece + within, size);
+    return true;
 }
 
 } // namespace
@@ -71,26 +120,25 @@ bool vdf_run_read(VdfRunReads* reads, const VdfRunFile& file, uint64_t offset, s
     reads->lastEnd = end;
     if (reads->length != 0 && offset >= reads->first && end <= held) {
         if (reads->viewed) return false;
-        std::memcpy(out, reads->bytes.data() + (offset - reads->first), size);
-        return true;
+        // A whole unit among first bytes (an index page, or the rest of a longer record) is read by itself.
+        return copy_held(*reads, offset, size, out) || read_alone(file, offset, size, out);
     }
     // Only what the file holds as last seen is read ahead; a read past it goes the usual way,
     // which fails where the file ends.
     if (end > file.fileLength) return false;
-    if (!forwards && !backwards) {
-        // A lone unit that fills pages of memory alone costs a read call, not a first touch of a page.
-        if (file.unitSize < kMemoryPage || shown(file, offset, size)) return false;
-        return read_at(file.fd, out, size, offset) == int64_t(size);
-    }
+    if (!forwards && !backwards) return read_alone(file, offset, size, out);
     const Batch batch = batch_for(*reads, file, offset, end);
     const uint64_t want = batch.end - batch.first;
     reads->first = batch.first;
+    reads->stride = 0;
     if (shown(file, batch.first, want)) {
         reads->length = want;
         reads->viewed = true;
         return false;
     }
     reads->viewed = false;
+    if (read_first_bytes(reads, file, offset, size, want)) return copy_held(*reads, offset, size, out);
+    reads->first = batch.first;
     if (reads->bytes.size() < want) reads->bytes.resize(want);
     const int64_t got = read_at(file.fd, reads->bytes.data(), want, batch.first);
     if (got < int64_t(end - batch.first)) {

@@ -3,6 +3,11 @@
 // a read call, and a read call of many units costs little more than one of a single unit. Pages the
 // view has already shown cost nothing to look at again, so a run reads those through the view.
 //
+// Where units fill pages of memory and the run reads only the first bytes of each (a short record
+// of a large unit), a batch holds just those bytes of the units that follow, read as pieces in one
+// call (piece_reads.h): a read call would copy the whole of every unit. A whole unit among them (an
+// index page) is then read by itself.
+//
 // The bytes are kept with the block only while the run holds the header lock (nothing can change
 // the file then); the run forgets them when it lets go. In a scan forwards a read that goes on where
 // the last one ended, or a little after it, reads the next batch; in a scan backwards one that ends
@@ -21,7 +26,9 @@ struct FileView;
 struct VdfRunReads {
     std::vector<BYTE> bytes; // the batch last read, kept from run to run for its room
     uint64_t first = 0;      // where in the file the batch begins
-    uint64_t length = 0;     // bytes of the batch that are the file's (0: none held)
+    uint64_t length = 0;     // bytes of the file the batch spans (0: none held)
+    uint32_t stride = 0;     // 0: the batch holds the file's bytes; else it holds the first `piece`
+    uint32_t piece = 0;      //   bytes of each `stride` bytes of the span, one after another
     bool viewed = false;     // the batch's pages are read through the view, not from `bytes`
     uint64_t lastStart = 0;  // where the last read looked at began
     uint64_t lastEnd = 0;    // where it ended (0: none yet)
@@ -30,6 +37,7 @@ struct VdfRunReads {
 
     void Forget() {
         length = 0;
+        stride = 0;
         viewed = false;
         lastEnd = 0;
         getsLeft = 0;

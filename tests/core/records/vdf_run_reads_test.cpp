@@ -13,6 +13,7 @@
 
 #include "core/records/vdf_run_reads.h"
 #include "platform/base/file_view.h"
+#include "platform/base/piece_reads.h"
 #include "tests/core/records/vdf_test_util.h"
 
 namespace {
@@ -43,12 +44,22 @@ std::vector<std::vector<BYTE>> scan(VdfFileBlock* block, DWORD first, DWORD then
     return records;
 }
 
-// Puts the batches back on at the end of a test that turned them off.
+// Puts the batches and piece reads back on at the end of a test that turned them off.
 struct RunReadsOn {
-    ~RunReadsOn() { vdf_set_run_reads(true); }
+    ~RunReadsOn() {
+        vdf_set_run_reads(true);
+        file_pieces_set_allowed(true);
+    }
 };
 
 constexpr int kRecords = int(VDF_RUN_STEPS) + 90;
+
+// Whether the system reads pieces of the file `fd` (some systems give no ring for them).
+bool system_reads_pieces(int fd) {
+    BYTE byte = 0;
+    const FilePiece piece{0, 1, &byte};
+    return file_read_pieces(fd, &piece, 1);
+}
 
 TEST(VdfRunReads, ScansDeliverTheSameWithAndWithoutBatches) {
     RunReadsOn restore;
@@ -67,10 +78,13 @@ TEST(VdfRunReads, ScansDeliverTheSameWithAndWithoutBatches) {
                 vdf_set_run_reads(false);
                 const auto plain = scan(h.block(), first, then, &key);
                 vdf_set_run_reads(true);
-                key.clear();
-                const auto batched = scan(h.block(), first, then, &key);
                 EXPECT_EQ(plain.size(), size_t(kRecords));
-                EXPECT_TRUE(batched == plain);
+                for (bool pieces : {true, false}) {
+                    file_pieces_set_allowed(pieces);
+                    key.clear();
+                    EXPECT_TRUE(scan(h.block(), first, then, &key) == plain)
+                        << (pieces ? "pieces" : "no pieces");
+                }
             }
         }
 }
@@ -164,6 +178,76 @@ TEST(VdfRunReads, ServesOnlyWhatTheFileHolds) {
         EXPECT_TRUE(vdf_run_read(&reads, file, next, c.size, more.data()));
         EXPECT_TRUE(std::equal(more.begin(), more.end(), bytes.begin() + long(next)));
     }
+    ::close(fd);
+}
+
+TEST(VdfRunReads, ShortReadsOfLargeUnitsHoldOnlyTheirFirstBytes) {
+    RunReadsOn restore;
+    TempDir dir;
+    const std::string path = dir / "units";
+    constexpr uint64_t kUnit = 4096, kUnits = 80;
+    std::vector<BYTE> bytes(kUnits * kUnit);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = BYTE(i * 13 + i / kUnit);
+    dir.write("units", std::string(bytes.begin(), bytes.end()));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const VdfRunFile file{fd, nullptr, bytes.size(), DWORD(kUnit)};
+    // Each step reads `size` bytes of a unit; a step that goes on from the one before is served
+    // from what the batch holds, whatever its size, and only the read that starts the batch reads one.
+    struct Step {
+        uint64_t unit;
+        size_t size;
+        bool startsBatch;
+    };
+    struct Case {
+        const char* name;
+        bool backwards;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"forwards, with a whole unit and a longer read among the short ones",
+         false,
+         {{10, 300, true},
+          {11, 300, false},
+          {12, kUnit, false},
+          {13, 300, false},
+          {14, 900, false},
+          {15, 300, false}}},
+        {"forwards up to the end of the file", false, {{77, 300, true}, {78, 300, false}, {79, 300, false}}},
+        {"backwards to the start of the file", true, {{2, 300, true}, {1, 300, false}, {0, kUnit, false}}},
+        {"backwards, with a shorter read among them",
+         true,
+         {{60, 300, true}, {59, 100, false}, {58, 300, false}}},
+    };
+    for (bool pieces : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (pieces ? ", pieces" : ", no pieces"));
+            file_pieces_set_allowed(pieces);
+            VdfRunReads reads;
+            reads.backwards = c.backwards;
+            // As if the read before had ended just before (or begun just after) the first step.
+            reads.lastStart = c.backwards ? (c.steps[0].unit + 1) * kUnit : 0;
+            reads.lastEnd = c.backwards ? reads.lastStart + kUnit : c.steps[0].unit * kUnit;
+            uint64_t batchFirst = 0, batchLength = 0;
+            for (const Step& step : c.steps) {
+                SCOPED_TRACE("unit " + std::to_string(step.unit) + ", " + std::to_string(step.size) +
+                             " bytes");
+                std::vector<BYTE> out(step.size, 0xEE);
+                ASSERT_TRUE(vdf_run_read(&reads, file, step.unit * kUnit, step.size, out.data()));
+                EXPECT_TRUE(std::equal(out.begin(), out.end(), bytes.begin() + long(step.unit * kUnit)));
+                EXPECT_LE(reads.first + reads.length, bytes.size());
+                if (step.startsBatch) {
+                    // Where the system reads pieces, the batch holds only the first bytes of each unit.
+                    EXPECT_EQ(reads.stride != 0, pieces && system_reads_pieces(fd));
+                    batchFirst = reads.first;
+                    batchLength = reads.length;
+                } else {
+                    EXPECT_EQ(reads.first, batchFirst);
+                    EXPECT_EQ(reads.length, batchLength);
+                }
+            }
+        }
     ::close(fd);
 }
 
