@@ -47,7 +47,8 @@ public:
         Close();
         if (state.refused.load(std::memory_order_relaxed)) return false;
         std::call_once(state.watchForks, [] {
-            pthread_atfork(nullptr, nullptr, [] { pieces_state().forks.fetch_add(1, std::memory_order_relaxed); });
+            pthread_atfork(nullptr, nullptr,
+                           [] { pieces_state().forks.fetch_add(1, std::memory_order_relaxed); });
         });
         forks_ = forks;
         if (!Open()) {

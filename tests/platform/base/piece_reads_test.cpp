@@ -44,7 +44,8 @@ struct PatternFile {
 };
 
 // Pieces of `size` bytes at every `stride` bytes from `first`, `count` of them, into `out`.
-std::vector<FilePiece> pieces(uint64_t first, uint64_t stride, uint32_t size, size_t count, std::vector<char>* out) {
+std::vector<FilePiece> pieces(uint64_t first, uint64_t stride, uint32_t size, size_t count,
+                              std::vector<char>* out) {
     out->assign(count * size, '\0');
     std::vector<FilePiece> list;
     for (size_t k = 0; k < count; ++k)
