@@ -109,8 +109,14 @@ int madvise(void* at, size_t n, int advice) noexcept {
     return int(counted(SYS_madvise, long(at), long(n), advice));
 }
 long syscall(long number, ...) noexcept {
+    // No guarded static: a thread that waits on a guard does so through this very function.
     using Generic = long (*)(long, ...);
-    static const Generic library = reinterpret_cast<Generic>(dlsym(RTLD_NEXT, "syscall"));
+    static std::atomic<Generic> s_library{nullptr};
+    Generic library = s_library.load(std::memory_order_relaxed);
+    if (!library) {
+        library = reinterpret_cast<Generic>(dlsym(RTLD_NEXT, "syscall"));
+        s_library.store(library, std::memory_order_relaxed);
+    }
     va_list arguments;
     va_start(arguments, number);
     long a[6];

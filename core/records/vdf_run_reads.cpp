@@ -65,7 +65,7 @@ bool read_first_bytes(VdfRunReads* reads, const VdfRunFile& file, uint64_t offse
     uint64_t count = std::min(kMostPieces, (want + stride - 1) / stride);
     // A piece costs the same however few the run's gets are, so none is read for gets the run will
     // not make: one for each get left, and an eighth more for the index pages among the records.
-    if (reads->getsLeft != 0) count = std::min<uint64_t>(count, reads->getsLeft + reads->getsLeft / 8 + 1);
+    if (reads->getsLeft != 0) count = std::min(count, uint64_t(reads->getsLeft) * 9 / 8 + 1);
     // Every piece lies inside the file as last seen, and inside the positions a file has.
     count = reads->backwards ? std::min(count, offset / stride + 1)
                              : std::min(count, (file.fileLength - offset - size) / stride + 1);

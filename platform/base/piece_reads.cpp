@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -33,8 +34,10 @@ PieceReadsState& pieces_state() {
 }
 
 // One thread's ring: the submission queue (its indices and requests) and the completion queue, all
-// mapped from the ring's descriptor. The process is the queue's only producer of requests and only
-// consumer of completions; the system is the other side of each.
+// mapped from the ring's descriptor, and the memory the reads land in. The process is the queue's
+// only producer of requests and only consumer of completions; the system is the other side of each.
+// Reads land in the ring's own memory and are copied out once all are done, so that no read the
+// system still has under way can ever write into the caller's memory.
 class Ring {
 public:
     ~Ring() { Close(); }
@@ -42,50 +45,62 @@ public:
     // Makes the ring on first use, and again in a child of a fork; false when the system gives none.
     bool Ready() {
         PieceReadsState& state = pieces_state();
+        if (state.refused.load(std::memory_order_relaxed)) {
+            Close();
+            return false;
+        }
         const unsigned forks = state.forks.load(std::memory_order_relaxed);
         if (fd_ >= 0 && forks == forks_) return true;
+        // In a child of a fork this is the parent's ring, which the child must not use.
         Close();
-        if (state.refused.load(std::memory_order_relaxed)) return false;
         std::call_once(state.watchForks, [] {
             pthread_atfork(nullptr, nullptr,
                            [] { pieces_state().forks.fetch_add(1, std::memory_order_relaxed); });
         });
         forks_ = forks;
-        if (!Open()) {
-            Close();
-            pieces_state().refused.store(true, std::memory_order_relaxed);
-            return false;
-        }
-        return true;
+        if (Open()) return true;
+        Close();
+        return false;
     }
 
     // Reads up to kRingEntries pieces; false when any came short or failed. A ring that the system
-    // stops serving is closed, and the next read makes a new one.
+    // stops serving is closed once nothing is under way, and the next read makes a new one.
     bool Read(int fd, const FilePiece* pieces, unsigned count) {
+        size_t total = 0;
+        for (unsigned k = 0; k < count; ++k)
+            total += pieces[k].size;
+        if (landing_->size() < total) landing_->resize(total);
         const unsigned tail = *sqTail_;
-        for (unsigned k = 0; k < count; ++k) {
+        for (unsigned k = 0, at = 0; k < count; at += pieces[k].size, ++k) {
             const unsigned slot = (tail + k) & *sqMask_;
             io_uring_sqe* sqe = &sqes_[slot];
             std::memset(sqe, 0, sizeof *sqe);
             sqe->opcode = IORING_OP_READ;
             sqe->fd = fd;
             sqe->off = pieces[k].offset;
-            sqe->addr = reinterpret_cast<uint64_t>(pieces[k].out);
+            sqe->addr = reinterpret_cast<uint64_t>(landing_->data() + at);
             sqe->len = pieces[k].size;
             sqe->user_data = k;
             sqArray_[slot] = slot;
         }
         __atomic_store_n(sqTail_, tail + count, __ATOMIC_RELEASE);
         unsigned submitted = 0, completed = 0;
-        bool whole = true;
-        while (completed < count) {
-            const long entered = syscall(__NR_io_uring_enter, fd_, count - submitted, count - completed,
-                                         IORING_ENTER_GETEVENTS, nullptr, 0);
+        bool whole = true, refusedNow = false;
+        for (;;) {
+            // Once the system refuses a call, only the requests it has already taken are waited for.
+            const unsigned toSubmit = refusedNow ? 0 : count - submitted;
+            const unsigned toWait = (refusedNow ? submitted : count) - completed;
+            if (toWait == 0) break;
+            const long entered = syscall(__NR_io_uring_enter, long(fd_), long(toSubmit), long(toWait),
+                                         long(IORING_ENTER_GETEVENTS), 0L, 0L);
             if (entered < 0 && errno != EINTR) {
-                // Requests the system has taken may still be under way; closing the ring ends them. The
-                // caller then reads the same bytes into the same places the usual way.
-                Close();
-                return false;
+                if (refusedNow) {
+                    // Reads may still be under way and cannot be waited for: the ring and the memory
+                    // they land in are left to them.
+                    Abandon();
+                    return false;
+                }
+                refusedNow = true;
             }
             if (entered > 0) submitted += unsigned(entered);
             unsigned head = *cqHead_;
@@ -94,20 +109,35 @@ public:
                 const io_uring_cqe& cqe = cqes_[head & *cqMask_];
                 const uint64_t k = cqe.user_data;
                 if (k >= count || cqe.res != int32_t(pieces[k].size)) whole = false;
+                // A system whose rings take no reads (or not of this file) says so for every one.
                 if (cqe.res == -EINVAL || cqe.res == -EOPNOTSUPP)
                     pieces_state().refused.store(true, std::memory_order_relaxed);
             }
             __atomic_store_n(cqHead_, head, __ATOMIC_RELEASE);
         }
-        return whole;
+        if (refusedNow) {
+            // Nothing is under way; requests the system never took go with the ring.
+            Close();
+            return false;
+        }
+        if (!whole) return false;
+        for (unsigned k = 0, at = 0; k < count; at += pieces[k].size, ++k)
+            std::memcpy(pieces[k].out, landing_->data() + at, pieces[k].size);
+        return true;
     }
 
 private:
     bool Open() {
         io_uring_params params;
         std::memset(&params, 0, sizeof params);
-        fd_ = int(syscall(__NR_io_uring_setup, kRingEntries, &params));
-        if (fd_ < 0) return false;
+        fd_ = int(syscall(__NR_io_uring_setup, long(kRingEntries), &params));
+        if (fd_ < 0) {
+            // A system without rings, or one that forbids them, says so every time: no thread asks again.
+            if (errno == ENOSYS || errno == EPERM || errno == EINVAL)
+                pieces_state().refused.store(true, std::memory_order_relaxed);
+            return false;
+        }
+        landing_ = new std::vector<char>();
         sqSize_ = params.sq_off.array + params.sq_entries * sizeof(unsigned);
         cqSize_ = params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe);
         const bool oneMap = (params.features & IORING_FEAT_SINGLE_MMAP) != 0;
@@ -139,13 +169,21 @@ private:
         if (cqMap_ && cqMap_ != sqMap_) munmap(cqMap_, cqSize_);
         if (sqMap_) munmap(sqMap_, sqSize_);
         if (fd_ >= 0) close(fd_);
+        delete landing_;
+        Abandon();
+    }
+
+    // Forgets the ring without closing it or freeing its memory.
+    void Abandon() {
         fd_ = -1;
         sqMap_ = cqMap_ = nullptr;
         sqes_ = nullptr;
+        landing_ = nullptr;
     }
 
     int fd_ = -1;
-    unsigned forks_ = 0; // the process's forks when the ring was made
+    unsigned forks_ = 0;                   // the process's forks when the ring was made
+    std::vector<char>* landing_ = nullptr; // where the reads land
     void* sqMap_ = nullptr;
     void* cqMap_ = nullptr;
     size_t sqSize_ = 0, cqSize_ = 0, sqesSize_ = 0;

@@ -18,9 +18,9 @@ struct FilePiece {
     void* out;
 };
 
-// Reads every piece whole before it returns. False when a piece could not be read whole (it lies
-// past the end of the file, or the read failed) or when the system offers no ring: the caller reads
-// the usual way, which reports what went wrong.
+// Reads every piece whole into its place. False when a piece could not be read whole (it lies past
+// the end of the file, or the read failed) or when the system offers no ring: the places may then
+// hold some of the pieces, and the caller reads them the usual way, which reports what went wrong.
 bool file_read_pieces(int fd, const FilePiece* pieces, size_t count);
 
 // Piece reads are made where the system offers them; tests switch them off to run the readers'

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,30 +98,54 @@ TEST(PieceReads, CopyEveryPieceOrSayTheyCannot) {
     EXPECT_TRUE(file_read_pieces(file.fd, list.data(), list.size())) << "switched on again";
 }
 
+constexpr size_t kPiecesInARound = 60;
+
+// The requests each ring of this process has taken, as the system reports them.
+std::vector<unsigned> requests_taken_by_rings() {
+    std::vector<unsigned> taken;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string() != "anon_inode:[io_uring]") continue;
+        std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+        std::string word;
+        while (info >> word)
+            if (word == "SqHead:" && info >> taken.emplace_back()) break;
+    }
+    return taken;
+}
+
 TEST(PieceReads, ThreadsAndForkedChildrenReadThroughRingsOfTheirOwn) {
     if (!system_offers_rings()) GTEST_SKIP() << "this system gives no ring of requests";
     PatternFile parentFile(64 * 4096, 1), childFile(64 * 4096, 2);
-    auto read_rounds = [](const PatternFile& file, int rounds) {
+    auto read_rounds = [](const PatternFile& file, int rounds, size_t count = kPiecesInARound) {
         for (int round = 0; round < rounds; ++round) {
             std::vector<char> out;
-            const auto list = pieces(uint64_t(round % 7) * 100, 4096, 200, 60, &out);
+            const auto list = pieces(uint64_t(round % 7) * 100, 4096, 200, count, &out);
             if (!file_read_pieces(file.fd, list.data(), list.size()) || !hold_the_file(list, file.bytes))
                 return false;
         }
         return true;
     };
-    // The parent's ring is made before the fork; the child's reads must not go through it.
-    ASSERT_TRUE(read_rounds(parentFile, 1));
+    // The parent's ring has taken requests before the fork. The child's first round must go through
+    // a ring of its own, which then has taken just that round's; then both read at once.
+    ASSERT_TRUE(read_rounds(parentFile, 1, 30));
+    ASSERT_EQ(requests_taken_by_rings().size(), 1u);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(read_rounds(childFile, 200) ? 0 : 1);
+    if (child == 0) {
+        if (!read_rounds(childFile, 1)) _exit(1);
+        if (requests_taken_by_rings() != std::vector<unsigned>{kPiecesInARound}) _exit(2);
+        _exit(read_rounds(childFile, 200) ? 0 : 1);
+    }
     bool parentRead = true, otherThreadRead = true;
     std::thread other([&] { otherThreadRead = read_rounds(childFile, 200); });
     parentRead = read_rounds(parentFile, 200);
     other.join();
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child read through the parent's ring";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the child read through the parent's ring";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's reads failed";
     EXPECT_TRUE(parentRead);
     EXPECT_TRUE(otherThreadRead);
 }
