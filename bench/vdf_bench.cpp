@@ -26,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <tuple>
@@ -471,6 +472,60 @@ void BM_ListProcesses(benchmark::State& state) {
     std::filesystem::remove(db);
 }
 
+// One round of BM_ScanReads: the file scanned with the run's batches off and on, and SQLite's rows.
+void scan_both_afresh(benchmark::State& state, const std::string& vdf, const std::string& db, int n) {
+    for (const auto& [name, batched] : {std::pair{"pages", false}, std::pair{"batches", true}}) {
+        vdf_set_run_reads(batched);
+        ValueCell key;
+        std::memset(&key, 0, sizeof key);
+        value_init(&key);
+        FileHandle handle;
+        std::memset(&handle, 0, sizeof handle);
+        key.type = VALUE_TEXT;
+        key.length = DWORD(vdf.size());
+        value_fit_buffer(&key);
+        std::memcpy(key.buffer, vdf.data(), vdf.size());
+        CVdfEngine engine;
+        if (engine.Execute(&handle, &key, VDF_OP_OPEN, 0, nullptr, nullptr, 0) != 0) std::abort();
+        Phase p(state, name, true);
+        int seen = 0;
+        std::vector<BYTE> search, found, data(256);
+        DWORD length = DWORD(data.size());
+        engine.Scan(
+            static_cast<VdfFileBlock*>(handle.engineBlock), VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, 1, &search,
+            data.data(), &length, &found,
+            [&](const BYTE* record, DWORD, const std::vector<BYTE>&) {
+                benchmark::DoNotOptimize(record);
+                ++seen;
+                return true;
+            },
+            0);
+        if (seen != n) std::abort();
+        p.done(n);
+        engine.Execute(&handle, &key, VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
+        value_free_buffer(&key);
+    }
+    vdf_set_run_reads(true);
+    sqlite3* q = nullptr;
+    if (sqlite3_open(db.c_str(), &q) != SQLITE_OK) std::abort();
+    Phase p(state, "sqlite", false);
+    sqlite3_stmt* scan = nullptr;
+    sqlite3_prepare_v2(q, "SELECT id, name, rest FROM records ORDER BY name", -1, &scan, nullptr);
+    int seen = 0;
+    while (sqlite3_step(scan) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
+        ++seen;
+    }
+    sqlite3_finalize(scan);
+    sqlite3_close(q);
+    if (seen != n) std::abort();
+    p.done(n);
+}
+
+// How many rounds BM_ScanReads makes; each counter gives the median of the rounds, since one scan
+// lasts a few tenths of a second and swings with whatever else the machine does.
+constexpr int kScanRounds = 5;
+
 // One forward scan by the text index of a file opened afresh (its view not yet touched), with the
 // run's batches on or off, beside the same scan of the same rows in SQLite opened afresh, in one run.
 void BM_ScanReads(benchmark::State& state) {
@@ -486,53 +541,16 @@ void BM_ScanReads(benchmark::State& state) {
     const std::string vdf = (dir / "ostrel-bench-scan.vdf").string();
     const std::string db = (dir / "ostrel-bench-scan.sqlite").string();
     make_both(vdf, db, unitSize, n, random);
-    for (auto _ : state) {
-        for (const auto& [name, batched] : {std::pair{"pages", false}, std::pair{"batches", true}}) {
-            vdf_set_run_reads(batched);
-            ValueCell key;
-            std::memset(&key, 0, sizeof key);
-            value_init(&key);
-            FileHandle handle;
-            std::memset(&handle, 0, sizeof handle);
-            key.type = VALUE_TEXT;
-            key.length = DWORD(vdf.size());
-            value_fit_buffer(&key);
-            std::memcpy(key.buffer, vdf.data(), vdf.size());
-            CVdfEngine engine;
-            if (engine.Execute(&handle, &key, VDF_OP_OPEN, 0, nullptr, nullptr, 0) != 0) std::abort();
-            Phase p(state, name, true);
-            int seen = 0;
-            std::vector<BYTE> search, found, data(256);
-            DWORD length = DWORD(data.size());
-            engine.Scan(
-                static_cast<VdfFileBlock*>(handle.engineBlock), VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, 1,
-                &search, data.data(), &length, &found,
-                [&](const BYTE* record, DWORD, const std::vector<BYTE>&) {
-                    benchmark::DoNotOptimize(record);
-                    ++seen;
-                    return true;
-                },
-                0);
-            if (seen != n) std::abort();
-            p.done(n);
-            engine.Execute(&handle, &key, VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
-            value_free_buffer(&key);
+    std::map<std::string, std::vector<double>> rounds;
+    for (auto _ : state)
+        for (int round = 0; round < kScanRounds; ++round) {
+            scan_both_afresh(state, vdf, db, n);
+            for (const auto& [name, counter] : state.counters)
+                rounds[name].push_back(counter.value);
         }
-        vdf_set_run_reads(true);
-        sqlite3* q = nullptr;
-        if (sqlite3_open(db.c_str(), &q) != SQLITE_OK) std::abort();
-        Phase p(state, "sqlite", false);
-        sqlite3_stmt* scan = nullptr;
-        sqlite3_prepare_v2(q, "SELECT id, name, rest FROM records ORDER BY name", -1, &scan, nullptr);
-        int seen = 0;
-        while (sqlite3_step(scan) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
-            ++seen;
-        }
-        sqlite3_finalize(scan);
-        sqlite3_close(q);
-        if (seen != n) std::abort();
-        p.done(n);
+    for (auto& [name, values] : rounds) {
+        std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+        state.counters[name] = values[values.size() / 2];
     }
     std::filesystem::remove(vdf);
     std::filesystem::remove(vdf + ".des");
