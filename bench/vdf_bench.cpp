@@ -541,6 +541,9 @@ void BM_ScanReads(benchmark::State& state) {
     const std::string vdf = (dir / "ostrel-bench-scan.vdf").string();
     const std::string db = (dir / "ostrel-bench-scan.sqlite").string();
     make_both(vdf, db, unitSize, n, random);
+    // What this and the benchmarks before it wrote goes to the disk first: the scans read the files
+    // from the system's memory, and would otherwise race its writing of them back.
+    sync();
     std::map<std::string, std::vector<double>> rounds;
     for (auto _ : state)
         for (int round = 0; round < kScanRounds; ++round) {
