@@ -57,7 +57,8 @@ constexpr uint64_t kMostPieces = VDF_RUN_BATCH_BYTES / kMemoryPage;
 
 // Reads the first `size` bytes of each unit of a batch of `want` bytes that begins (or, backwards,
 // ends) with the unit at `offset`, where units fill pages of memory and `size` is less than a unit.
-// False when this is not such a read or the system reads no pieces.
+// False when this is not such a read or the system reads no pieces; where the batch then lies is left as it
+// was.
 bool read_first_bytes(VdfRunReads* reads, const VdfRunFile& file, uint64_t offset, size_t size,
                       uint64_t want) {
     const uint64_t stride = file.unitSize;
@@ -141,7 +142,6 @@ bool vdf_run_read(VdfRunReads* reads, const VdfRunFile& file, uint64_t offset, s
     }
     reads->viewed = false;
     if (read_first_bytes(reads, file, offset, size, want)) return copy_held(*reads, offset, size, out);
-    reads->first = batch.first;
     if (reads->bytes.size() < want) reads->bytes.resize(want);
     const int64_t got = read_at(file.fd, reads->bytes.data(), want, batch.first);
     if (got < int64_t(end - batch.first)) {

@@ -71,7 +71,8 @@ public:
             total += pieces[k].size;
         if (landing_->size() < total) landing_->resize(total);
         const unsigned tail = *sqTail_;
-        for (unsigned k = 0, at = 0; k < count; at += pieces[k].size, ++k) {
+        size_t at = 0;
+        for (unsigned k = 0; k < count; at += pieces[k].size, ++k) {
             const unsigned slot = (tail + k) & *sqMask_;
             io_uring_sqe* sqe = &sqes_[slot];
             std::memset(sqe, 0, sizeof *sqe);
@@ -121,7 +122,8 @@ public:
             return false;
         }
         if (!whole) return false;
-        for (unsigned k = 0, at = 0; k < count; at += pieces[k].size, ++k)
+        at = 0;
+        for (unsigned k = 0; k < count; at += pieces[k].size, ++k)
             std::memcpy(pieces[k].out, landing_->data() + at, pieces[k].size);
         return true;
     }
