@@ -19,7 +19,16 @@ constexpr int kStatusOk = 0;
 constexpr int kStatusNotFound = 1;
 constexpr int kStatusFailed = 16;
 
+// False, with status 16 set, for a statement that names no file (it has fewer operands than the verb takes).
+bool has_file(const FileHandle* file, const char* verb) {
+    if (file) return true;
+    SetOdbcVerbStatus(kStatusFailed, std::string("You are trying to ") + verb +
+                                         " without a file.  This verb will not be executed.");
+    return false;
+}
+
 bool is_odbc_file(const FileHandle* file, const char* verb) {
+    if (!has_file(file, verb)) return false;
     if (file->fileMode >= FILE_MODE_ODBC) return true;
     SetOdbcVerbStatus(kStatusFailed,
                       std::string("You are trying to ") + verb +
@@ -304,6 +313,7 @@ int verb_odbc_delete(ValueCell* reference, FileHandle* file) {
 }
 
 int verb_odbc_close(FileHandle* file) {
+    if (!has_file(file, "close")) return 0;
     if (file->fileMode < FILE_MODE_ODBC) {
         plain_message_box(
             "You are trying to close a file that is not mock flag 32.  This verb will not be executed.");
