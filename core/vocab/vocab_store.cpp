@@ -11,6 +11,7 @@
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/values/scoped_cell.h"
+#include "core/vocab/merge_journal.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_store_internal.h"
 #include "platform/base/paths.h"
@@ -121,6 +122,8 @@ bool CVocab::Open(const std::string& path, int keepHeaderLock) {
     }
     g_vocab_open = true;
     m_handle = handle;
+    // A merge cut short is finished before anything reads the vocab.
+    finish_pending_merge(handle, path);
     return true;
 }
 

@@ -248,6 +248,7 @@ void CMergeDlg::OnOK() {
     BeginWaitCursor();
     CMergeDuplicatesDlg duplicates(this);
     merge.m_mode = m_mode;
+    merge.m_vocabPath = tool_host().WorkingDirectory() + VOCAB_FILE_NAME;
     merge.m_testFlag = tool_host().TestFlag();
     merge.m_showDuplicateText = [this](const std::string& text) {
         SetDlgItemText(IDC_MERGE_DUPLICATE_TEXT, to_ansi(OemText(text)).Bytes().c_str());

@@ -7,11 +7,19 @@
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/vocab/item_references.h"
+#include "core/vocab/merge_journal.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/byte_order.h"
 #include "tools/vocabmark/vocab_walk.h"
 
 namespace {
+
+// Unpacks a copy of a record (the unpacking takes a buffer of the vocab store's and frees it).
+VocabItem* unpack_copy(const std::vector<BYTE>& record) {
+    BYTE* bytes = static_cast<BYTE*>(mem_alloc(record.size()));
+    std::memcpy(bytes, record.data(), record.size());
+    return UnpackVocabItem(bytes, record.size());
+}
 
 constexpr DWORD kVerbObjectCountOffset = 64;
 constexpr DWORD kFormObjectCountOffset = 44;
@@ -27,15 +35,6 @@ struct RecordBuffer {
     RecordBuffer(const RecordBuffer&) = delete;
     RecordBuffer& operator=(const RecordBuffer&) = delete;
 };
-
-// Clears the mark of a source item whose record `copy` holds, in the source (the item is handled, whatever
-// happens to its copy); the copy keeps its kind word without marks. The kind word as read.
-DWORD unmark_in_source(FileHandle* source, DWORD address, const RecordBuffer& copy) {
-    const DWORD kindWord = read_le32(copy.bytes);
-    write_le32(copy.bytes, item_clear_marks(kindWord));
-    UpdateItemRecord(source, address, copy.bytes, copy.length);
-    return kindWord;
-}
 
 // The object count of a record by its kind: verbs and forms have one, other kinds 0.
 DWORD object_count(const BYTE* record, DWORD length) {
@@ -126,57 +125,90 @@ bool CVocabMerge::CheckMarkedClosure(std::string* itemName, DWORD* reference) {
 
 bool CVocabMerge::Run(MergeDuplicatesPrompt& prompt) {
     counter_ = 0;
-    if (!CopyItems(prompt)) return false;
-    if (!CopyEventVerbs()) return false;
+    const std::string path = m_vocabPath.empty() ? std::string() : merge_journal_path(m_vocabPath);
+    // A merge cut short before this one is finished first: its positions are those the new one sees.
+    if (!path.empty()) finish_pending_merge(current_, m_vocabPath);
+    journal_ = MergeJournal();
+    planned_.clear();
+    handled_.clear();
+    if (!PlanItems(prompt)) return false;
+    PlanEventVerbs();
+    if (!CheckPlannedReferences()) return false;
+    // Nothing is written to either vocab before the journal is in place.
+    if (!path.empty() && !merge_journal_write(path, journal_)) {
+        CMessageFile().ShowError(0, "The merge journal " + path +
+                                        " could not be written. Nothing has been merged.");
+        return false;
+    }
+    for (DWORD address : handled_)
+        SetItemMarks(source_, address, 0);
     if (m_referencesPass) m_referencesPass();
-    return RewriteReferences();
-}
-
-void CVocabMerge::Note(DWORD sourceAddress, DWORD currentAddress) {
-    pointer_set_insert(&m_units, sourceAddress);
-    m_units.values[g_pointer_set_index] = currentAddress;
-}
-
-bool CVocabMerge::Lookup(DWORD sourceAddress, DWORD* currentAddress) {
-    if (pointer_set_find(&m_units, sourceAddress) != 1) return false;
-    *currentAddress = DWORD(m_units.values[g_pointer_set_index]);
+    if (m_progress) m_progress(0);
+    std::string problem;
+    if (!merge_journal_finish(current_, path, &journal_, &problem)) {
+        CMessageFile().ShowError(0, problem);
+        return false;
+    }
     return true;
 }
 
-bool CVocabMerge::CopyItems(MergeDuplicatesPrompt& prompt) {
-    bool sound = true;
+void CVocabMerge::Note(DWORD sourceAddress, size_t item) {
+    pointer_set_insert(&m_units, sourceAddress);
+    m_units.values[g_pointer_set_index] = item + 1;
+}
+
+bool CVocabMerge::Lookup(DWORD sourceAddress, size_t* item) {
+    if (pointer_set_find(&m_units, sourceAddress) != 1) return false;
+    *item = size_t(m_units.values[g_pointer_set_index]) - 1;
+    return true;
+}
+
+size_t CVocabMerge::Add(MergeJournalItem item) {
+    journal_.items.push_back(std::move(item));
+    return journal_.items.size() - 1;
+}
+
+bool CVocabMerge::PlanItems(MergeDuplicatesPrompt& prompt) {
     ListVocabItems(source_, [&](const ListedItem& listed) {
         if (!item_has_mark(listed.kindWord) || (listed.kindWord & ITEM_EVENT_FLAG)) return true;
         ++counter_;
         if (m_progress) m_progress(counter_ / 2);
         RecordBuffer copy(source_, listed.address);
         if (!copy.bytes) return true;
-        const DWORD kindWord = unmark_in_source(source_, listed.address, copy);
-        if (item_kind(kindWord) != ITEM_USER_NOUN)
-            write_le32(copy.bytes, item_clear_marks(kindWord) | ITEM_MARK_BIT);
-        const DWORD placed = PlaceCopy(prompt, copy.bytes, copy.length, listed.name);
-        if (!placed)
-            sound = false;
-        else
-            Note(listed.address, placed);
-        return sound;
+        handled_.push_back(listed.address);
+        write_le32(copy.bytes, item_clear_marks(read_le32(copy.bytes)));
+        Note(listed.address, PlanCopy(prompt, listed.address, copy.bytes, copy.length, listed.name));
+        return true;
     });
-    return sound;
+    return true;
 }
 
-DWORD CVocabMerge::PlaceCopy(MergeDuplicatesPrompt& prompt, BYTE* copy, DWORD length, std::string name) {
+size_t CVocabMerge::PlanCopy(MergeDuplicatesPrompt& prompt, DWORD sourceAddress, BYTE* copy, DWORD length,
+                             std::string name) {
     bool mustAsk = false;
     for (;;) {
         item_set_name(copy + 4, name.data(), name.size());
         if (item_kind(read_le32(copy)) == ITEM_USER_FILE && length >= kFileNameLengthOffset + 4)
             write_le32(copy + kFileNameLengthOffset, DWORD(name.size()));
-        DWORD found = 0, foundKind = 0;
-        if (!FindItemByKey(current_, name, &found, &foundKind)) return Insert(copy, length, name);
-
-        DWORD currentCount = 0;
-        {
+        MergeJournalItem item;
+        item.sourcePosition = sourceAddress;
+        item.key = name;
+        // The name may be taken in the current vocab or by a copy this merge inserts.
+        DWORD found = 0, foundKind = 0, currentCount = 0;
+        const auto earlier = planned_.find(name);
+        if (earlier != planned_.end()) {
+            const std::vector<BYTE>& record = journal_.items[earlier->second].record;
+            foundKind = read_le32(record.data());
+            currentCount = object_count(record.data(), DWORD(record.size()));
+        } else if (FindItemByKey(current_, name, &found, &foundKind)) {
             RecordBuffer existing(current_, found);
             if (existing.bytes) currentCount = object_count(existing.bytes, existing.length);
+        } else {
+            item.action = MERGE_ITEM_INSERT;
+            item.record.assign(copy, copy + length);
+            const size_t index = Add(std::move(item));
+            planned_[name] = index;
+            return index;
         }
         const DWORD sourceCount = object_count(copy, length);
         const bool same = item_kind(read_le32(copy)) == item_kind(foundKind) && sourceCount == currentCount;
@@ -193,49 +225,56 @@ DWORD CVocabMerge::PlaceCopy(MergeDuplicatesPrompt& prompt, BYTE* copy, DWORD le
             } while (!same && (choice == DUPLICATE_SKIP || choice == DUPLICATE_OVERWRITE));
         }
         mustAsk = false;
-        switch (choice) {
-        case DUPLICATE_SKIP:
-            return found;
-        case DUPLICATE_OVERWRITE:
-            Overwrite(found, foundKind, copy, length);
-            return found;
-        case DUPLICATE_RENAME_TO:
-            break;
-        default: {
+        if (choice == DUPLICATE_SKIP || choice == DUPLICATE_OVERWRITE) {
+            if (earlier != planned_.end()) {
+                // The copy that took the name stands for this item too; written over, it is this copy.
+                if (choice == DUPLICATE_OVERWRITE)
+                    journal_.items[earlier->second].record.assign(copy, copy + length);
+                item.action = MERGE_ITEM_TAKEN;
+                item.earlier = DWORD(earlier->second + 1);
+            } else {
+                item.currentPosition = found;
+                item.action = choice == DUPLICATE_SKIP ? MERGE_ITEM_KEEP : MERGE_ITEM_OVERWRITE;
+                if (choice == DUPLICATE_OVERWRITE) {
+                    item.record.assign(copy, copy + length);
+                    if (item_kind(foundKind) == ITEM_USER_FORM) PlanEventVerbDeletions(found);
+                }
+            }
+            return Add(std::move(item));
+        }
+        if (choice != DUPLICATE_RENAME_TO) {
             // A name of 31 "!" renames to itself: the developer has to name the item.
             const std::string renamed = AutoRenamedName(name);
             if (renamed == name) mustAsk = true;
             name = renamed;
         }
-        }
     }
 }
 
-DWORD CVocabMerge::Insert(const BYTE* copy, DWORD length, const std::string& key) {
-    InsertItemRecord(current_, copy, length);
-    DWORD address = 0, kindWord = 0;
-    return FindItemByKey(current_, key, &address, &kindWord) ? address : 0;
+void CVocabMerge::PlanEventVerbDeletions(DWORD formAddress) {
+    ScopedVocabItem form(ReadVocabItem(current_, formAddress));
+    if (!form) return;
+    const FormDefinition& definition = form->form;
+    const auto remove = [this](DWORD verb) {
+        if (verb) journal_.deletions.push_back(RecordNameAt(current_, verb));
+    };
+    remove(definition.initEvent.verb);
+    remove(definition.terminationEvent.verb);
+    for (DWORD e = 0; e < definition.elementCount; ++e)
+        for (DWORD v = 0; v < definition.elements[e].eventCount; ++v)
+            remove(definition.elements[e].events[v].verb);
 }
 
-void CVocabMerge::Overwrite(DWORD address, DWORD kindWord, const BYTE* copy, DWORD length) {
-    if (item_kind(kindWord) == ITEM_USER_FORM) {
-        ScopedVocabItem form(ReadVocabItem(current_, address));
-        if (form) DeleteFormEventVerbs(current_, form.get());
-    }
-    UpdateItemRecord(current_, address, copy, length);
-}
-
-bool CVocabMerge::CopyEventVerbs() {
-    bool sound = true;
+void CVocabMerge::PlanEventVerbs() {
     ListVocabItems(source_, [&](const ListedItem& listed) {
         if (!item_has_mark(listed.kindWord) || !item_is_event_verb(listed.kindWord)) return true;
         ++counter_;
         if (m_progress) m_progress(counter_ / 2);
         RecordBuffer copy(source_, listed.address);
         if (!copy.bytes) return true;
-        const DWORD kindWord = unmark_in_source(source_, listed.address, copy);
-        write_le32(copy.bytes, item_clear_marks(kindWord) | ITEM_MARK_BIT);
-        DWORD form = 0;
+        handled_.push_back(listed.address);
+        write_le32(copy.bytes, item_clear_marks(read_le32(copy.bytes)));
+        size_t form = 0;
         if (!Lookup(read_le32(copy.bytes + 4), &form)) {
             if (m_testFlag)
                 CMessageFile().ShowInformation(
@@ -244,49 +283,33 @@ bool CVocabMerge::CopyEventVerbs() {
                            "\r\n" + "Hit F1 when Merge has finished for more information.");
             return true;
         }
-        write_le32(copy.bytes + 4, form);
-        const std::string key(reinterpret_cast<const char*>(copy.bytes + 4), ITEM_NAME_SIZE);
-        // An event verb of a kept form may be there already: the store refuses the insert (51009) and the
-        // one found stands for it.
-        const DWORD placed = Insert(copy.bytes, copy.length, key);
-        if (!placed)
-            sound = false;
-        else
-            Note(listed.address, placed);
-        return sound;
+        MergeJournalItem item;
+        item.action = MERGE_ITEM_EVENT_VERB;
+        item.sourcePosition = listed.address;
+        item.key.assign(reinterpret_cast<const char*>(copy.bytes + 4), ITEM_NAME_SIZE);
+        item.record.assign(copy.bytes, copy.bytes + copy.length);
+        Note(listed.address, Add(std::move(item)));
+        return true;
     });
-    return sound;
 }
 
-bool CVocabMerge::RewriteReferences() {
-    if (m_progress) m_progress(0);
-    bool sound = true;
-    ListVocabItems(current_, [&](const ListedItem& listed) {
-        ++counter_;
-        if (m_progress) m_progress(counter_ / 2);
-        if (!item_has_mark(listed.kindWord)) return true;
-        const DWORD kind = item_kind(listed.kindWord);
-        if (kind != ITEM_USER_VERB && kind != ITEM_USER_FILE && kind != ITEM_USER_FORM) {
-            SetItemMarks(current_, listed.address, 0);
-            return true;
-        }
-        ScopedVocabItem item(ReadVocabItem(current_, listed.address));
-        if (!item) return true;
-        item->kind = item_clear_marks(item->kind);
+bool CVocabMerge::CheckPlannedReferences() {
+    for (const MergeJournalItem& planned : journal_.items) {
+        if (planned.record.size() < 4) continue;
+        const DWORD kind = item_kind(read_le32(planned.record.data()));
+        if (kind != ITEM_USER_VERB && kind != ITEM_USER_FILE && kind != ITEM_USER_FORM) continue;
+
+        ScopedVocabItem item(unpack_copy(planned.record));
+        if (!item) continue;
+        bool sound = true;
         ForEachItemReference(item.get(), [&](ItemReferenceRole role, DWORD& position) {
-            if (!sound) return;
-            DWORD placed = 0;
-            if (Lookup(position, &placed)) {
-                position = placed;
-                return;
-            }
+            size_t index = 0;
+            if (!sound || Lookup(position, &index)) return;
             CMessageFile().ShowError(0, reference_lead_in(role) + CConvert().IntToText(int(position)) +
                                             " was not found in the Unit table, aborting");
             sound = false;
         });
         if (!sound) return false;
-        WriteVocabItem(current_, listed.address, item.release());
-        return true;
-    });
-    return sound;
+    }
+    return true;
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/values/pointer_set.h"
+#include "core/vocab/merge_journal.h"
 #include "platform/base/types.h"
 
 struct FileHandle;
@@ -50,8 +53,11 @@ public:
     // first item that refers to an unmarked one and that reference.
     bool CheckMarkedClosure(std::string* itemName, DWORD* reference);
 
-    // Runs the three passes. False when pass 3 met a reference the unit table does not hold (after an
-    // error box) or a copied item could not be found again: the merge stopped there.
+    // Runs the merge: settles every marked source item's name and fate (asking the developer where the mode
+    // says so) without writing, checks that every reference of a copy leads to an item of the merge, writes
+    // the whole merge into the journal beside the current vocab, clears the source's marks and carries the
+    // journal out (merge_journal.h). False, with an error box, when a reference leads outside the merge or
+    // the journal could not be written: nothing was written then.
     bool Run(MergeDuplicatesPrompt& prompt);
 
     int m_mode = MERGE_AUTOMATIC_RENAMING;
@@ -62,22 +68,28 @@ public:
     std::function<void()> m_referencesPass;
     // Whether the test flag is on: an event verb whose form was not merged is then reported.
     bool m_testFlag = false;
-    // Source position -> position in the current vocab.
+    // The current vocab's path: its merge journal lies beside it. Without one the merge keeps its journal in
+    // memory only, and a merge cut short stays half done.
+    std::string m_vocabPath;
+    // Source position -> the journal item that settles it, + 1.
     SortedPointerSet m_units{};
 
 private:
-    bool CopyItems(MergeDuplicatesPrompt& prompt);
-    bool CopyEventVerbs();
-    bool RewriteReferences();
-    // The position the copy ends at (0 after a failed insert), settling a clash; *written whether the
-    // current vocab got the copy.
-    DWORD PlaceCopy(MergeDuplicatesPrompt& prompt, BYTE* copy, DWORD length, std::string name);
-    DWORD Insert(const BYTE* copy, DWORD length, const std::string& key);
-    void Overwrite(DWORD address, DWORD kindWord, const BYTE* copy, DWORD length);
-    void Note(DWORD sourceAddress, DWORD currentAddress);
-    bool Lookup(DWORD sourceAddress, DWORD* currentAddress);
+    bool PlanItems(MergeDuplicatesPrompt& prompt);
+    // The index of the journal item that settles the copy's fate, asking where a clash needs it.
+    size_t PlanCopy(MergeDuplicatesPrompt& prompt, DWORD sourceAddress, BYTE* copy, DWORD length,
+                    std::string name);
+    void PlanEventVerbDeletions(DWORD formAddress);
+    void PlanEventVerbs();
+    bool CheckPlannedReferences();
+    size_t Add(MergeJournalItem item);
+    void Note(DWORD sourceAddress, size_t item);
+    bool Lookup(DWORD sourceAddress, size_t* item);
 
     FileHandle* source_;
     FileHandle* current_;
     DWORD counter_ = 0;
+    MergeJournal journal_;
+    std::map<std::string, size_t> planned_; // names this merge inserts -> their journal items
+    std::vector<DWORD> handled_;            // source items whose marks the merge clears
 };

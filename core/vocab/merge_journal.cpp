@@ -1,0 +1,338 @@
+// The merge journal (see merge_journal.h for the stages and the bytes).
+#include "core/vocab/merge_journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+
+#include "core/base/memory.h"
+#include "core/values/scoped_cell.h"
+#include "core/vocab/item_references.h"
+#include "core/vocab/vocab.h"
+#include "core/vocab/vocab_item.h"
+#include "platform/base/byte_order.h"
+#include "platform/base/file_rewrite.h"
+
+namespace {
+
+// Unpacks a copy of a record (the unpacking takes a buffer of the vocab store's and frees it).
+VocabItem* unpack_copy(const std::vector<BYTE>& record) {
+    BYTE* bytes = static_cast<BYTE*>(mem_alloc(record.size()));
+    std::memcpy(bytes, record.data(), record.size());
+    return UnpackVocabItem(bytes, record.size());
+}
+
+constexpr char kMagic[8] = {'K', '5', 'M', 'E', 'R', 'G', 'E', 0};
+constexpr size_t kStageOffset = 8;
+constexpr size_t kHeadSize = 24;
+constexpr DWORD kLastStage = 4;
+// A journal is read whole into memory; no merge of a vocab comes near this.
+constexpr size_t kMaxJournal = size_t(1) << 30;
+
+DWORD fnv1a(const BYTE* bytes, size_t size) {
+    DWORD h = 2166136261u;
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ bytes[i]) * 16777619u;
+    return h;
+}
+
+void put32(std::vector<BYTE>& out, DWORD value) {
+    BYTE b[4];
+    write_le32(b, value);
+    out.insert(out.end(), b, b + 4);
+}
+
+std::string key_bytes(const std::string& key) {
+    std::string k = key.substr(0, ITEM_NAME_SIZE);
+    k.resize(ITEM_NAME_SIZE, '\0');
+    return k;
+}
+
+bool write_all(int fd, const BYTE* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n <= 0) return false;
+        bytes += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Makes the journal's new stage count: written in place and on the disk before the next stage writes.
+bool set_stage(const std::string& path, DWORD stage) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    BYTE b[4];
+    write_le32(b, stage);
+    const bool written = pwrite(fd, b, 4, off_t(kStageOffset)) == 4 && fdatasync(fd) == 0;
+    ::close(fd);
+    return written;
+}
+
+bool find_key(FileHandle* vocab, const std::string& key, DWORD* position) {
+    ScopedCell cell;
+    value_set_text(cell.get(), key_bytes(key));
+    DWORD kind = 0;
+    return SearchItemUnit(vocab, cell.get(), position, &kind) == 1;
+}
+
+// The key of an event verb's copy under its form's position in the vocab.
+std::string event_verb_key(const MergeJournalItem& item, DWORD formPosition) {
+    std::string key = key_bytes(item.key);
+    BYTE word[4];
+    write_le32(word, formPosition);
+    std::memcpy(key.data(), word, 4);
+    return key;
+}
+
+DWORD source_form_of(const MergeJournalItem& item) {
+    return read_le32(reinterpret_cast<const BYTE*>(key_bytes(item.key).data()));
+}
+
+class Finisher {
+public:
+    Finisher(FileHandle* vocab, const std::string& path, MergeJournal* journal)
+        : vocab_(vocab), path_(path), journal_(*journal) {}
+
+    bool Run(std::string* problem) {
+        if (journal_.stage < 1) {
+            DeleteLostEventVerbs();
+            if (!Reach(1)) return Failed(problem, "The merge journal " + path_ + " could not be written.");
+        }
+        if (journal_.stage < 2) {
+            WriteCopies();
+            if (!Reach(2)) return Failed(problem, "The merge journal " + path_ + " could not be written.");
+        }
+        MapCopies();
+        if (journal_.stage < 3) {
+            InsertEventVerbs();
+            if (!Reach(3)) return Failed(problem, "The merge journal " + path_ + " could not be written.");
+        }
+        MapEventVerbs();
+        if (!RewriteReferences(problem)) return false;
+        if (!path_.empty()) ::unlink(path_.c_str());
+        return true;
+    }
+
+private:
+    bool Reach(DWORD stage) {
+        journal_.stage = stage;
+        return path_.empty() || set_stage(path_, stage);
+    }
+    static bool Failed(std::string* problem, const std::string& text) {
+        *problem = text;
+        return false;
+    }
+
+    void DeleteLostEventVerbs() {
+        for (const std::string& key : journal_.deletions) {
+            DWORD position = 0;
+            if (!find_key(vocab_, key, &position)) continue;
+            ScopedCell cell;
+            value_set_text(cell.get(), key_bytes(key));
+            DeleteItemByKey(vocab_, cell.get());
+        }
+    }
+
+    void WriteCopies() {
+        for (const MergeJournalItem& item : journal_.items) {
+            const BYTE* bytes = item.record.data();
+            const DWORD length = DWORD(item.record.size());
+            DWORD position = 0;
+            if (item.action == MERGE_ITEM_INSERT && !find_key(vocab_, item.key, &position))
+                InsertItemRecord(vocab_, bytes, length);
+            else if (item.action == MERGE_ITEM_OVERWRITE)
+                UpdateItemRecord(vocab_, item.currentPosition, bytes, length);
+        }
+    }
+
+    void MapCopies() {
+        for (size_t i = 0; i < journal_.items.size(); ++i) {
+            const MergeJournalItem& item = journal_.items[i];
+            DWORD position = 0;
+            if (item.action == MERGE_ITEM_INSERT) {
+                if (!find_key(vocab_, item.key, &position)) continue;
+            } else if (item.action == MERGE_ITEM_OVERWRITE || item.action == MERGE_ITEM_KEEP) {
+                position = item.currentPosition;
+            } else {
+                continue;
+            }
+            positions_[i] = position;
+            units_[item.sourcePosition] = position;
+        }
+        // Items taken by an earlier one stand at its position.
+        for (size_t i = 0; i < journal_.items.size(); ++i) {
+            const MergeJournalItem& item = journal_.items[i];
+            if (item.action != MERGE_ITEM_TAKEN) continue;
+            const auto earlier = positions_.find(item.earlier - 1);
+            if (earlier != positions_.end()) units_[item.sourcePosition] = earlier->second;
+        }
+    }
+
+    void InsertEventVerbs() {
+        for (MergeJournalItem& item : journal_.items) {
+            if (item.action != MERGE_ITEM_EVENT_VERB) continue;
+            const auto form = units_.find(source_form_of(item));
+            if (form == units_.end()) continue;
+            const std::string key = event_verb_key(item, form->second);
+            DWORD position = 0;
+            if (find_key(vocab_, key, &position)) continue;
+            std::vector<BYTE> copy = item.record;
+            std::memcpy(copy.data() + 4, key.data(), ITEM_NAME_SIZE);
+            InsertItemRecord(vocab_, copy.data(), DWORD(copy.size()));
+        }
+    }
+
+    void MapEventVerbs() {
+        for (size_t i = 0; i < journal_.items.size(); ++i) {
+            const MergeJournalItem& item = journal_.items[i];
+            if (item.action != MERGE_ITEM_EVENT_VERB) continue;
+            const auto form = units_.find(source_form_of(item));
+            DWORD position = 0;
+            if (form == units_.end() || !find_key(vocab_, event_verb_key(item, form->second), &position)) continue;
+            positions_[i] = position;
+            units_[item.sourcePosition] = position;
+        }
+    }
+
+    bool RewriteReferences(std::string* problem) {
+        for (size_t i = 0; i < journal_.items.size(); ++i) {
+            const MergeJournalItem& item = journal_.items[i];
+            if (item.action != MERGE_ITEM_INSERT && item.action != MERGE_ITEM_OVERWRITE &&
+                item.action != MERGE_ITEM_EVENT_VERB)
+                continue;
+            const auto at = positions_.find(i);
+            if (at == positions_.end() || item.record.size() < 4) continue;
+            const DWORD kind = item_kind(read_le32(item.record.data()));
+            if (kind != ITEM_USER_VERB && kind != ITEM_USER_FILE && kind != ITEM_USER_FORM) continue;
+            std::vector<BYTE> copy = item.record;
+            if (item.action == MERGE_ITEM_EVENT_VERB)
+                std::memcpy(copy.data() + 4, event_verb_key(item, units_[source_form_of(item)]).data(),
+                            ITEM_NAME_SIZE);
+            ScopedVocabItem unpacked(unpack_copy(copy));
+            if (!unpacked) continue;
+            unpacked->kind = item_clear_marks(unpacked->kind);
+            bool found = true;
+            ForEachItemReference(unpacked.get(), [&](ItemReferenceRole, DWORD& position) {
+                const auto unit = units_.find(position);
+                if (unit == units_.end()) {
+                    if (found)
+                        *problem = "The item with the id " + std::to_string(position) +
+                                   " was not found in the Unit table, aborting";
+                    found = false;
+                    return;
+                }
+                position = unit->second;
+            });
+            if (!found) return false;
+            DWORD length = 0;
+            BYTE* packed = PackVocabItem(unpacked.release(), &length);
+            if (!packed) continue;
+            UpdateItemRecord(vocab_, at->second, packed, length);
+            mem_free(packed);
+        }
+        return true;
+    }
+
+    FileHandle* vocab_;
+    const std::string& path_;
+    MergeJournal& journal_;
+    std::map<size_t, DWORD> positions_; // item index -> its position in the vocab
+    std::map<DWORD, DWORD> units_;      // source position -> position in the vocab
+};
+
+} // namespace
+
+std::string merge_journal_path(const std::string& vocabPath) {
+    return vocabPath + ".merge";
+}
+
+bool merge_journal_write(const std::string& path, const MergeJournal& journal) {
+    std::vector<BYTE> body;
+    for (const std::string& key : journal.deletions) {
+        const std::string k = key_bytes(key);
+        body.insert(body.end(), k.begin(), k.end());
+    }
+    for (const MergeJournalItem& item : journal.items) {
+        put32(body, item.action);
+        put32(body, item.sourcePosition);
+        put32(body, item.currentPosition);
+        put32(body, item.earlier);
+        const std::string k = key_bytes(item.key);
+        body.insert(body.end(), k.begin(), k.end());
+        put32(body, DWORD(item.record.size()));
+        body.insert(body.end(), item.record.begin(), item.record.end());
+    }
+    std::vector<BYTE> bytes(kMagic, kMagic + sizeof kMagic);
+    put32(bytes, journal.stage);
+    put32(bytes, DWORD(journal.deletions.size()));
+    put32(bytes, DWORD(journal.items.size()));
+    put32(bytes, fnv1a(body.data(), body.size()));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = write_all(fd, bytes.data(), bytes.size()) && fdatasync(fd) == 0;
+    ::close(fd);
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool merge_journal_read(const std::string& path, MergeJournal* journal) {
+    std::string text;
+    if (read_whole_file(path, &text, kMaxJournal) != 0 || text.size() < kHeadSize) return false;
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
+    if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
+    if (fnv1a(bytes + kHeadSize, text.size() - kHeadSize) != read_le32(bytes + 20)) return false;
+    *journal = MergeJournal();
+    journal->stage = read_le32(bytes + kStageOffset);
+    const DWORD deletions = read_le32(bytes + 12), items = read_le32(bytes + 16);
+    size_t at = kHeadSize;
+    const auto left = [&] { return text.size() - at; };
+    for (DWORD i = 0; i < deletions; ++i) {
+        if (left() < ITEM_NAME_SIZE) return false;
+        journal->deletions.push_back(text.substr(at, ITEM_NAME_SIZE));
+        at += ITEM_NAME_SIZE;
+    }
+    for (DWORD i = 0; i < items; ++i) {
+        if (left() < 16 + ITEM_NAME_SIZE + 4) return false;
+        MergeJournalItem item;
+        item.action = read_le32(bytes + at);
+        item.sourcePosition = read_le32(bytes + at + 4);
+        item.currentPosition = read_le32(bytes + at + 8);
+        item.earlier = read_le32(bytes + at + 12);
+        item.key = text.substr(at + 16, ITEM_NAME_SIZE);
+        at += 16 + ITEM_NAME_SIZE;
+        const DWORD length = read_le32(bytes + at);
+        at += 4;
+        if (left() < length) return false;
+        item.record.assign(bytes + at, bytes + at + length);
+        at += length;
+        journal->items.push_back(std::move(item));
+    }
+    return at == text.size() && journal->stage <= kLastStage;
+}
+
+bool merge_journal_finish(FileHandle* vocab, const std::string& path, MergeJournal* journal,
+                          std::string* problem) {
+    return Finisher(vocab, path, journal).Run(problem);
+}
+
+bool finish_pending_merge(FileHandle* vocab, const std::string& vocabPath) {
+    const std::string path = merge_journal_path(vocabPath);
+    ::unlink((path + ".tmp").c_str());
+    MergeJournal journal;
+    if (!merge_journal_read(path, &journal)) {
+        // Only a journal renamed into place counts, and it is whole; anything else there is no merge's.
+        ::unlink(path.c_str());
+        return true;
+    }
+    std::string problem;
+    return merge_journal_finish(vocab, path, &journal, &problem);
+}
