@@ -191,7 +191,8 @@ private:
             if (item.action != MERGE_ITEM_EVENT_VERB) continue;
             const auto form = units_.find(source_form_of(item));
             DWORD position = 0;
-            if (form == units_.end() || !find_key(vocab_, event_verb_key(item, form->second), &position)) continue;
+            if (form == units_.end() || !find_key(vocab_, event_verb_key(item, form->second), &position))
+                continue;
             positions_[i] = position;
             units_[item.sourcePosition] = position;
         }

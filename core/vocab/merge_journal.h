@@ -42,8 +42,8 @@ struct MergeJournalItem {
     DWORD action = 0;
     DWORD sourcePosition = 0;
     DWORD currentPosition = 0;
-    DWORD earlier = 0;       // index + 1 of the item that stands for this one (MERGE_ITEM_TAKEN)
-    std::string key;         // 32 bytes: the name, or an event verb's key with its form's source position
+    DWORD earlier = 0;        // index + 1 of the item that stands for this one (MERGE_ITEM_TAKEN)
+    std::string key;          // 32 bytes: the name, or an event verb's key with its form's source position
     std::vector<BYTE> record; // the copy (empty for kept and taken items)
 };
 

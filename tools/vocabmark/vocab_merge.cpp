@@ -288,9 +288,34 @@ void CVocabMerge::PlanEventVerbs() {
         item.sourcePosition = listed.address;
         item.key.assign(reinterpret_cast<const char*>(copy.bytes + 4), ITEM_NAME_SIZE);
         item.record.assign(copy.bytes, copy.bytes + copy.length);
+        // A form that keeps its position (kept, or written over) may have this event already, and keeps
+        // it: the store would refuse the copy (51009), and the one there stands for it.
+        DWORD existing = 0;
+        if (ExistingEventVerb(form, item.key, &existing)) {
+            item.action = MERGE_ITEM_KEEP;
+            item.currentPosition = existing;
+            item.record.clear();
+        }
         Note(listed.address, Add(std::move(item)));
         return true;
     });
+}
+
+bool CVocabMerge::ExistingEventVerb(size_t form, const std::string& key, DWORD* position) {
+    while (journal_.items[form].action == MERGE_ITEM_TAKEN)
+        form = journal_.items[form].earlier - 1;
+    const MergeJournalItem& planned = journal_.items[form];
+    if (planned.action != MERGE_ITEM_KEEP && planned.action != MERGE_ITEM_OVERWRITE) return false;
+    std::string current = key;
+    BYTE word[4];
+    write_le32(word, planned.currentPosition);
+    std::memcpy(current.data(), word, 4);
+    DWORD kindWord = 0;
+    if (!FindItemByKey(current_, current, position, &kindWord)) return false;
+    // An overwritten form's own event verbs are deleted before the copies come.
+    for (const std::string& deleted : journal_.deletions)
+        if (deleted == current) return false;
+    return true;
 }
 
 bool CVocabMerge::CheckPlannedReferences() {

@@ -81,6 +81,9 @@ private:
                     std::string name);
     void PlanEventVerbDeletions(DWORD formAddress);
     void PlanEventVerbs();
+    // Whether the event of that key (its form's source position first) is in the current vocab already
+    // under the position the planned form keeps; *position its event verb.
+    bool ExistingEventVerb(size_t form, const std::string& key, DWORD* position);
     bool CheckPlannedReferences();
     size_t Add(MergeJournalItem item);
     void Note(DWORD sourceAddress, size_t item);

@@ -1,9 +1,10 @@
 // Every row of the built-in verb table, run by the interpreter as a one-statement verb without operands and
 // with one operand of each sort a line can hold (nouns of each type, a standard noun, constants, a record
-// file, an ODBC table, an element of the running form, an operand word, a user verb and a user form). A built-in that is given fewer
-// operands than it takes, or one of a sort it does not take, must end with the runtime error the interpreter
-// gives (an operand of the wrong sort stops the run) or with the status or message the built-in gives for a
-// value it cannot use; it never crashes, never reads through a missing file or element and never waits.
+// file, an ODBC table, an element of the running form, an operand word, a user verb and a user form). A
+// built-in that is given fewer operands than it takes, or one of a sort it does not take, must end with the
+// runtime error the interpreter gives (an operand of the wrong sort stops the run) or with the status or
+// message the built-in gives for a value it cannot use; it never crashes, never reads through a missing file
+// or element and never waits.
 //
 // The rows run here with the handlers of every library (the forms' element verbs and the ODBC verbs
 // included). Each row runs in a child process of its own, in a working folder of its own, so that what one
@@ -71,7 +72,8 @@ constexpr char kRuntimeError = 'e'; // a runtime error about a value or a file e
 constexpr char kEndedProgram = 'x'; // the built-in ended the program through the exit helper
 
 bool is_runtime_error(int code) {
-    return code == RUNTIME_ERROR_NOT_A_NUMBER || code == RUNTIME_ERROR_FILE || code == RUNTIME_ERROR_BINARY_DATA;
+    return code == RUNTIME_ERROR_NOT_A_NUMBER || code == RUNTIME_ERROR_FILE ||
+           code == RUNTIME_ERROR_BINARY_DATA;
 }
 
 // The running form's one element, a list box, as an element operand resolves to while a form runs.
@@ -180,7 +182,8 @@ protected:
 
     ElementRecord element_{};
     FormDefinition form_{};
-    DWORD textNoun_ = 0, numberNoun_ = 0, binaryNoun_ = 0, recordFile_ = 0, odbcFile_ = 0, userVerb_ = 0, userForm_ = 0;
+    DWORD textNoun_ = 0, numberNoun_ = 0, binaryNoun_ = 0, recordFile_ = 0, odbcFile_ = 0, userVerb_ = 0,
+          userForm_ = 0;
 };
 
 // What one row's child reported and how it ended.
@@ -251,17 +254,17 @@ TEST_F(BuiltinArgumentsTest, EveryRowGivenNoOperandOrOneOfEachSortEndsWithItsErr
         EXPECT_FALSE(hung) << "waited for ever with " << at;
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
             << "the child ended with " << (WIFSIGNALED(run.status) ? "signal " : "status ")
-            << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : WEXITSTATUS(run.status)) << " with "
-            << at;
+            << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : WEXITSTATUS(run.status)) << " with " << at;
         for (size_t i = 0; i < ran; ++i) {
             SCOPED_TRACE(kOperands[i].name);
             const BYTE target = kOperands[i].target;
-            const bool refused = handler->arity > 0 && target != TARGET_NONE && handler->targets[0] != TARGET_NONE &&
-                                 handler->targets[0] != target;
+            const bool refused = handler->arity > 0 && target != TARGET_NONE &&
+                                 handler->targets[0] != TARGET_NONE && handler->targets[0] != target;
             if (refused)
                 EXPECT_EQ(run.outcomes[i], kStopped) << "an operand of a sort the built-in does not take";
             else
-                EXPECT_TRUE(run.outcomes[i] != kOtherStop && run.outcomes[i] != kEndedProgram) << run.outcomes[i];
+                EXPECT_TRUE(run.outcomes[i] != kOtherStop && run.outcomes[i] != kEndedProgram)
+                    << run.outcomes[i];
         }
     }
     desktop_set_idle_hook(nullptr);
