@@ -40,13 +40,13 @@ const std::string kSource =
     VerbBlock("MAIN", Line({"HELPER"}) + Line({"COPY", "1", "COUNT"}) + Line({"INSERT", "CODE", "PEOPLE"})) +
     VerbBlock("HELPER", Line({"COPY", "\"source", "STATE"})) +
     "file=PEOPLE\r\nshortname=people\r\npagesize=512\r\nCODE\r\nNAME\r\n\r\n" + kShop;
-const std::string kCurrent =
-    VerbBlock("LOCAL", Line({"COPY", "9", "STATE"})) + VerbBlock("HELPER", Line({"COPY", "\"mine", "MINE"})) +
-    "form=SHOP\r\nnumber of objects=0\r\n\r\n"
-    "element=Pushbutton\r\nelement name=BUY\r\nparent form=SHOP\r\n\r\n"
-    "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=BUY\r\n" +
-    Line({"LOCAL"}) + "\r\n" + "eventverb=Initialization\r\nparent form=SHOP\r\n" + Line({"COPY", "1", "N"}) +
-    "\r\n";
+const std::string kCurrent = VerbBlock("LOCAL", Line({"COPY", "9", "STATE"})) +
+                             VerbBlock("HELPER", Line({"COPY", "\"mine", "MINE"})) +
+                             "form=SHOP\r\nnumber of objects=0\r\n\r\n"
+                             "element=Pushbutton\r\nelement name=BUY\r\nparent form=SHOP\r\n\r\n"
+                             "eventverb=Button clicked\r\nparent form=SHOP\r\nparent element=BUY\r\n" +
+                             Line({"LOCAL"}) + "\r\n" + "eventverb=Initialization\r\nparent form=SHOP\r\n" +
+                             Line({"COPY", "1", "N"}) + "\r\n";
 
 class MergeKillTest : public MarkingTest, public ::testing::WithParamInterface<int> {
 protected:
