@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/config/app_settings.h"
+#include "core/messages/program_file.h"
 #include "core/util/utilities.h"
 #include "files/validation/batch_validation_dlg.h"
 #include "files/validation/form_validation_dlg.h"
@@ -15,12 +16,14 @@
 #include "files/validation/program_vocab.h"
 #include "files/validation/validation_dlg.h"
 #include "files/validation/vocab_backup_dlg.h"
+#include "platform/base/file_replace.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/winapp.h"
 #include "tests/core/vocab/store_test_support.h"
 #include "tests/files/validation/validator_fixtures.h"
 #include "tests/support/dialog_boxes.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/file_held_elsewhere.h"
 #include "tests/support/picture_pixels.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tests/support/scoped_settings.h"
@@ -284,8 +287,8 @@ TEST_F(ValidationDialogsTest, FirstBackupMakesTheFolderAndCopiesTheVocabByteForB
 TEST_F(ValidationDialogsTest, AFailedCopyLeavesBothFilesWholeAndSaysWhy) {
     std::filesystem::create_directory(Path("Backups"));
     WriteText("Backups/OLVOCAB.VDF", "the old backup");
-    // The copy's temporary file cannot be made where a folder stands.
-    std::filesystem::create_directory(Path("Backups/OLVOCAB.VDF.tmp"));
+    // The copy's scratch file cannot be made where a folder stands.
+    std::filesystem::create_directory(Path(std::string("Backups/OLVOCAB.VDF") + FILE_SCRATCH_SUFFIX));
     const std::string vocab = read_file(Path("olvocab.vdf"));
     CVocabBackupDlg dialog;
     Open(dialog, IDD_VOCAB_BACKUP);
@@ -321,6 +324,31 @@ TEST_F(ValidationDialogsTest, RestoreAnsweredCancelCopiesNothingAndReopensTheVoc
     Open(dialog, IDD_VOCAB_BACKUP);
     Click(dialog, IDOK);
     EXPECT_EQ(read_file(Path("olvocab.vdf")), backup);
+}
+
+TEST_F(ValidationDialogsTest, RestoreRefusesAVocabAnotherProgramHasOpen) {
+    std::filesystem::create_directory(Path("Backups"));
+    ASSERT_EQ(vocab_create_empty(Path("Backups/OLVOCAB.VDF")), 1);
+    const std::string vocab = read_file(Path("olvocab.vdf"));
+    {
+        // A second program with the vocab open, as the program opens it.
+        FileHeldElsewhere other([&] {
+            static FileHandle handle{};
+            return program_file_open(&handle, Path("olvocab.vdf"), VOCAB_APPLICATION_OLDEST, VOCAB_APPLICATION_BYTE,
+                                     false) == 1;
+        });
+        ASSERT_TRUE(other.Holding());
+        CVocabBackupDlg dialog;
+        dialog.m_nMode = BACKUP_MODE_RESTORE;
+        Open(dialog, IDD_VOCAB_BACKUP);
+        Click(dialog, IDOK);
+        ASSERT_EQ(boxes_.boxes.size(), 2u);
+        EXPECT_EQ(boxes_.boxes[1].text,
+                  "Error in restoring your vocab.\nOLVOCAB.VDF is open in another program: it has not been replaced.");
+        EXPECT_EQ(read_file(Path("olvocab.vdf")), vocab);
+        EXPECT_FALSE(std::filesystem::exists(Path(std::string("olvocab.vdf") + FILE_SCRATCH_SUFFIX)));
+        EXPECT_NE(vocab_handle(), nullptr);
+    }
 }
 
 TEST_F(ValidationDialogsTest, FormValidationReportsAWrongElementFieldAndFixesIt) {
