@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/base/file_rewrite.h"
 #include "platform/base/file_replace.h"
+#include "platform/base/file_rewrite.h"
 #include "platform/base/paths.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog/message_box.h"
@@ -164,8 +164,8 @@ void CSetupDlg::MakeDirectory(const std::string& path) {
 
 int CSetupDlg::AskAfterFailure(const std::string& name, const std::string& reason) {
     ++m_errorCount;
-    const std::string text =
-        GetSetupMessage(29) + name + (reason.empty() ? GetSetupMessage(30) : "\r\n" + reason + "  Continue ?");
+    const std::string text = GetSetupMessage(29) + name +
+                             (reason.empty() ? GetSetupMessage(30) : "\r\n" + reason + "  Continue ?");
     return AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONSTOP) == IDYES ? 1 : 0;
 }
 
@@ -177,11 +177,13 @@ int CSetupDlg::InstallFile(const std::string& source, const std::string& target_
     // A refusal because of a link names the link; the setup changes nothing through one. A file that a
     // running program has open (its vocab) is not replaced under it.
     if (!setup_target_inside(m_destination, target, &link))
-        return AskAfterFailure(name, link.empty() ? std::string()
-                                                  : windows_path(link) +
-                                                        " is a symbolic link: nothing is installed through it.");
+        return AskAfterFailure(name, link.empty()
+                                         ? std::string()
+                                         : windows_path(link) +
+                                               " is a symbolic link: nothing is installed through it.");
     const std::string inUse =
-        windows_path(target) + " is open in another program: it has not been replaced, and nothing has been changed.";
+        windows_path(target) +
+        " is open in another program: it has not been replaced, and nothing has been changed.";
     if (file_open_by_another(map_path(target))) return AskAfterFailure(name, inUse);
     const bool installed = packed ? LzExpandFile(source.c_str(), target.c_str()) >= 0
                                   : CopyFileContents(source.c_str(), target.c_str()) == 1;

@@ -241,7 +241,8 @@ void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
     // nobody removes it while this block has the file open.
     if (!OpenJournal(block, false) || !vdf_journal_marked(block->journalFd, block->journalView)) return;
     VdfChangedUnits units;
-    const VdfJournalState state = vdf_journal_read(block->journalFd, block->header.unitSize(), block->identity, &units);
+    const VdfJournalState state =
+        vdf_journal_read(block->journalFd, block->header.unitSize(), block->identity, &units);
     if (state == VdfJournalState::Unusable) Fail(block, VDF_FATAL_READ);
     if (state == VdfJournalState::Whole) {
         const DWORD U = block->header.unitSize();

@@ -10,7 +10,8 @@
 namespace {
 
 // Puts back what the targets of the first `placed` replacements held before.
-void put_back(const std::vector<ReplacementFile*>& files, const std::vector<std::string>& kept, size_t placed) {
+void put_back(const std::vector<ReplacementFile*>& files, const std::vector<std::string>& kept,
+              size_t placed) {
     for (size_t i = 0; i < placed; ++i) {
         const std::string target = map_path(files[i]->Target());
         if (kept[i].empty()) {
@@ -95,5 +96,6 @@ int replace_files(const std::vector<ReplacementFile*>& files, std::string* faile
 }
 
 std::string replacement_refused_text(const std::string& path, int err) {
-    return path + " " + file_replace_failure_text(err) + ": it has not been replaced, and nothing has been changed.";
+    return path + " " + file_replace_failure_text(err) +
+           ": it has not been replaced, and nothing has been changed.";
 }

@@ -14,7 +14,6 @@
 
 #include "platform/base/file_replace.h"
 
-
 class ReplacementFile {
 public:
     explicit ReplacementFile(std::string target);

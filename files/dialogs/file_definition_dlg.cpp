@@ -1,8 +1,8 @@
 #include "files/dialogs/file_definition_dlg.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "core/base/message_box.h"
 #include "core/files/file_layer.h"
@@ -390,10 +390,11 @@ bool CFileDefinitionDlg::MakeDesFileAndItem() {
     std::vector<BYTE> block(DES_HEADER_BLOCK_SIZE);
     ReplacementFile record(m_strRecordPath);
     std::string failed = m_strRecordPath;
-    const int err = read_des_header(des.Path(), &block) != 0 ? EINVAL
+    const int err = read_des_header(des.Path(), &block) != 0       ? EINVAL
                     : record_file_open_by_another(m_strRecordPath) ? EBUSY
-                    : create_reserved_record_file(&block, &record) != 0 ? EINVAL
-                                                                        : replace_files({&des, &record}, &failed);
+                    : create_reserved_record_file(&block, &record) != 0
+                        ? EINVAL
+                        : replace_files({&des, &record}, &failed);
     if (err == EBUSY) {
         CMessageFile().ShowWarning(0, replacement_refused_text(failed, err));
         return false;

@@ -106,7 +106,8 @@ bool CRecoveryCopyDlg::AskDestination(bool atCopy) {
         // A file another program has open is not deleted under it.
         const int held = file_hold_alone(map_path(to_oem(AnsiText(m_strDestination)).Bytes()));
         if (held < 0 && errno == EBUSY) {
-            owned_message_box(m_hWnd, replacement_refused_text(m_strDestination, EBUSY).c_str(), nullptr, MB_OK);
+            owned_message_box(m_hWnd, replacement_refused_text(m_strDestination, EBUSY).c_str(), nullptr,
+                              MB_OK);
             m_strAnsweredDestination.clear();
             return false;
         }

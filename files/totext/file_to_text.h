@@ -23,9 +23,9 @@ std::string file_to_text_target(const std::string& itemName);
 // runtime's conversion to text gives it (OEM).
 std::string file_to_text_field(ValueCell* cell);
 
-// The text file of one conversion: written to a scratch file beside the target (platform/base/file_replace.h),
-// which replaces the target only when Commit is called and no other program has the target open; a
-// conversion that stops without it leaves the target as it was.
+// The text file of one conversion: written to a scratch file beside the target
+// (platform/base/file_replace.h), which replaces the target only when Commit is called and no other program
+// has the target open; a conversion that stops without it leaves the target as it was.
 class TextTarget {
 public:
     TextTarget() = default;

@@ -151,8 +151,8 @@ int file_hold_alone(const std::string& path) {
 void file_remove_stale_scratch(const std::string& path) {
     // A scratch file's maker holds its byte for as long as it works on it; a kept old file is held
     // alone by the replacement that keeps it, and by nobody once that replacement has ended.
-    for (const auto& [suffix, byte] : {std::pair{FILE_SCRATCH_SUFFIX, FILE_SCRATCH_BYTE},
-                                       std::pair{FILE_KEPT_SUFFIX, FILE_OPEN_BYTE}}) {
+    for (const auto& [suffix, byte] :
+         {std::pair{FILE_SCRATCH_SUFFIX, FILE_SCRATCH_BYTE}, std::pair{FILE_KEPT_SUFFIX, FILE_OPEN_BYTE}}) {
         const std::string side = path + suffix;
         const int fd = open(side.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
@@ -190,8 +190,8 @@ std::string file_replace_failure_text(int err) {
 }
 
 FileReplacement::FileReplacement(const std::string& target, FilePathKind kind)
-    : target_(kind == FilePathKind::Program ? map_path(target) : target), scratch_(target_ + FILE_SCRATCH_SUFFIX),
-      programScratch_(target + FILE_SCRATCH_SUFFIX), kind_(kind) {}
+    : target_(kind == FilePathKind::Program ? map_path(target) : target),
+      scratch_(target_ + FILE_SCRATCH_SUFFIX), programScratch_(target + FILE_SCRATCH_SUFFIX), kind_(kind) {}
 
 FileReplacement::~FileReplacement() {
     Discard();

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "platform/base/file_replace.h"
 #include "platform/devices/lz_expand.h"
 #include "platform/devices/szdd_pack.h"
 #include "setup/setup_files.h"
-#include "platform/base/file_replace.h"
 #include "tests/support/file_held_elsewhere.h"
 #include "tests/support/temp_dir.h"
 

@@ -36,7 +36,8 @@ const Replacement kReplacements[] = {
     {"recovery copy made anew", "T.VDF",
      [](const TempDir& dir, std::string* said) {
          validatortest::make_typed_file(dir / "SOURCE.VDF", 20, 40);
-         const RecoveryCopyResult result = recovery_copy(dir / "SOURCE.VDF", dir / "T.VDF", 0, false, nullptr);
+         const RecoveryCopyResult result =
+             recovery_copy(dir / "SOURCE.VDF", dir / "T.VDF", 0, false, nullptr);
          *said = result.message;
          return result.copied ? 0 : 1;
      }},

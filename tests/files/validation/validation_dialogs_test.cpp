@@ -334,8 +334,8 @@ TEST_F(ValidationDialogsTest, RestoreRefusesAVocabAnotherProgramHasOpen) {
         // A second program with the vocab open, as the program opens it.
         FileHeldElsewhere other([&] {
             static FileHandle handle{};
-            return program_file_open(&handle, Path("olvocab.vdf"), VOCAB_APPLICATION_OLDEST, VOCAB_APPLICATION_BYTE,
-                                     false) == 1;
+            return program_file_open(&handle, Path("olvocab.vdf"), VOCAB_APPLICATION_OLDEST,
+                                     VOCAB_APPLICATION_BYTE, false) == 1;
         });
         ASSERT_TRUE(other.Holding());
         CVocabBackupDlg dialog;
@@ -343,8 +343,8 @@ TEST_F(ValidationDialogsTest, RestoreRefusesAVocabAnotherProgramHasOpen) {
         Open(dialog, IDD_VOCAB_BACKUP);
         Click(dialog, IDOK);
         ASSERT_EQ(boxes_.boxes.size(), 2u);
-        EXPECT_EQ(boxes_.boxes[1].text,
-                  "Error in restoring your vocab.\nOLVOCAB.VDF is open in another program: it has not been replaced.");
+        EXPECT_EQ(boxes_.boxes[1].text, "Error in restoring your vocab.\nOLVOCAB.VDF is open in another "
+                                        "program: it has not been replaced.");
         EXPECT_EQ(read_file(Path("olvocab.vdf")), vocab);
         EXPECT_FALSE(std::filesystem::exists(Path(std::string("olvocab.vdf") + FILE_SCRATCH_SUFFIX)));
         EXPECT_NE(vocab_handle(), nullptr);
