@@ -15,28 +15,29 @@
 
 namespace {
 
-// Sets or clears the lock of one byte without waiting: true when it was had.
-bool lock_byte(int fd, off_t byte, short type) {
-    struct flock fl = {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
-    while (fcntl(fd, F_OFD_SETLK, &fl) != 0)
+// One OFD lock request of `type` over the one byte `byte`: sets or clears it without waiting
+// (F_OFD_SETLK), or asks what stands in its way (F_OFD_GETLK). False when the system refused it.
+bool byte_request(int fd, int command, struct flock* fl, off_t byte, short type) {
+    *fl = {};
+    fl->l_type = type;
+    fl->l_whence = SEEK_SET;
+    fl->l_start = byte;
+    fl->l_len = 1;
+    while (fcntl(fd, command, fl) != 0)
         if (errno != EINTR) return false;
     return true;
 }
 
+// Sets or clears the lock of one byte without waiting: true when it was had.
+bool lock_byte(int fd, off_t byte, short type) {
+    struct flock fl;
+    return byte_request(fd, F_OFD_SETLK, &fl, byte, type);
+}
+
 // Whether another open file description holds a lock that an exclusive lock of `byte` would meet.
 bool byte_locked_elsewhere(int fd, off_t byte) {
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
-    while (fcntl(fd, F_OFD_GETLK, &fl) != 0)
-        if (errno != EINTR) return true;
-    return fl.l_type != F_UNLCK;
+    struct flock fl;
+    return !byte_request(fd, F_OFD_GETLK, &fl, byte, F_WRLCK) || fl.l_type != F_UNLCK;
 }
 
 bool same_file(int fd, const std::string& path) {

@@ -43,15 +43,19 @@ bool make_new_file(const TempDir& dir, const std::string& scratch, int count,
     return made;
 }
 
-TEST(VdfReplace, AKillWhileTheNewFileIsMadeLeavesTheOldOne) {
-    TempDir dir;
+// The file to replace: t.vdf in `dir` with one record.
+std::string make_old_file(const TempDir& dir) {
     create_file(dir, "t.vdf", kDescription);
     const std::string path = dir / "t.vdf";
-    {
-        Handle h;
-        ASSERT_EQ(h.open(path), VDF_OK);
-        ASSERT_EQ(h.insert(record(77)), VDF_OK);
-    }
+    Handle h;
+    EXPECT_EQ(h.open(path), VDF_OK);
+    EXPECT_EQ(h.insert(record(77)), VDF_OK);
+    return path;
+}
+
+TEST(VdfReplace, AKillWhileTheNewFileIsMadeLeavesTheOldOne) {
+    TempDir dir;
+    const std::string path = make_old_file(dir);
     const std::string old = read_file(path);
     int writes = 0;
     std::string error;
@@ -113,13 +117,7 @@ TEST(VdfReplace, AFinishedReplacementLeavesTheNewFileAlone) {
 
 TEST(VdfReplace, AFileAnotherProcessHasOpenIsNotReplaced) {
     TempDir dir;
-    create_file(dir, "t.vdf", kDescription);
-    const std::string path = dir / "t.vdf";
-    {
-        Handle h;
-        ASSERT_EQ(h.open(path), VDF_OK);
-        ASSERT_EQ(h.insert(record(77)), VDF_OK);
-    }
+    const std::string path = make_old_file(dir);
     const std::string old = read_file(path);
     std::string error;
     {
