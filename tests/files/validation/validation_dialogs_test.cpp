@@ -10,6 +10,7 @@
 #include "core/config/app_settings.h"
 #include "core/messages/program_file.h"
 #include "core/util/utilities.h"
+#include "core/vocab/vocab.h"
 #include "files/validation/batch_validation_dlg.h"
 #include "files/validation/form_validation_dlg.h"
 #include "files/validation/list_printing.h"
@@ -349,6 +350,33 @@ TEST_F(ValidationDialogsTest, RestoreRefusesAVocabAnotherProgramHasOpen) {
         EXPECT_FALSE(std::filesystem::exists(Path(std::string("olvocab.vdf") + FILE_SCRATCH_SUFFIX)));
         EXPECT_NE(vocab_handle(), nullptr);
     }
+}
+
+TEST_F(ValidationDialogsTest, AVocabAnotherProgramKeepsIsNamedAsHeldWhileTheOpenWaits) {
+    close_program_vocab();
+    const std::string path = Path("olvocab.vdf");
+    {
+        // A program that writes its nouns back keeps the vocab's header lock for as long as it runs.
+        FileHeldElsewhere other([&] {
+            static FileHandle handle{};
+            return program_file_open(&handle, path, VOCAB_APPLICATION_OLDEST, VOCAB_APPLICATION_BYTE, true) ==
+                   1;
+        });
+        ASSERT_TRUE(other.Holding());
+        boxes_.answers = {IDCANCEL};
+        CVocab vocab;
+        EXPECT_FALSE(vocab.Open(path, 1));
+        const std::string held = "The vocab file " + path +
+                                 " is held by another program, which keeps it for as long as it runs (WRITE "
+                                 "NOUNS = YES)";
+        EXPECT_EQ(
+            boxes_.TitledTexts(),
+            (std::vector<std::string>{"Vocab: " + held + ".  OK waits up to a minute for it, Cancel stops.",
+                                      "Vocab: " + held + ": it cannot be opened now."}));
+    }
+    boxes_.Clear();
+    EXPECT_TRUE(reopen_program_vocab());
+    EXPECT_TRUE(boxes_.boxes.empty());
 }
 
 TEST_F(ValidationDialogsTest, FormValidationReportsAWrongElementFieldAndFixesIt) {
