@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/base/file_replace.h"
 #include "platform/base/file_rewrite.h"
 #include "platform/base/paths.h"
 #include "platform/controls/controls.h"
@@ -161,14 +162,10 @@ void CSetupDlg::MakeDirectory(const std::string& path) {
     CreateDirectoryA(path.c_str(), nullptr);
 }
 
-int CSetupDlg::AskAfterFailure(const std::string& name, const std::string& link) {
+int CSetupDlg::AskAfterFailure(const std::string& name, const std::string& reason) {
     ++m_errorCount;
-    // A refusal because of a link names the link; the setup changes nothing through one.
-    const std::string text =
-        GetSetupMessage(29) + name +
-        (link.empty() ? GetSetupMessage(30)
-                      : "\r\n" + windows_path(link) +
-                            " is a symbolic link: nothing is installed through it.  Continue ?");
+    const std::string text = GetSetupMessage(29) + name +
+                             (reason.empty() ? GetSetupMessage(30) : "\r\n" + reason + "  Continue ?");
     return AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONSTOP) == IDYES ? 1 : 0;
 }
 
@@ -176,12 +173,22 @@ int CSetupDlg::InstallFile(const std::string& source, const std::string& target_
                            bool packed) {
     const std::string target = target_dir + name;
     SetStatus(GetSetupMessage(27) + source + GetSetupMessage(28) + target);
-    bool installed = false;
     std::string link;
-    if (setup_target_inside(m_destination, target, &link))
-        installed = packed ? LzExpandFile(source.c_str(), target.c_str()) >= 0
-                           : CopyFileContents(source.c_str(), target.c_str()) == 1;
-    return installed ? 1 : AskAfterFailure(name, link);
+    // A refusal because of a link names the link; the setup changes nothing through one. A file that a
+    // running program has open (its vocab) is not replaced under it.
+    if (!setup_target_inside(m_destination, target, &link))
+        return AskAfterFailure(name, link.empty()
+                                         ? std::string()
+                                         : windows_path(link) +
+                                               " is a symbolic link: nothing is installed through it.");
+    const std::string inUse =
+        windows_path(target) +
+        " is open in another program: it has not been replaced, and nothing has been changed.";
+    if (file_open_by_another(map_path(target))) return AskAfterFailure(name, inUse);
+    const bool installed = packed ? LzExpandFile(source.c_str(), target.c_str()) >= 0
+                                  : CopyFileContents(source.c_str(), target.c_str()) == 1;
+    if (installed) return 1;
+    return AskAfterFailure(name, file_open_by_another(map_path(target)) ? inUse : std::string());
 }
 
 int CSetupDlg::InstallCompressedFile(const std::string& target_dir, const std::string& packed_name,

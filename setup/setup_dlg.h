@@ -98,7 +98,8 @@ private:
     // The failure question after a file could not be installed: 1 go on, 0 stop.
     // Counts a file that was not installed and asks whether to go on; `link` names the link that refused
     // it, when one did.
-    int AskAfterFailure(const std::string& name, const std::string& link = std::string());
+    // `reason` (when given) says why the file could not be installed, in place of the general question.
+    int AskAfterFailure(const std::string& name, const std::string& reason = std::string());
     int InstallFile(const std::string& source, const std::string& target_dir, const std::string& name,
                     bool packed);
     void WriteRegistryDefaults();

@@ -9,80 +9,20 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/base/file_replace.h"
 #include "platform/base/paths.h"
 #include "platform/devices/lz_expand.h"
-
-namespace {
-
-// The largest piece the byte copy moves at once.
-constexpr size_t kCopyChunk = 65280;
-
-// A temporary file beside a target, removed unless it was renamed over the target.
-class PendingFile {
-public:
-    explicit PendingFile(const std::string& target) : target_(map_path(target)) {
-        std::string dir, name;
-        const size_t slash = target_.rfind('/');
-        dir = slash == std::string::npos ? "." : target_.substr(0, slash);
-        name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-        std::vector<char> pattern(dir.begin(), dir.end());
-        const std::string tail = "/." + name + ".setup-XXXXXX";
-        pattern.insert(pattern.end(), tail.begin(), tail.end());
-        pattern.push_back('\0');
-        fd_ = mkstemp(pattern.data());
-        if (fd_ >= 0) path_ = pattern.data();
-    }
-    ~PendingFile() {
-        if (fd_ >= 0) close(fd_);
-        if (!path_.empty()) unlink(path_.c_str());
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    bool Ok() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
-    const std::string& Path() const { return path_; }
-    // Gives the file the old target's mode (0644 for a new one) and renames it over the target.
-    bool Commit() {
-        struct stat old;
-        const mode_t mode = stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-        bool done = fchmod(fd_, mode) == 0 && fsync(fd_) == 0;
-        done = close(fd_) == 0 && done;
-        fd_ = -1;
-        if (!done || rename(path_.c_str(), target_.c_str()) != 0) return false;
-        path_.clear();
-        return true;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    int fd_ = -1;
-};
-
-bool write_all(int fd, const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
 
 LONG LzExpandFile(const char* source, const char* target) {
     OFSTRUCT of;
     const INT in = LZOpenFileA(source, &of, OF_READ);
     if (in < 0) return in;
-    PendingFile pending(target);
-    if (!pending.Ok()) {
+    FileReplacement pending(target);
+    if (pending.Begin() != 0) {
         LZClose(in);
         return LZERROR_BADOUTHANDLE;
     }
-    const INT out = LZOpenFileA(pending.Path().c_str(), &of, OF_WRITE);
+    const INT out = LZOpenFileA(pending.ProgramScratchPath().c_str(), &of, OF_WRITE);
     if (out < 0) {
         LZClose(in);
         return out;
@@ -90,7 +30,7 @@ LONG LzExpandFile(const char* source, const char* target) {
     LONG result = LZCopy(in, out);
     LZClose(in);
     LZClose(out);
-    if (result >= 0 && !pending.Commit()) result = LZERROR_WRITE;
+    if (result >= 0 && pending.Commit() != 0) result = LZERROR_WRITE;
     return result;
 }
 
@@ -102,20 +42,10 @@ int CopyFileContents(const char* source, const char* target) {
         close(in);
         return 0;
     }
-    PendingFile pending(target);
-    bool ok = pending.Ok();
-    std::vector<char> buffer(ok ? kCopyChunk : 0);
-    while (ok) {
-        const ssize_t n = read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = write_all(pending.Fd(), buffer.data(), static_cast<size_t>(n));
-    }
+    FileReplacement pending(target);
+    const bool ok = pending.Begin() == 0 && copy_all(in, pending.Fd()) == 0;
     close(in);
-    return ok && pending.Commit() ? 1 : 0;
+    return ok && pending.Commit() == 0 ? 1 : 0;
 }
 
 bool setup_target_inside(const std::string& destination, const std::string& target, std::string* link) {

@@ -526,7 +526,7 @@ void check_header_fields(const VdfHeader& h, VdfCheckReport* report) {
 
 int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
     *report = VdfCheckReport();
-    const int fd = _open(path, _O_RDWR | _O_BINARY | _O_REGULAR_ONLY, 0);
+    const int fd = vdf_open_shared(path, _O_RDWR);
     if (fd < 0) return 8;
     BYTE first[4];
     DWORD U = 0;

@@ -30,8 +30,16 @@
 // - The journal beside the file (vdf_journal.cpp) belongs to the header lock: whoever takes the
 //   lock of unit 0 first replays a whole journal that a killed writer left, and every change made
 //   under the header lock reaches the file through the journal when the operation ends, before
-//   the lock is let go. Every open holds a shared lock of a byte beyond the file's lock area, so
-//   that the journal is removed only when nobody else has the file open.
+//   the lock is let go. A journal names the file it was written for (its inode and birth time) and
+//   is replayed only into that file, never into one that has replaced it.
+// - The open-file lock (platform/base/file_replace.h): every open, from the first step of Open to
+//   the close, holds byte 0x80000000 shared. So the journal is removed only when nobody else has
+//   the file open, and a replacement of the file (a restore, a create over it, any write beside and
+//   rename) takes that byte exclusively without waiting and is refused while another program has
+//   the file open: no program ever goes on writing into a file that was replaced under it. An
+//   open that finds the byte held exclusively tries again for a few seconds, and opens the path
+//   again when it has come to name a new file. Bytes 0x80000001 to 0x80000100 are the stations'
+//   (vdf_station_lock.h); nobody waits for any of these bytes while holding another lock.
 //
 // Who may hold what while holding what:
 // - A record lock is taken (kept by a get with a lock bit) only while the header lock is held.
@@ -282,6 +290,7 @@ struct VdfFileBlock {
     // descriptor of it (-1 until the journal is first seen or made), and the units the running
     // operation has changed, which reach the file when it ends.
     std::string journalPath;
+    VdfFileIdentity identity; // of the record file, written into each journal and checked at each replay
     int journalFd = -1;
     bool journalRefused = false;     // the journal could not be created: the units go to the file at once
     FileView* journalView = nullptr; // the journal seen in memory, for the look at its mark
@@ -534,6 +543,11 @@ int vdf_compare_bcd(const BYTE* a, const BYTE* b);
 // this is the key to search by to find exactly that record again. False when there is no such key, or it is
 // a number.
 bool vdf_current_text_key(const VdfHandle* handle, DWORD keyNumber, std::string* key);
+
+// Opens the record file at the program's path `path` with the low-level `flags` (_O_RDONLY or
+// _O_RDWR), holding its open-file lock shared as every open of a record file does (the lock
+// protocol above): the descriptor, or -1 with errno (EBUSY while a replacement held the lock).
+int vdf_open_shared(const char* path, int flags);
 
 // `CVdfEngine::Execute` with the process-wide network-locking switch.
 int vdf_execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length);

@@ -30,13 +30,13 @@
 // The record file's own bytes and format stay as they are: the journal is a file of its own, and a
 // program that knows nothing of it reads a sound file whenever no writer died. The journal is
 // created, written, replayed and removed only under the header lock. Every open of the record file
-// holds a shared lock of one byte beyond any the file's own locks reach (its presence), and the
-// journal is removed only by a station that can lock that byte alone: so a station that keeps a
+// holds its open-file lock shared (platform/base/file_replace.h), and the
+// journal is removed only by a station that can take that lock alone: so a station that keeps a
 // descriptor of the journal (from the first take of the header lock that found it, or from its
 // first write through it) never sees it removed or replaced while the file is open. The last
 // station to close the file removes a spent journal when it can take the header lock at once, and
 // an opener that finds itself alone removes one left behind. Under network locking, where
-// byte-range locks may not reach every station, the journal is never removed: the presence lock
+// byte-range locks may not reach every station, the journal is never removed: the open-file lock
 // cannot tell there that no other station has the file open, and a station that keeps a descriptor
 // of a journal removed under it writes its next journal into the removed file, which no other
 // station sees, so that a kill of it would leave a half-done change that nobody replays. A spent journal
@@ -46,9 +46,14 @@
 // that takes no new files), nothing is gathered: the units go straight into the file as the
 // operation writes them, in the order that keeps what a kill leaves readable (vdf_index.cpp).
 //
-// The layout: 8 bytes of mark ("VDFJRNL1", all zero when spent), the unit size and the unit count
-// (32-bit words), the unit numbers (one word each) and the units. A journal whose counts do not fit
-// its length, or whose unit size is not the file's, holds nothing. Everything is little-endian.
+// The layout: 8 bytes of mark ("VDFJRNL2", all zero when spent), the unit size and the unit count
+// (32-bit words), the identity of the record file it was written for (the inode number in 64 bits,
+// the time the file was made in 64 bits of seconds and 32 of nanoseconds, 4 bytes of zeros), the
+// unit numbers (one word each) and the units. A journal whose counts do not fit its length, whose unit
+// size is not the file's, or whose identity is not the file's, holds nothing for that file: it was
+// written for a file that another has since replaced, and it is never replayed into the new one.
+// Journals of the first layout ("VDFJRNL1": no identity, the unit numbers right after the counts),
+// which earlier builds wrote, are still read and replayed as they stand. Everything is little-endian.
 #include "core/records/vdf_journal.h"
 
 #include <fcntl.h>
@@ -60,26 +65,37 @@
 #include <filesystem>
 
 #include "platform/base/byte_order.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/file_view.h"
 #include "platform/base/paths.h"
 
 namespace {
 
-constexpr BYTE kMark[8] = {'V', 'D', 'F', 'J', 'R', 'N', 'L', '1'};
-constexpr size_t kHead = 16; // mark, unit size, unit count
+constexpr BYTE kMark[8] = {'V', 'D', 'F', 'J', 'R', 'N', 'L', '2'};
+constexpr BYTE kFirstMark[8] = {'V', 'D', 'F', 'J', 'R', 'N', 'L', '1'}; // the layout without identity
+constexpr size_t kHead = 40;      // mark, unit size, unit count, identity
+constexpr size_t kFirstHead = 16; // mark, unit size, unit count
 // The largest journal read back: far beyond what one operation changes (a record of the largest
 // length and a split in every index), and small enough to hold in memory.
 constexpr uint64_t kLargestJournal = uint64_t(1) << 30;
 
-bool write_all(int fd, const BYTE* bytes, size_t size, uint64_t offset) {
-    while (size > 0) {
-        const ssize_t n = pwrite(fd, bytes, size, off_t(offset));
-        if (n <= 0) return false;
-        bytes += n;
-        size -= size_t(n);
-        offset += uint64_t(n);
-    }
-    return true;
+bool write_all_at(int fd, const BYTE* bytes, size_t size, uint64_t offset) {
+    return write_all(fd, bytes, size, int64_t(offset)) == 0;
+}
+
+bool is_mark(const BYTE* mark) {
+    return std::memcmp(mark, kMark, sizeof kMark) == 0 || std::memcmp(mark, kFirstMark, sizeof kMark) == 0;
+}
+
+// Whether the identity a journal names is the file's: the inode numbers must agree, and the times
+// the file was made where both know it (a station that does not see them takes the inode alone).
+bool same_identity(const BYTE* stored, const VdfFileIdentity& file) {
+    if (read_le64(stored) != file.inode) return false;
+    const int64_t seconds = int64_t(read_le64(stored + 8));
+    const uint32_t nanoseconds = read_le32(stored + 16);
+    const bool storedKnown = seconds != 0 || nanoseconds != 0;
+    const bool fileKnown = file.bornSeconds != 0 || file.bornNanoseconds != 0;
+    return !storedKnown || !fileKnown || (seconds == file.bornSeconds && nanoseconds == file.bornNanoseconds);
 }
 
 bool read_all(int fd, BYTE* bytes, size_t size, uint64_t offset) {
@@ -116,8 +132,20 @@ std::string vdf_old_journal_path(const std::string& recordPath, const std::strin
     return old;
 }
 
-bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfChangedUnits& units,
-                       std::vector<BYTE>* scratch) {
+VdfFileIdentity vdf_file_identity(int fd) {
+    VdfFileIdentity identity;
+    struct statx st = {};
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0) return identity;
+    identity.inode = st.stx_ino;
+    if (st.stx_mask & STATX_BTIME) {
+        identity.bornSeconds = st.stx_btime.tv_sec;
+        identity.bornNanoseconds = st.stx_btime.tv_nsec;
+    }
+    return identity;
+}
+
+bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfFileIdentity& identity,
+                       const VdfChangedUnits& units, std::vector<BYTE>* scratch) {
     const size_t count = units.size();
     const size_t data = kHead + 4 * count;
     // The head, its mark still the spent one, and the unit numbers.
@@ -125,6 +153,9 @@ bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfC
     bytes.assign(data, 0);
     write_le32(&bytes[8], unitSize);
     write_le32(&bytes[12], DWORD(count));
+    write_le64(&bytes[16], identity.inode);
+    write_le64(&bytes[24], uint64_t(identity.bornSeconds));
+    write_le32(&bytes[32], identity.bornNanoseconds);
     size_t at = kHead;
     for (const auto& entry : units) {
         write_le32(&bytes[at], DWORD(entry.first));
@@ -138,17 +169,17 @@ bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfC
     if (!viewed) {
         for (const auto& entry : units)
             bytes.insert(bytes.end(), entry.second.begin(), entry.second.end());
-        if (!write_all(journalFd, bytes.data(), bytes.size(), 0)) return false;
+        if (!write_all_at(journalFd, bytes.data(), bytes.size(), 0)) return false;
     }
     // The mark last: until it is there, the journal holds nothing.
     return (view && file_view_write(view, 0, kMark, sizeof kMark)) ||
-           write_all(journalFd, kMark, sizeof kMark, 0);
+           write_all_at(journalFd, kMark, sizeof kMark, 0);
 }
 
 bool vdf_journal_spend(int journalFd, FileView* view) {
     const BYTE zeros[sizeof kMark] = {};
     return (view && file_view_write(view, 0, zeros, sizeof zeros)) ||
-           write_all(journalFd, zeros, sizeof zeros, 0);
+           write_all_at(journalFd, zeros, sizeof zeros, 0);
 }
 
 bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& units,
@@ -161,16 +192,16 @@ bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& unit
         for (; it != units.end() && it->first == next; ++it, ++next)
             run.insert(run.end(), it->second.begin(), it->second.end());
         if (beforeWrite) beforeWrite();
-        if (!write_all(fd, run.data(), run.size(), first * unitSize)) return false;
+        if (!write_all_at(fd, run.data(), run.size(), first * unitSize)) return false;
     }
     return true;
 }
 
 bool vdf_journal_marked(int journalFd, FileView* view) {
     BYTE mark[sizeof kMark] = {};
-    if (view && file_view_read(view, 0, mark, sizeof mark)) return std::memcmp(mark, kMark, sizeof mark) == 0;
+    if (view && file_view_read(view, 0, mark, sizeof mark)) return is_mark(mark);
     const ssize_t n = pread(journalFd, mark, sizeof mark, 0);
-    return n < 0 || (n == ssize_t(sizeof mark) && std::memcmp(mark, kMark, sizeof mark) == 0);
+    return n < 0 || (n == ssize_t(sizeof mark) && is_mark(mark));
 }
 
 bool vdf_journal_prepare(int journalFd) {
@@ -179,68 +210,47 @@ bool vdf_journal_prepare(int journalFd) {
     return st.st_size >= off_t(sizeof kMark) || vdf_journal_spend(journalFd, nullptr);
 }
 
-VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, VdfChangedUnits* units) {
+VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, const VdfFileIdentity& identity,
+                                 VdfChangedUnits* units) {
     units->clear();
     struct stat st;
     if (fstat(journalFd, &st) != 0) return VdfJournalState::Unusable;
     const uint64_t length = uint64_t(st.st_size);
     BYTE head[kHead];
-    if (length < kHead || length > kLargestJournal) return VdfJournalState::Spent;
-    if (!read_all(journalFd, head, kHead, 0)) return VdfJournalState::Unusable;
+    if (length < kFirstHead || length > kLargestJournal) return VdfJournalState::Spent;
+    if (!read_all(journalFd, head, kFirstHead, 0)) return VdfJournalState::Unusable;
+    const bool first = std::memcmp(head, kFirstMark, sizeof kMark) == 0;
+    if (!first && std::memcmp(head, kMark, sizeof kMark) != 0) return VdfJournalState::Spent;
+    const size_t headSize = first ? kFirstHead : kHead;
+    if (length < headSize) return VdfJournalState::Spent;
+    if (!first && !read_all(journalFd, head + kFirstHead, kHead - kFirstHead, kFirstHead))
+        return VdfJournalState::Unusable;
+    // A journal of another file (one that this file has replaced) holds nothing for this one.
+    if (!first && !same_identity(&head[16], identity)) return VdfJournalState::Spent;
     const DWORD count = read_le32(&head[12]);
     // A journal of another unit size, or one whose counts do not fit its length, was never whole.
-    if (std::memcmp(head, kMark, sizeof kMark) != 0 || read_le32(&head[8]) != unitSize || unitSize == 0 ||
-        kHead + uint64_t(count) * (4 + uint64_t(unitSize)) > length)
+    if (read_le32(&head[8]) != unitSize || unitSize == 0 ||
+        headSize + uint64_t(count) * (4 + uint64_t(unitSize)) > length)
         return VdfJournalState::Spent;
-    const size_t data = kHead + 4 * size_t(count);
+    const size_t data = headSize + 4 * size_t(count);
     const size_t end = data + size_t(count) * unitSize;
     std::vector<BYTE> bytes(end);
     if (!read_all(journalFd, bytes.data(), bytes.size(), 0)) return VdfJournalState::Unusable;
     for (size_t i = 0; i < count; ++i) {
         const BYTE* image = &bytes[data + i * unitSize];
-        (*units)[read_le32(&bytes[kHead + 4 * i])].assign(image, image + unitSize);
+        (*units)[read_le32(&bytes[headSize + 4 * i])].assign(image, image + unitSize);
     }
     return VdfJournalState::Whole;
-}
-
-namespace {
-
-// The byte whose shared locks tell who has the record file open: beyond the highest byte position
-// of the file, which every record and whole-file lock stays below.
-constexpr off_t kPresenceByte = off_t(0x80000000);
-
-bool presence_lock(int fd, short type) {
-    struct flock fl = {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kPresenceByte;
-    fl.l_len = 1;
-    while (fcntl(fd, F_OFD_SETLK, &fl) != 0)
-        if (errno != EINTR) return false;
-    return true;
-}
-
-} // namespace
-
-bool vdf_presence_share(int fd) {
-    return presence_lock(fd, F_RDLCK);
-}
-
-bool vdf_presence_alone(int fd) {
-    return presence_lock(fd, F_WRLCK);
-}
-
-void vdf_presence_release(int fd) {
-    presence_lock(fd, F_UNLCK);
 }
 
 void vdf_journal_remove_if_alone(int fd, DWORD unitSize, const std::string& journalPath) {
     const int journalFd = open(journalPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (journalFd < 0) return;
     VdfChangedUnits units;
-    const bool spent = vdf_journal_read(journalFd, unitSize, &units) == VdfJournalState::Spent;
+    const bool spent =
+        vdf_journal_read(journalFd, unitSize, vdf_file_identity(fd), &units) == VdfJournalState::Spent;
     close(journalFd);
-    if (spent && vdf_presence_alone(fd)) unlink(journalPath.c_str());
+    if (spent && file_open_alone(fd)) unlink(journalPath.c_str());
 }
 
 int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath) {
@@ -253,7 +263,7 @@ int vdf_journal_replay(int fd, DWORD unitSize, const std::string& path) {
     const int journalFd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (journalFd < 0) return errno == ENOENT ? 0 : -1;
     VdfChangedUnits units;
-    const VdfJournalState state = vdf_journal_read(journalFd, unitSize, &units);
+    const VdfJournalState state = vdf_journal_read(journalFd, unitSize, vdf_file_identity(fd), &units);
     int status = state == VdfJournalState::Unusable ? -1 : 0;
     if (state == VdfJournalState::Whole) {
         // The owner byte of the header stays as the file holds it: the station that holds the lock.
@@ -263,9 +273,10 @@ int vdf_journal_replay(int fd, DWORD unitSize, const std::string& path) {
         if (status == 0 && !vdf_journal_spend(journalFd, nullptr)) status = -1;
     }
     close(journalFd);
-    if (status == 0 && vdf_presence_alone(fd)) {
+    // The caller keeps the file open: its open-file lock goes back to shared.
+    if (status == 0 && file_open_alone(fd)) {
         unlink(path.c_str());
-        vdf_presence_release(fd);
+        file_open_share(fd);
     }
     return status;
 }

@@ -17,6 +17,17 @@ struct FileView;
 // The units one operation changes, by unit number, gathered until the operation ends.
 using VdfChangedUnits = std::map<uint64_t, std::vector<BYTE>>;
 
+// Which file a journal was written for: the record file's inode number and, where the system keeps
+// it, the time the file was made. A journal is replayed only into the file it names, never into one
+// that has taken that file's place.
+struct VdfFileIdentity {
+    uint64_t inode = 0;
+    int64_t bornSeconds = 0; // 0 with bornNanoseconds 0: the system does not say
+    uint32_t bornNanoseconds = 0;
+};
+// The identity of the open file `fd` (all zero when it cannot be had).
+VdfFileIdentity vdf_file_identity(int fd);
+
 // The journal beside the record file at `recordPath` (the program's path, as the low-level files
 // take it): in the record file's own folder, under the name the system gives the file, as an
 // absolute path.
@@ -26,11 +37,12 @@ std::string vdf_journal_path(const std::string& recordPath);
 // (the record file's vdf_journal_path), it exists, and no journal is in its place; otherwise empty.
 std::string vdf_old_journal_path(const std::string& recordPath, const std::string& journalPath);
 
-// Writes the journal of `units` (each `unitSize` bytes) into the journal at descriptor
-// `journalFd`, through its `view` (when not null) or in write calls, its mark last. False when it
-// could not be written whole. `scratch` is kept by the caller from one journal to the next.
-bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfChangedUnits& units,
-                       std::vector<BYTE>* scratch);
+// Writes the journal of `units` (each `unitSize` bytes) of the record file `identity` into the
+// journal at descriptor `journalFd`, through its `view` (when not null) or in write calls, its mark
+// last. False when it could not be written whole. `scratch` is kept by the caller from one journal to
+// the next.
+bool vdf_journal_write(int journalFd, FileView* view, DWORD unitSize, const VdfFileIdentity& identity,
+                       const VdfChangedUnits& units, std::vector<BYTE>* scratch);
 // Marks the journal at descriptor `journalFd` spent: its units are in the record file. False on failure.
 bool vdf_journal_spend(int journalFd, FileView* view);
 // Writes `units` into the record file at descriptor `fd` (`unitSize` bytes each), each run of
@@ -41,29 +53,20 @@ bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& unit
 
 // What the journal at descriptor `journalFd` holds.
 enum class VdfJournalState {
-    Spent,    // nothing to replay: empty, marked spent, or cut short before it was whole
+    Spent,    // nothing to replay: empty, marked spent, cut short before it was whole, or of another file
     Whole,    // the whole journal of an operation whose writer may not have written all of it
     Unusable, // it cannot be read
 };
-// Reads the journal at `journalFd` for a record file of unit size `unitSize`; with Whole, `units`
-// holds its units.
-VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, VdfChangedUnits* units);
+// Reads the journal at `journalFd` for the record file `identity` of unit size `unitSize`; with
+// Whole, `units` holds its units.
+VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, const VdfFileIdentity& identity,
+                                 VdfChangedUnits* units);
 // Reads only whether the journal at `journalFd` may hold anything (its mark is not the spent one):
 // the cheap look that each take of the header lock makes, through `view` (when not null) without a
 // call into the system.
 bool vdf_journal_marked(int journalFd, FileView* view);
 // Makes a journal that was just created hold a spent mark, so that it is never shorter than one.
 bool vdf_journal_prepare(int journalFd);
-
-// Who has the record file open. Every open of the file (the descriptor `fd`) holds a shared lock
-// of a byte beyond any the file's locks reach; a station may remove the journal only when it can
-// lock that byte alone (nobody else has the file open), so a journal that a station holds a
-// descriptor of is never removed or replaced under it. All three are called under the header lock.
-bool vdf_presence_share(int fd);
-// True when this descriptor could take the byte alone; it then holds it so until
-// vdf_presence_share or vdf_presence_release.
-bool vdf_presence_alone(int fd);
-void vdf_presence_release(int fd);
 
 // For the tools that open a record file by descriptor and path: under the header lock of the record
 // file at `fd` (unit size `unitSize`), replays a whole journal beside it (or one left in the old

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/base/paths.h"
+
 namespace {
 
 constexpr uint64_t kOwnerByte = 7; // the top byte of the header's flags word
@@ -19,7 +21,14 @@ VdfJournalState VdfJournalView::Load(const std::string& recordPath, DWORD unitSi
     const std::string old = vdf_old_journal_path(recordPath, path);
     const int fd = open((old.empty() ? path : old).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? VdfJournalState::Spent : VdfJournalState::Unusable;
-    const VdfJournalState state = vdf_journal_read(fd, unitSize, &units_);
+    // The journal counts only when it was written for the file that stands at the path now.
+    VdfFileIdentity identity;
+    const int recordFd = open(map_path(recordPath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (recordFd >= 0) {
+        identity = vdf_file_identity(recordFd);
+        close(recordFd);
+    }
+    const VdfJournalState state = vdf_journal_read(fd, unitSize, identity, &units_);
     close(fd);
     if (state != VdfJournalState::Whole) units_.clear();
     unitSize_ = unitSize;

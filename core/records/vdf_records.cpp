@@ -1,6 +1,7 @@
 // The record operations: open, create and close of a file, and get, insert, update, delete and
 // find by key, with the record locks between stations.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -8,8 +9,10 @@
 #include <unistd.h>
 
 #include "core/records/vdf_engine.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/file_view.h"
 #include "platform/base/lowfile.h"
+#include "platform/base/paths.h"
 
 namespace {
 
@@ -24,10 +27,19 @@ bool read_prefix(int fd, BYTE* bytes, DWORD count) {
 
 // ---- open, close, create ----
 
+int vdf_open_shared(const char* path, int flags) {
+    return file_open_shared(
+        map_path(path), [path, flags] { return _open(path, flags | _O_BINARY | _O_REGULAR_ONLY, 0); },
+        [](int opened) { _close(opened); });
+}
+
 VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
-    const int fd = _open(path, _O_RDWR | _O_BINARY | _O_REGULAR_ONLY, 0);
+    // The open holds the file's open-file lock from here to its close (file_replace.h), so that the
+    // file is not replaced under it; a scratch file that a killed replacement left beside it goes.
+    file_remove_stale_scratch(map_path(path));
+    const int fd = vdf_open_shared(path, _O_RDWR);
     if (fd < 0) {
-        *status = VDF_CANNOT_OPEN;
+        *status = errno == EBUSY ? VDF_LOCKED : VDF_CANNOT_OPEN;
         return nullptr;
     }
     BYTE first[4];
@@ -55,6 +67,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     } guard{new VdfFileBlock};
     VdfFileBlock* block = guard.block;
     block->fd = fd;
+    block->identity = vdf_file_identity(fd);
     block->journalPath = vdf_journal_path(path);
     block->header.words.assign(U / 4, 0);
     block->header.words[VDF_H_UNIT_SIZE] = U;
@@ -81,12 +94,11 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     }
     block->header = std::move(fresh);
     block->knownLength = uint64_t(_filelength(fd));
-    // This open counts among those that keep the journal in place; a spent one that nobody else
-    // keeps is removed first. Under network locking, where the count may not reach every station,
-    // it stays.
+    // A spent journal that nobody else keeps is removed (which holds the open-file lock alone for a
+    // moment). Under network locking, where the lock may not reach every station, it stays.
     DropJournal(block);
     if (!networkLocking_) vdf_journal_remove_if_alone(fd, U, block->journalPath);
-    vdf_presence_share(fd);
+    file_open_share(fd);
     UnlockHeader(block);
     block->view = file_view_open(fd);
     *status = VDF_OK;
@@ -140,7 +152,7 @@ int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
     if (status == 0) {
         status = (_lseek(fd, 0, SEEK_SET) == 0 && _write(fd, unit, U) == int(U)) ? VDF_OK : VDF_INVALID;
         // A journal left beside an old file of this name, or in the old place, belongs to no file now.
-        if (status == VDF_OK && vdf_presence_alone(fd)) {
+        if (status == VDF_OK && file_open_alone(fd)) {
             const std::string journal = vdf_journal_path(path);
             unlink(journal.c_str());
             const std::string oldJournal = vdf_old_journal_path(path, journal);

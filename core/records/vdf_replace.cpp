@@ -2,40 +2,44 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "core/records/vdf_journal.h"
-#include "platform/base/paths.h"
+#include "platform/base/file_replace.h"
 
 namespace {
 
-void remove_with_journal(const std::string& path) {
+void remove_journals(const std::string& path) {
     const std::string journal = vdf_journal_path(path);
     const std::string old = vdf_old_journal_path(path, journal);
     unlink(journal.c_str());
     if (!old.empty()) unlink(old.c_str());
-    unlink(map_path(path).c_str());
 }
 
 } // namespace
 
 bool vdf_replace_file(const std::string& path, const std::function<bool(const std::string& scratch)>& make,
                       std::string* error) {
-    const std::string scratch = path + ".new";
-    // A scratch file that an earlier kill left is no file of anyone's.
-    remove_with_journal(scratch);
+    FileReplacement replacement(path);
+    const std::string& scratch = replacement.ProgramScratchPath();
+    int err = replacement.Begin();
+    if (err != 0) {
+        *error = path + " " + file_replace_failure_text(err);
+        return false;
+    }
+    // A journal that an earlier kill left beside the scratch file belongs to no file.
+    remove_journals(scratch);
     if (!make(scratch)) {
-        remove_with_journal(scratch);
+        replacement.Discard();
+        remove_journals(scratch);
         *error = scratch + " cannot be made";
         return false;
     }
-    const std::string journal = vdf_journal_path(path);
-    const std::string old = vdf_old_journal_path(path, journal);
-    unlink(journal.c_str());
-    if (!old.empty()) unlink(old.c_str());
-    if (std::rename(map_path(scratch).c_str(), map_path(path).c_str()) != 0) {
-        remove_with_journal(scratch);
-        *error = path + " cannot be put in place";
+    err = replacement.Commit([&] {
+        remove_journals(path);
+        remove_journals(scratch);
+    });
+    if (err != 0) {
+        remove_journals(scratch);
+        *error = path + " " + file_replace_failure_text(err);
         return false;
     }
     return true;

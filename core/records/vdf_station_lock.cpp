@@ -4,11 +4,13 @@
 
 #include <cerrno>
 
+#include "platform/base/file_replace.h"
+
 namespace {
 
-// The stations' bytes follow the byte of the file's presence (vdf_journal.cpp), beyond every byte the
+// The stations' bytes follow the open-file lock's byte (file_replace.h), beyond every byte the
 // file's own locks reach.
-constexpr off_t kFirstStationByte = off_t(0x80000001);
+constexpr off_t kFirstStationByte = FILE_STATION_BYTES;
 
 struct flock station_range(short type, BYTE station) {
     struct flock fl = {};

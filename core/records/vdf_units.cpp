@@ -212,7 +212,8 @@ bool CVdfEngine::WriteGathered(VdfFileBlock* block) {
         const std::function<void()>& beforeWrite = vdf_state().beforeUnitWrite;
         if (journaled) {
             if (beforeWrite) beforeWrite();
-            if (!vdf_journal_write(block->journalFd, block->journalView, U, units, &block->journalScratch))
+            if (!vdf_journal_write(block->journalFd, block->journalView, U, block->identity, units,
+                                   &block->journalScratch))
                 return false;
         }
         if (!vdf_write_changed_units(block->fd, U, units, beforeWrite)) return false;
@@ -240,7 +241,8 @@ void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
     // nobody removes it while this block has the file open.
     if (!OpenJournal(block, false) || !vdf_journal_marked(block->journalFd, block->journalView)) return;
     VdfChangedUnits units;
-    const VdfJournalState state = vdf_journal_read(block->journalFd, block->header.unitSize(), &units);
+    const VdfJournalState state =
+        vdf_journal_read(block->journalFd, block->header.unitSize(), block->identity, &units);
     if (state == VdfJournalState::Unusable) Fail(block, VDF_FATAL_READ);
     if (state == VdfJournalState::Whole) {
         const DWORD U = block->header.unitSize();

@@ -12,6 +12,7 @@
 #include "core/config/settings_text.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/clock.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/file_rewrite.h"
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
@@ -46,19 +47,6 @@ int cause_of_errno(int err) {
     default:
         return FILE_CAUSE_GENERIC;
     }
-}
-
-bool write_all(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 std::string registry_key_path(const std::string& application, const std::string& section) {
@@ -248,7 +236,7 @@ int CUtilities::AppendEntry(const std::string& path, const std::string& entry, c
         return 0;
     }
     // One write, so that entries of programs logging at the same time do not interleave.
-    bool ok = write_all(fd, entry);
+    bool ok = write_all(fd, entry.data(), entry.size()) == 0;
     if (close(fd) != 0) ok = false;
     if (!ok) {
         plain_message_box(failure);

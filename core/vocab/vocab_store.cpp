@@ -14,12 +14,49 @@
 #include "core/vocab/merge_journal.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_store_internal.h"
+#include "platform/base/byte_order.h"
+#include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
 
 namespace {
 
 FileHandle* g_vocab = nullptr;
 bool g_vocab_open = false;
+
+// Whether another program holds the header lock of the vocab at `path`: a program that writes its nouns
+// back ("WRITE NOUNS = YES") holds it for as long as it runs.
+bool vocab_held_elsewhere(const std::string& path) {
+    const int fd = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_REGULAR_ONLY, 0);
+    if (fd < 0) return false;
+    BYTE first[4] = {};
+    const DWORD U = _read(fd, first, 4) == 4 ? read_le32(first) : 0;
+    const bool held = U >= VDF_MIN_UNIT_SIZE && U <= VDF_MAX_UNIT_SIZE && _lseek(fd, 0, SEEK_SET) == 0 &&
+                      _locked_elsewhere(fd, LONG(U)) == 1;
+    _close(fd);
+    return held;
+}
+
+std::string vocab_held_text(const std::string& path) {
+    return "The vocab file " + path +
+           " is held by another program, which keeps it for as long as it runs (WRITE NOUNS = YES)";
+}
+
+void say_vocab_held(const std::string& path) {
+    message_box_service().Show("Vocab", vocab_held_text(path) + ": it cannot be opened now.",
+                               BOX_OK | BOX_ICON_ERROR);
+}
+
+// When another program holds the vocab, a box says so before the open waits for it (a minute at the
+// most): OK waits, Cancel gives up (and says why). False when given up.
+bool may_wait_for_vocab(const std::string& path) {
+    if (!vocab_held_elsewhere(path)) return true;
+    const int answer = message_box_service().Show(
+        "Vocab", vocab_held_text(path) + ".  OK waits up to a minute for it, Cancel stops.",
+        BOX_OK_CANCEL | BOX_ICON_WARNING);
+    if (answer == BOX_RESULT_OK) return true;
+    say_vocab_held(path);
+    return false;
+}
 
 // The description of the vocab file.
 const char* const kVocabDescription = "nouns=n\r\npage=256\r\nkey=2\r\n"
@@ -112,12 +149,17 @@ bool CVocab::Open(const std::string& path, int keepHeaderLock) {
         plain_message_box("Unable to open vocab due to wrong flag.  You should never get here");
         return false;
     }
+    if (!may_wait_for_vocab(path)) return false;
     FileHandle* handle = static_cast<FileHandle*>(mem_alloc(sizeof(FileHandle)));
     std::memset(handle, 0, sizeof *handle);
     if (!program_file_open(handle, path, VOCAB_APPLICATION_OLDEST, VOCAB_APPLICATION_BYTE,
                            keepHeaderLock != 0)) {
         mem_free(handle);
-        CMessageFile().ShowError(51004);
+        // Another program that took the vocab meanwhile and kept it past the wait is named as such.
+        if (vocab_held_elsewhere(path))
+            say_vocab_held(path);
+        else
+            CMessageFile().ShowError(51004);
         return false;
     }
     g_vocab_open = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/file_replace.h"
 #include "platform/resources/resource_script.h"
 
 namespace {
@@ -20,14 +21,9 @@ bool write_if_changed(const std::string& path, const std::string& text) {
         std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (old == text) return true;
     }
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        if (!out.flush()) return false;
-    }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    FileReplacement replacement(path, FilePathKind::System);
+    return replacement.Begin() == 0 && write_all(replacement.Fd(), text.data(), text.size()) == 0 &&
+           replacement.Commit() == 0;
 }
 
 bool valid_module_name(const std::string& name) {

@@ -1,14 +1,18 @@
-// Files made whole before they take the place of the old ones. A ReplacementFile is an empty file of a
-// unique name in the folder of its target; the new contents are written to it (directly, or by the record
-// engine through its path) and only when everything is complete is it renamed over the target. Until then
-// the old file stays as it was, and a replacement that is given up is removed.
+// Files made whole before they take the place of the old ones. A ReplacementFile is an empty scratch file
+// beside its target (platform/base/file_replace.h); the new contents are written to it (directly, or by the
+// record engine through its path) and only when everything is complete is it renamed over the target, and
+// only while no other program has the target open. Until then the old file stays as it was, and a
+// replacement that is given up is removed.
 //
 // The target is named as the program names files (an ANSI path, Windows-style); an existing file whose name
 // differs from it only in case is the one replaced, under its own name, so that no twin is left beside it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/base/file_replace.h"
 
 class ReplacementFile {
 public:
@@ -17,10 +21,11 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Makes the empty file of a unique name beside the target. False when the folder takes none.
+    // Makes the empty scratch file beside the target. False when the folder takes none, or another
+    // program is replacing the same target now.
     bool Reserve();
-    // The path of that file as the program names files (for the record engine).
-    const std::string& Path() const { return ansiPath_; }
+    // The path of that file as the program names files (for the record engine); empty until reserved.
+    const std::string& Path() const;
     const std::string& Target() const { return target_; }
     // Writes `text` into the reserved file. False when it was not written whole.
     bool Write(const std::string& text);
@@ -30,18 +35,17 @@ public:
     void Discard();
 
 private:
-    friend bool replace_files(const std::vector<ReplacementFile*>& files, std::string* failed);
+    friend int replace_files(const std::vector<ReplacementFile*>& files, std::string* failed);
     std::string target_;
-    std::string ansiPath_;  // the reserved file, ANSI
-    std::string posixPath_; // the same, on the file system
-    bool placed_ = false;
+    std::unique_ptr<FileReplacement> replacement_;
 };
 
-// Renames every reserved file over its target, in order. When one rename fails, the targets already
-// replaced get their old contents back (or are removed again when they did not exist), the reserved files
-// are removed, `*failed` names the target that could not be replaced and false comes back.
-bool replace_files(const std::vector<ReplacementFile*>& files, std::string* failed = nullptr);
+// Renames every reserved file over its target, in order, once no other program has any of the targets open.
+// 0 when all are in place. Otherwise the errno value (EBUSY: a target is open in another program, and
+// nothing was renamed), `*failed` names the target that could not be replaced, the targets already replaced
+// have their old contents back (or are removed again when they did not exist) and the reserved files are
+// removed.
+int replace_files(const std::vector<ReplacementFile*>& files, std::string* failed = nullptr);
 
-// Whether another station holds a lock on the existing file `path` (an open record file in use): such a
-// file is not replaced. False when the file does not exist.
-bool file_locked_by_another(const std::string& path);
+// The box text of a replacement refused with `err` (replace_files): the file and the reason.
+std::string replacement_refused_text(const std::string& path, int err);

@@ -1,5 +1,6 @@
 #include "files/definitions/record_file_creation.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "core/values/value_cell.h"
 #include "files/definitions/des_text.h"
 #include "files/definitions/file_replacement.h"
+#include "platform/base/file_replace.h"
+#include "platform/base/paths.h"
 
 std::string short_name_refused_text(const std::string& shortName) {
     return "The short name \"" + to_ansi(OemText(shortName)).Bytes() +
@@ -36,15 +39,20 @@ int create_reserved_record_file(std::vector<BYTE>* block, ReplacementFile* recor
     return CVdfEngine().Execute(&handle, path.get(), VDF_OP_CREATE, 0, block->data(), nullptr, 0);
 }
 
+bool record_file_open_by_another(const std::string& path) {
+    return file_open_by_another(map_path(path));
+}
+
 int CreateRecordFileFromDes(const std::string& desPath, const std::string& recordPath) {
-    if (file_locked_by_another(recordPath)) return VDF_LOCKED;
+    if (record_file_open_by_another(recordPath)) return VDF_LOCKED;
     std::vector<BYTE> block(DES_HEADER_BLOCK_SIZE);
     int status = read_des_header(desPath, &block);
     if (status != VDF_OK) return status;
     ReplacementFile record(recordPath);
     status = create_reserved_record_file(&block, &record);
     if (status != VDF_OK) return status;
-    return replace_files({&record}) ? VDF_OK : VDF_INVALID;
+    const int err = replace_files({&record});
+    return err == 0 ? VDF_OK : err == EBUSY ? VDF_LOCKED : VDF_INVALID;
 }
 
 bool CreateRecordFileForItem(FileHandle* vocab, const std::string& directory, const OemText& itemName) {
@@ -62,6 +70,11 @@ bool CreateRecordFileForItem(FileHandle* vocab, const std::string& directory, co
     if ((des.TargetExists() || record.TargetExists()) &&
         messages.AskYesNo(REPLACE_BOTH_FILES_QUESTION) != BOX_RESULT_YES)
         return false;
+    for (const ReplacementFile* file : {&des, &record})
+        if (record_file_open_by_another(file->Target())) {
+            messages.ShowWarning(0, replacement_refused_text(file->Target(), EBUSY));
+            return false;
+        }
     if (!des.Reserve() || !des.Write(text)) {
         messages.ShowWarning(DES_WRITE_FAILED_MESSAGE);
         return false;
@@ -72,12 +85,17 @@ bool CreateRecordFileForItem(FileHandle* vocab, const std::string& directory, co
         messages.ShowWarning(DES_BAD_KEYS_MESSAGE);
         return false;
     }
-    if (file_locked_by_another(record.Target()) || create_reserved_record_file(&block, &record) != VDF_OK) {
+    if (create_reserved_record_file(&block, &record) != VDF_OK) {
         messages.ShowWarning(RECORD_FILE_NOT_CREATED_MESSAGE);
         return false;
     }
     std::string failed;
-    if (!replace_files({&des, &record}, &failed)) {
+    const int err = replace_files({&des, &record}, &failed);
+    if (err == EBUSY) {
+        messages.ShowWarning(0, replacement_refused_text(failed, err));
+        return false;
+    }
+    if (err != 0) {
         messages.ShowWarning(failed == des.Target() ? DES_WRITE_FAILED_MESSAGE
                                                     : RECORD_FILE_NOT_CREATED_MESSAGE);
         return false;

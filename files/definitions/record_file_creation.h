@@ -29,10 +29,13 @@ class ReplacementFile;
 // The warning about a short name (OEM) that names no plain file, which the file manager would not open.
 std::string short_name_refused_text(const std::string& shortName);
 
+// Whether another program has the file `path` (ANSI) open: such a file is not replaced.
+bool record_file_open_by_another(const std::string& path);
+
 // Reads the description at `desPath` and creates the record file `recordPath` (ANSI) from it: the engine's
 // status (0 made; 16 the description was refused, its page size does not fit the header block, or the file
-// cannot be made; 3 the existing file is in use by another station). Does not ask: an existing record file
-// is replaced, but only by a complete new one.
+// cannot be made; 3 the existing file is open in another program, and nothing was changed). Does not ask:
+// an existing record file is replaced, but only by a complete new one.
 int CreateRecordFileFromDes(const std::string& desPath, const std::string& recordPath);
 
 // Reads the description at `desPath` into `block`, whose size bounds the page size it may give: the

@@ -1,5 +1,6 @@
 #include "files/dialogs/create_file_dlg.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -412,7 +413,12 @@ void CCreateFileDlg::CreateFromDesFile() {
         return;
     }
     if (file_exists(m_strRecordPath.c_str()) && !MayReplace(m_strRecordPath)) return;
-    if (CreateRecordFileFromDes(m_strDescriptionPath, m_strRecordPath) != VDF_OK) {
+    const int status = CreateRecordFileFromDes(m_strDescriptionPath, m_strRecordPath);
+    if (status == VDF_LOCKED) {
+        CMessageFile().ShowWarning(0, replacement_refused_text(m_strRecordPath, EBUSY));
+        return;
+    }
+    if (status != VDF_OK) {
         CMessageFile().ShowWarning(kCreationEnded);
         enable_control(this, IDOK, false);
         return;
@@ -428,7 +434,8 @@ void CCreateFileDlg::CreateForFileItem() {
 }
 
 bool CCreateFileDlg::MakeNewVocab(ReplacementFile* vocab) {
-    ReplacementFile des(vocab->Target());
+    // The description is a scratch file of its own, never put in place.
+    ReplacementFile des(vocab->Target() + DES_FILE_EXTENSION);
     std::vector<BYTE> block(DES_HEADER_BLOCK_SIZE);
     return des.Reserve() && des.Write(BuildVocabDesText()) && read_des_header(des.Path(), &block) == VDF_OK &&
            create_reserved_record_file(&block, vocab) == VDF_OK && mark_as_vocab(vocab->Path());
@@ -442,6 +449,10 @@ void CCreateFileDlg::CreateEmptyVocab() {
     }
     const std::string path = VocabPath();
     if (file_exists(path.c_str()) && !MayReplace(path)) return;
+    if (record_file_open_by_another(path) && !vocab_handle()) {
+        CMessageFile().ShowWarning(0, replacement_refused_text(path, EBUSY));
+        return;
+    }
     ReplacementFile vocab(path);
     if (!MakeNewVocab(&vocab)) {
         CMessageFile().ShowWarning(kVocabNotMade);
@@ -451,14 +462,17 @@ void CCreateFileDlg::CreateEmptyVocab() {
         CloseVocab(open);
         set_vocab_handle(nullptr);
     }
-    const bool replaced = replace_files({&vocab});
+    const int err = replace_files({&vocab});
     if (!open_program_vocab(path)) {
         CMessageFile().ShowWarning(kVocabNotOpened);
         ExitProgramWithCode(CREATE_VOCAB_EXIT_CODE);
     }
-    if (!replaced) {
+    if (err != 0) {
         // The old vocab is open again and in use.
-        CMessageFile().ShowWarning(kVocabNotMade);
+        if (err == EBUSY)
+            CMessageFile().ShowWarning(0, replacement_refused_text(path, err));
+        else
+            CMessageFile().ShowWarning(kVocabNotMade);
         return;
     }
     SetStatus(kVocabMade);

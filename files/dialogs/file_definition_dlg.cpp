@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "core/base/message_box.h"
 #include "core/files/file_layer.h"
@@ -388,8 +389,17 @@ bool CFileDefinitionDlg::MakeDesFileAndItem() {
     SetPrompt(kCreatingRecordFile);
     std::vector<BYTE> block(DES_HEADER_BLOCK_SIZE);
     ReplacementFile record(m_strRecordPath);
-    if (read_des_header(des.Path(), &block) != 0 || file_locked_by_another(m_strRecordPath) ||
-        create_reserved_record_file(&block, &record) != 0 || !replace_files({&des, &record})) {
+    std::string failed = m_strRecordPath;
+    const int err = read_des_header(des.Path(), &block) != 0       ? EINVAL
+                    : record_file_open_by_another(m_strRecordPath) ? EBUSY
+                    : create_reserved_record_file(&block, &record) != 0
+                        ? EINVAL
+                        : replace_files({&des, &record}, &failed);
+    if (err == EBUSY) {
+        CMessageFile().ShowWarning(0, replacement_refused_text(failed, err));
+        return false;
+    }
+    if (err != 0) {
         CMessageFile().ShowWarning(kRecordFileRefused);
         return false;
     }

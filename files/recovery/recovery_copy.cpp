@@ -1,7 +1,9 @@
 #include "files/recovery/recovery_copy.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -9,7 +11,9 @@
 #include "core/records/vdf_handle.h"
 #include "core/records/vdf_journal_view.h"
 #include "core/values/scoped_cell.h"
+#include "files/definitions/file_replacement.h"
 #include "platform/base/byte_order.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/paths.h"
 
 namespace {
@@ -97,7 +101,15 @@ RecoveryCopyResult recovery_copy(const std::string& source, const std::string& d
         result.message = vdf_journal_unreadable_note(source) + ".";
         return result;
     }
-    if (!append && create_destination(from.Header(), destination) != VDF_OK) {
+    // A destination made anew over an existing file is made only while no other program has it open.
+    const int held = append ? -1 : file_hold_alone(map_path(destination));
+    if (!append && held < 0 && errno == EBUSY) {
+        result.message = replacement_refused_text(destination, EBUSY);
+        return result;
+    }
+    const bool created = append || create_destination(from.Header(), destination) == VDF_OK;
+    if (held >= 0) close(held);
+    if (!created) {
         result.message = destination + " could not be created.";
         return result;
     }

@@ -1,12 +1,17 @@
 #include "files/recovery/recovery_copy_dlg.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "core/base/message_box.h"
+#include "files/definitions/file_replacement.h"
 #include "files/dialogs/dialog_support.h"
 #include "files/recovery/recovery_copy.h"
 #include "files/validation/file_validator.h"
 #include "platform/base/codepage.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/paths.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/progress_bar.h"
@@ -98,7 +103,16 @@ bool CRecoveryCopyDlg::AskDestination(bool atCopy) {
                           "existing file\nNo data will be appended to existing file",
                           "Error", MB_YESNOCANCEL | MB_ICONERROR | MB_SYSTEMMODAL);
     if (answer == IDYES) {
+        // A file another program has open is not deleted under it.
+        const int held = file_hold_alone(map_path(to_oem(AnsiText(m_strDestination)).Bytes()));
+        if (held < 0 && errno == EBUSY) {
+            owned_message_box(m_hWnd, replacement_refused_text(m_strDestination, EBUSY).c_str(), nullptr,
+                              MB_OK);
+            m_strAnsweredDestination.clear();
+            return false;
+        }
         ::DeleteFileA(to_oem(AnsiText(m_strDestination)).Bytes().c_str());
+        if (held >= 0) close(held);
         return true;
     }
     if (answer == IDCANCEL && atCopy) {

@@ -2,7 +2,10 @@
 // the text file written beside the target and renamed over it when the conversion ends.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/base/file_replace.h"
 
 struct ValueCell;
 
@@ -20,8 +23,9 @@ std::string file_to_text_target(const std::string& itemName);
 // runtime's conversion to text gives it (OEM).
 std::string file_to_text_field(ValueCell* cell);
 
-// The text file of one conversion: written to a temporary file beside the target, which replaces the
-// target only when Commit is called; a conversion that stops without it leaves the target as it was.
+// The text file of one conversion: written to a scratch file beside the target
+// (platform/base/file_replace.h), which replaces the target only when Commit is called and no other program
+// has the target open; a conversion that stops without it leaves the target as it was.
 class TextTarget {
 public:
     TextTarget() = default;
@@ -33,14 +37,13 @@ public:
     bool Begin(const std::string& path);
     // Appends the text; false when it could not be written.
     bool Append(const std::string& text);
-    // Puts the written file in place of the target; false when that failed (the target is unchanged).
-    bool Commit();
+    // Puts the written file in place of the target: 0, or the errno value of the failure (EBUSY: another
+    // program has the target open); the target is then unchanged.
+    int Commit();
     // Removes the temporary file.
     void Abandon();
 
 private:
-    int fd_ = -1;
+    std::unique_ptr<FileReplacement> replacement_;
     bool failed_ = false;
-    std::string path_;
-    std::string temporary_;
 };

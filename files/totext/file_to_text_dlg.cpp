@@ -1,5 +1,6 @@
 #include "files/totext/file_to_text_dlg.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/base/message_box.h"
@@ -10,6 +11,7 @@
 #include "core/util/helper.h"
 #include "core/values/standard_cells.h"
 #include "core/vocab/vocab_item.h"
+#include "files/definitions/file_replacement.h"
 #include "files/dialogs/dialog_support.h"
 #include "files/reading/user_file_reader.h"
 #include "files/totext/file_to_text.h"
@@ -243,8 +245,11 @@ void CFileToTextDlg::OnOK() {
         if (record == 1) SetDlgItemText(IDC_TO_TEXT_FIRST, to_ansi(OemText(line)).Bytes().c_str());
         ++record;
     }
-    if (writable) writable = Flush(&buffer) && m_target->Commit();
-    if (!writable) {
+    const int placed = writable && Flush(&buffer) ? m_target->Commit() : EIO;
+    if (placed == EBUSY) {
+        owned_message_box(m_hWnd, ("The text file " + replacement_refused_text(m_strTarget, placed)).c_str(),
+                          nullptr, MB_OK);
+    } else if (placed != 0) {
         m_target->Abandon();
         owned_message_box(m_hWnd, ("The text file " + m_strTarget + " could not be written.").c_str(),
                           nullptr, MB_OK);

@@ -47,7 +47,7 @@ int CFileValidator::Open(const std::string& path) {
     Close();
     m_path = path;
     m_openNote.clear();
-    const int fd = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_REGULAR_ONLY, 0);
+    const int fd = vdf_open_shared(path.c_str(), _O_RDONLY);
     if (fd < 0) return m_status = VDF_CANNOT_OPEN;
     const LONG length = _filelength(fd);
     BYTE first[8] = {};

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/file_replace.h"
 #include "platform/base/regular_file.h"
 
 namespace {
@@ -36,19 +37,6 @@ std::string folder_of(const std::string& path) {
     return path.substr(0, cut);
 }
 
-int write_all(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 // Follows a symbolic link so that the link stays and its target is rewritten.
 std::string resolve(const std::string& path) {
     struct stat st;
@@ -59,25 +47,12 @@ std::string resolve(const std::string& path) {
     return path;
 }
 
-int write_replacement(const std::string& path, const std::string& contents, mode_t mode) {
-    std::string tmp = path + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return errno;
-    int err = write_all(fd, contents);
-    if (!err && fchmod(fd, mode) != 0) err = errno;
-    if (!err && fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && !err) err = errno;
-    if (!err && rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) {
-        unlink(tmp.c_str());
-        return err;
-    }
-    int dfd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return 0;
+int write_replacement(const std::string& path, const std::string& contents) {
+    FileReplacement replacement(path, FilePathKind::System);
+    int err = replacement.Begin();
+    if (!err) err = write_all(replacement.Fd(), contents.data(), contents.size());
+    if (!err) err = replacement.Commit();
+    return err;
 }
 
 } // namespace
@@ -189,8 +164,9 @@ int rewrite_file(const std::string& given, bool create, mode_t new_mode,
         if (!err) {
             bool had_contents = existed || held.st_size > 0;
             if (change(&contents, had_contents) == RewriteChoice::write) {
-                // A file made just now has new_mode less the umask, as open gave it.
-                err = write_replacement(path, contents, held.st_mode & 07777);
+                // The new file takes the mode of the old one (for a file made just now, new_mode
+                // less the umask, as open gave it).
+                err = write_replacement(path, contents);
             }
         }
         close(fd); // releases the lock, after the new file is in place

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/byte_order.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
 
@@ -61,18 +62,6 @@ int read_some(int fd, BYTE* buffer, int max) {
         got += n;
     }
     return got;
-}
-
-bool write_all(int fd, const BYTE* bytes, size_t count) {
-    while (count > 0) {
-        unsigned part = count > static_cast<size_t>(kChunk) ? static_cast<unsigned>(kChunk)
-                                                            : static_cast<unsigned>(count);
-        int n = _write(fd, bytes, part);
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Looks at the start of a file opened for reading: an SZDD stream leaves the position after its header, any
@@ -209,7 +198,12 @@ LONG LZCopy(INT source, INT dest) {
     LzFile* out = file_of(t, dest);
     if (!out || !out->writable || out->packed || out == in) return LZERROR_BADOUTHANDLE;
     const int in_fd = in->fd, out_fd = out->fd;
-    auto write = [out_fd](const BYTE* bytes, size_t count) { return write_all(out_fd, bytes, count); };
+    // Written at the descriptor's position, which is moved on past what was written.
+    auto write = [out_fd](const BYTE* bytes, size_t count) {
+        const LONG at = _tell(out_fd);
+        return at >= 0 && write_all(out_fd, bytes, count, at) == 0 &&
+               _lseek(out_fd, at + LONG(count), SEEK_SET) == at + LONG(count);
+    };
     if (in->packed)
         return szdd_expand(
             [in_fd](BYTE* buffer, int max) { return _read(in_fd, buffer, static_cast<unsigned>(max)); },

@@ -11,6 +11,7 @@
 #include "core/files/file_layer.h"
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
+#include "core/vocab/vocab.h"
 #include "platform/base/exit_seam.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/message_map.h"
@@ -271,6 +272,11 @@ void CMainFrame::ShutDown() {
             }
             *open = 0;
         }
+    }
+    // The vocab is closed as the last opener of it, which removes a spent journal left beside it.
+    if (FileHandle* vocab = vocab_handle(); vocab && vocab_open_flag()) {
+        CloseVocab(vocab);
+        set_vocab_handle(nullptr);
     }
     if (CMessageFile::IsOpen()) messages.Close();
     // The record buffer, the file paths (with their start values) and the file-status texts.

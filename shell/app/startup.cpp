@@ -16,6 +16,7 @@
 #include "core/util/helper.h"
 #include "core/util/utilities.h"
 #include "core/vocab/vocab.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
 #include "runtime/net/server_link.h"
@@ -57,6 +58,9 @@ int CStartup::Initialize() {
     app->m_bWriteNounsBack =
         utilities.GetKeyValue("WRITE NOUNS", "NO", text_of(app->m_strSettingsPath)) != "NO";
     g_app_settings.writeNounsBack = app->m_bWriteNounsBack;
+    // Scratch files that a killed replacement (a restore, a create) left in the working folder go first.
+    const std::string working = map_path(text_of(app->m_strWorkingDir));
+    file_remove_stale_scratches_in(working.empty() ? "." : working);
     CVocab vocab;
     if (!vocab.Open(path_join(text_of(app->m_strWorkingDir), VOCAB_FILE_NAME), app->m_bWriteNounsBack))
         ExitProgram(EXIT_VOCAB);

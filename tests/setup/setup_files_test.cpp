@@ -1,12 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "platform/base/file_replace.h"
 #include "platform/devices/lz_expand.h"
 #include "platform/devices/szdd_pack.h"
 #include "setup/setup_files.h"
+#include "tests/support/file_held_elsewhere.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +79,30 @@ TEST(SetupFiles, FailuresLeaveTheOldFile) {
         EXPECT_EQ(read_file(target), "the old message file");
         EXPECT_EQ(listing(dir / "dest"), "OLMSG.VDF ");
     }
+}
+
+// A vocab that a running program has open is not replaced by a copy or an expansion; once it is closed it is.
+TEST(SetupFiles, AReinstallLeavesAVocabAnotherProgramHasOpen) {
+    TempDir dir;
+    dir.mkdir("dest");
+    dir.write("dest/OLVOCAB.VDF", "the vocab in use");
+    dir.write("SRC.VDF", "the new vocab");
+    dir.write("SRC.VD_", szdd_pack("the new vocab", 'F'));
+    const std::string target = dir / "dest/OLVOCAB.VDF";
+    {
+        FileHeldElsewhere program([&] {
+            return file_open_shared(
+                       target, [&] { return ::open(target.c_str(), O_RDWR | O_CLOEXEC); },
+                       [](int fd) { ::close(fd); }) >= 0;
+        });
+        ASSERT_TRUE(program.Holding());
+        EXPECT_EQ(CopyFileContents((dir / "SRC.VDF").c_str(), target.c_str()), 0);
+        EXPECT_LT(LzExpandFile((dir / "SRC.VD_").c_str(), target.c_str()), 0);
+        EXPECT_EQ(read_file(target), "the vocab in use");
+        EXPECT_EQ(listing(dir / "dest"), "OLVOCAB.VDF ");
+    }
+    EXPECT_EQ(CopyFileContents((dir / "SRC.VDF").c_str(), target.c_str()), 1);
+    EXPECT_EQ(read_file(target), "the new vocab");
 }
 
 // A target that cannot be written fails without touching what is there.

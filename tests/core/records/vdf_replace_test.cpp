@@ -1,16 +1,21 @@
 // Replacing a record file: a kill while the new file is made leaves the old one whole and in place,
-// a refused make leaves it too, and a finished replacement leaves the new file, with no journal of the
-// old one beside it.
+// a refused make leaves it too, a finished replacement leaves the new file, with no journal of the
+// old one beside it, and a file another process has open is not replaced at all. A journal is
+// replayed only into the file it was written for.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "core/records/vdf_journal.h"
 #include "core/records/vdf_replace.h"
+#include "platform/base/file_replace.h"
 #include "tests/core/records/vdf_child_process.h"
 #include "tests/core/records/vdf_test_util.h"
+#include "tests/support/file_held_elsewhere.h"
 
 namespace {
 
@@ -38,15 +43,19 @@ bool make_new_file(const TempDir& dir, const std::string& scratch, int count,
     return made;
 }
 
-TEST(VdfReplace, AKillWhileTheNewFileIsMadeLeavesTheOldOne) {
-    TempDir dir;
+// The file to replace: t.vdf in `dir` with one record.
+std::string make_old_file(const TempDir& dir) {
     create_file(dir, "t.vdf", kDescription);
     const std::string path = dir / "t.vdf";
-    {
-        Handle h;
-        ASSERT_EQ(h.open(path), VDF_OK);
-        ASSERT_EQ(h.insert(record(77)), VDF_OK);
-    }
+    Handle h;
+    EXPECT_EQ(h.open(path), VDF_OK);
+    EXPECT_EQ(h.insert(record(77)), VDF_OK);
+    return path;
+}
+
+TEST(VdfReplace, AKillWhileTheNewFileIsMadeLeavesTheOldOne) {
+    TempDir dir;
+    const std::string path = make_old_file(dir);
     const std::string old = read_file(path);
     int writes = 0;
     std::string error;
@@ -92,7 +101,7 @@ TEST(VdfReplace, AFinishedReplacementLeavesTheNewFileAlone) {
         path, [&](const std::string& scratch) { return make_new_file(dir, scratch, 3, nullptr); }, &error))
         << error;
     EXPECT_FALSE(std::filesystem::exists(journal));
-    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(path + FILE_SCRATCH_SUFFIX));
     Handle h;
     ASSERT_EQ(h.open(path), VDF_OK);
     EXPECT_EQ(h.recordCount(), 3u);
@@ -101,9 +110,83 @@ TEST(VdfReplace, AFinishedReplacementLeavesTheNewFileAlone) {
     const std::string now = read_file(path);
     EXPECT_FALSE(vdf_replace_file(
         path, [](const std::string&) { return false; }, &error));
-    EXPECT_EQ(error, path + ".new cannot be made");
+    EXPECT_EQ(error, path + FILE_SCRATCH_SUFFIX + " cannot be made");
     EXPECT_EQ(read_file(path), now);
-    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(path + FILE_SCRATCH_SUFFIX));
+}
+
+TEST(VdfReplace, AFileAnotherProcessHasOpenIsNotReplaced) {
+    TempDir dir;
+    const std::string path = make_old_file(dir);
+    const std::string old = read_file(path);
+    std::string error;
+    {
+        FileHeldElsewhere other([&] {
+            static Handle h;
+            return h.open(path) == VDF_OK;
+        });
+        ASSERT_TRUE(other.Holding());
+        bool made = false;
+        EXPECT_FALSE(vdf_replace_file(
+            path, [&](const std::string& scratch) { return made = make_new_file(dir, scratch, 3, nullptr); },
+            &error));
+        EXPECT_TRUE(made);
+        EXPECT_EQ(error, path + " is open in another program");
+        EXPECT_EQ(read_file(path), old);
+        EXPECT_FALSE(std::filesystem::exists(path + FILE_SCRATCH_SUFFIX));
+    }
+    // Once the other has closed it, the same replacement goes through.
+    EXPECT_TRUE(vdf_replace_file(
+        path, [&](const std::string& scratch) { return make_new_file(dir, scratch, 3, nullptr); }, &error))
+        << error;
+    Handle h;
+    ASSERT_EQ(h.open(path), VDF_OK);
+    EXPECT_EQ(h.recordCount(), 3u);
+}
+
+// Where a header keeps its application byte (the third byte of the flags word).
+constexpr size_t kApplicationByte = VDF_H_FLAGS * 4 + 2;
+
+// A whole journal (as a writer killed after writing it leaves it) that sets the application byte to 7.
+void write_counting_journal(const std::string& path, const VdfFileIdentity& identity) {
+    const std::string file = read_file(path);
+    const DWORD U = read_le32(reinterpret_cast<const BYTE*>(file.data()));
+    VdfChangedUnits units;
+    units[0].assign(file.begin(), file.begin() + U);
+    units[0][kApplicationByte] = 7;
+    const int fd = open(vdf_journal_path(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    std::vector<BYTE> scratch;
+    ASSERT_TRUE(vdf_journal_write(fd, nullptr, U, identity, units, &scratch));
+    close(fd);
+}
+
+VdfFileIdentity identity_of(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const VdfFileIdentity identity = vdf_file_identity(fd);
+    close(fd);
+    return identity;
+}
+
+TEST(VdfReplace, AJournalIsReplayedOnlyIntoTheFileItWasWrittenFor) {
+    struct Case {
+        const char* name;
+        bool replaced;    // another file has taken the place of the one the journal was written for
+        char application; // the application byte the next opener leaves
+    };
+    for (const Case c : {Case{"the same file", false, 7}, Case{"a file put in its place", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        create_file(dir, "t.vdf", kDescription);
+        create_file(dir, "other.vdf", kDescription);
+        const std::string path = dir / "t.vdf";
+        write_counting_journal(path, identity_of(path));
+        if (c.replaced) std::filesystem::rename(dir / "other.vdf", path);
+        Handle h;
+        ASSERT_EQ(h.open(path), VDF_OK);
+        h.close();
+        EXPECT_EQ(read_file(path).at(kApplicationByte), c.application);
+        EXPECT_FALSE(std::filesystem::exists(vdf_journal_path(path)));
+    }
 }
 
 } // namespace

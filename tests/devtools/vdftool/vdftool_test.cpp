@@ -7,7 +7,9 @@
 
 #include "core/records/vdf_check.h"
 #include "core/records/vdf_engine.h"
+#include "platform/base/lowfile.h"
 #include "tests/devtools/vdftool/vdftool_run.h"
+#include "tests/support/file_held_elsewhere.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -62,6 +64,22 @@ TEST_F(Vdftool, CreateAndEmptyVocabReplaceAFileOnlyWhenForced) {
         EXPECT_EQ(list.status, 0);
         EXPECT_TRUE(list.out.empty()); // a new, empty file
     }
+}
+
+TEST_F(Vdftool, CreateWithForceRefusesAFileAnotherProgramHasOpen) {
+    ASSERT_EQ(insert("T", "kept\n").status, 0);
+    const std::string before = read_file(vdf());
+    {
+        // Another program with the file open, as the engine opens it.
+        FileHeldElsewhere other([&] { return vdf_open_shared(vdf().c_str(), _O_RDWR) >= 0; });
+        ASSERT_TRUE(other.Holding());
+        const ToolRun refused = run_vdftool({"create", "--force", des(), vdf()});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find(vdf() + " is open in another program"), std::string::npos) << refused.err;
+        EXPECT_EQ(read_file(vdf()), before);
+    }
+    EXPECT_EQ(run_vdftool({"create", "--force", des(), vdf()}).status, 0);
+    EXPECT_NE(read_file(vdf()), before);
 }
 
 TEST_F(Vdftool, InsertRefusesNumbersItCannotStoreExactly) {

@@ -60,7 +60,7 @@ TEST(FileToText, TheTargetIsReplacedOnlyWhenTheTextIsComplete) {
     ASSERT_TRUE(text.Append("a;b\r\n"));
     ASSERT_TRUE(text.Append("c;d\r\n"));
     EXPECT_EQ(read_file(target), "old text");
-    ASSERT_TRUE(text.Commit());
+    ASSERT_EQ(text.Commit(), 0);
     EXPECT_EQ(read_file(target), "a;b\r\nc;d\r\n");
     EXPECT_FALSE(TextTarget().Begin(dir.path() + "/no/such/folder/out.txt"));
 }

@@ -8,19 +8,23 @@
 #include <filesystem>
 
 #include "core/config/app_settings.h"
+#include "core/messages/program_file.h"
 #include "core/util/utilities.h"
+#include "core/vocab/vocab.h"
 #include "files/validation/batch_validation_dlg.h"
 #include "files/validation/form_validation_dlg.h"
 #include "files/validation/list_printing.h"
 #include "files/validation/program_vocab.h"
 #include "files/validation/validation_dlg.h"
 #include "files/validation/vocab_backup_dlg.h"
+#include "platform/base/file_replace.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/winapp.h"
 #include "tests/core/vocab/store_test_support.h"
 #include "tests/files/validation/validator_fixtures.h"
 #include "tests/support/dialog_boxes.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/file_held_elsewhere.h"
 #include "tests/support/picture_pixels.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tests/support/scoped_settings.h"
@@ -284,8 +288,8 @@ TEST_F(ValidationDialogsTest, FirstBackupMakesTheFolderAndCopiesTheVocabByteForB
 TEST_F(ValidationDialogsTest, AFailedCopyLeavesBothFilesWholeAndSaysWhy) {
     std::filesystem::create_directory(Path("Backups"));
     WriteText("Backups/OLVOCAB.VDF", "the old backup");
-    // The copy's temporary file cannot be made where a folder stands.
-    std::filesystem::create_directory(Path("Backups/OLVOCAB.VDF.tmp"));
+    // The copy's scratch file cannot be made where a folder stands.
+    std::filesystem::create_directory(Path(std::string("Backups/OLVOCAB.VDF") + FILE_SCRATCH_SUFFIX));
     const std::string vocab = read_file(Path("olvocab.vdf"));
     CVocabBackupDlg dialog;
     Open(dialog, IDD_VOCAB_BACKUP);
@@ -321,6 +325,58 @@ TEST_F(ValidationDialogsTest, RestoreAnsweredCancelCopiesNothingAndReopensTheVoc
     Open(dialog, IDD_VOCAB_BACKUP);
     Click(dialog, IDOK);
     EXPECT_EQ(read_file(Path("olvocab.vdf")), backup);
+}
+
+TEST_F(ValidationDialogsTest, RestoreRefusesAVocabAnotherProgramHasOpen) {
+    std::filesystem::create_directory(Path("Backups"));
+    ASSERT_EQ(vocab_create_empty(Path("Backups/OLVOCAB.VDF")), 1);
+    const std::string vocab = read_file(Path("olvocab.vdf"));
+    {
+        // A second program with the vocab open, as the program opens it.
+        FileHeldElsewhere other([&] {
+            static FileHandle handle{};
+            return program_file_open(&handle, Path("olvocab.vdf"), VOCAB_APPLICATION_OLDEST,
+                                     VOCAB_APPLICATION_BYTE, false) == 1;
+        });
+        ASSERT_TRUE(other.Holding());
+        CVocabBackupDlg dialog;
+        dialog.m_nMode = BACKUP_MODE_RESTORE;
+        Open(dialog, IDD_VOCAB_BACKUP);
+        Click(dialog, IDOK);
+        ASSERT_EQ(boxes_.boxes.size(), 2u);
+        EXPECT_EQ(boxes_.boxes[1].text, "Error in restoring your vocab.\nOLVOCAB.VDF is open in another "
+                                        "program: it has not been replaced.");
+        EXPECT_EQ(read_file(Path("olvocab.vdf")), vocab);
+        EXPECT_FALSE(std::filesystem::exists(Path(std::string("olvocab.vdf") + FILE_SCRATCH_SUFFIX)));
+        EXPECT_NE(vocab_handle(), nullptr);
+    }
+}
+
+TEST_F(ValidationDialogsTest, AVocabAnotherProgramKeepsIsNamedAsHeldWhileTheOpenWaits) {
+    close_program_vocab();
+    const std::string path = Path("olvocab.vdf");
+    {
+        // A program that writes its nouns back keeps the vocab's header lock for as long as it runs.
+        FileHeldElsewhere other([&] {
+            static FileHandle handle{};
+            return program_file_open(&handle, path, VOCAB_APPLICATION_OLDEST, VOCAB_APPLICATION_BYTE, true) ==
+                   1;
+        });
+        ASSERT_TRUE(other.Holding());
+        boxes_.answers = {IDCANCEL};
+        CVocab vocab;
+        EXPECT_FALSE(vocab.Open(path, 1));
+        const std::string held = "The vocab file " + path +
+                                 " is held by another program, which keeps it for as long as it runs (WRITE "
+                                 "NOUNS = YES)";
+        EXPECT_EQ(
+            boxes_.TitledTexts(),
+            (std::vector<std::string>{"Vocab: " + held + ".  OK waits up to a minute for it, Cancel stops.",
+                                      "Vocab: " + held + ": it cannot be opened now."}));
+    }
+    boxes_.Clear();
+    EXPECT_TRUE(reopen_program_vocab());
+    EXPECT_TRUE(boxes_.boxes.empty());
 }
 
 TEST_F(ValidationDialogsTest, FormValidationReportsAWrongElementFieldAndFixesIt) {

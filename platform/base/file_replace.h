@@ -1,0 +1,131 @@
+// Who has a shared file open, and replacing such a file by a new one made whole beside it.
+//
+// The open-file lock. Programs share record files (the vocab among them) through byte-range locks of
+// one open file description each (OFD locks, lowfile.h). Besides the locks of the record protocol,
+// which all lie below byte 0x80000000, every open of a shared file holds a shared lock of the byte
+// FILE_OPEN_BYTE (0x80000000) for as long as it keeps the file open (`file_open_share`). Nobody
+// waits for that byte while holding another lock, so it adds no wait to the record protocol.
+// - A program that has the file open holds the byte shared; so one that can take it exclusively
+//   knows that no other program has the file open (`file_open_alone`, `file_open_by_another`).
+// - A replacement renames a new file over the old one only while it holds the byte of the old
+//   file exclusively, taken without waiting: when another program has the file open the
+//   replacement is refused (EBUSY) and nothing is changed, since that program would go on reading
+//   and writing the old file, which nobody sees any more.
+// - An opener that finds the byte held exclusively (a replacement, or a program that removes the
+//   file's journal) tries again shortly; once it holds the byte shared it makes sure the path still
+//   names the file it opened, and opens the path again when a replacement put another file there
+//   meanwhile (`file_open_shared`).
+//
+// Replacing a file (`FileReplacement`). The new contents are written to a scratch file beside the
+// target, named after it with FILE_SCRATCH_SUFFIX, and renamed over it when they are complete, so
+// that a kill at any instant leaves the old file or the new one. While the scratch file is being
+// written its maker holds the byte FILE_SCRATCH_BYTE of it exclusively: a scratch file whose byte
+// nobody holds is left by a replacement that was killed, and `file_remove_stale_scratch` removes
+// it (the opener of a record file and the start of a program call it).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The bytes above the record protocol's: the open-file lock, then the 256 bytes of the stations of
+// network locking (core/records/vdf_station_lock.cpp), then the scratch file's maker.
+constexpr off_t FILE_OPEN_BYTE = off_t(0x80000000);
+constexpr off_t FILE_STATION_BYTES = FILE_OPEN_BYTE + 1;
+constexpr off_t FILE_SCRATCH_BYTE = FILE_STATION_BYTES + 256;
+constexpr const char* FILE_SCRATCH_SUFFIX = ".k5new";
+// A replacement of several files at once keeps each old target under a second name with this suffix
+// until all the new ones are in place, holding the old file's open-file lock alone meanwhile.
+constexpr const char* FILE_KEPT_SUFFIX = ".k5old";
+
+// Writes all `size` bytes, at `offset` (pwrite) or, with a negative offset, at the descriptor's
+// position; an interrupted or short write goes on with the rest. 0, or the errno value of the failure
+// (EIO when the system wrote nothing without saying why).
+int write_all(int fd, const void* bytes, size_t size, int64_t offset = -1);
+
+// Copies everything from the descriptor `in` (from its position to its end) to `out`: 0, or the
+// errno value of the first failure.
+int copy_all(int in, int out);
+
+// The open-file lock of a descriptor, without waiting: shared (false when a replacement or a
+// program alone with the file holds it), alone (true when no other open holds it; it is then held
+// exclusively until shared again or released) and released.
+bool file_open_share(int fd);
+bool file_open_alone(int fd);
+void file_open_release(int fd);
+
+// Opens a shared file with `open` (a descriptor, or -1 with errno) and takes its open-file lock
+// shared, trying again for up to `waitMs` milliseconds while a replacement holds it, and opening
+// again (after `close`) when the system path `path` came to name another file meanwhile. The
+// descriptor, or -1 with errno (EBUSY when the lock was not had in time).
+int file_open_shared(const std::string& path, const std::function<int()>& open,
+                     const std::function<void(int)>& close, long waitMs = 5000);
+
+// Does another program have the file at the system path `path` open? False when there is no such
+// file. (A descriptor of this process counts as another program's too.)
+bool file_open_by_another(const std::string& path);
+
+// Takes the open-file lock of the existing file at the system path `path` alone, without waiting,
+// for a change that no other program may see half done (a file created anew in its place, or
+// removed): the descriptor that holds it (the caller closes it when done), or -1 with errno (EBUSY
+// when another program has the file open, ENOENT when there is none).
+int file_hold_alone(const std::string& path);
+
+// Removes the scratch file (and a kept old file) of the target `path` (system path) when the
+// replacement that made it has ended without putting it in place (it was killed). Quiet; nothing
+// happens when there is none or its maker is still at work.
+void file_remove_stale_scratch(const std::string& path);
+// The same for every target in the folder `folder` (system path) that has such files beside it.
+void file_remove_stale_scratches_in(const std::string& folder);
+
+// What a refusal or failure of a replacement means, as the end of a sentence about the target
+// ("is open in another program").
+std::string file_replace_failure_text(int err);
+
+// How a replacement's target is named: as the program names files (an ANSI path of the path layer,
+// paths.h; an existing file whose name differs from it only in case is the one replaced), or by its
+// path on the system as it stands.
+enum class FilePathKind { Program, System };
+
+// One replacement of the file that `target` names.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::string& target, FilePathKind kind = FilePathKind::Program);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Makes the empty scratch file beside the target and holds it as its maker. 0; EEXIST when
+    // another program is replacing the same target now; or the errno value of the failure.
+    int Begin();
+    // The scratch file's descriptor (open for reading and writing), once begun; its path on the
+    // system and as the program names it (for the low-level files and the record engine); the
+    // target's path on the system.
+    int Fd() const { return fd_; }
+    const std::string& ScratchPath() const { return scratch_; }
+    const std::string& ProgramScratchPath() const { return programScratch_; }
+    const std::string& Target() const { return target_; }
+
+    // Takes the target's open-file lock exclusively without waiting: 0 (also when there is no
+    // target), or EBUSY when another program has it open. Held until Place or Discard.
+    int HoldTarget();
+    // Puts the scratch file in place of the target in one rename, with the mode the target had (a
+    // new file: 0666 less the umask) and its data on the disk first. 0 or an errno value.
+    int Place();
+    // HoldTarget, `whileAlone` (run while no program can open the target), then Place. On a failure the
+    // target is left as it was and the scratch file removed.
+    int Commit(const std::function<void()>& whileAlone = {});
+    // Gives the replacement up: the scratch file is removed (nothing happens once placed).
+    void Discard();
+
+private:
+    std::string target_;
+    std::string scratch_;
+    std::string programScratch_;
+    FilePathKind kind_;
+    int fd_ = -1;
+    int targetFd_ = -1;
+    bool placed_ = false;
+};
