@@ -13,6 +13,7 @@
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_item.h"
 #include "platform/base/byte_order.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/file_rewrite.h"
 
 namespace {
@@ -48,16 +49,6 @@ std::string key_bytes(const std::string& key) {
     std::string k = key.substr(0, ITEM_NAME_SIZE);
     k.resize(ITEM_NAME_SIZE, '\0');
     return k;
-}
-
-bool write_all(int fd, const BYTE* bytes, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n <= 0) return false;
-        bytes += n;
-        size -= size_t(n);
-    }
-    return true;
 }
 
 // Makes the journal's new stage count: written in place and on the disk before the next stage writes.
@@ -273,16 +264,13 @@ bool merge_journal_write(const std::string& path, const MergeJournal& journal) {
     put32(bytes, fnv1a(body.data(), body.size()));
     bytes.insert(bytes.end(), body.begin(), body.end());
 
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const bool written = write_all(fd, bytes.data(), bytes.size()) && fdatasync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    FileReplacement journalFile(path, FilePathKind::System);
+    if (journalFile.Begin() != 0) return false;
+    if (write_all(journalFile.Fd(), bytes.data(), bytes.size()) != 0) {
+        journalFile.Discard();
         return false;
     }
-    return true;
+    return journalFile.Commit() == 0;
 }
 
 bool merge_journal_read(const std::string& path, MergeJournal* journal) {
@@ -327,7 +315,7 @@ bool merge_journal_finish(FileHandle* vocab, const std::string& path, MergeJourn
 
 bool finish_pending_merge(FileHandle* vocab, const std::string& vocabPath) {
     const std::string path = merge_journal_path(vocabPath);
-    ::unlink((path + ".tmp").c_str());
+    file_remove_stale_scratch(path);
     MergeJournal journal;
     if (!merge_journal_read(path, &journal)) {
         // Only a journal renamed into place counts, and it is whole; anything else there is no merge's.
