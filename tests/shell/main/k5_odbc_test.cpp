@@ -71,6 +71,28 @@ TEST_P(K5OdbcTest, AVerbReadsUpdatesAppendsAndDeletesRowsOfAnOdbcTable) {
               (std::vector<std::string>{"1|apple pie|30", "2|pear|10", "4|fig|20", "9|quince|5"}));
 }
 
+// A save with reference 1 keeps the row it wrote current: a second save changes it again and a delete removes
+// it, moving the nouns to the next row.
+TEST_P(K5OdbcTest, ASavedRowStaysCurrentForTheNextSaveAndDelete) {
+    source_->Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
+                  "INSERT INTO items VALUES (1, 'apple', 30)", "INSERT INTO items VALUES (2, 'pear', 10)",
+                  "INSERT INTO items VALUES (3, 'plum', 50)"});
+    ASSERT_NO_FATAL_FAILURE(RunStockVerb(
+        Line({"GET ODBC ROW", "4", "\"", "STOCK"}) + Line({"COPY", "\"apple pie", "ITEM NAME"}) +
+            Line({"SAVE ODBC ROW", "1", "STOCK"}) + Line({"COPY", "FILE STATUS", "FIRST SAVE"}) +
+            Line({"COPY", "31", "ITEM QTY"}) + Line({"SAVE ODBC ROW", "1", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "SECOND SAVE"}) + Line({"DELETE ODBC ROW", "0", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "DELETE STATUS"}) + Line({"COPY", "ITEM NAME", "NEXT NAME"}) +
+            Line({"CLOSE ODBC FILE", "STOCK"}),
+        0));
+    EXPECT_EQ(Noun("FIRST SAVE"), "0");
+    EXPECT_EQ(Noun("SECOND SAVE"), "0");
+    EXPECT_EQ(Noun("DELETE STATUS"), "0");
+    EXPECT_EQ(Noun("NEXT NAME"), "pear");
+    EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"),
+              (std::vector<std::string>{"2|pear|10", "3|plum|50"}));
+}
+
 // A save with reference 1 after a get that found no row is refused and leaves the table as it was, and a get
 // condition that hides a second statement behind a quote in comments is refused: both tables stay.
 TEST_P(K5OdbcTest, ASaveWithoutARowGotAndAConditionWithASecondStatementAreRefused) {
