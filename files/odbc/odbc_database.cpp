@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "files/odbc/connect_string.h"
+#include "files/odbc/data_source_prompt.h"
 #include "files/odbc/odbc_library.h"
 #include "files/odbc/table_catalog_set.h"
 
@@ -79,7 +80,9 @@ bool CDatabase::OpenEx(const std::string& connect, uint32_t options) {
     Close();
     std::string text = connect;
     if (text.compare(0, 5, "ODBC;") == 0) text.erase(0, 5);
-    if (text.empty() || (options & FORCE_ODBC_DIALOG)) return false;
+    // A connect string that names no data source, or the dialog asked for, lets the user choose one.
+    if (text.empty() || (options & FORCE_ODBC_DIALOG)) text = prompt_for_data_source();
+    if (text.empty()) return false;
     if (!odbc_library()) throw CDBException(SQL_ERROR, "The ODBC driver manager could not be loaded.");
     odbc_check(odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_henv), SQL_HANDLE_ENV, m_henv);
     odbc().SQLSetEnvAttr(m_henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);

@@ -61,9 +61,9 @@ public:
     CDatabase(const CDatabase&) = delete;
     CDatabase& operator=(const CDatabase&) = delete;
 
-    // Opens a connection on `connect` (an ODBC connect string; a leading "ODBC;" is dropped). There is no
-    // data-source dialog here: an empty connect string and the dialog option give false. A driver's refusal
-    // throws CDBException.
+    // Opens a connection on `connect` (an ODBC connect string; a leading "ODBC;" is dropped). An empty
+    // connect string and the dialog option show the data-source dialog (data_source_prompt.h) and connect to
+    // the source chosen; false when the user cancels it. A driver's refusal throws CDBException.
     bool OpenEx(const std::string& connect, uint32_t options = 0);
     void Close();
     bool IsOpen() const { return m_hdbc != nullptr; }

@@ -25,10 +25,6 @@ void show(const std::string& ansiText) {
 std::unique_ptr<CDatabase> open_database(const std::string& connect) {
     auto database = std::make_unique<CDatabase>();
     try {
-        if (connect.empty() || connect == "ODBC;") {
-            show("No data source: the DSN file names none, and there is no dialog to choose one.");
-            return nullptr;
-        }
         if (!database->OpenEx(connect, 0)) {
             show("No connection");
             return nullptr;
