@@ -1,6 +1,7 @@
 #include "files/odbc/odbc_verbs.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "core/base/message_box.h"
 #include "core/files/file_handle.h"
@@ -53,8 +54,8 @@ void copy_row_to_nouns(const CRecordset& set, FileHandle* file) {
 }
 
 // The connection keeps the row the set is on as its current row, with the condition of the get whose order
-// it lies in.
-void remember_row(const CRecordset& set, const std::string& condition, OdbcConnection* connection) {
+// it lies in (taken as a copy: it may be the connection's own, which forgetting the row clears).
+void remember_row(const CRecordset& set, std::string condition, OdbcConnection* connection) {
     connection->ForgetRow();
     for (short c = 0; c < set.GetODBCFieldCount(); ++c) {
         CODBCFieldInfo info;
@@ -62,7 +63,7 @@ void remember_row(const CRecordset& set, const std::string& condition, OdbcConne
         connection->rowColumns.push_back(info.m_strName);
         connection->rowValues.push_back(set.Value(static_cast<size_t>(c)));
     }
-    connection->rowCondition = condition;
+    connection->rowCondition = std::move(condition);
 }
 
 // The file's data nouns take the values of the row the set is on, and that row becomes the current row.

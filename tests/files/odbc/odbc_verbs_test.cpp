@@ -372,6 +372,9 @@ TEST_P(OdbcVerbsTest, ADeleteMovesInTheOrderOfTheGetsCondition) {
     // qty > 15 by id: apple, plum, fig, kiwi; pear is left out.
     EXPECT_EQ(Get(file, 4, "qty > 15"), 0);
     EXPECT_EQ(file.Fields(), "1|apple|30");
+    // A save keeps the row in the get's order.
+    file.SetField(1, "apple red");
+    EXPECT_EQ(Save(file, 1), 0);
     EXPECT_EQ(Delete(file), 0);
     EXPECT_EQ(file.Fields(), "3|plum|50");
     EXPECT_EQ(Delete(file), 0);
