@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "files/odbc/connect_string.h"
+#include "files/odbc/data_source_prompt.h"
 #include "files/odbc/odbc_library.h"
 #include "files/odbc/table_catalog_set.h"
 
@@ -79,7 +80,9 @@ bool CDatabase::OpenEx(const std::string& connect, uint32_t options) {
     Close();
     std::string text = connect;
     if (text.compare(0, 5, "ODBC;") == 0) text.erase(0, 5);
-    if (text.empty() || (options & FORCE_ODBC_DIALOG)) return false;
+    // A connect string that names no data source, or the dialog asked for, lets the user choose one.
+    if (text.empty() || (options & FORCE_ODBC_DIALOG)) text = prompt_for_data_source();
+    if (text.empty()) return false;
     if (!odbc_library()) throw CDBException(SQL_ERROR, "The ODBC driver manager could not be loaded.");
     odbc_check(odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_henv), SQL_HANDLE_ENV, m_henv);
     odbc().SQLSetEnvAttr(m_henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -362,6 +365,7 @@ void CRecordset::Close() {
     }
     m_columns.clear();
     m_row.clear();
+    m_edited.clear();
     m_bBOF = m_bEOF = true;
     m_bDeleted = false;
     m_nEditMode = kNoMode;
@@ -453,7 +457,8 @@ OdbcParameter CRecordset::Parameter(size_t column, const OdbcValue& value) const
     return parameter;
 }
 
-std::string CRecordset::Identity(std::vector<OdbcParameter>* parameters) const {
+std::string CRecordset::Identity(const std::vector<OdbcValue>& row,
+                                 std::vector<OdbcParameter>* parameters) const {
     std::vector<size_t> columns;
     for (const std::string& key : m_pDatabase->KeyColumns(UpdateTable())) {
         auto found = std::find_if(m_columns.begin(), m_columns.end(), [&](const CODBCFieldInfo& info) {
@@ -472,11 +477,11 @@ std::string CRecordset::Identity(std::vector<OdbcParameter>* parameters) const {
     for (size_t c : columns) {
         if (!where.empty()) where += " AND ";
         const std::string name = m_pDatabase->QuoteIdentifier(m_columns[c].m_strName);
-        if (!m_row[c]) {
+        if (!row[c]) {
             where += name + " IS NULL";
         } else {
             where += name + " = ?";
-            parameters->push_back(Parameter(c, m_row[c]));
+            parameters->push_back(Parameter(c, row[c]));
         }
     }
     return where;
@@ -522,13 +527,16 @@ bool CRecordset::Update() {
         sql = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
     } else {
         std::string sets;
+        m_edited = m_row;
         for (size_t f = 0; f < exchange.names.size(); ++f) {
             if (f) sets += ", ";
             sets += m_pDatabase->QuoteIdentifier(exchange.names[f]) + " = ?";
-            parameters.push_back(Parameter(column_of(exchange.names[f]), *exchange.values[f]));
+            const size_t column = column_of(exchange.names[f]);
+            parameters.push_back(Parameter(column, *exchange.values[f]));
+            if (column < m_edited.size()) m_edited[column] = *exchange.values[f];
         }
         std::vector<OdbcParameter> keys;
-        const std::string where = Identity(&keys);
+        const std::string where = Identity(m_row, &keys);
         CheckSingleRow(where, keys);
         parameters.insert(parameters.end(), keys.begin(), keys.end());
         sql = "UPDATE " + table + " SET " + sets + " WHERE " + where;
@@ -540,11 +548,32 @@ bool CRecordset::Update() {
     return true;
 }
 
+bool CRecordset::ReadBackEditedRow() {
+    if (m_edited.size() != m_columns.size() || m_columns.empty()) return false;
+    std::vector<OdbcParameter> keys;
+    const std::string where = Identity(m_edited, &keys);
+    std::string names;
+    for (const CODBCFieldInfo& column : m_columns)
+        names += (names.empty() ? "" : ", ") + m_pDatabase->QuoteIdentifier(column.m_strName);
+    OdbcStatement read(*m_pDatabase);
+    read.Execute(
+        "SELECT " + names + " FROM " + m_pDatabase->QuoteIdentifier(UpdateTable()) + " WHERE " + where, keys);
+    if (!read.Fetch()) return false;
+    std::vector<OdbcValue> row;
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        row.push_back(read.Text(static_cast<uint16_t>(c + 1)));
+    if (read.Fetch()) return false;
+    m_row = std::move(row);
+    m_edited.clear();
+    m_bDeleted = false;
+    return true;
+}
+
 void CRecordset::Delete() {
     if (!CanUpdate()) throw CDBException(SQL_ERROR, "The record set cannot delete.");
     if (m_bBOF || m_bEOF || m_bDeleted) throw CDBException(SQL_ERROR, "There is no current row to delete.");
     std::vector<OdbcParameter> keys;
-    const std::string where = Identity(&keys);
+    const std::string where = Identity(m_row, &keys);
     CheckSingleRow(where, keys);
     OdbcStatement statement(*m_pDatabase);
     statement.Execute("DELETE FROM " + m_pDatabase->QuoteIdentifier(UpdateTable()) + " WHERE " + where, keys);

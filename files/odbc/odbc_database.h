@@ -61,9 +61,9 @@ public:
     CDatabase(const CDatabase&) = delete;
     CDatabase& operator=(const CDatabase&) = delete;
 
-    // Opens a connection on `connect` (an ODBC connect string; a leading "ODBC;" is dropped). There is no
-    // data-source dialog here: an empty connect string and the dialog option give false. A driver's refusal
-    // throws CDBException.
+    // Opens a connection on `connect` (an ODBC connect string; a leading "ODBC;" is dropped). An empty
+    // connect string and the dialog option show the data-source dialog (data_source_prompt.h) and connect to
+    // the source chosen; false when the user cancels it. A driver's refusal throws CDBException.
     bool OpenEx(const std::string& connect, uint32_t options = 0);
     void Close();
     bool IsOpen() const { return m_hdbc != nullptr; }
@@ -198,6 +198,11 @@ public:
     void Edit();
     // Writes what AddNew or Edit began; throws CDBException when the data source refuses.
     bool Update();
+    // After an Update that changed the set's row: reads that row back from the table, found by its identity
+    // with the values written (the data source compares them as their columns' types, so that a number
+    // written as "07" finds the 7 it stored), into the set's row. False when the table holds no such row or
+    // several; the set's row then stays as it was.
+    bool ReadBackEditedRow();
     void Delete();
 
     std::string m_strFilter;
@@ -231,7 +236,9 @@ private:
     void ReadWritability();
     const std::string& UpdateTable() const { return m_strTable.empty() ? m_strBaseTable : m_strTable; }
     OdbcParameter Parameter(size_t column, const OdbcValue& value) const;
-    std::string Identity(std::vector<OdbcParameter>* parameters) const;
+    // The WHERE text (and its parameters) that finds `row` by the table's key columns, by all columns when
+    // it has none.
+    std::string Identity(const std::vector<OdbcValue>& row, std::vector<OdbcParameter>* parameters) const;
     void CheckSingleRow(const std::string& where, const std::vector<OdbcParameter>& parameters) const;
 
     unsigned m_nOpenType = SNAPSHOT;
@@ -242,6 +249,8 @@ private:
     enum { kNoMode, kAddNew, kEdit } m_nEditMode = kNoMode;
     std::vector<CODBCFieldInfo> m_columns;
     std::vector<OdbcValue> m_row;
+    // The row as the last Update of an edit wrote it: the set's row with the values written.
+    std::vector<OdbcValue> m_edited;
     std::string m_strTable;
     std::string m_strBaseTable;
     bool m_bColumnsWritable = false;

@@ -15,9 +15,11 @@
     X(SQLBindCol)                \
     X(SQLBindParameter)          \
     X(SQLColAttribute)           \
+    X(SQLDataSources)            \
     X(SQLDescribeCol)            \
     X(SQLDisconnect)             \
     X(SQLDriverConnect)          \
+    X(SQLDrivers)                \
     X(SQLExecDirect)             \
     X(SQLExecute)                \
     X(SQLFetch)                  \

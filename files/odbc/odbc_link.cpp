@@ -25,10 +25,6 @@ void show(const std::string& ansiText) {
 std::unique_ptr<CDatabase> open_database(const std::string& connect) {
     auto database = std::make_unique<CDatabase>();
     try {
-        if (connect.empty() || connect == "ODBC;") {
-            show("No data source: the DSN file names none, and there is no dialog to choose one.");
-            return nullptr;
-        }
         if (!database->OpenEx(connect, 0)) {
             show("No connection");
             return nullptr;
@@ -79,7 +75,7 @@ int COdbcLink::Connect(const std::string& connectionName) {
     if (found == cache.end()) {
         std::unique_ptr<CDatabase> database = open_database(BuildConnectString(path));
         if (!database) return -16;
-        cache.push_back(OdbcConnection{connectionName, 0, std::move(database), {}, {}});
+        cache.push_back(OdbcConnection{connectionName, 0, std::move(database), {}, {}, {}});
         return CheckTable(cache.back()) ? index : -16;
     }
     // A connection the data source dropped is opened again once; the row position stays.

@@ -1,6 +1,7 @@
 #include "files/odbc/odbc_verbs.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "core/base/message_box.h"
 #include "core/files/file_handle.h"
@@ -61,8 +62,9 @@ void copy_row_to_nouns(const CRecordset& set, FileHandle* file) {
     }
 }
 
-// The file's data nouns take the values of the row the set is on, and the connection remembers the row.
-void deliver_row(const CRecordset& set, FileHandle* file, OdbcConnection* connection) {
+// The connection keeps the row the set is on as its current row, with the condition of the get whose order
+// it lies in (taken as a copy: it may be the connection's own, which forgetting the row clears).
+void remember_row(const CRecordset& set, std::string condition, OdbcConnection* connection) {
     connection->ForgetRow();
     for (short c = 0; c < set.GetODBCFieldCount(); ++c) {
         CODBCFieldInfo info;
@@ -70,10 +72,17 @@ void deliver_row(const CRecordset& set, FileHandle* file, OdbcConnection* connec
         connection->rowColumns.push_back(info.m_strName);
         connection->rowValues.push_back(set.Value(static_cast<size_t>(c)));
     }
+    connection->rowCondition = std::move(condition);
+}
+
+// The file's data nouns take the values of the row the set is on, and that row becomes the current row.
+void deliver_row(const CRecordset& set, const std::string& condition, FileHandle* file,
+                 OdbcConnection* connection) {
+    remember_row(set, condition, connection);
     copy_row_to_nouns(set, file);
 }
 
-// Refuses a save or delete on the current row when no successful get delivered one since the last change.
+// Refuses a save or delete on the current row when there is none.
 bool has_current_row(const OdbcConnection& connection, const char* verb) {
     if (connection.HasRow()) return true;
     SetOdbcVerbStatus(kStatusFailed, std::string("You are trying to ") + verb +
@@ -82,7 +91,7 @@ bool has_current_row(const OdbcConnection& connection, const char* verb) {
     return false;
 }
 
-// Moves the set to the row the last get delivered, found by its values. False when that row is not in the
+// Moves the set to the current row, found by its values. False when that row is not in the
 // set.
 bool move_to_current_row(CRecordset* set, const OdbcConnection& connection) {
     for (set->MoveFirst(); !set->IsEOF(); set->MoveNext()) {
@@ -123,15 +132,21 @@ OdbcConnection* connect(COdbcLink* link, FileHandle* file, const std::string& me
     return &odbc_connections()[static_cast<size_t>(index)];
 }
 
+// Makes `set` the read set of a get: every column, the condition and the sort of the file's key number.
+void prepare_get_set(CDynamicColumnSet* set, CDatabase* db, const std::vector<std::string>& names,
+                     const std::string& condition, const FileHandle* file) {
+    set->AddColumns(names);
+    set->m_strFilter = condition;
+    const LONG k = file->keyNumberCell ? CConvert().ValueToInt(file->keyNumberCell) : 0;
+    set->m_strSort = sort_text(db, names, k);
+}
+
 int get_row(int reference, const std::string& condition, FileHandle* file, OdbcConnection* connection,
             const std::string& table) {
     CDatabase* db = connection->database.get();
     const std::vector<std::string> names = column_names(db, table);
     CDynamicColumnSet set(db);
-    set.AddColumns(names);
-    set.m_strFilter = condition;
-    LONG k = file->keyNumberCell ? CConvert().ValueToInt(file->keyNumberCell) : 0;
-    set.m_strSort = sort_text(db, names, k);
+    prepare_get_set(&set, db, names, condition, file);
     const std::string sql = "SELECT * FROM " + table;
     if (!condition.empty() && may_run_a_second_statement(set.StatementText(sql), db->RunsBatches())) {
         SetOdbcVerbStatus(kStatusFailed,
@@ -173,7 +188,7 @@ int get_row(int reference, const std::string& condition, FileHandle* file, OdbcC
         break;
     }
     connection->row = m;
-    deliver_row(set, file, connection);
+    deliver_row(set, condition, file, connection);
     return kStatusOk;
 }
 
@@ -203,7 +218,7 @@ int save_row(int reference, FileHandle* file, OdbcConnection* connection, const 
         if (set.IsBOF() && set.IsEOF()) return kStatusFailed;
         if (!has_current_row(*connection, "save to")) return -1;
         if (!move_to_current_row(&set, *connection)) {
-            SetOdbcVerbStatus(kStatusFailed, "The row the last get delivered is no longer in the table.");
+            SetOdbcVerbStatus(kStatusFailed, "The current row is no longer in the table.");
             return -1;
         }
         set.Edit();
@@ -211,9 +226,40 @@ int save_row(int reference, FileHandle* file, OdbcConnection* connection, const 
     for (size_t j = 0; j < w; ++j)
         set.SetValue(j, oem_to_utf8(CConvert().ValueToText(file->fieldCells[j])));
     set.Update();
-    // The next change acts on a row that a get delivers again.
-    connection->ForgetRow();
+    // The row just written stays the current row, known by its values as the table now holds them; an
+    // append leaves the current row as it was.
+    if (reference == 1) {
+        if (set.ReadBackEditedRow())
+            remember_row(set, connection->rowCondition, connection);
+        else
+            connection->ForgetRow();
+    }
     return kStatusOk;
+}
+
+// After row m of the last get's order was deleted: the row that followed it (now row m from the first, or row
+// m + 1 from the last) becomes the current row and fills the nouns. When the deleted row was the last one
+// there is none: the nouns keep the deleted row's values and no row is current, so that a further save with
+// reference 1 or delete waits for a get. A database error here is shown; the delete itself stands.
+void move_past_deleted_row(FileHandle* file, OdbcConnection* connection,
+                           const std::vector<std::string>& names, const std::string& table) {
+    const LONG m = connection->row < 0 ? connection->row + 1 : connection->row;
+    const std::string condition = connection->rowCondition;
+    connection->ForgetRow();
+    if (m == 0) return;
+    CDatabase* db = connection->database.get();
+    try {
+        CDynamicColumnSet next(db);
+        prepare_get_set(&next, db, names, condition, file);
+        next.Open(CRecordset::SNAPSHOT, "SELECT * FROM " + table);
+        if (next.IsBOF() && next.IsEOF()) return;
+        next.SetAbsolutePosition(m);
+        if (next.IsBOF() || next.IsEOF()) return;
+        connection->row = m;
+        deliver_row(next, condition, file, connection);
+    } catch (const CDBException& e) {
+        plain_message_box(mask_passwords(e.m_strError).c_str());
+    }
 }
 
 int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& plainTable,
@@ -227,7 +273,7 @@ int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& 
     if (set.IsBOF() && set.IsEOF()) return kStatusNotFound;
     if (!has_current_row(*connection, "delete")) return -1;
     if (!move_to_current_row(&set, *connection)) {
-        SetOdbcVerbStatus(kStatusFailed, "The row the last get delivered is no longer in the table.");
+        SetOdbcVerbStatus(kStatusFailed, "The current row is no longer in the table.");
         return -1;
     }
     if (!set.CanUpdate()) {
@@ -235,10 +281,8 @@ int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& 
         return -1;
     }
     set.Delete();
-    connection->ForgetRow();
-    // The nouns show the row after the one deleted; the next change acts on a row that a get delivers.
-    set.MoveNext();
-    if (!set.IsEOF()) copy_row_to_nouns(set, file);
+    set.Close();
+    move_past_deleted_row(file, connection, names, table);
     return kStatusOk;
 }
 

@@ -126,9 +126,13 @@ void COdbcViewerDlg::OnSearch() {
 }
 
 void COdbcViewerDlg::OnNew() {
-    CMessageFile().ShowWarning(
-        0, "There is no data-source dialog here.  Write the DSN file with a text editor: an "
-           "[ODBC] section with the DRIVER line and the driver's own entries.");
+    // The data-source dialog, where a DSN file can be made; a connection it leads to is not kept.
+    m_database.Close();
+    try {
+        if (m_database.OpenEx("", CDatabase::FORCE_ODBC_DIALOG)) m_database.Close();
+    } catch (const CDBException& e) {
+        CMessageFile().ShowWarning(0, mask_passwords(e.m_strError));
+    }
 }
 
 void COdbcViewerDlg::OnConnect() {
@@ -140,7 +144,7 @@ void COdbcViewerDlg::OnConnect() {
     m_database.Close();
     bool open = false;
     try {
-        open = !connect.empty() && m_database.OpenEx(connect, 0);
+        open = m_database.OpenEx(connect, 0);
     } catch (const CDBException& e) {
         CMessageFile().ShowWarning(0, mask_passwords(e.m_strError));
     }

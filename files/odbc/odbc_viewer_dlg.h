@@ -3,7 +3,7 @@
 // on the table chosen (CRecordsetInfoDlg) and OK shows its rows (CViewDataDlg). The viewer keeps a connection
 // of its own and remembers the last six DSN files under "ODBC View Items" in the settings file.
 //
-// There is no data-source dialog here: New... says so.
+// New... opens the data-source dialog, where a DSN file can be made.
 #pragma once
 
 #include <string>

@@ -123,9 +123,16 @@ std::string get_text(const ElementRecord* e, HWND control) {
     case ELEMENT_DATE_TIME:
         ::SendMessage(control, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
         return stamp_of(time, true);
-    case ELEMENT_MONTH_CALENDAR:
-        ::SendMessage(control, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&time));
+    case ELEMENT_MONTH_CALENDAR: {
+        // A calendar that selects ranges (as a form's do) answers only for its range, whose first day is
+        // the start of the selection.
+        SYSTEMTIME range[2]{};
+        if (::SendMessage(control, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(range)))
+            time = range[0];
+        else
+            ::SendMessage(control, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&time));
         return stamp_of(time, false);
+    }
     default: {
         const int length = ::GetWindowTextLength(control);
         std::string text(size_t(length) + 1, '\0');

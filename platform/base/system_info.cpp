@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/base/paths.h"
+#include "platform/base/volume_label.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ BOOL GetVolumeInformationA(LPCSTR root, LPSTR label, DWORD labelSize, LPDWORD se
         SetLastError(error_from_errno(errno));
         return FALSE;
     }
-    copy_cut(std::string(), label, labelSize);
+    if (label) copy_cut(volume_label_of(path), label, labelSize);
     if (serial) *serial = static_cast<DWORD>(facts.f_fsid);
     if (maxComponent) *maxComponent = static_cast<DWORD>(facts.f_namemax);
     if (flags) *flags = FILE_CASE_SENSITIVE_SEARCH | FILE_CASE_PRESERVED_NAMES;

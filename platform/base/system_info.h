@@ -21,7 +21,8 @@ BOOL GetComputerNameA(LPSTR buffer, LPDWORD size);
 BOOL GetUserNameA(LPSTR buffer, LPDWORD size);
 // Facts of the volume that holds a drive's root ("C:\", through the drive table): the label, the
 // serial number, the longest name component, the flags and the file system's name; any output may
-// be null. The file systems here keep no label the program can read: the label is always empty.
+// be null. The label is that of the file system holding the drive's folder (volume_label.h), empty
+// when it has none.
 // FALSE with the last-error value when the root does not exist.
 BOOL GetVolumeInformationA(LPCSTR root, LPSTR label, DWORD labelSize, LPDWORD serial, LPDWORD maxComponent,
                            LPDWORD flags, LPSTR fileSystem, DWORD fileSystemSize);

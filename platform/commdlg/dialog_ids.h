@@ -11,6 +11,11 @@ constexpr int PRNSETUPDLGORD = 1539;
 constexpr int FONTDLGORD = 1543;
 constexpr int PAGESETUPDLGORD = 1546;
 constexpr int DLG_COLOR = 10;
+// The data-source dialog and the making of a DSN file in it.
+constexpr int SELECTDSNDLG = 1700;
+constexpr int NEWDSNDLG = 1701;
+// The data-source dialog's pages.
+constexpr int DSN_TABS = 1702;
 
 // Control ranges: the first number of each kind.
 constexpr int kPushButtonBase = 0x0400; // psh1 to psh16

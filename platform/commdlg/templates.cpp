@@ -182,6 +182,42 @@ dialog PAGESETUPDLGORD 32 32 240 240
     control Button psh3 "&Printer..." 184 220 48 14 WS_TABSTOP
     control Button pshHelp "&Help" 8 220 48 14 WS_TABSTOP
 end
+
+# Select Data Source: the file data sources of a folder (the DSN files listed, the name of the one chosen, New...
+# and Browse...) and the machine data sources, on two pages of one tab control.
+dialog SELECTDSNDLG 20 20 272 206
+    caption "Select Data Source"
+    style DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+    font 8 "MS Sans Serif"
+    control Static stc1 "Look &in:" 12 24 36 9
+    control Edit edt1 "" 50 22 150 12 WS_BORDER | ES_AUTOHSCROLL | ES_READONLY
+    control Button psh2 "&Browse..." 206 21 54 14 WS_TABSTOP
+    control ListBox lst1 "" 12 40 248 108 WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY | LBS_HASSTRINGS | WS_TABSTOP
+    control Static stc2 "&DSN Name:" 12 156 40 9
+    control Edit edt2 "" 54 154 146 12 WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP
+    control Button psh1 "&New..." 206 153 54 14 WS_TABSTOP
+    control ListBox lst2 "" 12 24 248 124 WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_USETABSTOPS | WS_TABSTOP | ~WS_VISIBLE
+    control Static stc3 "User data sources belong to the user; system data sources to everyone on this machine." 12 154 248 18 ~WS_VISIBLE
+    control Button IDOK "OK" 156 188 54 14 BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP
+    control Button IDCANCEL "Cancel" 214 188 54 14 WS_TABSTOP
+    # Made last, so that it lies under the pages' controls.
+    control "SysTabControl32" DSN_TABS "" 4 4 264 178 WS_TABSTOP
+end
+
+# Create New Data Source: the driver, the name of the DSN file and the driver's keywords, one KEY=value a line.
+dialog NEWDSNDLG 30 30 240 200
+    caption "Create New Data Source"
+    style DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+    font 8 "MS Sans Serif"
+    control Static stc1 "Select a &driver for which you want to set up a data source:" 6 6 228 9
+    control ListBox lst1 "" 6 16 228 60 WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY | LBS_HASSTRINGS | WS_TABSTOP
+    control Static stc2 "&Save it as:" 6 82 50 9
+    control Edit edt1 "" 60 80 174 12 WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP
+    control Static stc3 "The driver's &keywords, one KEY=value a line:" 6 98 228 9
+    control Edit edt2 "" 6 108 228 68 WS_BORDER | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP
+    control Button IDOK "Finish" 126 182 52 14 BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP
+    control Button IDCANCEL "Cancel" 182 182 52 14 WS_TABSTOP
+end
 )rct";
 }
 
@@ -200,6 +236,9 @@ HMODULE commdlg_module() {
             {"PRNSETUPDLGORD", PRNSETUPDLGORD},
             {"PAGESETUPDLGORD", PAGESETUPDLGORD},
             {"DLG_COLOR", DLG_COLOR},
+            {"SELECTDSNDLG", SELECTDSNDLG},
+            {"NEWDSNDLG", NEWDSNDLG},
+            {"DSN_TABS", DSN_TABS},
             {"pshHelp", pshHelp},
             {"COLOR_HUE", COLOR_HUE},
             {"COLOR_SAT", COLOR_SAT},

@@ -133,6 +133,8 @@ const char* pixbuf_type(const BYTE* b, size_t n) {
     if (starts("GIF87a", 6) || starts("GIF89a", 6)) return "gif";
     if (starts("\x89PNG\r\n\x1A\n", 8)) return "png";
     if (starts("\0\0\1\0", 4)) return "ico";
+    // A Windows metafile, placeable (with its bounding box) or plain, read where the system has the loader.
+    if (starts("\xD7\xCD\xC6\x9A", 4) || starts("\1\0\x09\0", 4) || starts("\2\0\x09\0", 4)) return "wmf";
     return nullptr;
 }
 
@@ -177,6 +179,20 @@ bool icon_sizes_allowed(const BYTE* b, size_t n) {
     return true;
 }
 
+// The size in pixels (at 96 an inch) that a placeable metafile's header gives it; false for any other.
+bool metafile_size(const BYTE* b, size_t n, int* width, int* height) {
+    if (n < 22 || read_le32(b) != 0x9AC6CDD7u) return false;
+    const long inch = read_le16(b + 14);
+    const long w =
+        std::labs(static_cast<int16_t>(read_le16(b + 10)) - static_cast<int16_t>(read_le16(b + 6)));
+    const long h =
+        std::labs(static_cast<int16_t>(read_le16(b + 12)) - static_cast<int16_t>(read_le16(b + 8)));
+    if (inch <= 0) return false;
+    *width = static_cast<int>(w * 96 / inch);
+    *height = static_cast<int>(h * 96 / inch);
+    return true;
+}
+
 // The size a picture's header claims, read before the picture is handed to its decoder, so that a few bytes
 // claiming an enormous picture are refused before memory is set aside for it. True when no claim is too
 // large.
@@ -202,13 +218,28 @@ bool claimed_size_allowed(const char* type, const BYTE* b, size_t n) {
         }
     }
     if (std::strcmp(type, "ico") == 0) return icon_sizes_allowed(b, n);
+    if (std::strcmp(type, "wmf") == 0 && b[0] == 0xD7) {
+        int w = 0, h = 0;
+        return metafile_size(b, n, &w, &h) && size_allowed(w, h);
+    }
     return true;
 }
 
-// Refuses pictures with more pixels than a bitmap may have, for decoders that say their size as they go.
-void limit_size(GdkPixbufLoader* loader, int w, int h, gpointer too_large) {
-    if (!size_allowed(w, h)) {
-        *static_cast<bool*>(too_large) = true;
+// What a decoder is held to as it says the size it decodes to: a picture with more pixels than a bitmap may
+// have is refused, and a picture of no size of its own (a metafile, which the decoder asks about with -1) is
+// drawn at the size its header gives.
+struct DecodeLimits {
+    bool tooLarge = false;
+    int width = 0;
+    int height = 0;
+};
+
+void limit_size(GdkPixbufLoader* loader, int w, int h, gpointer data) {
+    auto* limits = static_cast<DecodeLimits*>(data);
+    if (w <= 0 && h <= 0 && limits->width > 0 && limits->height > 0) {
+        pixbuf_library()->gdk_pixbuf_loader_set_size(loader, limits->width, limits->height);
+    } else if ((w > 0 || h > 0) && !size_allowed(w, h)) {
+        limits->tooLarge = true;
         pixbuf_library()->gdk_pixbuf_loader_set_size(loader, 1, 1);
     }
 }
@@ -223,15 +254,16 @@ cairo_surface_t* image_of_pixbuf(const char* type, const BYTE* bytes, size_t siz
         if (err) lib->g_error_free(err);
         return nullptr;
     }
-    bool too_large = false;
-    lib->g_signal_connect_data(loader, "size-prepared", G_CALLBACK(limit_size), &too_large, nullptr,
+    DecodeLimits limits;
+    metafile_size(bytes, size, &limits.width, &limits.height);
+    lib->g_signal_connect_data(loader, "size-prepared", G_CALLBACK(limit_size), &limits, nullptr,
                                GConnectFlags(0));
     bool ok = lib->gdk_pixbuf_loader_write(loader, bytes, size, &err);
     if (err) lib->g_clear_error(&err);
     ok = lib->gdk_pixbuf_loader_close(loader, &err) && ok;
     if (err) lib->g_clear_error(&err);
     // An animation gives its first frame.
-    GdkPixbuf* pb = ok && !too_large ? lib->gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    GdkPixbuf* pb = ok && !limits.tooLarge ? lib->gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
     cairo_surface_t* s = nullptr;
     if (pb && lib->gdk_pixbuf_get_bits_per_sample(pb) == 8 &&
         lib->gdk_pixbuf_get_colorspace(pb) == GDK_COLORSPACE_RGB) {
@@ -292,3 +324,11 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID riid, LPVOID* ou
     *out = static_cast<IPicture*>(new Picture(image));
     return S_OK;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The metafile decoder's library keeps memory of every decode to the end of the process; the leak checker
+// of the sanitizer builds is told so, so that it judges our own memory only.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libwmf-0.2.so\nleak:libwmflite-0.2.so\n";
+}
+#endif

@@ -16,8 +16,9 @@ struct CommandEntry {
     int code;
 };
 
-// The commands of the two kinds that have any. The custom command that starts a program on the
-// server is not offered.
+// The commands of the two kinds that have any. "002 Spawn program" asks the server to start the program
+// the parameter names there: the client only sends the code to the server the user connected to, and the
+// server decides whether to run it.
 const CommandEntry kSystemCommands[] = {
     {"001 Test", 1},
     {"002 Vastorn version number", 2},
@@ -33,9 +34,13 @@ const CommandEntry kSystemCommands[] = {
     {"027 Connections available", 27},
 };
 const CommandEntry kCustomCommands[] = {
-    {"001 Test custom controls", 1},     {"003 Files in directory, parameter needed", 3},
-    {"101 Winamp delete playlist", 101}, {"102 Winamp send to playlist", 102},
-    {"103 Winamp start playing", 103},   {"104 Winamp files, parameter needed", 104},
+    {"001 Test custom controls", 1},
+    {"002 Spawn program", 2},
+    {"003 Files in directory, parameter needed", 3},
+    {"101 Winamp delete playlist", 101},
+    {"102 Winamp send to playlist", 102},
+    {"103 Winamp start playing", 103},
+    {"104 Winamp files, parameter needed", 104},
 };
 
 ServerLink& vastorn() {

@@ -277,17 +277,12 @@ TEST_P(OdbcVerbsTest, ASaveOrDeleteActsOnlyOnTheRowTheLastSuccessfulGetDelivered
         {"save after a get whose condition the data source refused",
          {{getNext, 0}, {[&](OdbcFile& f) { return Get(f, 2, "no_such_column = 1"); }, 16}},
          save},
-        {"save after a save", {{getNext, 0}, {save, 0}}, save},
-        {"delete after an append",
-         {{getNext, 0},
-          {[&](OdbcFile& f) {
-               f.SetField(0, "9");
-               return Save(f, 0);
-           },
-           0}},
+        {"save after the delete of the last row",
+         {{[&](OdbcFile& f) { return Get(f, 5); }, 0}, {remove, 0}},
+         save},
+        {"delete after the delete of the last row",
+         {{[&](OdbcFile& f) { return Get(f, 5); }, 0}, {remove, 0}},
          remove},
-        {"save after a delete", {{getNext, 0}, {remove, 0}}, save},
-        {"delete after a delete", {{getNext, 0}, {remove, 0}}, remove},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,6 +299,88 @@ TEST_P(OdbcVerbsTest, ASaveOrDeleteActsOnlyOnTheRowTheLastSuccessfulGetDelivered
             << boxes_.texts[0];
         EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"), before);
     }
+}
+
+TEST_P(OdbcVerbsTest, SavesAndDeletesKeepACurrentRowForTheNextChange) {
+    using Rows = std::vector<std::string>;
+    OdbcFile file("items", source_->Dsn(), 3);
+    // Sorted by qty: pear 10, fig 20, apple 30, kiwi 40, plum 50.
+    file.SetKeyNumber(2);
+    const auto set = [&](const char* id, const char* name, const char* qty) {
+        file.SetField(0, id);
+        file.SetField(1, name);
+        file.SetField(2, qty);
+    };
+    const struct {
+        const char* name;
+        std::function<int()> verb;
+        int status;
+        const char* fields;
+        LONG row;
+        Rows table;
+    } steps[] = {
+        {"get the second", [&] { return Get(file, 2); }, 0, "4|fig|20", 2,
+         Rows{"1|apple|30", "2|pear|10", "3|plum|50", "4|fig|20", "5|kiwi|40"}},
+        {"save it with a new key",
+         [&] {
+             set("14", "fig dried", "20");
+             return Save(file, 1);
+         },
+         0, "14|fig dried|20", 2,
+         Rows{"1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40", "14|fig dried|20"}},
+        {"save the row just written again, its numbers as other texts",
+         [&] {
+             set("014", "fig sweet", "021");
+             return Save(file, 1);
+         },
+         0, "014|fig sweet|021", 2,
+         Rows{"1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40", "14|fig sweet|21"}},
+        {"an append leaves the current row",
+         [&] {
+             set("6", "lime", "60");
+             const int status = Save(file, 0);
+             set("014", "fig sweet", "021");
+             return status;
+         },
+         0, "014|fig sweet|021", 2,
+         Rows{"1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60", "14|fig sweet|21"}},
+        {"delete it: the next row comes", [&] { return Delete(file); }, 0, "1|apple|30", 2,
+         Rows{"1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60"}},
+        {"delete that: the next again", [&] { return Delete(file); }, 0, "5|kiwi|40", 2,
+         Rows{"2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60"}},
+        {"from the last, one back", [&] { return Get(file, 5) * 10 + Get(file, 3); }, 0, "3|plum|50", -2,
+         Rows{"2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60"}},
+        {"delete it: the last row comes", [&] { return Delete(file); }, 0, "6|lime|60", -1,
+         Rows{"2|pear|10", "5|kiwi|40", "6|lime|60"}},
+        {"delete the last: the nouns keep it", [&] { return Delete(file); }, 0, "6|lime|60", -1,
+         Rows{"2|pear|10", "5|kiwi|40"}},
+        {"the current row again is the new last", [&] { return Get(file, 0); }, 0, "5|kiwi|40", -1,
+         Rows{"2|pear|10", "5|kiwi|40"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(step.verb(), step.status);
+        EXPECT_EQ(file.Fields(), step.fields);
+        EXPECT_EQ(RowNumber(), step.row);
+        EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"), step.table);
+    }
+    EXPECT_TRUE(boxes_.texts.empty()) << boxes_.texts.front();
+}
+
+TEST_P(OdbcVerbsTest, ADeleteMovesInTheOrderOfTheGetsCondition) {
+    OdbcFile file("items", source_->Dsn(), 3);
+    // qty > 15 by id: apple, plum, fig, kiwi; pear is left out.
+    EXPECT_EQ(Get(file, 4, "qty > 15"), 0);
+    EXPECT_EQ(file.Fields(), "1|apple|30");
+    // A save keeps the row in the get's order.
+    file.SetField(1, "apple red");
+    EXPECT_EQ(Save(file, 1), 0);
+    EXPECT_EQ(Delete(file), 0);
+    EXPECT_EQ(file.Fields(), "3|plum|50");
+    EXPECT_EQ(Delete(file), 0);
+    EXPECT_EQ(file.Fields(), "4|fig|20");
+    EXPECT_EQ(source_->Rows("SELECT id FROM items ORDER BY id"), (std::vector<std::string>{"2", "4", "5"}));
+    EXPECT_TRUE(boxes_.texts.empty()) << boxes_.texts.front();
 }
 
 TEST_P(OdbcVerbsTest, AConditionNeverRunsASecondStatement) {

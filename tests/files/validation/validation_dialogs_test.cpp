@@ -285,6 +285,20 @@ TEST_F(ValidationDialogsTest, FirstBackupMakesTheFolderAndCopiesTheVocabByteForB
     EXPECT_EQ(read_file(Path("Backups/OLVOCAB.VDF")), read_file(Path("olvocab.vdf")));
 }
 
+TEST_F(ValidationDialogsTest, TheBackupDialogShowsItsPicture) {
+    CVocabBackupDlg dialog;
+    Open(dialog, IDD_VOCAB_BACKUP);
+    const HWND picture = GetDlgItem(dialog.m_hWnd, 710);
+    ASSERT_NE(picture, nullptr);
+    const HBITMAP bitmap = reinterpret_cast<HBITMAP>(SendMessage(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP facts{};
+    ASSERT_NE(GetObject(bitmap, sizeof facts, &facts), 0);
+    EXPECT_EQ(facts.bmWidth, 48);
+    EXPECT_EQ(facts.bmHeight, 48);
+    Click(dialog, IDCANCEL);
+}
+
 TEST_F(ValidationDialogsTest, AFailedCopyLeavesBothFilesWholeAndSaysWhy) {
     std::filesystem::create_directory(Path("Backups"));
     WriteText("Backups/OLVOCAB.VDF", "the old backup");

@@ -3,8 +3,11 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
+#include "platform/base/paths.h"
 #include "platform/base/system_info.h"
+#include "platform/base/volume_label.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ TEST(SystemInfo, VolumeOfADrive) {
     DWORD serial = 0, component = 0, flags = 0;
     ASSERT_TRUE(GetVolumeInformationA("C:\\", label, sizeof label, &serial, &component, &flags, system,
                                       sizeof system));
-    EXPECT_STREQ(label, "");
+    EXPECT_EQ(std::string(label), volume_label_of(map_path("C:\\")));
     EXPECT_GT(component, 0u);
     EXPECT_NE(system[0], '\0');
     EXPECT_TRUE(GetVolumeInformationA("C:\\", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0));

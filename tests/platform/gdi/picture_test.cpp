@@ -45,11 +45,9 @@ TEST(Pictures, EveryFormatLoadsWithItsSizeInHimetricAndDrawsStretched) {
         int width, height; // pixels
         bool clear_corner; // the top-left 5 x 5 pixels are transparent
     };
-    const Case cases[] = {{"pictures/picture.bmp", 20, 10, false},
-                          {"pictures/picture.jpg", 20, 10, false},
-                          {"pictures/picture.gif", 20, 10, true},
-                          {"pictures/picture.png", 20, 10, true},
-                          {"pictures/picture.ico", 16, 16, false}};
+    const Case cases[] = {{"pictures/picture.bmp", 20, 10, false}, {"pictures/picture.jpg", 20, 10, false},
+                          {"pictures/picture.gif", 20, 10, true},  {"pictures/picture.png", 20, 10, true},
+                          {"pictures/picture.ico", 16, 16, false}, {"pictures/picture.wmf", 20, 10, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);
         IPicture* pic = nullptr;

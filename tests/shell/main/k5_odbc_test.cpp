@@ -71,6 +71,28 @@ TEST_P(K5OdbcTest, AVerbReadsUpdatesAppendsAndDeletesRowsOfAnOdbcTable) {
               (std::vector<std::string>{"1|apple pie|30", "2|pear|10", "4|fig|20", "9|quince|5"}));
 }
 
+// A save with reference 1 keeps the row it wrote current: a second save changes it again and a delete removes
+// it, moving the nouns to the next row.
+TEST_P(K5OdbcTest, ASavedRowStaysCurrentForTheNextSaveAndDelete) {
+    source_->Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
+                  "INSERT INTO items VALUES (1, 'apple', 30)", "INSERT INTO items VALUES (2, 'pear', 10)",
+                  "INSERT INTO items VALUES (3, 'plum', 50)"});
+    ASSERT_NO_FATAL_FAILURE(RunStockVerb(
+        Line({"GET ODBC ROW", "4", "\"", "STOCK"}) + Line({"COPY", "\"apple pie", "ITEM NAME"}) +
+            Line({"SAVE ODBC ROW", "1", "STOCK"}) + Line({"COPY", "FILE STATUS", "FIRST SAVE"}) +
+            Line({"COPY", "31", "ITEM QTY"}) + Line({"SAVE ODBC ROW", "1", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "SECOND SAVE"}) + Line({"DELETE ODBC ROW", "0", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "DELETE STATUS"}) + Line({"COPY", "ITEM NAME", "NEXT NAME"}) +
+            Line({"CLOSE ODBC FILE", "STOCK"}),
+        0));
+    EXPECT_EQ(Noun("FIRST SAVE"), "0");
+    EXPECT_EQ(Noun("SECOND SAVE"), "0");
+    EXPECT_EQ(Noun("DELETE STATUS"), "0");
+    EXPECT_EQ(Noun("NEXT NAME"), "pear");
+    EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"),
+              (std::vector<std::string>{"2|pear|10", "3|plum|50"}));
+}
+
 // A save with reference 1 after a get that found no row is refused and leaves the table as it was, and a get
 // condition that hides a second statement behind a quote in comments is refused: both tables stay.
 TEST_P(K5OdbcTest, ASaveWithoutARowGotAndAConditionWithASecondStatementAreRefused) {
@@ -135,6 +157,108 @@ TEST_F(K5RunModeTest, TheOdbcViewerConnectsListsTheTablesAndPagesOne) {
     EXPECT_NE(read_file(work / "ostrel.des").find("ODBC View Items = " + source.Dsn() + ";"),
               std::string::npos)
         << read_file(work / "ostrel.des");
+}
+
+// The viewer's New... opens the data-source dialog, whose New... makes a DSN file for the SQLite driver with
+// the database as its keyword; the viewer then connects through that file and lists its tables. A DSN file
+// that is missing opens the dialog too: choosing the new file there connects, and Cancel gives "No
+// connection".
+TEST_F(K5RunModeTest, ADsnFileMadeWithTheDataSourceDialogConnectsAndListsTheTables) {
+    ScopedEnv drivers("ODBCSYSINI", odbc_driver_folder());
+    SqliteSource source;
+    source.Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT)", "CREATE TABLE notes (body TEXT)"});
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(VerbBlock("UNUSED", Line({"COPY", "1", "N"})), work, ""));
+    const std::string database = source.Folder() / "shop.db";
+    const auto connect = [](const std::string& dsn) {
+        return "click id=543 in=\"ODBC Viewer\"\nkey Ctrl+A\ntype \"" + dsn +
+               "\"\nclick id=550 in=\"ODBC Viewer\"\n";
+    };
+    const std::string script =
+        "advance 4000\n"
+        "menu id=32816\n"
+        "expect-window text=\"ODBC Viewer\"\n"
+        "click id=546 in=\"ODBC Viewer\"\n"
+        "expect-window text=\"Select Data Source\"\n"
+        "click id=1024 in=\"Select Data Source\"\n"
+        "expect-window text=\"Create New Data Source\"\n"
+        // The drivers in order of name: PostgreSQL, SQLite3.
+        "click id=1120 at=5,5 in=\"Create New Data Source\"\n"
+        "key End\n"
+        "click id=1152 in=\"Create New Data Source\"\n"
+        "type \"made\"\n"
+        "click id=1153 in=\"Create New Data Source\"\n"
+        "type \"Database=" +
+        database +
+        "\"\n"
+        "click id=1 in=\"Create New Data Source\"\n"
+        "expect-gone text=\"Create New Data Source\"\n"
+        "expect-text id=1153 in=\"Select Data Source\" \"made.dsn\"\n"
+        "click id=1 in=\"Select Data Source\"\n"
+        "expect-gone text=\"Select Data Source\"\n" +
+        connect(work / "made.dsn") + "expect-text id=545 in=\"ODBC Viewer\" \"\\\"items\\\"\"\n" +
+        // A missing DSN file: its message, then the dialog, where the file just made is chosen.
+        connect(work / "missing.dsn") +
+        "answer OK\n"
+        "expect-window text=\"Select Data Source\"\n"
+        "click id=1120 at=5,5 in=\"Select Data Source\"\n"
+        "click id=1 in=\"Select Data Source\"\n"
+        "expect-gone text=\"Select Data Source\"\n"
+        "expect-text id=545 in=\"ODBC Viewer\" \"\\\"items\\\"\"\n" +
+        // Cancelled, the dialog leaves no connection.
+        connect(work / "missing.dsn") +
+        "answer OK\n"
+        "expect-window text=\"Select Data Source\"\n"
+        "click id=2 in=\"Select Data Source\"\n"
+        "answer OK\n"
+        "expect-gone text=\"Select Data Source\"\n"
+        "click id=2 in=\"ODBC Viewer\"\n"
+        "expect-gone text=\"ODBC Viewer\"\n"
+        "quit 0\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    EXPECT_EQ(read_file(work / "made.dsn"), "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=" + database + "\r\n");
+}
+
+// A verb whose file names a missing DSN file: after the file's message the data-source dialog lets the user
+// choose a DSN file of the working folder, and the verb reads through it; cancelled, the verb gets status 16
+// after "No connection".
+TEST_F(K5RunModeTest, AVerbWhoseDsnFileIsMissingAsksForTheDataSource) {
+    ScopedEnv drivers("ODBCSYSINI", odbc_driver_folder());
+    SqliteSource source;
+    source.Run({"CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
+                "INSERT INTO items VALUES (1, 'apple', 30)"});
+    TempDir work;
+    work.write("stock.dsn", read_file(source.Dsn()));
+    const std::string file = "file=STOCK\r\nshortname=stock\r\nmock flag=32\r\npagesize=512\r\n"
+                             "SORT KEY\r\nITEM ID\r\nITEM NAME\r\nITEM QTY\r\n\r\n";
+    const std::string get = Line({"GET ODBC ROW", "4", "\"", "STOCK"});
+    const std::string verb = VerbBlock(
+        "STARTUP", Line({"SET FILE ATTRIBUTE", "52", "\"STOCK", "\"items"}) +
+                       Line({"SET FILE ATTRIBUTE", "53", "\"STOCK", "\"" + (work / "missing.dsn")}) + get +
+                       Line({"COPY", "FILE STATUS", "CHOSEN STATUS"}) +
+                       Line({"COPY", "ITEM NAME", "GOT NAME"}) + Line({"CLOSE ODBC FILE", "STOCK"}) + get +
+                       Line({"COPY", "FILE STATUS", "CANCELLED STATUS"}));
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(file + verb, work, "OSTRUN = STARTUP\r\nWRITE NOUNS = YES\r\n"));
+    const std::string script = "answer OK\n"
+                               "expect-window text=\"Select Data Source\"\n"
+                               "click id=1153 in=\"Select Data Source\"\n"
+                               "type \"stock\"\n"
+                               "click id=1 in=\"Select Data Source\"\n"
+                               "expect-gone text=\"Select Data Source\"\n"
+                               "answer OK\n"
+                               "expect-window text=\"Select Data Source\"\n"
+                               "click id=2 in=\"Select Data Source\"\n"
+                               // "No connection", then the verb's own message.
+                               "answer OK\n"
+                               "answer OK\n"
+                               "expect-exit 30\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
+    EXPECT_EQ(Noun("CHOSEN STATUS"), "0");
+    EXPECT_EQ(Noun("GOT NAME"), "apple");
+    EXPECT_EQ(Noun("CANCELLED STATUS"), "16");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, K5OdbcTest, ::testing::Values("SQLite", "PostgreSQL"));

@@ -29,6 +29,24 @@ protected:
     }
 };
 
+// A form whose store keeps the item it replaces alive beside the fresh one, so that the two are always
+// apart in memory: a page still pointing into the replaced item would write there, where the test sees it.
+// Its record already holds the whole item, so the store unpacks the record afresh.
+class RetainingForm : public HeldForm {
+public:
+    bool StoreFormItem() override {
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(vocab_handle(), position, &length);
+        if (!record) return false;
+        replaced = std::move(item);
+        item.reset(UnpackVocabItem(record, length));
+        ++stores;
+        return true;
+    }
+
+    ScopedVocabItem replaced;
+};
+
 using PropertiesPageTest = PropertiesTest;
 
 TEST_F(PropertiesPageTest, APageWritesExactlyWhatChangedWhenItsWindowIsDestroyed) {
@@ -124,15 +142,18 @@ TEST_F(PropertiesPageTest, AControlIdOutsideTheElementArrayReadsNothingAndWrites
 
 TEST_F(PropertiesPageTest, APageReadsThroughTheTargetAfterTheFormItemWasStoredAfresh) {
     const LONG n = AddElement(3, {{0, 12}});
-    form.control = ELEMENT_CONTROL_BASE + n;
-    page = make_page_object<CProbePage>(form);
-    ASSERT_TRUE(page->CreatePage(nullptr));
-    const VocabItem* old = form.FormItem();
     ASSERT_TRUE(form.StoreFormItem());
-    ASSERT_NE(form.FormItem(), old);
+    RetainingForm target;
+    target.position = form.position;
+    target.control = ELEMENT_CONTROL_BASE + n;
+    target.item.reset(Read(form.position));
+    page = make_page_object<CProbePage>(target);
+    ASSERT_TRUE(page->CreatePage(nullptr));
+    ASSERT_TRUE(target.StoreFormItem());
     ::SetWindowText(Item(338), "36");
     ClosePage();
-    EXPECT_EQ(GetElementIntProperty(ElementAt(n), 0), 36u);
+    EXPECT_EQ(GetElementIntProperty(&target.item->form.elements[n], 0), 36u);
+    EXPECT_EQ(GetElementIntProperty(&target.replaced->form.elements[n], 0), 12u);
 }
 
 TEST_F(PropertiesPageTest, TheStylePageOfAKindWithoutStyleSettingsShowsItsMessageAndWritesNothing) {

@@ -92,13 +92,13 @@ TEST_F(ServerWindowTest, OpensWithTheSystemCommands) {
     EXPECT_EQ(system.back(), "027 Connections available=27");
     EXPECT_EQ(SendDlgItemMessage(dlg_.m_hWnd, IDC_SERVER_COMMAND, CB_GETCURSEL, 0, 0), 0);
 
-    // The custom commands offer nothing that starts a program on the server.
     Click(IDC_SERVER_CUSTOM);
     EXPECT_EQ(dlg_.m_mode, SERVER_MODE_CUSTOM);
     EXPECT_EQ(Commands(), (std::vector<std::string>{
-                              "001 Test custom controls=1", "003 Files in directory, parameter needed=3",
-                              "101 Winamp delete playlist=101", "102 Winamp send to playlist=102",
-                              "103 Winamp start playing=103", "104 Winamp files, parameter needed=104"}));
+                              "001 Test custom controls=1", "002 Spawn program=2",
+                              "003 Files in directory, parameter needed=3", "101 Winamp delete playlist=101",
+                              "102 Winamp send to playlist=102", "103 Winamp start playing=103",
+                              "104 Winamp files, parameter needed=104"}));
     Click(IDC_SERVER_FTP);
     EXPECT_EQ(dlg_.m_mode, SERVER_MODE_FTP);
     EXPECT_TRUE(Commands().empty());
@@ -126,6 +126,7 @@ TEST_F(ServerWindowTest, ConnectSendAndDisconnect) {
     AnonymousLogin(first);
     first.Answer("200-\r\nOK.welcome\r\n200 \r\n");
     first.Answer("200-\r\nOK.5.42\r\nbuild 45\r\n200 \r\n");
+    first.Answer("200-\r\nOK.started\r\n200 \r\n");
     first.Answer("200-\r\nunknown\r\n200 \r\n");
     first.Hold();
     first.Start();
@@ -147,9 +148,12 @@ TEST_F(ServerWindowTest, ConnectSendAndDisconnect) {
     Click(IDC_SERVER_FTP);
     Click(IDC_SERVER_SEND);
     EXPECT_EQ(Answer(), (std::vector<std::string>{"5.42", "build 45"}));
-    // A custom command the server does not know.
+    // The custom command that asks the server to start a program sends its code and the program's name.
     Click(IDC_SERVER_CUSTOM);
-    Send(1, "C:\\DATA");
+    Send(1, "report.exe ");
+    EXPECT_EQ(Answer(), std::vector<std::string>{"started"});
+    // A custom command the server does not know.
+    Send(2, "C:\\DATA");
     EXPECT_EQ(Answer(), (std::vector<std::string>{"003 C:\\DATA", "unknown"}));
 
     // Disconnecting logs in afresh (here on another server) and sends the close command.
@@ -167,8 +171,9 @@ TEST_F(ServerWindowTest, ConnectSendAndDisconnect) {
     first.Join();
     second.Join();
     const std::vector<std::string> sent = first.Lines();
-    ASSERT_EQ(sent.size(), nettest::kLoginLines.size() + 3);
-    EXPECT_EQ(sent[sent.size() - 2], "D5OV002007v");
+    ASSERT_EQ(sent.size(), nettest::kLoginLines.size() + 4);
+    EXPECT_EQ(sent[sent.size() - 3], "D5OV002007v");
+    EXPECT_EQ(sent[sent.size() - 2], "R5UV002007report.exe");
     EXPECT_EQ(sent.back(), "R5UV003007C:\\DATA");
     EXPECT_EQ(second.Lines().back(), "D5OV013007");
 }
