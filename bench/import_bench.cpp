@@ -1,6 +1,6 @@
-// The vocab text import: a generated text of n verbs, each of a few lines over three nouns,
-// imported into a fresh vocab. The time should grow with the text's size, not with its square. The
-// counters give the system calls ("verb sc") and page faults per verb of the imports.
+// The vocab text import: a generated text of n verbs, each of a few lines over three nouns, or of one
+// form and n element blocks, imported into a fresh vocab. The time should grow with the text's size, not with
+// its square. The counters give the system calls ("verb sc") and page faults per verb of the imports.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -86,9 +86,11 @@ void BM_ImportFormElements(benchmark::State& state) {
     char name[24];
     for (long n = 0; n < state.range(0); ++n) {
         std::snprintf(name, sizeof name, "E%07ld", n);
-        text += "element=" + std::string(kinds[n % 5]) + "\r\nelement name=" + name + "\r\nparent form=BIG\r\n";
-        text += "Horizontal position=" + std::to_string(n % 600) + "\r\nVertical position=" +
-                std::to_string(n / 600 * 14) + "\r\nWidth=40\r\nHeight=12\r\nTag=tag " + name + "\r\n\r\n";
+        text +=
+            "element=" + std::string(kinds[n % 5]) + "\r\nelement name=" + name + "\r\nparent form=BIG\r\n";
+        text += "Horizontal position=" + std::to_string(n % 600) +
+                "\r\nVertical position=" + std::to_string(n / 600 * 14) +
+                "\r\nWidth=40\r\nHeight=12\r\nTag=tag " + name + "\r\n\r\n";
     }
     import_rounds(state, text, state.range(0), "elements/s");
 }
