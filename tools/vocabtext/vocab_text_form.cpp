@@ -326,7 +326,8 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
     const std::string shownForm = GetParameter(block, "parent form");
     const std::string form = to_oem(AnsiText(shownForm)).Bytes();
 
-    if (m_pendingForm.item && (m_pendingForm.vocab != vocab || m_pendingForm.name != form)) StorePendingForm();
+    if (m_pendingForm.item && (m_pendingForm.vocab != vocab || m_pendingForm.name != form))
+        StorePendingForm();
     if (!m_pendingForm.item) LoadPendingForm(vocab, form, shownForm);
     // Outside an import's hold of the vocab each block writes its element at once.
     const auto finished = [&](int result) {
@@ -400,8 +401,8 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
     FormDefinition& f = pending.item->form;
     if (f.elementCount == pending.capacity) {
         pending.capacity = pending.capacity < 8 ? 8 : pending.capacity * 2;
-        f.elements = static_cast<ElementRecord*>(mem_resize(f.elements, sizeof(ElementRecord) * pending.capacity,
-                                                            sizeof(ElementRecord) * f.elementCount));
+        f.elements = static_cast<ElementRecord*>(mem_resize(
+            f.elements, sizeof(ElementRecord) * pending.capacity, sizeof(ElementRecord) * f.elementCount));
     }
     element.number = f.elementCount;
     f.elements[f.elementCount++] = element;

@@ -49,9 +49,9 @@ protected:
             "form=B\r\n\r\n"};
         for (int n = 0; n < 300; ++n) {
             const std::string name = "E" + std::to_string(n);
-            blocks.push_back(Element(kinds[n % std::size(kinds)], name, n >= 100 && n < 120 ? "B" : "A",
-                                     "Horizontal position=" + std::to_string(n) + "\r\nTag=t\xE4g " + name +
-                                         "\r\n"));
+            blocks.push_back(
+                Element(kinds[n % std::size(kinds)], name, n >= 100 && n < 120 ? "B" : "A",
+                        "Horizontal position=" + std::to_string(n) + "\r\nTag=t\xE4g " + name + "\r\n"));
             if (n == 110) blocks.push_back(Element("Check box", "E10", "A"));
             if (n == 150) blocks.push_back(Element("Check box", "E10", "A"));
             if (n == 200) blocks.push_back(Element("Slider", "S", "A"));
