@@ -97,7 +97,8 @@ public:
     // failed (nothing stored).
     int ImportForm(FileHandle* vocab, std::string block);
     // One element from an "element=" block, added at the end of its form: 0 added, 1 the form has an
-    // element of that name (nothing changed), 3 failed (nothing stored).
+    // element of that name (nothing changed), 3 failed (nothing stored). Inside an import the form's
+    // record is written when the form's element blocks end; outside one, at once.
     int ImportElement(FileHandle* vocab, std::string block);
     // The event verb of an "eventverb=" block, compiled and bound to its form or element: 0 done, 1 the
     // event has a verb already or the block has no lines (nothing changed), 3 failed (nothing stored).
