@@ -1,6 +1,6 @@
-// The vocab text import: a generated text of n verbs, each of a few lines over three nouns,
-// imported into a fresh vocab. The time should grow with the text's size, not with its square. The
-// counters give the system calls ("verb sc") and page faults per verb of the imports.
+// The vocab text import: a generated text of n verbs, each of a few lines over three nouns, or of one
+// form and n element blocks, imported into a fresh vocab. The time should grow with the text's size, not with
+// its square. The counters give the system calls ("verb sc") and page faults per verb of the imports.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,6 +78,23 @@ void BM_ImportNestedBlocks(benchmark::State& state) {
     import_rounds(state, text + "\r\n", state.range(0), "blocks/s");
 }
 
+// One form block and `count` element blocks of that form, of five kinds in turn (two built from the
+// block alone, three from the forms' default sets), each with its place, size and tag.
+void BM_ImportFormElements(benchmark::State& state) {
+    const char* const kinds[] = {"Edit field", "Text field", "List box", "Check box", "Grid"};
+    std::string text = "form=BIG\r\nnumber of objects=0\r\nWidth=640\r\nHeight=480\r\n\r\n";
+    char name[24];
+    for (long n = 0; n < state.range(0); ++n) {
+        std::snprintf(name, sizeof name, "E%07ld", n);
+        text +=
+            "element=" + std::string(kinds[n % 5]) + "\r\nelement name=" + name + "\r\nparent form=BIG\r\n";
+        text += "Horizontal position=" + std::to_string(n % 600) +
+                "\r\nVertical position=" + std::to_string(n / 600 * 14) +
+                "\r\nWidth=40\r\nHeight=12\r\nTag=tag " + name + "\r\n\r\n";
+    }
+    import_rounds(state, text, state.range(0), "elements/s");
+}
+
 // `count` noun blocks.
 void BM_ImportNouns(benchmark::State& state) {
     std::string text;
@@ -96,6 +113,13 @@ BENCHMARK(BM_ImportVerbs)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportNestedBlocks)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFormElements)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(4000)

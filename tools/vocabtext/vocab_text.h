@@ -97,7 +97,8 @@ public:
     // failed (nothing stored).
     int ImportForm(FileHandle* vocab, std::string block);
     // One element from an "element=" block, added at the end of its form: 0 added, 1 the form has an
-    // element of that name (nothing changed), 3 failed (nothing stored).
+    // element of that name (nothing changed), 3 failed (nothing stored). Inside an import the form's
+    // record is written when the form's element blocks end; outside one, at once.
     int ImportElement(FileHandle* vocab, std::string block);
     // The event verb of an "eventverb=" block, compiled and bound to its form or element: 0 done, 1 the
     // event has a verb already or the block has no lines (nothing changed), 3 failed (nothing stored).
@@ -171,6 +172,34 @@ private:
     int Box(const std::string& text, UINT style);
     // The import's run of item writes while an import goes on (vocab_write_run.h).
     VocabWriteRun* m_writeRun = nullptr;
+
+    // The form that the element blocks being read add to, inside an import: its working copy takes
+    // each new element, and the form's record is written once, when its element blocks end (a block
+    // of another kind or of another form, a box, the end of the text), instead of the whole form being
+    // read, unpacked, packed and rewritten for every element. The run keeps its hold of the vocab
+    // while a form is pending, so nobody changes the form under its working copy.
+    struct PendingForm {
+        FileHandle* vocab = nullptr;
+        DWORD address = 0;
+        std::string name;      // OEM
+        std::string shownName; // as the block wrote it, for the failure text
+        ScopedVocabItem item;
+        // How many element records the working copy's list has room for (it grows by doubling).
+        DWORD capacity = 0;
+        // The names (property 7) of the form's elements, the ones the element search compares.
+        std::unordered_set<std::string> elementNames;
+        bool changed = false;
+    };
+    PendingForm m_pendingForm;
+    // Why the last pending form could not be written ("" when it was, or there was none).
+    std::string m_storeFailure;
+    // Makes the user form named `form` (OEM) the pending form; none when there is no such form.
+    void LoadPendingForm(FileHandle* vocab, const std::string& form, const std::string& shownForm);
+    // Writes the pending form, when elements were added, and lets go of it; a failure is kept in
+    // m_storeFailure.
+    void StorePendingForm();
+    // Shows the kept failure of a pending form's write, if any: true when there was one.
+    bool ReportStoreFailure();
 
     // Standard words already looked up: kind (-1 when the word is none) and number.
     std::map<std::string, std::pair<LONG, LONG>> m_standards;

@@ -10,6 +10,7 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_internal.h"
+#include "core/vocab/vocab_write_run.h"
 #include "forms/creator/element_defaults.h"
 #include "forms/creator/item_creator.h"
 #include "platform/base/codepage.h"
@@ -325,22 +326,28 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
     const std::string shownForm = GetParameter(block, "parent form");
     const std::string form = to_oem(AnsiText(shownForm)).Bytes();
 
-    if (CVocab().FindElement(vocab, form, name) == 1) {
+    if (m_pendingForm.item && (m_pendingForm.vocab != vocab || m_pendingForm.name != form))
+        StorePendingForm();
+    if (!m_pendingForm.item) LoadPendingForm(vocab, form, shownForm);
+    // Outside an import's hold of the vocab each block writes its element at once.
+    const auto finished = [&](int result) {
+        if (m_writeRun && m_writeRun->Holding()) return result;
+        StorePendingForm();
+        if (m_storeFailure.empty()) return result;
+        m_result = m_storeFailure;
+        m_storeFailure.clear();
+        return IMPORT_FAILED;
+    };
+    if (m_pendingForm.item && m_pendingForm.elementNames.count(name)) {
         m_result = "The element " + shownName + " in the form " + shownForm +
                    " already exists and therefore will not be created.";
-        return IMPORT_EXISTS;
+        return finished(IMPORT_EXISTS);
     }
     interpreter_host().SetStatusText("Creating element " + name + "-" + form);
+    // The box writes the pending form and lets go of the vocab while it waits: the form is read again.
     if (m_stepThrough) Box("Creating element " + shownName + " - " + shownForm, BOX_OK);
-    DWORD address = 0;
-    {
-        CVocab accessor;
-        if (form.size() <= VOCAB_TEXT_NAME_MAX && accessor.SearchItem(vocab, form) &&
-            item_kind(accessor.m_words[4]) == ITEM_USER_FORM)
-            address = accessor.m_words[1];
-    }
-    ScopedVocabItem item(address ? vocab_text_read_item(vocab, address) : nullptr);
-    if (!item || item_kind(item->kind) != ITEM_USER_FORM) {
+    if (!m_pendingForm.item) LoadPendingForm(vocab, form, shownForm);
+    if (!m_pendingForm.item) {
         m_result = "The form for the element " + shownName + " does not exist.  Aborting.";
         return IMPORT_FAILED;
     }
@@ -390,17 +397,51 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
         }
     }
 
-    FormDefinition& f = item->form;
+    PendingForm& pending = m_pendingForm;
+    FormDefinition& f = pending.item->form;
+    if (f.elementCount == pending.capacity) {
+        pending.capacity = pending.capacity < 8 ? 8 : pending.capacity * 2;
+        f.elements = static_cast<ElementRecord*>(mem_resize(
+            f.elements, sizeof(ElementRecord) * pending.capacity, sizeof(ElementRecord) * f.elementCount));
+    }
     element.number = f.elementCount;
-    f.elements = static_cast<ElementRecord*>(mem_resize(
-        f.elements, sizeof(ElementRecord) * (f.elementCount + 1), sizeof(ElementRecord) * f.elementCount));
     f.elements[f.elementCount++] = element;
     owned.e = nullptr;
-
-    if (!vocab_text_store_item(vocab, address, item.release())) {
-        m_result = "The form " + shownForm + " could not be stored in the vocab";
-        return IMPORT_FAILED;
-    }
+    const ElementRecord& added = f.elements[f.elementCount - 1];
+    if (CVocab::IndexOfKey(added.propertyNumbers, added.propertyCount, PROPERTY_NAME) >= 0)
+        pending.elementNames.insert(CVocab::GetElementStringProperty(&added, PROPERTY_NAME));
+    pending.changed = true;
     m_result = "Element creation OK";
-    return IMPORT_DONE;
+    return finished(IMPORT_DONE);
+}
+
+void CVocabText::LoadPendingForm(FileHandle* vocab, const std::string& form, const std::string& shownForm) {
+    if (form.size() > VOCAB_TEXT_NAME_MAX) return;
+    CVocab accessor;
+    if (!accessor.SearchItem(vocab, form) || item_kind(accessor.m_words[4]) != ITEM_USER_FORM) return;
+    const DWORD address = accessor.m_words[1];
+    ScopedVocabItem item(vocab_text_read_item(vocab, address));
+    if (!item || item_kind(item->kind) != ITEM_USER_FORM) return;
+    PendingForm& pending = m_pendingForm;
+    pending.vocab = vocab;
+    pending.address = address;
+    pending.name = form;
+    pending.shownName = shownForm;
+    pending.capacity = item->form.elementCount;
+    pending.elementNames.clear();
+    for (DWORD i = 0; i < item->form.elementCount; ++i) {
+        const ElementRecord& e = item->form.elements[i];
+        if (CVocab::IndexOfKey(e.propertyNumbers, e.propertyCount, PROPERTY_NAME) >= 0)
+            pending.elementNames.insert(CVocab::GetElementStringProperty(&e, PROPERTY_NAME));
+    }
+    pending.changed = false;
+    pending.item = std::move(item);
+}
+
+void CVocabText::StorePendingForm() {
+    PendingForm pending = std::move(m_pendingForm);
+    m_pendingForm = PendingForm();
+    if (!pending.item || !pending.changed) return;
+    if (!vocab_text_store_item(pending.vocab, pending.address, pending.item.release()))
+        m_storeFailure = "The form " + pending.shownName + " could not be stored in the vocab";
 }

@@ -88,9 +88,21 @@ CVocabText::CVocabText()
       m_result("not OK"), m_currentElement(0), m_exportOutcome(ExportOutcome::Nothing) {}
 
 int CVocabText::Box(const std::string& text, UINT style) {
-    // Nobody waits on the vocab while the box waits for the user.
-    if (m_writeRun) m_writeRun->Release();
+    // Nobody waits on the vocab while the box waits for the user, and what the import has read is in
+    // the vocab by then.
+    if (m_writeRun) {
+        StorePendingForm();
+        m_writeRun->Release();
+    }
     return message_box_service().Show(std::string(), text, style);
+}
+
+bool CVocabText::ReportStoreFailure() {
+    if (m_storeFailure.empty()) return false;
+    const std::string failure = m_storeFailure;
+    m_storeFailure.clear();
+    Box(failure, BOX_ICON_ERROR | BOX_OK);
+    return true;
 }
 
 bool CVocabText::Import(std::string text) {
@@ -115,6 +127,8 @@ bool CVocabText::Import(std::string text) {
 
         int result = IMPORT_DONE;
         run.Enter();
+        if (head != HEAD_ELEMENT) StorePendingForm();
+        if (ReportStoreFailure()) failed = true;
         switch (head) {
         case HEAD_FILE:
             result = ImportFile(vocab, block);
@@ -150,7 +164,9 @@ bool CVocabText::Import(std::string text) {
             break;
         }
 
-        run.Leave();
+        // A form's element blocks are one item of the run, which ends when the form is written.
+        if (!m_pendingForm.item) run.Leave();
+        if (ReportStoreFailure()) failed = true;
         if (result > IMPORT_EXISTS) {
             Box(m_result, BOX_ICON_ERROR | BOX_OK);
             failed = true;
@@ -158,6 +174,8 @@ bool CVocabText::Import(std::string text) {
             Box(m_result, BOX_ICON_ERROR | BOX_OK);
         }
     }
+    StorePendingForm();
+    if (ReportStoreFailure()) failed = true;
     m_writeRun = nullptr;
     return failed;
 }

@@ -9,6 +9,7 @@
 
 #include "core/base/message_box.h"
 #include "core/util/utilities.h"
+#include "core/vocab/form_properties.h"
 #include "platform/devices/help.h"
 #include "platform/framework/cwnd.h"
 #include "tests/support/commdlg_harness.h"
@@ -298,6 +299,44 @@ TEST_F(VocabTextDialogsTest, ImportSessionsImportTheFileTheFieldNames) {
             EXPECT_NE(view.find("verb=" + c.view), std::string::npos);
         }
         EXPECT_EQ(host_.StatusText(), "");
+    }
+    EXPECT_FALSE(desk.steps_left());
+}
+
+// A form and its many element blocks, imported through the dialog, and the same file imported again.
+TEST_F(VocabTextDialogsTest, AFormOfManyElementsImportsWholeThroughTheDialog) {
+    const std::string file = path("form.txt");
+    std::string text = "form=MANY\r\nWidth=640\r\n\r\n";
+    for (int n = 0; n < 500; ++n)
+        text += "element=Edit field\r\nelement name=E" + std::to_string(n) +
+                "\r\nparent form=MANY\r\nHorizontal position=" + std::to_string(n) + "\r\n\r\n";
+    std::ofstream(file, std::ios::binary) << text;
+    for (const char* session : {"first import", "the same file again"}) {
+        SCOPED_TRACE(session);
+        std::string status;
+        CImportVocabDlg dialog;
+        desk.script([&] {
+            HWND field = GetDlgItem(GetActiveWindow(), IDC_IMPORT_FILE);
+            SetFocus(field);
+            SetWindowText(field, file.c_str());
+            DialogDesktop::queue_key(VK_TAB);
+        });
+        desk.script([&] { DialogDesktop::queue_click(GetDlgItem(GetActiveWindow(), IDOK)); });
+        desk.script([&] {
+            status = host_.StatusText();
+            DialogDesktop::queue_click(GetDlgItem(GetActiveWindow(), IDCANCEL));
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(status, IMPORT_DONE_TEXT);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{});
+        Item form(Read(Find("MANY")));
+        ASSERT_NE(form.item, nullptr);
+        ASSERT_EQ(form->form.elementCount, 500u);
+        for (DWORD e = 0; e < 500; e += 71) {
+            EXPECT_EQ(form->form.elements[e].number, e);
+            EXPECT_EQ(GetElementName(&form->form.elements[e]), "E" + std::to_string(e));
+            EXPECT_EQ(GetElementIntProperty(&form->form.elements[e], 0), e);
+        }
     }
     EXPECT_FALSE(desk.steps_left());
 }
