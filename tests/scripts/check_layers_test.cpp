@@ -1,6 +1,6 @@
 // scripts/check-layers on small source trees of its own: the libraries' one order holds for includes and for
-// links, so that no two libraries can come to need each other, and the files of one folder include one another
-// one way.
+// links, so that no two libraries can come to need each other, and the files of one folder include one
+// another one way.
 #include <gtest/gtest.h>
 
 #include <string>
