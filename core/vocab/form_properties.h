@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/vocab/property_list.h"
 #include "core/vocab/vocab_item.h"
 #include "platform/base/codepage.h"
 
@@ -13,14 +14,6 @@ constexpr DWORD PROPERTY_NAME = 7;
 constexpr DWORD FORM_HELP_ID_PROPERTY = 14;
 constexpr DWORD FORM_STYLE_PROPERTY = 28;
 constexpr DWORD FORM_STYLE_MENU = 9;
-
-// 1 for the properties whose values are texts: 7-9, 11, 12, 20, 36, 38, 43, 44, 47-49, 51-60, 62,
-// 63, 65 and 67-72.
-int IsTextProperty(DWORD number);
-
-// Grows both arrays by one entry, puts `number` at the end with 0 as its value (a new empty text
-// cell for a text property), counts it and returns the index of the new entry.
-DWORD AppendPropertySlot(DWORD** numbers, DWORD* count, PropertyValue** values, DWORD number);
 
 // Index of the element with that element number, or -1.
 int FindElementIndex(const FormDefinition* form, DWORD elementNumber);
