@@ -14,7 +14,6 @@
 #include "forms/runtime/form_pictures.h"
 #include "forms/runtime/form_run_resources.h"
 #include "forms/runtime/form_run_state.h"
-#include "forms/runtime/form_template.h"
 #include "forms/runtime/form_values.h"
 #include "platform/base/global_memory.h"
 #include "platform/controls/controls.h"
@@ -96,10 +95,6 @@ CFormDialog::~CFormDialog() {
         ::DeleteObject(bitmap);
     if (m_sharedDib) GlobalFree(m_sharedDib);
     WithdrawGrid();
-}
-
-FormDefinition* CFormDialog::Form() const {
-    return m_owner ? m_owner->m_form : nullptr;
 }
 
 BOOL CFormDialog::OnInitDialog() {

@@ -284,6 +284,11 @@ std::vector<DWORD> form_tab_order(const FormDefinition* form) {
 
 CForm::CForm() = default;
 
+// The dialog's form is its owner's (the dialog knows its owner only by name).
+FormDefinition* CFormDialog::Form() const {
+    return m_owner ? m_owner->m_form : nullptr;
+}
+
 CForm::CForm(FormDefinition* form) : m_form(form) {
     const bool editorMode = form_run_state().formEditorMode != 0;
     if (!editorMode) {
