@@ -13,6 +13,7 @@
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "platform/base/codepage.h"
+#include "platform/controls/control_base.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/date_time.h"
 #include "platform/controls/list_view.h"
@@ -126,13 +127,8 @@ std::string get_text(const ElementRecord* e, HWND control) {
     case ELEMENT_MONTH_CALENDAR:
         ::SendMessage(control, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&time));
         return stamp_of(time, false);
-    default: {
-        const int length = ::GetWindowTextLength(control);
-        std::string text(size_t(length) + 1, '\0');
-        ::GetWindowText(control, text.data(), length + 1);
-        text.resize(size_t(std::max(0, length)));
-        return text;
-    }
+    default:
+        return window_text(control);
     }
 }
 

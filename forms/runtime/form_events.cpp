@@ -9,6 +9,7 @@
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_values.h"
 #include "platform/controls/common_controls.h"
+#include "platform/controls/control_base.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/message_map.h"
@@ -41,14 +42,6 @@ int button_event(WORD code, int clicked) {
     if (code == BN_SETFOCUS) return EVENT_FOCUS_GOT;
     if (code == BN_KILLFOCUS) return EVENT_FOCUS_LOST;
     return code == BN_CLICKED ? clicked : kNoEvent;
-}
-
-std::string window_text(HWND control) {
-    const int length = GetWindowTextLength(control);
-    std::string text(size_t(std::max(length, 0)) + 1, '\0');
-    GetWindowText(control, text.data(), length + 1);
-    text.resize(size_t(std::max(length, 0)));
-    return text;
 }
 
 } // namespace

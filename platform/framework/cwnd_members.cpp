@@ -1,4 +1,5 @@
 // CWnd's members that call the window functions for its window.
+#include "platform/controls/control_base.h"
 #include "platform/dialog/message_box.h"
 #include "platform/framework/cwnd.h"
 #include "platform/framework/frame.h"
@@ -53,11 +54,7 @@ void CWnd::GetWindowText(CString& text) const {
 }
 
 CString AfxGetWindowText(HWND hwnd) {
-    CString text;
-    int n = ::GetWindowTextLength(hwnd);
-    ::GetWindowText(hwnd, text.GetBuffer(n), n + 1);
-    text.ReleaseBuffer();
-    return text;
+    return CString(std::string_view(window_text(hwnd)));
 }
 int CWnd::GetWindowTextLength() const {
     return ::GetWindowTextLength(m_hWnd);

@@ -1,5 +1,5 @@
-// CPrintCancelDlg: the small modeless box shown while a print job runs. Its Cancel button (or Esc) cancels the
-// job through the call its maker gives it (the print engine sets its print-abort flag and abandons its
+// CPrintCancelDlg: the small modeless box shown while a print job runs. Its Cancel button (or Esc) cancels
+// the job through the call its maker gives it (the print engine sets its print-abort flag and abandons its
 // document; from then on its page and end operations print nothing until the job is ended) and destroys the
 // box.
 #pragma once

@@ -14,8 +14,8 @@ bool open_main_frame(CK5App& app);
 // Runs the start-up's steps (CStartup::Initialize, startup.cpp); a step that fails ends the program.
 void run_startup();
 
-// Makes the splash window (template 158, no parent) in the mode of the application's splash state; nullptr when
-// it cannot be made (splash_dlg.cpp).
+// Makes the splash window (template 158, no parent) in the mode of the application's splash state; nullptr
+// when it cannot be made (splash_dlg.cpp).
 CDialog* open_splash_window();
 
 // The options command: builds the options sheet and runs it modally (shell/options/options_dlg.cpp).
