@@ -21,6 +21,10 @@ const char* value_type_name(BYTE type) {
     }
 }
 
+std::string value_bytes(const ValueCell* cell) {
+    return cell && cell->buffer ? std::string(cell->buffer, cell->length) : std::string();
+}
+
 ValueCell* value_new() {
     ValueCell* cell = static_cast<ValueCell*>(mem_alloc(sizeof(ValueCell)));
     std::memset(cell, 0, sizeof(ValueCell));

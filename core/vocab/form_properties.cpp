@@ -70,11 +70,6 @@ int ElementBitmapId(LONG kind) {
 
 namespace {
 
-std::string cell_text(const ValueCell* cell) {
-    if (!cell || !cell->buffer) return std::string();
-    return std::string(cell->buffer, cell->length);
-}
-
 const PropertyValue* find_value(const DWORD* numbers, const PropertyValue* values, DWORD count,
                                 DWORD number) {
     int index = CVocab::IndexOfKey(numbers, count, number);
@@ -101,7 +96,7 @@ void store_ansi_text(PropertyValue* value, const std::string& ansiText) {
 std::string GetElementName(const ElementRecord* element) {
     const PropertyValue* v =
         find_value(element->propertyNumbers, element->propertyValues, element->propertyCount, PROPERTY_NAME);
-    return v ? cell_text(v->text) : std::string("no name");
+    return v ? value_bytes(v->text) : std::string("no name");
 }
 
 DWORD GetFormIntProperty(const FormDefinition* form, DWORD number) {
@@ -113,7 +108,7 @@ DWORD GetFormIntProperty(const FormDefinition* form, DWORD number) {
 std::string GetFormStringProperty(const FormDefinition* form, DWORD number) {
     const PropertyValue* v =
         find_value(form->propertyNumbers, form->propertyValues, form->propertyCount, number);
-    return v ? cell_text(v->text) : std::string();
+    return v ? value_bytes(v->text) : std::string();
 }
 
 AnsiText GetFormAnsiProperty(const FormDefinition* form, DWORD number) {
@@ -129,7 +124,7 @@ DWORD GetElementIntProperty(const ElementRecord* element, DWORD number) {
 std::string CVocab::GetElementStringProperty(const ElementRecord* element, DWORD number) {
     const PropertyValue* v =
         find_value(element->propertyNumbers, element->propertyValues, element->propertyCount, number);
-    return v ? cell_text(v->text) : std::string();
+    return v ? value_bytes(v->text) : std::string();
 }
 
 AnsiText CVocab::GetElementAnsiProperty(const ElementRecord* element, DWORD number) {
