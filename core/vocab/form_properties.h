@@ -8,11 +8,10 @@
 #include "core/vocab/vocab_item.h"
 #include "platform/base/codepage.h"
 
-// The element property that holds an element's name.
-constexpr DWORD PROPERTY_NAME = 7;
-// The form property that holds a form's help id, and the one that holds its style, 9 for a menu form.
-constexpr DWORD FORM_HELP_ID_PROPERTY = 14;
-constexpr DWORD FORM_STYLE_PROPERTY = 28;
+// The form property that holds a form's help id, and the one that holds its style, 9 for a menu form (an
+// element's name is PROPERTY_NAME).
+constexpr DWORD FORM_HELP_ID_PROPERTY = PROPERTY_HELP_ID;
+constexpr DWORD FORM_STYLE_PROPERTY = PROPERTY_STYLE;
 constexpr DWORD FORM_STYLE_MENU = 9;
 
 // Index of the element with that element number, or -1.

@@ -3,27 +3,7 @@
 #include "core/base/memory.h"
 
 int IsTextProperty(DWORD number) {
-    switch (number) {
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 20:
-    case 36:
-    case 38:
-    case 43:
-    case 44:
-    case 47:
-    case 48:
-    case 49:
-    case 62:
-    case 63:
-    case 65:
-        return 1;
-    default:
-        return (number >= 51 && number <= 60) || (number >= 67 && number <= 72);
-    }
+    return number < FORM_PROPERTY_COUNT && FORM_PROPERTY_ROWS[number].text ? 1 : 0;
 }
 
 DWORD AppendPropertySlot(DWORD** numbers, DWORD* count, PropertyValue** values, DWORD number) {

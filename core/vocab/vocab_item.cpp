@@ -48,8 +48,11 @@ void new_file_part(FileItemPart* file) {
     file->sqlDsnFileName = value_new();
 }
 
-// The properties of a new form, in this order; 8, 20, 9 and 38 are texts.
-constexpr DWORD kNewFormProperties[] = {0, 1, 2, 3, 8, 14, 28, 20, 21, 9, 38, 39};
+// The properties of a new form, in this order.
+constexpr DWORD kNewFormProperties[] = {PROPERTY_X,         PROPERTY_Y,         PROPERTY_WIDTH,
+                                        PROPERTY_HEIGHT,    PROPERTY_TEXT,      PROPERTY_HELP_ID,
+                                        PROPERTY_STYLE,     PROPERTY_FONT_NAME, PROPERTY_FONT_SIZE,
+                                        PROPERTY_FILE_NAME, PROPERTY_WAVE_FILE, PROPERTY_SPLASH_DELAY};
 
 void new_form_part(FormDefinition* form) {
     form->initEvent.event = FORM_EVENT_INITIALIZATION;
