@@ -143,8 +143,8 @@ void CFormDialog::FormatEditField(const ElementRecord& e, WORD code, HWND contro
     }
     if (code != EN_KILLFOCUS && code != EN_UPDATE) return;
     if (code == EN_KILLFOCUS) run.maskedEditLeft = 1;
-    if (GetElementIntProperty(&e, 34) != kMaskedInputStyle) return;
-    const std::string mask = CVocab::GetElementStringProperty(&e, 36);
+    if (GetElementIntProperty(&e, PROPERTY_INPUT_STYLE) != kMaskedInputStyle) return;
+    const std::string mask = CVocab::GetElementStringProperty(&e, PROPERTY_FORMAT);
     const std::string text = window_text(control);
     if (mask.empty() || text.empty()) return;
     if (code == EN_KILLFOCUS) {
@@ -240,7 +240,7 @@ void CFormDialog::RunScriptElement(DWORD index, DWORD mode) {
     FormDefinition* form = Form();
     if (!form || index >= form->elementCount || m_endCode != 0) return;
     const ElementRecord& e = form->elements[index];
-    if (GetElementIntProperty(&e, 28) != mode || e.eventCount == 0) return;
+    if (GetElementIntProperty(&e, PROPERTY_STYLE) != mode || e.eventCount == 0) return;
     const int result = RunVerb(e.events[0].verb);
     if (result != 0) {
         m_endCode = result;
