@@ -181,13 +181,13 @@ int verb_set_element_property(ElementRecord* e, ValueCell* number, ValueCell* va
     // The value is read as a number only by the properties that take one (a text is no number).
     const auto v = [value] { return value_int(value); };
     switch (property) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
+    case PROPERTY_X:
+    case PROPERTY_Y:
+    case PROPERTY_WIDTH:
+    case PROPERTY_HEIGHT:
         if (painted) {
             set_painted_picture_word(dialog, e, property,
-                                     property == 1 || property == 3
+                                     property == PROPERTY_Y || property == PROPERTY_HEIGHT
                                          ? CConvert().DialogUnitsToPixelsY(dialog, v())
                                          : CConvert().DialogUnitsToPixelsX(dialog, v()));
             dialog->Invalidate(TRUE);
@@ -236,10 +236,10 @@ int verb_get_element_property(ElementRecord* e, ValueCell* number, ValueCell* re
     const DWORD property = DWORD(value_int(number));
     HWND control = element_control(e);
     switch (property) {
-    case 0:
-    case 1:
-    case 2:
-    case 3: {
+    case PROPERTY_X:
+    case PROPERTY_Y:
+    case PROPERTY_WIDTH:
+    case PROPERTY_HEIGHT: {
         if (e->kind == ELEMENT_GRID) break;
         LONG pixels = 0;
         if (is_painted_picture(e)) {
