@@ -381,7 +381,7 @@ void CForm::WriteHeader(DWORD style, WORD itemCount, bool) {
     AppendDword(style);
     AppendDword(0);
     AppendWord(itemCount, 1);
-    for (DWORD p = 0; p < 4; ++p)
+    for (DWORD p : {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT})
         AppendWord(static_cast<WORD>(GetFormIntProperty(form, p)), 1);
     AppendWord(0, 1); // no menu
     AppendWord(0, 1); // the dialog class

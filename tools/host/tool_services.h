@@ -1,8 +1,8 @@
 // The services the development tools call upward: what they need of the shell and of the files library above
-// them. Each is one small interface of this folder. The shell puts the program's implementations in place once,
-// at start-up (install_program_services); tests put fakes in place for their own length with ScopedServices
-// (tests/support/scoped_runtime_services.h). An empty slot (nullptr) is served by the stand-in named at the
-// slot; callers reach the services only through tool_host() and user_file_dialogs().
+// them. Each is one small interface of this folder. The shell puts the program's implementations in place
+// once, at start-up (install_program_services); tests put fakes in place for their own length with
+// ScopedServices (tests/support/scoped_runtime_services.h). An empty slot (nullptr) is served by the stand-in
+// named at the slot; callers reach the services only through tool_host() and user_file_dialogs().
 #pragma once
 
 class ToolHost;
