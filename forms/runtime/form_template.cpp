@@ -396,11 +396,11 @@ void CForm::WriteElement(const ElementRecord& element, bool editorMode) {
     const ItemClass cls = item_class(element, editorMode);
     DWORD style = cls.style;
     DWORD word = 0;
-    if (editorMode || (element_property_word(&element, 15, &word) && (word & 0xFFFF) == 0))
+    if (editorMode || (element_property_word(&element, PROPERTY_ENABLED, &word) && (word & 0xFFFF) == 0))
         style |= WS_DISABLED;
-    if (element_property_word(&element, 5, &word) && (word & 0xFFFF) != 0) style |= WS_GROUP;
-    if (element_property_word(&element, 6, &word) && word != 0) style |= WS_TABSTOP;
-    if (editorMode || (element_property_word(&element, 19, &word) && (word & 0xFFFF) != 0))
+    if (element_property_word(&element, PROPERTY_GROUP, &word) && (word & 0xFFFF) != 0) style |= WS_GROUP;
+    if (element_property_word(&element, PROPERTY_TAB_STOP, &word) && word != 0) style |= WS_TABSTOP;
+    if (editorMode || (element_property_word(&element, PROPERTY_VISIBLE, &word) && (word & 0xFFFF) != 0))
         style |= WS_VISIBLE;
     if (element.kind != ELEMENT_PICTURE) style |= WS_CHILD;
 
@@ -415,7 +415,7 @@ void CForm::WriteElement(const ElementRecord& element, bool editorMode) {
     } else {
         AppendWidened(cls.name, 2);
     }
-    if (element_property_word(&element, 8, &word))
+    if (element_property_word(&element, PROPERTY_TEXT, &word))
         AppendWidened(element_text(&element, PROPERTY_TEXT), 2);
     else
         AppendWidened(cls.defaultTitle, 1);
