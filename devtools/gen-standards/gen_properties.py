@@ -10,13 +10,13 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True  # the source tree stays as it is
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_standards import fail, write_if_changed  # noqa: E402
+
 KINDS = {"text": "true", "number": "false"}
 EXPORTS = {"form": (True, False), "element": (False, True), "both": (True, True), "none": (False, False)}
 NAME = re.compile(r"[A-Z0-9_]+$")
-
-
-def fail(where, text):
-    sys.exit(f"{where}: {text}")
 
 
 def read_properties(path):
@@ -47,18 +47,6 @@ def read_properties(path):
     return properties
 
 
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="ascii") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="ascii") as f:
-        f.write(text)
-
-
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: gen_properties.py PROPERTIES_TXT TABLE_HEADER")
@@ -67,7 +55,7 @@ def main():
     by_number = {number: (kind, export, name) for number, kind, export, name in properties}
     count = properties[-1][0] + 1
 
-    out = ["// Made by devtools/gen-properties/gen_properties.py from data/form_properties.txt at build time.\n",
+    out = ["// Made by devtools/gen-standards/gen_properties.py from data/form_properties.txt at build time.\n",
            "#pragma once\n\n#include \"platform/base/types.h\"\n\n",
            "// The properties of forms and elements by name.\n"]
     for number, kind, _, name in properties:
