@@ -6,7 +6,14 @@
 #include "platform/framework/framework_state.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/menu_wrapper.h"
+#include "platform/framework/message_map.h"
 #include "platform/framework/winapp.h"
+
+// CWnd's own message map (the dispatch that reads it is in cwnd.cpp).
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+ON_WM_NCDESTROY()
+ON_WM_HELPINFO()
+END_MESSAGE_MAP()
 
 DWORD CWnd::GetStyle() const {
     return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE));
