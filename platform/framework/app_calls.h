@@ -1,7 +1,7 @@
 // What the framework's classes below the application object ask of it: the application and its main window,
-// its names and handles, its message boxes and its pump, and the few things a window's own handling needs of it;
-// and the framework's command ids, which those classes send to it.
-// The application object (winapp.h) defines them; the classes that call them need not know it whole.
+// its names and handles, its message boxes and its pump, and the few things a window's own handling needs of
+// it; and the framework's command ids, which those classes send to it. The application object (winapp.h)
+// defines them; the classes that call them need not know it whole.
 #pragma once
 
 #include "platform/base/types.h"

@@ -70,8 +70,7 @@ TEST(CheckLayersTest, IncludesAndLinksGoDownTheOneOrder) {
               "    tools/host -> tools/editor (tools/host/c.h: tools/editor/a.h)\n");
 }
 
-// A header and its source are one unit: the loop is seen through a source's include as well as a header's, a
-// folder on the waiting list may keep its loops, and a line of the list that no loop needs is reported.
+// A header and its source are one unit: the loop is seen through a source's include as well as a header's.
 TEST(CheckLayersTest, FilesOfOneFolderIncludeOneAnotherOneWay) {
     const std::pair<const char*, const char*> files[] = {
         // One way: a unit's own header, and headers included by headers and sources below them.
@@ -86,25 +85,25 @@ TEST(CheckLayersTest, FilesOfOneFolderIncludeOneAnotherOneWay) {
         {"forms/runtime/x.cpp", "#include \"forms/runtime/y.h\"\n"},
         {"forms/runtime/y.cpp", "#include \"forms/runtime/z.h\"\n"},
         {"forms/runtime/z.cpp", "#include \"forms/runtime/x.h\"\n"},
-        // A loop in a folder that waits on the list; the list's second folder has none.
+        // A header including another, whose source includes the first.
         {"shell/app/p.h", "#include \"shell/app/q.h\"\n"},
         {"shell/app/q.cpp", "#include \"shell/app/p.h\"\n"},
-        {"scripts/layer-exceptions.txt", "# waiting\nshell/app\nplatform/window  # broken since\n"},
     };
     TempDir root;
     for (const auto& [name, text] : files)
         root.write(name, text);
     const Check check = check_layers(root);
     EXPECT_EQ(check.status, 1);
-    EXPECT_EQ(check.report,
-              "include loop in core/records: b, d\n"
-              "    b -> d (core/records/b.cpp: core/records/d.h)\n"
-              "    d -> b (core/records/d.h: core/records/b.h)\n"
-              "include loop in forms/runtime: x, y, z\n"
-              "    x -> y (forms/runtime/x.cpp: forms/runtime/y.h)\n"
-              "    y -> z (forms/runtime/y.cpp: forms/runtime/z.h)\n"
-              "    z -> x (forms/runtime/z.cpp: forms/runtime/x.h)\n"
-              "no include loop left in platform/window: remove its line from scripts/layer-exceptions.txt\n");
+    EXPECT_EQ(check.report, "include loop in core/records: b, d\n"
+                            "    b -> d (core/records/b.cpp: core/records/d.h)\n"
+                            "    d -> b (core/records/d.h: core/records/b.h)\n"
+                            "include loop in forms/runtime: x, y, z\n"
+                            "    x -> y (forms/runtime/x.cpp: forms/runtime/y.h)\n"
+                            "    y -> z (forms/runtime/y.cpp: forms/runtime/z.h)\n"
+                            "    z -> x (forms/runtime/z.cpp: forms/runtime/x.h)\n"
+                            "include loop in shell/app: p, q\n"
+                            "    p -> q (shell/app/p.h: shell/app/q.h)\n"
+                            "    q -> p (shell/app/q.cpp: shell/app/p.h)\n");
 }
 
 } // namespace
