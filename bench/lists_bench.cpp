@@ -22,6 +22,7 @@
 #include "runtime/interp/runtime_services.h"
 #include "tests/support/keyed_user_file.h"
 #include "tools/host/tool_host.h"
+#include "tools/host/tool_services.h"
 #include "tools/lists/list_elements_dlg.h"
 #include "tools/lists/list_references_dlg.h"
 #include "tools/lists/list_standards_dlg.h"
@@ -43,13 +44,13 @@ class BenchLists {
 public:
     BenchLists() {
         host_.settingsPath = desk_.Folder() + "/ostrel.des";
-        runtime_services().toolHost = &host_;
+        tool_services().toolHost = &host_;
         insert_large_form(vocab_handle(), "LARGE", kElements);
         MakeRecordFile();
     }
     ~BenchLists() {
         files_.reset();
-        runtime_services().toolHost = nullptr;
+        tool_services().toolHost = nullptr;
     }
     static void Command(CWnd& dialog, int id, UINT code = BN_CLICKED) {
         SendMessage(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(id, code),

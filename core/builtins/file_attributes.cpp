@@ -44,10 +44,6 @@ long long header_word(const std::string& path, DWORD word) {
     return result;
 }
 
-std::string cell_text(const ValueCell* cell) {
-    return cell && cell->buffer ? std::string(cell->buffer, cell->length) : std::string();
-}
-
 // Looks the item up in the program's vocab: 1 a user file (its address in *address), 0 no such
 // item, 2 an item of another kind.
 int find_file_item(const std::string& name, DWORD* address) {
@@ -79,9 +75,9 @@ std::string item_name_attribute(const std::string& name, int which) {
     if (which == FILE_ATTRIBUTE_SHORT_NAME)
         text.assign(item->file.shortName, strnlen(item->file.shortName, FILE_SHORT_NAME_SIZE));
     else if (odbc && which == FILE_ATTRIBUTE_SQL_TABLE)
-        text = cell_text(item->file.sqlTableName);
+        text = value_bytes(item->file.sqlTableName);
     else if (odbc && which == FILE_ATTRIBUTE_SQL_DSN_FILE)
-        text = cell_text(item->file.sqlDsnFileName);
+        text = value_bytes(item->file.sqlDsnFileName);
     FreeVocabItem(item);
     return text;
 }

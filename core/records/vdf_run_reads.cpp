@@ -1,6 +1,5 @@
 #include "core/records/vdf_run_reads.h"
 
-#include "core/records/vdf_engine.h"
 #include "platform/base/file_view.h"
 #include "platform/base/piece_reads.h"
 
@@ -98,14 +97,6 @@ bool copy_held(const VdfRunReads& reads, uint64_t offset, size_t size, BYTE* out
 }
 
 } // namespace
-
-bool vdf_run_reads_on() {
-    return vdf_state().runReadsOn;
-}
-
-void vdf_set_run_reads(bool on) {
-    vdf_state().runReadsOn = on;
-}
 
 bool vdf_run_read(VdfRunReads* reads, const VdfRunFile& file, uint64_t offset, size_t size, BYTE* out) {
     if (!vdf_run_reads_on() || file.fd < 0 || size == 0) return false;

@@ -50,6 +50,12 @@ void vdf_set_network_locking(BYTE on) {
 BYTE vdf_network_locking() {
     return vdf_state().networkLocking;
 }
+bool vdf_run_reads_on() {
+    return vdf_state().runReadsOn;
+}
+void vdf_set_run_reads(bool on) {
+    vdf_state().runReadsOn = on;
+}
 
 // ---- units ----
 

@@ -12,9 +12,8 @@
 namespace {
 
 // The bytes of a text cell up to its first NUL.
-std::string cell_text(const ValueCell* cell) {
-    if (!cell->buffer) return "";
-    std::string s(cell->buffer, cell->length);
+std::string text_before_nul(const ValueCell* cell) {
+    std::string s = value_bytes(cell);
     size_t nul = s.find('\0');
     if (nul != std::string::npos) s.resize(nul);
     return s;
@@ -58,7 +57,7 @@ double read_double(const std::string& text) {
 std::string CConvert::ValueToText(ValueCell* cell) {
     lastType = cell->type;
     const ConvertedCell text(cell, value_as_text(cell, CONVERT_RETRY | CONVERT_NEW_IF_CHANGED));
-    return cell_text(text.get());
+    return text_before_nul(text.get());
 }
 
 AnsiText CConvert::ValueToAnsiText(ValueCell* cell) {

@@ -69,6 +69,9 @@ inline bool value_is_number_type(BYTE type) {
 // empty for doubles and unknown types).
 const char* value_type_name(BYTE type);
 
+// The bytes a cell holds, whatever its type, as stored; empty for no cell or a cell without a buffer.
+std::string value_bytes(const ValueCell* cell);
+
 // Cell lifecycle.
 ValueCell* value_new();
 void value_delete(ValueCell* cell);

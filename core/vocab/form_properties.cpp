@@ -7,42 +7,6 @@
 #include "core/vocab/vocab_internal.h"
 #include "platform/base/codepage.h"
 
-int IsTextProperty(DWORD number) {
-    switch (number) {
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 20:
-    case 36:
-    case 38:
-    case 43:
-    case 44:
-    case 47:
-    case 48:
-    case 49:
-    case 62:
-    case 63:
-    case 65:
-        return 1;
-    default:
-        return (number >= 51 && number <= 60) || (number >= 67 && number <= 72);
-    }
-}
-
-DWORD AppendPropertySlot(DWORD** numbers, DWORD* count, PropertyValue** values, DWORD number) {
-    const DWORD n = *count;
-    *numbers = static_cast<DWORD*>(mem_resize(*numbers, sizeof(DWORD) * (n + 1), sizeof(DWORD) * n));
-    *values = static_cast<PropertyValue*>(
-        mem_resize(*values, sizeof(PropertyValue) * (n + 1), sizeof(PropertyValue) * n));
-    (*numbers)[n] = number;
-    (*values)[n].number = 0;
-    (*values)[n].text = IsTextProperty(number) ? value_new() : nullptr;
-    *count = n + 1;
-    return n;
-}
-
 int CVocab::IndexOfKey(const DWORD* array, DWORD n, DWORD value) {
     for (DWORD i = 0; i < n; ++i)
         if (array[i] == value) return int(i);
@@ -106,11 +70,6 @@ int ElementBitmapId(LONG kind) {
 
 namespace {
 
-std::string cell_text(const ValueCell* cell) {
-    if (!cell || !cell->buffer) return std::string();
-    return std::string(cell->buffer, cell->length);
-}
-
 const PropertyValue* find_value(const DWORD* numbers, const PropertyValue* values, DWORD count,
                                 DWORD number) {
     int index = CVocab::IndexOfKey(numbers, count, number);
@@ -137,7 +96,7 @@ void store_ansi_text(PropertyValue* value, const std::string& ansiText) {
 std::string GetElementName(const ElementRecord* element) {
     const PropertyValue* v =
         find_value(element->propertyNumbers, element->propertyValues, element->propertyCount, PROPERTY_NAME);
-    return v ? cell_text(v->text) : std::string("no name");
+    return v ? value_bytes(v->text) : std::string("no name");
 }
 
 DWORD GetFormIntProperty(const FormDefinition* form, DWORD number) {
@@ -149,7 +108,7 @@ DWORD GetFormIntProperty(const FormDefinition* form, DWORD number) {
 std::string GetFormStringProperty(const FormDefinition* form, DWORD number) {
     const PropertyValue* v =
         find_value(form->propertyNumbers, form->propertyValues, form->propertyCount, number);
-    return v ? cell_text(v->text) : std::string();
+    return v ? value_bytes(v->text) : std::string();
 }
 
 AnsiText GetFormAnsiProperty(const FormDefinition* form, DWORD number) {
@@ -165,7 +124,7 @@ DWORD GetElementIntProperty(const ElementRecord* element, DWORD number) {
 std::string CVocab::GetElementStringProperty(const ElementRecord* element, DWORD number) {
     const PropertyValue* v =
         find_value(element->propertyNumbers, element->propertyValues, element->propertyCount, number);
-    return v ? cell_text(v->text) : std::string();
+    return v ? value_bytes(v->text) : std::string();
 }
 
 AnsiText CVocab::GetElementAnsiProperty(const ElementRecord* element, DWORD number) {

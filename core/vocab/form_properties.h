@@ -4,23 +4,15 @@
 
 #include <string>
 
+#include "core/vocab/property_list.h"
 #include "core/vocab/vocab_item.h"
 #include "platform/base/codepage.h"
 
-// The element property that holds an element's name.
-constexpr DWORD PROPERTY_NAME = 7;
-// The form property that holds a form's help id, and the one that holds its style, 9 for a menu form.
-constexpr DWORD FORM_HELP_ID_PROPERTY = 14;
-constexpr DWORD FORM_STYLE_PROPERTY = 28;
+// The form property that holds a form's help id, and the one that holds its style, 9 for a menu form (an
+// element's name is PROPERTY_NAME).
+constexpr DWORD FORM_HELP_ID_PROPERTY = PROPERTY_HELP_ID;
+constexpr DWORD FORM_STYLE_PROPERTY = PROPERTY_STYLE;
 constexpr DWORD FORM_STYLE_MENU = 9;
-
-// 1 for the properties whose values are texts: 7-9, 11, 12, 20, 36, 38, 43, 44, 47-49, 51-60, 62,
-// 63, 65 and 67-72.
-int IsTextProperty(DWORD number);
-
-// Grows both arrays by one entry, puts `number` at the end with 0 as its value (a new empty text
-// cell for a text property), counts it and returns the index of the new entry.
-DWORD AppendPropertySlot(DWORD** numbers, DWORD* count, PropertyValue** values, DWORD number);
 
 // Index of the element with that element number, or -1.
 int FindElementIndex(const FormDefinition* form, DWORD elementNumber);

@@ -1,29 +1,9 @@
-// Helpers shared by the vocab item sources: arrays of the core allocator and cells built from
-// stored bytes.
+// Helpers shared by the vocab item sources: the items with the arrays and cells of item_arrays.h, and the
+// bytes a stored cell needs.
 #pragma once
 
+#include "core/vocab/item_arrays.h"
 #include "core/vocab/vocab_item.h"
-
-// A zeroed array of `count` elements of `size` bytes (an empty allocation for 0).
-void* item_array_new(DWORD count, size_t size);
-template <typename T> T* item_array(DWORD count) {
-    return static_cast<T*>(item_array_new(count, sizeof(T)));
-}
-void item_array_free(void* array);
-
-// `count` cells, each an empty text.
-ValueCell* cell_array_new(DWORD count);
-// Frees every cell's buffer and the array.
-void cell_array_free(ValueCell* cells, DWORD count);
-
-// Makes `cell` (prepared with value_init or holding a buffer) a value of `type` holding `length`
-// bytes from `bytes`. With `capacity` at least the needed size the buffer gets exactly that many
-// bytes, so that a record packed again keeps its layout; otherwise the cell is fitted as usual.
-void cell_set_stored(ValueCell* cell, BYTE type, const BYTE* bytes, DWORD length, DWORD capacity);
-// A new text cell of `length` bytes.
-ValueCell* cell_new_text(const BYTE* bytes, DWORD length);
-// Frees the cell of a property value when there is one.
-void property_value_free(PropertyValue* value);
 
 // The bytes a cell needs: its length, plus 1 for a text.
 inline DWORD cell_needed(const ValueCell* cell) {

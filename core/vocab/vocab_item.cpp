@@ -1,64 +1,10 @@
-// New items, freeing items, and the small helpers every item source shares.
+// New items, freeing items, and the names of items.
 #include <cstring>
 
 #include "core/base/memory.h"
-#include "core/vocab/form_properties.h"
-#include "core/vocab/vocab_internal.h"
+#include "core/vocab/item_arrays.h"
+#include "core/vocab/vocab_item.h"
 #include "platform/base/byte_order.h"
-
-void* item_array_new(DWORD count, size_t size) {
-    size_t bytes = size_t(count) * size;
-    void* array = mem_alloc(bytes);
-    std::memset(array, 0, bytes ? bytes : 1);
-    return array;
-}
-
-void item_array_free(void* array) {
-    mem_free(array);
-}
-
-ValueCell* cell_array_new(DWORD count) {
-    ValueCell* cells = item_array<ValueCell>(count);
-    for (DWORD i = 0; i < count; ++i) {
-        value_init(&cells[i]);
-        value_set_empty_text(&cells[i]);
-    }
-    return cells;
-}
-
-void cell_array_free(ValueCell* cells, DWORD count) {
-    if (!cells) return;
-    for (DWORD i = 0; i < count; ++i)
-        value_free_buffer(&cells[i]);
-    mem_free(cells);
-}
-
-void cell_set_stored(ValueCell* cell, BYTE type, const BYTE* bytes, DWORD length, DWORD capacity) {
-    cell->type = type;
-    cell->length = length;
-    const DWORD needed = length + (type == VALUE_TEXT ? 1 : 0);
-    if (capacity >= needed && capacity > 0) {
-        if (cell->fixedBuffer) value_free_buffer(cell);
-        value_set_capacity(cell, capacity);
-        std::memset(cell->buffer, 0, capacity);
-    } else {
-        value_fit_buffer(cell);
-    }
-    if (length) std::memcpy(cell->buffer, bytes, length);
-    cell->flags = 0;
-}
-
-ValueCell* cell_new_text(const BYTE* bytes, DWORD length) {
-    ValueCell* cell = value_new();
-    value_set_text(cell, bytes, length);
-    cell->flags = 0;
-    return cell;
-}
-
-void property_value_free(PropertyValue* value) {
-    if (value->text) value_delete(value->text);
-    value->text = nullptr;
-}
 
 void item_set_name(BYTE* name, const char* text, size_t length) {
     std::memset(name, 0, ITEM_NAME_SIZE);
@@ -102,8 +48,11 @@ void new_file_part(FileItemPart* file) {
     file->sqlDsnFileName = value_new();
 }
 
-// The properties of a new form, in this order; 8, 20, 9 and 38 are texts.
-constexpr DWORD kNewFormProperties[] = {0, 1, 2, 3, 8, 14, 28, 20, 21, 9, 38, 39};
+// The properties of a new form, in this order.
+constexpr DWORD kNewFormProperties[] = {PROPERTY_X,         PROPERTY_Y,         PROPERTY_WIDTH,
+                                        PROPERTY_HEIGHT,    PROPERTY_TEXT,      PROPERTY_HELP_ID,
+                                        PROPERTY_STYLE,     PROPERTY_FONT_NAME, PROPERTY_FONT_SIZE,
+                                        PROPERTY_FILE_NAME, PROPERTY_WAVE_FILE, PROPERTY_SPLASH_DELAY};
 
 void new_form_part(FormDefinition* form) {
     form->initEvent.event = FORM_EVENT_INITIALIZATION;

@@ -13,6 +13,7 @@
 
 #include "core/values/value_cell.h"
 #include "core/values/value_image.h"
+#include "core/vocab/property_list.h"
 #include "core/vocab/verb_code.h"
 #include "platform/base/codepage.h"
 #include "platform/base/types.h"
@@ -49,12 +50,6 @@ constexpr DWORD EVENT_OF_FORM = 0x7FFFFFFF;
 // Event numbers of the form's own entries.
 constexpr DWORD FORM_EVENT_INITIALIZATION = 0;
 constexpr DWORD FORM_EVENT_TERMINATION = 1;
-
-// The value of one property: a number, or for a text property (IsTextProperty) a text cell.
-struct PropertyValue {
-    DWORD number;
-    ValueCell* text;
-};
 
 // One event binding: the event number, the record address of its event verb (0 when none) and the
 // 8-byte items stored with it.

@@ -8,7 +8,6 @@
 #include "files/odbc/connect_string.h"
 #include "files/odbc/data_source_prompt.h"
 #include "files/odbc/odbc_library.h"
-#include "files/odbc/table_catalog_set.h"
 
 static_assert(ODBC_FETCH_NEXT == SQL_FETCH_NEXT && ODBC_FETCH_FIRST == SQL_FETCH_FIRST &&
               ODBC_FETCH_LAST == SQL_FETCH_LAST && ODBC_FETCH_PRIOR == SQL_FETCH_PRIOR &&
@@ -164,22 +163,6 @@ std::string CDatabase::QuoteIdentifier(const std::string& name) const {
         if (name.compare(at, quote.size(), quote) == 0) out += quote;
     }
     return out + quote;
-}
-
-std::vector<OdbcTableName> CDatabase::Tables() const {
-    CTableCatalogSet catalogue(const_cast<CDatabase*>(this));
-    std::vector<OdbcTableName> tables;
-    if (!catalogue.OpenTables(nullptr, nullptr, nullptr, "TABLE", CRecordset::FORWARD_ONLY)) return tables;
-    for (; !catalogue.IsEOF(); catalogue.MoveNext())
-        if (!catalogue.m_strTableName.empty())
-            tables.push_back(OdbcTableName{catalogue.m_strTableOwner, catalogue.m_strTableName});
-    return tables;
-}
-
-bool CDatabase::HasTable(const std::string& name) const {
-    for (const OdbcTableName& table : Tables())
-        if (table.name == name) return true;
-    return false;
 }
 
 std::vector<std::string> CDatabase::KeyColumns(const std::string& name) const {

@@ -53,3 +53,20 @@ void CTableCatalogSet::DoFieldExchange(CFieldExchange* exchange) {
     RFX_Text(exchange, "TABLE_TYPE", m_strTableType);
     RFX_Text(exchange, "REMARKS", m_strRemarks);
 }
+
+// The data source's tables, listed through the catalogue (odbc_database.h).
+std::vector<OdbcTableName> CDatabase::Tables() const {
+    CTableCatalogSet catalogue(const_cast<CDatabase*>(this));
+    std::vector<OdbcTableName> tables;
+    if (!catalogue.OpenTables(nullptr, nullptr, nullptr, "TABLE", CRecordset::FORWARD_ONLY)) return tables;
+    for (; !catalogue.IsEOF(); catalogue.MoveNext())
+        if (!catalogue.m_strTableName.empty())
+            tables.push_back(OdbcTableName{catalogue.m_strTableOwner, catalogue.m_strTableName});
+    return tables;
+}
+
+bool CDatabase::HasTable(const std::string& name) const {
+    for (const OdbcTableName& table : Tables())
+        if (table.name == name) return true;
+    return false;
+}

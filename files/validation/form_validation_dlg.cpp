@@ -332,7 +332,7 @@ void CFormValidationDlg::ValidateForm(FileHandle* vocab, DWORD formAddress, int 
         for (DWORD j = 0; j < f.elementCount; ++j) {
             const ElementRecord& e = f.elements[j];
             ElementPart part;
-            part.heading = CVocab::GetElementAnsiProperty(&e, 7).Bytes() + "  " +
+            part.heading = CVocab::GetElementAnsiProperty(&e, PROPERTY_NAME).Bytes() + "  " +
                            messages.ElementName(LONG(e.kind)) + "(" + std::to_string(e.kind) + ")";
             part.number = e.number;
             part.properties = e.propertyCount;

@@ -16,10 +16,10 @@ struct DefaultProperty {
     const char* text;
 };
 
-constexpr DefaultProperty X{0, FROM_X, 0, nullptr};
-constexpr DefaultProperty Y{1, FROM_Y, 0, nullptr};
-constexpr DefaultProperty W{2, FROM_WIDTH, 0, nullptr};
-constexpr DefaultProperty H{3, FROM_HEIGHT, 0, nullptr};
+constexpr DefaultProperty X{PROPERTY_X, FROM_X, 0, nullptr};
+constexpr DefaultProperty Y{PROPERTY_Y, FROM_Y, 0, nullptr};
+constexpr DefaultProperty W{PROPERTY_WIDTH, FROM_WIDTH, 0, nullptr};
+constexpr DefaultProperty H{PROPERTY_HEIGHT, FROM_HEIGHT, 0, nullptr};
 constexpr DefaultProperty NAME{PROPERTY_NAME, FROM_NAME, 0, nullptr};
 constexpr DefaultProperty N(DWORD number, DWORD value) {
     return {number, NUMBER, value, nullptr};
@@ -30,50 +30,221 @@ constexpr DefaultProperty T(DWORD number, const char* text) {
 
 constexpr const char* kTag = "your tag";
 
-constexpr DefaultProperty kPushbutton[] = {
-    X,        Y,        W,        H,           N(6, 0),  NAME,     T(8, "Pushbutton"),
-    N(15, 1), N(19, 1), N(27, 0), T(43, kTag), T(9, ""), T(55, "")};
-constexpr DefaultProperty kRadioButton[] = {
-    X, Y, W, H, N(5, 0), N(6, 0), NAME, T(8, "Radio button"), N(15, 1), N(19, 1), T(43, kTag), T(55, "")};
-constexpr DefaultProperty kCheckBox[] = {
-    X, Y, W, H, N(6, 0), NAME, T(8, "Check box"), N(15, 1), N(19, 1), T(43, kTag), T(55, "")};
-constexpr DefaultProperty kTextField[] = {X,        Y,        W,        H,       NAME, T(8, "Textfield"),
-                                          N(15, 1), N(16, 0), N(32, 0), N(19, 1)};
-constexpr DefaultProperty kEditField[] = {
-    X,        Y,        W,        H,        N(6, 0),  NAME,     T(8, "Edit field"), N(15, 1),    N(16, 1),
-    N(34, 0), N(17, 0), N(19, 1), N(32, 0), N(13, 0), N(28, 0), T(36, ""),          T(43, kTag), T(55, "")};
-constexpr DefaultProperty kListBox[] = {
-    X, Y, W, H, N(6, 0), NAME, T(11, "32"), N(28, 0), N(30, 0), N(19, 1), N(15, 1), T(43, kTag), T(55, "")};
-constexpr DefaultProperty kComboBox[] = {X,        Y,        W,        H,           N(6, 0),  NAME,
-                                         N(15, 1), N(19, 1), N(28, 0), T(43, kTag), T(55, "")};
-constexpr DefaultProperty kFrameBox[] = {X, Y, W, H, N(6, 0), NAME, T(8, " Frame box "), N(19, 1)};
-constexpr DefaultProperty kPicture[] = {X, Y, W, H, NAME, T(9, ""), N(13, 0), N(28, 0), N(19, 1)};
-constexpr DefaultProperty kSuperText[] = {
-    X,          Y,        W,         H,        NAME,           T(8, "Supertextfield"),
-    N(15, 1),   N(16, 0), N(32, 0),  N(19, 1), T(20, "Arial"), N(21, 10),
-    N(22, 400), N(23, 1), T(53, ""), T(54, "")};
-constexpr DefaultProperty kMenu[] = {X, NAME, T(8, ""), N(15, 1)};
-constexpr DefaultProperty kMenuItem[] = {X, Y, NAME, T(8, ""), N(15, 1), N(31, 0), N(29, 0)};
+constexpr DefaultProperty kPushbutton[] = {X,
+                                           Y,
+                                           W,
+                                           H,
+                                           N(PROPERTY_TAB_STOP, 0),
+                                           NAME,
+                                           T(PROPERTY_TEXT, "Pushbutton"),
+                                           N(PROPERTY_ENABLED, 1),
+                                           N(PROPERTY_VISIBLE, 1),
+                                           N(PROPERTY_DEFAULT_BUTTON, 0),
+                                           T(PROPERTY_TAG, kTag),
+                                           T(PROPERTY_FILE_NAME, ""),
+                                           T(PROPERTY_TOOLTIP, "")};
+constexpr DefaultProperty kRadioButton[] = {X,
+                                            Y,
+                                            W,
+                                            H,
+                                            N(PROPERTY_GROUP, 0),
+                                            N(PROPERTY_TAB_STOP, 0),
+                                            NAME,
+                                            T(PROPERTY_TEXT, "Radio button"),
+                                            N(PROPERTY_ENABLED, 1),
+                                            N(PROPERTY_VISIBLE, 1),
+                                            T(PROPERTY_TAG, kTag),
+                                            T(PROPERTY_TOOLTIP, "")};
+constexpr DefaultProperty kCheckBox[] = {X,
+                                         Y,
+                                         W,
+                                         H,
+                                         N(PROPERTY_TAB_STOP, 0),
+                                         NAME,
+                                         T(PROPERTY_TEXT, "Check box"),
+                                         N(PROPERTY_ENABLED, 1),
+                                         N(PROPERTY_VISIBLE, 1),
+                                         T(PROPERTY_TAG, kTag),
+                                         T(PROPERTY_TOOLTIP, "")};
+constexpr DefaultProperty kTextField[] = {X,
+                                          Y,
+                                          W,
+                                          H,
+                                          NAME,
+                                          T(PROPERTY_TEXT, "Textfield"),
+                                          N(PROPERTY_ENABLED, 1),
+                                          N(PROPERTY_BORDER, 0),
+                                          N(PROPERTY_ALIGNMENT, 0),
+                                          N(PROPERTY_VISIBLE, 1)};
+constexpr DefaultProperty kEditField[] = {X,
+                                          Y,
+                                          W,
+                                          H,
+                                          N(PROPERTY_TAB_STOP, 0),
+                                          NAME,
+                                          T(PROPERTY_TEXT, "Edit field"),
+                                          N(PROPERTY_ENABLED, 1),
+                                          N(PROPERTY_BORDER, 1),
+                                          N(PROPERTY_INPUT_STYLE, 0),
+                                          N(PROPERTY_TEXT_LENGTH, 0),
+                                          N(PROPERTY_VISIBLE, 1),
+                                          N(PROPERTY_ALIGNMENT, 0),
+                                          N(PROPERTY_SCROLL_BARS, 0),
+                                          N(PROPERTY_STYLE, 0),
+                                          T(PROPERTY_FORMAT, ""),
+                                          T(PROPERTY_TAG, kTag),
+                                          T(PROPERTY_TOOLTIP, "")};
+constexpr DefaultProperty kListBox[] = {X,
+                                        Y,
+                                        W,
+                                        H,
+                                        N(PROPERTY_TAB_STOP, 0),
+                                        NAME,
+                                        T(PROPERTY_TAB_POSITIONS, "32"),
+                                        N(PROPERTY_STYLE, 0),
+                                        N(PROPERTY_COLUMN_WIDTH, 0),
+                                        N(PROPERTY_VISIBLE, 1),
+                                        N(PROPERTY_ENABLED, 1),
+                                        T(PROPERTY_TAG, kTag),
+                                        T(PROPERTY_TOOLTIP, "")};
+constexpr DefaultProperty kComboBox[] = {X,
+                                         Y,
+                                         W,
+                                         H,
+                                         N(PROPERTY_TAB_STOP, 0),
+                                         NAME,
+                                         N(PROPERTY_ENABLED, 1),
+                                         N(PROPERTY_VISIBLE, 1),
+                                         N(PROPERTY_STYLE, 0),
+                                         T(PROPERTY_TAG, kTag),
+                                         T(PROPERTY_TOOLTIP, "")};
+constexpr DefaultProperty kFrameBox[] = {
+    X, Y, W, H, N(PROPERTY_TAB_STOP, 0), NAME, T(PROPERTY_TEXT, " Frame box "), N(PROPERTY_VISIBLE, 1)};
+constexpr DefaultProperty kPicture[] = {X,
+                                        Y,
+                                        W,
+                                        H,
+                                        NAME,
+                                        T(PROPERTY_FILE_NAME, ""),
+                                        N(PROPERTY_SCROLL_BARS, 0),
+                                        N(PROPERTY_STYLE, 0),
+                                        N(PROPERTY_VISIBLE, 1)};
+constexpr DefaultProperty kSuperText[] = {X,
+                                          Y,
+                                          W,
+                                          H,
+                                          NAME,
+                                          T(PROPERTY_TEXT, "Supertextfield"),
+                                          N(PROPERTY_ENABLED, 1),
+                                          N(PROPERTY_BORDER, 0),
+                                          N(PROPERTY_ALIGNMENT, 0),
+                                          N(PROPERTY_VISIBLE, 1),
+                                          T(PROPERTY_FONT_NAME, "Arial"),
+                                          N(PROPERTY_FONT_SIZE, 10),
+                                          N(PROPERTY_FONT_WEIGHT, 400),
+                                          N(PROPERTY_FONT_STYLE, 1),
+                                          T(PROPERTY_TEXT_BACKGROUND_COLOUR, ""),
+                                          T(PROPERTY_TEXT_COLOUR, "")};
+constexpr DefaultProperty kMenu[] = {X, NAME, T(PROPERTY_TEXT, ""), N(PROPERTY_ENABLED, 1)};
+constexpr DefaultProperty kMenuItem[] = {
+    X, Y, NAME, T(PROPERTY_TEXT, ""), N(PROPERTY_ENABLED, 1), N(PROPERTY_EXIT, 0), N(PROPERTY_CHECKED, 0)};
 constexpr DefaultProperty kMenuSeparator[] = {X, Y, NAME};
-constexpr DefaultProperty kTabControl[] = {X, Y, W, H, N(6, 0), NAME, N(15, 1), N(19, 1), N(28, 0)};
-constexpr DefaultProperty kScript[] = {N(28, 0), NAME, T(43, kTag)};
-constexpr DefaultProperty kGrid[] = {X,           Y,         W,         H,         N(6, 0),   NAME,
-                                     N(15, 1),    N(19, 1),  N(40, 4),  N(41, 3),  N(42, 15), N(30, 25),
-                                     T(43, kTag), T(47, ""), T(48, ""), T(49, ""), N(28, 0),  N(16, 0),
-                                     T(20, ""),   N(21, 0),  N(22, 0),  N(23, 0)};
-constexpr DefaultProperty kProgressBar[] = {X, Y, W, H, NAME, N(19, 1), T(43, kTag)};
-constexpr DefaultProperty kSubmenuItem[] = {X, Y, NAME, T(8, ""), N(15, 1), N(50, 21), N(29, 0)};
-constexpr DefaultProperty kDateTime[] = {X,        Y,        W,        H,           N(6, 0),  NAME,
-                                         N(15, 1), N(19, 1), N(28, 0), T(43, kTag), T(36, "")};
-constexpr DefaultProperty kMonthCalendar[] = {X,    Y,        W,        H,        N(6, 0),
-                                              NAME, N(15, 1), N(19, 1), N(28, 0), T(43, kTag)};
-constexpr DefaultProperty kRichEdit[] = {
-    X,        Y,         W,           H,         N(6, 0),  NAME,     T(8, "Rich edit field"),
-    N(15, 1), N(16, 1),  N(34, 0),    N(17, 0),  N(19, 1), N(32, 0), N(13, 0),
-    N(28, 0), T(36, ""), T(43, kTag), T(52, ""), T(55, "")};
-constexpr DefaultProperty kListView[] = {NAME,       X,          Y,          W,        H,        N(6, 0),
-                                         N(28, 0),   N(30, 100), N(41, 2),   N(19, 1), N(15, 1), T(43, kTag),
-                                         T(52, " "), T(53, " "), T(54, " "), T(55, "")};
+constexpr DefaultProperty kTabControl[] = {X,
+                                           Y,
+                                           W,
+                                           H,
+                                           N(PROPERTY_TAB_STOP, 0),
+                                           NAME,
+                                           N(PROPERTY_ENABLED, 1),
+                                           N(PROPERTY_VISIBLE, 1),
+                                           N(PROPERTY_STYLE, 0)};
+constexpr DefaultProperty kScript[] = {N(PROPERTY_STYLE, 0), NAME, T(PROPERTY_TAG, kTag)};
+constexpr DefaultProperty kGrid[] = {X,
+                                     Y,
+                                     W,
+                                     H,
+                                     N(PROPERTY_TAB_STOP, 0),
+                                     NAME,
+                                     N(PROPERTY_ENABLED, 1),
+                                     N(PROPERTY_VISIBLE, 1),
+                                     N(PROPERTY_ROWS, 4),
+                                     N(PROPERTY_COLUMNS, 3),
+                                     N(PROPERTY_ROW_HEIGHT, 15),
+                                     N(PROPERTY_COLUMN_WIDTH, 25),
+                                     T(PROPERTY_TAG, kTag),
+                                     T(PROPERTY_CELL_COLOUR, ""),
+                                     T(PROPERTY_HEADING_COLOUR, ""),
+                                     T(PROPERTY_BORDER_COLOUR, ""),
+                                     N(PROPERTY_STYLE, 0),
+                                     N(PROPERTY_BORDER, 0),
+                                     T(PROPERTY_FONT_NAME, ""),
+                                     N(PROPERTY_FONT_SIZE, 0),
+                                     N(PROPERTY_FONT_WEIGHT, 0),
+                                     N(PROPERTY_FONT_STYLE, 0)};
+constexpr DefaultProperty kProgressBar[] = {X, Y, W, H, NAME, N(PROPERTY_VISIBLE, 1), T(PROPERTY_TAG, kTag)};
+constexpr DefaultProperty kSubmenuItem[] = {X,
+                                            Y,
+                                            NAME,
+                                            T(PROPERTY_TEXT, ""),
+                                            N(PROPERTY_ENABLED, 1),
+                                            N(PROPERTY_SUBMENU_LEVEL, 21),
+                                            N(PROPERTY_CHECKED, 0)};
+constexpr DefaultProperty kDateTime[] = {X,
+                                         Y,
+                                         W,
+                                         H,
+                                         N(PROPERTY_TAB_STOP, 0),
+                                         NAME,
+                                         N(PROPERTY_ENABLED, 1),
+                                         N(PROPERTY_VISIBLE, 1),
+                                         N(PROPERTY_STYLE, 0),
+                                         T(PROPERTY_TAG, kTag),
+                                         T(PROPERTY_FORMAT, "")};
+constexpr DefaultProperty kMonthCalendar[] = {X,
+                                              Y,
+                                              W,
+                                              H,
+                                              N(PROPERTY_TAB_STOP, 0),
+                                              NAME,
+                                              N(PROPERTY_ENABLED, 1),
+                                              N(PROPERTY_VISIBLE, 1),
+                                              N(PROPERTY_STYLE, 0),
+                                              T(PROPERTY_TAG, kTag)};
+constexpr DefaultProperty kRichEdit[] = {X,
+                                         Y,
+                                         W,
+                                         H,
+                                         N(PROPERTY_TAB_STOP, 0),
+                                         NAME,
+                                         T(PROPERTY_TEXT, "Rich edit field"),
+                                         N(PROPERTY_ENABLED, 1),
+                                         N(PROPERTY_BORDER, 1),
+                                         N(PROPERTY_INPUT_STYLE, 0),
+                                         N(PROPERTY_TEXT_LENGTH, 0),
+                                         N(PROPERTY_VISIBLE, 1),
+                                         N(PROPERTY_ALIGNMENT, 0),
+                                         N(PROPERTY_SCROLL_BARS, 0),
+                                         N(PROPERTY_STYLE, 0),
+                                         T(PROPERTY_FORMAT, ""),
+                                         T(PROPERTY_TAG, kTag),
+                                         T(PROPERTY_BACKGROUND_COLOUR, ""),
+                                         T(PROPERTY_TOOLTIP, "")};
+constexpr DefaultProperty kListView[] = {NAME,
+                                         X,
+                                         Y,
+                                         W,
+                                         H,
+                                         N(PROPERTY_TAB_STOP, 0),
+                                         N(PROPERTY_STYLE, 0),
+                                         N(PROPERTY_COLUMN_WIDTH, 100),
+                                         N(PROPERTY_COLUMNS, 2),
+                                         N(PROPERTY_VISIBLE, 1),
+                                         N(PROPERTY_ENABLED, 1),
+                                         T(PROPERTY_TAG, kTag),
+                                         T(PROPERTY_BACKGROUND_COLOUR, " "),
+                                         T(PROPERTY_TEXT_BACKGROUND_COLOUR, " "),
+                                         T(PROPERTY_TEXT_COLOUR, " "),
+                                         T(PROPERTY_TOOLTIP, "")};
 
 struct KindDefaults {
     DWORD kind;

@@ -15,7 +15,7 @@
 namespace {
 
 DWORD picture_style(const ElementRecord* e) {
-    return GetElementIntProperty(e, 28);
+    return GetElementIntProperty(e, PROPERTY_STYLE);
 }
 
 int index_of(const CUIntArray& ids, UINT id) {

@@ -13,6 +13,7 @@
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "platform/base/codepage.h"
+#include "platform/controls/control_base.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/date_time.h"
 #include "platform/controls/list_view.h"
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr int kMaxBarValue = 65535;
-constexpr DWORD PROP_TEXT = 8, PROP_PICTURE = 12, PROP_ENABLED = 15, PROP_FOCUS = 18, PROP_VISIBLE = 19,
-                PROP_CHECK = 29, PROP_TAG = 43, PROP_READ_ONLY = 73;
 
 bool has_tag(DWORD kind) {
     switch (kind) {
@@ -133,13 +132,8 @@ std::string get_text(const ElementRecord* e, HWND control) {
             ::SendMessage(control, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&time));
         return stamp_of(time, false);
     }
-    default: {
-        const int length = ::GetWindowTextLength(control);
-        std::string text(size_t(length) + 1, '\0');
-        ::GetWindowText(control, text.data(), length + 1);
-        text.resize(size_t(std::max(0, length)));
-        return text;
-    }
+    default:
+        return window_text(control);
     }
 }
 
@@ -194,13 +188,13 @@ int verb_set_element_property(ElementRecord* e, ValueCell* number, ValueCell* va
     // The value is read as a number only by the properties that take one (a text is no number).
     const auto v = [value] { return value_int(value); };
     switch (property) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
+    case PROPERTY_X:
+    case PROPERTY_Y:
+    case PROPERTY_WIDTH:
+    case PROPERTY_HEIGHT:
         if (painted) {
             set_painted_picture_word(dialog, e, property,
-                                     property == 1 || property == 3
+                                     property == PROPERTY_Y || property == PROPERTY_HEIGHT
                                          ? CConvert().DialogUnitsToPixelsY(dialog, v())
                                          : CConvert().DialogUnitsToPixelsX(dialog, v()));
             dialog->Invalidate(TRUE);
@@ -208,33 +202,33 @@ int verb_set_element_property(ElementRecord* e, ValueCell* number, ValueCell* va
             place_window(control, property, form_units_to_pixels(dialog, property, v()));
         }
         break;
-    case PROP_TEXT:
+    case PROPERTY_TEXT:
         if (control) set_text(dialog, e, control, value_ansi(value));
         break;
-    case PROP_PICTURE:
+    case PROPERTY_PICTURE:
         set_picture_property(dialog, e, control, value);
         break;
-    case PROP_ENABLED:
+    case PROPERTY_ENABLED:
         if (!painted && control) ::EnableWindow(control, v() != 0);
         break;
-    case PROP_FOCUS:
+    case PROPERTY_FOCUS:
         if (v() != 0) set_focus_property(e, control);
         break;
-    case PROP_VISIBLE:
+    case PROPERTY_VISIBLE:
         if (painted)
             set_painted_picture_visible(dialog, e, v() != 0);
         else if (control && !is_picture_window(e))
             ::ShowWindow(control, v() != 0 ? SW_SHOWNORMAL : SW_HIDE);
         break;
-    case PROP_CHECK:
+    case PROPERTY_CHECKED:
         if (control && is_check_kind(e->kind) && v() >= 0 && v() <= 2)
             ::SendMessage(control, BM_SETCHECK, WPARAM(v()), 0);
         break;
-    case PROP_TAG:
+    case PROPERTY_TAG:
         if (has_tag(e->kind))
-            store_oem_property(e, PROP_TAG, value ? CConvert().ValueToText(value) : std::string());
+            store_oem_property(e, PROPERTY_TAG, value ? CConvert().ValueToText(value) : std::string());
         break;
-    case PROP_READ_ONLY:
+    case PROPERTY_READ_ONLY:
         if (control && is_edit_kind(e->kind)) ::SendMessage(control, EM_SETREADONLY, v() != 0, 0);
         break;
     default:
@@ -249,10 +243,10 @@ int verb_get_element_property(ElementRecord* e, ValueCell* number, ValueCell* re
     const DWORD property = DWORD(value_int(number));
     HWND control = element_control(e);
     switch (property) {
-    case 0:
-    case 1:
-    case 2:
-    case 3: {
+    case PROPERTY_X:
+    case PROPERTY_Y:
+    case PROPERTY_WIDTH:
+    case PROPERTY_HEIGHT: {
         if (e->kind == ELEMENT_GRID) break;
         LONG pixels = 0;
         if (is_painted_picture(e)) {
@@ -267,26 +261,26 @@ int verb_get_element_property(ElementRecord* e, ValueCell* number, ValueCell* re
         set_int_result(result, pixels_to_form_units(dialog, property, int(pixels)));
         break;
     }
-    case PROP_TEXT:
+    case PROPERTY_TEXT:
         if (control) set_text_result(result, get_text(e, control));
         break;
-    case PROP_ENABLED:
+    case PROPERTY_ENABLED:
         if (control) set_int_result(result, ::IsWindowEnabled(control) ? 1 : 0);
         break;
-    case PROP_FOCUS:
+    case PROPERTY_FOCUS:
         if (control) set_int_result(result, (::SendMessage(control, BM_GETSTATE, 0, 0) & BST_FOCUS) ? 1 : 0);
         break;
-    case PROP_VISIBLE:
+    case PROPERTY_VISIBLE:
         message_box_service().Show("", "Get property visible not supported", BOX_OK);
         break;
-    case PROP_CHECK:
+    case PROPERTY_CHECKED:
         if (control && is_check_kind(e->kind))
             set_int_result(result, int(::SendMessage(control, BM_GETCHECK, 0, 0)));
         break;
-    case PROP_TAG:
-        if (has_tag(e->kind)) value_set_text(result, CVocab::GetElementStringProperty(e, PROP_TAG));
+    case PROPERTY_TAG:
+        if (has_tag(e->kind)) value_set_text(result, CVocab::GetElementStringProperty(e, PROPERTY_TAG));
         break;
-    case PROP_READ_ONLY:
+    case PROPERTY_READ_ONLY:
         if (control && is_edit_kind(e->kind))
             set_int_result(result, (::GetWindowLong(control, GWL_STYLE) & ES_READONLY) ? 1 : 0);
         break;

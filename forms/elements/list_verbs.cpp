@@ -34,7 +34,7 @@ const ListMessages& messages_of(const ElementRecord* e) {
 }
 
 bool multiple_selection(const ElementRecord* e) {
-    return e->kind == ELEMENT_LIST_BOX && GetElementIntProperty(e, 28) == 1;
+    return e->kind == ELEMENT_LIST_BOX && GetElementIntProperty(e, PROPERTY_STYLE) == 1;
 }
 
 int item_count(HWND control, const ListMessages& m) {

@@ -14,7 +14,7 @@ constexpr int kMaxCellText = 4096;
 
 // The element's columns (property 41; a list view always has at least one).
 int column_count(const ElementRecord* e) {
-    return std::max(1, int(GetElementIntProperty(e, 41)));
+    return std::max(1, int(GetElementIntProperty(e, PROPERTY_COLUMNS)));
 }
 
 void set_row_state(HWND control, int row, UINT state) {

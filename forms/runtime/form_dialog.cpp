@@ -14,7 +14,6 @@
 #include "forms/runtime/form_pictures.h"
 #include "forms/runtime/form_run_resources.h"
 #include "forms/runtime/form_run_state.h"
-#include "forms/runtime/form_template.h"
 #include "forms/runtime/form_values.h"
 #include "platform/base/global_memory.h"
 #include "platform/controls/controls.h"
@@ -98,10 +97,6 @@ CFormDialog::~CFormDialog() {
     WithdrawGrid();
 }
 
-FormDefinition* CFormDialog::Form() const {
-    return m_owner ? m_owner->m_form : nullptr;
-}
-
 BOOL CFormDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     FormDefinition* form = Form();
@@ -129,13 +124,21 @@ void CFormDialog::SetUpPaintedPictures() {
         const int index = FindElementIndex(form, m_paintedPictureIds[i] - ELEMENT_ID_BASE);
         if (index < 0) continue;
         const ElementRecord& e = form->elements[index];
-        CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
+        CRect r(int(prop(e, PROPERTY_X)), int(prop(e, PROPERTY_Y)),
+                int(prop(e, PROPERTY_X) + prop(e, PROPERTY_WIDTH)),
+                int(prop(e, PROPERTY_Y) + prop(e, PROPERTY_HEIGHT)));
         MapDialogRect(&r);
-        const UINT record[PICTURE_RECORD_WORDS] = {
-            UINT(r.left), UINT(r.top), UINT(r.Width()), UINT(r.Height()), prop(e, 28), prop(e, 19), 1, 0};
+        const UINT record[PICTURE_RECORD_WORDS] = {UINT(r.left),
+                                                   UINT(r.top),
+                                                   UINT(r.Width()),
+                                                   UINT(r.Height()),
+                                                   prop(e, PROPERTY_STYLE),
+                                                   prop(e, PROPERTY_VISIBLE),
+                                                   1,
+                                                   0};
         for (UINT word : record)
             m_pictureRecords.Add(word);
-        m_pictureFiles.Add(element_text(&e, 9).c_str());
+        m_pictureFiles.Add(element_text(&e, PROPERTY_FILE_NAME).c_str());
         m_pictureReported.push_back(false);
     }
 }
@@ -146,13 +149,15 @@ void CFormDialog::SetUpPictureWindows() {
         const int index = FindElementIndex(form, m_windowedPictureIds[i] - ELEMENT_ID_BASE);
         if (index < 0) continue;
         const ElementRecord& e = form->elements[index];
-        CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
+        CRect r(int(prop(e, PROPERTY_X)), int(prop(e, PROPERTY_Y)),
+                int(prop(e, PROPERTY_X) + prop(e, PROPERTY_WIDTH)),
+                int(prop(e, PROPERTY_Y) + prop(e, PROPERTY_HEIGHT)));
         MapDialogRect(&r);
         auto window = std::make_unique<CBitmapWnd>();
-        window->m_scroll = int(prop(e, 13));
+        window->m_scroll = int(prop(e, PROPERTY_SCROLL_BARS));
         window->Create(AfxRegisterWndClass(0), "", kPictureWindowStyle, r, this, m_windowedPictureIds[i]);
         // The file is read at the window's first paint.
-        window->SetFileName(element_text(&e, 9));
+        window->SetFileName(element_text(&e, PROPERTY_FILE_NAME));
         m_bitmapWindows.push_back(std::move(window));
     }
 }
@@ -175,31 +180,36 @@ void CFormDialog::SetUpGrid() {
 }
 
 void CFormDialog::MakeGrid(const ElementRecord& e, UINT id) {
-    const std::string face = CVocab::GetElementStringProperty(&e, 20);
-    if (!face.empty()) MakeElementFont(face, int(prop(e, 21)), int(prop(e, 22)), int(prop(e, 23)));
-    CRect r(int(prop(e, 0)), int(prop(e, 1)), int(prop(e, 0) + prop(e, 2)), int(prop(e, 1) + prop(e, 3)));
+    const std::string face = CVocab::GetElementStringProperty(&e, PROPERTY_FONT_NAME);
+    if (!face.empty())
+        MakeElementFont(face, int(prop(e, PROPERTY_FONT_SIZE)), int(prop(e, PROPERTY_FONT_WEIGHT)),
+                        int(prop(e, PROPERTY_FONT_STYLE)));
+    CRect r(int(prop(e, PROPERTY_X)), int(prop(e, PROPERTY_Y)),
+            int(prop(e, PROPERTY_X) + prop(e, PROPERTY_WIDTH)),
+            int(prop(e, PROPERTY_Y) + prop(e, PROPERTY_HEIGHT)));
     MapDialogRect(&r);
     m_grid.m_elementId = int(id);
-    if (!m_grid.CreateGrid(WS_CHILD | (prop(e, 19) != 0 ? WS_VISIBLE : 0), r, this, FORM_GRID_WINDOW_ID))
+    if (!m_grid.CreateGrid(WS_CHILD | (prop(e, PROPERTY_VISIBLE) != 0 ? WS_VISIBLE : 0), r, this,
+                           FORM_GRID_WINDOW_ID))
         return;
     GridControl& grid = *m_grid.Grid();
     CConvert convert;
     grid.SetUniformRowHeight(true);
-    grid.SetNumberRows(int(prop(e, 40)));
-    grid.SetDefaultRowHeight(convert.DialogUnitsToPixelsY(this, int(prop(e, 42))));
-    grid.SetDefaultColumnWidth(convert.DialogUnitsToPixelsX(this, int(prop(e, 30))));
-    grid.SetNumberCols(int(prop(e, 41)));
-    m_grid.EnableWindow(prop(e, 15) != 0);
-    m_grid.m_noBackground = int(prop(e, 28));
+    grid.SetNumberRows(int(prop(e, PROPERTY_ROWS)));
+    grid.SetDefaultRowHeight(convert.DialogUnitsToPixelsY(this, int(prop(e, PROPERTY_ROW_HEIGHT))));
+    grid.SetDefaultColumnWidth(convert.DialogUnitsToPixelsX(this, int(prop(e, PROPERTY_COLUMN_WIDTH))));
+    grid.SetNumberCols(int(prop(e, PROPERTY_COLUMNS)));
+    m_grid.EnableWindow(prop(e, PROPERTY_ENABLED) != 0);
+    m_grid.m_noBackground = int(prop(e, PROPERTY_STYLE));
     m_grid.m_defaults = 1;
-    const int border = int(prop(e, 16));
+    const int border = int(prop(e, PROPERTY_BORDER));
     m_grid.m_border = border == kNoLinesProperty    ? FORM_GRID_NO_LINES
                       : border < 0 || border > 8192 ? 0
                                                     : border;
     if (border == kNoLinesProperty) m_grid.m_defaults = 0;
-    const std::string cells = CVocab::GetElementStringProperty(&e, 47),
-                      headings = CVocab::GetElementStringProperty(&e, 48),
-                      lines = CVocab::GetElementStringProperty(&e, 49);
+    const std::string cells = CVocab::GetElementStringProperty(&e, PROPERTY_CELL_COLOUR),
+                      headings = CVocab::GetElementStringProperty(&e, PROPERTY_HEADING_COLOUR),
+                      lines = CVocab::GetElementStringProperty(&e, PROPERTY_BORDER_COLOUR);
     if (!is_unset_colour(cells))
         m_grid.m_cellColour = COLORREF(convert.TextToColor(cells)), m_grid.m_defaults = 0;
     if (!is_unset_colour(headings))
@@ -260,7 +270,8 @@ void CFormDialog::SetUpColouredTexts() {
     for (INT_PTR i = 0; i < m_colouredTextIds.GetSize(); ++i) {
         const int index = FindElementIndex(form, m_colouredTextIds[i] - ELEMENT_ID_BASE);
         const ElementRecord* e = index < 0 ? nullptr : &form->elements[index];
-        const std::string background = e ? CVocab::GetElementStringProperty(e, 53) : std::string();
+        const std::string background =
+            e ? CVocab::GetElementStringProperty(e, PROPERTY_TEXT_BACKGROUND_COLOUR) : std::string();
         const int brush = int(std::min<INT_PTR>(i, FORM_BRUSH_COUNT - 1));
         if (!is_unset_colour(background)) {
             const COLORREF colour = COLORREF(CConvert().TextToColor(background));
@@ -270,13 +281,14 @@ void CFormDialog::SetUpColouredTexts() {
         } else {
             m_colourPairs.Add(UINT(-1));
         }
-        const std::string text = e ? CVocab::GetElementStringProperty(e, 54) : std::string();
+        const std::string text =
+            e ? CVocab::GetElementStringProperty(e, PROPERTY_TEXT_COLOUR) : std::string();
         m_colourPairs.Add(is_blank_text(text) ? UINT(-1) : UINT(CConvert().TextToColor(text)));
     }
 }
 
 void CFormDialog::AddToolTip(const ElementRecord& element, HWND control) {
-    const std::string tip = element_text(&element, 55);
+    const std::string tip = element_text(&element, PROPERTY_TOOLTIP);
     if (is_blank_text(tip) || !control) return;
     m_toolTips.AddTool(CWnd::FromHandle(control), tip.c_str());
 }
@@ -285,7 +297,7 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
     HWND control = ::GetDlgItem(m_hWnd, int(e.number + ELEMENT_ID_BASE));
     switch (e.kind) {
     case ELEMENT_PUSHBUTTON: {
-        std::string picture = CVocab::GetElementStringProperty(&e, 9);
+        std::string picture = CVocab::GetElementStringProperty(&e, PROPERTY_FILE_NAME);
         picture.erase(0, std::min(picture.find_first_not_of(' '), picture.size()));
         if (!picture.empty() && control) {
             HBITMAP bitmap = load_button_bitmap(picture);
@@ -303,29 +315,30 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
         AddToolTip(e, control);
         break;
     case ELEMENT_EDIT_FIELD:
-        if (prop(e, 34) != 5) ::SendMessage(control, EM_LIMITTEXT, prop(e, 17), 0);
+        if (prop(e, PROPERTY_INPUT_STYLE) != 5)
+            ::SendMessage(control, EM_LIMITTEXT, prop(e, PROPERTY_TEXT_LENGTH), 0);
         AddToolTip(e, control);
         break;
     case ELEMENT_MULTI_LINE_EDIT:
-        ::SendMessage(control, EM_LIMITTEXT, prop(e, 17), 0);
+        ::SendMessage(control, EM_LIMITTEXT, prop(e, PROPERTY_TEXT_LENGTH), 0);
         break;
     case ELEMENT_LIST_BOX: {
-        std::vector<int> stops = tab_positions(CVocab::GetElementStringProperty(&e, 11));
+        std::vector<int> stops = tab_positions(CVocab::GetElementStringProperty(&e, PROPERTY_TAB_POSITIONS));
         if (!stops.empty())
             ::SendMessage(control, LB_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
-        if (prop(e, 28) == 2 && prop(e, 30) != 0)
-            ::SendMessage(control, LB_SETCOLUMNWIDTH, CConvert().DialogUnitsToPixelsX(this, int(prop(e, 30))),
-                          0);
+        if (prop(e, PROPERTY_STYLE) == 2 && prop(e, PROPERTY_COLUMN_WIDTH) != 0)
+            ::SendMessage(control, LB_SETCOLUMNWIDTH,
+                          CConvert().DialogUnitsToPixelsX(this, int(prop(e, PROPERTY_COLUMN_WIDTH))), 0);
         AddToolTip(e, control);
         break;
     }
     case ELEMENT_SUPER_TEXT:
         SetSuperTextFont(e, control);
-        ::SetWindowText(control, element_text(&e, 8).c_str());
+        ::SetWindowText(control, element_text(&e, PROPERTY_TEXT).c_str());
         ::ValidateRect(control, nullptr);
         break;
     case ELEMENT_DATE_TIME: {
-        const std::string format = element_text(&e, 36);
+        const std::string format = element_text(&e, PROPERTY_FORMAT);
         if (!is_blank_text(format))
             ::SendMessage(control, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(format.c_str()));
         break;
@@ -334,22 +347,24 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
         ::SendMessage(control, MCM_SETMAXSELCOUNT, 1, 0);
         break;
     case ELEMENT_RICH_EDIT: {
-        ::SendMessage(control, EM_EXLIMITTEXT, 0, prop(e, 17));
-        if (prop(e, 34) == 3) ::SendMessage(control, EM_SETREADONLY, TRUE, 0);
-        const std::string background = CVocab::GetElementStringProperty(&e, 52);
+        ::SendMessage(control, EM_EXLIMITTEXT, 0, prop(e, PROPERTY_TEXT_LENGTH));
+        if (prop(e, PROPERTY_INPUT_STYLE) == 3) ::SendMessage(control, EM_SETREADONLY, TRUE, 0);
+        const std::string background = CVocab::GetElementStringProperty(&e, PROPERTY_BACKGROUND_COLOUR);
         if (!is_unset_colour(background))
             ::SendMessage(control, EM_SETBKGNDCOLOR, 0, colour_or_none(background));
         AddToolTip(e, control);
         break;
     }
     case ELEMENT_LIST_VIEW: {
-        ::SendMessage(control, LVM_SETBKCOLOR, 0, colour_or_none(CVocab::GetElementStringProperty(&e, 52)));
+        ::SendMessage(control, LVM_SETBKCOLOR, 0,
+                      colour_or_none(CVocab::GetElementStringProperty(&e, PROPERTY_BACKGROUND_COLOUR)));
         ::SendMessage(control, LVM_SETTEXTBKCOLOR, 0,
-                      colour_or_none(CVocab::GetElementStringProperty(&e, 53)));
-        ::SendMessage(control, LVM_SETTEXTCOLOR, 0, colour_or_none(CVocab::GetElementStringProperty(&e, 54)));
-        if (prop(e, 28) <= 1) {
-            const int columns = std::max(1, int(prop(e, 41)));
-            const int width = CConvert().DialogUnitsToPixelsX(this, int(prop(e, 30)));
+                      colour_or_none(CVocab::GetElementStringProperty(&e, PROPERTY_TEXT_BACKGROUND_COLOUR)));
+        ::SendMessage(control, LVM_SETTEXTCOLOR, 0,
+                      colour_or_none(CVocab::GetElementStringProperty(&e, PROPERTY_TEXT_COLOUR)));
+        if (prop(e, PROPERTY_STYLE) <= 1) {
+            const int columns = std::max(1, int(prop(e, PROPERTY_COLUMNS)));
+            const int width = CConvert().DialogUnitsToPixelsX(this, int(prop(e, PROPERTY_COLUMN_WIDTH)));
             for (int c = 1; c <= columns; ++c) {
                 std::string title = "Col " + CConvert().IntToText(c);
                 LVCOLUMN column{};
@@ -370,13 +385,13 @@ void CFormDialog::SetUpElement(const ElementRecord& e) {
 
 void CFormDialog::SetSuperTextFont(const ElementRecord& e, HWND control) {
     LOGFONT font{};
-    const DWORD size = prop(e, 21) > 200 ? 20 : prop(e, 21);
+    const DWORD size = prop(e, PROPERTY_FONT_SIZE) > 200 ? 20 : prop(e, PROPERTY_FONT_SIZE);
     font.lfHeight = LONG(double(size) * 1.8);
-    font.lfWeight = LONG(prop(e, 22) > 1000 ? 700 : prop(e, 22));
-    apply_font_style(&font, prop(e, 23) > 32 ? 1 : prop(e, 23));
+    font.lfWeight = LONG(prop(e, PROPERTY_FONT_WEIGHT) > 1000 ? 700 : prop(e, PROPERTY_FONT_WEIGHT));
+    apply_font_style(&font, prop(e, PROPERTY_FONT_STYLE) > 32 ? 1 : prop(e, PROPERTY_FONT_STYLE));
     font.lfCharSet = ANSI_CHARSET;
     font.lfQuality = PROOF_QUALITY;
-    set_face(&font, element_text(&e, 20));
+    set_face(&font, element_text(&e, PROPERTY_FONT_NAME));
     auto made = std::make_unique<CFont>();
     made->CreateFontIndirect(&font);
     ::SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(HFONT(*made)), TRUE);
@@ -453,7 +468,7 @@ void CFormDialog::StartForm() {
     if (run.pendingFocus == 0 && form->elementCount > 0) {
         DWORD lowest = 0;
         for (DWORD i = 0; i < form->elementCount; ++i) {
-            const DWORD t = prop(form->elements[i], 6);
+            const DWORD t = prop(form->elements[i], PROPERTY_TAB_STOP);
             if (t != 0 && (lowest == 0 || t < lowest)) {
                 lowest = t;
                 run.pendingFocus = form->elements[i].number + ELEMENT_ID_BASE;
@@ -490,7 +505,7 @@ HBRUSH CFormDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 
 BOOL CFormDialog::OnHelpInfo(HELPINFO* info) {
     if (Form() && info && info->iContextType == HELPINFO_WINDOW)
-        interpreter_host().ShowFormHelp(GetFormIntProperty(Form(), 14));
+        interpreter_host().ShowFormHelp(GetFormIntProperty(Form(), PROPERTY_HELP_ID));
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_values.h"
 #include "platform/controls/common_controls.h"
+#include "platform/controls/control_base.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/message_map.h"
@@ -41,14 +42,6 @@ int button_event(WORD code, int clicked) {
     if (code == BN_SETFOCUS) return EVENT_FOCUS_GOT;
     if (code == BN_KILLFOCUS) return EVENT_FOCUS_LOST;
     return code == BN_CLICKED ? clicked : kNoEvent;
-}
-
-std::string window_text(HWND control) {
-    const int length = GetWindowTextLength(control);
-    std::string text(size_t(std::max(length, 0)) + 1, '\0');
-    GetWindowText(control, text.data(), length + 1);
-    text.resize(size_t(std::max(length, 0)));
-    return text;
 }
 
 } // namespace
@@ -150,8 +143,8 @@ void CFormDialog::FormatEditField(const ElementRecord& e, WORD code, HWND contro
     }
     if (code != EN_KILLFOCUS && code != EN_UPDATE) return;
     if (code == EN_KILLFOCUS) run.maskedEditLeft = 1;
-    if (GetElementIntProperty(&e, 34) != kMaskedInputStyle) return;
-    const std::string mask = CVocab::GetElementStringProperty(&e, 36);
+    if (GetElementIntProperty(&e, PROPERTY_INPUT_STYLE) != kMaskedInputStyle) return;
+    const std::string mask = CVocab::GetElementStringProperty(&e, PROPERTY_FORMAT);
     const std::string text = window_text(control);
     if (mask.empty() || text.empty()) return;
     if (code == EN_KILLFOCUS) {
@@ -247,7 +240,7 @@ void CFormDialog::RunScriptElement(DWORD index, DWORD mode) {
     FormDefinition* form = Form();
     if (!form || index >= form->elementCount || m_endCode != 0) return;
     const ElementRecord& e = form->elements[index];
-    if (GetElementIntProperty(&e, 28) != mode || e.eventCount == 0) return;
+    if (GetElementIntProperty(&e, PROPERTY_STYLE) != mode || e.eventCount == 0) return;
     const int result = RunVerb(e.events[0].verb);
     if (result != 0) {
         m_endCode = result;

@@ -1,8 +1,9 @@
 #include "forms/runtime/form_grid_source.h"
 
-#include "forms/runtime/form_dialog.h"
+#include "platform/framework/cwnd.h"
+#include "runtime/grid/form_grid.h"
 
-FormGridSource::FormGridSource(CFormDialog* dialog, CFormGrid* grid) : m_dialog(dialog), m_grid(grid) {}
+FormGridSource::FormGridSource(CWnd* dialog, CFormGrid* grid) : m_dialog(dialog), m_grid(grid) {}
 
 bool FormGridSource::FormRunning() {
     return m_dialog && ::IsWindow(m_dialog->GetSafeHwnd()) && m_grid->Grid();

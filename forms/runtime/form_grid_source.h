@@ -5,12 +5,13 @@
 #include "core/vocab/vocab_item.h"
 #include "runtime/print/printer.h"
 
-class CFormDialog;
 class CFormGrid;
+class CWnd;
 
 class FormGridSource : public PrintGridSource {
 public:
-    FormGridSource(CFormDialog* dialog, CFormGrid* grid);
+    // `dialog` is the running form's dialog, the window the grid lies in.
+    FormGridSource(CWnd* dialog, CFormGrid* grid);
     bool FormRunning() override;
     int Rows() override;
     int Columns() override;
@@ -21,6 +22,6 @@ public:
     COLORREF CellTextColour(int row, int column) override;
 
 private:
-    CFormDialog* m_dialog;
+    CWnd* m_dialog;
     CFormGrid* m_grid;
 };

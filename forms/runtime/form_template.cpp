@@ -53,9 +53,9 @@ DWORD edit_alignment_bits(DWORD selector) {
 }
 
 DWORD single_line_edit_bits(const ElementRecord& e) {
-    DWORD style = prop(e, 28) == 1 ? kMultiLine : 0;
-    if (prop(e, 16)) style |= WS_BORDER;
-    switch (prop(e, 34)) {
+    DWORD style = prop(e, PROPERTY_STYLE) == 1 ? kMultiLine : 0;
+    if (prop(e, PROPERTY_BORDER)) style |= WS_BORDER;
+    switch (prop(e, PROPERTY_INPUT_STYLE)) {
     case 1:
     case 5:
         style |= ES_LOWERCASE;
@@ -75,8 +75,8 @@ DWORD single_line_edit_bits(const ElementRecord& e) {
     default:
         break;
     }
-    style |= edit_alignment_bits(prop(e, 32));
-    switch (prop(e, 13)) {
+    style |= edit_alignment_bits(prop(e, PROPERTY_ALIGNMENT));
+    switch (prop(e, PROPERTY_SCROLL_BARS)) {
     case 1:
         style |= ES_AUTOVSCROLL;
         break;
@@ -100,8 +100,8 @@ DWORD single_line_edit_bits(const ElementRecord& e) {
 
 DWORD multi_line_edit_bits(const ElementRecord& e) {
     DWORD style = kMultiLine;
-    if (prop(e, 16)) style |= WS_BORDER;
-    switch (prop(e, 34)) {
+    if (prop(e, PROPERTY_BORDER)) style |= WS_BORDER;
+    switch (prop(e, PROPERTY_INPUT_STYLE)) {
     case 1:
         style |= ES_LOWERCASE;
         break;
@@ -114,8 +114,8 @@ DWORD multi_line_edit_bits(const ElementRecord& e) {
     default:
         break;
     }
-    style |= edit_alignment_bits(prop(e, 32));
-    switch (prop(e, 13)) {
+    style |= edit_alignment_bits(prop(e, PROPERTY_ALIGNMENT));
+    switch (prop(e, PROPERTY_SCROLL_BARS)) {
     case 1:
         style |= ES_AUTOHSCROLL;
         break;
@@ -155,12 +155,12 @@ DWORD month_calendar_bits(DWORD selector) {
 
 // The class and the kind's style bits of an element that becomes a control.
 ItemClass item_class(const ElementRecord& e, bool editorMode) {
-    const DWORD style28 = prop(e, 28);
+    const DWORD style28 = prop(e, PROPERTY_STYLE);
     switch (e.kind) {
     case ELEMENT_PUSHBUTTON: {
         DWORD style = BS_NOTIFY;
-        if (prop(e, 27) == 1) style |= BS_DEFPUSHBUTTON;
-        std::string picture = CVocab::GetElementStringProperty(&e, 9);
+        if (prop(e, PROPERTY_DEFAULT_BUTTON) == 1) style |= BS_DEFPUSHBUTTON;
+        std::string picture = CVocab::GetElementStringProperty(&e, PROPERTY_FILE_NAME);
         picture.erase(0, picture.find_first_not_of(' ') == std::string::npos
                              ? picture.size()
                              : picture.find_first_not_of(' '));
@@ -173,8 +173,8 @@ ItemClass item_class(const ElementRecord& e, bool editorMode) {
         return {kAtomButton, nullptr, BS_NOTIFY | BS_AUTOCHECKBOX, ""};
     case ELEMENT_TEXT_FIELD:
     case ELEMENT_SUPER_TEXT: {
-        DWORD style = SS_NOPREFIX | text_alignment_bits(prop(e, 32));
-        if (prop(e, 16) == 1) style |= WS_BORDER;
+        DWORD style = SS_NOPREFIX | text_alignment_bits(prop(e, PROPERTY_ALIGNMENT));
+        if (prop(e, PROPERTY_BORDER) == 1) style |= WS_BORDER;
         return {kAtomStatic, nullptr, style, ""};
     }
     case ELEMENT_EDIT_FIELD:
@@ -216,9 +216,9 @@ ItemClass item_class(const ElementRecord& e, bool editorMode) {
         return {0, "SysMonthCal32", 2 | month_calendar_bits(style28), ""};
     case ELEMENT_RICH_EDIT: {
         DWORD style = style28 == 1 ? kMultiLine : 0;
-        if (prop(e, 16)) style |= WS_BORDER;
-        style |= edit_alignment_bits(prop(e, 32));
-        const DWORD bars = prop(e, 13);
+        if (prop(e, PROPERTY_BORDER)) style |= WS_BORDER;
+        style |= edit_alignment_bits(prop(e, PROPERTY_ALIGNMENT));
+        const DWORD bars = prop(e, PROPERTY_SCROLL_BARS);
         if (bars == 1)
             style |= ES_AUTOVSCROLL;
         else if (bars != 9)
@@ -275,7 +275,7 @@ std::vector<DWORD> form_tab_order(const FormDefinition* form) {
     std::vector<DWORD> tab(form->elementCount);
     for (DWORD i = 0; i < form->elementCount; ++i) {
         order[i] = i;
-        const DWORD t = GetElementIntProperty(&form->elements[i], 6);
+        const DWORD t = GetElementIntProperty(&form->elements[i], PROPERTY_TAB_STOP);
         tab[i] = t > 255 ? 0 : t;
     }
     std::stable_sort(order.begin(), order.end(), [&](DWORD a, DWORD b) { return tab[a] < tab[b]; });
@@ -283,6 +283,11 @@ std::vector<DWORD> form_tab_order(const FormDefinition* form) {
 }
 
 CForm::CForm() = default;
+
+// The dialog's form is its owner's (the dialog knows its owner only by name).
+FormDefinition* CFormDialog::Form() const {
+    return m_owner ? m_owner->m_form : nullptr;
+}
 
 CForm::CForm(FormDefinition* form) : m_form(form) {
     const bool editorMode = form_run_state().formEditorMode != 0;
@@ -329,13 +334,14 @@ void CForm::AppendWidened(const std::string& text, size_t alignment) {
 
 void CForm::Build(bool editorMode) {
     const FormDefinition* form = m_form;
-    const DWORD selector = GetFormIntProperty(form, 28);
-    m_formColour = static_cast<COLORREF>(CConvert().TextToColor(GetFormStringProperty(form, 52)));
+    const DWORD selector = GetFormIntProperty(form, PROPERTY_STYLE);
+    m_formColour = static_cast<COLORREF>(
+        CConvert().TextToColor(GetFormStringProperty(form, PROPERTY_BACKGROUND_COLOUR)));
 
-    m_fontSize = static_cast<WORD>(GetFormIntProperty(form, 21));
+    m_fontSize = static_cast<WORD>(GetFormIntProperty(form, PROPERTY_FONT_SIZE));
     if (m_fontSize != 0) {
         if (m_fontSize < 8) m_fontSize = 8;
-        m_fontName = form_text(form, 20);
+        m_fontName = form_text(form, PROPERTY_FONT_NAME);
         if (is_blank_text(m_fontName)) m_fontName = "LINEPRINTER";
         for (char& c : m_fontName)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -353,7 +359,7 @@ void CForm::Build(bool editorMode) {
         const UINT id = (element.number + ELEMENT_ID_BASE) & 0xFFFF;
         if (!editorMode && m_dialog) {
             if (element.kind == ELEMENT_PICTURE) {
-                if (GetElementIntProperty(&element, 28) == 0) {
+                if (GetElementIntProperty(&element, PROPERTY_STYLE) == 0) {
                     m_dialog->m_windowedPictureIds.Add(id);
                     ++m_dialog->m_windowedPictureCount;
                 } else {
@@ -375,12 +381,12 @@ void CForm::WriteHeader(DWORD style, WORD itemCount, bool) {
     AppendDword(style);
     AppendDword(0);
     AppendWord(itemCount, 1);
-    for (DWORD p = 0; p < 4; ++p)
+    for (DWORD p : {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT})
         AppendWord(static_cast<WORD>(GetFormIntProperty(form, p)), 1);
     AppendWord(0, 1); // no menu
     AppendWord(0, 1); // the dialog class
     const bool font = m_fontSize != 0;
-    AppendWidened(form_text(form, 8), font ? 1 : 4);
+    AppendWidened(form_text(form, PROPERTY_TEXT), font ? 1 : 4);
     if (!font) return;
     AppendWord(m_fontSize, 2);
     AppendWidened(m_fontName, 4);
@@ -390,11 +396,11 @@ void CForm::WriteElement(const ElementRecord& element, bool editorMode) {
     const ItemClass cls = item_class(element, editorMode);
     DWORD style = cls.style;
     DWORD word = 0;
-    if (editorMode || (element_property_word(&element, 15, &word) && (word & 0xFFFF) == 0))
+    if (editorMode || (element_property_word(&element, PROPERTY_ENABLED, &word) && (word & 0xFFFF) == 0))
         style |= WS_DISABLED;
-    if (element_property_word(&element, 5, &word) && (word & 0xFFFF) != 0) style |= WS_GROUP;
-    if (element_property_word(&element, 6, &word) && word != 0) style |= WS_TABSTOP;
-    if (editorMode || (element_property_word(&element, 19, &word) && (word & 0xFFFF) != 0))
+    if (element_property_word(&element, PROPERTY_GROUP, &word) && (word & 0xFFFF) != 0) style |= WS_GROUP;
+    if (element_property_word(&element, PROPERTY_TAB_STOP, &word) && word != 0) style |= WS_TABSTOP;
+    if (editorMode || (element_property_word(&element, PROPERTY_VISIBLE, &word) && (word & 0xFFFF) != 0))
         style |= WS_VISIBLE;
     if (element.kind != ELEMENT_PICTURE) style |= WS_CHILD;
 
@@ -409,8 +415,8 @@ void CForm::WriteElement(const ElementRecord& element, bool editorMode) {
     } else {
         AppendWidened(cls.name, 2);
     }
-    if (element_property_word(&element, 8, &word))
-        AppendWidened(element_text(&element, 8), 2);
+    if (element_property_word(&element, PROPERTY_TEXT, &word))
+        AppendWidened(element_text(&element, PROPERTY_TEXT), 2);
     else
         AppendWidened(cls.defaultTitle, 1);
     AppendWord(0, 4); // no creation data

@@ -57,16 +57,6 @@ bool commdlg_struct_ok(const void* p, DWORD size, DWORD expected) {
     return true;
 }
 
-std::string dialog_item_text(HWND dlg, int id) {
-    HWND item = GetDlgItem(dlg, id);
-    if (!item) return {};
-    int n = GetWindowTextLength(item);
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    GetWindowText(item, s.data(), n + 1);
-    s.resize(static_cast<size_t>(n));
-    return s;
-}
-
 RECT dialog_item_place(HWND dlg, int id) {
     RECT r{};
     GetWindowRect(GetDlgItem(dlg, id), &r);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/types.h"
+#include "platform/controls/control_base.h"
 #include "platform/dialog/dialog.h"
 #include "platform/resources/dialog_template.h"
 
@@ -57,8 +58,6 @@ void refuse_field(HWND dlg, int id, const std::string& text, const char* title);
 // is set (CDERR_INITIALIZATION for none, CDERR_STRUCTSIZE for a wrong size).
 bool commdlg_struct_ok(const void* p, DWORD size, DWORD expected);
 
-// A control's text as ANSI.
-std::string dialog_item_text(HWND dlg, int id);
 // A control's rectangle in the dialog's client coordinates (where a dialog draws over a hidden placeholder).
 RECT dialog_item_place(HWND dlg, int id);
 // Shows or hides a control; hidden ones also leave the tab order.

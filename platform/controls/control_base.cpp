@@ -74,6 +74,11 @@ std::string window_text(HWND hwnd) {
     return s;
 }
 
+std::string dialog_item_text(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    return item ? window_text(item) : std::string();
+}
+
 LRESULT answer_get_text(const std::string& text, WPARAM room, LPARAM buffer) {
     char* buf = reinterpret_cast<char*>(buffer);
     if (!buf || room == 0) return 0;

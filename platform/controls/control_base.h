@@ -125,6 +125,8 @@ HFONT control_font(HFONT font);
 
 // The window's text as a string.
 std::string window_text(HWND hwnd);
+// The text of the dialog's item `id`; empty when the dialog has no such item.
+std::string dialog_item_text(HWND dialog, int id);
 
 // Answers WM_GETTEXT for a control that keeps its text itself: as much of `text` as `room` bytes hold with
 // the terminating zero, copied to `buffer`; the count of bytes copied.

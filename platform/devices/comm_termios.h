@@ -3,7 +3,7 @@
 // to use the structure itself; it cannot be mixed with the C library's <termios.h>.
 #pragma once
 
-#include "platform/devices/comm.h"
+#include "platform/devices/comm_state.h"
 
 struct termios2;
 

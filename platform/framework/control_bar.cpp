@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "platform/controls/toolbar.h"
-#include "platform/framework/frame.h"
 #include "platform/framework/gdi_wrappers.h"
+#include "platform/framework/help_messages.h"
 #include "platform/framework/message_map.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
@@ -85,16 +85,6 @@ void CControlBar::SetBarStyle(DWORD style) {
     if (!m_hWnd) return;
     if (was_standing != standing && is_toolbar_control(m_hWnd)) wrap_toolbar(m_hWnd, standing);
     Invalidate();
-}
-
-void CControlBar::EnableDocking(DWORD sides) {
-    m_dwDockStyle = sides;
-    if (sides && !m_pDockContext) m_pDockContext = new CDockContext(this);
-    if (!m_pDockSite) m_pDockSite = AfxGetParentFrame(this);
-}
-
-CFrameWnd* CControlBar::GetDockingFrame() const {
-    return m_pDockSite ? m_pDockSite : AfxGetParentFrame(this);
 }
 
 BOOL CControlBar::IsFloating() const {
@@ -447,20 +437,6 @@ void CDockBar::SetRows(const std::vector<CControlBar*>& rows) {
         m_arrBars.push_back(bar);
     }
     if (!m_arrBars.empty() && m_arrBars.back()) m_arrBars.push_back(nullptr);
-}
-
-BOOL CDockBar::OnCommand(WPARAM wParam, LPARAM lParam) {
-    CFrameWnd* frame = GetDockingFrame();
-    if (!frame) return CControlBar::OnCommand(wParam, lParam);
-    frame->SendMessage(WM_COMMAND, wParam, lParam);
-    return TRUE;
-}
-
-BOOL CDockBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    CFrameWnd* frame = GetDockingFrame();
-    if (!frame) return CControlBar::OnNotify(wParam, lParam, result);
-    *result = frame->SendMessage(WM_NOTIFY, wParam, lParam);
-    return TRUE;
 }
 
 void CDockBar::DoPaint(CDC* dc) {

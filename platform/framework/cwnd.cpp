@@ -2,20 +2,14 @@
 
 #include <string>
 
+#include "platform/devices/help.h"
 #include "platform/dialog/message_box.h"
-#include "platform/framework/ddx.h"
+#include "platform/framework/app_calls.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/framework_state.h"
-#include "platform/framework/message_map.h"
-#include "platform/framework/winapp.h"
 #include "platform/window/desktop.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
-
-BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-ON_WM_NCDESTROY()
-ON_WM_HELPINFO()
-END_MESSAGE_MAP()
 
 namespace {
 
@@ -227,12 +221,7 @@ BOOL CWnd::DestroyWindow() {
 void CWnd::PostNcDestroy() {}
 
 void CWnd::OnNcDestroy() {
-    CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd == this) {
-        // The main window going ends the message loop.
-        ::PostQuitMessage(0);
-        app->m_pMainWnd = nullptr;
-    }
+    afx_main_window_gone(this);
     // A modal loop whose window goes away ends instead of waiting for ever.
     m_nFlags &= ~WF_CONTINUEMODAL;
     Default();
@@ -371,8 +360,7 @@ int CWnd::RunModalLoop(DWORD flags) {
             }
             if (!AfxPumpMessage()) {
                 // The quit request goes on to the loop outside, with the code it carried.
-                CWinApp* app = AfxGetApp();
-                ::PostQuitMessage(app ? static_cast<int>(app->m_msgCur.wParam) : 0);
+                ::PostQuitMessage(afx_quit_status());
                 m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
                 return -1;
             }
@@ -385,7 +373,7 @@ int CWnd::RunModalLoop(DWORD flags) {
                 m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
                 return m_nModalResult;
             }
-            if (CWinApp* app = AfxGetApp(); !app || app->IsIdleMessage(&app->m_msgCur)) {
+            if (afx_last_message_restarts_idle()) {
                 idle = TRUE;
                 idle_count = 0;
             }
@@ -406,27 +394,6 @@ void CWnd::EndModalLoop(int result) {
 }
 
 // ---- Data exchange.
-
-BOOL CWnd::UpdateData(BOOL save_and_validate) {
-    CDataExchange dx(this, save_and_validate);
-    AfxState& s = afx_state();
-    HWND outer = s.lockout_notify;
-    s.lockout_notify = m_hWnd;
-    struct Restore {
-        HWND outer;
-        ~Restore() { afx_state().lockout_notify = outer; }
-    } restore{outer};
-    try {
-        DoDataExchange(&dx);
-        return TRUE;
-    } catch (CUserException* e) {
-        e->Delete();
-    } catch (CException* e) {
-        e->ReportError(MB_ICONEXCLAMATION, 0);
-        e->Delete();
-    }
-    return FALSE;
-}
 
 void CWnd::DoDataExchange(CDataExchange*) {}
 
@@ -554,16 +521,16 @@ void CWnd::OnMDIActivate(BOOL, CWnd*, CWnd*) {
 }
 
 void CWnd::OnHelp() {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_CONTENTS);
+    afx_application_help(HELP_CONTENTS);
 }
 void CWnd::OnHelpFinder() {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_FINDER);
+    afx_application_help(HELP_FINDER);
 }
 void CWnd::OnHelpIndex() {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_INDEX);
+    afx_application_help(HELP_INDEX);
 }
 void CWnd::OnHelpUsing() {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_HELPONHELP);
+    afx_application_help(HELP_HELPONHELP);
 }
 
 // Help on a top-level window without a handler of its own asks the main window for the application's help

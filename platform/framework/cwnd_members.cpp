@@ -1,11 +1,19 @@
 // CWnd's members that call the window functions for its window.
+#include "platform/controls/control_base.h"
 #include "platform/dialog/message_box.h"
 #include "platform/framework/cwnd.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/menu_wrapper.h"
+#include "platform/framework/message_map.h"
 #include "platform/framework/winapp.h"
+
+// CWnd's own message map (the dispatch that reads it is in cwnd.cpp).
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+ON_WM_NCDESTROY()
+ON_WM_HELPINFO()
+END_MESSAGE_MAP()
 
 DWORD CWnd::GetStyle() const {
     return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE));
@@ -53,11 +61,7 @@ void CWnd::GetWindowText(CString& text) const {
 }
 
 CString AfxGetWindowText(HWND hwnd) {
-    CString text;
-    int n = ::GetWindowTextLength(hwnd);
-    ::GetWindowText(hwnd, text.GetBuffer(n), n + 1);
-    text.ReleaseBuffer();
-    return text;
+    return CString(std::string_view(window_text(hwnd)));
 }
 int CWnd::GetWindowTextLength() const {
     return ::GetWindowTextLength(m_hWnd);

@@ -11,8 +11,9 @@
 
 #include "platform/controls/controls.h"
 #include "platform/dialog/message_box.h"
+#include "platform/framework/app_calls.h"
 #include "platform/framework/exceptions.h"
-#include "platform/framework/winapp.h"
+#include "platform/framework/framework_state.h"
 
 namespace {
 
@@ -289,4 +290,27 @@ void DDV_MinMaxFloat(CDataExchange* dx, float value, float min, float max) {
 }
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double min, double max) {
     check_range(dx, value, min, max);
+}
+
+// ---- A window's data exchange (cwnd.h).
+
+BOOL CWnd::UpdateData(BOOL save_and_validate) {
+    CDataExchange dx(this, save_and_validate);
+    AfxState& s = afx_state();
+    HWND outer = s.lockout_notify;
+    s.lockout_notify = m_hWnd;
+    struct Restore {
+        HWND outer;
+        ~Restore() { afx_state().lockout_notify = outer; }
+    } restore{outer};
+    try {
+        DoDataExchange(&dx);
+        return TRUE;
+    } catch (CUserException* e) {
+        e->Delete();
+    } catch (CException* e) {
+        e->ReportError(MB_ICONEXCLAMATION, 0);
+        e->Delete();
+    }
+    return FALSE;
 }

@@ -97,6 +97,32 @@ void drop_if_empty(CMiniDockFrameWnd* mini) {
 
 } // namespace
 
+// ---- A bar's docking frame (a bar knows its frame only by name, control_bar.h).
+
+void CControlBar::EnableDocking(DWORD sides) {
+    m_dwDockStyle = sides;
+    if (sides && !m_pDockContext) m_pDockContext = new CDockContext(this);
+    if (!m_pDockSite) m_pDockSite = AfxGetParentFrame(this);
+}
+
+CFrameWnd* CControlBar::GetDockingFrame() const {
+    return m_pDockSite ? m_pDockSite : AfxGetParentFrame(this);
+}
+
+BOOL CDockBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+    CFrameWnd* frame = GetDockingFrame();
+    if (!frame) return CControlBar::OnCommand(wParam, lParam);
+    frame->SendMessage(WM_COMMAND, wParam, lParam);
+    return TRUE;
+}
+
+BOOL CDockBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    CFrameWnd* frame = GetDockingFrame();
+    if (!frame) return CControlBar::OnNotify(wParam, lParam, result);
+    *result = frame->SendMessage(WM_NOTIFY, wParam, lParam);
+    return TRUE;
+}
+
 // ---- The frame's side of docking.
 
 void CFrameWnd::EnableDocking(DWORD sides) {

@@ -30,6 +30,7 @@
 
 #include "platform/framework/control_bar.h"
 #include "platform/framework/cwnd.h"
+#include "platform/framework/help_messages.h"
 #include "platform/framework/menu_wrapper.h"
 
 class CFrameWnd;
@@ -47,15 +48,6 @@ constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 // The frame's style bits that are not window styles.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
-// Context help: the messages that ask a window for the help context of a point (lParam, client coordinates)
-// or of a command (lParam), and the bases of the contexts it gives.
-constexpr UINT WM_COMMANDHELP = 0x0365;
-constexpr UINT WM_HELPHITTEST = 0x0366;
-constexpr DWORD HID_BASE_COMMAND = 0x00010000;
-constexpr DWORD HID_BASE_RESOURCE = 0x00020000;
-constexpr DWORD HID_BASE_PROMPT = 0x00030000;
-constexpr DWORD HID_BASE_NCAREAS = 0x00040000;
-constexpr DWORD HID_BASE_CONTROL = 0x00050000;
 // The status text of help mode.
 constexpr UINT AFX_IDS_HELPMODEMESSAGE = 0xE002;
 

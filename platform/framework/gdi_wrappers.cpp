@@ -1,8 +1,7 @@
 #include "platform/framework/gdi_wrappers.h"
 
-#include "platform/framework/cwnd.h"
+#include "platform/framework/app_calls.h"
 #include "platform/framework/framework_state.h"
-#include "platform/framework/winapp.h"
 #include "platform/window/images.h"
 
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
@@ -224,25 +223,13 @@ CSize CDC::GetTextExtent(LPCSTR text, int count) const {
     return s;
 }
 
-CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd) {
-    if (!Attach(::BeginPaint(m_hWnd, &m_ps))) AfxProgramFault("CPaintDC: BeginPaint failed");
-}
-
 CPaintDC::~CPaintDC() {
     Detach();
     ::EndPaint(m_hWnd, &m_ps);
 }
 
-CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
-    Attach(::GetDC(m_hWnd));
-}
-
 CClientDC::~CClientDC() {
     ::ReleaseDC(m_hWnd, Detach());
-}
-
-CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
-    Attach(::GetWindowDC(m_hWnd));
 }
 
 CWindowDC::~CWindowDC() {

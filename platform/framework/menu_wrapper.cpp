@@ -1,8 +1,7 @@
 #include "platform/framework/menu_wrapper.h"
 
-#include "platform/framework/cwnd.h"
+#include "platform/framework/app_calls.h"
 #include "platform/framework/framework_state.h"
-#include "platform/framework/winapp.h"
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
@@ -50,8 +49,4 @@ int CMenu::GetMenuString(UINT item, CString& text, UINT flags) const {
     int n = ::GetMenuString(m_hMenu, item, buffer, sizeof buffer, flags);
     text = CString(buffer, n);
     return n;
-}
-
-BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) {
-    return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->m_hWnd : nullptr, rect);
 }

@@ -343,3 +343,26 @@ BOOL AfxPumpMessage() {
     }
     return TRUE;
 }
+
+void afx_main_window_gone(const CWnd* window) {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == window) {
+        // The main window going ends the message loop.
+        ::PostQuitMessage(0);
+        app->m_pMainWnd = nullptr;
+    }
+}
+
+int afx_quit_status() {
+    CWinApp* app = AfxGetApp();
+    return app ? static_cast<int>(app->m_msgCur.wParam) : 0;
+}
+
+bool afx_last_message_restarts_idle() {
+    CWinApp* app = AfxGetApp();
+    return !app || app->IsIdleMessage(&app->m_msgCur);
+}
+
+void afx_application_help(UINT command) {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, command);
+}

@@ -20,24 +20,13 @@
 
 #include "platform/base/types.h"
 #include "platform/devices/help.h"
+#include "platform/framework/app_calls.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/collections.h"
 #include "platform/framework/cstring.h"
 #include "platform/registry/registry.h"
 
 class CWnd;
-
-// Command ids and strings of the framework.
-constexpr UINT AFX_IDS_APP_TITLE = 0xE000;
-constexpr UINT ID_APP_ABOUT = 0xE140;
-constexpr UINT ID_APP_EXIT = 0xE141;
-constexpr UINT ID_HELP_INDEX = 0xE142;
-constexpr UINT ID_HELP_FINDER = 0xE143;
-constexpr UINT ID_HELP_USING = 0xE144;
-constexpr UINT ID_CONTEXT_HELP = 0xE145;
-constexpr UINT ID_HELP = 0xE146;
-constexpr UINT ID_DEFAULT_HELP = 0xE147;
-constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
 
 // The recent-file list: up to `size` paths, newest first, kept in the profile as "File1", "File2", ... of its
 // section.
@@ -137,15 +126,5 @@ private:
     std::string m_command_line;
 };
 
-CWinApp* AfxGetApp();
-CWnd* AfxGetMainWnd();
-LPCSTR AfxGetAppName();
-HINSTANCE AfxGetInstanceHandle();
-HINSTANCE AfxGetResourceHandle();
-int AfxMessageBox(LPCSTR text, UINT type = 0 /* MB_OK */, UINT help_id = 0);
-// The text of string `prompt_id`.
-int AfxMessageBox(UINT prompt_id, UINT type = 0 /* MB_OK */, UINT help_id = UINT(-1));
-// The framework's pump of one message, through the application when there is one.
-BOOL AfxPumpMessage();
 // The program's start (see the top of this file); returns the process status.
 int AfxWinMain(int argc, char** argv);

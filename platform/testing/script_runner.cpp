@@ -9,6 +9,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"
+#include "platform/controls/control_base.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/message_box.h"
 #include "platform/display/display.h"
@@ -62,14 +63,6 @@ std::vector<ErrorDialog> g_error_dialogs;
 
 std::string ansi(const std::string& utf8) {
     return utf8_to_ansi(utf8);
-}
-
-std::string window_text(HWND h) {
-    int n = GetWindowTextLength(h);
-    std::string t(static_cast<size_t>(n) + 1, '\0');
-    GetWindowText(h, t.data(), n + 1);
-    t.resize(static_cast<size_t>(n));
-    return t;
 }
 
 HWND top_level(HWND h) {

@@ -10,6 +10,7 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/dib_format.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/desktop.h"
 #include "platform/window/window_impl.h"
 
 using namespace win;

@@ -3,6 +3,7 @@
 // children) and WM_NCDESTROY up it (children first, the window last).
 #include <algorithm>
 
+#include "platform/window/menu.h"
 #include "platform/window/menu_impl.h"
 
 namespace win {

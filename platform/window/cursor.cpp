@@ -1,4 +1,5 @@
 // Mouse pointer shapes: the stock cursors, the current one and the show count.
+#include "platform/window/desktop.h"
 #include "platform/window/window_impl.h"
 
 using namespace win;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/window/desktop.h"
 #include "platform/window/window_impl.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/gdi/screen.h"
+#include "platform/window/desktop.h"
 #include "platform/window/menu_impl.h"
 
 namespace win {

@@ -1,4 +1,5 @@
 // Raw input: queued as it arrives, turned into window messages in order when the message loop reaches it.
+#include "platform/window/input.h"
 #include "platform/base/clock.h"
 #include "platform/window/input_impl.h"
 

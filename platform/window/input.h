@@ -4,8 +4,7 @@
 #pragma once
 
 #include "platform/base/types.h"
-
-enum class MouseButton { Left, Right, Middle };
+#include "platform/window/mouse_button.h"
 
 // Screen coordinates.
 void input_mouse_move(int x, int y);

@@ -9,6 +9,7 @@
 
 #include "platform/gdi/rect.h"
 #include "platform/window/mdi.h"
+#include "platform/window/menu.h"
 #include "platform/window/menu_impl.h"
 #include "platform/window/scroll_steps.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/window/menu.h"
 #include "platform/window/menu_impl.h"
 
 namespace win {

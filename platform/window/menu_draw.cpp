@@ -4,6 +4,7 @@
 // colours.
 #include <algorithm>
 
+#include "platform/window/menu.h"
 #include "platform/window/menu_impl.h"
 
 namespace win {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/menu.h"
+#include "platform/window/menu_flags.h"
 #include "platform/window/window_impl.h"
 
 namespace win {

@@ -6,6 +6,7 @@
 // arrives posted (WM_COMMAND, or WM_SYSCOMMAND to the window whose system menu it came from).
 #include <algorithm>
 
+#include "platform/window/menu.h"
 #include "platform/window/menu_impl.h"
 
 namespace win {

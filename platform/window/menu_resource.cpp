@@ -5,6 +5,7 @@
 #include "platform/base/byte_order.h"
 #include "platform/resources/dialog_template.h"
 #include "platform/resources/resources.h"
+#include "platform/window/menu.h"
 #include "platform/window/menu_impl.h"
 
 namespace win {

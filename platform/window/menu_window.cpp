@@ -2,6 +2,7 @@
 // opened them and kept on the desktop, never activated, painting the menu they show.
 #include <algorithm>
 
+#include "platform/window/menu.h"
 #include "platform/window/menu_impl.h"
 #include "platform/window/window_pos_flags.h"
 

@@ -3,6 +3,7 @@
 // a click (WM_MOUSEACTIVATE), WM_SETCURSOR, and double clicks for classes with CS_DBLCLKS.
 #include <cstdlib>
 
+#include "platform/window/input.h"
 #include "platform/window/input_impl.h"
 
 namespace win {

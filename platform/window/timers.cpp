@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/clock.h"
+#include "platform/window/desktop.h"
 #include "platform/window/window_impl.h"
 
 namespace win {

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "platform/base/handle_table.h"
-#include "platform/window/desktop.h"
-#include "platform/window/input.h"
+#include "platform/window/mouse_button.h"
 #include "platform/window/window.h"
+
+class DisplayPort;
 
 namespace win {
 

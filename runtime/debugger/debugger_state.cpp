@@ -1,6 +1,5 @@
 #include "runtime/debugger/debugger_state.h"
 
-#include "runtime/debugger/noun_watch_dialog.h"
 #include "runtime/interp/interp_services.h"
 
 DebuggerState::DebuggerState() = default;

@@ -15,6 +15,11 @@
 #include "platform/base/types.h"
 
 class CNounWatchDlg;
+// Deletes the watch window where it is a whole type (noun_watch_dialog.cpp), so that the state needs no more
+// than its name.
+struct NounWatchWindowDelete {
+    void operator()(CNounWatchDlg* window) const;
+};
 
 // Watch styles.
 constexpr int NOUN_WATCH_OFF = 0;
@@ -28,7 +33,7 @@ struct DebuggerState {
     DWORD watchedKey = 0;
     DWORD watchedKind = 0;
     ScopedCell savedCopy;
-    std::unique_ptr<CNounWatchDlg> watchWindow;
+    std::unique_ptr<CNounWatchDlg, NounWatchWindowDelete> watchWindow;
     // 1: a right double-click in a form or the terminal window asks for the verb stack.
     BYTE enableStop = 0;
 };

@@ -15,12 +15,16 @@ void CNounWatchDlg::ShowValue(const std::string& value, const std::string& type)
     SetDlgItemText(IDC_NOUN_WATCH_TYPE, ("(" + type + ")").c_str());
 }
 
+void NounWatchWindowDelete::operator()(CNounWatchDlg* window) const {
+    delete window;
+}
+
 void debugger_show_watch_window(const std::string& name, const std::string& value, const std::string& type) {
     DebuggerState& state = debugger_state();
     if (!state.watchWindow) {
         auto window = std::make_unique<CNounWatchDlg>();
         if (!window->Create(IDD_NOUN_WATCH, AfxGetMainWnd())) return;
-        state.watchWindow = std::move(window);
+        state.watchWindow.reset(window.release());
     }
     CNounWatchDlg* window = state.watchWindow.get();
     ::SetWindowPos(window->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0,

@@ -34,7 +34,7 @@ LONG menu_place(const ElementRecord& element, DWORD number) {
 
 void show_menu_form_splash(const FormDefinition* form) {
     MenuFormSplash splash;
-    splash.pictureFile = oem_to_ansi(text_or_empty(form, 9));
+    splash.pictureFile = oem_to_ansi(text_or_empty(form, PROPERTY_FILE_NAME));
     if (splash.pictureFile.empty()) return;
     auto place = [&](DWORD number) {
         const DWORD v = GetFormIntProperty(form, number);
@@ -46,9 +46,9 @@ void show_menu_form_splash(const FormDefinition* form) {
     };
     const LONG x = place(0), y = place(1);
     splash.rect = RECT{x, y, x + extent(2), y + extent(3)};
-    const DWORD seconds = GetFormIntProperty(form, 39);
+    const DWORD seconds = GetFormIntProperty(form, PROPERTY_SPLASH_DELAY);
     splash.seconds = seconds > 3600 ? 0 : seconds;
-    splash.secondText = oem_to_ansi(text_or_empty(form, 38));
+    splash.secondText = oem_to_ansi(text_or_empty(form, PROPERTY_WAVE_FILE));
     interpreter_host().ShowMenuFormSplash(splash);
 }
 
@@ -99,7 +99,7 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
         return;
     }
 
-    const std::string sound = text_or_empty(form, 38);
+    const std::string sound = text_or_empty(form, PROPERTY_WAVE_FILE);
     if (!sound.empty()) PlaySoundA(oem_to_ansi(sound).c_str(), nullptr, SND_FILENAME | SND_ASYNC);
 
     struct Entry {
@@ -111,24 +111,24 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
     for (DWORD k = 0; k < form->elementCount; ++k) {
         const ElementRecord& e = form->elements[k];
         ProgramMenuRow row;
-        row.slot = DWORD(menu_place(e, 0));
-        row.position = menu_place(e, 1);
+        row.slot = DWORD(menu_place(e, PROPERTY_X));
+        row.position = menu_place(e, PROPERTY_Y);
         switch (e.kind) {
         case kMenuKind:
             row.kind = PROGRAM_MENU_POPUP;
             row.position = -1;
-            row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, 8));
+            row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, PROPERTY_TEXT));
             row.submenuSlot =
                 !entries.empty() && entries.back().row.submenuSlot ? entries.back().row.submenuSlot : 1;
-            row.enabled = GetElementIntProperty(&e, 15);
+            row.enabled = GetElementIntProperty(&e, PROPERTY_ENABLED);
             break;
         case kMenuItemKind:
             row.kind = PROGRAM_MENU_ITEM;
-            row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, 8));
+            row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, PROPERTY_TEXT));
             row.command = PROGRAM_MENU_FIRST_COMMAND + k;
-            row.enabled = GetElementIntProperty(&e, 15);
-            row.checked = GetElementIntProperty(&e, 29);
-            if (GetElementIntProperty(&e, 31) == 1) ending.push_back(row.command);
+            row.enabled = GetElementIntProperty(&e, PROPERTY_ENABLED);
+            row.checked = GetElementIntProperty(&e, PROPERTY_CHECKED);
+            if (GetElementIntProperty(&e, PROPERTY_EXIT) == 1) ending.push_back(row.command);
             break;
         case kSeparatorKind:
             row.kind = PROGRAM_MENU_SEPARATOR;
@@ -136,10 +136,10 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
             break;
         case kSubmenuKind:
             row.kind = PROGRAM_MENU_SUBMENU;
-            row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, 8));
-            row.submenuSlot = GetElementIntProperty(&e, 50) - 1;
-            row.enabled = GetElementIntProperty(&e, 15);
-            row.checked = GetElementIntProperty(&e, 29);
+            row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, PROPERTY_TEXT));
+            row.submenuSlot = GetElementIntProperty(&e, PROPERTY_SUBMENU_LEVEL) - 1;
+            row.enabled = GetElementIntProperty(&e, PROPERTY_ENABLED);
+            row.checked = GetElementIntProperty(&e, PROPERTY_CHECKED);
             break;
         default:
             // Other kinds have no place on a menu bar.
@@ -155,7 +155,7 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
     std::vector<ProgramMenuRow> rows;
     for (const Entry& e : entries)
         rows.push_back(e.row);
-    host.SetProgramMenu(rows, ending, GetFormStringProperty(form, 8));
+    host.SetProgramMenu(rows, ending, GetFormStringProperty(form, PROPERTY_TEXT));
     host.BuildUserMenuBar();
     host.SetRunContinues();
     if (form->initEvent.verb != 0) RunEventVerb(form, form->initEvent.verb);

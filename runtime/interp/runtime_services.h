@@ -12,8 +12,6 @@ class InterpreterHost;
 class OdbcVerbs;
 class PrintGridSource;
 class SystemHost;
-class ToolHost;
-class UserFileDialogs;
 class VerbDialogs;
 class VocabContext;
 
@@ -43,12 +41,6 @@ struct RuntimeServices {
     // start-up: a form dialog with a grid puts its grid here while it runs and the one before it back when
     // it ends. Stand-in: none; the grid verbs do nothing.
     CFormGrid* formGrid = nullptr;
-    // What the development tools need of the shell: the editor flag, the status line, the terminal window,
-    // the recent lists (tools/host/tool_host.h). Stand-in: the base class, which shows nothing.
-    ToolHost* toolHost = nullptr;
-    // The files library's dialogs of a user file item that the tools open: its header and the data view of
-    // its records (tools/host/user_file_dialogs.h). Stand-in: the base class, which opens neither.
-    UserFileDialogs* userFileDialogs = nullptr;
     // The forms' handlers of the element, list and list view built-ins (runtime/builtins/form_verbs.h).
     // Stand-in: none; those built-ins do nothing, as no form can run.
     FormVerbs* formVerbs = nullptr;

@@ -1,17 +1,18 @@
 #include "runtime/print/print_cancel_dialog.h"
 
+#include <utility>
+
 #include "core/messages/message_file.h"
 #include "core/util/helper.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
-#include "platform/gdi/printing.h"
-#include "runtime/print/printer.h"
 
 BEGIN_MESSAGE_MAP(CPrintCancelDlg, CDialog)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CPrintCancelDlg::CPrintCancelDlg(CWnd* parent) : CDialog(IDD_PRINT_CANCEL, parent) {}
+CPrintCancelDlg::CPrintCancelDlg(std::function<void()> cancelJob, CWnd* parent)
+    : CDialog(IDD_PRINT_CANCEL, parent), m_cancelJob(std::move(cancelJob)) {}
 
 void CPrintCancelDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
@@ -34,8 +35,6 @@ void CPrintCancelDlg::OnPaint() {
 }
 
 void CPrintCancelDlg::OnCancel() {
-    PrintEngineState& state = print_engine_state();
-    state.abortFlag = 1;
-    if (state.printer->m_hDC) ::AbortDoc(state.printer->m_hDC);
+    if (m_cancelJob) m_cancelJob();
     DestroyWindow();
 }

@@ -1,7 +1,10 @@
-// CPrintCancelDlg: the small modeless box shown while a print job runs. Its Cancel button (or Esc) sets the
-// application's print-abort flag, abandons the print engine's document and destroys the box; from then on the
-// engine's page and end operations print nothing until the job is ended.
+// CPrintCancelDlg: the small modeless box shown while a print job runs. Its Cancel button (or Esc) cancels
+// the job through the call its maker gives it (the print engine sets its print-abort flag and abandons its
+// document; from then on its page and end operations print nothing until the job is ended) and destroys the
+// box.
 #pragma once
+
+#include <functional>
 
 #include "platform/framework/cdialog.h"
 #include "platform/framework/control_wrappers.h"
@@ -12,7 +15,7 @@ constexpr int IDB_PRINT_CANCEL = 184;
 
 class CPrintCancelDlg : public CDialog {
 public:
-    explicit CPrintCancelDlg(CWnd* parent = nullptr);
+    explicit CPrintCancelDlg(std::function<void()> cancelJob, CWnd* parent = nullptr);
 
     CButton m_cancel;
     CStatic m_text;
@@ -23,4 +26,7 @@ protected:
     void OnCancel() override;
     void OnPaint();
     DECLARE_MESSAGE_MAP()
+
+private:
+    std::function<void()> m_cancelJob;
 };

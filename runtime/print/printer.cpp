@@ -259,7 +259,11 @@ int CPrinter::StartPrinting(const std::string& documentName, int mode) {
 
     PrintEngineState& state = print_engine_state();
     state.abortFlag = 0;
-    auto* box = new CPrintCancelDlg;
+    auto* box = new CPrintCancelDlg([] {
+        PrintEngineState& engine = print_engine_state();
+        engine.abortFlag = 1;
+        if (engine.printer->m_hDC) ::AbortDoc(engine.printer->m_hDC);
+    });
     if (box->Create(IDD_PRINT_CANCEL)) {
         state.cancelBox = box;
     } else {

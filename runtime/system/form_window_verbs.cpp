@@ -7,6 +7,7 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
+#include "platform/controls/control_base.h"
 #include "platform/framework/framework.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/system/system_host.h"
@@ -91,11 +92,7 @@ int verb_get_form_window_property(ValueCell* propertyCell, ValueCell* result) {
         convert.SetIntValue(result, convert.PixelsToDialogUnitsY(form, r.bottom - r.top));
         break;
     case FORM_WINDOW_CAPTION: {
-        const int length = ::GetWindowTextLength(window);
-        std::string title(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-        title.resize(
-            static_cast<size_t>(::GetWindowText(window, title.data(), static_cast<int>(title.size()))));
-        convert.TextToValue(result, title);
+        convert.TextToValue(result, window_text(window));
         break;
     }
     case FORM_WINDOW_TAG:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/values/value_cell.h"
+#include "core/vocab/form_property_table.h"
 
 // Message-box styles a verb may ask for; any other becomes a plain OK box.
 constexpr int MESSAGE_BOX_STYLE_LAST = 581;
@@ -19,9 +20,9 @@ constexpr int PUMP_INTERVAL_LAST = 1000;
 // The longest pause a verb may ask for (one hour); a negative one is none.
 constexpr int SLEEP_LONGEST_MS = 60 * 60 * 1000;
 // The columns of a program menu entry that a running verb may change.
-constexpr int MENU_PROPERTY_TEXT = 8;
-constexpr int MENU_PROPERTY_ENABLED = 15;
-constexpr int MENU_PROPERTY_CHECKED = 29;
+constexpr int MENU_PROPERTY_TEXT = PROPERTY_TEXT;
+constexpr int MENU_PROPERTY_ENABLED = PROPERTY_ENABLED;
+constexpr int MENU_PROPERTY_CHECKED = PROPERTY_CHECKED;
 // The length of the date-and-time text.
 constexpr size_t DATE_TIME_TEXT_LENGTH = 20;
 

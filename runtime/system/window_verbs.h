@@ -9,14 +9,15 @@
 #include <string>
 
 #include "core/values/value_cell.h"
+#include "core/vocab/form_property_table.h"
 
 // Properties of the running form's window.
-constexpr int FORM_WINDOW_LEFT = 0;
-constexpr int FORM_WINDOW_TOP = 1;
-constexpr int FORM_WINDOW_WIDTH = 2;
-constexpr int FORM_WINDOW_HEIGHT = 3;
-constexpr int FORM_WINDOW_CAPTION = 8;
-constexpr int FORM_WINDOW_TAG = 43;
+constexpr int FORM_WINDOW_LEFT = PROPERTY_X;
+constexpr int FORM_WINDOW_TOP = PROPERTY_Y;
+constexpr int FORM_WINDOW_WIDTH = PROPERTY_WIDTH;
+constexpr int FORM_WINDOW_HEIGHT = PROPERTY_HEIGHT;
+constexpr int FORM_WINDOW_CAPTION = PROPERTY_TEXT;
+constexpr int FORM_WINDOW_TAG = PROPERTY_TAG;
 
 int verb_set_status_text(ValueCell* text);
 int verb_show_help_context(ValueCell* context);

@@ -1,13 +1,13 @@
 #include "runtime/verbs/convert_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "core/config/app_settings.h"
 #include "core/util/convert.h"
 #include "core/util/helper.h"
 #include "platform/base/codepage.h"
+#include "platform/base/number_text.h"
 
 namespace {
 
@@ -28,17 +28,6 @@ bool is_number_text(const std::string& text) {
     return points <= 1 && minus <= 1 && plus <= 1;
 }
 
-// The number at the start of a number text, after leading blanks and a sign, read as far as it goes (0 when
-// nothing reads as a number), whatever the locale says.
-double leading_number(const std::string& text) {
-    size_t at = text.find_first_not_of(' ');
-    if (at == std::string::npos) return 0;
-    if (text[at] == '+') ++at;
-    double x = 0;
-    const std::from_chars_result r = std::from_chars(text.data() + at, text.data() + text.size(), x);
-    return r.ec == std::errc() ? x : 0;
-}
-
 // Operation 6: the text read with the decimal convention of the settings.
 void text_to_number(const std::string& ansi, ValueCell* result) {
     CHelper helper;
@@ -46,7 +35,7 @@ void text_to_number(const std::string& ansi, ValueCell* result) {
                            ? helper.RemoveThousandsSeparators(ansi, 1)
                            : helper.CommaToPoint(helper.RemoveThousandsSeparators(ansi, 0));
     if (is_number_text(text))
-        value_set_double(result, leading_number(text));
+        value_set_double(result, leading_number_after_blanks(text));
     else
         value_set_int(result, 0);
 }

@@ -1,7 +1,6 @@
 #include "runtime/verbs/value_mask.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -13,37 +12,12 @@
 #include "core/util/helper.h"
 #include "core/values/decimal_digits.h"
 #include "platform/base/codepage.h"
+#include "platform/base/number_text.h"
 
 namespace {
 
-bool is_space(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// The number at the start of a text as the C library's atof reads it (white space, a sign, digits, a point,
-// an exponent), whatever the locale says; 0 when nothing there reads as a number.
-double leading_number(const std::string& text) {
-    size_t at = 0;
-    while (at < text.size() && is_space(text[at]))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    double x = 0;
-    const std::from_chars_result r = std::from_chars(text.data() + at, text.data() + text.size(), x);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Too large (or too small) for a double: infinity or zero, as atof gives.
-        const std::string rest = text.substr(at, size_t(r.ptr - text.data()) - at);
-        const size_t e = rest.find_first_of("eE");
-        const bool tiny = e != std::string::npos && e + 1 < rest.size() && rest[e + 1] == '-';
-        x = tiny ? 0.0 : HUGE_VAL;
-    } else if (r.ec != std::errc()) {
-        return 0;
-    }
-    return negative ? -x : x;
 }
 
 void error_beep() {
@@ -189,7 +163,7 @@ std::string format_percent_mask(const std::string& mask, const char* kinds, Appl
 
 std::string ApplyEditMask(const std::string& mask, const std::string& text) {
     const std::string pointMask = CHelper().CommaToPoint(mask);
-    const double m = leading_number(pointMask);
+    const double m = leading_number_as_atof(pointMask);
     if (m == 0 || std::isnan(m)) return text;
     const std::string typed = text.substr(std::min(text.find_first_not_of(' '), text.size()));
     const long long limit =
@@ -235,7 +209,7 @@ std::string FormatNumberWithMask(const std::string& mask, const std::string& tex
     const bool us = g_app_settings.usNumberFormat != 0;
     std::string number = text;
     if (!us) number = helper.CommaToPoint(helper.RemoveThousandsSeparators(number, 0));
-    const double x = leading_number(helper.RemoveThousandsSeparators(number, 1));
+    const double x = leading_number_as_atof(helper.RemoveThousandsSeparators(number, 1));
 
     if (!pointMask.empty() && pointMask[0] == '%')
         return format_percent_mask(pointMask, "fFeEgG",

@@ -5,6 +5,7 @@
 
 #include "core/util/utilities.h"
 #include "platform/base/paths.h"
+#include "platform/controls/control_base.h"
 #include "platform/framework/message_map.h"
 #include "shell/app/k5_app.h"
 
@@ -62,12 +63,6 @@ std::string stored_list(const CComboBox& box) {
         value += std::string(entry) + ";";
     }
     return value;
-}
-
-std::string window_text(const CComboBox& box) {
-    CString text;
-    box.GetWindowText(text);
-    return std::string(text);
 }
 
 // Deletes the entry equal to `name` (without regard to case; "AB" never takes "ABC" with it) and selects the
@@ -151,7 +146,7 @@ void CAlterToolBar::AddRecentItem(const std::string& name) {
 }
 
 std::string CAlterToolBar::GetCurrentItem() {
-    return window_text(m_recentItems);
+    return window_text(m_recentItems.m_hWnd);
 }
 
 void CAlterToolBar::RemoveItem(const std::string& name) {
@@ -167,7 +162,7 @@ void CAlterToolBar::AddRecentForm(const std::string& name) {
 }
 
 std::string CAlterToolBar::GetCurrentForm() {
-    return window_text(m_recentForms);
+    return window_text(m_recentForms.m_hWnd);
 }
 
 void CAlterToolBar::RemoveForm(const std::string& name) {

@@ -1,7 +1,8 @@
 // The commands of the development menu bar: for each command, the class of the dialog or window it opens, the
 // dialog's template, the mode it is preset with, what it refuses and what it does afterwards. The handlers of
-// CK5App (ide_commands.cpp) read this one table; the START window and the runtime's built-ins call the same
-// handlers. Invariant: every command of the development menu bar that CK5App handles has exactly one row.
+// CK5App (ide_command_handlers.cpp) read this one table; the START window and the runtime's built-ins call
+// the same handlers. Invariant: every command of the development menu bar that CK5App handles has exactly one
+// row.
 #pragma once
 
 #include <string>

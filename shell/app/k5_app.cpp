@@ -22,9 +22,6 @@
 #include "runtime/terminal/dos_window.h"
 #include "shell/app/app_windows.h"
 #include "shell/app/ide_commands.h"
-#include "shell/app/main_frame.h"
-#include "shell/app/splash_dlg.h"
-#include "shell/app/startup.h"
 
 namespace {
 
@@ -127,10 +124,6 @@ CK5App::~CK5App() {
     CloseRecapWindow();
 }
 
-CMainFrame* CK5App::MainFrame() const {
-    return dynamic_cast<CMainFrame*>(m_pMainWnd);
-}
-
 BOOL CK5App::InitInstance() {
     Enable3dControls();
     const int colour = CUtilities().GetRegistryInt("Initialization", "Dialog Box Color", 0);
@@ -138,15 +131,10 @@ BOOL CK5App::InitInstance() {
     SetDialogBkColor(m_dialogBackground, RGB(0, 0, 0));
     LoadStdProfileSettings(4);
 
-    // The frame's object goes with its window, also when loading fails.
-    auto* main = new CMainFrame;
-    if (!main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
-    m_pMainWnd = main;
-    main->ShowWithPlacement(SW_SHOWMAXIMIZED);
-    main->UpdateWindow();
+    if (!open_main_frame(*this)) return FALSE;
     SetMainTitle(static_cast<LPCSTR>(m_strDevelopmentTitle));
 
-    CStartup().Initialize();
+    run_startup();
 
     switch (m_nStartMode) {
     case START_MODE_RUN:
@@ -201,8 +189,7 @@ BOOL CK5App::PreTranslateMessage(MSG* msg) {
 
 void CK5App::ShowSplash() {
     CloseSplash();
-    auto splash = std::make_unique<CSplashDlg>();
-    if (splash->Create(IDD_SPLASH, nullptr)) m_splash.window = splash.release();
+    m_splash.window = open_splash_window();
 }
 
 void CK5App::CloseSplash() {
@@ -222,31 +209,6 @@ void CK5App::CloseModelessWindow() {
         m_pListWnd = nullptr;
     }
     m_bListOpen = 0;
-}
-
-void CK5App::OnAppExit() {
-    if (m_bEditorActive) {
-        CMessageFile().ShowWarning(MESSAGE_CLOSE_EDITOR_FIRST);
-        return;
-    }
-    CMainFrame* frame = MainFrame();
-    if (!frame) return;
-    // The shutdown would free what a running verb still uses (a command served by the pump inside a run).
-    if (CMainFrame::VerbRunning()) {
-        CMessageFile().ShowWarning(0, CLOSE_DURING_RUN_TEXT);
-        return;
-    }
-    // The close saves the bars' state, unless a program's menu bar is up.
-    frame->OnClose();
-}
-
-void CK5App::OnToggleAlterBar() {
-    CMainFrame* frame = MainFrame();
-    if (!frame || !frame->m_wndAlterBar.m_hWnd) return;
-    const bool show = !frame->m_wndAlterBar.IsWindowVisible();
-    frame->ShowControlBar(&frame->m_wndAlterBar, show, FALSE);
-    if (HMENU bar = MenuBar())
-        ::CheckMenuItem(bar, ID_TOGGLE_ALTER_BAR, MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CK5App::OnOptions() {

@@ -1,5 +1,5 @@
 // The dialogs of the list commands (elements, references, standards), the file viewer and the test
-// dialog. The command handlers (ide_commands.cpp) apply the rows' guards first.
+// dialog. The command handlers (ide_command_handlers.cpp) apply the rows' guards first.
 #include "shell/app/ide_commands.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"

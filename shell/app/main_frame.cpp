@@ -18,6 +18,7 @@
 #include "runtime/device/output_device.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/terminal.h"
+#include "shell/app/app_windows.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/startup.h"
 
@@ -295,4 +296,45 @@ void CMainFrame::ShutDown() {
         TerminalCloseAllWindows(0);
         TerminalDestroy();
     }
+}
+
+// ---- The application's side of the main frame.
+
+CMainFrame* CK5App::MainFrame() const {
+    return dynamic_cast<CMainFrame*>(m_pMainWnd);
+}
+
+bool open_main_frame(CK5App& app) {
+    // The frame's object goes with its window, also when loading fails.
+    auto* main = new CMainFrame;
+    if (!main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return false;
+    app.m_pMainWnd = main;
+    main->ShowWithPlacement(SW_SHOWMAXIMIZED);
+    main->UpdateWindow();
+    return true;
+}
+
+void CK5App::OnAppExit() {
+    if (m_bEditorActive) {
+        CMessageFile().ShowWarning(MESSAGE_CLOSE_EDITOR_FIRST);
+        return;
+    }
+    CMainFrame* frame = MainFrame();
+    if (!frame) return;
+    // The shutdown would free what a running verb still uses (a command served by the pump inside a run).
+    if (CMainFrame::VerbRunning()) {
+        CMessageFile().ShowWarning(0, CLOSE_DURING_RUN_TEXT);
+        return;
+    }
+    // The close saves the bars' state, unless a program's menu bar is up.
+    frame->OnClose();
+}
+
+void CK5App::OnToggleAlterBar() {
+    CMainFrame* frame = MainFrame();
+    if (!frame || !frame->m_wndAlterBar.m_hWnd) return;
+    const bool show = !frame->m_wndAlterBar.IsWindowVisible();
+    frame->ShowControlBar(&frame->m_wndAlterBar, show, FALSE);
+    if (HMENU bar = MenuBar())
+        ::CheckMenuItem(bar, ID_TOGGLE_ALTER_BAR, MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
 }

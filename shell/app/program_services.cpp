@@ -16,6 +16,7 @@
 #include "shell/app/startup.h"
 #include "shell/app/system_host.h"
 #include "shell/app/tool_host.h"
+#include "tools/host/tool_services.h"
 
 namespace {
 
@@ -46,8 +47,9 @@ void install_program_services() {
     runtime.formDialogs = &dialog_form_runner();
     runtime.systemHost = &shell_system_host();
     runtime.verbDialogs = &verbDialogs;
-    runtime.toolHost = &shell_tool_host();
-    runtime.userFileDialogs = &files_dialogs();
     runtime.formVerbs = &form_element_verbs();
     runtime.odbcVerbs = &odbc_verb_rows();
+    ToolServices& tools = tool_services();
+    tools.toolHost = &shell_tool_host();
+    tools.userFileDialogs = &files_dialogs();
 }

@@ -2,6 +2,7 @@
 #include "shell/app/splash_dlg.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/base/message_box.h"
@@ -13,6 +14,7 @@
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/message_map.h"
 #include "runtime/pictures/dib_helpers.h"
+#include "shell/app/app_windows.h"
 #include "shell/app/k5_app.h"
 
 namespace {
@@ -127,4 +129,10 @@ void CSplashDlg::OnPaint() {
         return;
     }
     DrawDib(dc.m_hDC, whole, m_picture, whole, &palette);
+}
+
+CDialog* open_splash_window() {
+    auto splash = std::make_unique<CSplashDlg>();
+    if (!splash->Create(IDD_SPLASH, nullptr)) return nullptr;
+    return splash.release();
 }

@@ -21,6 +21,7 @@
 #include "platform/base/regular_file.h"
 #include "runtime/net/server_link.h"
 #include "runtime/print/printer.h"
+#include "shell/app/app_windows.h"
 #include "shell/app/k5_app.h"
 
 namespace {
@@ -207,4 +208,8 @@ int CStartup::SetStdioRawMode() {
 std::string CStartup::GetCommandLineToken(int n) {
     CWinApp* app = K5App();
     return command_line_token(app && app->m_lpCmdLine ? app->m_lpCmdLine : "", n);
+}
+
+void run_startup() {
+    CStartup().Initialize();
 }

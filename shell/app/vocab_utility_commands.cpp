@@ -1,5 +1,6 @@
 // The dialogs of the vocab utilities' commands: Run, the vocab lists, the recap window, the log and settings
-// viewer and the unpacked item viewer. The command handlers (ide_commands.cpp) apply the rows' guards first.
+// viewer and the unpacked item viewer. The command handlers (ide_command_handlers.cpp) apply the rows' guards
+// first.
 #include "platform/framework/cdialog.h"
 #include "shell/app/ide_commands.h"
 #include "shell/app/k5_app.h"

@@ -1,5 +1,6 @@
 // scripts/check-layers on small source trees of its own: the libraries' one order holds for includes and for
-// links, so that no two libraries can come to need each other.
+// links, so that no two libraries can come to need each other, and the files of one folder include one
+// another one way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +68,42 @@ TEST(CheckLayersTest, IncludesAndLinksGoDownTheOneOrder) {
               "    files/dialogs -> tools/host (files/dialogs/b.h: tools/host/c.h)\n"
               "    tools/editor -> files/dialogs (tools/editor/a.cpp: files/dialogs/b.h)\n"
               "    tools/host -> tools/editor (tools/host/c.h: tools/editor/a.h)\n");
+}
+
+// A header and its source are one unit: the loop is seen through a source's include as well as a header's.
+TEST(CheckLayersTest, FilesOfOneFolderIncludeOneAnotherOneWay) {
+    const std::pair<const char*, const char*> files[] = {
+        // One way: a unit's own header, and headers included by headers and sources below them.
+        {"core/util/a.h", "#include \"core/util/b.h\"\n"},
+        {"core/util/a.cpp", "#include \"core/util/a.h\"\n#include \"core/util/c.h\"\n"},
+        {"core/util/b.cpp", "#include \"core/util/b.h\"\n#include \"core/util/c.h\"\n"},
+        // A loop through a source: b.cpp includes d.h, d.h includes b.h (d.h is a unit with d.cpp).
+        {"core/records/b.h", ""},
+        {"core/records/b.cpp", "#include \"core/records/b.h\"\n#include \"core/records/d.h\"\n"},
+        {"core/records/d.h", "#include \"core/records/b.h\"\n"},
+        // A loop of three units through sources only.
+        {"forms/runtime/x.cpp", "#include \"forms/runtime/y.h\"\n"},
+        {"forms/runtime/y.cpp", "#include \"forms/runtime/z.h\"\n"},
+        {"forms/runtime/z.cpp", "#include \"forms/runtime/x.h\"\n"},
+        // A header including another, whose source includes the first.
+        {"shell/app/p.h", "#include \"shell/app/q.h\"\n"},
+        {"shell/app/q.cpp", "#include \"shell/app/p.h\"\n"},
+    };
+    TempDir root;
+    for (const auto& [name, text] : files)
+        root.write(name, text);
+    const Check check = check_layers(root);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.report, "include loop in core/records: b, d\n"
+                            "    b -> d (core/records/b.cpp: core/records/d.h)\n"
+                            "    d -> b (core/records/d.h: core/records/b.h)\n"
+                            "include loop in forms/runtime: x, y, z\n"
+                            "    x -> y (forms/runtime/x.cpp: forms/runtime/y.h)\n"
+                            "    y -> z (forms/runtime/y.cpp: forms/runtime/z.h)\n"
+                            "    z -> x (forms/runtime/z.cpp: forms/runtime/x.h)\n"
+                            "include loop in shell/app: p, q\n"
+                            "    p -> q (shell/app/p.h: shell/app/q.h)\n"
+                            "    q -> p (shell/app/q.cpp: shell/app/p.h)\n");
 }
 
 } // namespace

@@ -1,14 +1,19 @@
-// The core's and the runtime's services for the length of a test: ScopedServices, as ScopedCoreServices
-// (tests/support/scoped_services.h) with the runtime's slots besides.
+// The core's, the runtime's and the tools' services for the length of a test: ScopedServices, as
+// ScopedCoreServices (tests/support/scoped_services.h) with the runtime's slots and the tools' slots
+// (tools/host/tool_services.h) besides.
 #pragma once
 
 #include "runtime/interp/runtime_services.h"
 #include "tests/support/scoped_services.h"
+#include "tools/host/tool_services.h"
 
 class ScopedServices : public CoreServiceSlots<ScopedServices> {
 public:
     ScopedServices() = default;
-    ~ScopedServices() { runtime_services() = runtime_; }
+    ~ScopedServices() {
+        runtime_services() = runtime_;
+        tool_services() = tools_;
+    }
 
     ScopedServices& InterpreterHost(::InterpreterHost* host) {
         return Set(runtime_services().interpreterHost, host);
@@ -22,13 +27,14 @@ public:
     }
     ScopedServices& ProgramVocab(VocabContext* vocab) { return Set(runtime_services().programVocab, vocab); }
     ScopedServices& PrintGrid(PrintGridSource* grid) { return Set(runtime_services().printGrid, grid); }
-    ScopedServices& ToolHost(::ToolHost* host) { return Set(runtime_services().toolHost, host); }
+    ScopedServices& ToolHost(::ToolHost* host) { return Set(tool_services().toolHost, host); }
     ScopedServices& UserFileDialogs(::UserFileDialogs* dialogs) {
-        return Set(runtime_services().userFileDialogs, dialogs);
+        return Set(tool_services().userFileDialogs, dialogs);
     }
     ScopedServices& FormVerbs(::FormVerbs* verbs) { return Set(runtime_services().formVerbs, verbs); }
     ScopedServices& OdbcVerbs(::OdbcVerbs* verbs) { return Set(runtime_services().odbcVerbs, verbs); }
 
 private:
     RuntimeServices runtime_ = runtime_services();
+    ToolServices tools_ = tool_services();
 };

@@ -3,7 +3,7 @@
 #include "core/messages/message_file.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
-#include "tools/editor/editor_dialogs.h"
+#include "tools/editor/save_answer.h"
 
 namespace {
 

@@ -6,19 +6,10 @@
 #include <string>
 
 #include "platform/base/types.h"
+#include "tools/editor/save_answer.h"
 
 struct FileHandle;
 struct VocabItem;
-
-// Answers of the save question.
-constexpr int SAVE_ANSWER_SAVE = 6;
-constexpr int SAVE_ANSWER_DISCARD = 7;
-constexpr int SAVE_ANSWER_BACK = 2;
-
-struct SaveAnswer {
-    int result = SAVE_ANSWER_BACK;
-    bool copy = false;
-};
 
 class ItemEditorDialogs {
 public:

@@ -6,6 +6,7 @@
 #include "core/values/cell_pages.h"
 #include "core/vocab/vocab_internal.h"
 #include "platform/base/codepage.h"
+#include "platform/controls/control_base.h"
 #include "platform/devices/help.h"
 #include "platform/framework/message_map.h"
 #include "tools/editor/item_editor_internal.h"
@@ -19,14 +20,6 @@ constexpr const char* kInstruction = "Click on the number of the object to edit.
 constexpr LONG kNewName = 326, kNewPromptBefore = 328, kNewPromptAfter = 329;
 constexpr DWORD kHelpContext = 1007;
 const char* const kHelpFile = "ostmenu.chm";
-
-std::string window_text(CWnd* dialog, int id) {
-    CWnd* control = dialog->GetDlgItem(id);
-    if (!control) return std::string();
-    CString text;
-    control->GetWindowText(text);
-    return static_cast<LPCSTR>(text);
-}
 
 void set_cell(ValueCell* cell, const std::string& ansi) {
     const std::string oem = to_oem(AnsiText(ansi)).Bytes();
@@ -107,7 +100,7 @@ void CVerbObjectsDlg::SetEditable(bool editable) {
 }
 
 int CVerbObjectsDlg::EditedObject() {
-    const std::string text = window_text(this, IDC_OBJECTS_NUMBER);
+    const std::string text = dialog_item_text(m_hWnd, IDC_OBJECTS_NUMBER);
     const int number = text.empty() ? 0 : CConvert().TextToInt(text);
     return number >= 1 && number <= m_nCount ? number - 1 : -1;
 }
@@ -135,7 +128,7 @@ void CVerbObjectsDlg::OnNameChange() {
 void CVerbObjectsDlg::OnNameKillFocus() {
     const int object = EditedObject();
     if (object < 0) return;
-    const std::string text = window_text(this, IDC_OBJECTS_NAME);
+    const std::string text = dialog_item_text(m_hWnd, IDC_OBJECTS_NAME);
     if (text == m_strName) return;
     m_strName = text;
     m_list.SetItemText(object, 1, text.c_str());
@@ -145,7 +138,7 @@ void CVerbObjectsDlg::OnNameKillFocus() {
 void CVerbObjectsDlg::OnPromptKillFocus() {
     const int object = EditedObject();
     if (object < 0) return;
-    const std::string text = window_text(this, IDC_OBJECTS_PROMPT);
+    const std::string text = dialog_item_text(m_hWnd, IDC_OBJECTS_PROMPT);
     if (text == m_strPrompt) return;
     m_strPrompt = text;
     m_list.SetItemText(object, 2, text.c_str());
@@ -167,7 +160,7 @@ void CVerbObjectsDlg::SetObjectCount(int count) {
 }
 
 void CVerbObjectsDlg::OnCountKillFocus() {
-    const std::string text = window_text(this, IDC_OBJECTS_COUNT);
+    const std::string text = dialog_item_text(m_hWnd, IDC_OBJECTS_COUNT);
     if (text.empty()) return;
     int count = CConvert().TextToInt(text);
     if (count == m_nCount) return;

@@ -31,8 +31,8 @@ constexpr DWORD EVENT_VERB_KEY_OFFSET = 4;
 constexpr DWORD EVENT_VERB_KEY_SIZE = 12;
 constexpr DWORD NEW_FORM_WIDTH = 200;
 constexpr DWORD NEW_FORM_HEIGHT = 100;
-constexpr DWORD FORM_WIDTH_PROPERTY = 2;
-constexpr DWORD FORM_HEIGHT_PROPERTY = 3;
+constexpr DWORD FORM_WIDTH_PROPERTY = PROPERTY_WIDTH;
+constexpr DWORD FORM_HEIGHT_PROPERTY = PROPERTY_HEIGHT;
 
 void set_name_field(VocabItem* item, const std::string& oemName) {
     std::memset(item->name, 0, ITEM_NAME_SIZE);

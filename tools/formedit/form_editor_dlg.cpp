@@ -43,10 +43,6 @@ void set_cell_text(ValueCell* cell, const std::string& text) {
     value_set_text(cell, text.data(), static_cast<DWORD>(text.size()));
 }
 
-std::string cell_text(const ValueCell& cell) {
-    return cell.buffer && cell.type == VALUE_TEXT ? std::string(cell.buffer, cell.length) : std::string();
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CFormEditorDlg, CDialog)
@@ -145,7 +141,7 @@ void CFormEditorDlg::OnFormsDropDown() {
             VocabListNext(vocab, m_listKey, &m_listCommand, VOCAB_INDEX_KIND, &address, &kindWord);
         run.Leave();
         if (!listed || item_kind(kindWord) != ITEM_USER_FORM) return;
-        const std::string key = cell_text(*m_listKey);
+        const std::string key = cell_oem_text(m_listKey).Bytes();
         const std::string name = key.size() > 1 ? key.substr(1, strnlen(key.data() + 1, key.size() - 1)) : "";
         const LRESULT row = combo->SendMessage(
             CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_ansi(OemText(name)).Bytes().c_str()));

@@ -1,12 +1,12 @@
 #include "tools/graphed/alignment_page.h"
 
 #include "core/messages/message_file.h"
+#include "core/vocab/form_property_table.h"
 #include "platform/framework/message_map.h"
 #include "tools/graphed/properties_pages.h"
 
 namespace {
 
-constexpr DWORD PROPERTY_BORDER = 16, PROPERTY_ALIGNMENT = 32;
 // The texts of the page and of the list items (item data = position).
 constexpr LONG MESSAGE_NOTE = 56111, MESSAGE_ALIGNMENT = 56112, MESSAGE_BORDER = 56117;
 constexpr LONG kAlignmentItems[] = {56113, 56114, 56115, 56116};

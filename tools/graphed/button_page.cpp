@@ -2,16 +2,13 @@
 
 #include <cstdlib>
 
+#include "core/vocab/form_property_table.h"
 #include "core/vocab/vocab.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/framework/message_map.h"
 #include "tools/host/tool_host.h"
 
 namespace {
-
-constexpr DWORD PROPERTY_TEXT = 8;
-constexpr DWORD PROPERTY_PICTURE = 9;
-constexpr DWORD PROPERTY_DEFAULT = 27;
 
 const char* const kPictureNames[BUTTON_PICTURE_COUNT] = {
     "NULL",  "Check mark", "Cross",   "Stop",        "Print",      "First",    "Previous", "Next",   "Last",
@@ -51,7 +48,7 @@ void CButtonPage::ReadProperties() {
     if (m_browseBitmap.LoadBitmap(IDB_BUTTON_BROWSE))
         SendDlgItemMessage(IDC_BUTTON_BROWSE, BM_SETIMAGE, IMAGE_BITMAP,
                            reinterpret_cast<LPARAM>(m_browseBitmap.m_hObject));
-    m_default.Read(ReadInt(PROPERTY_DEFAULT));
+    m_default.Read(ReadInt(PROPERTY_DEFAULT_BUTTON));
     SetItemText(IDC_BUTTON_DEFAULT_NOTE, "Default button.  There can only be one default button on a form");
     AddChoice(IDC_BUTTON_DEFAULT, 0, "False");
     AddChoice(IDC_BUTTON_DEFAULT, 1, "True");
@@ -63,7 +60,7 @@ void CButtonPage::ReadProperties() {
     SetItemText(IDC_BUTTON_BUILTIN_MODE, "Native Ostrel BMP");
     m_text.Read(ReadText(PROPERTY_TEXT));
     SetItemText(IDC_BUTTON_TEXT, m_text.current);
-    m_picture.Read(ReadText(PROPERTY_PICTURE));
+    m_picture.Read(ReadText(PROPERTY_FILE_NAME));
     SetItemText(IDC_BUTTON_FILE, m_picture.current);
     for (int number = 0; number < BUTTON_PICTURE_COUNT; ++number)
         AddChoice(IDC_BUTTON_PICTURES, number, ButtonPictureText(number));
@@ -144,14 +141,14 @@ void CButtonPage::OnBrowse() {
 void CButtonPage::WriteTextLook() {
     ElementRecord* element = Element();
     if (!element) return;
-    CVocab::SetElementStringProperty(element, PROPERTY_PICTURE, "");
+    CVocab::SetElementStringProperty(element, PROPERTY_FILE_NAME, "");
     CVocab::SetElementStringProperty(element, PROPERTY_TEXT, m_text.current);
     tool_host().SetPropertiesChanged(true);
 }
 
 void CButtonPage::WriteProperties() {
     m_default.current = ChosenValue(IDC_BUTTON_DEFAULT, m_default.current);
-    WriteInt(PROPERTY_DEFAULT, m_default);
+    WriteInt(PROPERTY_DEFAULT_BUTTON, m_default);
     if (IsDlgButtonChecked(IDC_BUTTON_TEXT_MODE) == BST_CHECKED) {
         m_text.current = ItemText(IDC_BUTTON_TEXT);
         m_picture.current.clear();
@@ -159,9 +156,9 @@ void CButtonPage::WriteProperties() {
         if (m_text.Changed() || !m_picture.initial.empty()) WriteTextLook();
     } else if (IsDlgButtonChecked(IDC_BUTTON_FILE_MODE) == BST_CHECKED) {
         m_picture.current = ItemText(IDC_BUTTON_FILE);
-        WriteText(PROPERTY_PICTURE, m_picture);
+        WriteText(PROPERTY_FILE_NAME, m_picture);
     } else if (IsDlgButtonChecked(IDC_BUTTON_BUILTIN_MODE) == BST_CHECKED) {
         m_picture.current = ChosenPicture(m_picture.current);
-        WriteText(PROPERTY_PICTURE, m_picture);
+        WriteText(PROPERTY_FILE_NAME, m_picture);
     }
 }

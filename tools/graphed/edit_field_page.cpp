@@ -2,17 +2,11 @@
 
 #include <cstdlib>
 
+#include "core/vocab/form_property_table.h"
 #include "platform/framework/message_map.h"
 
 namespace {
 
-constexpr DWORD PROPERTY_SCROLL_BARS = 13;
-constexpr DWORD PROPERTY_BORDER = 16;
-constexpr DWORD PROPERTY_LENGTH = 17;
-constexpr DWORD PROPERTY_LINE_STYLE = 28;
-constexpr DWORD PROPERTY_ALIGNMENT = 32;
-constexpr DWORD PROPERTY_INPUT_STYLE = 34;
-constexpr DWORD PROPERTY_MASK = 36;
 constexpr LONG SINGLE_LINE = 0, MULTI_LINE = 1;
 constexpr LONG NO_SCROLLING = 9, PASSWORD = 9, DIGITS_ONLY = 4;
 
@@ -89,7 +83,7 @@ void CEditFieldPage::ReadProperties() {
     SetItemMessage(424, 56038);
     SetItemMessage(426, 56040);
     SetItemMessage(IDC_EDIT_FIELD_MASK_LABEL, 56048);
-    m_lineStyle.Read(ReadInt(PROPERTY_LINE_STYLE));
+    m_lineStyle.Read(ReadInt(PROPERTY_STYLE));
     FillChoices(IDC_EDIT_FIELD_LINE_STYLE, kLineStyles);
     SelectChoice(IDC_EDIT_FIELD_LINE_STYLE, m_lineStyle.current);
     if (m_lineStyle.current == SINGLE_LINE) EnableAlignment(false);
@@ -103,11 +97,11 @@ void CEditFieldPage::ReadProperties() {
     FillChoices(IDC_EDIT_FIELD_BORDER, kBorders);
     SelectChoice(IDC_EDIT_FIELD_BORDER, m_border.current);
     m_scrollBars.Read(ReadInt(PROPERTY_SCROLL_BARS));
-    m_length.Read(ReadInt(PROPERTY_LENGTH));
+    m_length.Read(ReadInt(PROPERTY_TEXT_LENGTH));
     ShowLength(m_length.current);
     m_inputStyle.Read(ReadInt(PROPERTY_INPUT_STYLE));
     FillStyleLists();
-    m_mask.Read(ReadText(PROPERTY_MASK));
+    m_mask.Read(ReadText(PROPERTY_FORMAT));
     ShowMask();
 }
 
@@ -185,11 +179,11 @@ void CEditFieldPage::WriteProperties() {
         if (m_listedAlignment != NOTHING_LISTED) m_alignment.current = m_listedAlignment;
         if (m_listedScrollBars != NOTHING_LISTED) m_scrollBars.current = m_listedScrollBars;
     }
-    WriteInt(PROPERTY_LINE_STYLE, m_lineStyle);
+    WriteInt(PROPERTY_STYLE, m_lineStyle);
     WriteInt(PROPERTY_ALIGNMENT, m_alignment);
     WriteInt(PROPERTY_BORDER, m_border);
     WriteInt(PROPERTY_SCROLL_BARS, m_scrollBars);
-    WriteInt(PROPERTY_LENGTH, m_length);
+    WriteInt(PROPERTY_TEXT_LENGTH, m_length);
     WriteInt(PROPERTY_INPUT_STYLE, m_inputStyle);
-    WriteText(PROPERTY_MASK, m_mask);
+    WriteText(PROPERTY_FORMAT, m_mask);
 }

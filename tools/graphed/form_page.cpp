@@ -1,18 +1,13 @@
 #include "tools/graphed/form_page.h"
 
 #include "core/util/convert.h"
+#include "core/vocab/form_property_table.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/message_map.h"
 #include "tools/graphed/page_colours.h"
 
 namespace {
-
-constexpr DWORD PROPERTY_HELP_ID = 14;
-constexpr DWORD PROPERTY_FONT_NAME = 20;
-constexpr DWORD PROPERTY_FONT_SIZE = 21;
-constexpr DWORD PROPERTY_STYLE = 28;
-constexpr DWORD PROPERTY_COLOUR = 52;
 
 const char* const kStyles[FORM_PAGE_STYLE_COUNT] = {
     "Form with thick borders, caption bar and system menu",
@@ -59,7 +54,7 @@ void CFormPage::ReadProperties() {
     SetItemText(IDC_FORM_PAGE_FONT_NAME, name);
     m_fontSize.Read(ReadInt(PROPERTY_FONT_SIZE));
     SetItemText(IDC_FORM_PAGE_FONT_SIZE, std::to_string(m_fontSize.current));
-    m_colour.Read(ColourFromText(ReadText(PROPERTY_COLOUR), GetSysColor(COLOR_BTNFACE)));
+    m_colour.Read(ColourFromText(ReadText(PROPERTY_BACKGROUND_COLOUR), GetSysColor(COLOR_BTNFACE)));
     ShowColour();
 }
 
@@ -121,7 +116,7 @@ void CFormPage::WriteProperties() {
     WriteInt(PROPERTY_FONT_SIZE, m_fontSize);
     if (m_colour.Changed()) {
         CConvert convert;
-        WriteText(PROPERTY_COLOUR,
+        WriteText(PROPERTY_BACKGROUND_COLOUR,
                   EditedText{convert.ColorToText(m_colour.initial), convert.ColorToText(m_colour.current)});
     }
 }

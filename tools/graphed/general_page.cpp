@@ -1,5 +1,6 @@
 #include "tools/graphed/general_page.h"
 
+#include "core/vocab/form_property_table.h"
 #include "platform/controls/controls.h"
 #include "tools/graphed/properties_pages.h"
 
@@ -13,10 +14,6 @@ struct Label {
 constexpr Label kLabels[] = {{337, 56001}, {339, 56002}, {340, 56003}, {342, 56004}, {345, 56005},
                              {347, 56008}, {349, 56006}, {350, 56007}, {430, 56009}, {736, 56011}};
 constexpr int LABEL_TEXT = 345, LABEL_TAB_ORDER = 347, LABEL_TAG = 430, LABEL_TOOL_TIP = 736;
-// Properties of elements (and, for 0 to 3 and 8, of the form).
-constexpr DWORD PROPERTY_X = 0, PROPERTY_Y = 1, PROPERTY_WIDTH = 2, PROPERTY_HEIGHT = 3,
-                PROPERTY_TAB_ORDER = 6, PROPERTY_TEXT = 8, PROPERTY_ENABLED = 15, PROPERTY_VISIBLE = 19,
-                PROPERTY_TAG = 43, PROPERTY_TOOL_TIP = 55;
 constexpr LONG KIND_PUSHBUTTON = 0;
 constexpr LONG kHighestTabOrder = 255;
 
@@ -76,7 +73,7 @@ void CGeneralPage::ReadOptionalText(bool shown, DWORD number, int edit, int labe
 
 void CGeneralPage::ReadElement() {
     m_visible.Read(ReadInt(PROPERTY_VISIBLE));
-    m_tabOrder.Read(ReadInt(PROPERTY_TAB_ORDER));
+    m_tabOrder.Read(ReadInt(PROPERTY_TAB_STOP));
     CheckDlgButton(IDC_GENERAL_VISIBLE, m_visible.current ? BST_CHECKED : BST_UNCHECKED);
     SetItemText(IDC_GENERAL_TAB_ORDER, std::to_string(m_tabOrder.current));
     if (ShowsEnabled(m_kind)) {
@@ -87,8 +84,7 @@ void CGeneralPage::ReadElement() {
     }
     ReadOptionalText(ShowsText(m_kind), PROPERTY_TEXT, IDC_GENERAL_TEXT, LABEL_TEXT, m_text);
     ReadOptionalText(ShowsTag(m_kind), PROPERTY_TAG, IDC_GENERAL_TAG, LABEL_TAG, m_tag);
-    ReadOptionalText(ShowsToolTip(m_kind), PROPERTY_TOOL_TIP, IDC_GENERAL_TOOL_TIP, LABEL_TOOL_TIP,
-                     m_toolTip);
+    ReadOptionalText(ShowsToolTip(m_kind), PROPERTY_TOOLTIP, IDC_GENERAL_TOOL_TIP, LABEL_TOOL_TIP, m_toolTip);
     ShowItem(IDC_GENERAL_FORM_NOTE, false);
 }
 
@@ -119,7 +115,7 @@ void CGeneralPage::WriteProperties() {
     WriteInt(PROPERTY_VISIBLE, m_visible);
     const LONG tabOrder = ItemNumber(IDC_GENERAL_TAB_ORDER);
     m_tabOrder.current = tabOrder < 0 || tabOrder > kHighestTabOrder ? 0 : tabOrder;
-    WriteInt(PROPERTY_TAB_ORDER, m_tabOrder);
+    WriteInt(PROPERTY_TAB_STOP, m_tabOrder);
     if (ShowsEnabled(m_kind)) {
         m_enabled.current = IsDlgButtonChecked(IDC_GENERAL_ENABLED) == BST_CHECKED ? 1 : 0;
         WriteInt(PROPERTY_ENABLED, m_enabled);
@@ -132,5 +128,5 @@ void CGeneralPage::WriteProperties() {
     m_tag.current = ItemText(IDC_GENERAL_TAG);
     WriteText(PROPERTY_TAG, m_tag);
     m_toolTip.current = ItemText(IDC_GENERAL_TOOL_TIP);
-    WriteText(PROPERTY_TOOL_TIP, m_toolTip);
+    WriteText(PROPERTY_TOOLTIP, m_toolTip);
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-// Form properties the editor reads and writes.
-constexpr DWORD FORM_X = 0, FORM_Y = 1, FORM_WIDTH = 2, FORM_HEIGHT = 3;
 // A stored window position above this counts as 0 (the editor then centres the window).
 constexpr DWORD kHighestPosition = 10000;
 
@@ -105,7 +103,7 @@ BOOL CGraphEditorDlg::OnInitDialog() {
     GetWindowRect(&window);
     GetClientRect(&m_clientRect);
     CConvert convert;
-    DWORD x = GetFormIntProperty(m_form, FORM_X), y = GetFormIntProperty(m_form, FORM_Y);
+    DWORD x = GetFormIntProperty(m_form, PROPERTY_X), y = GetFormIntProperty(m_form, PROPERTY_Y);
     if (x > kHighestPosition) x = 0;
     if (y > kHighestPosition) y = 0;
     const int left = x != 0 ? convert.DialogUnitsToPixelsX(this, static_cast<int>(x))
@@ -114,8 +112,8 @@ BOOL CGraphEditorDlg::OnInitDialog() {
                            : mainClient.top + (mainClient.Height() - window.Height()) / 2;
     SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
-    m_formWidth = static_cast<WORD>(GetFormIntProperty(m_form, FORM_WIDTH));
-    m_formHeight = static_cast<WORD>(GetFormIntProperty(m_form, FORM_HEIGHT));
+    m_formWidth = static_cast<WORD>(GetFormIntProperty(m_form, PROPERTY_WIDTH));
+    m_formHeight = static_cast<WORD>(GetFormIntProperty(m_form, PROPERTY_HEIGHT));
     m_grid = std::clamp(m_settings.gridSize, GRAPHED_GRID_MIN, GRAPHED_GRID_MAX);
     m_leftMargin = SnapWhenSet(m_settings.leftMargin);
     m_topMargin = SnapWhenSet(m_settings.topMargin);
@@ -184,8 +182,8 @@ void CGraphEditorDlg::OnSize(UINT type, int cx, int cy) {
         PlaceFarMargins();
         PlaceMarginLines();
     }
-    CVocab::SetFormIntProperty(m_form, FORM_WIDTH, m_formWidth);
-    CVocab::SetFormIntProperty(m_form, FORM_HEIGHT, m_formHeight);
+    CVocab::SetFormIntProperty(m_form, PROPERTY_WIDTH, m_formWidth);
+    CVocab::SetFormIntProperty(m_form, PROPERTY_HEIGHT, m_formHeight);
     m_modified = 1;
     Invalidate(TRUE);
     UpdateWindow();

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr DWORD ELEMENT_X = 0, ELEMENT_Y = 1, ELEMENT_WIDTH = 2, ELEMENT_HEIGHT = 3, ELEMENT_TEXT = 8;
-constexpr DWORD FORM_X = 0, FORM_Y = 1, FORM_WIDTH = 2, FORM_HEIGHT = 3, FORM_CAPTION = 8;
 constexpr DWORD KIND_COMBO_BOX = 7;
 // How far around the tracker a redraw reaches, and the frame the form's window adds to its client size.
 constexpr int kTrackerRedraw = 5, kSelectionRedraw = 10;
@@ -112,12 +110,12 @@ void CGraphEditorDlg::StoreElementRect(int control) {
         right = left + width;
         bottom = top + height;
     }
-    ReplaceElementProperty(m_form, n, ELEMENT_X, static_cast<DWORD>(left));
-    ReplaceElementProperty(m_form, n, ELEMENT_Y, static_cast<DWORD>(top));
-    ReplaceElementProperty(m_form, n, ELEMENT_WIDTH, static_cast<DWORD>(right - left));
+    ReplaceElementProperty(m_form, n, PROPERTY_X, static_cast<DWORD>(left));
+    ReplaceElementProperty(m_form, n, PROPERTY_Y, static_cast<DWORD>(top));
+    ReplaceElementProperty(m_form, n, PROPERTY_WIDTH, static_cast<DWORD>(right - left));
     // A combo box keeps its stored height, the height of its drop-down list.
     if (m_form->elements[n].kind != KIND_COMBO_BOX)
-        ReplaceElementProperty(m_form, n, ELEMENT_HEIGHT, static_cast<DWORD>(bottom - top));
+        ReplaceElementProperty(m_form, n, PROPERTY_HEIGHT, static_cast<DWORD>(bottom - top));
     m_workRect = CRect(convert.DialogUnitsToPixelsX(this, left), convert.DialogUnitsToPixelsY(this, top),
                        convert.DialogUnitsToPixelsX(this, right), convert.DialogUnitsToPixelsY(this, bottom));
     m_modified = 1;
@@ -191,16 +189,16 @@ void CGraphEditorDlg::ApplyPropertyChanges() {
         RedrawTrackerArea(kTrackerRedraw);
         if (changed) {
             const ElementRecord& element = m_form->elements[control - ELEMENT_CONTROL_BASE];
-            CRect rect(0, 0, static_cast<int>(GetElementIntProperty(&element, ELEMENT_WIDTH)),
-                       static_cast<int>(GetElementIntProperty(&element, ELEMENT_HEIGHT)));
-            rect.OffsetRect(static_cast<int>(GetElementIntProperty(&element, ELEMENT_X)),
-                            static_cast<int>(GetElementIntProperty(&element, ELEMENT_Y)));
+            CRect rect(0, 0, static_cast<int>(GetElementIntProperty(&element, PROPERTY_WIDTH)),
+                       static_cast<int>(GetElementIntProperty(&element, PROPERTY_HEIGHT)));
+            rect.OffsetRect(static_cast<int>(GetElementIntProperty(&element, PROPERTY_X)),
+                            static_cast<int>(GetElementIntProperty(&element, PROPERTY_Y)));
             MapDialogRect(&rect);
             if (CWnd* window = GetDlgItem(control)) {
                 window->MoveWindow(&rect, TRUE);
                 if (shows_text(element.kind))
                     window->SetWindowText(
-                        CVocab::GetElementAnsiProperty(&element, ELEMENT_TEXT).Bytes().c_str());
+                        CVocab::GetElementAnsiProperty(&element, PROPERTY_TEXT).Bytes().c_str());
             }
             m_modified = 1;
         }
@@ -208,7 +206,7 @@ void CGraphEditorDlg::ApplyPropertyChanges() {
         CRect rect;
         FormRectFromProperties(&rect);
         MoveWindow(&rect, TRUE);
-        SetWindowText(GetFormAnsiProperty(m_form, FORM_CAPTION).Bytes().c_str());
+        SetWindowText(GetFormAnsiProperty(m_form, PROPERTY_TEXT).Bytes().c_str());
         m_modified = 1;
     }
     if (changed) tool_host().SetPropertiesChanged(false);
@@ -219,10 +217,10 @@ void CGraphEditorDlg::ApplyPropertyChanges() {
 void CGraphEditorDlg::FormRectFromProperties(CRect* rect) {
     CConvert convert;
     const int width =
-        convert.DialogUnitsToPixelsX(this, static_cast<int>(GetFormIntProperty(m_form, FORM_WIDTH)));
+        convert.DialogUnitsToPixelsX(this, static_cast<int>(GetFormIntProperty(m_form, PROPERTY_WIDTH)));
     const int height =
-        convert.DialogUnitsToPixelsY(this, static_cast<int>(GetFormIntProperty(m_form, FORM_HEIGHT)));
-    const DWORD x = GetFormIntProperty(m_form, FORM_X), y = GetFormIntProperty(m_form, FORM_Y);
+        convert.DialogUnitsToPixelsY(this, static_cast<int>(GetFormIntProperty(m_form, PROPERTY_HEIGHT)));
+    const DWORD x = GetFormIntProperty(m_form, PROPERTY_X), y = GetFormIntProperty(m_form, PROPERTY_Y);
     CRect frame(0, 0, width + 2 * kFrameX, height + 2 * kFrameY);
     if (x == 0 && y == 0) {
         // Centred over the main window's client area, as the editor opens.

@@ -1,6 +1,7 @@
 #include "tools/graphed/grid_page.h"
 
 #include "core/util/convert.h"
+#include "core/vocab/form_property_table.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/message_map.h"
@@ -8,16 +9,6 @@
 
 namespace {
 
-constexpr DWORD PROPERTY_BORDER = 16;
-constexpr DWORD PROPERTY_FONT_NAME = 20;
-constexpr DWORD PROPERTY_FONT_SIZE = 21;
-constexpr DWORD PROPERTY_FONT_WEIGHT = 22;
-constexpr DWORD PROPERTY_FONT_STYLE = 23;
-constexpr DWORD PROPERTY_STYLE = 28;
-constexpr DWORD PROPERTY_COLUMN_WIDTH = 30;
-constexpr DWORD PROPERTY_ROWS = 40;
-constexpr DWORD PROPERTY_COLUMNS = 41;
-constexpr DWORD PROPERTY_ROW_HEIGHT = 42;
 constexpr DWORD PROPERTY_COLOURS[GRID_COLOUR_COUNT] = {47, 48, 49};
 
 const std::vector<PageChoice> kStyles = {{56095, 0}};

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr DWORD PROPERTY_RUN_MODE = 28;
-constexpr DWORD PROPERTY_TAG = 43;
-
 const char* const kRunModes[SCRIPT_RUN_MODE_COUNT] = {
     "Normal script used in event verbs",
     "Not used",
@@ -88,7 +85,7 @@ void CScriptsPage::ShowScript() {
     if (!element) return;
     m_tag.Read(CVocab::GetElementAnsiProperty(element, PROPERTY_TAG).Bytes());
     SetItemText(IDC_SCRIPTS_TAG, m_tag.current);
-    m_runMode.Read(static_cast<LONG>(GetElementIntProperty(element, PROPERTY_RUN_MODE)));
+    m_runMode.Read(static_cast<LONG>(GetElementIntProperty(element, PROPERTY_STYLE)));
     SelectChoice(IDC_SCRIPTS_RUN_MODE, m_runMode.current);
 }
 
@@ -126,7 +123,7 @@ void CScriptsPage::WriteProperties() {
     m_runMode.current = ChosenValue(IDC_SCRIPTS_RUN_MODE, m_runMode.current);
     m_tag.current = ItemText(IDC_SCRIPTS_TAG);
     if (m_runMode.Changed()) {
-        CVocab::SetElementIntProperty(element, PROPERTY_RUN_MODE, static_cast<DWORD>(m_runMode.current));
+        CVocab::SetElementIntProperty(element, PROPERTY_STYLE, static_cast<DWORD>(m_runMode.current));
         tool_host().SetPropertiesChanged(true);
     }
     if (m_tag.Changed()) {

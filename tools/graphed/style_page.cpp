@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/vocab/form_property_table.h"
 #include "platform/framework/message_map.h"
 #include "tools/graphed/properties_pages.h"
 
@@ -9,8 +10,6 @@ namespace {
 
 constexpr LONG KIND_RADIO_BUTTON = 1, KIND_LIST_BOX = 6, KIND_COMBO_BOX = 7, KIND_TAB_CONTROL = 15,
                KIND_DATE_TIME_PICKER = 20, KIND_MONTH_CALENDAR = 21;
-constexpr DWORD PROPERTY_GROUP_START = 5, PROPERTY_TAB_POSITIONS = 11, PROPERTY_STYLE = 28,
-                PROPERTY_COLUMN_WIDTH = 30, PROPERTY_DATE_MASK = 36;
 // The list box style that shows the column width.
 constexpr LONG kMultiColumn = 2;
 // Month calendar styles 10 to 13 stand at positions 4 to 7.
@@ -86,7 +85,7 @@ void CStylePage::ReadRadioButton() {
     ShowItem(IDC_STYLE_CHOICE_LABEL, true);
     ShowItem(IDC_STYLE_CHOICE, true);
     SetItemText(IDC_STYLE_CHOICE_LABEL, "Beginning of group");
-    m_groupStart.Read(ReadInt(PROPERTY_GROUP_START));
+    m_groupStart.Read(ReadInt(PROPERTY_GROUP));
     AddChoice(IDC_STYLE_CHOICE, 0, "False");
     AddChoice(IDC_STYLE_CHOICE, 1, "True");
     SelectChoice(IDC_STYLE_CHOICE, m_groupStart.current);
@@ -116,7 +115,7 @@ void CStylePage::ReadStyle() {
         ShowItem(IDC_STYLE_THIRD, true);
     } else if (m_kind == KIND_DATE_TIME_PICKER) {
         SetItemText(IDC_STYLE_VALUE_LABEL, "Format string for edit field");
-        m_mask.Read(ReadText(PROPERTY_DATE_MASK));
+        m_mask.Read(ReadText(PROPERTY_FORMAT));
         SetItemText(IDC_STYLE_VALUE, m_mask.current);
         ShowItem(IDC_STYLE_VALUE_LABEL, true);
         ShowItem(IDC_STYLE_VALUE, true);
@@ -162,7 +161,7 @@ void CStylePage::OnThirdKillFocus() {
 void CStylePage::WriteProperties() {
     switch (m_kind) {
     case KIND_RADIO_BUTTON:
-        WriteInt(PROPERTY_GROUP_START, m_groupStart);
+        WriteInt(PROPERTY_GROUP, m_groupStart);
         break;
     case KIND_LIST_BOX:
         WriteInt(PROPERTY_STYLE, m_style);
@@ -176,7 +175,7 @@ void CStylePage::WriteProperties() {
         break;
     case KIND_DATE_TIME_PICKER:
         WriteInt(PROPERTY_STYLE, m_style);
-        WriteText(PROPERTY_DATE_MASK, m_mask);
+        WriteText(PROPERTY_FORMAT, m_mask);
         break;
     default:
         break;

@@ -1,11 +1,11 @@
 #include "tools/host/tool_host.h"
 
 #include "core/config/app_settings.h"
-#include "runtime/interp/runtime_services.h"
+#include "tools/host/tool_services.h"
 
 ToolHost& tool_host() {
     static ToolHost standIn;
-    ToolHost* host = runtime_services().toolHost;
+    ToolHost* host = tool_services().toolHost;
     return host != nullptr ? *host : standIn;
 }
 

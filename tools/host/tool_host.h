@@ -1,8 +1,9 @@
 // ToolHost: what the development tools (the item editor, the export and import dialogs, the file and
-// validation dialogs) need of the shell around them. The shell puts its implementation in the runtime's
-// services (RuntimeServices::toolHost) at start-up, beside the interpreter's host; a test puts a fake there
-// with ScopedServices. With none in place the base class serves: it keeps the editor flag and the status
-// text to itself, shows and hides nothing and has no recent lists, which is what a tool run on its own sees.
+// validation dialogs) need of the shell around them. The shell puts its implementation in the tools'
+// services (ToolServices::toolHost, tool_services.h) at start-up, beside the interpreter's host; a test puts
+// a fake there with ScopedServices. With none in place the base class serves: it keeps the editor flag and
+// the status text to itself, shows and hides nothing and has no recent lists, which is what a tool run on its
+// own sees.
 //
 // Every member answers at once and never runs a verb; texts are in the OEM code page, as the shell's status
 // line and titles keep them.

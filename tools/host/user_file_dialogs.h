@@ -1,9 +1,9 @@
 // UserFileDialogs: the dialogs of a user file item that the files library owns and the tools open, the
 // header dialog (the item editor's header command) and the data view of its records (the file viewer's View
 // data). The files library sits above the tools, so the tools reach its dialogs only through this interface:
-// the shell puts the files library's implementation (files/host/files_dialogs.h) in the runtime's services
-// (RuntimeServices::userFileDialogs) at start-up; a test puts a fake or that implementation there with
-// ScopedServices. With none in place the base class serves, which opens nothing.
+// the shell puts the files library's implementation (files/host/files_dialogs.h) in the tools' services
+// (ToolServices::userFileDialogs, tool_services.h) at start-up; a test puts a fake or that implementation
+// there with ScopedServices. With none in place the base class serves, which opens nothing.
 #pragma once
 
 #include <string>

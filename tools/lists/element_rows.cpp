@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr DWORD kTabOrderProperty = 6;
+constexpr DWORD kTabOrderProperty = PROPERTY_TAB_STOP;
 constexpr int kLargestTabOrder = 255;
 constexpr LONG kPushbutton = 0;
 constexpr LONG kTextField = 3;

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kNameMax = 31;
 
-std::string settings_path() {
-    return tool_host().SettingsPath();
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CFileViewerDlg, CDialog)
@@ -56,14 +52,14 @@ BOOL CFileViewerDlg::OnInitDialog() {
     SetDlgItemText(IDC_VIEWER_SHORT_NAME, "");
     GetDlgItem(IDC_VIEWER_PROPERTIES)->ShowWindow(SW_HIDE);
     CUtilities utilities;
-    const std::string file = utilities.GetKeyValue(KEY_VIEWER_FILE, "", settings_path());
+    const std::string file = utilities.GetKeyValue(KEY_VIEWER_FILE, "", tool_host().SettingsPath());
     if (!file.empty()) {
         m_fileName = file;
         SelectFile();
     }
     SetDlgItemText(IDC_VIEWER_FILE, file.c_str());
     SendDlgItemMessage(IDC_VIEWER_FILE, CB_LIMITTEXT, kNameMax, 0);
-    const bool internal = utilities.GetKeyValue(KEY_VIEWER_PATH, "0", settings_path()) == "0";
+    const bool internal = utilities.GetKeyValue(KEY_VIEWER_PATH, "0", tool_host().SettingsPath()) == "0";
     CheckRadioButton(IDC_VIEWER_INTERNAL, IDC_VIEWER_EXTERNAL,
                      internal ? IDC_VIEWER_INTERNAL : IDC_VIEWER_EXTERNAL);
     return TRUE;
@@ -137,9 +133,9 @@ void CFileViewerDlg::SaveChoices() {
     CString text;
     GetDlgItemText(IDC_VIEWER_FILE, text);
     CUtilities utilities;
-    utilities.SetKeyValue(KEY_VIEWER_FILE, static_cast<LPCSTR>(text), "", settings_path());
+    utilities.SetKeyValue(KEY_VIEWER_FILE, static_cast<LPCSTR>(text), "", tool_host().SettingsPath());
     utilities.SetKeyValue(KEY_VIEWER_PATH, IsDlgButtonChecked(IDC_VIEWER_INTERNAL) == BST_CHECKED ? "0" : "1",
-                          "0", settings_path());
+                          "0", tool_host().SettingsPath());
 }
 
 void CFileViewerDlg::OnCancel() {

@@ -24,12 +24,8 @@ constexpr int kKindWidth = 110;
 constexpr int kTabWidth = 48;
 constexpr int kTabWidthFew = 64;
 
-std::string settings_path() {
-    return tool_host().SettingsPath();
-}
-
 int read_list_mode() {
-    const std::string text = CUtilities().GetKeyValue(KEY_ELEMENT_LIST_MODE, "1", settings_path());
+    const std::string text = CUtilities().GetKeyValue(KEY_ELEMENT_LIST_MODE, "1", tool_host().SettingsPath());
     const int mode = std::atoi(text.c_str());
     return mode >= ELEMENT_ORDER_CREATION && mode <= ELEMENT_ORDER_TAB_STOPS ? mode
                                                                              : ELEMENT_ORDER_ALPHABETICAL;
@@ -150,7 +146,7 @@ BOOL CListElementsDlg::PreTranslateMessage(MSG* msg) {
 
 void CListElementsDlg::ChooseMode(int mode) {
     m_listMode = mode;
-    CUtilities().SetKeyValue(KEY_ELEMENT_LIST_MODE, std::to_string(mode), "", settings_path());
+    CUtilities().SetKeyValue(KEY_ELEMENT_LIST_MODE, std::to_string(mode), "", tool_host().SettingsPath());
     ShowList();
 }
 

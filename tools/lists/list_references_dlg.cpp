@@ -33,10 +33,6 @@ constexpr LONG kIndexLabel = 55572;
 // References shown in one run.
 constexpr size_t kRowsPerUpdate = 500;
 
-std::string settings_path() {
-    return tool_host().SettingsPath();
-}
-
 GridCell text_cell(const std::string& text, int alignment) {
     GridCell cell;
     cell.SetText(text);
@@ -75,7 +71,7 @@ BOOL CListReferencesDlg::OnInitDialog() {
                      tool_host().InternalPathSwitch() ? IDC_REFERENCES_INTERNAL : IDC_REFERENCES_EXTERNAL);
     SetTexts();
     CreateGrid();
-    const std::string file = CUtilities().GetKeyValue(KEY_REFERENCES_FILE, "", settings_path());
+    const std::string file = CUtilities().GetKeyValue(KEY_REFERENCES_FILE, "", tool_host().SettingsPath());
     if (!file.empty()) {
         m_fileName = file;
         LoadFile();
@@ -336,7 +332,8 @@ void CListReferencesDlg::OnPrint() {
 
 void CListReferencesDlg::OnCancel() {
     tool_host().SetStatusText(m_savedStatus);
-    CUtilities().SetKeyValue(KEY_REFERENCES_FILE, EditText(IDC_REFERENCES_FILE), "", settings_path());
+    CUtilities().SetKeyValue(KEY_REFERENCES_FILE, EditText(IDC_REFERENCES_FILE), "",
+                             tool_host().SettingsPath());
     CDialog::OnCancel();
 }
 

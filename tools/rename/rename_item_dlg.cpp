@@ -11,6 +11,7 @@
 #include "core/values/scoped_cell.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
+#include "platform/controls/control_base.h"
 #include "platform/devices/help.h"
 #include "platform/framework/message_map.h"
 #include "tools/host/tool_host.h"
@@ -27,14 +28,6 @@ std::string trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return std::string();
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string window_text(CWnd* dialog, int id) {
-    CWnd* control = dialog->GetDlgItem(id);
-    if (!control) return std::string();
-    CString text;
-    control->GetWindowText(text);
-    return static_cast<LPCSTR>(text);
 }
 
 } // namespace
@@ -129,8 +122,8 @@ void CRenameItemDlg::OnOldNameChange() {
 }
 
 void CRenameItemDlg::OnOK() {
-    m_strOldName = window_text(this, OldNameEdit());
-    m_strNewName = trimmed(window_text(this, NewNameEdit()));
+    m_strOldName = dialog_item_text(m_hWnd, OldNameEdit());
+    m_strNewName = trimmed(dialog_item_text(m_hWnd, NewNameEdit()));
     if (m_nMode == RENAME_MODE_RENAME) RenameVocabItem(vocab_handle(), *this);
     EndDialog(IDOK);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr DWORD kElementNameProperty = 7;
+constexpr DWORD kElementNameProperty = PROPERTY_NAME;
 constexpr DWORD kScriptElementKind = 16;
 constexpr DWORD kJumpKind = 0, kLabelKind = 16, kCommentKind = 17;
 

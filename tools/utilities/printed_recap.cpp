@@ -31,8 +31,8 @@ constexpr LONG kPageSize = 246;
 constexpr LONG kIndexCount = 247;
 constexpr LONG kIndexLengthAfter = 248;
 // The element table's numeric properties: position, size and tab order; and the tag.
-constexpr DWORD kTagProperty = 43;
-constexpr DWORD kTabOrderProperty = 6;
+constexpr DWORD kTagProperty = PROPERTY_TAG;
+constexpr DWORD kTabOrderProperty = PROPERTY_TAB_STOP;
 
 std::string formatted(const char* format, long long value) {
     char text[32];
@@ -214,7 +214,7 @@ FileHandle* CRecapDlg::PrintFormRecap(FileHandle* vocab, DWORD position) {
     for (DWORD i = 0; i < form.elementCount; ++i) {
         const ElementRecord& element = form.elements[i];
         printer.PrintText("60", element_display_name(form, i), 0);
-        for (DWORD property : {0u, 1u, 2u, 3u})
+        for (DWORD property : {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT})
             printer.PrintText("12", formatted("% 4i", GetElementIntProperty(&element, property)), 0);
         printer.PrintText("12", formatted("% 4i", i), 0);
         printer.PrintText("15", formatted("% 4i", GetElementIntProperty(&element, kTabOrderProperty)), 0);

@@ -15,11 +15,6 @@ std::string number(long long value) {
     return std::to_string(value);
 }
 
-// A text cell's text in ANSI; "" for any other cell.
-std::string cell_text(const ValueCell& cell) {
-    return cell_ansi_text(&cell).Bytes();
-}
-
 class Rows {
 public:
     void Add(const std::string& label, const std::string& description = "") {
@@ -36,8 +31,8 @@ public:
     // Each object's prompt, then its name.
     void Objects(DWORD count, const ValueCell* names, const ValueCell* prompts) {
         for (DWORD i = 0; i < count; ++i) {
-            Add("prompt for object " + number(i + 1), cell_text(prompts[i]));
-            Add("name of object " + number(i + 1), cell_text(names[i]));
+            Add("prompt for object " + number(i + 1), cell_ansi_text(&prompts[i]).Bytes());
+            Add("name of object " + number(i + 1), cell_ansi_text(&names[i]).Bytes());
         }
     }
     std::vector<UnpackedRow> Take() { return std::move(rows_); }
@@ -76,7 +71,7 @@ void file_rows(Rows& rows, const FileItemPart& file) {
         rows.Add("Keysize " + number(j), number(file.indexLengths[j]));
     rows.Empty();
     for (DWORD j = 0; j < file.literalCount; ++j)
-        rows.Add("Comment " + number(j), cell_text(file.literals[j]));
+        rows.Add("Comment " + number(j), cell_ansi_text(&file.literals[j]).Bytes());
 }
 
 void form_rows(Rows& rows, const FormDefinition& form) {

@@ -34,10 +34,6 @@ constexpr int kShortNameWidth = 80;
 constexpr int kIdWidth = 70;
 constexpr int kLinesWidth = 60;
 
-std::string settings_path() {
-    return tool_host().SettingsPath();
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CVocabListDlg, CDialog)
@@ -61,7 +57,7 @@ END_MESSAGE_MAP()
 CVocabListDlg::CVocabListDlg(bool modeless, CWnd* parent)
     : CDialog(IDD_VOCAB_LIST, parent), m_modeless(modeless) {
     if (!modeless) return;
-    const std::string type = CUtilities().GetKeyValue(KEY_VOCAB_LIST_TYPE, "0", settings_path());
+    const std::string type = CUtilities().GetKeyValue(KEY_VOCAB_LIST_TYPE, "0", tool_host().SettingsPath());
     m_listType = type.size() == 1 && type[0] >= '0' && type[0] < '0' + VOCAB_LIST_TYPES ? type[0] - '0' : 0;
     Create(IDD_VOCAB_LIST, nullptr);
 }
@@ -95,8 +91,10 @@ BOOL CVocabListDlg::OnInitDialog() {
         CheckDlgButton(kRadios[m_listType].control, BST_CHECKED);
 
     CUtilities utilities;
-    SetDlgItemText(IDC_LIST_FROM, utilities.GetKeyValue(KEY_VOCAB_LIST_FROM, "", settings_path()).c_str());
-    SetDlgItemText(IDC_LIST_TO, utilities.GetKeyValue(KEY_VOCAB_LIST_TO, "", settings_path()).c_str());
+    SetDlgItemText(IDC_LIST_FROM,
+                   utilities.GetKeyValue(KEY_VOCAB_LIST_FROM, "", tool_host().SettingsPath()).c_str());
+    SetDlgItemText(IDC_LIST_TO,
+                   utilities.GetKeyValue(KEY_VOCAB_LIST_TO, "", tool_host().SettingsPath()).c_str());
     for (int c = 0; c < 4; ++c)
         m_items.InsertColumn(c + 1, utility_text(kColumns[c].heading).c_str(), kColumns[c].format,
                              c == 0 ? kNameWidth : 0, c);
@@ -181,7 +179,7 @@ void CVocabListDlg::OnPrint() {
 void CVocabListDlg::ChooseType(int listType) {
     m_listType = listType;
     tool_host().SetCurrentItemKind(vocab_list_current_kind(listType));
-    CUtilities().SetKeyValue(KEY_VOCAB_LIST_TYPE, std::to_string(listType), "0", settings_path());
+    CUtilities().SetKeyValue(KEY_VOCAB_LIST_TYPE, std::to_string(listType), "0", tool_host().SettingsPath());
 }
 
 void CVocabListDlg::OnForms() {
@@ -255,9 +253,9 @@ void CVocabListDlg::OnCancel() {
     CString text;
     CUtilities utilities;
     GetDlgItemText(IDC_LIST_FROM, text);
-    utilities.SetKeyValue(KEY_VOCAB_LIST_FROM, static_cast<LPCSTR>(text), "", settings_path());
+    utilities.SetKeyValue(KEY_VOCAB_LIST_FROM, static_cast<LPCSTR>(text), "", tool_host().SettingsPath());
     GetDlgItemText(IDC_LIST_TO, text);
-    utilities.SetKeyValue(KEY_VOCAB_LIST_TO, static_cast<LPCSTR>(text), "", settings_path());
+    utilities.SetKeyValue(KEY_VOCAB_LIST_TO, static_cast<LPCSTR>(text), "", tool_host().SettingsPath());
     CDialog::OnCancel();
 }
 

@@ -16,15 +16,16 @@
 namespace {
 
 // The form's properties in the order of their lines, and the message that names its property 9 (the
-// element's property 9 is named by the property names' own message).
-constexpr DWORD kFormLines[] = {0, 1, 2, 3, 8, 14, 28, 20, 21, 9, 38, 39, 43, 52};
-constexpr DWORD kFormNumbers[] = {0, 1, 2, 3, 14, 21, 28, 39};
-constexpr DWORD kFormTexts[] = {8, 9, 20, 38, 43, 52};
+// element's property 9 is named by the property names' own message). Which properties a form's and an
+// element's block write, and which of them are texts, the property table says (data/form_properties.txt).
+constexpr DWORD kFormLines[] = {PROPERTY_X,         PROPERTY_Y,
+                                PROPERTY_WIDTH,     PROPERTY_HEIGHT,
+                                PROPERTY_TEXT,      PROPERTY_HELP_ID,
+                                PROPERTY_STYLE,     PROPERTY_FONT_NAME,
+                                PROPERTY_FONT_SIZE, PROPERTY_FILE_NAME,
+                                PROPERTY_WAVE_FILE, PROPERTY_SPLASH_DELAY,
+                                PROPERTY_TAG,       PROPERTY_BACKGROUND_COLOUR};
 constexpr LONG kSplashFileMessage = 664;
-
-constexpr DWORD kElementNumbers[] = {0,  1,  2,  3,  5,  6,  13, 15, 16, 17, 19, 21, 22,
-                                     23, 27, 28, 29, 30, 31, 32, 34, 35, 40, 41, 42, 50};
-constexpr DWORD kElementTexts[] = {8, 9, 11, 20, 36, 43, 47, 48, 49, 51, 52, 53, 54, 55};
 
 constexpr DWORD kScriptKind = 16;
 
@@ -36,29 +37,116 @@ struct KindLines {
 template <size_t N> constexpr KindLines lines(const DWORD (&numbers)[N]) {
     return {numbers, N};
 }
-constexpr DWORD kPushbutton[] = {0, 1, 2, 3, 8, 6, 15, 27, 19, 43, 9};
-constexpr DWORD kRadioButton[] = {0, 1, 2, 3, 8, 5, 6, 15, 19, 43, 55};
-constexpr DWORD kCheckBox[] = {0, 1, 2, 3, 8, 55, 6, 15, 19, 43};
-constexpr DWORD kTextField[] = {0, 1, 2, 3, 8, 15, 16, 32, 19};
-constexpr DWORD kEditField[] = {0, 1, 2, 3, 8, 6, 15, 16, 34, 17, 19, 32, 13, 28, 36, 43, 55};
-constexpr DWORD kMultiLineEdit[] = {0, 1, 2, 3, 8, 6, 15, 16, 34, 17, 19, 32, 13};
-constexpr DWORD kListBox[] = {0, 1, 2, 3, 6, 11, 28, 30, 19, 15, 43, 55};
-constexpr DWORD kComboBox[] = {0, 1, 2, 3, 6, 19, 28, 15, 43, 55};
-constexpr DWORD kFrameBox[] = {0, 1, 2, 3, 8, 6, 19};
-constexpr DWORD kPicture[] = {0, 1, 2, 3, 9, 13, 28, 19};
-constexpr DWORD kSuperText[] = {0, 1, 2, 3, 8, 15, 16, 32, 19, 20, 21, 22, 23};
-constexpr DWORD kMenu[] = {0, 15, 8};
-constexpr DWORD kMenuItem[] = {0, 1, 15, 8, 31, 29};
-constexpr DWORD kMenuSeparator[] = {0, 1};
-constexpr DWORD kTabControl[] = {0, 1, 2, 3, 15, 19, 28, 6};
-constexpr DWORD kScript[] = {28, 43};
-constexpr DWORD kGrid[] = {0, 1, 2, 3, 6, 19, 15, 40, 41, 42, 30, 43, 47, 48, 49, 28, 16, 20, 21, 22, 23};
-constexpr DWORD kProgressBar[] = {0, 1, 2, 3, 19, 43};
-constexpr DWORD kSubmenuItem[] = {0, 1, 15, 8, 50, 29};
-constexpr DWORD kDateTime[] = {0, 1, 2, 3, 6, 15, 19, 28, 43, 36};
-constexpr DWORD kMonthCalendar[] = {0, 1, 2, 3, 6, 15, 19, 28, 43};
-constexpr DWORD kRichEdit[] = {0, 1, 2, 3, 8, 6, 15, 16, 34, 17, 19, 32, 13, 28, 36, 43, 52, 55};
-constexpr DWORD kListView[] = {0, 1, 2, 3, 6, 28, 30, 41, 19, 15, 43, 52, 53, 54, 55};
+constexpr DWORD kPushbutton[] = {
+    PROPERTY_X,       PROPERTY_Y,        PROPERTY_WIDTH,    PROPERTY_HEIGHT,
+    PROPERTY_TEXT,    PROPERTY_TAB_STOP, PROPERTY_ENABLED,  PROPERTY_DEFAULT_BUTTON,
+    PROPERTY_VISIBLE, PROPERTY_TAG,      PROPERTY_FILE_NAME};
+constexpr DWORD kRadioButton[] = {PROPERTY_X,       PROPERTY_Y,     PROPERTY_WIDTH,    PROPERTY_HEIGHT,
+                                  PROPERTY_TEXT,    PROPERTY_GROUP, PROPERTY_TAB_STOP, PROPERTY_ENABLED,
+                                  PROPERTY_VISIBLE, PROPERTY_TAG,   PROPERTY_TOOLTIP};
+constexpr DWORD kCheckBox[] = {PROPERTY_X,       PROPERTY_Y,       PROPERTY_WIDTH,    PROPERTY_HEIGHT,
+                               PROPERTY_TEXT,    PROPERTY_TOOLTIP, PROPERTY_TAB_STOP, PROPERTY_ENABLED,
+                               PROPERTY_VISIBLE, PROPERTY_TAG};
+constexpr DWORD kTextField[] = {PROPERTY_X,      PROPERTY_Y,         PROPERTY_WIDTH,
+                                PROPERTY_HEIGHT, PROPERTY_TEXT,      PROPERTY_ENABLED,
+                                PROPERTY_BORDER, PROPERTY_ALIGNMENT, PROPERTY_VISIBLE};
+constexpr DWORD kEditField[] = {
+    PROPERTY_X,        PROPERTY_Y,         PROPERTY_WIDTH,       PROPERTY_HEIGHT,      PROPERTY_TEXT,
+    PROPERTY_TAB_STOP, PROPERTY_ENABLED,   PROPERTY_BORDER,      PROPERTY_INPUT_STYLE, PROPERTY_TEXT_LENGTH,
+    PROPERTY_VISIBLE,  PROPERTY_ALIGNMENT, PROPERTY_SCROLL_BARS, PROPERTY_STYLE,       PROPERTY_FORMAT,
+    PROPERTY_TAG,      PROPERTY_TOOLTIP};
+constexpr DWORD kMultiLineEdit[] = {
+    PROPERTY_X,        PROPERTY_Y,         PROPERTY_WIDTH,      PROPERTY_HEIGHT,      PROPERTY_TEXT,
+    PROPERTY_TAB_STOP, PROPERTY_ENABLED,   PROPERTY_BORDER,     PROPERTY_INPUT_STYLE, PROPERTY_TEXT_LENGTH,
+    PROPERTY_VISIBLE,  PROPERTY_ALIGNMENT, PROPERTY_SCROLL_BARS};
+constexpr DWORD kListBox[] = {PROPERTY_X,        PROPERTY_Y,
+                              PROPERTY_WIDTH,    PROPERTY_HEIGHT,
+                              PROPERTY_TAB_STOP, PROPERTY_TAB_POSITIONS,
+                              PROPERTY_STYLE,    PROPERTY_COLUMN_WIDTH,
+                              PROPERTY_VISIBLE,  PROPERTY_ENABLED,
+                              PROPERTY_TAG,      PROPERTY_TOOLTIP};
+constexpr DWORD kComboBox[] = {PROPERTY_X,        PROPERTY_Y,       PROPERTY_WIDTH, PROPERTY_HEIGHT,
+                               PROPERTY_TAB_STOP, PROPERTY_VISIBLE, PROPERTY_STYLE, PROPERTY_ENABLED,
+                               PROPERTY_TAG,      PROPERTY_TOOLTIP};
+constexpr DWORD kFrameBox[] = {PROPERTY_X,    PROPERTY_Y,        PROPERTY_WIDTH,  PROPERTY_HEIGHT,
+                               PROPERTY_TEXT, PROPERTY_TAB_STOP, PROPERTY_VISIBLE};
+constexpr DWORD kPicture[] = {PROPERTY_X,         PROPERTY_Y,           PROPERTY_WIDTH, PROPERTY_HEIGHT,
+                              PROPERTY_FILE_NAME, PROPERTY_SCROLL_BARS, PROPERTY_STYLE, PROPERTY_VISIBLE};
+constexpr DWORD kSuperText[] = {
+    PROPERTY_X,         PROPERTY_Y,           PROPERTY_WIDTH,     PROPERTY_HEIGHT,  PROPERTY_TEXT,
+    PROPERTY_ENABLED,   PROPERTY_BORDER,      PROPERTY_ALIGNMENT, PROPERTY_VISIBLE, PROPERTY_FONT_NAME,
+    PROPERTY_FONT_SIZE, PROPERTY_FONT_WEIGHT, PROPERTY_FONT_STYLE};
+constexpr DWORD kMenu[] = {PROPERTY_X, PROPERTY_ENABLED, PROPERTY_TEXT};
+constexpr DWORD kMenuItem[] = {PROPERTY_X,    PROPERTY_Y,    PROPERTY_ENABLED,
+                               PROPERTY_TEXT, PROPERTY_EXIT, PROPERTY_CHECKED};
+constexpr DWORD kMenuSeparator[] = {PROPERTY_X, PROPERTY_Y};
+constexpr DWORD kTabControl[] = {PROPERTY_X,       PROPERTY_Y,       PROPERTY_WIDTH, PROPERTY_HEIGHT,
+                                 PROPERTY_ENABLED, PROPERTY_VISIBLE, PROPERTY_STYLE, PROPERTY_TAB_STOP};
+constexpr DWORD kScript[] = {PROPERTY_STYLE, PROPERTY_TAG};
+constexpr DWORD kGrid[] = {PROPERTY_X,
+                           PROPERTY_Y,
+                           PROPERTY_WIDTH,
+                           PROPERTY_HEIGHT,
+                           PROPERTY_TAB_STOP,
+                           PROPERTY_VISIBLE,
+                           PROPERTY_ENABLED,
+                           PROPERTY_ROWS,
+                           PROPERTY_COLUMNS,
+                           PROPERTY_ROW_HEIGHT,
+                           PROPERTY_COLUMN_WIDTH,
+                           PROPERTY_TAG,
+                           PROPERTY_CELL_COLOUR,
+                           PROPERTY_HEADING_COLOUR,
+                           PROPERTY_BORDER_COLOUR,
+                           PROPERTY_STYLE,
+                           PROPERTY_BORDER,
+                           PROPERTY_FONT_NAME,
+                           PROPERTY_FONT_SIZE,
+                           PROPERTY_FONT_WEIGHT,
+                           PROPERTY_FONT_STYLE};
+constexpr DWORD kProgressBar[] = {PROPERTY_X,      PROPERTY_Y,       PROPERTY_WIDTH,
+                                  PROPERTY_HEIGHT, PROPERTY_VISIBLE, PROPERTY_TAG};
+constexpr DWORD kSubmenuItem[] = {
+    PROPERTY_X, PROPERTY_Y, PROPERTY_ENABLED, PROPERTY_TEXT, PROPERTY_SUBMENU_LEVEL, PROPERTY_CHECKED};
+constexpr DWORD kDateTime[] = {PROPERTY_X,        PROPERTY_Y,       PROPERTY_WIDTH,   PROPERTY_HEIGHT,
+                               PROPERTY_TAB_STOP, PROPERTY_ENABLED, PROPERTY_VISIBLE, PROPERTY_STYLE,
+                               PROPERTY_TAG,      PROPERTY_FORMAT};
+constexpr DWORD kMonthCalendar[] = {PROPERTY_X,       PROPERTY_Y,        PROPERTY_WIDTH,
+                                    PROPERTY_HEIGHT,  PROPERTY_TAB_STOP, PROPERTY_ENABLED,
+                                    PROPERTY_VISIBLE, PROPERTY_STYLE,    PROPERTY_TAG};
+constexpr DWORD kRichEdit[] = {PROPERTY_X,
+                               PROPERTY_Y,
+                               PROPERTY_WIDTH,
+                               PROPERTY_HEIGHT,
+                               PROPERTY_TEXT,
+                               PROPERTY_TAB_STOP,
+                               PROPERTY_ENABLED,
+                               PROPERTY_BORDER,
+                               PROPERTY_INPUT_STYLE,
+                               PROPERTY_TEXT_LENGTH,
+                               PROPERTY_VISIBLE,
+                               PROPERTY_ALIGNMENT,
+                               PROPERTY_SCROLL_BARS,
+                               PROPERTY_STYLE,
+                               PROPERTY_FORMAT,
+                               PROPERTY_TAG,
+                               PROPERTY_BACKGROUND_COLOUR,
+                               PROPERTY_TOOLTIP};
+constexpr DWORD kListView[] = {PROPERTY_X,
+                               PROPERTY_Y,
+                               PROPERTY_WIDTH,
+                               PROPERTY_HEIGHT,
+                               PROPERTY_TAB_STOP,
+                               PROPERTY_STYLE,
+                               PROPERTY_COLUMN_WIDTH,
+                               PROPERTY_COLUMNS,
+                               PROPERTY_VISIBLE,
+                               PROPERTY_ENABLED,
+                               PROPERTY_TAG,
+                               PROPERTY_BACKGROUND_COLOUR,
+                               PROPERTY_TEXT_BACKGROUND_COLOUR,
+                               PROPERTY_TEXT_COLOUR,
+                               PROPERTY_TOOLTIP};
 
 constexpr KindLines kKindLines[] = {
     lines(kPushbutton), lines(kRadioButton),   lines(kCheckBox),      lines(kTextField),
@@ -69,8 +157,11 @@ constexpr KindLines kKindLines[] = {
     lines(kDateTime),   lines(kMonthCalendar), lines(kRichEdit),      lines(kListView),
 };
 
-template <size_t N> bool listed(const DWORD (&list)[N], DWORD number) {
-    return std::find(std::begin(list), std::end(list), number) != std::end(list);
+// The property's row when the export writes it in a form's block (`ofForms`) or an element's, else nullptr.
+const FormPropertyRow* written_row(DWORD number, bool ofForms) {
+    if (number >= FORM_PROPERTY_COUNT) return nullptr;
+    const FormPropertyRow& row = FORM_PROPERTY_ROWS[number];
+    return row.known && (ofForms ? row.ofForms : row.ofElements) ? &row : nullptr;
 }
 
 } // namespace
@@ -87,12 +178,12 @@ const DWORD* vocab_text_element_lines(DWORD kind, size_t* count) {
 std::string CVocabText::FormPropertyLine(DWORD number) {
     const FormDefinition* form = m_currentForm ? &m_currentForm->form : nullptr;
     CMessageFile messages;
-    const std::string name =
-        number == 9 ? messages.LoadText(kSplashFileMessage) : messages.PropertyName(LONG(number));
-    if (form && listed(kFormNumbers, number))
+    const std::string name = number == PROPERTY_FILE_NAME ? messages.LoadText(kSplashFileMessage)
+                                                          : messages.PropertyName(LONG(number));
+    const FormPropertyRow* row = written_row(number, true);
+    if (form && row && !row->text)
         return name + "=" + CConvert().IntToText(int(GetFormIntProperty(form, number))) + m_lineEnd;
-    if (form && listed(kFormTexts, number))
-        return name + "=" + GetFormAnsiProperty(form, number).Bytes() + m_lineEnd;
+    if (form && row && row->text) return name + "=" + GetFormAnsiProperty(form, number).Bytes() + m_lineEnd;
     Box("Unknown form property # " + CConvert().IntToText(int(number)), BOX_OK);
     return "unknown property=?" + m_lineEnd;
 }
@@ -103,9 +194,10 @@ std::string CVocabText::ElementPropertyLine(DWORD number) {
     if (form && m_currentElement >= 0 && DWORD(m_currentElement) < form->elementCount) {
         const ElementRecord* element = &form->elements[m_currentElement];
         const std::string name = CMessageFile().PropertyName(LONG(number));
-        if (listed(kElementNumbers, number))
+        const FormPropertyRow* row = written_row(number, false);
+        if (row && !row->text)
             return name + "=" + convert.IntToText(int(GetElementIntProperty(element, number))) + m_lineEnd;
-        if (listed(kElementTexts, number))
+        if (row && row->text)
             return name + "=" + CVocab::GetElementAnsiProperty(element, number).Bytes() + m_lineEnd;
     }
     Box("Unknown element property # " + convert.IntToText(int(number)), BOX_OK);

@@ -26,50 +26,50 @@ struct PropertyKey {
     const char* key;
 };
 constexpr PropertyKey kPropertyKeys[] = {
-    {0, "Horizontal position"},
-    {1, "Vertical position"},
-    {2, "Width"},
-    {3, "Height"},
-    {5, "Beginning of group"},
-    {6, "Tab stop"},
-    {8, "Text"},
-    {9, "Filename"},
-    {11, "Tab positions"},
-    {13, "Scroll bars"},
-    {14, "Help ID"},
-    {15, "Enabled"},
-    {16, "Border style"},
-    {17, "Length of text"},
-    {19, "Visible"},
-    {20, "Font name"},
-    {21, "Font size"},
-    {22, "Font weight"},
-    {23, "Font style"},
-    {27, "Default button"},
-    {28, "Style"},
-    {29, "Checked"},
-    {30, "Column width"},
-    {31, "Exit"},
-    {32, "Alignment"},
-    {34, "Text input style"},
-    {35, "Tab numbers"},
-    {36, "Format string"},
-    {38, "Wave filename"},
-    {39, "Splash delay"},
-    {40, "Rows"},
-    {41, "Columns"},
-    {42, "Row height"},
-    {43, "Tag"},
-    {45, "Lower range limit"},
-    {46, "Upper range limit"},
-    {47, "Cell color"},
-    {48, "Header color"},
-    {49, "Border color"},
-    {50, "Vertical popup menu"},
-    {52, "Background color"},
-    {53, "Text background color"},
-    {54, "Text foreground color"},
-    {55, "Tooltip"},
+    {PROPERTY_X, "Horizontal position"},
+    {PROPERTY_Y, "Vertical position"},
+    {PROPERTY_WIDTH, "Width"},
+    {PROPERTY_HEIGHT, "Height"},
+    {PROPERTY_GROUP, "Beginning of group"},
+    {PROPERTY_TAB_STOP, "Tab stop"},
+    {PROPERTY_TEXT, "Text"},
+    {PROPERTY_FILE_NAME, "Filename"},
+    {PROPERTY_TAB_POSITIONS, "Tab positions"},
+    {PROPERTY_SCROLL_BARS, "Scroll bars"},
+    {PROPERTY_HELP_ID, "Help ID"},
+    {PROPERTY_ENABLED, "Enabled"},
+    {PROPERTY_BORDER, "Border style"},
+    {PROPERTY_TEXT_LENGTH, "Length of text"},
+    {PROPERTY_VISIBLE, "Visible"},
+    {PROPERTY_FONT_NAME, "Font name"},
+    {PROPERTY_FONT_SIZE, "Font size"},
+    {PROPERTY_FONT_WEIGHT, "Font weight"},
+    {PROPERTY_FONT_STYLE, "Font style"},
+    {PROPERTY_DEFAULT_BUTTON, "Default button"},
+    {PROPERTY_STYLE, "Style"},
+    {PROPERTY_CHECKED, "Checked"},
+    {PROPERTY_COLUMN_WIDTH, "Column width"},
+    {PROPERTY_EXIT, "Exit"},
+    {PROPERTY_ALIGNMENT, "Alignment"},
+    {PROPERTY_INPUT_STYLE, "Text input style"},
+    {PROPERTY_TAB_NUMBERS, "Tab numbers"},
+    {PROPERTY_FORMAT, "Format string"},
+    {PROPERTY_WAVE_FILE, "Wave filename"},
+    {PROPERTY_SPLASH_DELAY, "Splash delay"},
+    {PROPERTY_ROWS, "Rows"},
+    {PROPERTY_COLUMNS, "Columns"},
+    {PROPERTY_ROW_HEIGHT, "Row height"},
+    {PROPERTY_TAG, "Tag"},
+    {PROPERTY_45, "Lower range limit"},
+    {PROPERTY_46, "Upper range limit"},
+    {PROPERTY_CELL_COLOUR, "Cell color"},
+    {PROPERTY_HEADING_COLOUR, "Header color"},
+    {PROPERTY_BORDER_COLOUR, "Border color"},
+    {PROPERTY_SUBMENU_LEVEL, "Vertical popup menu"},
+    {PROPERTY_BACKGROUND_COLOUR, "Background color"},
+    {PROPERTY_TEXT_BACKGROUND_COLOUR, "Text background color"},
+    {PROPERTY_TEXT_COLOUR, "Text foreground color"},
+    {PROPERTY_TOOLTIP, "Tooltip"},
 };
 
 const char* key_of(DWORD number) {
@@ -89,90 +89,226 @@ struct PropertyDefault {
 constexpr PropertyDefault kName{PROPERTY_NAME, nullptr};
 constexpr const char* kTag = "your tag";
 
-// The form's properties in the order they are read. A new form has the first twelve numbers already
-// (in the order 0, 1, 2, 3, 8, 14, 28, 20, 21, 9, 38, 39); the tag and the background colour join at the end.
+// The form's properties in the order they are read. A new form has the first twelve properties already (in
+// the order NewVocabItem gives them); the tag and the background colour join at the end.
 struct FormProperty {
     const char* key;
     const char* otherwise;
     DWORD number;
 };
 constexpr FormProperty kFormProperties[] = {
-    {"Horizontal position", "0", 0},
-    {"Vertical position", "0", 1},
-    {"Width", "200", 2},
-    {"Height", "100", 3},
-    {"Text", "Form", 8},
-    {"Help ID", "0", 14},
-    {"Style", "0", 28},
-    {"Font name", " ", 20},
-    {"Font size", "0", 21},
-    {"Splash delay", "0", 39},
-    {"Splash filename", " ", 9},
-    {"Wave filename", " ", 38},
-    {"Tag", "My tag", 43},
-    {"Background color", " ", 52},
+    {"Horizontal position", "0", PROPERTY_X},
+    {"Vertical position", "0", PROPERTY_Y},
+    {"Width", "200", PROPERTY_WIDTH},
+    {"Height", "100", PROPERTY_HEIGHT},
+    {"Text", "Form", PROPERTY_TEXT},
+    {"Help ID", "0", PROPERTY_HELP_ID},
+    {"Style", "0", PROPERTY_STYLE},
+    {"Font name", " ", PROPERTY_FONT_NAME},
+    {"Font size", "0", PROPERTY_FONT_SIZE},
+    {"Splash delay", "0", PROPERTY_SPLASH_DELAY},
+    {"Splash filename", " ", PROPERTY_FILE_NAME},
+    {"Wave filename", " ", PROPERTY_WAVE_FILE},
+    {"Tag", "My tag", PROPERTY_TAG},
+    {"Background color", " ", PROPERTY_BACKGROUND_COLOUR},
 };
 
 // The multi-line edit field, which has no default set of its own.
 constexpr DWORD kMultiLineEditKind = 5;
 
 // Kinds whose property set the importer lays out itself, in stored order.
-constexpr PropertyDefault kPushbutton[] = {
-    {0, "10"},         {1, "50"}, {2, "45"}, {3, "12"}, {5, "0"},   {6, "0"}, kName,
-    {8, "Pushbutton"}, {15, "1"}, {19, "1"}, {27, "0"}, {43, kTag}, {9, ""}};
-constexpr PropertyDefault kRadioButton[] = {{0, "10"}, {1, "10"}, {2, "50"}, {3, "8"},
-                                            {5, "0"},  {6, "0"},  kName,     {8, "Radio button"},
-                                            {15, "1"}, {19, "1"}, {43, kTag}};
-constexpr PropertyDefault kCheckBox[] = {{0, "10"}, {1, "10"}, {2, "50"}, {3, "8"},
-                                         {5, "0"},  {6, "0"},  kName,     {8, "Check box"},
-                                         {15, "1"}, {19, "1"}, {43, kTag}};
-constexpr PropertyDefault kTextField[] = {{0, "10"}, {1, "10"}, {2, "45"}, {3, "12"}, kName,
-                                          {8, ""},   {15, "1"}, {16, "0"}, {32, "0"}, {19, "1"}};
+constexpr PropertyDefault kPushbutton[] = {{PROPERTY_X, "10"},
+                                           {PROPERTY_Y, "50"},
+                                           {PROPERTY_WIDTH, "45"},
+                                           {PROPERTY_HEIGHT, "12"},
+                                           {PROPERTY_GROUP, "0"},
+                                           {PROPERTY_TAB_STOP, "0"},
+                                           kName,
+                                           {PROPERTY_TEXT, "Pushbutton"},
+                                           {PROPERTY_ENABLED, "1"},
+                                           {PROPERTY_VISIBLE, "1"},
+                                           {PROPERTY_DEFAULT_BUTTON, "0"},
+                                           {PROPERTY_TAG, kTag},
+                                           {PROPERTY_FILE_NAME, ""}};
+constexpr PropertyDefault kRadioButton[] = {{PROPERTY_X, "10"},
+                                            {PROPERTY_Y, "10"},
+                                            {PROPERTY_WIDTH, "50"},
+                                            {PROPERTY_HEIGHT, "8"},
+                                            {PROPERTY_GROUP, "0"},
+                                            {PROPERTY_TAB_STOP, "0"},
+                                            kName,
+                                            {PROPERTY_TEXT, "Radio button"},
+                                            {PROPERTY_ENABLED, "1"},
+                                            {PROPERTY_VISIBLE, "1"},
+                                            {PROPERTY_TAG, kTag}};
+constexpr PropertyDefault kCheckBox[] = {{PROPERTY_X, "10"},
+                                         {PROPERTY_Y, "10"},
+                                         {PROPERTY_WIDTH, "50"},
+                                         {PROPERTY_HEIGHT, "8"},
+                                         {PROPERTY_GROUP, "0"},
+                                         {PROPERTY_TAB_STOP, "0"},
+                                         kName,
+                                         {PROPERTY_TEXT, "Check box"},
+                                         {PROPERTY_ENABLED, "1"},
+                                         {PROPERTY_VISIBLE, "1"},
+                                         {PROPERTY_TAG, kTag}};
+constexpr PropertyDefault kTextField[] = {{PROPERTY_X, "10"},
+                                          {PROPERTY_Y, "10"},
+                                          {PROPERTY_WIDTH, "45"},
+                                          {PROPERTY_HEIGHT, "12"},
+                                          kName,
+                                          {PROPERTY_TEXT, ""},
+                                          {PROPERTY_ENABLED, "1"},
+                                          {PROPERTY_BORDER, "0"},
+                                          {PROPERTY_ALIGNMENT, "0"},
+                                          {PROPERTY_VISIBLE, "1"}};
 constexpr PropertyDefault kEditField[] = {
-    {0, "10"}, {1, "30"}, {2, "45"}, {3, "12"}, {6, "0"},  kName,     {8, ""},        {15, "1"}, {16, "1"},
-    {34, "0"}, {17, "0"}, {19, "1"}, {32, "0"}, {13, "0"}, {28, "0"}, {36, "", true}, {43, kTag}};
-constexpr PropertyDefault kMultiLineEdit[] = {{0, "10"}, {1, "30"}, {2, "45"}, {3, "12"}, {6, "0"},
-                                              kName,     {8, ""},   {15, "1"}, {16, "1"}, {34, "0"},
-                                              {19, "1"}, {32, "0"}, {13, "0"}, {28, "0"}};
-constexpr PropertyDefault kComboBox[] = {{0, "10"}, {1, "50"}, {2, "50"}, {3, "36"}, {5, "0"},  {6, "0"},
-                                         kName,     {15, "1"}, {19, "1"}, {28, "0"}, {43, kTag}};
-constexpr PropertyDefault kFrameBox[] = {{0, "10"}, {1, "10"}, {2, "80"}, {3, "50"},
-                                         {6, "0"},  kName,     {8, ""},   {19, "10"}};
-constexpr PropertyDefault kPicture[] = {{0, "10"}, {1, "0"},  {2, "40"}, {3, "40"}, kName,
-                                        {9, "0"},  {13, "0"}, {28, "0"}, {19, "1"}};
-constexpr PropertyDefault kSuperText[] = {
-    {0, "10"}, {1, "10"}, {2, "45"}, {3, "12"},     kName,      {8, "Supertextfiels"}, {15, "1"},
-    {16, "0"}, {32, "0"}, {19, "1"}, {20, "Arial"}, {21, "10"}, {22, "400"},           {23, "1"}};
-constexpr PropertyDefault kTabControl[] = {{0, "10"}, {1, "50"}, {2, "50"}, {3, "50"}, {5, "0"}, {6, "1"},
-                                           kName,     {15, "1"}, {19, "1"}, {35, "1"}, {28, "1"}};
-constexpr PropertyDefault kScript[] = {{28, "0"}, kName, {43, kTag}};
-constexpr PropertyDefault kGrid[] = {{0, "10"},      {1, "30"},  {2, "60"},  {3, "40"},      {6, "10"},
-                                     kName,          {15, "1"},  {19, "1"},  {40, "4"},      {41, "3"},
-                                     {42, "15"},     {30, "25"}, {43, kTag}, {47, "", true}, {48, "", true},
-                                     {49, "", true}, {28, "0"},  {16, "25"}, {20, "", true}, {21, "0"},
-                                     {22, "0"},      {23, "0"}};
-constexpr PropertyDefault kProgressBar[] = {{0, "10"}, {1, "40"}, {2, "70"},   {3, "10"}, kName,
-                                            {19, "1"}, {45, "0"}, {46, "100"}, {43, kTag}};
+    {PROPERTY_X, "10"},          {PROPERTY_Y, "30"},          {PROPERTY_WIDTH, "45"},
+    {PROPERTY_HEIGHT, "12"},     {PROPERTY_TAB_STOP, "0"},    kName,
+    {PROPERTY_TEXT, ""},         {PROPERTY_ENABLED, "1"},     {PROPERTY_BORDER, "1"},
+    {PROPERTY_INPUT_STYLE, "0"}, {PROPERTY_TEXT_LENGTH, "0"}, {PROPERTY_VISIBLE, "1"},
+    {PROPERTY_ALIGNMENT, "0"},   {PROPERTY_SCROLL_BARS, "0"}, {PROPERTY_STYLE, "0"},
+    {PROPERTY_FORMAT, "", true}, {PROPERTY_TAG, kTag}};
+constexpr PropertyDefault kMultiLineEdit[] = {
+    {PROPERTY_X, "10"},          {PROPERTY_Y, "30"},       {PROPERTY_WIDTH, "45"},
+    {PROPERTY_HEIGHT, "12"},     {PROPERTY_TAB_STOP, "0"}, kName,
+    {PROPERTY_TEXT, ""},         {PROPERTY_ENABLED, "1"},  {PROPERTY_BORDER, "1"},
+    {PROPERTY_INPUT_STYLE, "0"}, {PROPERTY_VISIBLE, "1"},  {PROPERTY_ALIGNMENT, "0"},
+    {PROPERTY_SCROLL_BARS, "0"}, {PROPERTY_STYLE, "0"}};
+constexpr PropertyDefault kComboBox[] = {{PROPERTY_X, "10"},
+                                         {PROPERTY_Y, "50"},
+                                         {PROPERTY_WIDTH, "50"},
+                                         {PROPERTY_HEIGHT, "36"},
+                                         {PROPERTY_GROUP, "0"},
+                                         {PROPERTY_TAB_STOP, "0"},
+                                         kName,
+                                         {PROPERTY_ENABLED, "1"},
+                                         {PROPERTY_VISIBLE, "1"},
+                                         {PROPERTY_STYLE, "0"},
+                                         {PROPERTY_TAG, kTag}};
+constexpr PropertyDefault kFrameBox[] = {{PROPERTY_X, "10"},       {PROPERTY_Y, "10"},
+                                         {PROPERTY_WIDTH, "80"},   {PROPERTY_HEIGHT, "50"},
+                                         {PROPERTY_TAB_STOP, "0"}, kName,
+                                         {PROPERTY_TEXT, ""},      {PROPERTY_VISIBLE, "10"}};
+constexpr PropertyDefault kPicture[] = {{PROPERTY_X, "10"},
+                                        {PROPERTY_Y, "0"},
+                                        {PROPERTY_WIDTH, "40"},
+                                        {PROPERTY_HEIGHT, "40"},
+                                        kName,
+                                        {PROPERTY_FILE_NAME, "0"},
+                                        {PROPERTY_SCROLL_BARS, "0"},
+                                        {PROPERTY_STYLE, "0"},
+                                        {PROPERTY_VISIBLE, "1"}};
+constexpr PropertyDefault kSuperText[] = {{PROPERTY_X, "10"},
+                                          {PROPERTY_Y, "10"},
+                                          {PROPERTY_WIDTH, "45"},
+                                          {PROPERTY_HEIGHT, "12"},
+                                          kName,
+                                          {PROPERTY_TEXT, "Supertextfiels"},
+                                          {PROPERTY_ENABLED, "1"},
+                                          {PROPERTY_BORDER, "0"},
+                                          {PROPERTY_ALIGNMENT, "0"},
+                                          {PROPERTY_VISIBLE, "1"},
+                                          {PROPERTY_FONT_NAME, "Arial"},
+                                          {PROPERTY_FONT_SIZE, "10"},
+                                          {PROPERTY_FONT_WEIGHT, "400"},
+                                          {PROPERTY_FONT_STYLE, "1"}};
+constexpr PropertyDefault kTabControl[] = {{PROPERTY_X, "10"},
+                                           {PROPERTY_Y, "50"},
+                                           {PROPERTY_WIDTH, "50"},
+                                           {PROPERTY_HEIGHT, "50"},
+                                           {PROPERTY_GROUP, "0"},
+                                           {PROPERTY_TAB_STOP, "1"},
+                                           kName,
+                                           {PROPERTY_ENABLED, "1"},
+                                           {PROPERTY_VISIBLE, "1"},
+                                           {PROPERTY_TAB_NUMBERS, "1"},
+                                           {PROPERTY_STYLE, "1"}};
+constexpr PropertyDefault kScript[] = {{PROPERTY_STYLE, "0"}, kName, {PROPERTY_TAG, kTag}};
+constexpr PropertyDefault kGrid[] = {{PROPERTY_X, "10"},
+                                     {PROPERTY_Y, "30"},
+                                     {PROPERTY_WIDTH, "60"},
+                                     {PROPERTY_HEIGHT, "40"},
+                                     {PROPERTY_TAB_STOP, "10"},
+                                     kName,
+                                     {PROPERTY_ENABLED, "1"},
+                                     {PROPERTY_VISIBLE, "1"},
+                                     {PROPERTY_ROWS, "4"},
+                                     {PROPERTY_COLUMNS, "3"},
+                                     {PROPERTY_ROW_HEIGHT, "15"},
+                                     {PROPERTY_COLUMN_WIDTH, "25"},
+                                     {PROPERTY_TAG, kTag},
+                                     {PROPERTY_CELL_COLOUR, "", true},
+                                     {PROPERTY_HEADING_COLOUR, "", true},
+                                     {PROPERTY_BORDER_COLOUR, "", true},
+                                     {PROPERTY_STYLE, "0"},
+                                     {PROPERTY_BORDER, "25"},
+                                     {PROPERTY_FONT_NAME, "", true},
+                                     {PROPERTY_FONT_SIZE, "0"},
+                                     {PROPERTY_FONT_WEIGHT, "0"},
+                                     {PROPERTY_FONT_STYLE, "0"}};
+constexpr PropertyDefault kProgressBar[] = {
+    {PROPERTY_X, "10"},      {PROPERTY_Y, "40"}, {PROPERTY_WIDTH, "70"}, {PROPERTY_HEIGHT, "10"}, kName,
+    {PROPERTY_VISIBLE, "1"}, {PROPERTY_45, "0"}, {PROPERTY_46, "100"},   {PROPERTY_TAG, kTag}};
 
 // Kinds whose property set comes from the forms' default sets: the keys that overwrite it.
-constexpr PropertyDefault kListBoxKeys[] = {{0, "10"}, {1, "50"},  {2, "50"},  {3, "36"},
-                                            {6, "0"},  {11, "32"}, {28, "0"},  {30, "0"},
-                                            {19, "1"}, {15, "1"},  {43, kTag}, {55, ""}};
-constexpr PropertyDefault kListViewKeys[] = {{0, "10"},  {1, "50"},   {2, "50"}, {3, "36"}, {6, "0"},
-                                             {28, "0"},  {30, "100"}, {41, "2"}, {19, "1"}, {15, "1"},
-                                             {43, kTag}, {52, " "},   {53, " "}, {54, " "}, {55, ""}};
-constexpr PropertyDefault kMenuKeys[] = {{0, "10"}, {8, " "}, {15, "1"}};
-constexpr PropertyDefault kMenuItemKeys[] = {{0, "10"}, {1, "50"}, {8, " "}, {15, "1"}, {31, "0"}, {29, "0"}};
-constexpr PropertyDefault kMenuSeparatorKeys[] = {{0, "10"}, {1, "50"}};
-constexpr PropertyDefault kSubmenuItemKeys[] = {{0, "10"}, {1, "50"}, {8, " "},
-                                                {15, "1"}, {50, "0"}, {29, "0"}};
-constexpr PropertyDefault kDateTimeKeys[] = {{0, "10"}, {1, "50"}, {2, "50"}, {3, "36"},  {6, "0"},
-                                             {15, "1"}, {19, "1"}, {28, "0"}, {43, kTag}, {36, " "}};
-constexpr PropertyDefault kMonthCalendarKeys[] = {{0, "10"}, {1, "50"}, {2, "50"}, {3, "36"}, {6, "0"},
-                                                  {15, "1"}, {19, "1"}, {28, "0"}, {43, kTag}};
-constexpr PropertyDefault kRichEditKeys[] = {
-    {0, "10"}, {1, "50"}, {2, "50"}, {3, "36"}, {6, "0"},  {8, " "}, {15, "1"},  {16, "0"}, {34, "0"},
-    {17, "0"}, {19, "1"}, {32, "1"}, {13, "0"}, {28, "0"}, {36, ""}, {43, kTag}, {52, " "}, {55, ""}};
+constexpr PropertyDefault kListBoxKeys[] = {
+    {PROPERTY_X, "10"},      {PROPERTY_Y, "50"},           {PROPERTY_WIDTH, "50"},
+    {PROPERTY_HEIGHT, "36"}, {PROPERTY_TAB_STOP, "0"},     {PROPERTY_TAB_POSITIONS, "32"},
+    {PROPERTY_STYLE, "0"},   {PROPERTY_COLUMN_WIDTH, "0"}, {PROPERTY_VISIBLE, "1"},
+    {PROPERTY_ENABLED, "1"}, {PROPERTY_TAG, kTag},         {PROPERTY_TOOLTIP, ""}};
+constexpr PropertyDefault kListViewKeys[] = {{PROPERTY_X, "10"},
+                                             {PROPERTY_Y, "50"},
+                                             {PROPERTY_WIDTH, "50"},
+                                             {PROPERTY_HEIGHT, "36"},
+                                             {PROPERTY_TAB_STOP, "0"},
+                                             {PROPERTY_STYLE, "0"},
+                                             {PROPERTY_COLUMN_WIDTH, "100"},
+                                             {PROPERTY_COLUMNS, "2"},
+                                             {PROPERTY_VISIBLE, "1"},
+                                             {PROPERTY_ENABLED, "1"},
+                                             {PROPERTY_TAG, kTag},
+                                             {PROPERTY_BACKGROUND_COLOUR, " "},
+                                             {PROPERTY_TEXT_BACKGROUND_COLOUR, " "},
+                                             {PROPERTY_TEXT_COLOUR, " "},
+                                             {PROPERTY_TOOLTIP, ""}};
+constexpr PropertyDefault kMenuKeys[] = {{PROPERTY_X, "10"}, {PROPERTY_TEXT, " "}, {PROPERTY_ENABLED, "1"}};
+constexpr PropertyDefault kMenuItemKeys[] = {{PROPERTY_X, "10"},   {PROPERTY_Y, "50"},
+                                             {PROPERTY_TEXT, " "}, {PROPERTY_ENABLED, "1"},
+                                             {PROPERTY_EXIT, "0"}, {PROPERTY_CHECKED, "0"}};
+constexpr PropertyDefault kMenuSeparatorKeys[] = {{PROPERTY_X, "10"}, {PROPERTY_Y, "50"}};
+constexpr PropertyDefault kSubmenuItemKeys[] = {{PROPERTY_X, "10"},
+                                                {PROPERTY_Y, "50"},
+                                                {PROPERTY_TEXT, " "},
+                                                {PROPERTY_ENABLED, "1"},
+                                                {PROPERTY_SUBMENU_LEVEL, "0"},
+                                                {PROPERTY_CHECKED, "0"}};
+constexpr PropertyDefault kDateTimeKeys[] = {
+    {PROPERTY_X, "10"},       {PROPERTY_Y, "50"},      {PROPERTY_WIDTH, "50"},  {PROPERTY_HEIGHT, "36"},
+    {PROPERTY_TAB_STOP, "0"}, {PROPERTY_ENABLED, "1"}, {PROPERTY_VISIBLE, "1"}, {PROPERTY_STYLE, "0"},
+    {PROPERTY_TAG, kTag},     {PROPERTY_FORMAT, " "}};
+constexpr PropertyDefault kMonthCalendarKeys[] = {
+    {PROPERTY_X, "10"},      {PROPERTY_Y, "50"},       {PROPERTY_WIDTH, "50"},
+    {PROPERTY_HEIGHT, "36"}, {PROPERTY_TAB_STOP, "0"}, {PROPERTY_ENABLED, "1"},
+    {PROPERTY_VISIBLE, "1"}, {PROPERTY_STYLE, "0"},    {PROPERTY_TAG, kTag}};
+constexpr PropertyDefault kRichEditKeys[] = {{PROPERTY_X, "10"},
+                                             {PROPERTY_Y, "50"},
+                                             {PROPERTY_WIDTH, "50"},
+                                             {PROPERTY_HEIGHT, "36"},
+                                             {PROPERTY_TAB_STOP, "0"},
+                                             {PROPERTY_TEXT, " "},
+                                             {PROPERTY_ENABLED, "1"},
+                                             {PROPERTY_BORDER, "0"},
+                                             {PROPERTY_INPUT_STYLE, "0"},
+                                             {PROPERTY_TEXT_LENGTH, "0"},
+                                             {PROPERTY_VISIBLE, "1"},
+                                             {PROPERTY_ALIGNMENT, "1"},
+                                             {PROPERTY_SCROLL_BARS, "0"},
+                                             {PROPERTY_STYLE, "0"},
+                                             {PROPERTY_FORMAT, ""},
+                                             {PROPERTY_TAG, kTag},
+                                             {PROPERTY_BACKGROUND_COLOUR, " "},
+                                             {PROPERTY_TOOLTIP, ""}};
 
 // An element kind as a block names it. The pushbutton's word is the message file's name of kind 0.
 struct ElementKind {

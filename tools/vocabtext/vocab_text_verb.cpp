@@ -45,10 +45,6 @@ struct PendingItem {
     DWORD address;
 };
 
-std::string cell_text(const ValueCell& cell) {
-    return cell.buffer ? std::string(cell.buffer, cell.length) : std::string();
-}
-
 std::string line_text(DWORD line) {
     return "line " + std::to_string(line);
 }
@@ -543,7 +539,7 @@ int CVocabText::ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb
             const bool hasCode = !existing || existing->verb.instructionCount > 0;
             if (existing && objectCount == 0)
                 for (DWORD o = 0; o < existing->verb.objectCount; ++o)
-                    m_objectNames.push_back(cell_text(existing->verb.objectNames[o]));
+                    m_objectNames.push_back(value_bytes(&existing->verb.objectNames[o]));
             FreeVocabItem(existing);
             if (hasCode) {
                 m_result = "The verb " + shownName + " already exists in the vocab";
@@ -553,7 +549,7 @@ int CVocabText::ImportVerb(FileHandle* vocab, std::string block, DWORD eventVerb
         if (objectCount > 0) m_objectNames = names;
     } else {
         for (DWORD o = 0; o < parent->form.objectCount; ++o)
-            m_objectNames.push_back(cell_text(parent->form.objectNames[o]));
+            m_objectNames.push_back(value_bytes(&parent->form.objectNames[o]));
     }
 
     Compiler compiler(*this, vocab, parent);

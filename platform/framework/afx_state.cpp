@@ -1,3 +1,5 @@
+// The framework's process-wide state (framework_state.h): the handle maps with the objects they make, and the
+// deletion of temporary objects.
 #include "platform/framework/framework_state.h"
 
 #include "platform/framework/cwnd.h"
