@@ -107,7 +107,8 @@ TEST(ListScrollBars, ComboListsAndListViewsShowTheirBars) {
         HWND combo;
         bool bar;
     };
-    for (const Case& c : {Case{"a long combo list", combo, true}, Case{"a short combo list", short_combo, false}}) {
+    for (const Case& c :
+         {Case{"a long combo list", combo, true}, Case{"a short combo list", short_combo, false}}) {
         SCOPED_TRACE(c.name);
         SendMessage(c.combo, CB_SHOWDROPDOWN, TRUE, 0);
         HWND list = dropped_list();
