@@ -17,6 +17,7 @@
 #include "platform/controls/list_view.h"
 #include "platform/dialog/dialog.h"
 #include "platform/resources/dialog_template.h"
+#include "platform/resources/resources.h"
 
 namespace layout_check {
 
@@ -27,6 +28,8 @@ constexpr LONG kGroupFrame = 2;
 // A combo box's field: the box's frame and the text's margin on the left, the frame and the arrow on the
 // right.
 constexpr LONG kComboTextLeft = 3 + 2, kComboFrameRight = 3;
+// The frame a push button draws inside its rectangle.
+constexpr LONG kButtonFrame = 2;
 // The room a list view heading leaves on each side of its text.
 constexpr LONG kHeadingMargin = 6;
 
@@ -129,12 +132,21 @@ inline SIZE caption_extent(HWND h, const Room& room) {
         while (start < text.size()) {
             size_t end = text.find_first_of(" \r\n", start);
             if (end == std::string::npos) end = text.size();
-            const SIZE word = text_extent(h, text.substr(start, end - start), RECT{0, 0, 0, 0}, DT_SINGLELINE);
+            const SIZE word =
+                text_extent(h, text.substr(start, end - start), RECT{0, 0, 0, 0}, DT_SINGLELINE);
             need.cx = std::max<LONG>(need.cx, word.cx);
             start = end + 1;
         }
     }
     return need;
+}
+
+// The client area of a window, on the screen.
+inline RECT client_on_screen(HWND h) {
+    RECT r;
+    GetClientRect(h, &r);
+    MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 
 inline RECT screen_rect(HWND h) {
@@ -220,9 +232,9 @@ inline void expect_inside(const std::vector<Placed>& items, const RECT& room) {
     for (const Placed& p : items) {
         if (!p.inside) continue;
         const RECT r = screen_rect(p.hwnd);
-        EXPECT_TRUE(encloses(room, r)) << describe(p.hwnd) << " at " << r.left << "," << r.top << "-" << r.right
-                                       << "," << r.bottom << " leaves the room " << room.left << "," << room.top
-                                       << "-" << room.right << "," << room.bottom;
+        EXPECT_TRUE(encloses(room, r))
+            << describe(p.hwnd) << " at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom
+            << " leaves the room " << room.left << "," << room.top << "-" << room.right << "," << room.bottom;
     }
 }
 
@@ -257,7 +269,8 @@ inline void expect_captions_clear(const std::vector<Placed>& items) {
                     << what << " reaches the frame of group box " << GetDlgCtrlID(o.hwnd);
                 continue;
             }
-            if (apart(p.units, o.units) && !apart(clear, other)) ADD_FAILURE() << what << " runs into " << describe(o.hwnd);
+            if (apart(p.units, o.units) && !apart(clear, other))
+                ADD_FAILURE() << what << " runs into " << describe(o.hwnd);
         }
     }
 }
@@ -290,13 +303,30 @@ inline void expect_headings_fit(const std::vector<Placed>& items) {
             col.mask = LVCF_TEXT | LVCF_WIDTH;
             col.pszText = text;
             col.cchTextMax = sizeof text;
-            if (!SendMessage(p.hwnd, LVM_GETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col))) break;
+            if (!SendMessage(p.hwnd, LVM_GETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col)))
+                break;
             if (col.cx <= 0) continue;
-            const LONG need =
-                text_extent(p.hwnd, text, RECT{0, 0, 0, 0}, DT_SINGLELINE | DT_NOPREFIX).cx + 2 * kHeadingMargin;
+            const LONG need = text_extent(p.hwnd, text, RECT{0, 0, 0, 0}, DT_SINGLELINE | DT_NOPREFIX).cx +
+                              2 * kHeadingMargin;
             EXPECT_LE(need, col.cx) << describe(p.hwnd) << " heading \"" << text << "\" needs " << need
                                     << " pixels, its column has " << col.cx;
         }
+    }
+}
+
+// Each picture of a picture button fits inside the button's frame.
+inline void expect_pictures_inside_frames(const std::vector<Placed>& items) {
+    for (const Placed& p : items) {
+        if (class_of(p.hwnd) != "Button" || !(style_of(p.hwnd) & BS_BITMAP)) continue;
+        HGDIOBJ picture = reinterpret_cast<HGDIOBJ>(SendMessage(p.hwnd, BM_GETIMAGE, IMAGE_BITMAP, 0));
+        BITMAP bm{};
+        if (!picture || !GetObject(picture, sizeof bm, &bm)) continue;
+        RECT rc;
+        GetClientRect(p.hwnd, &rc);
+        const LONG room_x = rc.right - 2 * kButtonFrame, room_y = rc.bottom - 2 * kButtonFrame;
+        EXPECT_TRUE(bm.bmWidth <= room_x && bm.bmHeight <= room_y)
+            << describe(p.hwnd) << " shows a picture of " << bm.bmWidth << " x " << bm.bmHeight
+            << " pixels inside a frame of " << room_x << " x " << room_y;
     }
 }
 
@@ -306,14 +336,17 @@ inline void expect_laid_out(const std::vector<Placed>& items, const RECT& room) 
     expect_captions_clear(items);
     expect_combo_items_fit(items);
     expect_headings_fit(items);
+    expect_pictures_inside_frames(items);
 }
 
-// The client area of a window, on the screen.
-inline RECT client_on_screen(HWND h) {
-    RECT r;
-    GetClientRect(h, &r);
-    MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    return r;
+// The same over a dialog of the program's resources, as its code has filled it: its controls matched with
+// template `id`, inside its client area.
+inline void expect_dialog_laid_out(HWND dlg, UINT id) {
+    SCOPED_TRACE("dialog " + std::to_string(id));
+    HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(id), RT_DIALOG);
+    ASSERT_NE(found, nullptr);
+    const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
+    expect_laid_out(placed_controls(dlg, bytes, SizeofResource(nullptr, found)), client_on_screen(dlg));
 }
 
 } // namespace layout_check

@@ -4,8 +4,8 @@
 // for.
 #include <cctype>
 #include <cstdlib>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,8 +84,8 @@ TEST_F(IdeMenusTest, EveryItemOfAMenuHasALetterOfItsOwn) {
             if (item.empty() || amp == std::string::npos || amp + 1 >= item.size()) continue;
             const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(item[amp + 1])));
             const auto [at, fresh] = seen.emplace(letter, item);
-            EXPECT_TRUE(fresh) << where << ": \"" << item << "\" and \"" << at->second << "\" share the letter "
-                               << letter;
+            EXPECT_TRUE(fresh) << where << ": \"" << item << "\" and \"" << at->second
+                               << "\" share the letter " << letter;
         }
     };
     for (BYTE testFlag : {0, 1}) {

@@ -28,22 +28,31 @@ TEST_F(PageLayoutTest, EveryPageFitsTheSheetAndItsTexts) {
         const char* name;
         DWORD kind; // FORM_TARGET_KIND: the form
     } targets[] = {
-        {"pushbutton", 0}, {"radio button", 1}, {"label", 3}, {"edit field", 4},
-        {"list box", 6},   {"grid", 17},        {"form", static_cast<DWORD>(FORM_TARGET_KIND)},
+        {"pushbutton", 0},
+        {"radio button", 1},
+        {"label", 3},
+        {"edit field", 4},
+        {"list box", 6},
+        {"grid", 17},
+        {"form", static_cast<DWORD>(FORM_TARGET_KIND)},
     };
     std::vector<LONG> elements;
     for (const auto& t : targets)
         elements.push_back(t.kind == static_cast<DWORD>(FORM_TARGET_KIND)
                                ? -1
-                               : AddElement(t.kind, {{0, 24}, {1, 24 + 20 * static_cast<LONG>(elements.size())},
-                                                     {2, 40}, {3, 12}, {7, 0, "THING"}, {19, 1}}));
+                               : AddElement(t.kind, {{0, 24},
+                                                     {1, 24 + 20 * static_cast<LONG>(elements.size())},
+                                                     {2, 40},
+                                                     {3, 12},
+                                                     {7, 0, "THING"},
+                                                     {19, 1}}));
     ASSERT_NE(OpenEditor(), nullptr);
     for (size_t i = 0; i < elements.size(); ++i) {
         SCOPED_TRACE(targets[i].name);
         RightClick(elements[i]);
         ASSERT_NE(Sheet(), nullptr);
-        const int tabs = static_cast<int>(::SendMessage(::GetDlgItem(Sheet()->m_hWnd, IDC_PROPERTIES_TABS),
-                                                        TCM_GETITEMCOUNT, 0, 0));
+        const int tabs = static_cast<int>(
+            ::SendMessage(::GetDlgItem(Sheet()->m_hWnd, IDC_PROPERTIES_TABS), TCM_GETITEMCOUNT, 0, 0));
         for (int tab = 0; tab < tabs; ++tab) {
             SCOPED_TRACE("tab " + std::to_string(tab));
             Sheet()->SelectTab(tab);
