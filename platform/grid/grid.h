@@ -73,6 +73,7 @@ public:
 
     // The font of cells without their own; refused (false) when none is given.
     bool SetDefaultFont(HFONT font);
+    HFONT DefaultFont() const { return font_; }
     // Counts and sizes; each refuses what the model refuses.
     bool SetNumberRows(int count, bool redraw = true);
     int GetNumberRows() const { return model_.Rows(); }

@@ -226,7 +226,7 @@ struct CellPainter {
             DeleteDC(memory);
             text.left += w + kTextMargin;
         }
-        if (!cell.text.empty() && text.right > text.left) DrawCellText(cell, text, selected);
+        if (!cell.text.empty() && text.right > text.left) DrawCellText(cell, text, r, selected);
         if (!heading && col == grid.CurrentColumn() && row == grid.CurrentRow() && focused) {
             RECT inner = r;
             InflateRect(&inner, -1, -1);
@@ -234,11 +234,30 @@ struct CellPainter {
         }
     }
 
-    void DrawCellText(const GridCell& cell, RECT box, bool selected) {
+    // The text in `box`, the cell's rectangle less its margins; a line of text taller or wider than that box
+    // takes the margins above and below or at its sides (as far as the cell `whole` reaches), so that a row
+    // or heading as tall as its font, and a column as wide as its text, show their characters whole.
+    void DrawCellText(const GridCell& cell, RECT box, const RECT& whole, bool selected) {
         HGDIOBJ oldFont = SelectObject(dc, cell.font ? cell.font : font);
         SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : cell.textColour);
         SetBkMode(dc, TRANSPARENT);
         const UINT format = text_format(cell);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        if (box.bottom - box.top < tm.tmHeight) {
+            const LONG room = whole.bottom - whole.top;
+            box.top = whole.top + std::max<LONG>(0, (room - tm.tmHeight) / 2);
+            box.bottom = std::min<LONG>(whole.bottom, box.top + tm.tmHeight);
+        }
+        if (!cell.bitmap && !(format & (DT_WORDBREAK | DT_END_ELLIPSIS))) {
+            RECT line{0, 0, 0, 0};
+            DrawText(dc, cell.text.c_str(), int(cell.text.size()), &line,
+                     DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+            if (line.right > box.right - box.left) {
+                box.left = whole.left;
+                box.right = whole.right;
+            }
+        }
         if (cell.alignment & (GRID_ALIGN_VCENTER | GRID_ALIGN_BOTTOM)) {
             RECT measure = box;
             DrawText(dc, cell.text.c_str(), int(cell.text.size()), &measure, format | DT_CALCRECT);

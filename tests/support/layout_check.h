@@ -2,7 +2,8 @@
 // each lies inside its parent's client area (a page's inside the room its sheet gives it), each caption of a
 // static text, push button, check box, radio button and group box fits the room its control draws it in and
 // keeps clear of the other controls and of its group box's frame, every item of a combo box fits the box's
-// field, every list view heading fits its column, and a grid's rows are at least as tall as its font.
+// field, every list view heading fits its column, every picture of a picture button lies inside its frame,
+// and a grid's headings fit their columns and its rows are at least as tall as its font.
 // Controls the template itself lays over one another, or outside the dialog, are left to it.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/list_view.h"
 #include "platform/dialog/dialog.h"
+#include "platform/grid/grid.h"
 #include "platform/resources/dialog_template.h"
 #include "platform/resources/resources.h"
 
@@ -28,8 +30,10 @@ constexpr LONG kGroupFrame = 2;
 // A combo box's field: the box's frame and the text's margin on the left, the frame and the arrow on the
 // right.
 constexpr LONG kComboTextLeft = 3 + 2, kComboFrameRight = 3;
-// The frame a push button draws inside its rectangle.
-constexpr LONG kButtonFrame = 2;
+// The frame a push button draws inside its rectangle, with the line of its focus rectangle.
+constexpr LONG kButtonFrame = 3;
+// The dropped list's frame and its items' margins.
+constexpr LONG kDroppedListMargins = 2 * 1 + 2 * 3;
 // The room a list view heading leaves on each side of its text.
 constexpr LONG kHeadingMargin = 6;
 
@@ -281,7 +285,12 @@ inline void expect_combo_items_fit(const std::vector<Placed>& items) {
         if (class_of(p.hwnd) != "ComboBox") continue;
         RECT rc;
         GetClientRect(p.hwnd, &rc);
-        const LONG room = rc.right - kComboTextLeft - kComboFrameRight - GetSystemMetrics(SM_CXVSCROLL);
+        // The field, or the dropped list where the dialog widened it past the box (a box whose width is tied
+        // to what lies beside it shows its items whole where they are chosen).
+        const LONG field = rc.right - kComboTextLeft - kComboFrameRight - GetSystemMetrics(SM_CXVSCROLL);
+        const LONG dropped = static_cast<LONG>(SendMessage(p.hwnd, CB_GETDROPPEDWIDTH, 0, 0)) -
+                             kDroppedListMargins - GetSystemMetrics(SM_CXVSCROLL);
+        const LONG room = std::max(field, dropped);
         const int n = static_cast<int>(SendMessage(p.hwnd, CB_GETCOUNT, 0, 0));
         for (int i = 0; i < n; ++i) {
             char text[512] = {};
@@ -328,6 +337,35 @@ inline void expect_pictures_inside_frames(const std::vector<Placed>& items) {
             << describe(p.hwnd) << " shows a picture of " << bm.bmWidth << " x " << bm.bmHeight
             << " pixels inside a frame of " << room_x << " x " << room_y;
     }
+}
+
+// A grid's headings fit their columns, and its first row and top heading are at least as tall as the font
+// of their cells.
+inline void expect_grid_fits(GridControl* grid) {
+    ASSERT_NE(grid, nullptr);
+    HDC dc = GetDC(grid->Window());
+    for (int col = -1; col < grid->GetNumberCols(); ++col) {
+        for (int row : {-1, 0}) {
+            RECT cell{};
+            if (!grid->CellRect(col, row, &cell)) continue;
+            const GridCell shown = grid->Effective(col, row);
+            HGDIOBJ old = SelectObject(dc, shown.font ? shown.font : grid->DefaultFont());
+            TEXTMETRIC tm{};
+            GetTextMetrics(dc, &tm);
+            RECT calc{0, 0, 0, 0};
+            DrawText(dc, shown.text.c_str(), static_cast<int>(shown.text.size()), &calc,
+                     DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+            SelectObject(dc, old);
+            const std::string what =
+                "cell " + std::to_string(col) + "," + std::to_string(row) + " \"" + shown.text + "\"";
+            EXPECT_GE(cell.bottom - cell.top, tm.tmHeight) << what << " is lower than its font";
+            if (row < 0) {
+                EXPECT_LE(calc.right, cell.right - cell.left)
+                    << what << " needs " << calc.right << " pixels across, has " << cell.right - cell.left;
+            }
+        }
+    }
+    ReleaseDC(grid->Window(), dc);
 }
 
 // Every check above over the laid-out dialog; `room` is where its controls must lie (screen pixels).

@@ -39,7 +39,8 @@ TEST(K5ShownPaths, EveryDialogShowsItsPathsWithSlashes) {
          "expect-window" + id(IDC_CREATE_EMPTY_VOCAB) + "\nclick" + id(IDC_CREATE_EMPTY_VOCAB) + "\n",
          "expect-text" + id(IDC_CREATE_RECORD_NAME) + " \"" + folder + "/olvocab.vdf\"\n", "key Escape\n"},
         {"the Create dialog's question before it replaces the vocab", ID_CREATE_FILE,
-         "expect-window" + id(IDC_CREATE_EMPTY_VOCAB) + "\nclick" + id(IDC_CREATE_EMPTY_VOCAB) + "\nclick id=1\n",
+         "expect-window" + id(IDC_CREATE_EMPTY_VOCAB) + "\nclick" + id(IDC_CREATE_EMPTY_VOCAB) +
+             "\nclick id=1\n",
          "expect-window text=\"" + folder + "/olvocab.vdf exists already. Do you want to replace it?\"\n",
          "answer Cancel\nkey Escape\n"},
         {"the backup of Vocab Backup", ID_VOCAB_BACKUP, "",
