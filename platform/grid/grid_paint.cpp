@@ -170,19 +170,27 @@ void GridControl::ScrollToShow(int col, int row) {
     }
 }
 
+// The bars the cells need in the room the window has without them: both are taken away first, then each
+// is shown when the rows or columns pass the room the other one leaves (twice over, as the second bar may
+// take the room the first one needs).
 void GridControl::UpdateScrollBars() {
-    if (!hwnd_) return;
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMax = std::max(0, model_.Rows() - 1);
-    si.nPage = UINT(VisibleRows());
-    si.nPos = topRow_;
-    SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
-    si.nMax = std::max(0, model_.Columns() - 1);
-    si.nPage = UINT(VisibleColumns());
-    si.nPos = leftCol_;
-    SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
+    if (!hwnd_ || updatingBars_) return;
+    updatingBars_ = true;
+    ShowScrollBar(hwnd_, SB_BOTH, FALSE);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMax = std::max(0, model_.Rows() - 1);
+        si.nPage = UINT(VisibleRows());
+        si.nPos = topRow_;
+        SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+        si.nMax = std::max(0, model_.Columns() - 1);
+        si.nPage = UINT(VisibleColumns());
+        si.nPos = leftCol_;
+        SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
+    }
+    updatingBars_ = false;
 }
 
 namespace {

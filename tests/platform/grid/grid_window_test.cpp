@@ -390,3 +390,51 @@ TEST(GridWindow, CellsAsLargeAsTheirTextShowItsCharactersWhole) {
         DeleteObject(font);
     }
 }
+
+// A grid shows a scroll bar only where its cells pass the room the window gives them: cells that fit the
+// window exactly show none, also after a column was wider for a while (and both bars came); in a window with
+// room for a bar beside the cells, one row more shows the vertical bar alone and one column more the
+// horizontal bar alone.
+TEST(GridWindow, ScrollBarsShowOnlyWhereTheCellsPassTheRoom) {
+    struct Case {
+        const char* name;
+        int rows, cols;
+        bool slack;      // the window has a bar's room beside and below the cells
+        bool widerFirst; // the last column was twice as wide for a while
+        bool vertical, horizontal;
+    };
+    const Case cases[] = {
+        {"cells that fit exactly", 9, 3, false, false, false, false},
+        {"cells that fit exactly after a wider column", 9, 3, false, true, false, false},
+        {"cells that fit with room to spare", 9, 3, true, false, false, false},
+        {"one row more", 10, 3, true, false, true, false},
+        {"one column more", 9, 4, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 3 columns of 100 and a side heading of 30; 9 rows of 20 and a top heading of 20.
+        const int width = 30 + 3 * 100 + (c.slack ? GetSystemMetrics(SM_CXVSCROLL) : 0),
+                  height = 20 + 9 * 20 + (c.slack ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+        DialogDesktop desk;
+        ControlHost host;
+        Recorder events;
+        HWND hwnd =
+            GridControl::Create(WS_VISIBLE, RECT{10, 10, 10 + width, 10 + height}, host.hwnd(), 50, &events);
+        GridControl* grid = grid_control(hwnd);
+        grid->SetDefaultRowHeight(20);
+        grid->SetDefaultColumnWidth(100);
+        grid->SetTopHeadingHeight(20);
+        grid->SetSideHeadingWidth(30);
+        grid->SetNumberCols(c.cols);
+        grid->SetNumberRows(c.rows);
+        if (c.widerFirst) {
+            grid->SetColumnWidth(2, 200);
+            grid->SetColumnWidth(2, 100);
+        }
+        desk.pump();
+        const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+        EXPECT_EQ((style & WS_VSCROLL) != 0, c.vertical);
+        EXPECT_EQ((style & WS_HSCROLL) != 0, c.horizontal);
+        DestroyWindow(hwnd);
+    }
+}

@@ -1,7 +1,8 @@
 // The README's "Your first application", step by step through the real k5's menu commands on a new working
 // folder: a record file made by Utilities > Create Record File, the verb GREET typed in the item editor from
 // the START window, the form HELLO with the pushbutton GREETING made in the form editor, its click event verb
-// calling GREET, the form run from Program > Run, and then run by itself as "OSTRUN", ending with exit code 30.
+// calling GREET, the form run from Program > Run, and then run by itself as "OSTRUN", ending with exit
+// code 30.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,23 +55,28 @@ TEST(K5FirstApplication, TheReadmesStepsMakeAndRunIt) {
         " \"The file has been created.\"\nkey Escape\nexpect-gone" + id(IDC_DEFINITION_LONG_NAME) +
         "\nkey Escape\nexpect-gone" + id(IDC_CREATE_GENERATOR) +
         "\n"
-        // 2. Program > Go to START, "NEW VERB", GREET: the statement MESSAGE BOX "Greeting" "Hello from GREET"
-        // 0 ANSWER, the new noun ANSWER made on the question, and F3 saves.
-        + menu(ID_GO_TO_START) + "expect-window text=\"START\"\ntype \"NEW VERB\"\nkey Enter\ntype \"GREET\"\nkey Enter\n" +
-        word("MESSAGE BOX") + word("\\\"Greeting") + word("\\\"Hello from GREET") + word("0") + word("ANSWER") +
+        // 2. Program > Go to START, "NEW VERB", GREET: the statement MESSAGE BOX "Greeting" "Hello from
+        // GREET" 0 ANSWER, the new noun ANSWER made on the question, and F3 saves.
+        + menu(ID_GO_TO_START) +
+        "expect-window text=\"START\"\ntype \"NEW VERB\"\nkey Enter\ntype \"GREET\"\nkey Enter\n" +
+        word("MESSAGE BOX") + word("\\\"Greeting") + word("\\\"Hello from GREET") + word("0") +
+        word("ANSWER") +
         "expect-window text=\"ANSWER\\nThis word is unknown. Do you want to create it?\"\nanswer Yes\n"
-        "wait-input\nkey F3\nexpect-window text=\"START\"\nclick id=2 in=\"START\"\nexpect-gone text=\"START\"\n"
-        // 3. Program > Form Editor: Add the form HELLO, then the element GREETING of kind Pushbutton, its Text
-        // "Greet", and Save.
+        "wait-input\nkey F3\nexpect-window text=\"START\"\nclick id=2 in=\"START\"\nexpect-gone "
+        "text=\"START\"\n"
+        // 3. Program > Form Editor: Add the form HELLO, then the element GREETING of kind Pushbutton, its
+        // Text "Greet", and Save.
         + menu(ID_EDIT_FORM) + "expect-window" + id(IDC_FORMED_FORMS) + "\nclick" + id(IDC_FORMED_ADD) +
         "\nexpect-window" + id(IDC_ADD_KINDS) + "\nclick" + id(IDC_ADD_FORM) + "\nclick" + id(IDC_ADD_NAME) +
         "\ntype \"HELLO\"\nclick id=1\nexpect-gone" + id(IDC_ADD_KINDS) + "\nclick" + id(IDC_FORMED_ADD) +
-        "\nexpect-window" + id(IDC_ADD_KINDS) + "\nclick" + id(IDC_ADD_ELEMENT) + "\nclick" + id(IDC_ADD_KINDS) +
+        "\nexpect-window" + id(IDC_ADD_KINDS) + "\nclick" + id(IDC_ADD_ELEMENT) + "\nclick" +
+        id(IDC_ADD_KINDS) +
         " at=4,149\n"
         "click" +
         id(IDC_ADD_NAME) + "\ntype \"GREETING\"\nclick id=1\nexpect-gone" + id(IDC_ADD_KINDS) + "\nclick" +
-        id(IDC_FORMED_ELEMENTS) + firstRow + "\nexpect-text" + id(IDC_FORMED_KIND_TEXT) + " \"Pushbutton\"\nclick" +
-        id(IDC_FORMED_PROPERTIES) + " at=4,97\ntype \"Greet\"\nclick" + id(IDC_FORMED_SAVE) +
+        id(IDC_FORMED_ELEMENTS) + firstRow + "\nexpect-text" + id(IDC_FORMED_KIND_TEXT) +
+        " \"Pushbutton\"\nclick" + id(IDC_FORMED_PROPERTIES) + " at=4,97\ntype \"Greet\"\nclick" +
+        id(IDC_FORMED_SAVE) +
         "\n"
         // 4. The event "Button clicked" double-clicked: its event verb calls GREET; F3 saves it, Save the
         // form, Close.
