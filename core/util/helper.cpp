@@ -77,9 +77,11 @@ bool CHelper::FileExists(const std::string& path) {
     return !p.empty() && stat(p.c_str(), &st) == 0;
 }
 
+// A folder of this system's own (a POSIX path, from the current directory or a host's argument) ends in
+// '/', as it is shown; a path in the program's Windows form ends in '\\'.
 std::string CHelper::AddTrailingBackslash(const std::string& path) {
-    if (!path.empty() && path.back() != '\\') return path + '\\';
-    return path;
+    if (path.empty() || path.back() == '\\' || path.back() == '/') return path;
+    return path + (path.front() == '/' ? '/' : '\\');
 }
 
 std::string CHelper::StripExtension(const std::string& name) {

@@ -395,7 +395,7 @@ void CCreateFileDlg::OnCancel() {
 bool CCreateFileDlg::MayReplace(const std::string& path) {
     CMessageFile messages;
     return message_box_service().Show(
-               messages.LoadText(kCaptionMessage), path + messages.LoadText(kReplaceQuestion),
+               messages.LoadText(kCaptionMessage), shown_path(path) + messages.LoadText(kReplaceQuestion),
                BOX_ICON_QUESTION | BOX_OK_CANCEL | BOX_DEFAULT_BUTTON2) == BOX_RESULT_OK;
 }
 

@@ -134,7 +134,7 @@ void CBatchValidationDlg::FillList() {
     std::vector<std::string> names;
     if (m_nMode == BATCH_MODE_SCRIPT) {
         SetDlgItemText(IDC_BATCH_PLACE_LABEL, "Validation scriptfile");
-        SetDlgItemText(IDC_BATCH_PLACE, m_strScriptPath.c_str());
+        SetDlgItemText(IDC_BATCH_PLACE, shown_path(m_strScriptPath).c_str());
         const std::string text = CUtilities().ReadTextFile(m_strScriptPath);
         if (text.empty()) {
             owned_message_box(m_hWnd, "Script File not found or unable to open it", nullptr, MB_OK);
@@ -143,7 +143,7 @@ void CBatchValidationDlg::FillList() {
         names = batch_script_lines(text);
     } else {
         SetDlgItemText(IDC_BATCH_PLACE_LABEL, "Directory to validate");
-        SetDlgItemText(IDC_BATCH_PLACE, m_strDirectory.c_str());
+        SetDlgItemText(IDC_BATCH_PLACE, shown_path(m_strDirectory).c_str());
         if (m_nMode == BATCH_MODE_SYSTEM) {
             names.assign(std::begin(kSystemFiles), std::end(kSystemFiles));
         } else {

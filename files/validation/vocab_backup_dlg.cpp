@@ -99,7 +99,7 @@ CVocabBackupDlg::~CVocabBackupDlg() {
 void CVocabBackupDlg::ShowLine(int labelId, const char* label, int pathId, const std::string& path,
                                int dateId, int sizeId, const BackupFileProbe& probe) {
     SetDlgItemText(labelId, label);
-    SetDlgItemText(pathId, path.c_str());
+    SetDlgItemText(pathId, shown_path(path).c_str());
     SetDlgItemText(dateId, probe.dateText.c_str());
     SetDlgItemText(sizeId, probe.sizeText.c_str());
 }
@@ -169,7 +169,7 @@ void CVocabBackupDlg::Restore() {
     if (!usable_vocab_file(m_strBackupPath)) {
         owned_message_box(
             m_hWnd,
-            ("The vocab backup " + m_strBackupPath +
+            ("The vocab backup " + shown_path(m_strBackupPath) +
              " is damaged or is no vocab.  It has not been restored; your vocab has not been changed.")
                 .c_str(),
             "Vocab Restore", MB_OK | MB_ICONERROR);

@@ -238,6 +238,12 @@ void path_split(std::string_view path, std::string* dir, std::string* name) {
     if (name) *name = std::string(path.substr(cut));
 }
 
+std::string shown_path(std::string_view path) {
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
 std::string path_join(std::string_view dir, std::string_view name) {
     std::string out(dir);
     if (!out.empty() && !is_sep(out.back()) && !(out.size() == 2 && has_drive(out))) out += '\\';

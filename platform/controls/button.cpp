@@ -136,6 +136,9 @@ RECT draw_label(HDC dc, HWND h, ButtonState* s, RECT r, UINT format, bool enable
             hh = bm.bmHeight;
         }
         int x = r.left + ((r.right - r.left) - w) / 2, y = r.top + ((r.bottom - r.top) - hh) / 2;
+        // A picture larger than the room is cut at its edges: it never paints over the button's frame.
+        SaveDC(dc);
+        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
         if (s->image_type == IMAGE_BITMAP) {
             HDC mem = CreateCompatibleDC(dc);
             HGDIOBJ old = SelectObject(mem, static_cast<HGDIOBJ>(s->image));
@@ -145,6 +148,7 @@ RECT draw_label(HDC dc, HWND h, ButtonState* s, RECT r, UINT format, bool enable
         } else {
             DrawIcon(dc, x, y, static_cast<HICON>(s->image));
         }
+        RestoreDC(dc, -1);
         return RECT{x, y, x + w, y + hh};
     }
     std::string text = window_text(h);

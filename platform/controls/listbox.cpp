@@ -29,6 +29,9 @@ struct ListState {
     bool focus = false;
     bool tracking = false;
     HWND combo = nullptr; // the combo box this list belongs to
+    // The scroll bars the list was made with (WS_VSCROLL, WS_HSCROLL): a bar hidden while the items fit
+    // drops its style bit, and comes back when they pass the rows again.
+    DWORD scrollBars = 0;
 };
 
 ListState* state(HWND h) {
@@ -119,7 +122,7 @@ void update_scroll(HWND h, ListState* s) {
     DWORD st = style(h);
     UINT disable = (st & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0;
     if (columns(h)) {
-        if (!(st & WS_HSCROLL)) return;
+        if (!(s->scrollBars & WS_HSCROLL)) return;
         int rows = rows_visible(h, s);
         int cols = (count(s) + rows - 1) / rows;
         SCROLLINFO si{sizeof si,
@@ -132,7 +135,7 @@ void update_scroll(HWND h, ListState* s) {
         SetScrollInfo(h, SB_HORZ, &si, TRUE);
         return;
     }
-    if (st & WS_VSCROLL) {
+    if (s->scrollBars & WS_VSCROLL) {
         SCROLLINFO si{sizeof si,
                       SIF_ALL | disable,
                       0,
@@ -452,6 +455,7 @@ LRESULT on_nccreate(HWND h, ListState* s, WPARAM wp, LPARAM lp) {
     char cls[16] = {};
     GetClassName(h, cls, sizeof cls);
     if (std::strcmp(cls, WC_COMBOLBOX) == 0) s->combo = static_cast<HWND>(cs->lpCreateParams);
+    s->scrollBars = static_cast<DWORD>(cs->style) & (WS_VSCROLL | WS_HSCROLL);
     return DefWindowProc(h, WM_NCCREATE, wp, lp);
 }
 

@@ -73,6 +73,7 @@ public:
 
     // The font of cells without their own; refused (false) when none is given.
     bool SetDefaultFont(HFONT font);
+    HFONT DefaultFont() const { return font_; }
     // Counts and sizes; each refuses what the model refuses.
     bool SetNumberRows(int count, bool redraw = true);
     int GetNumberRows() const { return model_.Rows(); }
@@ -175,6 +176,7 @@ private:
     HFONT font_ = nullptr;
     std::vector<std::pair<LOGFONT, HFONT>> fonts_; // the grid's copies of cell fonts
     bool standardLines_ = true;
+    bool updatingBars_ = false; // showing or hiding a bar resizes the client area, which updates them again
     int currentCol_ = 0, currentRow_ = 0;
     int topRow_ = 0, leftCol_ = 0;
     int multiSelect_ = 0;

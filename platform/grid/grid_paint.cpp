@@ -170,19 +170,27 @@ void GridControl::ScrollToShow(int col, int row) {
     }
 }
 
+// The bars the cells need in the room the window has without them: both are taken away first, then each
+// is shown when the rows or columns pass the room the other one leaves (twice over, as the second bar may
+// take the room the first one needs).
 void GridControl::UpdateScrollBars() {
-    if (!hwnd_) return;
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMax = std::max(0, model_.Rows() - 1);
-    si.nPage = UINT(VisibleRows());
-    si.nPos = topRow_;
-    SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
-    si.nMax = std::max(0, model_.Columns() - 1);
-    si.nPage = UINT(VisibleColumns());
-    si.nPos = leftCol_;
-    SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
+    if (!hwnd_ || updatingBars_) return;
+    updatingBars_ = true;
+    ShowScrollBar(hwnd_, SB_BOTH, FALSE);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMax = std::max(0, model_.Rows() - 1);
+        si.nPage = UINT(VisibleRows());
+        si.nPos = topRow_;
+        SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+        si.nMax = std::max(0, model_.Columns() - 1);
+        si.nPage = UINT(VisibleColumns());
+        si.nPos = leftCol_;
+        SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
+    }
+    updatingBars_ = false;
 }
 
 namespace {
@@ -226,7 +234,7 @@ struct CellPainter {
             DeleteDC(memory);
             text.left += w + kTextMargin;
         }
-        if (!cell.text.empty() && text.right > text.left) DrawCellText(cell, text, selected);
+        if (!cell.text.empty() && text.right > text.left) DrawCellText(cell, text, r, selected);
         if (!heading && col == grid.CurrentColumn() && row == grid.CurrentRow() && focused) {
             RECT inner = r;
             InflateRect(&inner, -1, -1);
@@ -234,11 +242,30 @@ struct CellPainter {
         }
     }
 
-    void DrawCellText(const GridCell& cell, RECT box, bool selected) {
+    // The text in `box`, the cell's rectangle less its margins; a line of text taller or wider than that box
+    // takes the margins above and below or at its sides (as far as the cell `whole` reaches), so that a row
+    // or heading as tall as its font, and a column as wide as its text, show their characters whole.
+    void DrawCellText(const GridCell& cell, RECT box, const RECT& whole, bool selected) {
         HGDIOBJ oldFont = SelectObject(dc, cell.font ? cell.font : font);
         SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : cell.textColour);
         SetBkMode(dc, TRANSPARENT);
         const UINT format = text_format(cell);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        if (box.bottom - box.top < tm.tmHeight) {
+            const LONG room = whole.bottom - whole.top;
+            box.top = whole.top + std::max<LONG>(0, (room - tm.tmHeight) / 2);
+            box.bottom = std::min<LONG>(whole.bottom, box.top + tm.tmHeight);
+        }
+        if (!cell.bitmap && !(format & (DT_WORDBREAK | DT_END_ELLIPSIS))) {
+            RECT line{0, 0, 0, 0};
+            DrawText(dc, cell.text.c_str(), int(cell.text.size()), &line,
+                     DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+            if (line.right > box.right - box.left) {
+                box.left = whole.left;
+                box.right = whole.right;
+            }
+        }
         if (cell.alignment & (GRID_ALIGN_VCENTER | GRID_ALIGN_BOTTOM)) {
             RECT measure = box;
             DrawText(dc, cell.text.c_str(), int(cell.text.size()), &measure, format | DT_CALCRECT);

@@ -116,7 +116,12 @@ void cook_mouse(const RawInput& r) {
         s.keys[vk] = s.async_keys[vk];
     }
     if (r.kind == RawKind::Wheel) {
-        HWND target = s.focus ? s.focus : s.active;
+        // The wheel turns what lies under the pointer, as the scroll bar there shows; where that is no
+        // window that takes input (the desktop, a window a modal one disables), the focus takes it.
+        LRESULT hit = HTCLIENT;
+        HWND target = (s.capture && wnd(s.capture)) ? s.capture : hit_window(pt, &hit);
+        if (!target || target == s.desktop || hit == HTERROR || hit == HTNOWHERE)
+            target = s.focus ? s.focus : s.active;
         if (!target) return;
         queue(target, WM_MOUSEWHEEL,
               MAKEWPARAM(static_cast<WORD>(mouse_key_state()), static_cast<WORD>(r.delta)), point_lparam(pt),

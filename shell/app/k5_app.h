@@ -196,6 +196,7 @@ public:
     BYTE m_bEditorActive = 0; // the text-mode editor runs: Exit, Close, Run and START refuse
     CString m_strEditorStatus;
     CWnd* m_pStartWnd = nullptr; // the START window
+    BYTE m_bStartAside = 0;      // the START window was hidden for the text-mode editor and comes back after
     BYTE m_bStartCreated = 0;
     CDialog* m_pGraphEditor = nullptr; // the graphical form editor
     BYTE m_bGraphEditorOpen = 0;

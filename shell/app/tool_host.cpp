@@ -25,8 +25,22 @@ bool ShellToolHost::EditorActive() const {
     return app && app->m_bEditorActive;
 }
 
+// The START window covers the terminal window's rows: whichever path opens the text-mode editor (START, the
+// Alter toolbar, the form editors' events and scripts, the lists), the window steps aside while the editor
+// is active and comes back when it ends.
 void ShellToolHost::SetEditorActive(bool active) {
-    if (CK5App* app = K5App()) app->m_bEditorActive = active ? 1 : 0;
+    CK5App* app = K5App();
+    if (!app) return;
+    const bool was = app->m_bEditorActive != 0;
+    app->m_bEditorActive = active ? 1 : 0;
+    CWnd* start = app->m_pStartWnd && app->m_pStartWnd->m_hWnd ? app->m_pStartWnd : nullptr;
+    if (active && !was && start && start->IsWindowVisible()) {
+        start->ShowWindow(SW_HIDE);
+        app->m_bStartAside = 1;
+    } else if (!active && was && app->m_bStartAside) {
+        app->m_bStartAside = 0;
+        if (start) start->ShowWindow(SW_SHOW);
+    }
 }
 
 std::string ShellToolHost::StatusText() const {
@@ -36,6 +50,18 @@ std::string ShellToolHost::StatusText() const {
 
 void ShellToolHost::SetStatusText(const std::string& oemText) {
     if (CK5App* app = K5App()) app->SetStatusText(oemText);
+}
+
+void ShellToolHost::SetEditorStatus(const std::string& oemText) {
+    CK5App* app = K5App();
+    if (!app) return;
+    app->m_strEditorStatus = oemText.c_str();
+    app->SetStatusText(oemText);
+}
+
+std::string ShellToolHost::EditorStatus() const {
+    const CK5App* app = K5App();
+    return app ? std::string(static_cast<LPCSTR>(app->m_strEditorStatus)) : std::string();
 }
 
 void ShellToolHost::SetMainTitle(const std::string& oemText) {

@@ -10,6 +10,8 @@ public:
     void SetEditorActive(bool active) override;
     std::string StatusText() const override;
     void SetStatusText(const std::string& oemText) override;
+    void SetEditorStatus(const std::string& oemText) override;
+    std::string EditorStatus() const override;
     void SetMainTitle(const std::string& oemText) override;
     CWnd* ShowTerminal() override;
     void HideTerminal() override;

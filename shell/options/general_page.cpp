@@ -6,6 +6,7 @@
 #include "core/records/vdf_engine.h"
 #include "core/util/helper.h"
 #include "core/util/utilities.h"
+#include "platform/base/paths.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
@@ -137,9 +138,9 @@ void COptionsGeneralPage::ReadSettings() {
                                                 ? messages.LoadText(MESSAGE_DIR_PLACEHOLDER).c_str()
                                                 : m_strMessageDir.c_str());
     SetDlgItemText(IDC_GENERAL_WORKING_DIR,
-                   (messages.GetText(54236) + static_cast<LPCSTR>(app->m_strWorkingDir)).c_str());
+                   (messages.GetText(54236) + shown_path(static_cast<LPCSTR>(app->m_strWorkingDir))).c_str());
     SetDlgItemText(IDC_GENERAL_PROGRAM_DIR,
-                   (messages.GetText(54237) + static_cast<LPCSTR>(app->m_strProgramDir)).c_str());
+                   (messages.GetText(54237) + shown_path(static_cast<LPCSTR>(app->m_strProgramDir))).c_str());
 }
 
 void COptionsGeneralPage::OnLanguageKillFocus() {

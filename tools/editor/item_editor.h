@@ -141,6 +141,8 @@ public:
 
     void ShowMessage(LONG number);
     int AskYesNo(LONG number);
+    // The question whether to create the unknown word `name` (OEM): the word, then message 395.
+    int AskCreateUnknown(const std::string& name);
     // A line number 0 to 9999, or -1 when cancelled.
     int AskLineNumber();
     // The cell holds the name the user chose for a copy (OEM).

@@ -185,7 +185,7 @@ void EditorLoop::InsertBuffer() {
 // ---- save and quit ----
 
 void EditorLoop::End(LONG status) {
-    tool_host().SetStatusText(CMessageFile().GetText(status));
+    tool_host().SetEditorStatus(CMessageFile().GetText(status));
     saved_ = status == EDITOR_MESSAGE_SAVED;
     ended_ = true;
 }

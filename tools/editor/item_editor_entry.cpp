@@ -1,6 +1,7 @@
 // The editor object: its key bindings, and the message and prompt routines the other parts use.
 #include "core/base/message_box.h"
 #include "core/messages/message_file.h"
+#include "platform/base/codepage.h"
 #include "tools/editor/item_editor.h"
 #include "tools/host/tool_host.h"
 
@@ -19,5 +20,13 @@ void CItemEditor::ShowMessage(LONG number) {
 int CItemEditor::AskYesNo(LONG number) {
     CMessageFile messages;
     return message_box_service().Show(messages.LoadText(EDITOR_MESSAGE_BOX_TITLE), messages.LoadText(number),
+                                      BOX_YES_NO | BOX_ICON_QUESTION);
+}
+
+int CItemEditor::AskCreateUnknown(const std::string& name) {
+    CMessageFile messages;
+    const std::string question =
+        to_ansi(OemText(name)).Bytes() + "\n" + messages.LoadText(EDITOR_MESSAGE_UNKNOWN_WORD);
+    return message_box_service().Show(messages.LoadText(EDITOR_MESSAGE_BOX_TITLE), question,
                                       BOX_YES_NO | BOX_ICON_QUESTION);
 }

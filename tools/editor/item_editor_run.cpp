@@ -107,7 +107,7 @@ void CItemEditor::Run(FileHandle* vocab, DWORD position, VocabItem* form) {
     host.SetStatusText("");
     host.SetMainTitle(CMessageFile().GetText(EDITOR_MESSAGE_TITLE));
     m_statusText = run_status_text(vocab, item, form, position);
-    host.SetStatusText(m_statusText);
+    host.SetEditorStatus(m_statusText);
 
     int rows = 25, columns = 80;
     terminal_screen_size(&rows, &columns);
@@ -130,7 +130,7 @@ void CItemEditor::Run(FileHandle* vocab, DWORD position, VocabItem* form) {
     }
     TerminalCloseAllWindows(EDITOR_WINDOW_ID);
     // Nothing of the run stays in the status bar, its last word ("The item has been saved.") neither.
-    host.SetStatusText("");
+    host.SetEditorStatus("");
     host.SetMainTitle(host.DevelopmentTitle());
     host.SetEditorActive(false);
 }

@@ -88,8 +88,8 @@ WordOutcome CItemEditor::AcceptFirstWord(FileHandle* vocab, VocabItem* item, Voc
     }
     const bool file = editor_is_file(item);
     if (!LookUpWord(vocab, item, form, word, found)) {
-        if (AskYesNo(EDITOR_MESSAGE_UNKNOWN_WORD) != BOX_RESULT_YES) return WORD_REFUSED;
         const std::string name = editor_cell_text(word);
+        if (AskCreateUnknown(name) != BOX_RESULT_YES) return WORD_REFUSED;
         if (name.empty() || name.size() > EDITOR_NAME_MAX) return WORD_REFUSED;
         if (!file) {
             // The new verb is found when the word is confirmed again.
@@ -194,7 +194,7 @@ WordOutcome CItemEditor::AcceptArgument(FileHandle* vocab, VocabItem* item, Voca
     switch (expected) {
     case EXPECT_FILE:
         if (!resolved) {
-            if (AskYesNo(EDITOR_MESSAGE_UNKNOWN_WORD) != BOX_RESULT_YES) return WORD_REFUSED;
+            if (AskCreateUnknown(editor_cell_text(word)) != BOX_RESULT_YES) return WORD_REFUSED;
             const DWORD address = CItemCreator().CreateUserFile(vocab, editor_cell_text(word));
             if (address == 0) return WORD_REFUSED;
             *found = {address, KindFile};
@@ -232,7 +232,7 @@ WordOutcome CItemEditor::AcceptArgument(FileHandle* vocab, VocabItem* item, Voca
         // Values, receiving nouns and relational operators: a standard noun, user noun or object.
         if (!resolved) {
             const std::string name = editor_cell_text(word);
-            if (AskYesNo(EDITOR_MESSAGE_UNKNOWN_WORD) != BOX_RESULT_YES) return WORD_REFUSED;
+            if (AskCreateUnknown(name) != BOX_RESULT_YES) return WORD_REFUSED;
             if (name.empty() || name.size() > EDITOR_NAME_MAX) return WORD_REFUSED;
             const DWORD address = CItemCreator().CreateUserNoun(vocab, name);
             if (address == 0) return WORD_REFUSED;

@@ -35,6 +35,13 @@ public:
     // The status line of the main window.
     virtual std::string StatusText() const { return statusText_; }
     virtual void SetStatusText(const std::string& oemText) { statusText_ = oemText; }
+    // The text-mode editor's own status text: written to the status line and kept, so that a command run
+    // while the editor is open can write it back after its dialog or help window.
+    virtual void SetEditorStatus(const std::string& oemText) {
+        editorStatus_ = oemText;
+        SetStatusText(oemText);
+    }
+    virtual std::string EditorStatus() const { return editorStatus_; }
 
     // The main window's title.
     virtual void SetMainTitle(const std::string& oemText) { (void)oemText; }
@@ -164,6 +171,7 @@ private:
     bool editorActive_ = false;
     std::string lastListedItem_;
     std::string statusText_;
+    std::string editorStatus_;
     int currentItemKind_ = -1;
     std::string currentItem_;
 };

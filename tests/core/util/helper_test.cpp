@@ -57,6 +57,8 @@ TEST(Helper, QuotesAndNames) {
         {&CHelper::AddTrailingBackslash, "C:\\DATA", "C:\\DATA\\"},
         {&CHelper::AddTrailingBackslash, "C:\\DATA\\", "C:\\DATA\\"},
         {&CHelper::AddTrailingBackslash, "", ""},
+        {&CHelper::AddTrailingBackslash, "/home/u/app", "/home/u/app/"},
+        {&CHelper::AddTrailingBackslash, "/home/u/app/", "/home/u/app/"},
         {&CHelper::StripExtension, "FILE.TAR.GZ", "FILE"},
         {&CHelper::StripExtension, "FILE", "FILE"},
         {&CHelper::FileNamePart, "C:\\DATA\\FILE.VDF", "FILE.VDF"},

@@ -126,6 +126,10 @@ TEST(Paths, SplitJoinAndWildcards) {
     }
     EXPECT_EQ(path_join("C:\\DATA", "X"), "C:\\DATA\\X");
     EXPECT_EQ(path_join("", "X"), "X");
+    // Shown to the user, a path has '/' between its components.
+    EXPECT_EQ(shown_path("Backups\\OLVOCAB.VDF"), "Backups/OLVOCAB.VDF");
+    EXPECT_EQ(shown_path(".\\"), "./");
+    EXPECT_EQ(shown_path("/home/u/app/OLVOCAB.VDF"), "/home/u/app/OLVOCAB.VDF");
 
     struct Match {
         const char* pattern;

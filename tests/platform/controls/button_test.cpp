@@ -1,3 +1,4 @@
+#include "platform/controls/control_base.h"
 #include "tests/platform/control_host.h"
 
 TEST(Button, AutomaticStylesChangeStateBeforeTheClickIsReported) {
@@ -203,4 +204,47 @@ TEST(Button, CaptionsSitOnTheLineOfTheirBoxAndFillTheFace) {
     }
     EXPECT_EQ(widths[0], widths[1]) << "the caption is cut";
     DeleteObject(font);
+}
+
+// A picture larger than its button is cut inside the button's frame: the frame's pixels are those of the
+// same button without a picture.
+TEST(Button, APictureLargerThanItsButtonStaysInsideTheFrame) {
+    DialogDesktop desk;
+    ControlHost host;
+    HWND plain = host.add(WC_BUTTON, 1, "", BS_PUSHBUTTON | BS_BITMAP, 10, 10, 40, 20);
+    HWND pictured = host.add(WC_BUTTON, 2, "", BS_PUSHBUTTON | BS_BITMAP, 100, 10, 40, 20);
+    HDC screen = GetDC(host.hwnd());
+    HBITMAP picture = CreateCompatibleBitmap(screen, 60, 60);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, picture);
+    RECT all{0, 0, 60, 60};
+    fill_solid(memory, all, RGB(0, 128, 128));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    SendMessage(pictured, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+    for (HWND b : {plain, pictured}) {
+        InvalidateRect(b, nullptr, TRUE);
+        UpdateWindow(b);
+    }
+    desk.pump();
+    HDC a = GetDC(plain), b = GetDC(pictured);
+    // The two outer rings of pixels: the frame.
+    for (int ring = 0; ring < 2; ++ring) {
+        SCOPED_TRACE(ring);
+        for (int x = ring; x < 40 - ring; ++x) {
+            EXPECT_EQ(GetPixel(b, x, ring), GetPixel(a, x, ring)) << x;
+            EXPECT_EQ(GetPixel(b, x, 19 - ring), GetPixel(a, x, 19 - ring)) << x;
+        }
+        for (int y = ring; y < 20 - ring; ++y) {
+            EXPECT_EQ(GetPixel(b, ring, y), GetPixel(a, ring, y)) << y;
+            EXPECT_EQ(GetPixel(b, 39 - ring, y), GetPixel(a, 39 - ring, y)) << y;
+        }
+    }
+    // The picture shows inside.
+    EXPECT_EQ(GetPixel(b, 20, 10), RGB(0, 128, 128));
+    ReleaseDC(plain, a);
+    ReleaseDC(pictured, b);
+    ReleaseDC(host.hwnd(), screen);
+    DestroyWindow(pictured);
+    DeleteObject(picture);
 }

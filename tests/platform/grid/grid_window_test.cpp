@@ -303,3 +303,138 @@ TEST(GridWindow, TheFrameworkWrapperTakesTheNotificationsAsVirtuals) {
     grid.DestroyWindow();
     EXPECT_EQ(grid.Grid(), nullptr);
 }
+
+// A row or heading as tall as its font, and a column as wide as its text, show their characters whole: the
+// rows and columns of ink a text draws in its cell are those it draws unclipped, for a data row and for the
+// top heading, in a light and a bold font.
+TEST(GridWindow, CellsAsLargeAsTheirTextShowItsCharactersWhole) {
+    struct Case {
+        const char* name;
+        int row;    // -1: the top heading
+        int weight; // of the font
+    };
+    const Case cases[] = {
+        {"a data row", 0, 400},
+        {"the top heading", -1, 400},
+        {"the top heading in a bold font", -1, 550},
+    };
+    const char* const text = "0D";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f;
+        LOGFONT lf{};
+        lf.lfHeight = 14;
+        lf.lfWeight = c.weight;
+        std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "MS Sans Serif");
+        HFONT font = CreateFontIndirect(&lf);
+        ASSERT_TRUE(f.grid->SetDefaultFont(font));
+        HDC screen = GetDC(f.hwnd);
+        HGDIOBJ old = SelectObject(screen, font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(screen, &tm);
+        SIZE extent{};
+        GetTextExtentPoint32(screen, text, 2, &extent);
+        SelectObject(screen, old);
+        // Rows and the heading one pixel taller than the font, and the column one pixel wider than the text,
+        // as the unit viewer has them.
+        f.grid->SetDefaultRowHeight(static_cast<int>(tm.tmHeight) + 1);
+        f.grid->SetTopHeadingHeight(static_cast<int>(tm.tmHeight) + 1);
+        f.grid->SetColumnWidth(0, static_cast<int>(extent.cx) + 1);
+        GridCell digits;
+        digits.SetText(text);
+        digits.SetAlignment(GRID_ALIGN_CENTER);
+        f.grid->SetCell(0, c.row, digits);
+        f.grid->RedrawAll();
+        f.desk.pump();
+        UpdateWindow(f.hwnd);
+        RECT cell{};
+        ASSERT_TRUE(f.grid->CellRect(0, c.row, &cell));
+        const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+        // The rows and the columns of `r` with ink in them.
+        const auto ink_extent = [ink](HDC dc, const RECT& r) {
+            SIZE found{0, 0};
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (GetPixel(dc, x, y) == ink) {
+                        ++found.cy;
+                        break;
+                    }
+            for (int x = r.left; x < r.right; ++x)
+                for (int y = r.top; y < r.bottom; ++y)
+                    if (GetPixel(dc, x, y) == ink) {
+                        ++found.cx;
+                        break;
+                    }
+            return found;
+        };
+        const SIZE shown = ink_extent(screen, cell);
+        // The same text on a plain background with room to spare.
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP room = CreateCompatibleBitmap(screen, 80, 60);
+        HGDIOBJ old_bitmap = SelectObject(memory, room);
+        RECT all{0, 0, 80, 60};
+        fill_solid(memory, all, GetSysColor(COLOR_WINDOW));
+        HGDIOBJ old_font = SelectObject(memory, font);
+        SetTextColor(memory, ink);
+        SetBkMode(memory, TRANSPARENT);
+        TextOut(memory, 10, 10, text, 2);
+        const SIZE whole = ink_extent(memory, all);
+        SelectObject(memory, old_font);
+        SelectObject(memory, old_bitmap);
+        DeleteObject(room);
+        DeleteDC(memory);
+        ReleaseDC(f.hwnd, screen);
+        EXPECT_GT(whole.cy, 0);
+        EXPECT_EQ(shown.cy, whole.cy) << "rows of ink";
+        EXPECT_EQ(shown.cx, whole.cx) << "columns of ink";
+        DeleteObject(font);
+    }
+}
+
+// A grid shows a scroll bar only where its cells pass the room the window gives them: cells that fit the
+// window exactly show none, also after a column was wider for a while (and both bars came); in a window with
+// room for a bar beside the cells, one row more shows the vertical bar alone and one column more the
+// horizontal bar alone.
+TEST(GridWindow, ScrollBarsShowOnlyWhereTheCellsPassTheRoom) {
+    struct Case {
+        const char* name;
+        int rows, cols;
+        bool slack;      // the window has a bar's room beside and below the cells
+        bool widerFirst; // the last column was twice as wide for a while
+        bool vertical, horizontal;
+    };
+    const Case cases[] = {
+        {"cells that fit exactly", 9, 3, false, false, false, false},
+        {"cells that fit exactly after a wider column", 9, 3, false, true, false, false},
+        {"cells that fit with room to spare", 9, 3, true, false, false, false},
+        {"one row more", 10, 3, true, false, true, false},
+        {"one column more", 9, 4, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 3 columns of 100 and a side heading of 30; 9 rows of 20 and a top heading of 20.
+        const int width = 30 + 3 * 100 + (c.slack ? GetSystemMetrics(SM_CXVSCROLL) : 0),
+                  height = 20 + 9 * 20 + (c.slack ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+        DialogDesktop desk;
+        ControlHost host;
+        Recorder events;
+        HWND hwnd =
+            GridControl::Create(WS_VISIBLE, RECT{10, 10, 10 + width, 10 + height}, host.hwnd(), 50, &events);
+        GridControl* grid = grid_control(hwnd);
+        grid->SetDefaultRowHeight(20);
+        grid->SetDefaultColumnWidth(100);
+        grid->SetTopHeadingHeight(20);
+        grid->SetSideHeadingWidth(30);
+        grid->SetNumberCols(c.cols);
+        grid->SetNumberRows(c.rows);
+        if (c.widerFirst) {
+            grid->SetColumnWidth(2, 200);
+            grid->SetColumnWidth(2, 100);
+        }
+        desk.pump();
+        const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+        EXPECT_EQ((style & WS_VSCROLL) != 0, c.vertical);
+        EXPECT_EQ((style & WS_HSCROLL) != 0, c.horizontal);
+        DestroyWindow(hwnd);
+    }
+}

@@ -186,8 +186,11 @@ TEST_F(IdeCommandsTest, TheUnitViewerClosesTheModelessListFirstAndOpensTheVocabA
 TEST_F(IdeCommandsTest, ListsPutTheEditorsStatusTextBackAfterwards) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    app_.m_bEditorActive = 1;
-    app_.m_strEditorStatus = "EDITING VERB ONE";
+    // The editor writes its status through the shell's tool host, which keeps it.
+    ShellToolHost host;
+    host.SetEditorActive(true);
+    host.SetEditorStatus("EDITING VERB ONE");
+    EXPECT_EQ(host.EditorStatus(), "EDITING VERB ONE");
     app_.SetStatusText("something else");
     frame->SendMessage(WM_COMMAND, ID_LIST_VERBS, 0);
     EXPECT_EQ(app_.GetStatusText(), "EDITING VERB ONE");

@@ -2,8 +2,10 @@
 // test flag), the commands routed to the application, the status line in both code pages, the bars hidden
 // around a run and put back, and the application's message pump with its idle counts and the splash it waits
 // for.
+#include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,41 @@ TEST_F(IdeMenusTest, TheDevelopmentMenuBarIsBuiltFromMessageTexts) {
         EXPECT_EQ(GetMenuItemCount(GetMenu(frame->m_hWnd)), 0) << "an empty bar stays empty";
         app_.BuildMainMenu();
         EXPECT_EQ(ui_menu_tree(GetMenu(frame->m_hWnd)), fixture(c.dump));
+        frame->DestroyWindow();
+    }
+}
+
+// Each item of a menu has a letter of its own, so that pressing it chooses the item instead of moving between
+// the items that share it; the bar's popups too.
+TEST_F(IdeMenusTest, EveryItemOfAMenuHasALetterOfItsOwn) {
+    const auto letters_of = [](HMENU menu, const std::string& where) {
+        std::map<char, std::string> seen;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char text[256] = {};
+            GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            const std::string item = text;
+            const size_t amp = item.find('&');
+            if (item.empty() || amp == std::string::npos || amp + 1 >= item.size()) continue;
+            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(item[amp + 1])));
+            const auto [at, fresh] = seen.emplace(letter, item);
+            EXPECT_TRUE(fresh) << where << ": \"" << item << "\" and \"" << at->second
+                               << "\" share the letter " << letter;
+        }
+    };
+    for (BYTE testFlag : {0, 1}) {
+        SCOPED_TRACE(int(testFlag));
+        CMainFrame* frame = MakeFrame();
+        ASSERT_NE(frame, nullptr);
+        app_.m_bTest = testFlag;
+        app_.RemoveAllMenus();
+        app_.BuildMainMenu();
+        HMENU bar = GetMenu(frame->m_hWnd);
+        letters_of(bar, "the menu bar");
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            char title[256] = {};
+            GetMenuString(bar, static_cast<UINT>(i), title, sizeof title, MF_BYPOSITION);
+            if (HMENU popup = GetSubMenu(bar, i)) letters_of(popup, title);
+        }
         frame->DestroyWindow();
     }
 }

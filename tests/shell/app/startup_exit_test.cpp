@@ -59,11 +59,11 @@ TEST_F(StartupTest, APlainStartLeavesTheDefaultsOfEverySetting) {
     const CK5App& app = *app_;
     EXPECT_EQ(std::string(app.m_strLongVersion), "Ostrel 5 version 5.42 build 45");
     EXPECT_EQ(std::string(app.m_strShortVersion), "5.42/45");
-    EXPECT_EQ(std::string(app.m_strWorkingDir), work_.string() + "\\");
+    EXPECT_EQ(std::string(app.m_strWorkingDir), work_.string() + "/");
     EXPECT_EQ(std::string(app.m_strProgramDir), prog_.string() + "/");
     EXPECT_EQ(std::string(app.m_strMessageDir), prog_.string() + "/");
-    EXPECT_EQ(std::string(app.m_strSettingsPath), work_.string() + "\\ostrel.des");
-    EXPECT_EQ(std::string(app.m_strLogPath), work_.string() + "\\ostrel.log");
+    EXPECT_EQ(std::string(app.m_strSettingsPath), work_.string() + "/ostrel.des");
+    EXPECT_EQ(std::string(app.m_strLogPath), work_.string() + "/ostrel.log");
     EXPECT_EQ(std::string(app.m_strHelpFileName), "OSTAPPL");
     EXPECT_EQ(app.m_nHelpKind, HELP_KIND_HTML);
     EXPECT_EQ(app.m_nListMaximum, 50000);

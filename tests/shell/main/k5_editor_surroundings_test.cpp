@@ -6,7 +6,11 @@
 #include <string>
 
 #include "shell/app/ide_commands.h"
+#include "tests/shell/main/k5_graphed_form_fixture.h"
 #include "tests/shell/main/k5_run_fixture.h"
+#include "tools/formedit/form_editor_dlg.h"
+#include "tools/graphed/events_page.h"
+#include "tools/graphed/properties_dlg.h"
 
 namespace {
 
@@ -37,6 +41,61 @@ TEST_F(K5EditorSurroundingsTest, StartStepsAsideForTheEditorOnEveryPathAndTheSta
               "click class=MDICLIENT at=900,500\nmenu id=" + std::to_string(ID_ALTER_ITEM) +
               "\nwait-input\nexpect-gone text=\"START\"\nkey F3\n"
               "expect-window text=\"START\"\nquit 0\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+}
+
+// The form editors open the item editor on an event verb themselves: the START window steps aside there
+// too while the editor asks for input, and comes back when it ends.
+class K5EditorFromFormsTest : public K5GraphedFormTest {};
+
+TEST_F(K5EditorFromFormsTest, StartStepsAsideWhenAFormEditorOpensAnEventVerb) {
+    const auto id = [](int n) { return " id=" + std::to_string(n); };
+    const std::string firstRow = " at=4,3";
+    const std::string element = id(4096);
+    struct Case {
+        const char* name;
+        std::string open; // from the main window, with START open, to the item editor asking for input
+    };
+    const Case cases[] = {
+        {"the form editor's events list", "menu id=" + std::to_string(ID_EDIT_FORM) + "\nexpect-window" +
+                                              id(IDC_FORMED_ELEMENTS) + "\nclick" + id(IDC_FORMED_ELEMENTS) +
+                                              firstRow + "\nclick" + id(IDC_FORMED_EVENTS) + firstRow +
+                                              "\ndouble-click" + id(IDC_FORMED_EVENTS) + firstRow + "\n"},
+        {"the graphical editor's events page",
+         "menu id=" + std::to_string(ID_GRAPHICAL_FORM_EDITOR) + "\nexpect-window" + element + "\nclick" +
+             element + "\nclick" + element + " button=right\nexpect-window text=\"GO\"\nclick" +
+             id(IDC_PROPERTIES_TABS) + " at=120,10\nexpect-window" + id(IDC_EVENTS_LIST) + "\nclick" +
+             id(IDOK) + " text=\"Edit event\"\n"},
+    };
+    ASSERT_NE(MakeForm(0, "GO", 60, 14, "Go", [](FormDefinition&, ElementRecord&) {}), 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir work;
+        HandOver(work);
+        const std::string script = "advance 4000\n" + go_to_start() + "click class=MDICLIENT at=900,500\n" +
+                                   c.open +
+                                   "wait-input\nexpect-gone text=\"START\"\nkey F3\n"
+                                   "expect-window text=\"START\"\nquit 0\n";
+        std::string errors;
+        EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+    }
+}
+
+// The editor's own status text stays through a command run while it is open: after the help command's box
+// the status line says again what is being edited.
+TEST_F(K5EditorSurroundingsTest, TheEditorsStatusTextComesBackAfterACommand) {
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun("", work, ""));
+    const UINT commands[] = {ID_HELP_MENUS, ID_HELP_VARIABLES, ID_HELP_TUTORIAL};
+    std::string script =
+        "advance 4000\n" + go_to_start() + "type \"NEW VERB\"\nkey Enter\ntype \"FRESH\"\nkey Enter\n";
+    for (UINT command : commands)
+        script +=
+            "wait-input\nexpect-text id=59393 \"Editing FRESH (1)\"\nmenu id=" + std::to_string(command) +
+            "\nexpect-window class=#32770 text=\"Ostrel - Warning\"\nanswer OK\n"
+            "expect-text id=59393 \"Editing FRESH (1)\"\n";
+    script += "wait-input\nkey F3\nexpect-window text=\"START\"\nquit 0\n";
     std::string errors;
     EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 }

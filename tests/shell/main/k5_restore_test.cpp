@@ -17,7 +17,7 @@ using namespace validatortest;
 namespace {
 
 const std::string kRefused =
-    "The vocab backup Backups\\\\OLVOCAB.VDF is damaged or is no vocab.  It has not been "
+    "The vocab backup Backups/OLVOCAB.VDF is damaged or is no vocab.  It has not been "
     "restored; your vocab has not been changed.";
 
 // Bytes that are no record file: a fixed pseudo-random run.

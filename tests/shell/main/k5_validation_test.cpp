@@ -112,7 +112,7 @@ TEST(K5Validation, TheFileMaintenanceCommandsValidateBackUpRestoreAndFix) {
     const std::vector<std::string> log = log_lines(work);
     EXPECT_TRUE(holds_run(log, {"Event element id = 2 error 613"}));
     EXPECT_TRUE(holds_run(log, {"Event element id = 3", "Event verb definition count  = 0"}));
-    EXPECT_TRUE(holds_run(log, {"Validation of " + work.path() + "\\OLVOCAB.VDF", " ", "Validation of fcs OK",
+    EXPECT_TRUE(holds_run(log, {"Validation of " + work.path() + "/OLVOCAB.VDF", " ", "Validation of fcs OK",
                                 "Validation of indexes OK", "Validation of data OK",
                                 "Validation of dataunits OK", "Validation of bitmaps OK"}));
     EXPECT_TRUE(

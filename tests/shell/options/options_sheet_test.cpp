@@ -4,6 +4,7 @@
 
 #include "platform/devices/help.h"
 #include "shell/options/console_page.h"
+#include "tests/support/layout_check.h"
 
 namespace {
 
@@ -187,6 +188,9 @@ TEST_F(OptionsSheetTest, EveryPageFitsItsBodyAndIsPhotographed) {
                                                          inner.r.bottom <= outer.r.bottom;
                                   EXPECT_TRUE(contained) << a.id << " and " << b.id << " overlap";
                               }
+                          // The layout check over the page as its code filled it: captions, combo box
+                          // items and list view headings fit their controls.
+                          layout_check::expect_dialog_laid_out(page, sheet.m_pPage->TemplateId());
                           ::UpdateWindow(page);
                           const std::string png =
                               (shots / ("options_" + std::to_string(tab) + ".png")).string();

@@ -4,6 +4,7 @@
 #include "core/messages/message_file.h"
 #include "platform/framework/cwnd.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tests/support/scoped_settings.h"
 #include "tests/tools/editor/item_editor_fixture.h"
@@ -267,6 +268,8 @@ TEST_F(ItemEditorDialogsTest, VerbObjects) {
         std::string shown;
         int rows = 0;
         WhenUp("Objects of USES", [&](HWND d) {
+            // The dialog as it opens passes the layout check: its explanation whole above the list.
+            layout_check::expect_dialog_laid_out(d, IDD_VERB_OBJECTS);
             Enter(d, IDC_OBJECTS_COUNT, c.count);
             shown = Text(d, IDC_OBJECTS_COUNT);
             rows = int(SendMessage(GetDlgItem(d, IDC_OBJECTS_LIST), LVM_GETITEMCOUNT, 0, 0));

@@ -1,5 +1,7 @@
 // Verbs typed into the item editor as keys: the stored verb is the one the vocab text import makes of the
 // same lines, and the flows that end a run (save, quit, copy) write what they say.
+#include "platform/dialog/dialog.h"
+#include "tests/support/dialog_boxes.h"
 #include "tests/tools/editor/item_editor_fixture.h"
 
 namespace {
@@ -47,6 +49,29 @@ TEST_F(ItemEditorTest, AVerbTypedAsKeysIsItsImportedText) {
         EXPECT_FALSE(CodeAt(typed).empty());
         EXPECT_EQ(Show(CodeAt(typed)), Show(CodeAt(imported)));
         EXPECT_EQ(ExportAt(typed), ExportAt(imported));
+    }
+}
+
+// A word the vocab does not know is named in the question whether to create it, wherever it is typed.
+TEST_F(ItemEditorTest, TheQuestionForAnUnknownWordNamesIt) {
+    const std::string question = "\nThis word is unknown. Do you want to create it?";
+    const struct {
+        const char* what;
+        std::vector<int> keys;
+        const char* word;
+    } cases[] = {
+        {"a value", Words({"ADD", "QUUX", "1"}), "QUUX"},
+        {"the first word of a line (the new verb is confirmed once more)", Words({"ZORBLE", ""}), "ZORBLE"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnsweredBoxes boxes;
+        boxes.answers = {IDYES, IDOK, IDOK};
+        const DWORD verb = NewVerb("ASKS" + std::to_string(n++));
+        ASSERT_TRUE(Edit(verb, Keys({c.keys, kF3})));
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown[0], c.word + question);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/util/utilities.h"
 #include "core/vocab/vocab.h"
+#include "tests/support/layout_check.h"
 #include "tests/tools/lists/list_dialog_session.h"
 #include "tools/lists/vocab_lookup.h"
 
@@ -154,6 +155,26 @@ TEST_F(ListElementsTest, TheRadiosReorderAndAreKept) {
     });
     // The mode chosen last is read by the next dialog, cancelled or not.
     EXPECT_EQ(CListElementsDlg().m_listMode, ELEMENT_ORDER_TAB_STOPS);
+}
+
+// The dialog as it opens, on a form of few elements and on one of more than the nine rows: its OK stays
+// hidden, and it passes the layout check, the grid's headings fitting their columns (the tab order column
+// is narrower when the grid scrolls).
+TEST_F(ListElementsTest, TheDialogAndItsGridAreLaidOutWithinTheirRoom) {
+    std::string text = "form=MANY\r\nnumber of objects=0\r\n\r\n";
+    for (int i = 0; i < 12; ++i)
+        text += "element=Pushbutton\r\nelement name=B" + std::to_string(i) + "\r\nparent form=MANY\r\n\r\n";
+    ASSERT_FALSE(Import(text)) << result_;
+    for (const char* form : {"TABS", "MANY"}) {
+        SCOPED_TRACE(form);
+        lists_.currentForm = form;
+        CListElementsDlg dialog;
+        Run(dialog, Message(MESSAGE_ELEMENTS_TITLE) + form, [&](HWND d) {
+            EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDOK)));
+            layout_check::expect_dialog_laid_out(d, IDD_LIST_ELEMENTS);
+            layout_check::expect_grid_fits(dialog.m_grid.Grid());
+        });
+    }
 }
 
 TEST_F(ListElementsTest, AFormThatIsMissingOrNoFormLeavesTheRecentList) {
