@@ -62,7 +62,7 @@ protected:
     }
 
     // Prints a page with one letter to the PDF printer, into `output` or the PDF folder: EndDoc's result.
-    static int print_page(const char* name, const char* output = nullptr) {
+    static int PrintPage(const char* name, const char* output = nullptr) {
         HDC dc = CreateDC(nullptr, "PDF file", nullptr, nullptr);
         DOCINFO doc{sizeof(DOCINFO), name, output, nullptr, 0};
         EXPECT_GT(StartDoc(dc, &doc), 0);
@@ -359,7 +359,7 @@ TEST_F(Printing, TheAbortProcedurePumpsMessagesAndCanStopTheDocument) {
 
 TEST_F(Printing, DocumentsNeverOverwriteEachOther) {
     auto print = [](const char* name, const char* output = nullptr) {
-        EXPECT_GT(print_page(name, output), 0);
+        EXPECT_GT(PrintPage(name, output), 0);
     };
     print("Report");
     print("Report");
@@ -388,7 +388,7 @@ TEST_F(Printing, ADocumentReplacesNoFileInUseAndLeavesNothingWhenKilled) {
             raise(SIGKILL);
         }
         ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
-        EXPECT_GT(print_page("After", output), 0);
+        EXPECT_GT(PrintPage("After", output), 0);
     }
     EXPECT_EQ(printed_files(), std::vector<std::string>{"After.pdf"});
     EXPECT_TRUE(fs::exists(own));
@@ -401,7 +401,7 @@ TEST_F(Printing, ADocumentReplacesNoFileInUseAndLeavesNothingWhenKilled) {
                    [](int fd) { ::close(fd); }) >= 0;
     });
     ASSERT_TRUE(other.Holding());
-    EXPECT_EQ(print_page("Elsewhere", own.c_str()), SP_ERROR);
+    EXPECT_EQ(PrintPage("Elsewhere", own.c_str()), SP_ERROR);
     EXPECT_EQ(read_file(own), "kept");
     EXPECT_FALSE(fs::exists(own + FILE_SCRATCH_SUFFIX));
 }
