@@ -1,40 +1,17 @@
 // Two real k5 on one working folder: the first writes its nouns back ("WRITE NOUNS = YES") and so holds the
-// vocab for as long as it runs. The second says so in a box that stays up while it waits: the box goes as soon
-// as the first lets the vocab go, and after a Cancel or a minute without it the error names the other
+// vocab for as long as it runs. The second says so in a box that stays up while it waits: the box goes as
+// soon as the first lets the vocab go, and after a Cancel or a minute without it the error names the other
 // program's hold, not damage.
 //
-// The tests and the programs meet at named pipes: a script's `dump` into one blocks until the test reads it,
-// so each side goes on only when the other has come that far, with no pause of either.
+// The test and the programs meet at named pipes, so each side goes on only when the other has come that far.
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "tests/shell/main/k5_process.h"
+#include "tests/support/script_meeting.h"
 
 namespace {
-
-// Waits until the program's script writes into the named pipe `path` and reads what it wrote: false when it
-// wrote nothing within a generous real limit (the program ended or hangs).
-bool meet(const std::string& path, std::string* written = nullptr) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    pollfd ready{fd, POLLIN, 0};
-    const bool came = ::poll(&ready, 1, 120000) == 1;
-    std::string text;
-    char chunk[4096];
-    // The writer writes all and closes; what it wrote is read to the end.
-    fcntl(fd, F_SETFL, 0);
-    for (ssize_t n; came && (n = ::read(fd, chunk, sizeof chunk)) > 0;)
-        text.append(chunk, size_t(n));
-    ::close(fd);
-    if (written) *written = text;
-    return came;
-}
 
 class K5VocabWaitTest : public ::testing::Test {
 protected:
@@ -44,7 +21,7 @@ protected:
         prepare_program(work);
         work.write("ostrel.des", "WRITE NOUNS = YES\r\n");
         for (const char* pipe : {"holding", "release", "waiting", "released", "error"})
-            ASSERT_EQ(::mkfifo((work / pipe).c_str(), 0600), 0) << pipe;
+            ASSERT_TRUE(make_meeting(work / pipe)) << pipe;
     }
 
     // Starts a k5 driven by `script` (kept as `name`.txt), its standard error in `name`.err.
@@ -62,19 +39,20 @@ protected:
 };
 
 const char* const kWaitBox = "expect-window class=#32770 text=\"Vocab\"\n";
-const char* const kHeld = "is held by another program, which keeps it for as long as it runs (WRITE NOUNS = YES)";
+const char* const kHeld =
+    "is held by another program, which keeps it for as long as it runs (WRITE NOUNS = YES)";
 
 TEST_F(K5VocabWaitTest, TheWaitGoesOnTheMomentTheOtherProgramLetsTheVocabGo) {
     const pid_t holder = StartHolder();
     ASSERT_GT(holder, 0);
     ASSERT_TRUE(meet(work / "holding")) << Errors("holder");
     // The box is up while the second waits; once the first has ended, the next look finds the vocab free.
-    const pid_t waiter = Start("waiter", std::string(kWaitBox) + "dump " + work / "waiting" + "\ndump " +
-                                             work / "released" +
-                                             "\nadvance 250\n"
-                                             "expect-gone class=#32770 text=\"Vocab\"\n"
-                                             "advance 4000\n"
-                                             "quit\n");
+    const pid_t waiter =
+        Start("waiter", std::string(kWaitBox) + "dump " + work / "waiting" + "\ndump " + work / "released" +
+                            "\nadvance 250\n"
+                            "expect-gone class=#32770 text=\"Vocab\"\n"
+                            "advance 4000\n"
+                            "quit\n");
     ASSERT_GT(waiter, 0);
     std::string tree;
     ASSERT_TRUE(meet(work / "waiting", &tree)) << Errors("waiter");
