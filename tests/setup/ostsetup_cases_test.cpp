@@ -283,17 +283,8 @@ TEST(OstsetupCases, AReinstallLeavesAVocabARunningK5HasOpen) {
         ASSERT_TRUE(make_meeting(work / pipe)) << pipe;
     work.write("k5.txt", "expect-window text=\"Ostrel 5\"\ndump " + (work / "holding") + "\ndump " +
                              (work / "release") + "\nquit 0\n");
-    pid_t k5 = -1;
-    {
-        ScopedEnv script_env("OSTREL_SCRIPT", work / "k5.txt");
-        ScopedEnv display("OSTREL_DISPLAY", "headless");
-        ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "k5-registry");
-        KeepCurrentDirectory keep;
-        fs::current_path(work / "dest/ostrel/TUTORIAL");
-        const std::string exe = work / "bin/k5";
-        const char* argv[] = {exe.c_str(), nullptr};
-        k5 = start_with_errors_to(argv, work / "k5.err");
-    }
+    const pid_t k5 = start_scripted_in(work / "bin/k5", work / "dest/ostrel/TUTORIAL", work / "k5.txt",
+                                       work / "k5-registry", work / "k5.err");
     ASSERT_GT(k5, 0);
     ASSERT_TRUE(meet(work / "holding")) << read_file(work / "k5.err");
 
