@@ -38,7 +38,7 @@ std::function<int(const MessageBoxInfo&)>& responder() {
     return r;
 }
 
-constexpr UINT_PTR k_check_timer = 1;
+constexpr UINT_PTR kCheckTimer = 1;
 
 struct BoxState {
     MessageBoxInfo info;
@@ -46,7 +46,7 @@ struct BoxState {
     int default_index = 0;
     // A waiting box's check and how often it runs.
     std::function<int()> check;
-    UINT check_ms = 0;
+    UINT checkEveryMs = 0;
 };
 
 bool has_button(const BoxState& s, int id) {
@@ -64,13 +64,13 @@ INT_PTR box_proc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
         SendMessage(box, DM_SETDEFID, static_cast<WPARAM>(def), 0);
         dialog_set_focus(box, GetDlgItem(box, def));
         PostMessage(box, k_respond, 0, 0);
-        if (s->check) SetTimer(box, k_check_timer, s->check_ms, nullptr);
+        if (s->check) SetTimer(box, kCheckTimer, s->checkEveryMs, nullptr);
         return FALSE;
     }
     case WM_TIMER:
-        if (s && s->check && wp == k_check_timer) {
+        if (s && s->check && wp == kCheckTimer) {
             if (const int answer = s->check()) {
-                KillTimer(box, k_check_timer);
+                KillTimer(box, kCheckTimer);
                 EndDialog(box, answer);
             }
         }
@@ -302,6 +302,6 @@ int message_box_waiting(HWND owner, LPCSTR text, LPCSTR caption, UINT type, UINT
     BoxState state;
     state.buttons = {{IDCANCEL, "Cancel"}};
     state.check = std::move(check);
-    state.check_ms = std::max(1u, checkMs);
+    state.checkEveryMs = std::max(1u, checkMs);
     return show_box(owner, text, caption, (type & ~(MB_TYPEMASK | MB_DEFMASK)), std::move(state));
 }
