@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/base/core_services.h"
+#include "platform/base/clock.h"
 #include "platform/framework/winapp.h"
 
 int MessageBoxService::Show(const std::string& title, const std::string& text, UINT style) {
@@ -12,6 +13,15 @@ int MessageBoxService::Show(const std::string& title, const std::string& text, U
 
 int MessageBoxService::ShowOwned(HWND, const std::string& title, const std::string& text, UINT style) {
     return Show(title, text, style);
+}
+
+int MessageBoxService::ShowWaiting(const std::string& title, const std::string& text, UINT, UINT checkMs,
+                                   const std::function<int()>& check) {
+    std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+    for (;;) {
+        if (const int answer = check()) return answer;
+        Sleep(checkMs);
+    }
 }
 
 int MessageBoxService::ShowPlain(const char* text) {

@@ -5,6 +5,7 @@
 // with its default button, and message texts are empty.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/base/types.h"
@@ -27,6 +28,8 @@ constexpr int BOX_RESULT_OK = 1;
 constexpr int BOX_RESULT_CANCEL = 2;
 constexpr int BOX_RESULT_YES = 6;
 constexpr int BOX_RESULT_NO = 7;
+// What a waiting box's check answers when the wait has run out.
+constexpr int BOX_RESULT_TIMEOUT = 32000;
 
 // Sounds of the error beep (the values of the platform's beep).
 constexpr UINT BEEP_SOUND_ERROR = 0x10;
@@ -42,6 +45,12 @@ public:
     // Shows a box owned by the top-level window of `owner` (the active window when it is null); a service
     // that does not place boxes takes it as Show.
     virtual int ShowOwned(HWND owner, const std::string& title, const std::string& text, UINT style);
+    // A box that says what the program waits for, up (with one Cancel button) for as long as the wait lasts:
+    // `check` runs every `checkMs` milliseconds and a nonzero answer ends the wait with that answer; Cancel
+    // ends it with BOX_RESULT_CANCEL. Without a screen the text goes to standard error and the wait goes on
+    // until `check` ends it.
+    virtual int ShowWaiting(const std::string& title, const std::string& text, UINT style, UINT checkMs,
+                            const std::function<int()>& check);
     // The plain box of the helpers: a fixed English text with the program's title and an OK button;
     // returns the button pressed (1 for OK).
     virtual int ShowPlain(const char* text);

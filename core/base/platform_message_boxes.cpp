@@ -12,6 +12,11 @@ int PlatformMessageBoxes::ShowOwned(HWND owner, const std::string& title, const 
     return ::MessageBox(owner, text.c_str(), title.c_str(), style);
 }
 
+int PlatformMessageBoxes::ShowWaiting(const std::string& title, const std::string& text, UINT style,
+                                      UINT checkMs, const std::function<int()>& check) {
+    return message_box_waiting(::GetActiveWindow(), text.c_str(), title.c_str(), style, checkMs, check);
+}
+
 int PlatformMessageBoxes::ShowPlain(const char* text) {
     return AfxMessageBox(text);
 }

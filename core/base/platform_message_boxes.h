@@ -10,6 +10,9 @@ public:
     int Show(const std::string& title, const std::string& text, UINT style) override;
     // A box owned by the top-level window of `owner`.
     int ShowOwned(HWND owner, const std::string& title, const std::string& text, UINT style) override;
+    // A waiting box owned by the active window.
+    int ShowWaiting(const std::string& title, const std::string& text, UINT style, UINT checkMs,
+                    const std::function<int()>& check) override;
     // The application's box: the program's name as title, OK with the exclamation mark, owned by the
     // framework's safe owner.
     int ShowPlain(const char* text) override;

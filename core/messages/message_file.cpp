@@ -207,6 +207,11 @@ int MessageFileBoxes::ShowOwned(HWND owner, const std::string& title, const std:
     return boxes_.ShowOwned(owner, title, text, style);
 }
 
+int MessageFileBoxes::ShowWaiting(const std::string& title, const std::string& text, UINT style, UINT checkMs,
+                                  const std::function<int()>& check) {
+    return boxes_.ShowWaiting(title, text, style, checkMs, check);
+}
+
 int MessageFileBoxes::ShowPlain(const char* text) {
     return boxes_.ShowPlain(text);
 }

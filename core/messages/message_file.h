@@ -116,6 +116,8 @@ public:
     explicit MessageFileBoxes(MessageBoxService& boxes) : boxes_(boxes) {}
     int Show(const std::string& title, const std::string& text, UINT style) override;
     int ShowOwned(HWND owner, const std::string& title, const std::string& text, UINT style) override;
+    int ShowWaiting(const std::string& title, const std::string& text, UINT style, UINT checkMs,
+                    const std::function<int()>& check) override;
     int ShowPlain(const char* text) override;
     void Beep(int forced, UINT sound) override;
     void ShowError(long number) override;

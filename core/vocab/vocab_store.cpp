@@ -15,6 +15,7 @@
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_store_internal.h"
 #include "platform/base/byte_order.h"
+#include "platform/base/clock.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
 
@@ -41,20 +42,32 @@ std::string vocab_held_text(const std::string& path) {
            " is held by another program, which keeps it for as long as it runs (WRITE NOUNS = YES)";
 }
 
-void say_vocab_held(const std::string& path) {
-    message_box_service().Show("Vocab", vocab_held_text(path) + ": it cannot be opened now.",
-                               BOX_OK | BOX_ICON_ERROR);
+// How long an open waits for another program to let the vocab go, and how often it looks.
+constexpr DWORD kVocabWaitLimitMs = 60000;
+constexpr UINT kVocabWaitCheckMs = 250;
+
+// `why` ends the sentence: why the vocab cannot be opened.
+void say_vocab_held(const std::string& path, const char* why = "it cannot be opened now") {
+    message_box_service().Show("Vocab", vocab_held_text(path) + ": " + why + ".", BOX_OK | BOX_ICON_ERROR);
 }
 
-// When another program holds the vocab, a box says so before the open waits for it (a minute at the
-// most): OK waits, Cancel gives up (and says why). False when given up.
-bool may_wait_for_vocab(const std::string& path) {
+// When another program holds the vocab, a box says so for as long as the open waits for it (a minute at the
+// most), and goes as soon as the vocab comes free; Cancel gives up. False when given up or the wait ran out,
+// and then a box says why.
+bool wait_for_vocab(const std::string& path) {
     if (!vocab_held_elsewhere(path)) return true;
-    const int answer = message_box_service().Show(
-        "Vocab", vocab_held_text(path) + ".  OK waits up to a minute for it, Cancel stops.",
-        BOX_OK_CANCEL | BOX_ICON_WARNING);
-    if (answer == BOX_RESULT_OK) return true;
-    say_vocab_held(path);
+    const DWORD start = GetTickCount();
+    const int outcome = message_box_service().ShowWaiting(
+        "Vocab", vocab_held_text(path) + ".  Waiting up to a minute for it; Cancel stops.", BOX_ICON_WARNING,
+        kVocabWaitCheckMs, [&] {
+            if (!vocab_held_elsewhere(path)) return BOX_RESULT_OK;
+            return DWORD(GetTickCount() - start) >= kVocabWaitLimitMs ? BOX_RESULT_TIMEOUT : 0;
+        });
+    if (outcome == BOX_RESULT_OK) return true;
+    if (outcome == BOX_RESULT_TIMEOUT)
+        say_vocab_held(path, "it was not let go within a minute");
+    else
+        say_vocab_held(path);
     return false;
 }
 
@@ -149,7 +162,7 @@ bool CVocab::Open(const std::string& path, int keepHeaderLock) {
         plain_message_box("Unable to open vocab due to wrong flag.  You should never get here");
         return false;
     }
-    if (!may_wait_for_vocab(path)) return false;
+    if (!wait_for_vocab(path)) return false;
     FileHandle* handle = static_cast<FileHandle*>(mem_alloc(sizeof(FileHandle)));
     std::memset(handle, 0, sizeof *handle);
     if (!program_file_open(handle, path, VOCAB_APPLICATION_OLDEST, VOCAB_APPLICATION_BYTE,

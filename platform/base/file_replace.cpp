@@ -262,6 +262,15 @@ int FileReplacement::Place() {
     return 0;
 }
 
+int FileReplacement::PlaceAsNew(const std::string& path) {
+    if (fd_ < 0) return EBADF;
+    if (fsync(fd_) != 0) return errno;
+    if (link(scratch_.c_str(), path.c_str()) != 0) return errno;
+    sync_folder(path);
+    Discard();
+    return 0;
+}
+
 int FileReplacement::Commit(const std::function<void()>& whileAlone) {
     const int err = HoldTarget();
     if (err) {

@@ -114,6 +114,10 @@ public:
     // Puts the scratch file in place of the target in one rename, with the mode the target had (a
     // new file: 0666 less the umask) and its data on the disk first. 0 or an errno value.
     int Place();
+    // Puts the scratch file, its data on the disk first, under the name `path` (a system path in the
+    // same folder) that must not name a file yet, for output that never replaces another: 0, EEXIST
+    // when it names one (the scratch file stays for another name), or the errno value of the failure.
+    int PlaceAsNew(const std::string& path);
     // HoldTarget, `whileAlone` (run while no program can open the target), then Place. On a failure the
     // target is left as it was and the scratch file removed.
     int Commit(const std::function<void()>& whileAlone = {});

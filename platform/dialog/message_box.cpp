@@ -1,6 +1,7 @@
 #include "platform/dialog/message_box.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/base/codepage.h"
@@ -37,10 +38,15 @@ std::function<int(const MessageBoxInfo&)>& responder() {
     return r;
 }
 
+constexpr UINT_PTR kCheckTimer = 1;
+
 struct BoxState {
     MessageBoxInfo info;
     std::vector<ButtonDef> buttons;
     int default_index = 0;
+    // A waiting box's check and how often it runs.
+    std::function<int()> check;
+    UINT checkEveryMs = 0;
 };
 
 bool has_button(const BoxState& s, int id) {
@@ -58,8 +64,17 @@ INT_PTR box_proc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
         SendMessage(box, DM_SETDEFID, static_cast<WPARAM>(def), 0);
         dialog_set_focus(box, GetDlgItem(box, def));
         PostMessage(box, k_respond, 0, 0);
+        if (s->check) SetTimer(box, kCheckTimer, s->checkEveryMs, nullptr);
         return FALSE;
     }
+    case WM_TIMER:
+        if (s && s->check && wp == kCheckTimer) {
+            if (const int answer = s->check()) {
+                KillTimer(box, kCheckTimer);
+                EndDialog(box, answer);
+            }
+        }
+        return TRUE;
     case k_respond:
         if (s && responder()) {
             int answer = responder()(s->info);
@@ -144,14 +159,9 @@ void set_message_box_responder(std::function<int(const MessageBoxInfo&)> r) {
     responder() = std::move(r);
 }
 
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    UINT set = type & MB_TYPEMASK;
-    if (set > MB_CANCELTRYCONTINUE) {
-        SetLastError(ERROR_INVALID_MSGBOX_STYLE);
-        return 0;
-    }
-    BoxState state;
-    state.buttons = buttons_of(set);
+namespace {
+
+int show_box(HWND owner, LPCSTR text, LPCSTR caption, UINT type, BoxState state) {
     state.default_index = static_cast<int>((type & MB_DEFMASK) >> 8);
     if (state.default_index >= static_cast<int>(state.buttons.size())) state.default_index = 0;
     state.info.owner = owner ? GetAncestor(owner, GA_ROOT) : GetActiveWindow();
@@ -272,4 +282,26 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, TRUE);
     return r < 0 ? 0 : static_cast<int>(r);
+}
+
+} // namespace
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    UINT set = type & MB_TYPEMASK;
+    if (set > MB_CANCELTRYCONTINUE) {
+        SetLastError(ERROR_INVALID_MSGBOX_STYLE);
+        return 0;
+    }
+    BoxState state;
+    state.buttons = buttons_of(set);
+    return show_box(owner, text, caption, type, std::move(state));
+}
+
+int message_box_waiting(HWND owner, LPCSTR text, LPCSTR caption, UINT type, UINT checkMs,
+                        std::function<int()> check) {
+    BoxState state;
+    state.buttons = {{IDCANCEL, "Cancel"}};
+    state.check = std::move(check);
+    state.checkEveryMs = std::max(1u, checkMs);
+    return show_box(owner, text, caption, (type & ~(MB_TYPEMASK | MB_DEFMASK)), std::move(state));
 }

@@ -50,6 +50,12 @@ constexpr DWORD ERROR_INVALID_MSGBOX_STYLE = 1438;
 // no button set. A null caption is "Error".
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
+// A box for as long as a wait lasts: the text, caption and icon of `type` (its button set is not used) with
+// one Cancel button. While it is up `check` runs every `checkMs` milliseconds; a nonzero answer ends the box
+// with that answer. Cancel, Esc and the close box end it with IDCANCEL.
+int message_box_waiting(HWND owner, LPCSTR text, LPCSTR caption, UINT type, UINT checkMs,
+                        std::function<int()> check);
+
 // What a message box shows, as given to a responder.
 struct MessageBoxInfo {
     HWND box = nullptr;

@@ -28,16 +28,7 @@ int to_pixels(int tenths_mm, int dpi) {
 // Writes the document's bytes to its file, keeping the first failure.
 cairo_status_t write_pdf(void* closure, const unsigned char* data, unsigned int length) {
     PrinterDc* p = static_cast<PrinterDc*>(closure);
-    while (length > 0 && !p->sink_error) {
-        ssize_t n = ::write(p->fd, data, length);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            p->sink_error = errno;
-            break;
-        }
-        data += n;
-        length -= static_cast<unsigned>(n);
-    }
+    if (!p->sink_error) p->sink_error = write_all(p->fd, data, length);
     return p->sink_error ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
@@ -52,17 +43,18 @@ std::string file_name_of(const std::string& title) {
     return ansi_to_utf8(n);
 }
 
-// Puts the written file under the first free name "<name>.pdf", "<name> (2).pdf", ... of the folder.
-bool place_in_folder(const std::string& temp, const std::string& folder, const std::string& name,
-                     std::string* placed) {
+// Puts the written file under the first free name "<name>.pdf", "<name> (2).pdf", ... of its folder.
+bool place_in_folder(FileReplacement* output, const std::string& name, std::string* placed) {
+    const std::string& scratch = output->Target();
+    const std::string folder = scratch.substr(0, scratch.rfind('/'));
     for (int i = 1; i < 10000; ++i) {
         std::string path = folder + "/" + name + (i == 1 ? "" : " (" + std::to_string(i) + ")") + ".pdf";
-        if (::link(temp.c_str(), path.c_str()) == 0) {
-            ::unlink(temp.c_str());
+        const int err = output->PlaceAsNew(path);
+        if (err == 0) {
             *placed = path;
             return true;
         }
-        if (errno != EEXIST) return false;
+        if (err != EEXIST) return false;
     }
     return false;
 }
@@ -87,7 +79,10 @@ void PrinterDc::abandon() {
         cairo_surface_destroy(pdf);
     }
     pdf = nullptr;
-    if (fd >= 0) ::close(fd);
+    if (output)
+        output.reset();
+    else if (fd >= 0)
+        ::close(fd);
     fd = -1;
     if (!temp_path.empty()) ::unlink(temp_path.c_str());
     temp_path.clear();
@@ -194,27 +189,35 @@ int StartDoc(HDC hdc, const DOCINFO* doc) {
     PrinterDc* p = printer_of(hdc);
     if (!p || !doc || p->in_doc) return SP_ERROR;
     p->title = doc->lpszDocName && *doc->lpszDocName ? doc->lpszDocName : "Document";
-    // The file is written under a temporary name beside where it ends, or for a print server in the temporary
-    // folder, and gets its own name only when the document is complete.
-    std::string dir;
+    // A file is written beside where it ends (in the PDF folder under a name of this program and job, as
+    // the document's own name is chosen only when it is complete), and for a print server into the
+    // temporary folder.
     if (doc->lpszOutput && *doc->lpszOutput) {
         p->path = map_path(doc->lpszOutput);
-        size_t slash = p->path.rfind('/');
-        dir = slash == std::string::npos ? "." : p->path.substr(0, slash);
+        p->output = std::make_unique<FileReplacement>(p->path, FilePathKind::System);
     } else if (p->printer.cups_name.empty()) {
         p->path.clear();
-        dir = pdf_folder();
+        const std::string dir = pdf_folder();
         if (make_directories(dir) != 0) return SP_ERROR;
+        file_remove_stale_scratches_in(dir);
+        p->output = std::make_unique<FileReplacement>(dir + "/.print-" + std::to_string(::getpid()) + "-" +
+                                                          std::to_string(g_next_job),
+                                                      FilePathKind::System);
     } else {
         p->path.clear();
         const char* tmp = std::getenv("TMPDIR");
-        dir = tmp && *tmp ? tmp : "/tmp";
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/.print-XXXXXX";
+        p->fd = ::mkstemp(pattern.data());
+        if (p->fd < 0) return SP_ERROR;
+        p->temp_path = pattern;
     }
-    std::string pattern = dir + "/.print-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return SP_ERROR;
-    p->fd = fd;
-    p->temp_path = pattern;
+    if (p->output) {
+        if (p->output->Begin() != 0) {
+            p->output.reset();
+            return SP_ERROR;
+        }
+        p->fd = p->output->Fd();
+    }
     p->sink_error = 0;
     p->pdf = cairo_pdf_surface_create_for_stream(write_pdf, p, p->paper_width * 72.0 / 254,
                                                  p->paper_length * 72.0 / 254);
@@ -293,8 +296,7 @@ int EndDoc(HDC hdc) {
     }
     p = printer_of(hdc);
     cairo_surface_finish(p->pdf);
-    bool written =
-        cairo_surface_status(p->pdf) == CAIRO_STATUS_SUCCESS && !p->sink_error && ::fsync(p->fd) == 0;
+    bool written = cairo_surface_status(p->pdf) == CAIRO_STATUS_SUCCESS && !p->sink_error;
     if (!written) {
         int e = write_error(p);
         p->abandon();
@@ -302,18 +304,16 @@ int EndDoc(HDC hdc) {
     }
     cairo_surface_destroy(p->pdf);
     p->pdf = nullptr;
-    ::close(p->fd);
-    p->fd = -1;
     bool done;
     if (!p->path.empty()) {
-        done = ::rename(p->temp_path.c_str(), p->path.c_str()) == 0;
-    } else if (p->printer.cups_name.empty()) {
-        std::string folder = p->temp_path.substr(0, p->temp_path.rfind('/'));
-        done = place_in_folder(p->temp_path, folder, file_name_of(p->title), &p->path);
+        done = p->output->Commit() == 0;
+    } else if (p->output) {
+        done = place_in_folder(p->output.get(), file_name_of(p->title), &p->path);
     } else {
+        ::close(p->fd);
+        p->fd = -1;
         done = cups_submit(p->printer, p->temp_path, p->title, p->copies);
     }
-    if (done && p->printer.cups_name.empty()) p->temp_path.clear();
     p->abandon();
     return done ? 1 : SP_ERROR;
 }

@@ -3,9 +3,11 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/base/file_replace.h"
 #include "platform/gdi/printing.h"
 
 namespace gdi {
@@ -47,9 +49,13 @@ struct PrinterDc {
     int copies = 1;
     ABORTPROC abort_proc = nullptr;
     bool in_doc = false, in_page = false;
-    std::string title, path, temp_path; // the file the PDF ends in, and the one it is written to meanwhile
-    int fd = -1;                        // the open temporary file
-    int sink_error = 0;                 // the first error writing it (errno)
+    std::string title, path; // the document's name, and the file it ends in when the program named one
+    // A file is made whole beside where it ends (its own file, or the PDF folder) and put there only
+    // when the document is complete; for the print server it is written to a temporary file.
+    std::unique_ptr<FileReplacement> output;
+    std::string temp_path;
+    int fd = -1;        // what the PDF is written to: the replacement's scratch file or the temporary file
+    int sink_error = 0; // the first error writing it (errno)
     cairo_surface_t* pdf = nullptr;
     cairo_surface_t* page = nullptr;      // the page being drawn (a recording)
     cairo_surface_t* last_page = nullptr; // the page finished last

@@ -97,7 +97,8 @@ public:
     // Transfers a file in the current type: 0; 1 the local file cannot be opened; 2 the data
     // connection could not be made; 3 the command was refused; 4 the transfer did not end with a
     // 2xx reply; 5 the remote name holds a line break; 6 the local file could not be written or
-    // read completely. A download replaces the local file only when it is complete.
+    // read completely, or a download's local file is open in another program. A download replaces
+    // the local file only when it is complete.
     int Retrieve(const char* remoteName, const char* localPath, bool passive);
     int Store(const char* localPath, const char* remoteName, bool passive);
 

@@ -10,8 +10,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/base/file_replace.h"
 #include "platform/base/lowfile.h"
-#include "platform/base/paths.h"
 #include "runtime/net/ftp_client.h"
 
 namespace {
@@ -278,16 +278,12 @@ int CFtpClient::ListPassive() {
 int CFtpClient::Retrieve(const char* remoteName, const char* localPath, bool passive) {
     if (has_line_break(remoteName)) return 5;
     if (!localPath || !*localPath) return 1;
-    // The download goes to a file beside the target, which it replaces only when it is complete.
-    const std::string partial = std::string(localPath) + ".part";
-    const int file = _open(partial.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY);
-    if (file < 0) return 1;
+    // The download is made whole beside the target, which it replaces only when it is complete and no
+    // other program has the target open.
+    FileReplacement download(localPath);
+    if (download.Begin() != 0) return 1;
     const std::string command = "RETR " + std::string(remoteName) + "\r\n";
-    if (OpenData(command.c_str(), passive) != 0) {
-        _close(file);
-        DeleteFileA(partial.c_str());
-        return TransferResult(2);
-    }
+    if (OpenData(command.c_str(), passive) != 0) return TransferResult(2);
     bool written = true, complete = true;
     long long received = 0;
     char chunk[TRANSFER_CHUNK];
@@ -303,20 +299,15 @@ int CFtpClient::Retrieve(const char* remoteName, const char* localPath, bool pas
             break;
         }
         received += n;
-        if (_write(file, chunk, static_cast<unsigned>(n)) != n) {
+        if (write_all(download.Fd(), chunk, size_t(n)) != 0) {
             written = false;
             break;
         }
     }
     // A file shorter than the server announced was cut off, whatever the server replies at the end.
     if (announcedSize >= 0 && received < announcedSize) complete = false;
-    if (_close(file) != 0) written = false;
     const int finished = TransferResult(FinishTransfer());
-    if (finished == 0 && complete && written) {
-        DeleteFileA(localPath);
-        if (MoveFileA(partial.c_str(), localPath)) return 0;
-    }
-    DeleteFileA(partial.c_str());
+    if (finished == 0 && complete && written && download.Commit() == 0) return 0;
     if (finished != 0) return finished;
     if (!complete) return 4;
     // Not written, or the complete file could not be put in place.

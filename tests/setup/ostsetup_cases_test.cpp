@@ -1,13 +1,17 @@
 // ostsetup's questions, refusals and failures, each through the real program under a script.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/base/file_replace.h"
 #include "tests/setup/ostsetup_process.h"
+#include "tests/support/script_meeting.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 
@@ -254,4 +258,58 @@ TEST(OstsetupCases, ARelativeSourceFolderIsNoDrive) {
     std::string errors;
     ASSERT_EQ(run_ostsetup(work, start, script, &errors), 0) << errors;
     EXPECT_TRUE(fs::exists(work / "dest/ostrel/OLMSG.VDF"));
+}
+
+// A reinstall while k5 runs the installed tutorial: the tutorial's vocab, which that k5 has open, is not
+// replaced; a box names it and says why, the other files install, and the report counts the one failure.
+TEST(OstsetupCases, AReinstallLeavesAVocabARunningK5HasOpen) {
+    TempDir work;
+    ASSERT_EQ(make_media(work, argv_recorder_program(), "cd"), 0);
+    work.mkdir("dest");
+    work.mkdir("dest/ostrel");
+    work.mkdir("dest/ostrel/TUTORIAL");
+    const std::string vocab = work / "dest/ostrel/TUTORIAL/OLVOCAB.VDF";
+    fs::copy_file(test_data_dir() + "/OLVOCAB.VDF", vocab);
+    work.write("dest/ostrel/TUTORIAL/OSTREL.DES", "");
+    struct stat before {};
+    ASSERT_EQ(stat(vocab.c_str(), &before), 0);
+
+    // The build's k5 with its message and standards files in a folder of its own, working in the tutorial.
+    work.mkdir("bin");
+    fs::create_hard_link(k5_program(), work / "bin/k5");
+    for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
+        fs::copy_file(test_data_dir() + "/" + name, work / ("bin/" + std::string(name)));
+    for (const char* pipe : {"holding", "release"})
+        ASSERT_TRUE(make_meeting(work / pipe)) << pipe;
+    work.write("k5.txt", "expect-window text=\"Ostrel 5\"\ndump " + (work / "holding") + "\ndump " +
+                             (work / "release") + "\nquit 0\n");
+    const pid_t k5 = start_scripted_in(work / "bin/k5", work / "dest/ostrel/TUTORIAL", work / "k5.txt",
+                                       work / "k5-registry", work / "k5.err");
+    ASSERT_GT(k5, 0);
+    ASSERT_TRUE(meet(work / "holding")) << read_file(work / "k5.err");
+
+    const std::string script = click_install() + "expect-window text=\"ostsetup\"\ndump " +
+                               (work / "refusal.txt") + "\nanswer Yes\nexpect-window text=\"Error\"\ndump " +
+                               (work / "report.txt") +
+                               "\nanswer OK\nexpect-text id=1005 \"Installation not OK\"\n" + exit_setup();
+    std::string errors;
+    EXPECT_EQ(run_ostsetup(work, work / "media/cd", script, &errors), 0) << errors;
+    ASSERT_TRUE(meet(work / "release"));
+    EXPECT_EQ(process_wait(k5), 0) << read_file(work / "k5.err");
+
+    const std::string refusal = read_file(work / "refusal.txt");
+    EXPECT_NE(refusal.find("Unable to install the file OLVOCAB.VDF"), std::string::npos) << refusal;
+    EXPECT_NE(
+        refusal.find("OLVOCAB.VDF is open in another program: it has not been replaced, and nothing has "
+                     "been changed."),
+        std::string::npos)
+        << refusal;
+    EXPECT_NE(read_file(work / "report.txt").find(" 1 error(s) during the installation."), std::string::npos);
+    struct stat after {};
+    ASSERT_EQ(stat(vocab.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(fs::exists(vocab + FILE_SCRATCH_SUFFIX));
+    // The other files went in: the main vocab among them, and the tutorial's other files.
+    EXPECT_TRUE(fs::exists(work / "dest/ostrel/OLVOCAB.VDF"));
+    EXPECT_TRUE(fs::exists(work / "dest/ostrel/TUTORIAL/ADDRESSE.VDF"));
 }

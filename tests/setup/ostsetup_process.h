@@ -42,3 +42,17 @@ inline int run_ostsetup(const TempDir& work, const std::string& start, const std
     const char* argv[] = {exe.c_str(), nullptr};
     return run_with_errors_captured(argv, work / "stderr.txt", errors);
 }
+
+// Starts the program `exe` (k5 where the tests put it) in the folder `folder` on the headless display, driven
+// by the script file `script`, with its registry in `registry` and its standard error in `errors`: the pid,
+// or -1.
+inline pid_t start_scripted_in(const std::string& exe, const std::string& folder, const std::string& script,
+                               const std::string& registry, const std::string& errors) {
+    ScopedEnv script_env("OSTREL_SCRIPT", script);
+    ScopedEnv display("OSTREL_DISPLAY", "headless");
+    ScopedEnv registry_env("OSTREL_REGISTRY_DIR", registry);
+    KeepCurrentDirectory keep;
+    std::filesystem::current_path(folder);
+    const char* argv[] = {exe.c_str(), nullptr};
+    return start_with_errors_to(argv, errors);
+}

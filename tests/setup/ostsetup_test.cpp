@@ -149,18 +149,10 @@ TEST(Ostsetup, InstallsFromACdTreeAndK5RunsThere) {
                                   "dump " +
                                   (work / "tree.txt") + "\nquit 0\n";
     work.write("k5.txt", k5_script);
-    {
-        ScopedEnv script_env("OSTREL_SCRIPT", work / "k5.txt");
-        ScopedEnv display("OSTREL_DISPLAY", "headless");
-        ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
-        KeepCurrentDirectory keep;
-        fs::current_path(work / "dest/ostrel");
-        const std::string exe = work / "dest/ostrel/k5";
-        const char* argv[] = {exe.c_str(), nullptr};
-        pid_t pid = process_start(argv);
-        ASSERT_GT(pid, 0);
-        EXPECT_EQ(process_wait(pid), 0);
-    }
+    const pid_t pid = start_scripted_in(work / "dest/ostrel/k5", work / "dest/ostrel", work / "k5.txt",
+                                        work / "registry", work / "k5.err");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(process_wait(pid), 0) << read_file(work / "k5.err");
     const std::string tree = read_file(work / "tree.txt");
     EXPECT_NE(tree.find("\"Ostrel 5\""), std::string::npos) << tree;
     EXPECT_EQ(tree.find("Ostrel - Warning"), std::string::npos) << tree;

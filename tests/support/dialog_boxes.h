@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,18 @@ public:
     }
     int ShowPlain(const char* text) override {
         return Show(AfxGetAppName(), text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    // A waiting box is kept as the others; a wait that its check does not end at once is answered with the
+    // next of `answers` (Cancel when none is left).
+    int ShowWaiting(const std::string& title, const std::string& text, UINT style, UINT,
+                    const std::function<int()>& check) override {
+        boxes.push_back({nullptr, title, text, style});
+        shown.push_back(text);
+        if (const int ended = check()) return ended;
+        if (answers.empty()) return IDCANCEL;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
     }
 
     // Each box as "TITLE: TEXT".

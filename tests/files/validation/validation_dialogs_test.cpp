@@ -385,7 +385,7 @@ TEST_F(ValidationDialogsTest, AVocabAnotherProgramKeepsIsNamedAsHeldWhileTheOpen
                                  "NOUNS = YES)";
         EXPECT_EQ(
             boxes_.TitledTexts(),
-            (std::vector<std::string>{"Vocab: " + held + ".  OK waits up to a minute for it, Cancel stops.",
+            (std::vector<std::string>{"Vocab: " + held + ".  Waiting up to a minute for it; Cancel stops.",
                                       "Vocab: " + held + ": it cannot be opened now."}));
     }
     boxes_.Clear();

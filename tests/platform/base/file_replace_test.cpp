@@ -113,6 +113,19 @@ TEST(FileReplace, AnOpenThatMeetsAReplacementGetsTheNewFile) {
     EXPECT_EQ(seen, "new");
 }
 
+TEST(FileReplace, ANewFileIsPutOnlyUnderAFreeName) {
+    TempDir dir;
+    dir.write("taken.pdf", "someone's");
+    FileReplacement output(dir / ".print-1", FilePathKind::System);
+    ASSERT_EQ(output.Begin(), 0);
+    ASSERT_EQ(write_all(output.Fd(), "new", 3), 0);
+    EXPECT_EQ(output.PlaceAsNew(dir / "taken.pdf"), EEXIST);
+    EXPECT_EQ(read_file(dir / "taken.pdf"), "someone's");
+    EXPECT_EQ(output.PlaceAsNew(dir / "free.pdf"), 0);
+    EXPECT_EQ(read_file(dir / "free.pdf"), "new");
+    EXPECT_FALSE(std::filesystem::exists(output.ScratchPath()));
+}
+
 TEST(FileReplace, WriteAllWritesEverythingAtAPlaceOrAtThePosition) {
     TempDir dir;
     const int fd = ::open((dir / "w.bin").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

@@ -113,3 +113,35 @@ TEST(MessageBox, ResponderAnswersOwnerAndModes) {
     });
     EXPECT_EQ(MessageBox(host.hwnd(), "Fish & chips", "Menu", MB_OK), IDOK);
 }
+
+// A waiting box has one Cancel button and stays up until its check answers, which it asks as the clock moves
+// on; Esc stops a wait that its check would never end.
+TEST(MessageBox, AWaitingBoxGoesWhenItsCheckAnswersOrOnCancel) {
+    DialogDesktop desk;
+    ControlHost host;
+    Shown shown;
+    set_message_box_responder([&](const MessageBoxInfo& m) {
+        shown = inspect(m);
+        return 0;
+    });
+    const DWORD start = GetTickCount();
+    int checks = 0;
+    for (int i = 0; i < 5; ++i)
+        desk.script([&] { desk.clock().advance(250); });
+    EXPECT_EQ(message_box_waiting(host.hwnd(), "Waiting", "Vocab", MB_YESNO | MB_ICONWARNING, 250,
+                                  [&] {
+                                      ++checks;
+                                      return GetTickCount() - start >= 1000 ? IDOK : 0;
+                                  }),
+              IDOK);
+    EXPECT_EQ(shown.ids, std::vector<int>{IDCANCEL});
+    EXPECT_EQ(shown.focus, IDCANCEL);
+    EXPECT_TRUE(shown.icon);
+    EXPECT_FALSE(shown.owner_enabled);
+    EXPECT_GT(checks, 1);
+    EXPECT_GE(GetTickCount() - start, 1000u);
+    EXPECT_TRUE(IsWindowEnabled(host.hwnd()));
+
+    desk.script([] { DialogDesktop::queue_key(VK_ESCAPE); });
+    EXPECT_EQ(message_box_waiting(host.hwnd(), "Waiting", "Vocab", MB_OK, 250, [] { return 0; }), IDCANCEL);
+}

@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/base/file_replace.h"
 #include "platform/base/global_memory.h"
 #include "platform/base/process.h"
 #include "platform/gdi/ole_picture.h"
@@ -14,6 +20,7 @@
 #include "platform/registry/registry.h"
 #include "platform/testing/driver.h"
 #include "tests/platform/canvas.h"
+#include "tests/support/file_held_elsewhere.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 
@@ -52,6 +59,19 @@ protected:
                                      DM_IN_BUFFER | DM_OUT_BUFFER),
                   IDOK_PROPERTIES);
         return out;
+    }
+
+    // Prints a page with one letter to the PDF printer, into `output` or the PDF folder: EndDoc's result.
+    static int PrintPage(const char* name, const char* output = nullptr) {
+        HDC dc = CreateDC(nullptr, "PDF file", nullptr, nullptr);
+        DOCINFO doc{sizeof(DOCINFO), name, output, nullptr, 0};
+        EXPECT_GT(StartDoc(dc, &doc), 0);
+        StartPage(dc);
+        TextOut(dc, 100, 100, "x", 1);
+        EndPage(dc);
+        const int ended = EndDoc(dc);
+        DeleteDC(dc);
+        return ended;
     }
 
     std::vector<std::string> printed_files() const {
@@ -339,14 +359,7 @@ TEST_F(Printing, TheAbortProcedurePumpsMessagesAndCanStopTheDocument) {
 
 TEST_F(Printing, DocumentsNeverOverwriteEachOther) {
     auto print = [](const char* name, const char* output = nullptr) {
-        HDC dc = CreateDC(nullptr, "PDF file", nullptr, nullptr);
-        DOCINFO doc{sizeof(DOCINFO), name, output, nullptr, 0};
-        EXPECT_GT(StartDoc(dc, &doc), 0);
-        StartPage(dc);
-        TextOut(dc, 100, 100, "x", 1);
-        EndPage(dc);
-        EXPECT_GT(EndDoc(dc), 0);
-        DeleteDC(dc);
+        EXPECT_GT(PrintPage(name, output), 0);
     };
     print("Report");
     print("Report");
@@ -359,4 +372,36 @@ TEST_F(Printing, DocumentsNeverOverwriteEachOther) {
     print("Elsewhere", own.c_str());
     EXPECT_TRUE(fs::exists(own));
     EXPECT_EQ(printed_files(), want);
+}
+
+// A document is made whole beside where it ends: a print killed half way leaves nothing the next print does
+// not remove, and a file of the program's own that another program has open is left as it was.
+TEST_F(Printing, ADocumentReplacesNoFileInUseAndLeavesNothingWhenKilled) {
+    const std::string own = dir / "own.pdf";
+    for (const char* output : {static_cast<const char*>(nullptr), own.c_str()}) {
+        SCOPED_TRACE(output ? "to its own file" : "to the PDF folder");
+        const pid_t killed = fork();
+        if (killed == 0) {
+            HDC dc = CreateDC(nullptr, "PDF file", nullptr, nullptr);
+            DOCINFO doc{sizeof(DOCINFO), "Killed", output, nullptr, 0};
+            if (StartDoc(dc, &doc) > 0 && StartPage(dc) > 0) EndPage(dc);
+            raise(SIGKILL);
+        }
+        ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
+        EXPECT_GT(PrintPage("After", output), 0);
+    }
+    EXPECT_EQ(printed_files(), std::vector<std::string>{"After.pdf"});
+    EXPECT_TRUE(fs::exists(own));
+    EXPECT_FALSE(fs::exists(own + FILE_SCRATCH_SUFFIX));
+
+    dir.write("own.pdf", "kept");
+    FileHeldElsewhere other([&] {
+        return file_open_shared(
+                   own, [&] { return ::open(own.c_str(), O_RDWR | O_CLOEXEC); },
+                   [](int fd) { ::close(fd); }) >= 0;
+    });
+    ASSERT_TRUE(other.Holding());
+    EXPECT_EQ(PrintPage("Elsewhere", own.c_str()), SP_ERROR);
+    EXPECT_EQ(read_file(own), "kept");
+    EXPECT_FALSE(fs::exists(own + FILE_SCRATCH_SUFFIX));
 }

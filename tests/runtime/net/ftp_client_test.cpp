@@ -1,14 +1,21 @@
 // The FTP client against a scripted server on loopback: the login's dialogue and its failures,
 // replies of one and of many lines, the transfer options, listings in passive and active mode
 // with both line forms, and data connections that only ever involve the control connection's host.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/base/file_replace.h"
 #include "runtime/net/ftp_client.h"
 #include "tests/runtime/net/net_fixture.h"
 #include "tests/runtime/net/scripted_server.h"
+#include "tests/support/file_held_elsewhere.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -479,10 +486,37 @@ TEST_F(FtpClientTest, ADownloadShorterThanAnnouncedIsCutOff) {
         const bool whole = sent == 100;
         EXPECT_EQ(client.Retrieve("f", target.c_str(), true), whole ? 0 : 4);
         EXPECT_EQ(std::filesystem::exists(target), whole);
-        EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+        EXPECT_FALSE(std::filesystem::exists(target + FILE_SCRATCH_SUFFIX));
         std::filesystem::remove(target);
         client.Quit();
     }
+}
+
+// A whole download does not replace a local file that another program has open: that program would go on
+// with the old file, which nobody sees any more. The file stays as it was, and nothing is left beside it.
+TEST_F(FtpClientTest, ADownloadLeavesAFileAnotherProgramHasOpenAsItWas) {
+    const std::string target = registry_.dir() + "/held.vdf";
+    { std::ofstream(target) << "in use"; }
+    FileHeldElsewhere other([&] {
+        return file_open_shared(
+                   target, [&] { return ::open(target.c_str(), O_RDWR | O_CLOEXEC); },
+                   [](int fd) { ::close(fd); }) >= 0;
+    });
+    ASSERT_TRUE(other.Holding());
+    ScriptedServer server;
+    LoggedIn(server);
+    server.Expect().OfferPassive("127,0,0,1");
+    server.Answer("150 Opening BINARY mode data connection for f (3 bytes).\r\n")
+        .SendPassiveData("new")
+        .Send("226 done\r\n");
+    server.Hold();
+    server.Start();
+    CFtpClient client;
+    ASSERT_EQ(LogIn(client, server), 0);
+    EXPECT_EQ(client.Retrieve("f", target.c_str(), true), 6);
+    EXPECT_EQ(read_file(target), "in use");
+    EXPECT_FALSE(std::filesystem::exists(target + FILE_SCRATCH_SUFFIX));
+    client.Quit();
 }
 
 } // namespace

@@ -35,9 +35,11 @@ inline std::string prepare_program(const TempDir& work) {
     return exe;
 }
 
-// Starts k5 in `work` on `display` ("headless" or "sdl"); its standard error goes to stderr.txt there. With
-// `script` (a path) the script drives it; with "" nothing does, as when a user starts it. The pid, or -1.
-inline pid_t start_k5(const TempDir& work, const std::string& display, const std::string& script) {
+// Starts k5 in `work` on `display` ("headless" or "sdl"); its standard error goes to `errors` (stderr.txt)
+// there. With `script` (a path) the script drives it; with "" nothing does, as when a user starts it. The
+// pid, or -1.
+inline pid_t start_k5(const TempDir& work, const std::string& display, const std::string& script,
+                      const std::string& errors = "stderr.txt") {
     ScopedEnv script_env("OSTREL_SCRIPT", script);
     if (script.empty()) unsetenv("OSTREL_SCRIPT");
     ScopedEnv display_env("OSTREL_DISPLAY", display);
@@ -46,7 +48,7 @@ inline pid_t start_k5(const TempDir& work, const std::string& display, const std
     std::filesystem::current_path(work.path());
     std::string exe = work / "bin/k5";
     const char* argv[] = {exe.c_str(), nullptr};
-    return start_with_errors_to(argv, work / "stderr.txt");
+    return start_with_errors_to(argv, work / errors);
 }
 
 // Runs k5 in `work` on the headless display; its standard error goes to `errors`. With `script` the script

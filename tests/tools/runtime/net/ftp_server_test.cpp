@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "platform/base/file_replace.h"
 #include "runtime/net/ftp_client.h"
 #include "tests/runtime/net/net_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -105,7 +106,7 @@ TEST_F(RealFtpTest, TransfersBothWaysInBothModes) {
         std::ofstream(down) << "old contents";
         EXPECT_EQ(client_.Retrieve("data.bin", down.c_str(), passive), 0);
         EXPECT_TRUE(read_file(down) == binary_bytes()) << read_file(down).size() << " bytes";
-        EXPECT_FALSE(fs::exists(down + ".part"));
+        EXPECT_FALSE(fs::exists(down + FILE_SCRATCH_SUFFIX));
 
         const std::string remote = passive ? "up passive.bin" : "up active.bin";
         EXPECT_EQ(client_.Store(down.c_str(), remote.c_str(), passive), 0);
