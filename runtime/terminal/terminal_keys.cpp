@@ -3,6 +3,7 @@
 #include "core/base/message_box.h"
 #include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
+#include "runtime/interp/interp_services.h"
 
 namespace {
 
@@ -30,11 +31,15 @@ void TerminalSetKeySource(const TerminalKeySource* source) {
     g_source = source ? source : &kDefaultSource;
 }
 
+// A run's first wait or poll may come before the terminal window is there: the host makes it, and the
+// window puts its own source in place, so no key is answered that nobody pressed.
 int TerminalWaitKey() {
+    if (g_source == &kDefaultSource) interpreter_host().ShowTerminal();
     return g_source->wait ? g_source->wait() : KEY_ENTER;
 }
 
 int TerminalPollKey() {
+    if (g_source == &kDefaultSource) interpreter_host().ShowTerminal();
     return g_source->poll ? g_source->poll() : -1;
 }
 

@@ -1,6 +1,7 @@
 // The terminal's keys as verbs and the input fields read them. The key source is the terminal window's key
 // queue: the window puts its wait and poll in place when it sets up the terminal, and tests put a scripted
-// source. Without a source a wait answers Enter (24) and a poll finds no key, so nothing ever blocks.
+// source. Without a source the interpreter's host is asked for the terminal window first; where it has none
+// (a host without windows) a wait answers Enter (24) and a poll finds no key, so nothing ever blocks.
 //
 // Key codes: printable characters are their OEM code, control keys small numbers (Enter 24, Backspace 18,
 // ...), function and extended keys the PC scan code shifted left by 8 with 0x1F in the low byte.

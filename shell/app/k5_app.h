@@ -171,6 +171,9 @@ public:
     void ShowDosWindow();
     void HideDosWindow();
     void ShowDosWindowForRun();
+    // The terminal window where a run first writes to it or waits for a key: made when it is not there yet
+    // and shown maximised when hidden; the menus and bars stay as the run left them.
+    void ShowDosWindowForUse();
     void HideDosWindowAfterRun();
 
     // Runs a verb or form as a program (mode 1 ends the program afterwards); the same in the terminal

@@ -1,0 +1,165 @@
+// The real k5 waits for what a user types, however a run starts: a verb that waits for a key, asks for a
+// text or asks for a number is started each way a run can start (the settings' "OSTRUN" and "OSTRUN K4",
+// a host's start, the Run dialog, the START window, an event verb of a running form); the script types
+// once the terminal asks, and the verb writes what it got to a file. A row whose script first lets time
+// pass without typing shows that the verb still waits and then gets exactly what was typed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/app/ide_commands.h"
+#include "shell/start/start_dlg.h"
+#include "tests/shell/main/k5_run_fixture.h"
+#include "tools/utilities/vocab_run_dlg.h"
+
+namespace {
+
+// What a verb asks for, the words of its statement, what the script types and what the verb writes.
+struct Ask {
+    const char* name;
+    const char* statement;
+    const char* typed; // the steps that answer
+    const char* got;   // what the verb writes into its file
+};
+
+const Ask kAsks[] = {
+    {"WAIT FOR KEY", "WAIT FOR KEY", "type \"7\"\n", "7"},
+    {"INPUT TEXT", "INPUT TEXT", "type \"Ann Lee\"\nkey Enter\n", "Ann Lee"},
+    {"INPUT NUMBER", "INPUT NUMBER", "type \"42.5\"\nkey Enter\n", "42.5"},
+};
+
+// The body of a verb that asks and writes what it got into GOT.TXT of the working folder.
+std::string asking_body(const Ask& ask) {
+    return Line({"DISPLAY", "\"Your answer:"}) + Line({ask.statement, "ANSWER"}) +
+           Line({"CREATE OUTPUT FILE", "\"GOT.TXT"}) + Line({"WRITE OUTPUT FILE", "ANSWER"}) +
+           Line({"CLOSE OUTPUT FILE"});
+}
+
+std::string menu_step(UINT id) {
+    return "menu id=" + std::to_string(id) + "\n";
+}
+
+// The steps that answer once the terminal asks; with `pause` the script first lets three seconds pass
+// without typing, and the verb must still be waiting.
+std::string answer_steps(const Ask& ask, bool pause) {
+    std::string steps = "wait-input\n";
+    if (pause) steps += "advance 3000\nwait-input\n";
+    return steps + ask.typed;
+}
+
+// One way a run starts: the settings file, the vocab text besides the asking verb ASKING, what the script
+// does before the question and after the answer, and the program's arguments.
+struct StartPath {
+    const char* name;
+    const char* settings;
+    std::string extraVocab;
+    std::string before;
+    std::string after;
+    std::vector<std::string> arguments;
+    bool hosted = false;
+};
+
+std::vector<StartPath> start_paths() {
+    const std::string back = "expect-text id=59393 \"For Help, press F1\"\nquit 0\n";
+    const std::string splash = "advance 4000\n";
+    const std::string form =
+        "form=ENTRY\r\nnumber of objects=0\r\nWidth=200\r\nHeight=80\r\nText=Entry\r\n\r\n"
+        "element=Pushbutton\r\nelement name=ASK\r\nparent form=ENTRY\r\nHorizontal position=10\r\n"
+        "Vertical position=40\r\nWidth=50\r\nHeight=14\r\nText=Ask\r\nTab stop=1\r\n\r\n"
+        "eventverb=Button clicked\r\nparent form=ENTRY\r\nparent element=ASK\r\n" +
+        Line({"ASKING"}) + "CLOSE FORM\r\n\r\n";
+    return {
+        {"OSTRUN", "OSTRUN = ASKING\r\n", "", "", "expect-exit 30\n", {}},
+        {"OSTRUN K4", "OSTRUN K4 = ASKING\r\n", "", "", "expect-exit 30\n", {}},
+        {"a host's start in mode 1", "", "", "", "expect-exit 30\n", {"ASKING", "Title", "$WORK", "1"}, true},
+        {"a host's start in mode 2", "", "", "", "expect-exit 30\n", {"ASKING", "Title", "$WORK", "2"}, true},
+        {"the Run dialog",
+         "Last Run Type = Verb\r\n",
+         "",
+         splash + menu_step(ID_RUN) + "expect-window text=\"Run\"\nclick class=Edit in=\"Run\"\n" +
+             "type \"ASKING\"\nexpect-text id=" + std::to_string(IDC_RUN_NAME) + " \"ASKING\"\nkey Enter\n",
+         back,
+         {}},
+        {"the START window",
+         "",
+         "",
+         splash + menu_step(ID_GO_TO_START) + "expect-window id=" + std::to_string(START_LINE_INPUTS[0]) +
+             "\ntype \"ASKING\"\nkey Enter\n",
+         "expect-text id=" + std::to_string(START_LINE_INPUTS[1]) + " \"\"\nquit 0\n",
+         {}},
+        {"an event verb of a form run by OSTRUN",
+         "OSTRUN = ENTRY\r\n",
+         form,
+         "expect-window text=\"Entry\"\nclick text=\"Ask\" in=\"Entry\"\n",
+         "expect-exit 30\n",
+         {}},
+    };
+}
+
+// Starts k5 in `work` with `arguments` ($WORK: the working folder) and the script; its exit status.
+int run_k5_with(const TempDir& work, const std::vector<std::string>& arguments, const std::string& script,
+                std::string* errors) {
+    work.write("script.txt", script);
+    ScopedEnv script_env("OSTREL_SCRIPT", work / "script.txt");
+    ScopedEnv display_env("OSTREL_DISPLAY", "headless");
+    ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
+    KeepCurrentDirectory keep;
+    std::filesystem::current_path(work.path());
+    const std::string exe = work / "bin/k5";
+    std::vector<std::string> words{exe};
+    for (const std::string& a : arguments)
+        words.push_back(a == "$WORK" ? work.path() : a);
+    std::vector<const char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    argv.push_back(nullptr);
+    const pid_t pid = start_with_errors_to(argv.data(), work / "stderr.txt");
+    const int status = pid < 0 ? -1 : process_wait(pid);
+    *errors = read_file(work / "stderr.txt");
+    return status;
+}
+
+struct WaitCase {
+    size_t path;
+    size_t ask;
+    bool pause;
+};
+
+std::string case_name(const ::testing::TestParamInfo<WaitCase>& info) {
+    std::string name = std::to_string(info.param.path) + "_" + std::to_string(info.param.ask);
+    return name + (info.param.pause ? "_after_a_pause" : "_at_once");
+}
+
+std::vector<WaitCase> all_cases() {
+    std::vector<WaitCase> cases;
+    for (size_t p = 0; p < start_paths().size(); p++)
+        for (size_t a = 0; a < std::size(kAsks); a++)
+            for (bool pause : {false, true})
+                cases.push_back({p, a, pause});
+    return cases;
+}
+
+class K5InputWaitTest : public K5RunModeTest, public ::testing::WithParamInterface<WaitCase> {};
+
+} // namespace
+
+TEST_P(K5InputWaitTest, TheVerbGetsExactlyWhatWasTyped) {
+    const StartPath path = start_paths()[GetParam().path];
+    const Ask& ask = kAsks[GetParam().ask];
+    SCOPED_TRACE(std::string(path.name) + ", " + ask.name + (GetParam().pause ? ", after a pause" : ""));
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(VerbBlock("ASKING", asking_body(ask)) + path.extraVocab, work,
+                                       std::string(path.settings) + "WRITE NOUNS = YES\r\n"));
+    if (path.hosted) {
+        // A host starts the program in a folder with its own settings file and the message file.
+        work.write("vastorn.des", "MIREL = host1\r\n");
+        std::filesystem::copy_file(work / "bin/OLMSG.VDF", work / "OLMSG.VDF");
+    }
+    const std::string script = path.before + answer_steps(ask, GetParam().pause) + path.after;
+    std::string errors;
+    EXPECT_EQ(run_k5_with(work, path.arguments, script, &errors), 0) << errors;
+    EXPECT_EQ(read_file(work / "GOT.TXT"), ask.got) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStartPath, K5InputWaitTest, ::testing::ValuesIn(all_cases()), case_name);
