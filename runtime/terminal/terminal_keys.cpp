@@ -17,6 +17,8 @@ int answer_none() {
 
 const TerminalKeySource kDefaultSource{&answer_enter, &answer_none};
 const TerminalKeySource* g_source = &kDefaultSource;
+// The last wait found that no key can come any more.
+bool g_keys_ended = false;
 
 // The key code into the result cell and its byte count into `length_cell`.
 int give_key(ValueCell* result, int code) {
@@ -35,7 +37,13 @@ void TerminalSetKeySource(const TerminalKeySource* source) {
 // window puts its own source in place, so no key is answered that nobody pressed.
 int TerminalWaitKey() {
     if (g_source == &kDefaultSource) interpreter_host().ShowTerminal();
-    return g_source->wait ? g_source->wait() : KEY_ENTER;
+    const int code = g_source->wait ? g_source->wait() : KEY_ENTER;
+    g_keys_ended = code < 0;
+    return code;
+}
+
+bool TerminalKeysEnded() {
+    return g_keys_ended;
 }
 
 int TerminalPollKey() {

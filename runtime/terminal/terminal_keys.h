@@ -34,9 +34,11 @@ struct TerminalKeySource {
 // Puts `source` in place (the caller keeps it); nullptr restores the default.
 void TerminalSetKeySource(const TerminalKeySource* source);
 
-// The source's wait and poll.
+// The source's wait and poll. A wait answers -1 when no key can come any more (the program is ending).
 int TerminalWaitKey();
 int TerminalPollKey();
+// True when the last wait answered -1: whoever reads keys in a loop ends it instead of asking again.
+bool TerminalKeysEnded();
 
 // The cell becomes a text of the code's bytes, lowest first, while the higher bytes left are not zero;
 // -1 gives an empty text (24 gives 0x18; 0x3B1F gives 0x1F 0x3B).

@@ -80,6 +80,10 @@ public:
     ~CK5App() override;
 
     BOOL InitInstance() override;
+    // A quit that ends the message loop from outside (a TERM or INT signal, a script's `quit`) finds the
+    // main frame still up: the program then closes it by its one close path, so that the log notes the end
+    // and the runtime lets go of its files as at any other end. The loop's exit status stays the quit's.
+    int ExitInstance() override;
     BOOL OnIdle(LONG count) override;
     BOOL PreTranslateMessage(MSG* msg) override;
 

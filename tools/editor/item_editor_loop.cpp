@@ -11,6 +11,7 @@
 #include "runtime/input/field_editors.h"
 #include "runtime/input/io_verbs.h"
 #include "runtime/terminal/terminal.h"
+#include "runtime/terminal/terminal_keys.h"
 #include "tools/editor/item_editor_internal.h"
 
 namespace {
@@ -216,6 +217,11 @@ bool EditorLoop::Step() {
     fieldWidth_ = width;
     value_set_empty_text(key_.get());
     const int shown = input_value_by_mode(width_.get(), word_.get(), key_.get(), mode);
+    // The program is ending: the item stays as it was last saved.
+    if (TerminalKeysEnded()) {
+        End(EDITOR_MESSAGE_NOT_SAVED);
+        return false;
+    }
     fieldWidth_ = shown;
     if (word_.get()->type != VALUE_TEXT) {
         ConvertedCell text(word_.get(), value_as_text(word_.get(), CONVERT_ALWAYS_NEW));
