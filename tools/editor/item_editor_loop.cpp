@@ -24,6 +24,7 @@ constexpr int kModeValue = 0x43 | TEXT_FIELD_FIRST_KEY_REPLACES;
 constexpr int kModeComment = 0x46 | TEXT_FIELD_FIRST_KEY_REPLACES;
 constexpr int kModeBrowse = 6;
 constexpr int kWordReserve = 31;
+constexpr int kLeastScreenRows = 3;
 
 void write(const std::string& text) {
     if (!text.empty()) TerminalWrite(int(text.size()), reinterpret_cast<const BYTE*>(text.data()));
@@ -51,7 +52,10 @@ EditorLoop::~EditorLoop() {
 int EditorLoop::ScreenRows() const {
     int rows = 0, columns = 0;
     terminal_window_size(&rows, &columns);
-    return rows > 0 ? rows : 25;
+    if (rows <= 0) return 25;
+    // The cursor's line is kept between the lines above it (half the screen) and the last row: a screen of
+    // fewer rows has no such place, and the editor lays it out as three.
+    return std::max(rows, kLeastScreenRows);
 }
 
 int EditorLoop::TextColumn() const {
