@@ -171,7 +171,8 @@ void BM_Waiting(benchmark::State& state) {
                 ended = waitpid(pid, &raw, WNOHANG) == pid;
             }
             const double after = processor_seconds(pid);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(seconds);
             if (ended)
                 state.SkipWithError("the program ended: nothing can come to it on this display");
@@ -188,9 +189,9 @@ void BM_Waiting(benchmark::State& state) {
 
 } // namespace
 
-// Rows: 0 a run of OSTRUN waiting for a key, 1 a run of the Run dialog waiting for a key, 2 a message box of a
-// run, 3 a dialog, 4 a running form, 5 the item editor waiting for a key, 6 the idle development environment,
-// 7 the platform gallery (the anchor). Second argument: 0 headless, 1 sdl.
+// Rows: 0 a run of OSTRUN waiting for a key, 1 a run of the Run dialog waiting for a key, 2 a message box of
+// a run, 3 a dialog, 4 a running form, 5 the item editor waiting for a key, 6 the idle development
+// environment, 7 the platform gallery (the anchor). Second argument: 0 headless, 1 sdl.
 BENCHMARK(BM_Waiting)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {1, 0}})
     ->ArgNames({"state", "sdl"})

@@ -35,8 +35,8 @@ std::string start_line(int n) {
 
 std::vector<State> states() {
     const std::string ide = "advance 4000\n";
-    const std::string start = ide + "menu id=" + std::to_string(ID_GO_TO_START) + "\nexpect-window " +
-                              start_line(1) + "\n";
+    const std::string start =
+        ide + "menu id=" + std::to_string(ID_GO_TO_START) + "\nexpect-window " + start_line(1) + "\n";
     const std::string editor = start + "type \"EDIT\"\nkey Enter\ntype \"ASKING\"\nkey Enter\nwait-input\n";
     return {
         {"the idle development environment", "", ide + "expect-text id=59393 \"For Help, press F1\"\n"},
@@ -51,8 +51,9 @@ std::vector<State> states() {
 }
 
 // A verb that asks for a key, and one saved before the program started, which must still be there after.
-const std::string kVocab = VerbBlock("ASKING", Line({"DISPLAY", "\"Press a key"}) + Line({"WAIT FOR KEY", "K"})) +
-                           VerbBlock("KEPT", Line({"COPY", "\"kept", "STATE"}));
+const std::string kVocab =
+    VerbBlock("ASKING", Line({"DISPLAY", "\"Press a key"}) + Line({"WAIT FOR KEY", "K"})) +
+    VerbBlock("KEPT", Line({"COPY", "\"kept", "STATE"}));
 
 // Waits for the process to end, at most `seconds`; its exit status, or -1 when it did not end (it is then
 // killed).
@@ -73,7 +74,8 @@ int wait_for_end(pid_t pid, int seconds) {
 class K5EndingTest : public K5RunModeTest, public ::testing::WithParamInterface<size_t> {
 protected:
     void Prepare(const TempDir& work) {
-        ASSERT_NO_FATAL_FAILURE(PrepareRun(kVocab, work, std::string(Param().settings) + "WRITE NOUNS = YES\r\n"));
+        ASSERT_NO_FATAL_FAILURE(
+            PrepareRun(kVocab, work, std::string(Param().settings) + "WRITE NOUNS = YES\r\n"));
     }
     const State& Param() {
         static const std::vector<State> all = states();
