@@ -11,27 +11,62 @@
 #include "shell/app/ide_commands.h"
 #include "shell/start/start_dlg.h"
 #include "tests/shell/main/k5_run_fixture.h"
+#include "tools/formedit/form_editor_dlg.h"
 #include "tools/utilities/vocab_run_dlg.h"
 
 namespace {
 
-// What a verb asks for, the words of its statement, what the script types and what the verb writes.
+// What a verb asks for: its statement (ANSWER is the noun that gets the answer), the step that sees the
+// question up, what the script does to answer and what the verb then writes.
 struct Ask {
     const char* name;
-    const char* statement;
-    const char* typed; // the steps that answer
-    const char* got;   // what the verb writes into its file
+    std::vector<std::string> statement;
+    const char* asked;
+    const char* typed;
+    const char* got;
 };
 
 const Ask kAsks[] = {
-    {"WAIT FOR KEY", "WAIT FOR KEY", "type \"7\"\n", "7"},
-    {"INPUT TEXT", "INPUT TEXT", "type \"Ann Lee\"\nkey Enter\n", "Ann Lee"},
-    {"INPUT NUMBER", "INPUT NUMBER", "type \"42.5\"\nkey Enter\n", "42.5"},
+    {"WAIT FOR KEY", {"WAIT FOR KEY", "ANSWER"}, "wait-input\n", "type \"7\"\n", "7"},
+    {"INPUT TEXT", {"INPUT TEXT", "ANSWER"}, "wait-input\n", "type \"Ann Lee\"\nkey Enter\n", "Ann Lee"},
+    {"INPUT NUMBER", {"INPUT NUMBER", "ANSWER"}, "wait-input\n", "type \"42.5\"\nkey Enter\n", "42.5"},
+    {"INPUT CHARACTERS",
+     {"INPUT CHARACTERS", "3", "ANSWER"},
+     "wait-input\n",
+     "type \"abc\"\nkey Enter\n",
+     "abc"},
+    {"INPUT FIELD",
+     {"INPUT FIELD", "10", "ANSWER", "KEY"},
+     "wait-input\n",
+     "type \"Ann\"\nkey Enter\n",
+     "Ann"},
+    {"INPUT NUMBER FIELD",
+     {"INPUT NUMBER FIELD", "8.2", "ANSWER", "KEY"},
+     "wait-input\n",
+     "type \"42.5\"\nkey Enter\n",
+     "42.5"},
+    {"INPUT NUMBER FORMATTED",
+     {"INPUT NUMBER FORMATTED", "8.2", "ANSWER"},
+     "wait-input\n",
+     "type \"42.5\"\nkey Enter\n",
+     "42.5"},
+    {"MESSAGE BOX",
+     {"MESSAGE BOX", "\"Asking", "\"Press OK", "0", "ANSWER"},
+     "expect-window class=#32770 text=\"Asking\"\n",
+     "answer OK\n",
+     "1"},
 };
+
+std::string statement_line(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& w : words)
+        line += (line.empty() ? "" : "\xFF") + w;
+    return line + "\r\n";
+}
 
 // The body of a verb that asks and writes what it got into GOT.TXT of the working folder.
 std::string asking_body(const Ask& ask) {
-    return Line({"DISPLAY", "\"Your answer:"}) + Line({ask.statement, "ANSWER"}) +
+    return Line({"DISPLAY", "\"Your answer:"}) + statement_line(ask.statement) +
            Line({"CREATE OUTPUT FILE", "\"GOT.TXT"}) + Line({"WRITE OUTPUT FILE", "ANSWER"}) +
            Line({"CLOSE OUTPUT FILE"});
 }
@@ -43,8 +78,8 @@ std::string menu_step(UINT id) {
 // The steps that answer once the terminal asks; with `pause` the script first lets three seconds pass
 // without typing, and the verb must still be waiting.
 std::string answer_steps(const Ask& ask, bool pause) {
-    std::string steps = "wait-input\n";
-    if (pause) steps += "advance 3000\nwait-input\n";
+    std::string steps = ask.asked;
+    if (pause) steps += std::string("advance 3000\n") + ask.asked;
     return steps + ask.typed;
 }
 
@@ -87,6 +122,14 @@ std::vector<StartPath> start_paths() {
          splash + menu_step(ID_GO_TO_START) + "expect-window id=" + std::to_string(START_LINE_INPUTS[0]) +
              "\ntype \"ASKING\"\nkey Enter\n",
          "expect-text id=" + std::to_string(START_LINE_INPUTS[1]) + " \"\"\nquit 0\n",
+         {}},
+        {"the form editor's run of a form whose event verb asks",
+         "Graphed Forms = ENTRY;\r\n",
+         form,
+         splash + menu_step(ID_EDIT_FORM) + "expect-window id=" + std::to_string(IDC_FORMED_ELEMENTS) +
+             "\nclick id=" + std::to_string(IDC_FORMED_RUN) +
+             "\nexpect-window text=\"Entry\"\nclick text=\"Ask\" in=\"Entry\"\n",
+         "expect-window id=" + std::to_string(IDC_FORMED_ELEMENTS) + "\nquit 0\n",
          {}},
         {"an event verb of a form run by OSTRUN",
          "OSTRUN = ENTRY\r\n",
