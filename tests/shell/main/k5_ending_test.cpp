@@ -1,7 +1,8 @@
 // The real k5 ends when it is told to, whatever it is doing: a script's `quit`, the end of a script on the
 // headless display (where nothing else can come) and a TERM signal each end it from the item editor waiting
 // for a key, from the editor's save question, from a run waiting for a key, from a dialog and from the idle
-// development environment; what was saved before stays in the vocab, and the log notes the end.
+// development environment, from a box of a run and from a running form; what was saved before stays in the
+// vocab, and the log notes the end.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -47,13 +48,20 @@ std::vector<State> states() {
          start + "type \"ASKING\"\nkey Enter\nwait-input\n"},
         {"a run of OSTRUN waiting for a key", "OSTRUN = ASKING\r\n", "wait-input\n"},
         {"a run of OSTRUN K4 waiting for a key", "OSTRUN K4 = ASKING\r\n", "wait-input\n"},
+        {"a message box of a run", "OSTRUN = BOXING\r\n", "expect-window class=#32770 text=\"Waiting\"\n"},
+        {"a running form", "OSTRUN = ENTRY\r\n", "expect-window text=\"Entry\"\n"},
     };
 }
 
-// A verb that asks for a key, and one saved before the program started, which must still be there after.
+// A verb that asks for a key, one that shows a box, a form, and a verb saved before the program started,
+// which must still be there after.
 const std::string kVocab =
     VerbBlock("ASKING", Line({"DISPLAY", "\"Press a key"}) + Line({"WAIT FOR KEY", "K"})) +
-    VerbBlock("KEPT", Line({"COPY", "\"kept", "STATE"}));
+    VerbBlock("BOXING", Line({"MESSAGE BOX", "\"Waiting", "\"A box of a run", "0", "R"})) +
+    VerbBlock("KEPT", Line({"COPY", "\"kept", "STATE"})) +
+    "form=ENTRY\r\nnumber of objects=0\r\nWidth=200\r\nHeight=80\r\nText=Entry\r\n\r\n"
+    "element=Edit field\r\nelement name=AMOUNT\r\nparent form=ENTRY\r\nHorizontal position=10\r\n"
+    "Vertical position=10\r\nWidth=80\r\nHeight=12\r\nTab stop=1\r\n\r\n";
 
 // Waits for the process to end, at most `seconds`; its exit status, or -1 when it did not end (it is then
 // killed).
@@ -158,4 +166,4 @@ TEST_P(K5EndingTest, ATermSignalEndsTheWaitingProgram) {
     ExpectNothingLost(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryState, K5EndingTest, ::testing::Range<size_t>(0, 7), state_name);
+INSTANTIATE_TEST_SUITE_P(EveryState, K5EndingTest, ::testing::Range<size_t>(0, 9), state_name);
