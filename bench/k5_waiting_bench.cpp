@@ -164,20 +164,22 @@ void BM_Waiting(benchmark::State& state) {
         } else {
             const double before = processor_seconds(pid);
             const auto start = std::chrono::steady_clock::now();
-            int raw = 0;
             bool ended = false;
             while (!ended && std::chrono::steady_clock::now() - start < std::chrono::seconds(kWaitSeconds)) {
                 poll(nullptr, 0, 100);
-                ended = waitpid(pid, &raw, WNOHANG) == pid;
+                // Looked at without reaping it: an ended program's processor time is still there to read.
+                siginfo_t info{};
+                ended = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                        info.si_pid == pid;
             }
             const double after = processor_seconds(pid);
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(seconds);
-            if (ended)
-                state.SkipWithError("the program ended: nothing can come to it on this display");
-            else
-                state.counters["cpu %"] = 100.0 * (after - before) / seconds;
+            state.counters["cpu s"] = after - before;
+            state.counters["cpu %"] = 100.0 * (after - before) / seconds;
+            // On the headless display a program that can get nothing more ends at once: no wait to measure.
+            state.counters["ended"] = ended ? 1 : 0;
         }
         if (pid > 0) {
             kill(pid, SIGTERM);

@@ -1,9 +1,9 @@
 // The real k5 waits for what a user types, however a run starts: a verb that waits for a key, asks for a
-// text or a number in a field, shows a box or the colour dialog is started each way a run can start (the
-// settings' "OSTRUN" and "OSTRUN K4", a host's start, the Run dialog, the START window, an event verb of a
-// running form); the script types once the terminal asks, and the verb writes what it got to a file. A row
-// whose script first lets time pass without typing shows that the verb still waits and then gets exactly what
-// was typed.
+// text or a number in a field, shows a box or a colour, font or file dialog is started each way a run can
+// start (the settings' "OSTRUN" and "OSTRUN K4", a host's start, the Run dialog, the START window, an event
+// verb of a running form); the script types once the terminal asks, and the verb writes what it got to a
+// file. A row whose script first lets time pass without typing shows that the verb still waits and then gets
+// exactly what was typed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +61,16 @@ const Ask kAsks[] = {
      "expect-window class=#32770 text=\"Color\"\n",
      "key Enter\n",
      "0"},
+    {"CHOOSE PRINT FONT",
+     {"CHOOSE PRINT FONT", "0", "ANSWER"},
+     "expect-window class=#32770 text=\"Font\"\n",
+     "key Escape\n",
+     "1"},
+    {"CHOOSE FILE",
+     {"CHOOSE FILE", "\"VDF", "\"Vocabs", "\".", "\"Pick one", "PATH", "ANSWER"},
+     "expect-window class=#32770 text=\"Pick one\"\n",
+     "type \"OLVOCAB.VDF\"\nkey Enter\n",
+     "OLVOCAB.VDF"},
 };
 
 std::string statement_line(const std::vector<std::string>& words) {
