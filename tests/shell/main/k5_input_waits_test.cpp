@@ -18,14 +18,26 @@
 namespace {
 
 // What a verb asks for: its statement (ANSWER is the noun that gets the answer), the step that sees the
-// question up, what the script does to answer and what the verb then writes.
+// question up, what the script does to answer and what the verb then writes; the statements before it, and
+// the step that sees the question still up after a while when it is not the first one.
 struct Ask {
     const char* name;
     std::vector<std::string> statement;
     const char* asked;
     const char* typed;
     const char* got;
+    std::string before = "";
+    const char* again = nullptr;
+    // The question is asked of the keyboard of the terminal window, which has no focus while a form runs.
+    bool terminalKeys = false;
 };
+
+// A loop that counts to 20000: long enough for a Ctrl+Break to come while it runs.
+std::string counting_loop() {
+    return Line({"COPY", "0", "C"}) + Line({"LABEL", "TOP"}) + Line({"ADD", "C", "1"}) +
+           Line({"COPY", "SUM", "C"}) + Line({"IF", "C", "\"<", "20000"}) + "DO\r\n" +
+           Line({"GO TO", "TOP"}) + "ELSE\r\n" + Line({"COPY", "C", "C"}) + "ENDIF\r\n";
+}
 
 const Ask kAsks[] = {
     {"WAIT FOR KEY", {"WAIT FOR KEY", "ANSWER"}, "wait-input\n", "type \"7\"\n", "7"},
@@ -71,6 +83,16 @@ const Ask kAsks[] = {
      "expect-window class=#32770 text=\"Pick one\"\n",
      "type \"OLVOCAB.VDF\"\nkey Enter\n",
      "OLVOCAB.VDF"},
+    // Ctrl+Break once pauses the run at its next statement until Enter is pressed.
+    {"the pause of a Ctrl+Break",
+     {"COPY", "C", "ANSWER"},
+     "key Ctrl+Break\nwait-input\n",
+     // The rest of the loop runs before the run's end: its steps wait the longer.
+     "key Enter\ntimeout 60000\n",
+     "20000",
+     counting_loop(),
+     "wait-input\n",
+     true},
 };
 
 std::string statement_line(const std::vector<std::string>& words) {
@@ -82,7 +104,7 @@ std::string statement_line(const std::vector<std::string>& words) {
 
 // The body of a verb that asks and writes what it got into GOT.TXT of the working folder.
 std::string asking_body(const Ask& ask) {
-    return Line({"DISPLAY", "\"Your answer:"}) + statement_line(ask.statement) +
+    return Line({"DISPLAY", "\"Your answer:"}) + ask.before + statement_line(ask.statement) +
            Line({"CREATE OUTPUT FILE", "\"GOT.TXT"}) + Line({"WRITE OUTPUT FILE", "ANSWER"}) +
            Line({"CLOSE OUTPUT FILE"});
 }
@@ -95,7 +117,7 @@ std::string menu_step(UINT id) {
 // without typing, and the verb must still be waiting.
 std::string answer_steps(const Ask& ask, bool pause) {
     std::string steps = ask.asked;
-    if (pause) steps += std::string("advance 3000\n") + ask.asked;
+    if (pause) steps += std::string("advance 3000\n") + (ask.again ? ask.again : ask.asked);
     return steps + ask.typed;
 }
 
@@ -109,10 +131,13 @@ struct StartPath {
     std::string after;
     std::vector<std::string> arguments;
     bool hosted = false;
+    bool form = false; // the verb runs as an event verb of a form
 };
 
 std::vector<StartPath> start_paths() {
-    const std::string back = "expect-text id=59393 \"For Help, press F1\"\nquit 0\n";
+    // The bars come back when the run has ended.
+    const std::string back =
+        "expect-window id=59392 in=\"Ostrel 5\"\nexpect-text id=59393 \"For Help, press F1\"\nquit 0\n";
     const std::string splash = "advance 4000\n";
     const std::string form =
         "form=ENTRY\r\nnumber of objects=0\r\nWidth=200\r\nHeight=80\r\nText=Entry\r\n\r\n"
@@ -146,13 +171,17 @@ std::vector<StartPath> start_paths() {
              "\nclick id=" + std::to_string(IDC_FORMED_RUN) +
              "\nexpect-window text=\"Entry\"\nclick text=\"Ask\" in=\"Entry\"\n",
          "expect-window id=" + std::to_string(IDC_FORMED_ELEMENTS) + "\nquit 0\n",
-         {}},
+         {},
+         false,
+         true},
         {"an event verb of a form run by OSTRUN",
          "OSTRUN = ENTRY\r\n",
          form,
          "expect-window text=\"Entry\"\nclick text=\"Ask\" in=\"Entry\"\n",
          "expect-exit 30\n",
-         {}},
+         {},
+         false,
+         true},
     };
 }
 
@@ -195,7 +224,7 @@ std::vector<WaitCase> all_cases() {
     for (size_t p = 0; p < start_paths().size(); p++)
         for (size_t a = 0; a < std::size(kAsks); a++)
             for (bool pause : {false, true})
-                cases.push_back({p, a, pause});
+                if (!kAsks[a].terminalKeys || !start_paths()[p].form) cases.push_back({p, a, pause});
     return cases;
 }
 
