@@ -715,6 +715,9 @@ LRESULT on_button_down(HWND h, WPARAM wp, LPARAM lp) {
     if (!s) return 0;
     POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     move_caret(h, s, point_to_pos(h, s, pt), (wp & MK_SHIFT) != 0);
+    // Taking the focus may have brought a box (the field left checks what it holds) whose loop took the
+    // button's release: the selection follows the mouse only while the button is still held.
+    if (!(GetKeyState(VK_LBUTTON) & 0x8000)) return 0;
     s->tracking = true;
     SetCapture(h);
     return 0;

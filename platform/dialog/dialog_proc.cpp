@@ -75,6 +75,20 @@ void restore_focus(HWND dlg) {
     if (f) dialog_set_focus(dlg, f);
 }
 
+// The control of the dialog that a click activating it lands on, when that control takes the focus (an
+// enabled tab stop); else null.
+HWND clicked_tab_stop(HWND dlg) {
+    POINT pt;
+    if (!GetCursorPos(&pt)) return nullptr;
+    HWND hit = WindowFromPoint(pt);
+    for (HWND h = hit; h && h != dlg; h = GetParent(h)) {
+        if (!IsChild(dlg, h)) return nullptr;
+        const auto style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
+        if ((style & WS_TABSTOP) && !(style & WS_DISABLED)) return h;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 DialogInfo* dialog_info(HWND dialog) {
@@ -176,6 +190,10 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         if (LOWORD(wp) == WA_INACTIVE) {
             HWND f = GetFocus();
             if (f && IsChild(dlg, f)) info->focus = f;
+        } else if (LOWORD(wp) == WA_CLICKACTIVE && clicked_tab_stop(dlg)) {
+            // The click itself gives the focus to the control it lands on: the control that had it last is
+            // not entered (and left) on the way.
+            info->focus = clicked_tab_stop(dlg);
         } else {
             restore_focus(dlg);
         }

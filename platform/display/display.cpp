@@ -1,6 +1,10 @@
 // Choosing, opening and closing the display, and screenshots.
 #include "platform/display/display.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +29,11 @@ DisplayKind g_kind = DisplayKind::Headless;
 
 bool HeadlessDisplay::wait(DWORD ms) {
     if (ms == INFINITE_WAIT) return false;
+    // On the real clock a signal ends the sleep, so that its quit is taken at once, not at the next timer.
+    if (dynamic_cast<SystemClock*>(&current_clock())) {
+        ::poll(nullptr, 0, static_cast<int>(std::min<DWORD>(ms, INT_MAX)));
+        return true;
+    }
     current_clock().sleep_ms(ms);
     return true;
 }

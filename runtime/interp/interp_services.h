@@ -82,6 +82,8 @@ public:
 
     // The application's message pump: serves pending window messages.
     virtual void PumpAppMessages() {}
+    // The terminal window where a run uses it: made at its first use and shown when it is hidden.
+    virtual void ShowTerminal() {}
 
     // The Debug dialog for a run that stopped with `code`, with a text that says more when there is
     // one. True when the user continues the run.

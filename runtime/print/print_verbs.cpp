@@ -213,9 +213,8 @@ int verb_print_end(ValueCell* result) {
 int verb_print_font(ValueCell* face, ValueCell* size, ValueCell* weight, ValueCell* style, ValueCell* which) {
     const int s = in_range_or(int_of(size), 0, 1632, 0);
     const int w = in_range_or(int_of(weight), 0, 1000, 0);
-    int code = int_of(style);
-    if (code != PRINT_STYLE_UNDERLINE_STRIKEOUT && code != PRINT_STYLE_UNDERLINE_STRIKEOUT_ITALIC)
-        code = in_range_or(code, 0, 22, 0);
+    // The verb sets the codes 0-22; any other, the printer's own 31 and 32 among them, counts as 0.
+    const int code = in_range_or(int_of(style), 0, 22, 0);
     const int slot = stored_style_of(which);
     if (slot == STYLE_CURRENT && !job_open()) return 1;
     engine().SetFont(ansi_text_of(face), s, w, code, slot);

@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kNoPlayer = "Error.  The Winamp program must first be opened.";
 constexpr const char* kTagOpenFailed = "Failed to open the mp3 file";
 constexpr size_t kTagMarkLength = 3; // "TAG"
+constexpr size_t kTagTextLength = 124;
 
 // The player's window; when there is none a box says so.
 HWND player_window() {
@@ -63,8 +64,9 @@ std::string CSystemHelper::ReadMp3Tag(const std::string& fileName) {
         plain_message_box(kTagOpenFailed);
         return std::string();
     }
-    // The tag is the whole last 128 bytes; a file too short to hold one has none.
-    char tag[MEDIA_TAG_SIZE] = {};
+    // The tag lies in the last 128 bytes; its last byte (the genre) is not read. A file too short to hold
+    // a tag has none.
+    char tag[MEDIA_TAG_SIZE - 1] = {};
     struct stat facts {};
     const bool read = fstat(fd, &facts) == 0 && facts.st_size >= static_cast<off_t>(MEDIA_TAG_SIZE) &&
                       pread(fd, tag, sizeof tag, facts.st_size - static_cast<off_t>(MEDIA_TAG_SIZE)) ==
@@ -73,5 +75,6 @@ std::string CSystemHelper::ReadMp3Tag(const std::string& fileName) {
     if (!read) return std::string();
     const std::string text(tag, strnlen(tag, sizeof tag));
     if (text.compare(0, kTagMarkLength, "TAG") != 0) return std::string();
-    return text.substr(kTagMarkLength);
+    // Its last 124 characters: after the mark when the text fills the tag, else the whole text.
+    return text.size() > kTagTextLength ? text.substr(text.size() - kTagTextLength) : text;
 }

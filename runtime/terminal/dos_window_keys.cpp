@@ -159,6 +159,8 @@ bool g_waiting = false;
 
 // The window may go while messages are served (the program closing): it is looked for again after every pump.
 int CDOSWindow::WaitKey() {
+    // A key can only come to a window that is shown.
+    if (!IsWindowVisible()) interpreter_host().ShowTerminal();
     SetFocus();
     for (;;) {
         interpreter_host().PumpAppMessages();

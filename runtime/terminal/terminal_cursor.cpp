@@ -95,7 +95,7 @@ void order_rectangle(const TerminalWindow* w, int* top, int* left, int* bottom, 
 
 // Runs one operation inside its own output level.
 template <typename F> void locked(F&& operation) {
-    if (!g_terminal || !g_terminal->current) return;
+    if (!term_ready() || !g_terminal->current) return;
     TerminalBeginOutput(0);
     operation();
     TerminalEndOutput();
@@ -143,7 +143,7 @@ void TerminalGetCursor(int* row, int* column) {
 }
 
 void TerminalSetScrollMode(int flags) {
-    if (!g_terminal || !g_terminal->current) return;
+    if (!term_ready() || !g_terminal->current) return;
     g_terminal->current->scrollAtTop = (flags & 1) ? 1 : 0;
     g_terminal->current->scrollAtBottom = (flags & 2) ? 1 : 0;
 }

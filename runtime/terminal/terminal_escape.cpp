@@ -292,7 +292,7 @@ int TerminalParseNumber(const BYTE* buffer, int length, int* pos) {
 }
 
 void TerminalInterpret(int length, const BYTE* bytes, int mode) {
-    if (!g_terminal || !g_terminal->current || length <= 0 || !bytes) return;
+    if (!term_ready() || !g_terminal->current || length <= 0 || !bytes) return;
     TerminalState* s = g_terminal;
     int run = 0; // start of the run of characters not yet written
     auto write_run = [&](int end) {

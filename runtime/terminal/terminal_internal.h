@@ -7,6 +7,10 @@ extern TerminalState* g_terminal;
 extern TerminalView* g_terminal_view;
 extern TerminalHooks g_terminal_hooks;
 
+// True when the engine's state is there. Where a run first uses the terminal it is not yet: the host is asked
+// for the terminal window first, whose set-up makes the state.
+bool term_ready();
+
 // Cursor (current window unless told otherwise). Every placement goes through term_set_cursor; with `update`
 // the pending text is drawn and the caret follows the cursor.
 void term_set_cursor(TerminalWindow* w, int row, int column, bool update);

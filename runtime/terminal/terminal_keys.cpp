@@ -3,6 +3,7 @@
 #include "core/base/message_box.h"
 #include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
+#include "runtime/interp/interp_services.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ int answer_none() {
 
 const TerminalKeySource kDefaultSource{&answer_enter, &answer_none};
 const TerminalKeySource* g_source = &kDefaultSource;
+// The last wait found that no key can come any more.
+bool g_keys_ended = false;
 
 // The key code into the result cell and its byte count into `length_cell`.
 int give_key(ValueCell* result, int code) {
@@ -30,11 +33,21 @@ void TerminalSetKeySource(const TerminalKeySource* source) {
     g_source = source ? source : &kDefaultSource;
 }
 
+// A run's first wait or poll may come before the terminal window is there: the host makes it, and the
+// window puts its own source in place, so no key is answered that nobody pressed.
 int TerminalWaitKey() {
-    return g_source->wait ? g_source->wait() : KEY_ENTER;
+    if (g_source == &kDefaultSource) interpreter_host().ShowTerminal();
+    const int code = g_source->wait ? g_source->wait() : KEY_ENTER;
+    g_keys_ended = code < 0;
+    return code;
+}
+
+bool TerminalKeysEnded() {
+    return g_keys_ended;
 }
 
 int TerminalPollKey() {
+    if (g_source == &kDefaultSource) interpreter_host().ShowTerminal();
     return g_source->poll ? g_source->poll() : -1;
 }
 

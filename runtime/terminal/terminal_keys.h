@@ -1,6 +1,7 @@
 // The terminal's keys as verbs and the input fields read them. The key source is the terminal window's key
 // queue: the window puts its wait and poll in place when it sets up the terminal, and tests put a scripted
-// source. Without a source a wait answers Enter (24) and a poll finds no key, so nothing ever blocks.
+// source. Without a source the interpreter's host is asked for the terminal window first; where it has none
+// (a host without windows) a wait answers Enter (24) and a poll finds no key, so nothing ever blocks.
 //
 // Key codes: printable characters are their OEM code, control keys small numbers (Enter 24, Backspace 18,
 // ...), function and extended keys the PC scan code shifted left by 8 with 0x1F in the low byte.
@@ -33,9 +34,11 @@ struct TerminalKeySource {
 // Puts `source` in place (the caller keeps it); nullptr restores the default.
 void TerminalSetKeySource(const TerminalKeySource* source);
 
-// The source's wait and poll.
+// The source's wait and poll. A wait answers -1 when no key can come any more (the program is ending).
 int TerminalWaitKey();
 int TerminalPollKey();
+// True when the last wait answered -1: whoever reads keys in a loop ends it instead of asking again.
+bool TerminalKeysEnded();
 
 // The cell becomes a text of the code's bytes, lowest first, while the higher bytes left are not zero;
 // -1 gives an empty text (24 gives 0x18; 0x3B1F gives 0x1F 0x3B).

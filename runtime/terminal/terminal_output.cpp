@@ -1,6 +1,7 @@
 // The engine's state, output levels and the pending output that is drawn in runs.
 #include <algorithm>
 
+#include "runtime/interp/interp_services.h"
 #include "runtime/terminal/terminal_internal.h"
 
 TerminalState* g_terminal = nullptr;
@@ -24,6 +25,18 @@ void draw_pending() {
 }
 
 } // namespace
+
+bool term_ready() {
+    // The window's making draws nothing through the engine before its state exists: a use meanwhile is not
+    // a first use.
+    static bool making = false;
+    if (!g_terminal && !making) {
+        making = true;
+        interpreter_host().ShowTerminal();
+        making = false;
+    }
+    return g_terminal != nullptr;
+}
 
 void TerminalCreate(TerminalView* view, int rows, int columns, int foreground, int background) {
     if (g_terminal) TerminalDestroy();
@@ -59,7 +72,7 @@ void TerminalSetHooks(const TerminalHooks& hooks) {
 }
 
 void TerminalBeginOutput(int capacityHint) {
-    if (!g_terminal) return;
+    if (!term_ready()) return;
     if (g_terminal->outNesting == 0) {
         // Text added outside any level is drawn rather than dropped.
         draw_pending();
@@ -89,14 +102,14 @@ void TerminalFlush() {
 }
 
 void TerminalWrite(int length, const BYTE* bytes) {
-    if (!g_terminal || length <= 0 || !bytes) return;
+    if (length <= 0 || !bytes || !term_ready()) return;
     TerminalBeginOutput(length);
     TerminalInterpret(length, bytes, kTerminalThroughWindow);
     TerminalEndOutput();
 }
 
 void TerminalPutText(int length, const BYTE* bytes, int mode) {
-    if (!g_terminal || length <= 0 || !bytes) return;
+    if (length <= 0 || !bytes || !term_ready()) return;
     if (mode == kTerminalRaw) {
         g_terminal->outData.insert(g_terminal->outData.end(), bytes, bytes + length);
         return;

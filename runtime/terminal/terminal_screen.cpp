@@ -7,7 +7,7 @@
 namespace {
 
 template <typename F> void locked(F&& operation) {
-    if (!g_terminal || !g_terminal->current) return;
+    if (!term_ready() || !g_terminal->current) return;
     TerminalBeginOutput(0);
     operation();
     TerminalEndOutput();

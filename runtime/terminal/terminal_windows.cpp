@@ -225,7 +225,7 @@ void term_select_window(int number) {
 }
 
 int TerminalOpenWindow(int id, int top, int left, int bottom, int right, int flags) {
-    if (!g_terminal) return -1;
+    if (!term_ready()) return -1;
     if (top > bottom) std::swap(top, bottom);
     if (left > right) std::swap(left, right);
     if (TerminalWindow* screen = g_terminal->screen) {

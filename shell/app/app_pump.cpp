@@ -46,6 +46,10 @@ void ShellInterpreterHost::PumpAppMessages() {
     ::PumpAppMessages();
 }
 
+void ShellInterpreterHost::ShowTerminal() {
+    if (CK5App* app = K5App()) app->ShowDosWindowForUse();
+}
+
 int ShellInterpreterHost::ChosenMenuEntry() {
     CK5App* app = K5App();
     return app ? app->m_nChosenEntry : -1;

@@ -19,6 +19,8 @@ void PumpAppMessages();
 class ShellInterpreterHost : public DebuggerHost {
 public:
     void PumpAppMessages() override;
+    // The application's terminal window, made on first use and shown maximised.
+    void ShowTerminal() override;
     void SetRunTitle() override;
     void SetStatusText(const std::string& oemText) override;
     std::string GetStatusText() override;

@@ -169,6 +169,12 @@ bool CK5App::SplashTimeIsUp() const {
 
 // The splash's timer wakes the loop twice a second, so the idle work checks its time without asking for more
 // idle time (which would keep the loop busy for as long as the splash is up).
+int CK5App::ExitInstance() {
+    CMainFrame* frame = MainFrame();
+    if (frame && frame->GetSafeHwnd()) frame->OnClose();
+    return CWinApp::ExitInstance();
+}
+
 BOOL CK5App::OnIdle(LONG count) {
     const BOOL more = CWinApp::OnIdle(count);
     if (SplashWaits() && SplashTimeIsUp()) {

@@ -80,6 +80,10 @@ public:
     ~CK5App() override;
 
     BOOL InitInstance() override;
+    // A quit that ends the message loop from outside (a TERM or INT signal, a script's `quit`) finds the
+    // main frame still up: the program then closes it by its one close path, so that the log notes the end
+    // and the runtime lets go of its files as at any other end. The loop's exit status stays the quit's.
+    int ExitInstance() override;
     BOOL OnIdle(LONG count) override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -171,6 +175,9 @@ public:
     void ShowDosWindow();
     void HideDosWindow();
     void ShowDosWindowForRun();
+    // The terminal window where a run first writes to it or waits for a key: made when it is not there yet
+    // and shown maximised when hidden; the menus and bars stay as the run left them.
+    void ShowDosWindowForUse();
     void HideDosWindowAfterRun();
 
     // Runs a verb or form as a program (mode 1 ends the program afterwards); the same in the terminal

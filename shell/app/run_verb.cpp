@@ -5,7 +5,9 @@
 #include "shell/app/k5_app.h"
 #include "shell/app/startup.h"
 
+// The terminal window that the run used goes out of sight with the run.
 void CK5App::RestoreDevelopment() {
+    HideDosWindow();
     RemoveAllMenus();
     BuildMainMenu();
     RestoreFrameBars();

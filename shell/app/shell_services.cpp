@@ -2,6 +2,7 @@
 // the clipboard's owner, the bars around a run and the terminal window. Texts come and go in the OEM code
 // page and reach the windows in ANSI.
 #include "platform/base/codepage.h"
+#include "runtime/terminal/dos_window.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
@@ -74,6 +75,16 @@ void CK5App::ShowDosWindowForRun() {
     RedrawMenuBar();
     HideFrameBars();
     m_bRunContinues = 1;
+}
+
+void CK5App::ShowDosWindowForUse() {
+    // The window is made once, inside the main frame: after the shutdown destroyed it nothing makes it again.
+    if (!m_bDosCreated) {
+        if (!m_pMainWnd || !m_pMainWnd->GetSafeHwnd()) return;
+        CreateDosWindow();
+    }
+    CDOSWindow* window = CDOSWindow::Current();
+    if (window && window->GetSafeHwnd() && !window->IsWindowVisible()) window->ShowWindow(SW_SHOWMAXIMIZED);
 }
 
 void CK5App::HideDosWindowAfterRun() {

@@ -11,6 +11,7 @@
 #include "runtime/input/field_editors.h"
 #include "runtime/input/io_verbs.h"
 #include "runtime/terminal/terminal.h"
+#include "runtime/terminal/terminal_keys.h"
 #include "tools/editor/item_editor_internal.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr int kModeValue = 0x43 | TEXT_FIELD_FIRST_KEY_REPLACES;
 constexpr int kModeComment = 0x46 | TEXT_FIELD_FIRST_KEY_REPLACES;
 constexpr int kModeBrowse = 6;
 constexpr int kWordReserve = 31;
+constexpr int kLeastScreenRows = 3;
 
 void write(const std::string& text) {
     if (!text.empty()) TerminalWrite(int(text.size()), reinterpret_cast<const BYTE*>(text.data()));
@@ -50,7 +52,10 @@ EditorLoop::~EditorLoop() {
 int EditorLoop::ScreenRows() const {
     int rows = 0, columns = 0;
     terminal_window_size(&rows, &columns);
-    return rows > 0 ? rows : 25;
+    if (rows <= 0) return 25;
+    // The cursor's line is kept between the lines above it (half the screen) and the last row: a screen of
+    // fewer rows has no such place, and the editor lays it out as three.
+    return std::max(rows, kLeastScreenRows);
 }
 
 int EditorLoop::TextColumn() const {
@@ -216,6 +221,11 @@ bool EditorLoop::Step() {
     fieldWidth_ = width;
     value_set_empty_text(key_.get());
     const int shown = input_value_by_mode(width_.get(), word_.get(), key_.get(), mode);
+    // The program is ending: the item stays as it was last saved.
+    if (TerminalKeysEnded()) {
+        End(EDITOR_MESSAGE_NOT_SAVED);
+        return false;
+    }
     fieldWidth_ = shown;
     if (word_.get()->type != VALUE_TEXT) {
         ConvertedCell text(word_.get(), value_as_text(word_.get(), CONVERT_ALWAYS_NEW));

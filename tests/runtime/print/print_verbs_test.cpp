@@ -53,10 +53,10 @@ TEST_F(PrintVerbsTest, AJobRunByVerbsAlone) {
     verb_print_char(code);
     make(size, "i:12");
     make(weight, "i:700");
-    make(style, "i:31");
+    make(style, "i:12");
     make(which, "i:0");
     verb_print_font(face, size, weight, style, which);
-    EXPECT_EQ(printer().current.style, 31);
+    EXPECT_EQ(printer().current.style, 12);
     make(red, "i:255");
     make(green, "i:300"); // outside 0-255: 0
     make(blue, "i:0");
@@ -125,16 +125,20 @@ TEST_F(PrintVerbsTest, WithoutAJobVerbsRefuseOrAnswerTwo) {
     Cell face("Times New Roman"), size, weight, style, which;
     make(size, "i:14");
     make(weight, "i:2000"); // outside 0-1000: keeps the stored weight
-    make(style, "i:32");
+    make(style, "i:22");
     make(which, "i:2");
     verb_print_font(face, size, weight, style, which);
     EXPECT_EQ(printer().footer.face, "Times New Roman");
     EXPECT_EQ(printer().footer.size, 14);
     EXPECT_EQ(printer().footer.weight, 400);
-    EXPECT_EQ(printer().footer.style, 32);
-    make(style, "i:40");
-    verb_print_font(face, size, weight, style, which);
-    EXPECT_EQ(printer().footer.style, 32);
+    EXPECT_EQ(printer().footer.style, 22);
+    // A style code outside 0-22 counts as 0, which keeps the stored code; 31 and 32 among them.
+    for (const char* outside : {"i:23", "i:31", "i:32", "i:40", "i:-1", "i:0"}) {
+        SCOPED_TRACE(outside);
+        make(style, outside);
+        verb_print_font(face, size, weight, style, which);
+        EXPECT_EQ(printer().footer.style, 22);
+    }
     Cell red, green, blue;
     make(red, "i:1");
     make(green, "i:2");

@@ -250,16 +250,20 @@ TEST_F(WindowVerbsTest, MediaFileTags) {
     dir_.write("song.mp3", std::string(1000, '\x55') + tag);
     dir_.write("exact.mp3", tag);
     dir_.write("full.mp3", std::string(10, 'a') + full);
+    dir_.write("genre.mp3", std::string(10, 'a') + "TAG" + std::string(124, 'y') + "\x11");
     dir_.write("short.mp3", tag.substr(0, MEDIA_TAG_SIZE - 1));
     dir_.write("untagged.mp3", std::string(2000, 'T'));
     struct Case {
         std::string file;
         std::string result;
     };
+    // The last 124 of the 127 characters before the file's last byte (the genre), or the whole text read
+    // when it ends sooner.
     const Case cases[] = {
-        {dir_ / "song.mp3", title},
-        {dir_ / "exact.mp3", title},
-        {dir_ / "full.mp3", std::string(MEDIA_TAG_SIZE - 3, 'x')},
+        {dir_ / "song.mp3", "TAG" + title},
+        {dir_ / "exact.mp3", "TAG" + title},
+        {dir_ / "full.mp3", std::string(124, 'x')},
+        {dir_ / "genre.mp3", std::string(124, 'y')},
         {dir_ / "short.mp3", ""}, // shorter than a tag
         {dir_ / "untagged.mp3", ""},
         {dir_ / "missing.mp3", ""},

@@ -74,3 +74,26 @@ TEST(K5Options, EveryPageOpensFromTheOptionsCommandAndWritesItsChange) {
         EXPECT_NE(read_file(path).find(p.expected), std::string::npos) << read_file(path);
     }
 }
+
+// With station number 0 the servers page warns when a host field is left, and only then: the page opens with
+// the focus on the sheet, so the first click into a port field brings no box and keeps what is typed; after
+// the warning the focus is where the click put it, so the next field is not the host field again.
+TEST(K5Options, TheServersPageWarnsOnlyOnLeavingAHostField) {
+    TempDir work;
+    prepare_program(work);
+    work.write("ostrel.des", "");
+    // No box is answered that the steps do not name: an unexpected box takes the typing and the texts
+    // expected below do not come.
+    const std::string script = "advance 4000\n" + open_page(1) +
+                               "click id=877\nkey End\ntype \"7\"\nexpect-text id=877 \"217\"\n"
+                               "click id=634\nclick id=877\nanswer OK\n"
+                               "key End\ntype \"0\"\nexpect-text id=877 \"2170\"\n"
+                               "click id=724\nkey End\ntype \"5\"\nexpect-text id=724 \"215\"\n"
+                               "click class=Button text=\"OK\"\nkey Escape\nexpect-gone text=\"Options\"\n"
+                               "quit 0\n";
+    std::string errors;
+    ASSERT_EQ(run_k5(work, script, &errors), 0) << errors;
+    const std::string machine = read_file(work / "registry/machine.reg");
+    EXPECT_NE(machine.find("\"Mirel Port\"=dword:0000087a"), std::string::npos) << machine;
+    EXPECT_NE(machine.find("\"Command Port\"=dword:000000d7"), std::string::npos) << machine;
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "tests/shell/main/k5_run_fixture.h"
@@ -79,4 +80,43 @@ TEST_F(K5RunModeTest, CtrlBreakOnTheKeyboardStopsALoopingVerbOnTheSdlDisplay) {
         << log;
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_NE(Noun("COUNTER"), "0");
+}
+
+// "OSTRUN" runs a verb that asks for a text: the terminal window comes with the run's first output, and the
+// keys pressed on the X server's keyboard are what the verb gets, which it writes into a file.
+TEST_F(K5RunModeTest, AVerbOfOstrunGetsTheKeysTypedOnTheSdlDisplay) {
+    const std::string text =
+        VerbBlock("ASKING", Line({"DISPLAY", "\"Your name:"}) + Line({"CREATE OUTPUT FILE", "\"ASKED.TXT"}) +
+                                Line({"CLOSE OUTPUT FILE"}) + Line({"INPUT TEXT", "NAME"}) +
+                                Line({"CREATE OUTPUT FILE", "\"GOT.TXT"}) +
+                                Line({"WRITE OUTPUT FILE", "NAME"}) + Line({"CLOSE OUTPUT FILE"}));
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(text, work, "OSTRUN = ASKING\r\n"));
+    XServer x;
+    ASSERT_FALSE(x.Name().empty()) << "Xvfb did not start";
+    const pid_t k5 = start_k5_on(x.Name(), work);
+    ASSERT_GT(k5, 0);
+    ASSERT_TRUE(xdotool_on(x.Name(), {"search", "--sync", "--onlyvisible", "--name", ".*"}));
+    ASSERT_TRUE(xdotool_on(x.Name(), {"mousemove", "--sync", "300", "200"}));
+    // The verb notes in a file that it is about to ask; the bound only ends a run that never asks.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    while (!std::filesystem::exists(work / "ASKED.TXT") && std::chrono::steady_clock::now() < end)
+        xdotool_on(x.Name(), {"sleep", "0.1"});
+    ASSERT_TRUE(std::filesystem::exists(work / "ASKED.TXT")) << read_file(work / "stderr.txt");
+    ASSERT_TRUE(xdotool_on(x.Name(), {"type", "--delay", "50", "Ann"}));
+    ASSERT_TRUE(xdotool_on(x.Name(), {"key", "Return"}));
+    int status = -1;
+    while (status == -1 && std::chrono::steady_clock::now() < end) {
+        int raw = 0;
+        if (waitpid(k5, &raw, WNOHANG) == k5)
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+        else
+            xdotool_on(x.Name(), {"sleep", "0.1"});
+    }
+    if (status == -1) {
+        kill(k5, SIGKILL);
+        waitpid(k5, nullptr, 0);
+    }
+    EXPECT_EQ(status, 0) << read_file(work / "stderr.txt");
+    EXPECT_EQ(read_file(work / "GOT.TXT"), "Ann");
 }
