@@ -11,6 +11,10 @@ class CK5App;
 // (or where it was left); false when the frame cannot be loaded (main_frame.cpp).
 bool open_main_frame(CK5App& app);
 
+// Closes the main frame through its own close path (the placement and bars saved, the shut-down run, the end
+// logged) when it is still up, as a quit from outside the frame ends the program (main_frame.cpp).
+void close_main_frame(CK5App& app);
+
 // Runs the start-up's steps (CStartup::Initialize, startup.cpp); a step that fails ends the program.
 void run_startup();
 

@@ -167,14 +167,15 @@ bool CK5App::SplashTimeIsUp() const {
     return GetTickCount() - m_splash.startTick > m_splash.displayTime;
 }
 
-// The splash's timer wakes the loop twice a second, so the idle work checks its time without asking for more
-// idle time (which would keep the loop busy for as long as the splash is up).
+// A quit from outside the frame (a signal, a script's quit) ends the message loop without the frame's close
+// path, which saves the placement and logs the end; the frame is closed here when it is still up.
 int CK5App::ExitInstance() {
-    CMainFrame* frame = MainFrame();
-    if (frame && frame->GetSafeHwnd()) frame->OnClose();
+    close_main_frame(*this);
     return CWinApp::ExitInstance();
 }
 
+// The splash's timer wakes the loop twice a second, so the idle work checks its time without asking for more
+// idle time (which would keep the loop busy for as long as the splash is up).
 BOOL CK5App::OnIdle(LONG count) {
     const BOOL more = CWinApp::OnIdle(count);
     if (SplashWaits() && SplashTimeIsUp()) {

@@ -314,6 +314,11 @@ bool open_main_frame(CK5App& app) {
     return true;
 }
 
+void close_main_frame(CK5App& app) {
+    CMainFrame* frame = app.MainFrame();
+    if (frame && frame->GetSafeHwnd()) frame->OnClose();
+}
+
 void CK5App::OnAppExit() {
     if (m_bEditorActive) {
         CMessageFile().ShowWarning(MESSAGE_CLOSE_EDITOR_FIRST);
