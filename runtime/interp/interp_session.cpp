@@ -46,7 +46,10 @@ void CVerbInterpreter::Reset() {
     s.currentCode = nullptr;
 }
 
-bool CVerbInterpreter::RunItemByName(const AnsiText& name) {
+bool CVerbInterpreter::RunItemByName(const AnsiText& name, int* result) {
+    int ignored = 0;
+    int& ran = result ? *result : ignored;
+    ran = RUN_NOT_RUN;
     InterpreterHost& host = interpreter_host();
     host.SetRunTitle();
     const OemText oemName = to_oem(name);
@@ -59,7 +62,10 @@ bool CVerbInterpreter::RunItemByName(const AnsiText& name) {
         CMessageFile().ShowError(MESSAGE_NO_SUCH_ITEM);
         return false;
     }
-    if (RunsAsProgram(context, key, kindWord)) RunItem(context, key, kindWord);
+    if (RunsAsProgram(context, key, kindWord)) {
+        RunItem(context, key, kindWord);
+        ran = interpreter_state().lastRunResult;
+    }
     return true;
 }
 
