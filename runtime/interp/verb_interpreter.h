@@ -4,7 +4,10 @@
 // result. A run is: a starter code, InitFrameStack, Run, Reset.
 #pragma once
 
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/values/pointer_set.h"
@@ -12,6 +15,7 @@
 #include "platform/base/types.h"
 #include "runtime/interp/code_item.h"
 #include "runtime/interp/interp_services.h"
+#include "runtime/interp/item_identity.h"
 
 struct FileHandle;
 struct FormDefinition;
@@ -64,8 +68,13 @@ struct InterpreterState {
     SortedPointerSet fileCache{};
     SortedPointerSet formCache{};
     CodeItem* eventStub = nullptr;
-    // What the last stop said beyond its code (a built-in this version lacks).
+    // What the last stop said beyond its code (a built-in this version lacks, an item another program
+    // removed).
     std::string stopDetail;
+    // What each cached item was read as, by the kind of its cache (11, 12, 13, 24) and its key; and what
+    // the items each loaded verb or form refers to were when it was read (item_identity.h).
+    std::map<std::pair<DWORD, DWORD>, ItemIdentity> loadedItems;
+    std::unordered_map<const void*, ItemReferences> references;
 };
 
 // The one interpreter state of the process.
