@@ -89,16 +89,19 @@ ResolvedOperand CVerbInterpreter::ResolveOperand(VocabContext* context, DWORD in
         break;
     case KindVerb: {
         CodeItem* callee = GetVerbCode(context, operand);
-        if (!reference_holds(code, index, KindVerb, operand, callee != nullptr)) return {nullptr, TARGET_NONE};
+        if (!reference_holds(code, index, KindVerb, operand, callee != nullptr))
+            return {nullptr, TARGET_NONE};
         return {callee, TARGET_CODE};
     }
     case KindNoun:
         r = {GetNoun(context, operand), TARGET_CELL};
-        if (!reference_holds(code, index, KindNoun, operand, r.address != nullptr)) return {nullptr, TARGET_NONE};
+        if (!reference_holds(code, index, KindNoun, operand, r.address != nullptr))
+            return {nullptr, TARGET_NONE};
         break;
     case KindFile:
         r = {GetFileNoun(context, operand), TARGET_FILE};
-        if (!reference_holds(code, index, KindFile, operand, r.address != nullptr)) return {nullptr, TARGET_NONE};
+        if (!reference_holds(code, index, KindFile, operand, r.address != nullptr))
+            return {nullptr, TARGET_NONE};
         break;
     case KindArgument:
         return GetArgument(operand);
@@ -214,8 +217,8 @@ int CVerbInterpreter::WriteNounBack(DWORD key, ValueCell* cell) {
     const ItemIdentity* noun = loaded_item(KindNoun, key);
     ItemIdentity now;
     if (noun && (!read || !item_identity_of(old.data(), old.size(), &now) || !same_item(*noun, now, key))) {
-        CUtilities().AppendToLog(g_app_settings.logPath,
-                                 CMessageFile().LoadText(MESSAGE_NOUN_NOT_WRITTEN) + noun_name(*noun) + "\r\n");
+        CUtilities().AppendToLog(g_app_settings.logPath, CMessageFile().LoadText(MESSAGE_NOUN_NOT_WRITTEN) +
+                                                             noun_name(*noun) + "\r\n");
         return -1;
     }
     if (!read) return -1;

@@ -1,5 +1,6 @@
 // The references of the interpreter's loaded verbs and forms, and what its caches read: the check that a
-// run uses, under each record position its loaded code names, the item the code was made to (item_identity.h).
+// run uses, under each record position its loaded code names, the item the code was made to
+// (item_identity.h).
 #include <string>
 #include <utility>
 
@@ -16,7 +17,8 @@ bool names_an_item(DWORD kind) {
 // What the record under `key` holds now, when the vocab can tell.
 bool identity_now(VocabContext* context, DWORD key, ItemIdentity* identity) {
     BYTE header[ITEM_HEADER_SIZE];
-    return context && context->ReadItemHeader(key, header) && item_identity_of(header, sizeof header, identity);
+    return context && context->ReadItemHeader(key, header) &&
+           item_identity_of(header, sizeof header, identity);
 }
 
 void note_reference(VocabContext* context, ItemReferences* references, DWORD key) {

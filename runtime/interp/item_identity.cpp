@@ -52,7 +52,7 @@ const ItemIdentity* ItemReferences::Find(DWORD key) const {
 std::string removed_item_text(const ItemIdentity& expected, DWORD key) {
     const DWORD kind = item_kind(expected.kindWord);
     const bool event = item_is_event_verb(expected.kindWord);
-    const long message = event                      ? MESSAGE_REMOVED_EVENT_VERB
+    const long message = event                    ? MESSAGE_REMOVED_EVENT_VERB
                          : kind == ITEM_USER_NOUN ? MESSAGE_REMOVED_NOUN
                          : kind == ITEM_USER_FILE ? MESSAGE_REMOVED_FILE
                          : kind == ITEM_USER_FORM ? MESSAGE_REMOVED_FORM

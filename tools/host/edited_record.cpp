@@ -80,14 +80,15 @@ ChangedRecordChoice AskAboutChangedRecord(RecordChange change, const std::string
     const std::string title = messages.LoadText(MESSAGE_BOX_TITLE);
     if (change == RecordChange::Replaced) {
         // Nothing is written over another item: the editing goes on, and a copy may be saved from there.
-        message_box_service().Show(title, messages.LoadText(MESSAGE_ITEM_REPLACED), BOX_OK | BOX_ICON_WARNING);
+        message_box_service().Show(title, messages.LoadText(MESSAGE_ITEM_REPLACED),
+                                   BOX_OK | BOX_ICON_WARNING);
         return ChangedRecordChoice::GoOnEditing;
     }
-    const std::string text =
-        change == RecordChange::Renamed
-            ? messages.LoadText(MESSAGE_ITEM_RENAMED) + to_ansi(OemText(newName)).Bytes() +
-                  messages.LoadText(MESSAGE_ITEM_RENAMED_CHOICES)
-            : messages.LoadText(MESSAGE_ITEM_CHANGED);
+    const std::string text = change == RecordChange::Renamed
+                                 ? messages.LoadText(MESSAGE_ITEM_RENAMED) +
+                                       to_ansi(OemText(newName)).Bytes() +
+                                       messages.LoadText(MESSAGE_ITEM_RENAMED_CHOICES)
+                                 : messages.LoadText(MESSAGE_ITEM_CHANGED);
     switch (message_box_service().Show(title, text, BOX_YES_NO_CANCEL | BOX_ICON_WARNING)) {
     case BOX_RESULT_YES:
         return ChangedRecordChoice::Overwrite;

@@ -356,8 +356,8 @@ TEST_F(K5RunModeTest, AConsoleRunShowsItsHeaderAsTheTitle) {
 }
 
 // A verb that loops for ever in the terminal window is stopped by Ctrl+Break pressed twice: the Debug dialog
-// comes, and its Stop ends the run, which ends the console program as terminated by its user (after the closing
-// box of that code).
+// comes, and its Stop ends the run, which ends the console program as terminated by its user (after the
+// closing box of that code).
 TEST_F(K5RunModeTest, CtrlBreakTwiceStopsALoopingConsoleVerb) {
     const std::string text = VerbBlock(
         "LOOPING", Line({"COPY", "0", "COUNTER"}) + Line({"LABEL", "TOP"}) + Line({"ADD", "COUNTER", "1"}) +

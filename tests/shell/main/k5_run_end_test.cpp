@@ -1,8 +1,9 @@
-// How a program that runs a verb at start ends, in run mode ("OSTRUN") and in console mode ("OSTRUN K4"), through
-// the real k5 driven by a script: only a run that reached its own end is a normal end (exit code 30, status 0);
-// the end-program statement ends with 0; a runtime error stopped in the Debug dialog ends with its number; a run
-// stopped at an item it could not find, or a name that is no program, with the vocab's error 21; a stop the user
-// chose in the Debug dialog (after a break statement or Ctrl+Break) with 4. The log says each.
+// How a program that runs a verb at start ends, in run mode ("OSTRUN") and in console mode ("OSTRUN K4"),
+// through the real k5 driven by a script: only a run that reached its own end is a normal end (exit code 30,
+// status 0); the end-program statement ends with 0; a runtime error stopped in the Debug dialog ends with its
+// number; a run stopped at an item it could not find, or a name that is no program, with the vocab's error
+// 21; a stop the user chose in the Debug dialog (after a break statement or Ctrl+Break) with 4. The log says
+// each.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,10 +34,11 @@ const RunEnd kRunEnds[] = {
      "expect-window text=\"Debug\"\nclick id=1 in=\"Debug\"\nanswer OK\nexpect-exit 3\n", 3, 3, false, 0},
     // The Debug dialog's text for a word that cannot be found goes to the log first.
     {"AMissingItemStopped", "CALLING",
-     "expect-window text=\"Debug\"\nclick id=1 in=\"Debug\"\nanswer OK\nexpect-exit 21\n", EXIT_VOCAB, 21, false,
+     "expect-window text=\"Debug\"\nclick id=1 in=\"Debug\"\nanswer OK\nexpect-exit 21\n", EXIT_VOCAB, 21,
+     false, 55710},
+    {"AMissingItemContinued", "CALLING",
+     "expect-window text=\"Debug\"\nclick id=2 in=\"Debug\"\nexpect-exit 30\n", EXIT_RUN_ENDED, 0, false,
      55710},
-    {"AMissingItemContinued", "CALLING", "expect-window text=\"Debug\"\nclick id=2 in=\"Debug\"\nexpect-exit 30\n",
-     EXIT_RUN_ENDED, 0, false, 55710},
     {"ABreakStopped", "BREAKING",
      "expect-window text=\"Debug\"\nclick id=1 in=\"Debug\"\nanswer OK\nexpect-exit 4\n",
      EXIT_TERMINATED_BY_OPERATOR, 4, false, 0},
@@ -70,16 +72,16 @@ class K5RunEnd : public K5RunModeTest, public ::testing::WithParamInterface<RunE
 
 TEST_P(K5RunEnd, EndsWithTheExitCodeOfHowTheRunEnded) {
     const RunEnd& c = GetParam().end;
-    ASSERT_FALSE(Import(
-        VerbBlock("PLAIN", Line({"COPY", "1", "COUNTER"})) +
-        VerbBlock("ENDING", Line({"COPY", "2", "COUNTER"}) + Line({"END RUN"}) + Line({"COPY", "3", "COUNTER"})) +
-        VerbBlock("QUITTING", Line({"END PROGRAM"})) +
-        VerbBlock("ADDING", Line({"COPY", "\"abc", "PRICE"}) + Line({"ADD", "PRICE", "1"})) +
-        VerbBlock("BREAKING", Line({"BREAK"}) + Line({"COPY", "4", "COUNTER"})) +
-        VerbBlock(kLoop, Line({"LABEL", "TOP"}) + Line({"ADD", "COUNTER", "1"}) + Line({"COPY", "SUM", "COUNTER"}) +
-                             Line({"GO TO", "TOP"})) +
-        VerbBlock("LATE", Line({"COPY", "5", "COUNTER"})) +
-        VerbBlock("CALLING", Line({"LATE"}) + Line({"COPY", "6", "COUNTER"}))))
+    ASSERT_FALSE(Import(VerbBlock("PLAIN", Line({"COPY", "1", "COUNTER"})) +
+                        VerbBlock("ENDING", Line({"COPY", "2", "COUNTER"}) + Line({"END RUN"}) +
+                                                Line({"COPY", "3", "COUNTER"})) +
+                        VerbBlock("QUITTING", Line({"END PROGRAM"})) +
+                        VerbBlock("ADDING", Line({"COPY", "\"abc", "PRICE"}) + Line({"ADD", "PRICE", "1"})) +
+                        VerbBlock("BREAKING", Line({"BREAK"}) + Line({"COPY", "4", "COUNTER"})) +
+                        VerbBlock(kLoop, Line({"LABEL", "TOP"}) + Line({"ADD", "COUNTER", "1"}) +
+                                             Line({"COPY", "SUM", "COUNTER"}) + Line({"GO TO", "TOP"})) +
+                        VerbBlock("LATE", Line({"COPY", "5", "COUNTER"})) +
+                        VerbBlock("CALLING", Line({"LATE"}) + Line({"COPY", "6", "COUNTER"}))))
         << result_;
     // LATE goes, and CALLING's call of it names no item any more.
     ScopedCell late;

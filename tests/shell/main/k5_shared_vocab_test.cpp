@@ -1,7 +1,7 @@
-// Two programs on one vocab: the real k5 runs a verb (MAINLOOP) that it has loaded, waits, and then calls LATE,
-// which it has not loaded yet; meanwhile this test, as the other program, changes the vocab with the tools'
-// own code through its own open of the file. The running program never runs an item other than the one its
-// loaded verb names: it runs LATE as it is when it calls it, or it stops with an error that names LATE.
+// Two programs on one vocab: the real k5 runs a verb (MAINLOOP) that it has loaded, waits, and then calls
+// LATE, which it has not loaded yet; meanwhile this test, as the other program, changes the vocab with the
+// tools' own code through its own open of the file. The running program never runs an item other than the one
+// its loaded verb names: it runs LATE as it is when it calls it, or it stops with an error that names LATE.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -35,9 +35,9 @@ const std::string kMainLoop =
     making("LATE", "late.ran") +
     VerbBlock("MAINLOOP", Line({"CREATE OUTPUT FILE", "\"loaded.flag"}) + Line({"CLOSE OUTPUT FILE"}) +
                               Line({"LABEL", "WAIT"}) + Line({"SLEEP", "5"}) +
-                              Line({"DOS FILE EXISTS", "\"go.flag"}) + Line({"IF", "ERROR CODE", "\">", "0"}) +
-                              "DO\r\n" + Line({"GO TO", "WAIT"}) + "ELSE\r\n" + Line({"COPY", "1", "STATE"}) +
-                              "ENDIF\r\n" + Line({"LATE"}));
+                              Line({"DOS FILE EXISTS", "\"go.flag"}) +
+                              Line({"IF", "ERROR CODE", "\">", "0"}) + "DO\r\n" + Line({"GO TO", "WAIT"}) +
+                              "ELSE\r\n" + Line({"COPY", "1", "STATE"}) + "ENDIF\r\n" + Line({"LATE"}));
 
 // Forty new verbs, each making new.ran: the first inserts take the records that were freed.
 std::string new_verbs() {
@@ -176,6 +176,8 @@ const Change kChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, K5SharedVocab, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Change>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

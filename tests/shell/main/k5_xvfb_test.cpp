@@ -75,7 +75,8 @@ TEST_F(K5RunModeTest, CtrlBreakOnTheKeyboardStopsALoopingVerbOnTheSdlDisplay) {
         waitpid(k5, nullptr, 0);
     }
     // The user's stop is no normal end of the process.
-    EXPECT_EQ(status, EXIT_TERMINATED_BY_OPERATOR) << read_file(work / "stderr.txt") << read_file(work / "ostrel.log");
+    EXPECT_EQ(status, EXIT_TERMINATED_BY_OPERATOR)
+        << read_file(work / "stderr.txt") << read_file(work / "ostrel.log");
     const std::string log = read_file(work / "ostrel.log");
     EXPECT_NE(log.find(CMessageFile().ExitCodeText(EXIT_TERMINATED_BY_OPERATOR),
                        log.find("The run was interrupted by the user.")),

@@ -401,23 +401,26 @@ TEST_F(ItemEditorFlowTest, AnInPlaceSaveWritesOverAnotherProgramsChangeOnlyWhenT
     struct Case {
         const char* name;
         OtherChange change;
-        LONG message;  // the box's message (0: no box)
-        int answer;    // the box's answer
-        bool saved;    // the editing run ended with a save
+        LONG message;   // the box's message (0: no box)
+        int answer;     // the box's answer
+        bool saved;     // the editing run ended with a save
         const char* at; // the name under which the item's record stands afterwards ("" none)
-        bool mine;     // that record holds the editor's version (else the other program's)
+        bool mine;      // that record holds the editor's version (else the other program's)
     };
     const Case cases[] = {
         {"nothing changed: saved without a box", OtherChange::Nothing, 0, 0, true, "MOVING", true},
-        {"changed, Yes: the editor's version", OtherChange::Body, 55405, BOX_RESULT_YES, true, "MOVING", true},
-        {"changed, No: a copy, the change kept", OtherChange::Body, 55405, BOX_RESULT_NO, true, "MOVING", false},
-        {"changed, Cancel: editing goes on", OtherChange::Body, 55405, BOX_RESULT_CANCEL, false, "MOVING", false},
-        {"renamed, Yes: the editor's version under the new name", OtherChange::Rename, 55406, BOX_RESULT_YES, true,
-         "RENAMED", true},
+        {"changed, Yes: the editor's version", OtherChange::Body, 55405, BOX_RESULT_YES, true, "MOVING",
+         true},
+        {"changed, No: a copy, the change kept", OtherChange::Body, 55405, BOX_RESULT_NO, true, "MOVING",
+         false},
+        {"changed, Cancel: editing goes on", OtherChange::Body, 55405, BOX_RESULT_CANCEL, false, "MOVING",
+         false},
+        {"renamed, Yes: the editor's version under the new name", OtherChange::Rename, 55406, BOX_RESULT_YES,
+         true, "RENAMED", true},
         {"renamed, Cancel: editing goes on", OtherChange::Rename, 55406, BOX_RESULT_CANCEL, false, "RENAMED",
          true},
-        {"deleted: no overwrite, editing goes on", OtherChange::Delete, EDITOR_MESSAGE_ITEM_MOVED, BOX_RESULT_OK,
-         false, "", false},
+        {"deleted: no overwrite, editing goes on", OtherChange::Delete, EDITOR_MESSAGE_ITEM_MOVED,
+         BOX_RESULT_OK, false, "", false},
     };
     int n = 0;
     for (const Case& c : cases) {
