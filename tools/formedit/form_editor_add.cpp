@@ -135,6 +135,7 @@ void CFormEditorDlg::AddForm(const std::string& ansiName, bool duplicate) {
             return;
         }
         m_formPosition = accessor.m_words[1];
+        TakeFormRecord();
         CVocab::SetFormIntProperty(&m_formItem->form, FORM_WIDTH_PROPERTY, NEW_FORM_WIDTH);
         CVocab::SetFormIntProperty(&m_formItem->form, FORM_HEIGHT_PROPERTY, NEW_FORM_HEIGHT);
     }
@@ -161,6 +162,7 @@ void CFormEditorDlg::DuplicateForm(const std::string& oemName) {
         return;
     }
     m_formPosition = accessor.m_words[1];
+    TakeFormRecord();
 
     std::vector<std::pair<DWORD, DWORD>> scripts;
     FormDefinition& form = m_formItem->form;

@@ -1,8 +1,5 @@
 // The item editor's runs as a user sees them: what may be opened, how statements are changed, marked, cut
 // and pasted, and what saving, quitting and copying write to the vocab.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -11,6 +8,7 @@
 #include "core/vocab/vocab.h"
 #include "runtime/debugger/debugger_items.h"
 #include "runtime/interp/code_item.h"
+#include "tests/support/other_process.h"
 #include "tests/tools/editor/item_editor_fixture.h"
 
 namespace {
@@ -359,16 +357,14 @@ enum class OtherChange { Nothing, Body, Rename, Delete };
 
 void change_in_another_process(const std::string& vocabPath, DWORD position, OtherChange change,
                                const std::vector<BYTE>& otherBody) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The other program: its own open of the file, its own locks; it leaves without the test's clean-up.
+    in_another_process([&] {
+        // The other program: its own open of the vocab file.
         set_vocab_open_flag(false);
         CVocab other;
-        if (!other.Open(vocabPath, 0)) _exit(2);
+        if (!other.Open(vocabPath, 0)) return 2;
         DWORD length = 0;
         BYTE* record = ReadPackedItem(other.m_handle, position, &length);
-        if (!record) _exit(3);
+        if (!record) return 3;
         std::vector<BYTE> bytes(record, record + length);
         mem_free(record);
         int done = 1;
@@ -386,11 +382,8 @@ void change_in_another_process(const std::string& vocabPath, DWORD position, Oth
             done = DeleteItemByKey(other.m_handle, name.get());
         }
         CloseVocab(other.m_handle);
-        _exit(done == 1 ? 0 : 4);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return done == 1 ? 0 : 4;
+    });
 }
 
 // An in-place save first looks at the record again: when another program changed it since editing began, a
