@@ -8,7 +8,8 @@
 
 #include <functional>
 
-// `step` runs in the child; its result (0 for done) is the child's exit status, which the test expects to be 0.
+// `step` runs in the child; its result (0 for done) is the child's exit status, which the test expects to be
+// 0.
 inline void in_another_process(const std::function<int()>& step) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
