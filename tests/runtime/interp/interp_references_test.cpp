@@ -48,24 +48,24 @@ TEST_F(InterpReferencesTest, ACallRunsOnlyTheVerbItsLoadedCallerNames) {
     };
     const Case cases[] = {
         {"unchanged", [](MemoryVocab&, DWORD) {}, "late"},
-        {"rewritten in place under its name", [](MemoryVocab& v, DWORD late) { v.Set(late, Noting("LATE", "late 2")); },
-         "late 2"},
-        {"its name removed", [](MemoryVocab& v,
-                                DWORD late) {
+        {"rewritten in place under its name",
+         [](MemoryVocab& v, DWORD late) { v.Set(late, Noting("LATE", "late 2")); }, "late 2"},
+        {"its name removed",
+         [](MemoryVocab& v, DWORD late) {
              std::vector<BYTE> record = v.records[late];
              std::fill(record.begin() + 4, record.begin() + 36, 0);
              write_le32(record.data() + 5, late);
              v.Set(late, record);
          },
          "late"},
-        {"its record taken by another verb", [](MemoryVocab& v, DWORD late) { v.Set(late, Noting("NEW000", "new")); },
-         ""},
+        {"its record taken by another verb",
+         [](MemoryVocab& v, DWORD late) { v.Set(late, Noting("NEW000", "new")); }, ""},
         {"its record taken by a noun",
          [](MemoryVocab& v, DWORD late) { v.Set(late, VerbAssembler::TextNoun("NOUN", "x")); }, ""},
         {"deleted", [](MemoryVocab& v, DWORD late) { v.records.erase(late); }, ""},
         // A record of the same kind under another name cannot be told from a new item.
-        {"renamed", [](MemoryVocab& v,
-                       DWORD late) {
+        {"renamed",
+         [](MemoryVocab& v, DWORD late) {
              std::vector<BYTE> record = v.records[late];
              std::fill(record.begin() + 4, record.begin() + 36, 0);
              std::memcpy(record.data() + 4, "LATER", 5);
@@ -116,6 +116,42 @@ TEST_F(InterpReferencesTest, AVerbReadAfterTheChangeNeverGetsTheOldItemOfItsPosi
     EXPECT_EQ(trace(), std::vector<std::string>{"late"});
     ASSERT_EQ(host.stops.size(), 1u);
     EXPECT_EQ(host.stops[0].detail, removed_verb("NEW000", late));
+}
+
+// A form's event verbs are named by the form the run loaded: an event verb whose record another program gave
+// to another verb after the form was read is not run in its place.
+TEST_F(InterpReferencesTest, AFormRunsOnlyTheEventVerbsItWasReadWith) {
+    OpenDataFiles();
+    // The dialog opens after the form was read; the other program's change comes just before its events.
+    struct ChangingHost : TestHost {
+        INT_PTR RunFormDialog(FormDefinition* form, int* endCode) override {
+            change_now();
+            return TestHost::RunFormDialog(form, endCode);
+        }
+    } changing;
+    services_.InterpreterHost(&changing).FormDialogs(&changing);
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "taken by another verb" : "unchanged");
+        vocab.records.clear();
+        trace().clear();
+        const DWORD event = vocab.Add(Noting("EVENT", "event"));
+        const DWORD form = vocab.Add(FormRecord(0, event));
+        VerbAssembler main("MAIN");
+        main.Statement(KindForm, form);
+        const DWORD key = vocab.Add(main.Record());
+        g_change = [&] {
+            if (taken) vocab.Set(event, Noting("NEW000", "new"));
+        };
+        RunVerb(key);
+        EXPECT_EQ(trace(), taken ? std::vector<std::string>{} : std::vector<std::string>{"event"});
+        // The event verb's run stops, and then the run of the verb whose form that stop ended.
+        ASSERT_EQ(changing.stops.size(), taken ? 2u : 0u);
+        if (taken) {
+            EXPECT_EQ(changing.stops[0].detail, removed_verb("EVENT", event));
+        }
+        changing.stops.clear();
+    }
+    services_.InterpreterHost(&host).FormDialogs(&host);
 }
 
 // A changed noun goes back only to its own record: when another program gave the record to another item, the
