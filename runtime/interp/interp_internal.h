@@ -15,6 +15,7 @@ struct FormDefinition;
 class VocabContext;
 // Notes what the record just read under `key` into the cache of `cacheKind` holds.
 void note_loaded_item(DWORD cacheKind, DWORD key, const std::vector<BYTE>& record);
+void note_loaded_item(DWORD cacheKind, DWORD key, const ItemIdentity& identity);
 // Notes what each item a just-read verb's code or form refers to is now.
 void note_code_references(VocabContext* context, const CodeItem* code);
 void note_form_references(VocabContext* context, const FormDefinition* form);

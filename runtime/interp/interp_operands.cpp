@@ -89,7 +89,9 @@ ResolvedOperand CVerbInterpreter::ResolveOperand(VocabContext* context, DWORD in
         break;
     case KindVerb: {
         CodeItem* callee = GetVerbCode(context, operand);
-        if (!reference_holds(code, index, KindVerb, operand, callee != nullptr))
+        // A call checked once runs on at the cost of one flag.
+        if (!(callee && (code->statementFlags[index] & CODE_REFERENCE_CHECKED)) &&
+            !reference_holds(code, index, KindVerb, operand, callee != nullptr))
             return {nullptr, TARGET_NONE};
         return {callee, TARGET_CODE};
     }
@@ -183,12 +185,15 @@ ValueCell* CVerbInterpreter::GetNoun(VocabContext* context, DWORD key) {
     if (pointer_set_insert(cache, key) == 1)
         return reinterpret_cast<ValueCell*>(cache->values[g_pointer_set_index]);
     DWORD entry = g_pointer_set_index;
-    ValueCell* cell = LoadNoun(context, key);
-    if (cell) cache->values[entry] = reinterpret_cast<uintptr_t>(cell);
+    ItemIdentity read;
+    ValueCell* cell = LoadNoun(context, key, &read);
+    if (!cell) return nullptr;
+    cache->values[entry] = reinterpret_cast<uintptr_t>(cell);
+    note_loaded_item(KindNoun, key, read);
     return cell;
 }
 
-ValueCell* CVerbInterpreter::LoadNoun(VocabContext* context, DWORD key) {
+ValueCell* CVerbInterpreter::LoadNoun(VocabContext* context, DWORD key, ItemIdentity* read) {
     std::vector<BYTE> record;
     if (!context || !context->ReadItemRecord(key, &record)) return nullptr;
     if (record_kind(record) != KindNoun) return nullptr;
@@ -198,7 +203,7 @@ ValueCell* CVerbInterpreter::LoadNoun(VocabContext* context, DWORD key) {
         return nullptr;
     }
     cell->flags &= static_cast<BYTE>(~VALUE_FLAG_CHANGED);
-    note_loaded_item(KindNoun, key, record);
+    if (read) item_identity_of(record.data(), record.size(), read);
     return cell;
 }
 

@@ -39,8 +39,11 @@ void keep_references(const void* referrer, ItemReferences&& references) {
 
 void note_loaded_item(DWORD cacheKind, DWORD key, const std::vector<BYTE>& record) {
     ItemIdentity identity;
-    if (item_identity_of(record.data(), record.size(), &identity))
-        interpreter_state().loadedItems[{cacheKind, key}] = identity;
+    if (item_identity_of(record.data(), record.size(), &identity)) note_loaded_item(cacheKind, key, identity);
+}
+
+void note_loaded_item(DWORD cacheKind, DWORD key, const ItemIdentity& identity) {
+    interpreter_state().loadedItems[{cacheKind, key}] = identity;
 }
 
 const ItemIdentity* loaded_item(DWORD cacheKind, DWORD key) {

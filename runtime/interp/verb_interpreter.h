@@ -150,7 +150,8 @@ public:
     ElementRecord* GetCurrentElement(DWORD number);
     ValueCell* ResolveFieldReference(VocabContext* context, DWORD operand, DWORD kind);
     CodeItem* LoadVerbCode(VocabContext* context, DWORD key);
-    ValueCell* LoadNoun(VocabContext* context, DWORD key);
+    // `read`, when given, gets what the record was read as (its kind and name).
+    ValueCell* LoadNoun(VocabContext* context, DWORD key, ItemIdentity* read = nullptr);
     bool LoadFileNoun(VocabContext* context, DWORD key, DWORD entry);
     VocabItem* LoadForm(VocabContext* context, DWORD key);
     void ClearVerbCache();
