@@ -66,8 +66,11 @@ RecordChange EditedRecord::Compare(std::string* newName) const {
     if (marksCleared == read_) return RecordChange::None;
     const bool sameName = std::memcmp(now.data() + kName, read_.data() + kName, ITEM_NAME_SIZE) == 0;
     // An item whose names another program removed keeps its position, which its name then holds.
-    const bool namesRemoved = now[kName] == 0 && read_le32(now.data() + kName + 1) == position_;
+    const bool namesRemoved = now[kName] == 0 && read_le32(now.data() + kName + 1) == position_ &&
+                              !item_is_event_verb(read_le32(now.data()));
     if (sameName || namesRemoved) return RecordChange::Changed;
+    // An event verb's name is its key (form, element, event): one under another key belongs elsewhere now.
+    if (item_is_event_verb(read_le32(read_.data()))) return RecordChange::Replaced;
     if (without_name(marksCleared) == without_name(read_)) {
         *newName = name_of(now);
         return RecordChange::Renamed;

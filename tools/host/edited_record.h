@@ -4,8 +4,8 @@
 // again: when another program changed it meanwhile, nothing is written until the user says so. The change
 // is told apart as the other program's change of the item (a save, an exchange, a merge that overwrote it,
 // its names removed), a rename (the record as it was but for its name), or another item in the record (the
-// item deleted and its record taken by a new one, or renamed and changed at once, which cannot be told
-// from that): only the first two offer to write over it.
+// item deleted and its record taken by a new one, an event verb under another key, or an item renamed and
+// changed at once, which cannot be told from that): only the first two offer to write over it.
 #pragma once
 
 #include <string>
