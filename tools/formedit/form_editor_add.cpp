@@ -265,6 +265,10 @@ void CFormEditorDlg::RenameForm(const std::string& ansiName) {
     }
     set_name_field(m_formItem, oemName);
     WriteBack();
+    ShowFormName(ansiName);
+}
+
+void CFormEditorDlg::ShowFormName(const std::string& ansiName) {
     m_formName = ansiName.c_str();
     SetDlgItemText(IDC_FORMED_FORMS, ansiName.c_str());
     const LRESULT selected = SendDlgItemMessage(IDC_FORMED_ELEMENTS, LB_GETCURSEL, 0, 0);

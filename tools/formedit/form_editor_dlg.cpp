@@ -297,7 +297,7 @@ bool CFormEditorDlg::MayWriteBack() {
             // The form keeps the name the other program gave it.
             std::memset(m_formItem->name, 0, ITEM_NAME_SIZE);
             std::memcpy(m_formItem->name, newName.data(), std::min<size_t>(newName.size(), ITEM_NAME_SIZE));
-            m_formName = to_ansi(OemText(newName)).Bytes().c_str();
+            ShowFormName(to_ansi(OemText(newName)).Bytes());
         }
         return true;
     case ChangedRecordChoice::SaveCopy: {
@@ -313,9 +313,10 @@ bool CFormEditorDlg::MayWriteBack() {
             if (!ansiName.empty()) CMessageFile().ShowWarning(MESSAGE_NAME_IN_USE);
             return false;
         }
-        // The copy, with copies of the form's own event verbs, becomes the form being edited.
+        // The copy, with copies of the form's own event verbs, becomes the form being edited; the record of
+        // the form as the other program left it is not written.
         DuplicateForm(oemName);
-        if (m_formItem) SelectForm(ansiName);
+        if (m_formItem) ShowFormName(ansiName);
         return false;
     }
     case ChangedRecordChoice::GoOnEditing:

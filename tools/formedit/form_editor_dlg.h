@@ -136,6 +136,8 @@ private:
     void ReleaseForm();
     void EmptyLists();
     void LoadForm(const std::string& ansiName);
+    // Shows the held form under that name (ANSI): the form row of the elements list and the forms box.
+    void ShowFormName(const std::string& ansiName);
     void SetModified(bool on);
     // Whether a row of the objects or elements list shows that name.
     bool NameInLists(const std::string& ansiName);

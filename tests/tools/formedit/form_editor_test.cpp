@@ -139,6 +139,7 @@ TEST_F(FormEditorTest, AWriteBackOverAnotherProgramsChangeWaitsForTheUsersWord) 
         {"renamed, Cancel", true, BOX_RESULT_CANCEL, "RENAMED", ""},
         {"changed, Yes", false, BOX_RESULT_YES, "SHARED", "Mine"},
         {"changed, Cancel", false, BOX_RESULT_CANCEL, "SHARED", "Theirs"},
+        {"changed, No: the editor's form as a copy", false, BOX_RESULT_NO, "SHARED", "Theirs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,9 +172,21 @@ TEST_F(FormEditorTest, AWriteBackOverAnotherProgramsChangeWaitsForTheUsersWord) 
         });
         boxes_.boxes.clear();
         boxes_.answers.assign({c.answer});
-        // Choosing another form writes the held one back.
+        // Choosing another form writes the held one back; a copy is asked a name for.
         PickData(IDC_FORMED_PROPERTIES, 2);
+        if (c.answer == BOX_RESULT_NO)
+            desk.script([] {
+                HWND d = GetActiveWindow();
+                const bool upper = ::IsWindowVisible(::GetDlgItem(d, IDC_RENAME_NEW_UPPER));
+                ::SetDlgItemText(d, upper ? IDC_RENAME_NEW_UPPER : IDC_RENAME_NEW_MIXED, "SHARED COPY");
+                ::SendMessage(::GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
+            });
         PickForm("OTHER");
+        if (c.answer == BOX_RESULT_NO) {
+            EXPECT_FALSE(desk.steps_left());
+            ASSERT_NE(Find("SHARED COPY"), 0u);
+            EXPECT_EQ(caption(Stored("SHARED COPY").get()), "Mine");
+        }
         ASSERT_FALSE(boxes_.boxes.empty());
         const std::string said = boxes_.boxes[0].text;
         EXPECT_NE(said.find(CMessageFile().LoadText(c.rename ? 55406 : 55405)), std::string::npos) << said;
@@ -184,7 +197,7 @@ TEST_F(FormEditorTest, AWriteBackOverAnotherProgramsChangeWaitsForTheUsersWord) 
         EXPECT_EQ(caption(Stored(c.at).get()), c.was);
         boxes_.answers.assign({BOX_RESULT_CANCEL});
         Editor()->OnCancel();
-        for (const char* name : {"SHARED", "RENAMED", "OTHER"}) {
+        for (const char* name : {"SHARED", "RENAMED", "OTHER", "SHARED COPY"}) {
             ScopedCell key;
             value_set_text(key.get(), name);
             if (Find(name)) DeleteItemByKey(vocab(), key.get());
