@@ -4,6 +4,8 @@
 // its loaded verb names: it runs LATE as it is when it calls it, or it stops with an error that names LATE.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "core/values/scoped_cell.h"
 #include "core/vocab/item_references.h"
@@ -86,7 +87,7 @@ bool await_file(const std::string& path, pid_t pid) {
     while (std::chrono::steady_clock::now() < end) {
         if (std::filesystem::exists(path)) return true;
         if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sched_yield();
     }
     return false;
 }
@@ -100,7 +101,12 @@ TEST_P(K5SharedVocab, ARunningProgramRunsOnlyTheItemsItsLoadedVerbsName) {
 
     const pid_t running = start_k5(work, "headless", "");
     ASSERT_GT(running, 0);
-    ASSERT_TRUE(await_file(work / "loaded.flag", running)) << read_file(work / "stderr.txt");
+    if (!await_file(work / "loaded.flag", running)) {
+        // A program that never came so far is not left running.
+        kill(running, SIGKILL);
+        waitpid(running, nullptr, 0);
+        FAIL() << read_file(work / "stderr.txt");
+    }
     // The other program opens the vocab that the running one has open.
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     const Outcome expected = GetParam().apply(*this, late);
