@@ -23,8 +23,11 @@ bool identity_now(VocabContext* context, DWORD key, ItemIdentity* identity) {
 
 void note_reference(VocabContext* context, ItemReferences* references, DWORD key) {
     if (key == 0 || references->Find(key)) return;
+    // A position that held no item when the code was read names none: whatever an insert puts there later is
+    // not what the code meant (kind 0 is no item's).
     ItemIdentity identity;
-    if (identity_now(context, key, &identity)) references->Add(key, identity);
+    if (!identity_now(context, key, &identity)) identity = ItemIdentity();
+    references->Add(key, identity);
 }
 
 void keep_references(const void* referrer, ItemReferences&& references) {
@@ -53,6 +56,7 @@ const ItemIdentity* loaded_item(DWORD cacheKind, DWORD key) {
 }
 
 void note_code_references(VocabContext* context, const CodeItem* code) {
+    if (!context || !context->TellsItemHeaders()) return;
     ItemReferences references;
     for (DWORD i = 0; i < code->instructionCount; ++i)
         if (names_an_item(instruction_kind(code->instructions[i])))
@@ -61,6 +65,7 @@ void note_code_references(VocabContext* context, const CodeItem* code) {
 }
 
 void note_form_references(VocabContext* context, const FormDefinition* form) {
+    if (!context || !context->TellsItemHeaders()) return;
     ItemReferences references;
     note_reference(context, &references, form->initEvent.verb);
     note_reference(context, &references, form->terminationEvent.verb);
@@ -77,8 +82,13 @@ bool reference_holds(CodeItem* code, DWORD index, DWORD cacheKind, DWORD key, bo
     const ItemIdentity* expected = table == s.references.end() ? nullptr : table->second.Find(key);
     if (expected) {
         const ItemIdentity* found = loaded ? loaded_item(cacheKind, key) : nullptr;
+        // A position that held nothing then and holds nothing now is only a word that cannot be found.
+        if (!found && expected->kindWord == 0) return false;
         if (!found || !same_item(*expected, *found, key)) {
-            s.stopDetail = removed_item_text(*expected, key);
+            // A reference to a position that held nothing names the kind its operand wants.
+            ItemIdentity named = *expected;
+            if (named.kindWord == 0) named.kindWord = cacheKind;
+            s.stopDetail = removed_item_text(named, key);
             return false;
         }
     }

@@ -7,9 +7,10 @@
 // the record held when the verb or form was read (its references), and each cached item keeps the
 // kind and name it was read with. An operand is checked once, the first time it is resolved: the
 // item the cache holds under the position must be the one the reference was made to, or the run
-// stops with an error that names it. An item whose name another program removed keeps its position
-// (its name then holds its own position) and counts as the same item; a renamed one does not, since
-// a record of the same kind under another name cannot be told from a new item.
+// stops with an error that names it. A position that held no item when the verb was read names none,
+// whatever comes there later. An item whose name another program removed keeps its position (its name
+// then holds its own position) and counts as the same item; a renamed one does not, since a record of
+// the same kind under another name cannot be told from a new item.
 #pragma once
 
 #include <cstddef>

@@ -58,6 +58,7 @@ public:
         return true;
     }
     // The record's kind word and name, as a vocab file reads them from a record's first page.
+    bool TellsItemHeaders() const override { return true; }
     bool ReadItemHeader(DWORD key, BYTE header[ITEM_HEADER_SIZE]) override {
         auto it = records.find(key);
         if (it == records.end() || it->second.size() < ITEM_HEADER_SIZE) return false;

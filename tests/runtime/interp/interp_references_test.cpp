@@ -99,6 +99,24 @@ TEST_F(InterpReferencesTest, ACallRunsOnlyTheVerbItsLoadedCallerNames) {
     }
 }
 
+// A position that held no item when the verb was read names none: an item another program puts there later is
+// not run in its place.
+TEST_F(InterpReferencesTest, APositionThatHeldNothingNeverRunsWhatComesThereLater) {
+    OpenDataFiles();
+    const DWORD empty = 0x7000;
+    VerbAssembler main("MAIN");
+    main.Builtin(STD_DEPTH).Call(empty);
+    const DWORD key = vocab.Add(main.Record());
+    g_change = [&] { vocab.Set(empty, Noting("NEW000", "new")); };
+
+    EXPECT_EQ(RunVerb(key), RUN_UNRESOLVED);
+    EXPECT_TRUE(trace().empty());
+    ASSERT_EQ(host.stops.size(), 1u);
+    ItemIdentity verb;
+    verb.kindWord = KindVerb;
+    EXPECT_EQ(host.stops[0].detail, removed_item_text(verb, empty));
+}
+
 // A verb read after the change names the new item at a position whose old item the run has loaded before:
 // the run cannot hold both, so that call stops too, and the old one never stands in for the new one.
 TEST_F(InterpReferencesTest, AVerbReadAfterTheChangeNeverGetsTheOldItemOfItsPosition) {
