@@ -6,7 +6,10 @@
 // each.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/values/scoped_cell.h"
 #include "shell/app/startup.h"
@@ -51,21 +54,51 @@ const RunEnd kRunEnds[] = {
     {"AnItemThatIsNoProgram", "COUNTER", "answer OK\nanswer OK\nexpect-exit 21\n", EXIT_VOCAB, 21, false, 0},
 };
 
+// How the program is started: by the settings file's keys, or by a host with its four arguments.
+enum class Start { Run, Console, HostedRun, HostedConsole };
+
 struct RunEndCase {
     RunEnd end;
-    bool console;
+    Start start;
 };
 
 std::string case_name(const ::testing::TestParamInfo<RunEndCase>& info) {
-    return std::string(info.param.console ? "Console" : "Run") + info.param.end.name;
+    static const char* const kStarts[] = {"Run", "Console", "HostedRun", "HostedConsole"};
+    return kStarts[static_cast<int>(info.param.start)] + std::string(info.param.end.name);
 }
 
 std::vector<RunEndCase> run_end_cases() {
     std::vector<RunEndCase> cases;
     for (const RunEnd& end : kRunEnds)
-        for (bool console : {false, true})
-            if (console || !end.consoleOnly) cases.push_back({end, console});
+        for (Start start : {Start::Run, Start::Console, Start::HostedRun, Start::HostedConsole}) {
+            const bool console = start == Start::Console || start == Start::HostedConsole;
+            if (console || !end.consoleOnly) cases.push_back({end, start});
+        }
     return cases;
+}
+
+// Starts k5 as a host does, in `work` (which then holds vastorn.des and the message file), with the item, a
+// title, the working folder and the mode as its arguments, on the headless display driven by `script`. The
+// pid, or -1.
+pid_t start_hosted(const TempDir& work, const std::string& item, const char* mode,
+                   const std::string& script) {
+    work.write("vastorn.des", "MIREL = host1\r\n");
+    // A host's start finds the message file in the folder it starts in.
+    std::filesystem::copy_file(work / "bin/OLMSG.VDF", work / "OLMSG.VDF");
+    work.write("script.txt", script);
+    ScopedEnv scriptEnv("OSTREL_SCRIPT", work / "script.txt");
+    ScopedEnv display("OSTREL_DISPLAY", "headless");
+    ScopedEnv registry("OSTREL_REGISTRY_DIR", work / "registry");
+    KeepCurrentDirectory keep;
+    std::filesystem::current_path(work.path());
+    const std::string exe = work / "bin/k5";
+    const std::string folder = work.path();
+    const char* argv[] = {exe.c_str(), item.c_str(), "Accounts", folder.c_str(), mode, nullptr};
+    return start_with_errors_to(argv, work / "stderr.txt");
+}
+
+void PrintTo(const RunEndCase& c, std::ostream* out) {
+    *out << c.end.name << " (start " << static_cast<int>(c.start) << ")";
 }
 
 class K5RunEnd : public K5RunModeTest, public ::testing::WithParamInterface<RunEndCase> {};
@@ -89,10 +122,21 @@ TEST_P(K5RunEnd, EndsWithTheExitCodeOfHowTheRunEnded) {
     ASSERT_EQ(DeleteItemByKey(vocab(), late.get()), 1);
 
     TempDir work;
-    const std::string key = GetParam().console ? "OSTRUN K4" : "OSTRUN";
-    give_vocab_to_k5(vocab_path_, work, key + " = " + c.item + "\r\n");
+    const Start start = GetParam().start;
+    int status = -1;
     std::string errors;
-    EXPECT_EQ(run_k5(work, c.script, &errors), c.status) << errors;
+    if (start == Start::Run || start == Start::Console) {
+        const std::string key = start == Start::Console ? "OSTRUN K4" : "OSTRUN";
+        give_vocab_to_k5(vocab_path_, work, key + " = " + c.item + "\r\n");
+        status = run_k5(work, c.script, &errors);
+    } else {
+        // A host's start ignores the start keys of the settings file.
+        give_vocab_to_k5(vocab_path_, work, "OSTRUN = PLAIN\r\n");
+        const pid_t pid = start_hosted(work, c.item, start == Start::HostedConsole ? "2" : "1", c.script);
+        status = pid < 0 ? -1 : process_wait(pid);
+        errors = read_file(work / "stderr.txt");
+    }
+    EXPECT_EQ(status, c.status) << errors;
 
     const std::string log = read_file(work / "ostrel.log");
     const std::string closing = CMessageFile().ExitCodeText(c.code);
