@@ -19,13 +19,13 @@
 
 namespace {
 
-// The prompt of the name under which a copy of the form is saved, and the warning for a name in use.
-constexpr LONG MESSAGE_COPY_NAME_PROMPT = 55403;
-constexpr LONG MESSAGE_COPY_NAME_IN_USE = 55353;
 // Form properties the editor reads and writes.
 constexpr DWORD FORM_X = 0, FORM_Y = 1, FORM_WIDTH = 2, FORM_HEIGHT = 3;
 // A stored window position above this counts as 0 (the editor then centres the window).
 constexpr DWORD kHighestPosition = 10000;
+// The prompt of the name under which a copy of the form is saved, and the warning for a name in use.
+constexpr LONG MESSAGE_COPY_NAME_PROMPT = 55403;
+constexpr LONG MESSAGE_COPY_NAME_IN_USE = 55353;
 
 // The tracker's look for "Tracker Style".
 UINT tracker_style(int setting) {
