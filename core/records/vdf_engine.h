@@ -85,6 +85,13 @@
 // or a record that some indexes hold and others not (vdf_pages.cpp, vdf_index.cpp).
 // Faults that mean a damaged file or a failing disk end the program through the exit helper with
 // codes 13 to 18 and 24, after this station's locks are released.
+//
+// Record addresses held across operations. A record's address is its key for as long as it lives, but
+// a freed record's pages go to the next insert, and the engine keeps no note of who still holds an
+// address. A program that keeps addresses read from a shared file (the interpreter's loaded verbs name
+// vocab items by record address) checks, when it first uses one, that the record still holds what the
+// address was taken for: the vocab's runs compare the kind and name the record held when the referring
+// verb was read (runtime/interp/item_identity.h) and stop with an error that names the item otherwise.
 #pragma once
 
 #include <cstdint>

@@ -99,6 +99,9 @@ int SearchItemUnit(FileHandle* handle, ValueCell* name, DWORD* address, DWORD* k
 // and empty names.
 void GetRecordName(FileHandle* handle, DWORD address, ValueCell* cell);
 DWORD GetRecordKind(FileHandle* handle, DWORD address);
+// The first 36 bytes of the record that begins at `address` (its kind word and name), from its first page
+// alone; false when no record begins there. (A page freed and not yet taken again still reads as it was.)
+bool ReadItemRecordHeader(FileHandle* handle, DWORD address, BYTE header[ITEM_HEADER_SIZE]);
 // The name shown for an item whose name was removed (its name field starts with a zero byte): "#" and its
 // record position, so that listings and texts still tell such items apart.
 std::string stripped_item_name(DWORD address);

@@ -138,6 +138,11 @@ DWORD GetRecordKind(FileHandle* handle, DWORD address) {
     return read_le32(header);
 }
 
+bool ReadItemRecordHeader(FileHandle* handle, DWORD address, BYTE header[ITEM_HEADER_SIZE]) {
+    DWORD length = 0;
+    return vocab_first_page(handle, address, header, &length) && length >= ITEM_HEADER_SIZE;
+}
+
 std::string user_item_display_name(const VocabItem* item, DWORD address) {
     return oem_to_ansi(item->name[0] == 0 ? stripped_item_name(address) : item_name_text(item));
 }

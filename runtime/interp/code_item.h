@@ -61,12 +61,15 @@ struct CodeItem {
     void** addresses;              // one per instruction: what its operand resolved to
     BYTE* targets;                 // one per instruction: OperandTarget of that address
     BYTE* operandCounts;           // one per instruction: operands that follow it (at most 255)
-    BYTE* statementFlags;          // one per instruction: CODE_STATEMENT_READY
+    BYTE* statementFlags;          // one per instruction: CODE_STATEMENT_READY, CODE_REFERENCE_CHECKED
     ValueCell* literals;           // one per literal; buffer null until relocated
 };
 
 // A built-in statement whose handler and operands are resolved for good and fit each other.
 constexpr BYTE CODE_STATEMENT_READY = 0x01;
+// An operand that names a vocab item whose reference was checked (item_identity.h): the cache holds the
+// item the code means under its key.
+constexpr BYTE CODE_REFERENCE_CHECKED = 0x02;
 // Operand counts stop at this.
 constexpr DWORD CODE_OPERAND_COUNT_MAX = 255;
 

@@ -125,7 +125,11 @@ bool CVerbInterpreter::LoadFileNoun(VocabContext* context, DWORD key, DWORD entr
             const BYTE* op = r.data() + kOperands + VERB_INSTRUCTION_SIZE * at++;
             DWORD kind = read_le32(op) & INSTRUCTION_KIND_MASK;
             if (kind == KindComment || kind == KindLiteral) continue;
-            return ResolveFieldReference(context, read_le32(op + 4), kind);
+            const DWORD noun = read_le32(op + 4);
+            ValueCell* cell = ResolveFieldReference(context, noun, kind);
+            // A noun this run read before must still be the one the file's record names now.
+            if (cell && kind == KindNoun && !loaded_item_is_current(context, KindNoun, noun)) return nullptr;
+            return cell;
         }
         return nullptr;
     };
@@ -144,6 +148,7 @@ bool CVerbInterpreter::LoadFileNoun(VocabContext* context, DWORD key, DWORD entr
         h.fieldCells[field++] = cell;
     }
     h.fileFlags = 0;
+    note_loaded_item(KindFile, key, r);
     interpreter_state().fileCache.values[entryIndex] = reinterpret_cast<uintptr_t>(entry.release());
     return true;
 }
@@ -153,4 +158,5 @@ void CVerbInterpreter::ClearFileCache() {
     for (DWORD i = 0; i < cache->count; ++i)
         delete reinterpret_cast<FileCacheEntry*>(cache->values[i]);
     pointer_set_free(cache);
+    forget_loaded_items(KindFile);
 }

@@ -161,7 +161,8 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
     if (form->initEvent.verb != 0) RunEventVerb(form, form->initEvent.verb);
 }
 
-bool CVerbInterpreter::RunMenuFormTerminationVerb(const AnsiText& name) {
+bool CVerbInterpreter::RunMenuFormTerminationVerb(const AnsiText& name, int* result) {
+    if (result) *result = RUN_NOT_RUN;
     VocabContext* context = program_vocab_context();
     DWORD key = 0, kindWord = 0;
     if (!context || !context->SearchItem(to_oem(name), &key, &kindWord)) return false;
@@ -173,5 +174,6 @@ bool CVerbInterpreter::RunMenuFormTerminationVerb(const AnsiText& name) {
         return true;
     // The termination verb runs as a program of its own: a statement calling it, no arguments passed on.
     RunItem(context, form.terminationEvent.verb, KindVerb);
+    if (result) *result = interpreter_state().lastRunResult;
     return true;
 }

@@ -3,6 +3,8 @@
 
 #include "core/base/memory.h"
 #include "core/config/app_settings.h"
+#include "core/messages/message_file.h"
+#include "core/util/utilities.h"
 #include "core/values/standard_cells.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/noun_record.h"
@@ -18,6 +20,15 @@ namespace {
 
 DWORD record_kind(const std::vector<BYTE>& record) {
     return record.size() >= 4 ? read_le32(record.data()) & 0x1F : 0;
+}
+
+// The log's line when a changed noun's value had nowhere to go.
+constexpr long MESSAGE_NOUN_NOT_WRITTEN = 52155;
+
+// A noun's name as the log shows it (OEM).
+std::string noun_name(const ItemIdentity& noun) {
+    const char* name = reinterpret_cast<const char*>(noun.name);
+    return std::string(name, strnlen(name, ITEM_NAME_SIZE));
 }
 
 } // namespace
@@ -76,21 +87,34 @@ ResolvedOperand CVerbInterpreter::ResolveOperand(VocabContext* context, DWORD in
     case KindStandardNoun:
         r = {LookupStandardNoun(operand), TARGET_CELL};
         break;
-    case KindVerb:
-        return {GetVerbCode(context, operand), TARGET_CODE};
+    case KindVerb: {
+        CodeItem* callee = GetVerbCode(context, operand);
+        // A call checked once runs on at the cost of one flag.
+        if (!(callee && (code->statementFlags[index] & CODE_REFERENCE_CHECKED)) &&
+            !reference_holds(code, index, KindVerb, operand, callee != nullptr))
+            return {nullptr, TARGET_NONE};
+        return {callee, TARGET_CODE};
+    }
     case KindNoun:
         r = {GetNoun(context, operand), TARGET_CELL};
+        if (!reference_holds(code, index, KindNoun, operand, r.address != nullptr))
+            return {nullptr, TARGET_NONE};
         break;
     case KindFile:
         r = {GetFileNoun(context, operand), TARGET_FILE};
+        if (!reference_holds(code, index, KindFile, operand, r.address != nullptr))
+            return {nullptr, TARGET_NONE};
         break;
     case KindArgument:
         return GetArgument(operand);
     case KindLiteral:
         r = {GetLiteral(operand), TARGET_CELL};
         break;
-    case KindForm:
-        return {GetForm(context, operand), TARGET_FORM};
+    case KindForm: {
+        FormDefinition* form = GetForm(context, operand);
+        if (!reference_holds(code, index, KindForm, operand, form != nullptr)) return {nullptr, TARGET_NONE};
+        return {form, TARGET_FORM};
+    }
     case KindElement:
         r = {GetCurrentElement(operand), TARGET_ELEMENT};
         break;
@@ -149,7 +173,11 @@ CodeItem* CVerbInterpreter::LoadVerbCode(VocabContext* context, DWORD key) {
     if (!context || !context->ReadItemRecord(key, &record)) return nullptr;
     // A key that names an item of another kind is not code.
     if (record_kind(record) != KindVerb) return nullptr;
-    return code_item_from_record(record.data(), record.size());
+    CodeItem* code = code_item_from_record(record.data(), record.size());
+    if (!code) return nullptr;
+    note_loaded_item(KindVerb, key, record);
+    note_code_references(context, code);
+    return code;
 }
 
 ValueCell* CVerbInterpreter::GetNoun(VocabContext* context, DWORD key) {
@@ -157,12 +185,15 @@ ValueCell* CVerbInterpreter::GetNoun(VocabContext* context, DWORD key) {
     if (pointer_set_insert(cache, key) == 1)
         return reinterpret_cast<ValueCell*>(cache->values[g_pointer_set_index]);
     DWORD entry = g_pointer_set_index;
-    ValueCell* cell = LoadNoun(context, key);
-    if (cell) cache->values[entry] = reinterpret_cast<uintptr_t>(cell);
+    ItemIdentity read;
+    ValueCell* cell = LoadNoun(context, key, &read);
+    if (!cell) return nullptr;
+    cache->values[entry] = reinterpret_cast<uintptr_t>(cell);
+    note_loaded_item(KindNoun, key, read);
     return cell;
 }
 
-ValueCell* CVerbInterpreter::LoadNoun(VocabContext* context, DWORD key) {
+ValueCell* CVerbInterpreter::LoadNoun(VocabContext* context, DWORD key, ItemIdentity* read) {
     std::vector<BYTE> record;
     if (!context || !context->ReadItemRecord(key, &record)) return nullptr;
     if (record_kind(record) != KindNoun) return nullptr;
@@ -172,6 +203,7 @@ ValueCell* CVerbInterpreter::LoadNoun(VocabContext* context, DWORD key) {
         return nullptr;
     }
     cell->flags &= static_cast<BYTE>(~VALUE_FLAG_CHANGED);
+    if (read) item_identity_of(record.data(), record.size(), read);
     return cell;
 }
 
@@ -184,7 +216,17 @@ int CVerbInterpreter::WriteNounBack(DWORD key, ValueCell* cell) {
     // Numbers are stored in BCD form.
     if (value_is_number_type(cell->type)) value_number_to_bcd(cell);
     std::vector<BYTE> old;
-    if (!context->ReadItemRecord(key, &old) || old.size() < ITEM_HEADER_SIZE) return -1;
+    const bool read = context->ReadItemRecord(key, &old) && old.size() >= ITEM_HEADER_SIZE;
+    // The value goes only to the noun it was read from: when another program removed or replaced that noun
+    // meanwhile, the record under the key is no longer its, and the log says that the value was not written.
+    const ItemIdentity* noun = loaded_item(KindNoun, key);
+    ItemIdentity now;
+    if (noun && (!read || !item_identity_of(old.data(), old.size(), &now) || !same_item(*noun, now, key))) {
+        CUtilities().AppendToLog(g_app_settings.logPath, CMessageFile().LoadText(MESSAGE_NOUN_NOT_WRITTEN) +
+                                                             noun_name(*noun) + "\r\n");
+        return -1;
+    }
+    if (!read) return -1;
     DWORD length = 0;
     BYTE* record = noun_record_build(read_le32(old.data()), old.data() + 4, cell, &length);
     bool written = context->RewriteItemRecord(key, record, length);
@@ -194,9 +236,13 @@ int CVerbInterpreter::WriteNounBack(DWORD key, ValueCell* cell) {
 
 void CVerbInterpreter::ClearVerbCache() {
     SortedPointerSet* cache = &interpreter_state().verbCache;
-    for (DWORD i = 0; i < cache->count; ++i)
-        code_item_free(reinterpret_cast<CodeItem*>(cache->values[i]));
+    for (DWORD i = 0; i < cache->count; ++i) {
+        CodeItem* code = reinterpret_cast<CodeItem*>(cache->values[i]);
+        forget_references(code);
+        code_item_free(code);
+    }
     pointer_set_free(cache);
+    forget_loaded_items(KindVerb);
 }
 
 void CVerbInterpreter::ClearNounCache() {
@@ -208,6 +254,7 @@ void CVerbInterpreter::ClearNounCache() {
         value_delete(cell);
     }
     pointer_set_free(cache);
+    forget_loaded_items(KindNoun);
 }
 
 FormDefinition* CVerbInterpreter::GetForm(VocabContext* context, DWORD key) {
@@ -228,15 +275,23 @@ VocabItem* CVerbInterpreter::LoadForm(VocabContext* context, DWORD key) {
     BYTE* block = static_cast<BYTE*>(mem_alloc(record.size()));
     std::memcpy(block, record.data(), record.size());
     // A damaged form record ends the program as the vocab store decides; the block is freed there.
-    return UnpackVocabItem(block, record.size());
+    VocabItem* item = UnpackVocabItem(block, record.size());
+    if (!item) return nullptr;
+    note_loaded_item(KindForm, key, record);
+    note_form_references(context, &item->form);
+    return item;
 }
 
 void CVerbInterpreter::ClearFormCache() {
     ReturnFromAll();
     SortedPointerSet* cache = &interpreter_state().formCache;
-    for (DWORD i = 0; i < cache->count; ++i)
-        FreeVocabItem(reinterpret_cast<VocabItem*>(cache->values[i]));
+    for (DWORD i = 0; i < cache->count; ++i) {
+        VocabItem* item = reinterpret_cast<VocabItem*>(cache->values[i]);
+        if (item) forget_references(&item->form);
+        FreeVocabItem(item);
+    }
     pointer_set_free(cache);
+    forget_loaded_items(KindForm);
     interpreter_state().currentForm = nullptr;
 }
 

@@ -27,6 +27,15 @@ public:
     virtual bool RewriteItemRecord(DWORD key, const BYTE* record, size_t length) = 0;
     // Finds an item by its name, as the vocab holds it: its key and kind word.
     virtual bool SearchItem(const OemText& name, DWORD* key, DWORD* kindWord) = 0;
+    // Whether this vocab tells what records hold without reading them whole (ReadItemHeader). A run checks
+    // the items its loaded verbs refer to only in a vocab that tells (item_identity.h).
+    virtual bool TellsItemHeaders() const { return false; }
+    // The first 36 bytes (kind word and name) of the record under `key` as it stands now, read without the
+    // rest of it; false when no record begins there.
+    virtual bool ReadItemHeader(DWORD key, BYTE header[ITEM_HEADER_SIZE]) {
+        (void)key, (void)header;
+        return false;
+    }
 
     // The item under `key`, unpacked; empty when its record cannot be read or unpacked.
     ScopedVocabItem ReadItem(DWORD key) {

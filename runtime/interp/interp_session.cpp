@@ -4,6 +4,7 @@
 #include "core/files/file_layer.h"
 #include "core/messages/message_file.h"
 #include "platform/base/codepage.h"
+#include "runtime/interp/interp_internal.h"
 #include "runtime/interp/verb_interpreter.h"
 
 namespace {
@@ -41,12 +42,16 @@ void CVerbInterpreter::Reset() {
     ClearNounCache();
     host.OpenScreenDevice();
     InterpreterState& s = interpreter_state();
+    forget_references(s.eventStub);
     code_item_free(s.eventStub);
     s.eventStub = nullptr;
     s.currentCode = nullptr;
 }
 
-bool CVerbInterpreter::RunItemByName(const AnsiText& name) {
+bool CVerbInterpreter::RunItemByName(const AnsiText& name, int* result) {
+    int ignored = 0;
+    int& ran = result ? *result : ignored;
+    ran = RUN_NOT_RUN;
     InterpreterHost& host = interpreter_host();
     host.SetRunTitle();
     const OemText oemName = to_oem(name);
@@ -59,7 +64,10 @@ bool CVerbInterpreter::RunItemByName(const AnsiText& name) {
         CMessageFile().ShowError(MESSAGE_NO_SUCH_ITEM);
         return false;
     }
-    if (RunsAsProgram(context, key, kindWord)) RunItem(context, key, kindWord);
+    if (RunsAsProgram(context, key, kindWord)) {
+        RunItem(context, key, kindWord);
+        ran = interpreter_state().lastRunResult;
+    }
     return true;
 }
 
@@ -96,6 +104,13 @@ int CVerbInterpreter::RunEventVerb(FormDefinition* form, DWORD verbKey) {
     // never marked resolved, so nothing of the last call stays in it).
     if (!s.eventStub) s.eventStub = code_item_new_single(kEventCall, verbKey);
     s.eventStub->instructions[0] = VerbInstruction{kEventCall, verbKey};
+    // The stub's call is checked as the form's reference to its event verb.
+    s.eventStub->statementFlags[0] &= static_cast<BYTE>(~CODE_REFERENCE_CHECKED);
+    forget_references(s.eventStub);
+    auto formReferences = s.references.find(form);
+    if (const ItemIdentity* expected =
+            formReferences == s.references.end() ? nullptr : formReferences->second.Find(verbKey))
+        s.references[s.eventStub].Add(verbKey, *expected);
     const size_t base = s.frames.size();
     CallFrame& frame = s.frames.back();
     void* formCode = frame.code;

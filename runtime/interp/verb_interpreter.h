@@ -4,7 +4,10 @@
 // result. A run is: a starter code, InitFrameStack, Run, Reset.
 #pragma once
 
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/values/pointer_set.h"
@@ -12,6 +15,7 @@
 #include "platform/base/types.h"
 #include "runtime/interp/code_item.h"
 #include "runtime/interp/interp_services.h"
+#include "runtime/interp/item_identity.h"
 
 struct FileHandle;
 struct FormDefinition;
@@ -25,6 +29,8 @@ constexpr int RUN_STOPPED = 258;     // a break statement or a statement with th
 constexpr int RUN_FORM_CLOSED = 260; // a close-form statement
 constexpr int RUN_ENDED = 261;       // an end-run statement
 constexpr int RUN_UNRESOLVED = -1;   // an operand or a built-in handler could not be resolved
+// What a run by name reports when nothing ran: the name was no item of the vocab, or no program.
+constexpr int RUN_NOT_RUN = -2;
 
 // Message numbers of runs by name, and the text that names a built-in this version lacks.
 constexpr long MESSAGE_NO_SUCH_ITEM = 51101;
@@ -62,8 +68,13 @@ struct InterpreterState {
     SortedPointerSet fileCache{};
     SortedPointerSet formCache{};
     CodeItem* eventStub = nullptr;
-    // What the last stop said beyond its code (a built-in this version lacks).
+    // What the last stop said beyond its code (a built-in this version lacks, an item another program
+    // removed).
     std::string stopDetail;
+    // What each cached item was read as, by the kind of its cache (11, 12, 13, 24) and its key; and what
+    // the items each loaded verb or form refers to were when it was read (item_identity.h).
+    std::map<std::pair<DWORD, DWORD>, ItemIdentity> loadedItems;
+    std::unordered_map<const void*, ItemReferences> references;
 };
 
 // The one interpreter state of the process.
@@ -85,7 +96,8 @@ public:
     // Running. A run by name takes the name as windows hold it (the settings, the command line, the combo
     // boxes, the program menu's run) and finds the item by it made OEM; false (after the error box 51101)
     // when the vocab has no item of that name, true otherwise (also when the item is refused as no program).
-    bool RunItemByName(const AnsiText& name);
+    // `result`, when given, gets the run's result, or RUN_NOT_RUN when nothing ran.
+    bool RunItemByName(const AnsiText& name, int* result = nullptr);
     // Whether the item found under `key` with `kindWord` runs as a program: a verb or form that takes no
     // objects (an unreadable record counts as none). Otherwise warning 409, 406 (verb) or 51102 (form).
     bool RunsAsProgram(VocabContext* context, DWORD key, DWORD kindWord);
@@ -112,8 +124,9 @@ public:
     int RunForm(FormDefinition* form);
     void BuildMenuForm(FormDefinition* form);
     // Runs the termination verb of the menu form of that name (as RunItemByName was given it) as a run of its
-    // own; false when the name is no form.
-    bool RunMenuFormTerminationVerb(const AnsiText& name);
+    // own; false when the name is no form. `result`, when given, gets the run's result, or RUN_NOT_RUN when
+    // nothing ran.
+    bool RunMenuFormTerminationVerb(const AnsiText& name, int* result = nullptr);
 
     // The loop's steps.
     bool AtEndOfCode() const;
@@ -137,7 +150,8 @@ public:
     ElementRecord* GetCurrentElement(DWORD number);
     ValueCell* ResolveFieldReference(VocabContext* context, DWORD operand, DWORD kind);
     CodeItem* LoadVerbCode(VocabContext* context, DWORD key);
-    ValueCell* LoadNoun(VocabContext* context, DWORD key);
+    // `read`, when given, gets what the record was read as (its kind and name).
+    ValueCell* LoadNoun(VocabContext* context, DWORD key, ItemIdentity* read = nullptr);
     bool LoadFileNoun(VocabContext* context, DWORD key, DWORD entry);
     VocabItem* LoadForm(VocabContext* context, DWORD key);
     void ClearVerbCache();

@@ -24,3 +24,7 @@ bool VocabStoreContext::SearchItem(const OemText& name, DWORD* key, DWORD* kindW
     value_set_text(cell.get(), name.Bytes().data(), static_cast<DWORD>(name.Bytes().size()));
     return SearchItemUnit(handle_, cell.get(), key, kindWord) == 1;
 }
+
+bool VocabStoreContext::ReadItemHeader(DWORD key, BYTE header[ITEM_HEADER_SIZE]) {
+    return handle_ && ReadItemRecordHeader(handle_, key, header);
+}

@@ -11,6 +11,8 @@ public:
     bool ReadItemRecord(DWORD key, std::vector<BYTE>* record) override;
     bool RewriteItemRecord(DWORD key, const BYTE* record, size_t length) override;
     bool SearchItem(const OemText& name, DWORD* key, DWORD* kindWord) override;
+    bool TellsItemHeaders() const override { return handle_ != nullptr; }
+    bool ReadItemHeader(DWORD key, BYTE header[ITEM_HEADER_SIZE]) override;
 
 private:
     FileHandle* handle_;

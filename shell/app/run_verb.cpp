@@ -5,6 +5,21 @@
 #include "shell/app/k5_app.h"
 #include "shell/app/startup.h"
 
+int program_exit_code(bool found, int runResult) {
+    if (!found) return EXIT_NO_SUCH_PROGRAM;
+    switch (runResult) {
+    case RUN_DONE:
+    case RUN_FORM_CLOSED:
+    case RUN_ENDED:
+        return EXIT_RUN_ENDED;
+    case RUN_INTERRUPTED:
+    case RUN_STOPPED:
+        return EXIT_TERMINATED_BY_OPERATOR;
+    default:
+        return EXIT_RUN_ITEM_MISSING;
+    }
+}
+
 // The terminal window that the run used goes out of sight with the run.
 void CK5App::RestoreDevelopment() {
     HideDosWindow();
@@ -27,20 +42,22 @@ BOOL CK5App::RunVerb(const AnsiText& name) {
     m_strRunItem = name.c_str();
     ClearListViewBindings();
 
-    const bool found = CVerbInterpreter().RunItemByName(name);
+    int result = RUN_NOT_RUN;
+    const bool found = CVerbInterpreter().RunItemByName(name, &result);
 
     // A program menu bar is up: the program lives on through its commands.
     if (m_bRunContinues) return TRUE;
     RemoveAllMenus();
-    if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(found ? EXIT_RUN_ENDED : EXIT_NO_SUCH_PROGRAM);
+    if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(program_exit_code(found, result));
     RestoreDevelopment();
     return TRUE;
 }
 
 BOOL CK5App::RunConsoleProgram(const AnsiText& name) {
     ShowDosWindowForRun();
-    const bool found = CVerbInterpreter().RunItemByName(name);
-    CStartup().ExitProgram(found ? EXIT_RUN_ENDED : EXIT_NO_SUCH_PROGRAM);
+    int result = RUN_NOT_RUN;
+    const bool found = CVerbInterpreter().RunItemByName(name, &result);
+    CStartup().ExitProgram(program_exit_code(found, result));
 }
 
 void CK5App::OnUserMenuCommand(UINT command) {
@@ -64,8 +81,11 @@ BOOL CK5App::OnUserMenuCommandDone() {
     }
     CloseSplash();
     RemoveAllMenus();
-    CVerbInterpreter().RunMenuFormTerminationVerb(item);
-    if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_RUN_ENDED);
+    int result = RUN_NOT_RUN;
+    CVerbInterpreter().RunMenuFormTerminationVerb(item, &result);
+    // A menu form without a termination verb ends as its program does: normally.
+    if (m_nStartMode == START_MODE_RUN)
+        CStartup().ExitProgram(result == RUN_NOT_RUN ? EXIT_RUN_ENDED : program_exit_code(true, result));
     RestoreDevelopment();
     m_bRunContinues = 0;
     m_bFormEditorOpen = 0;

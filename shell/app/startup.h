@@ -14,13 +14,25 @@
 // Exit codes of the start-up.
 constexpr int EXIT_NORMAL = 0;
 constexpr int EXIT_NO_MESSAGE_FILE_OPEN = 1;
+// The user stopped the run in the Debug dialog (after Ctrl+Break or at a break): it did not reach its end.
+constexpr int EXIT_TERMINATED_BY_OPERATOR = 4;
 constexpr int EXIT_NO_MESSAGE_FILE = 20;
 constexpr int EXIT_VOCAB = 21;
 constexpr int EXIT_STANDARDS = 22;
 constexpr int EXIT_RUN_ENDED = 30;
 // The program to run at start names no item of the vocab: a vocab error, not a normal end.
 constexpr int EXIT_NO_SUCH_PROGRAM = EXIT_VOCAB;
+// A run stopped at an item it could not find or use (a word without an action, an item another program
+// removed): a vocab error, like a program that cannot be found.
+constexpr int EXIT_RUN_ITEM_MISSING = EXIT_VOCAB;
 constexpr int EXIT_UNSUPPORTED_SYSTEM = 33;
+
+// The exit code of a program that ends with its run (run modes 1 and 2, and an ending program menu entry):
+// `found` false when the name was no item, else the run's result (RUN_NOT_RUN when the item was no program).
+// Only a run that reached its own end ends normally (30); a stop the user chose in the Debug dialog is 4; a
+// run stopped at an item it could not find or use, or that never ran, is the vocab's error 21. (A runtime
+// error stopped in the Debug dialog ends the program with its own number before the run returns.)
+int program_exit_code(bool found, int runResult);
 
 // Texts of the start-up's own boxes (the message file may not be open yet).
 constexpr const char* NO_MESSAGE_FILE_TEXT = "No message file OLMSG.VDF could be found in the directory "

@@ -201,16 +201,22 @@ bool EditorLoop::Quit() {
     return true;
 }
 
-bool EditorLoop::StillThere() {
-    ScopedCell name;
-    const DWORD kindWord = GetRecordKind(vocab_, position_);
-    if (item_kind(kindWord) != item_kind(item_->kind) ||
-        item_is_event_verb(kindWord) != item_is_event_verb(item_->kind))
+bool EditorLoop::MayWriteInPlace(bool* copy) {
+    *copy = false;
+    std::string newName;
+    const RecordChange change = edited_.Compare(&newName);
+    if (change == RecordChange::None) return true;
+    switch (AskAboutChangedRecord(change, newName)) {
+    case ChangedRecordChoice::Overwrite:
+        if (change == RecordChange::Renamed) set_item_name(item_, newName);
+        return true;
+    case ChangedRecordChoice::SaveCopy:
+        *copy = true;
         return false;
-    GetRecordName(vocab_, position_, name.get());
-    std::string stored = editor_cell_text(name.get());
-    stored.resize(ITEM_NAME_SIZE, '\0');
-    return std::memcmp(stored.data(), item_->name, ITEM_NAME_SIZE) == 0;
+    case ChangedRecordChoice::GoOnEditing:
+        return false;
+    }
+    return false;
 }
 
 void EditorLoop::RestoreCursor(DWORD index) {
@@ -273,10 +279,11 @@ bool EditorLoop::Save(bool leaveKey, bool copy) {
         }
         set_item_name(item_, name);
     }
-    if (!insert && target == position_ && !StillThere()) {
-        // The record no longer holds this item (renamed or replaced meanwhile): nothing is written over it.
-        editor_.ShowMessage(EDITOR_MESSAGE_ITEM_MOVED);
+    bool saveCopy = false;
+    if (!insert && target == position_ && !MayWriteInPlace(&saveCopy)) {
+        // Another program changed the record meanwhile, and the user did not say to write over it.
         set_item_name(item_, ownName);
+        if (saveCopy && !item_is_event_verb(item_->kind)) return Save(false, true);
         RestoreCursor(cursor);
         Show();
         return true;

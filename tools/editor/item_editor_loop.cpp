@@ -43,7 +43,7 @@ bool keyword_kind(DWORD kind) {
 EditorLoop::EditorLoop(CItemEditor& editor, FileHandle* vocab, VocabItem* item, VocabItem* form,
                        DWORD position)
     : editor_(editor), vocab_(vocab), item_(item), form_(form), position_(position),
-      file_(editor_is_file(item)) {}
+      file_(editor_is_file(item)), edited_(vocab, position) {}
 
 EditorLoop::~EditorLoop() {
     FreeVocabItem(item_);

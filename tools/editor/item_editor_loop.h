@@ -14,6 +14,7 @@
 #include "runtime/walker/argument_frame.h"
 #include "tools/editor/editor_dialogs.h"
 #include "tools/editor/item_editor.h"
+#include "tools/host/edited_record.h"
 
 class EditorLoop {
 public:
@@ -75,9 +76,10 @@ private:
     // ---- save and quit ----
     bool Save(bool inPlace, bool copy);
     bool Quit();
-    // True when the record at the item's position still holds this item (its kind and name, or the event
-    // verb's key).
-    bool StillThere();
+    // Before an in-place save: whether the record is still as editing found it, or the user said to write
+    // over another program's change (a renamed item then takes its new name). False when nothing is to be
+    // written now; *copy then says whether the user chose to save a copy under a new name instead.
+    bool MayWriteInPlace(bool* copy);
     // The cursor back on the statement at `index` after the block stack was emptied.
     void RestoreCursor(DWORD index);
     void End(LONG status);
@@ -101,6 +103,8 @@ private:
     VocabItem* form_;
     DWORD position_;
     bool file_;
+    // The item's record as editing found it.
+    EditedRecord edited_;
 
     DWORD index_ = 0;
     DWORD line_ = 1;

@@ -15,20 +15,12 @@
 #include "tools/formedit/add_item_dlg.h"
 #include "tools/formedit/form_editor_dlg.h"
 #include "tools/formedit/form_lists.h"
+#include "tools/host/form_copy.h"
 #include "tools/host/tool_host.h"
 #include "tools/rename/rename_item_dlg.h"
 
 namespace {
 
-// The instruction that runs the event verb at a record position.
-constexpr DWORD RUN_EVENT_VERB_CODE = 395;
-// Where a packed verb record keeps its instruction count and its instructions.
-constexpr DWORD VERB_INSTRUCTION_COUNT_OFFSET = 36;
-constexpr DWORD VERB_INSTRUCTIONS_OFFSET = 76;
-constexpr DWORD VERB_INSTRUCTION_SIZE = 8;
-// Where an event verb record keeps its key (form, element, event).
-constexpr DWORD EVENT_VERB_KEY_OFFSET = 4;
-constexpr DWORD EVENT_VERB_KEY_SIZE = 12;
 constexpr DWORD NEW_FORM_WIDTH = 200;
 constexpr DWORD NEW_FORM_HEIGHT = 100;
 constexpr DWORD FORM_WIDTH_PROPERTY = PROPERTY_WIDTH;
@@ -37,37 +29,6 @@ constexpr DWORD FORM_HEIGHT_PROPERTY = PROPERTY_HEIGHT;
 void set_name_field(VocabItem* item, const std::string& oemName) {
     std::memset(item->name, 0, ITEM_NAME_SIZE);
     std::memcpy(item->name, oemName.data(), std::min<size_t>(oemName.size(), ITEM_NAME_SIZE));
-}
-
-// Rewrites every instruction 395 whose operand is `before` in the verb record at `verb`; the instructions
-// read are those inside the record as its count says.
-void redirect_calls(FileHandle* vocab, DWORD verb, DWORD before, DWORD after) {
-    DWORD length = 0;
-    BYTE* record = ReadPackedItem(vocab, verb, &length);
-    if (!record) return;
-    bool changed = false;
-    if (length >= VERB_INSTRUCTIONS_OFFSET) {
-        const DWORD count = read_le32(record + VERB_INSTRUCTION_COUNT_OFFSET);
-        const DWORD room = (length - VERB_INSTRUCTIONS_OFFSET) / VERB_INSTRUCTION_SIZE;
-        for (DWORD i = 0; i < count && i < room; ++i) {
-            BYTE* at = record + VERB_INSTRUCTIONS_OFFSET + VERB_INSTRUCTION_SIZE * i;
-            if (read_le32(at) == RUN_EVENT_VERB_CODE && read_le32(at + 4) == before) {
-                write_le32(at + 4, after);
-                changed = true;
-            }
-        }
-    }
-    if (changed) UpdateItemRecord(vocab, verb, record, length);
-    mem_free(record);
-}
-
-// Every event verb binding of the form: the form's two entries, then each element's.
-std::vector<FormEventEntry*> event_bindings(FormDefinition* form) {
-    std::vector<FormEventEntry*> bindings = {&form->initEvent, &form->terminationEvent};
-    for (DWORD e = 0; e < form->elementCount; ++e)
-        for (DWORD i = 0; i < form->elements[e].eventCount; ++i)
-            bindings.push_back(&form->elements[e].events[i]);
-    return bindings;
 }
 
 } // namespace
@@ -135,6 +96,7 @@ void CFormEditorDlg::AddForm(const std::string& ansiName, bool duplicate) {
             return;
         }
         m_formPosition = accessor.m_words[1];
+        TakeFormRecord();
         CVocab::SetFormIntProperty(&m_formItem->form, FORM_WIDTH_PROPERTY, NEW_FORM_WIDTH);
         CVocab::SetFormIntProperty(&m_formItem->form, FORM_HEIGHT_PROPERTY, NEW_FORM_HEIGHT);
     }
@@ -143,56 +105,18 @@ void CFormEditorDlg::AddForm(const std::string& ansiName, bool duplicate) {
 }
 
 void CFormEditorDlg::DuplicateForm(const std::string& oemName) {
-    FileHandle* vocab = Vocab();
-    set_name_field(m_formItem, oemName);
-    DWORD length = 0;
-    BYTE* record = PackVocabItem(m_formItem, &length);
-    m_formItem = nullptr;
-    if (!record) return;
-    InsertItemRecord(vocab, record, length);
-    m_formItem = UnpackVocabItem(record, length);
+    const DWORD position = InsertFormCopy(Vocab(), &m_formItem, oemName);
     SetModified(false);
-    CVocab accessor;
-    if (!m_formItem || !accessor.SearchItem(vocab, oemName)) {
+    if (!m_formItem) return;
+    if (position == 0) {
         CMessageFile().ShowWarning(MESSAGE_DUPLICATE_NOT_FOUND);
         // The copy has no record position of its own: nothing held may be written anywhere.
         FreeVocabItem(m_formItem);
         m_formItem = nullptr;
         return;
     }
-    m_formPosition = accessor.m_words[1];
-
-    std::vector<std::pair<DWORD, DWORD>> scripts;
-    FormDefinition& form = m_formItem->form;
-    auto copy_verb = [&](FormEventEntry* binding, bool script) {
-        if (binding->verb == 0) return;
-        DWORD verbLength = 0;
-        BYTE* verbRecord = ReadPackedItem(vocab, binding->verb, &verbLength);
-        if (!verbRecord) return;
-        if (verbLength >= EVENT_VERB_KEY_OFFSET + EVENT_VERB_KEY_SIZE) {
-            write_le32(verbRecord + EVENT_VERB_KEY_OFFSET, m_formPosition);
-            InsertItemRecord(vocab, verbRecord, verbLength);
-            SetModified(false);
-            ValueCell key;
-            value_init(&key);
-            vocab_name_key(&key, verbRecord + EVENT_VERB_KEY_OFFSET, EVENT_VERB_KEY_SIZE);
-            DWORD address = 0, kindWord = 0;
-            if (SearchItemUnit(vocab, &key, &address, &kindWord) == 1) {
-                if (script) scripts.emplace_back(binding->verb, address);
-                binding->verb = address;
-            }
-            value_free_buffer(&key);
-        }
-        mem_free(verbRecord);
-    };
-    copy_verb(&form.initEvent, false);
-    copy_verb(&form.terminationEvent, false);
-    for (DWORD e = 0; e < form.elementCount; ++e)
-        for (DWORD i = 0; i < form.elements[e].eventCount; ++i)
-            copy_verb(&form.elements[e].events[i], form.elements[e].kind == ELEMENT_SCRIPT);
-    for (const auto& [before, after] : scripts)
-        for (FormEventEntry* binding : event_bindings(&form))
-            if (binding->verb != 0) redirect_calls(vocab, binding->verb, before, after);
+    m_formPosition = position;
+    TakeFormRecord();
     WriteBack();
 }
 
@@ -341,6 +265,10 @@ void CFormEditorDlg::RenameForm(const std::string& ansiName) {
     }
     set_name_field(m_formItem, oemName);
     WriteBack();
+    ShowFormName(ansiName);
+}
+
+void CFormEditorDlg::ShowFormName(const std::string& ansiName) {
     m_formName = ansiName.c_str();
     SetDlgItemText(IDC_FORMED_FORMS, ansiName.c_str());
     const LRESULT selected = SendDlgItemMessage(IDC_FORMED_ELEMENTS, LB_GETCURSEL, 0, 0);

@@ -1,5 +1,6 @@
 #include "tools/formedit/form_editor_dlg.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/memory.h"
@@ -208,6 +209,7 @@ void CFormEditorDlg::LoadForm(const std::string& ansiName) {
     BYTE* record = ReadPackedItem(vocab, accessor.m_words[1], &length);
     if (!record) return;
     m_formPosition = accessor.m_words[1];
+    TakeFormRecord();
     m_formItem = UnpackVocabItem(record, length);
     if (!m_formItem) return;
     const FormDefinition& form = m_formItem->form;
@@ -270,14 +272,64 @@ void CFormEditorDlg::OnPromptKillFocus() {
 
 // ---- writing back ----
 
+namespace {
+
+// The prompt of the name under which a copy of the form is saved.
+constexpr LONG MESSAGE_COPY_NAME_PROMPT = 55403;
+
+} // namespace
+
+void CFormEditorDlg::TakeFormRecord() {
+    m_edited = EditedRecord(Vocab(), m_formPosition);
+}
+
+bool CFormEditorDlg::MayWriteBack() {
+    std::string newName;
+    const RecordChange change = m_edited.Compare(&newName);
+    if (change == RecordChange::None) return true;
+    switch (AskAboutChangedRecord(change, newName)) {
+    case ChangedRecordChoice::Overwrite:
+        if (change == RecordChange::Renamed) {
+            // The form keeps the name the other program gave it.
+            std::memset(m_formItem->name, 0, ITEM_NAME_SIZE);
+            std::memcpy(m_formItem->name, newName.data(), std::min<size_t>(newName.size(), ITEM_NAME_SIZE));
+            ShowFormName(to_ansi(OemText(newName)).Bytes());
+        }
+        return true;
+    case ChangedRecordChoice::SaveCopy: {
+        CRenameItemDlg dialog(this);
+        dialog.m_nMode = RENAME_MODE_ASK;
+        dialog.m_strPrompt = CMessageFile().LoadText(MESSAGE_COPY_NAME_PROMPT);
+        dialog.m_strOldName = static_cast<LPCSTR>(m_formName);
+        if (dialog.DoModal() != IDOK) return false;
+        const std::string ansiName = trim_blanks(dialog.m_strNewName);
+        const std::string oemName = to_oem(AnsiText(ansiName)).Bytes();
+        CVocab accessor;
+        if (ansiName.empty() || accessor.SearchItem(Vocab(), oemName)) {
+            if (!ansiName.empty()) CMessageFile().ShowWarning(MESSAGE_NAME_IN_USE);
+            return false;
+        }
+        // The copy, with copies of the form's own event verbs, becomes the form being edited; the record of
+        // the form as the other program left it is not written.
+        DuplicateForm(oemName);
+        if (m_formItem) ShowFormName(ansiName);
+        return false;
+    }
+    case ChangedRecordChoice::GoOnEditing:
+        return false;
+    }
+    return false;
+}
+
 void CFormEditorDlg::WriteBack() {
     FileHandle* vocab = Vocab();
     if (!m_formItem || !vocab) return;
+    if (!MayWriteBack()) return;
     DWORD length = 0;
     BYTE* record = PackVocabItem(m_formItem, &length);
     m_formItem = nullptr;
     if (record) {
-        UpdateItemRecord(vocab, m_formPosition, record, length);
+        if (UpdateItemRecord(vocab, m_formPosition, record, length)) m_edited.Written(record, length);
         m_formItem = UnpackVocabItem(record, length);
     }
     SetModified(false);

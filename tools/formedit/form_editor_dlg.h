@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/framework/cdialog.h"
+#include "tools/host/edited_record.h"
 
 struct FileHandle;
 struct FormDefinition;
@@ -97,6 +98,8 @@ public:
     LONG m_shownProperty = -1;
     LONG m_itemMode = -1;
     DWORD m_formPosition = 0xFFFFFFFF;
+    // The held form's record as this editor last read or wrote it.
+    EditedRecord m_edited;
     DWORD m_listMaximum = 0;
     CString m_shownPrompt;
 
@@ -120,12 +123,21 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Packs the held form, rewrites its record and unpacks it again; Save is disabled afterwards.
+    // Packs the held form, rewrites its record and unpacks it again; Save is disabled afterwards. When
+    // another program changed the record since the editor read or wrote it, nothing is written without the
+    // user's word (edited_record.h): a copy under a new name may be saved instead, or the editing goes on.
     void WriteBack();
+    // Whether the held form may be written over its record now; false when the user chose otherwise (and,
+    // for a copy, it was saved under a new name).
+    bool MayWriteBack();
+    // The record of the held form, as the editor reads or writes it, for the next write-back to compare.
+    void TakeFormRecord();
     // Takes the editor's pending texts into the held form and frees it (writing it first when modified).
     void ReleaseForm();
     void EmptyLists();
     void LoadForm(const std::string& ansiName);
+    // Shows the held form under that name (ANSI): the form row of the elements list and the forms box.
+    void ShowFormName(const std::string& ansiName);
     void SetModified(bool on);
     // Whether a row of the objects or elements list shows that name.
     bool NameInLists(const std::string& ansiName);

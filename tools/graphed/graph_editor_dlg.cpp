@@ -1,6 +1,7 @@
 #include "tools/graphed/graph_editor_dlg.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/base/message_box.h"
 #include "core/messages/message_file.h"
@@ -13,11 +14,16 @@
 #include "platform/framework/gdi_wrappers.h"
 #include "platform/framework/message_map.h"
 #include "tools/graphed/properties_dlg.h"
+#include "tools/host/form_copy.h"
+#include "tools/rename/rename_item_dlg.h"
 
 namespace {
 
 // A stored window position above this counts as 0 (the editor then centres the window).
 constexpr DWORD kHighestPosition = 10000;
+// The prompt of the name under which a copy of the form is saved, and the warning for a name in use.
+constexpr LONG MESSAGE_COPY_NAME_PROMPT = 55403;
+constexpr LONG MESSAGE_COPY_NAME_IN_USE = 55353;
 
 // The tracker's look for "Tracker Style".
 UINT tracker_style(int setting) {
@@ -66,6 +72,7 @@ bool CGraphEditorDlg::Open(VocabItem* formItem, DWORD formPosition) {
     if (!m_formItem) return false;
     m_form = &m_formItem->form;
     m_formPosition = formPosition;
+    m_edited = EditedRecord(vocab_handle(), formPosition);
     if (GetFormIntProperty(m_form, FORM_STYLE_PROPERTY) == FORM_STYLE_MENU) {
         CMessageFile().ShowWarning(MESSAGE_GRAPHED_MENU_FORM);
         return false;
@@ -202,7 +209,56 @@ BOOL CGraphEditorDlg::OnHelpInfo(HELPINFO* info) {
     return CDialog::OnHelpInfo(info);
 }
 
+bool CGraphEditorDlg::MayStoreFormItem() {
+    std::string newName;
+    const RecordChange change = m_edited.Compare(&newName);
+    if (change == RecordChange::None) return true;
+    switch (AskAboutChangedRecord(change, newName)) {
+    case ChangedRecordChoice::Overwrite:
+        if (change == RecordChange::Renamed) {
+            std::memset(m_formItem->name, 0, ITEM_NAME_SIZE);
+            std::memcpy(m_formItem->name, newName.data(), std::min<size_t>(newName.size(), ITEM_NAME_SIZE));
+        }
+        return true;
+    case ChangedRecordChoice::SaveCopy: {
+        CRenameItemDlg dialog(this);
+        dialog.m_nMode = RENAME_MODE_ASK;
+        dialog.m_strPrompt = CMessageFile().LoadText(MESSAGE_COPY_NAME_PROMPT);
+        dialog.m_strOldName = item_ansi_name(m_formItem).Bytes();
+        if (dialog.DoModal() != IDOK || dialog.m_strNewName.empty()) return false;
+        const std::string oemName = to_oem(AnsiText(dialog.m_strNewName)).Bytes();
+        CVocab accessor;
+        if (accessor.SearchItem(vocab_handle(), oemName)) {
+            CMessageFile().ShowWarning(MESSAGE_COPY_NAME_IN_USE);
+            return false;
+        }
+        const DWORD position = InsertFormCopy(vocab_handle(), &m_formItem, oemName);
+        if (position == 0) {
+            // Nothing of the copy may be written anywhere: the editor goes on with the form as the vocab
+            // holds it.
+            FreeVocabItem(m_formItem);
+            m_formItem = nullptr;
+            DWORD length = 0;
+            BYTE* old = ReadPackedItem(vocab_handle(), m_formPosition, &length);
+            if (old) m_formItem = UnpackVocabItem(old, length);
+            return false;
+        }
+        m_formPosition = position;
+        m_edited = EditedRecord(vocab_handle(), position);
+        return true;
+    }
+    case ChangedRecordChoice::GoOnEditing:
+        return false;
+    }
+    return false;
+}
+
 bool CGraphEditorDlg::StoreFormItem() {
+    if (!MayStoreFormItem()) {
+        m_form = m_formItem ? &m_formItem->form : nullptr;
+        if (m_template) m_template->m_form = m_form;
+        return false;
+    }
     DWORD length = 0;
     BYTE* record = PackVocabItem(m_formItem, &length);
     m_formItem = nullptr;
@@ -210,6 +266,7 @@ bool CGraphEditorDlg::StoreFormItem() {
     bool stored = false;
     if (record) {
         stored = UpdateItemRecord(vocab_handle(), m_formPosition, record, length) == 1;
+        if (stored) m_edited.Written(record, length);
         m_formItem = UnpackVocabItem(record, length);
     } else {
         // Nothing could be packed: the editor goes on with the form as the vocab holds it.

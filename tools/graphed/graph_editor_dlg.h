@@ -11,6 +11,7 @@
 #include "platform/framework/cdialog.h"
 #include "platform/framework/rect_tracker.h"
 #include "tools/graphed/properties_target.h"
+#include "tools/host/edited_record.h"
 #include "tools/host/tool_host.h"
 
 class CForm;
@@ -50,6 +51,10 @@ public:
     LONG PropertiesControl() const override { return m_propertiesControl; }
     bool StoreFormItem() override;
     void SheetClosed() override;
+    // Whether the form may be stored over its record now: it is as the editor last read or wrote it, or the
+    // user said to write over another program's change (a renamed form keeps its new name), or to save a copy
+    // under a new name, which the form then is.
+    bool MayStoreFormItem();
 
     // What tests and the shell look at.
     bool Modified() const { return m_modified != 0; }
@@ -95,6 +100,9 @@ private:
     VocabItem* m_formItem = nullptr;
     FormDefinition* m_form = nullptr;
     DWORD m_formPosition = 0;
+    // The form's record as this editor last read or wrote it (a store over another program's change waits for
+    // the user's word).
+    EditedRecord m_edited;
     LONG m_propertiesControl = 0;
     BYTE m_propertiesOpen = 0;
     BYTE m_ignoreNextSize = 1;

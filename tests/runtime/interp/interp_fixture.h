@@ -57,6 +57,14 @@ public:
         rewrites.push_back(key);
         return true;
     }
+    // The record's kind word and name, as a vocab file reads them from a record's first page.
+    bool TellsItemHeaders() const override { return true; }
+    bool ReadItemHeader(DWORD key, BYTE header[ITEM_HEADER_SIZE]) override {
+        auto it = records.find(key);
+        if (it == records.end() || it->second.size() < ITEM_HEADER_SIZE) return false;
+        std::memcpy(header, it->second.data(), ITEM_HEADER_SIZE);
+        return true;
+    }
     bool SearchItem(const OemText& name, DWORD* key, DWORD* kindWord) override {
         for (auto& [k, r] : records) {
             std::string stored(reinterpret_cast<const char*>(r.data() + 4), 32);

@@ -105,7 +105,8 @@ TEST_F(K5DebuggerTest, ARunEndingWithTheDebugDialogUpFailsUnlessTheScriptExpecte
     const Case cases[] = {
         {"ADDING", "# nothing\n", 1, leftUp},
         {"BREAKING", "idle\n", 1, leftUp},
-        {"BREAKING", "expect-window text=\"Debug\"\n", 0, ""},
+        // The dialog that no step answers ends as its Stop does once no input can come: the user's stop (4).
+        {"BREAKING", "expect-window text=\"Debug\"\n", 4, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.verb) + ": " + c.script);

@@ -356,7 +356,8 @@ TEST_F(K5RunModeTest, AConsoleRunShowsItsHeaderAsTheTitle) {
 }
 
 // A verb that loops for ever in the terminal window is stopped by Ctrl+Break pressed twice: the Debug dialog
-// comes, and its Stop ends the run, which ends the console program as usual.
+// comes, and its Stop ends the run, which ends the console program as terminated by its user (after the
+// closing box of that code).
 TEST_F(K5RunModeTest, CtrlBreakTwiceStopsALoopingConsoleVerb) {
     const std::string text = VerbBlock(
         "LOOPING", Line({"COPY", "0", "COUNTER"}) + Line({"LABEL", "TOP"}) + Line({"ADD", "COUNTER", "1"}) +
@@ -367,8 +368,9 @@ TEST_F(K5RunModeTest, CtrlBreakTwiceStopsALoopingConsoleVerb) {
     const std::string script = "key Ctrl+Break Ctrl+Break\n"
                                "expect-window text=\"Debug\"\n"
                                "click id=1 in=\"Debug\"\n"
-                               "expect-exit 30\n";
-    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+                               "answer OK\n"
+                               "expect-exit 4\n";
+    EXPECT_EQ(run_k5(work, script, &errors), EXIT_TERMINATED_BY_OPERATOR) << errors;
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
     EXPECT_NE(Noun("COUNTER"), "0");
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/app/startup.h"
 #include "tests/shell/main/k5_run_fixture.h"
 #include "tests/support/xvfb.h"
 
@@ -31,7 +32,8 @@ bool xdotool_on(const std::string& display, const std::vector<std::string>& comm
 } // namespace
 
 // A verb that loops for ever in the terminal window is stopped by Ctrl+Break pressed twice on the keyboard:
-// the Debug dialog comes, Enter takes its Stop, and the console program ends as a run does.
+// the Debug dialog comes, Enter takes its Stop, and the console program ends as terminated by its user, after
+// the closing box of that code, which Enter closes too.
 TEST_F(K5RunModeTest, CtrlBreakOnTheKeyboardStopsALoopingVerbOnTheSdlDisplay) {
     const std::string text = VerbBlock(
         "LOOPING", Line({"COPY", "0", "COUNTER"}) + Line({"LABEL", "TOP"}) + Line({"ADD", "COUNTER", "1"}) +
@@ -58,7 +60,8 @@ TEST_F(K5RunModeTest, CtrlBreakOnTheKeyboardStopsALoopingVerbOnTheSdlDisplay) {
             read_file(work / "ostrel.log").find("The run was interrupted by the user.") != std::string::npos;
     }
     ASSERT_TRUE(interrupted) << read_file(work / "stderr.txt");
-    // Enter chooses the dialog's default, Stop; the console program then ends.
+    // Enter chooses the dialog's default, Stop; the console program then ends once Enter closes the closing
+    // box, which comes a moment later.
     ASSERT_TRUE(xdotool_on(x.Name(), {"key", "Return"}));
     int status = -1;
     while (status == -1 && std::chrono::steady_clock::now() < end) {
@@ -66,16 +69,18 @@ TEST_F(K5RunModeTest, CtrlBreakOnTheKeyboardStopsALoopingVerbOnTheSdlDisplay) {
         if (waitpid(k5, &raw, WNOHANG) == k5)
             status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
         else
-            xdotool_on(x.Name(), {"sleep", "0.1"});
+            xdotool_on(x.Name(), {"key", "Return", "sleep", "0.3"});
     }
     if (status == -1) {
         kill(k5, SIGKILL);
         waitpid(k5, nullptr, 0);
     }
-    // The run's end (code 30) is a normal end of the process.
-    EXPECT_EQ(status, 0) << read_file(work / "stderr.txt") << read_file(work / "ostrel.log");
+    // The user's stop is no normal end of the process.
+    EXPECT_EQ(status, EXIT_TERMINATED_BY_OPERATOR)
+        << read_file(work / "stderr.txt") << read_file(work / "ostrel.log");
     const std::string log = read_file(work / "ostrel.log");
-    EXPECT_NE(log.find("Normal end of the program.", log.find("The run was interrupted by the user.")),
+    EXPECT_NE(log.find(CMessageFile().ExitCodeText(EXIT_TERMINATED_BY_OPERATOR),
+                       log.find("The run was interrupted by the user.")),
               std::string::npos)
         << log;
     ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));

@@ -1,9 +1,14 @@
 // The item editor's runs as a user sees them: what may be opened, how statements are changed, marked, cut
 // and pasted, and what saving, quitting and copying write to the vocab.
+#include <algorithm>
+#include <cstring>
+
 #include "core/messages/message_file.h"
+#include "core/values/scoped_cell.h"
 #include "core/vocab/vocab.h"
 #include "runtime/debugger/debugger_items.h"
 #include "runtime/interp/code_item.h"
+#include "tests/support/other_process.h"
 #include "tests/tools/editor/item_editor_fixture.h"
 
 namespace {
@@ -346,34 +351,123 @@ TEST_F(ItemEditorFlowTest, AnUndefinedLabelStopsTheSave) {
     EXPECT_LE(row, 14);
 }
 
-// A record that holds another item by the time of an in-place save is not written over: a box, and the
-// editing goes on; a save under a new name still works.
-TEST_F(ItemEditorFlowTest, AnInPlaceSaveChecksTheRecordFirst) {
-    const DWORD verb = Verb("MOVING", Line({"RETURN"}));
-    CItemEditor editor;
-    editor.m_dialogs = &dialogs_;
-    VocabItem* item = Read(verb);
-    KeepOrReplaceBlockBuffer(item);
-    EditorLoop loop(editor, vocab(), item, nullptr, verb);
-    loop.dialogs = &dialogs_;
-    loop.Start();
-    ScriptedKeys::keys().assign({EDITOR_KEY_CTRL_PGDN});
-    ASSERT_EQ(run_guarded([&] { return loop.Step() ? 0 : 1; }), 0);
-    // Meanwhile the record was renamed.
-    std::vector<BYTE> record = Record(verb);
-    std::fill(record.begin() + 4, record.begin() + 36, 0);
-    std::memcpy(record.data() + 4, "RENAMED", 7);
-    ASSERT_EQ(UpdateItemRecord(vocab(), verb, record.data(), DWORD(record.size())), 1);
-    ScriptedKeys::keys().assign({EDITOR_KEY_F3});
-    ASSERT_EQ(run_guarded([&] { return loop.Step() ? 0 : 1; }), 0);
-    EXPECT_TRUE(Said(EDITOR_MESSAGE_ITEM_MOVED));
-    EXPECT_FALSE(loop.Saved());
-    dialogs_.saveAnswers.push_back({SAVE_ANSWER_SAVE, true});
-    dialogs_.names.push_back("MOVED COPY");
-    ScriptedKeys::keys().assign({EDITOR_KEY_ESC});
-    ASSERT_EQ(run_guarded([&] { return loop.Step() ? 1 : 0; }), 0);
-    EXPECT_TRUE(loop.Saved());
-    EXPECT_EQ(ExportAt(Find("MOVED COPY")), ExportAt(verb));
+// What another program does to the record of the item being edited, in a process of its own with its own
+// open of the vocab: the item's body changed, the item renamed, or the item deleted.
+enum class OtherChange { Nothing, Body, Rename, Delete };
+
+void change_in_another_process(const std::string& vocabPath, DWORD position, OtherChange change,
+                               const std::vector<BYTE>& otherBody) {
+    in_another_process([&] {
+        // The other program: its own open of the vocab file.
+        set_vocab_open_flag(false);
+        CVocab other;
+        if (!other.Open(vocabPath, 0)) return 2;
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(other.m_handle, position, &length);
+        if (!record) return 3;
+        std::vector<BYTE> bytes(record, record + length);
+        mem_free(record);
+        int done = 1;
+        if (change == OtherChange::Body) {
+            std::vector<BYTE> body = otherBody;
+            std::copy(bytes.begin() + 4, bytes.begin() + 36, body.begin() + 4);
+            done = UpdateItemRecord(other.m_handle, position, body.data(), DWORD(body.size()));
+        } else if (change == OtherChange::Rename) {
+            std::fill(bytes.begin() + 4, bytes.begin() + 36, 0);
+            std::memcpy(bytes.data() + 4, "RENAMED", 7);
+            done = UpdateItemRecord(other.m_handle, position, bytes.data(), DWORD(bytes.size()));
+        } else if (change == OtherChange::Delete) {
+            ScopedCell name;
+            value_set_text(name.get(), "MOVING");
+            done = DeleteItemByKey(other.m_handle, name.get());
+        }
+        CloseVocab(other.m_handle);
+        return done == 1 ? 0 : 4;
+    });
+}
+
+// An in-place save first looks at the record again: when another program changed it since editing began, a
+// box says what it did and nothing is written without the user's word: Yes writes over it (a renamed item
+// keeps its new name), No saves a copy under a new name, Cancel goes on editing. A record that holds another
+// item now offers no overwrite.
+TEST_F(ItemEditorFlowTest, AnInPlaceSaveWritesOverAnotherProgramsChangeOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* name;
+        OtherChange change;
+        LONG message;   // the box's message (0: no box)
+        int answer;     // the box's answer
+        bool saved;     // the editing run ended with a save
+        const char* at; // the name under which the item's record stands afterwards ("" none)
+        bool mine;      // that record holds the editor's version (else the other program's)
+    };
+    const Case cases[] = {
+        {"nothing changed: saved without a box", OtherChange::Nothing, 0, 0, true, "MOVING", true},
+        {"changed, Yes: the editor's version", OtherChange::Body, 55405, BOX_RESULT_YES, true, "MOVING",
+         true},
+        {"changed, No: a copy, the change kept", OtherChange::Body, 55405, BOX_RESULT_NO, true, "MOVING",
+         false},
+        {"changed, Cancel: editing goes on", OtherChange::Body, 55405, BOX_RESULT_CANCEL, false, "MOVING",
+         false},
+        {"renamed, Yes: the editor's version under the new name", OtherChange::Rename, 55406, BOX_RESULT_YES,
+         true, "RENAMED", true},
+        {"renamed, Cancel: editing goes on", OtherChange::Rename, 55406, BOX_RESULT_CANCEL, false, "RENAMED",
+         true},
+        {"deleted: no overwrite, editing goes on", OtherChange::Delete, EDITOR_MESSAGE_ITEM_MOVED,
+         BOX_RESULT_OK, false, "", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string suffix = std::to_string(++n);
+        const DWORD verb = Verb("MOVING", Line({"COPY", "1", "X" + suffix}) + Line({"RETURN"}));
+        const DWORD other = Verb("OTHER" + suffix, Line({"COPY", "2", "Y" + suffix}));
+        const std::vector<std::string> mine = ExportAt(verb), theirs = ExportAt(other);
+        CItemEditor editor;
+        editor.m_dialogs = &dialogs_;
+        VocabItem* item = Read(verb);
+        KeepOrReplaceBlockBuffer(item);
+        {
+            EditorLoop loop(editor, vocab(), item, nullptr, verb);
+            loop.dialogs = &dialogs_;
+            loop.Start();
+            ScriptedKeys::keys().assign({EDITOR_KEY_CTRL_PGDN});
+            ASSERT_EQ(run_guarded([&] { return loop.Step() ? 0 : 1; }), 0);
+            ASSERT_NO_FATAL_FAILURE(change_in_another_process(vocab_path_, verb, c.change, Record(other)));
+            boxes_.boxes.clear();
+            boxes_.answers.assign({c.answer});
+            dialogs_.names.assign({"MOVING COPY"});
+            ScriptedKeys::keys().assign({EDITOR_KEY_F3});
+            run_guarded([&] { return loop.Step() ? 0 : 1; });
+            EXPECT_EQ(loop.Saved(), c.saved);
+            if (c.message) {
+                EXPECT_TRUE(Said(c.message));
+            } else {
+                EXPECT_TRUE(boxes_.boxes.empty());
+            }
+            if (c.change == OtherChange::Rename) {
+                const std::string renamed = CMessageFile().LoadText(55406) + "RENAMED";
+                EXPECT_NE(boxes_.boxes.empty() ? std::string::npos : boxes_.boxes[0].text.find(renamed),
+                          std::string::npos);
+            }
+        }
+        const DWORD at = *c.at ? Find(c.at) : 0;
+        if (*c.at) {
+            EXPECT_EQ(at, verb);
+            EXPECT_EQ(ExportAt(at), c.mine ? mine : theirs);
+        } else {
+            EXPECT_EQ(Find("MOVING"), 0u);
+        }
+        // A copy holds the editor's version.
+        if (c.answer == BOX_RESULT_NO) {
+            EXPECT_EQ(ExportAt(Find("MOVING COPY")), mine);
+        }
+        // Each case starts afresh.
+        for (const char* name : {"MOVING", "RENAMED", "MOVING COPY"}) {
+            ScopedCell key;
+            value_set_text(key.get(), name);
+            if (Find(name)) DeleteItemByKey(vocab(), key.get());
+        }
+    }
 }
 
 // The editor numbers the lines of a verb as the debugger does.

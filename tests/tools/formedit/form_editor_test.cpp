@@ -3,9 +3,12 @@
 // added, renamed and written back, event verbs made and edited in the item editor, elements deleted through
 // the trace dialog, and the refusals with their messages.
 #include <algorithm>
+#include <cstring>
 
+#include "core/values/scoped_cell.h"
 #include "core/vocab/vocab.h"
 #include "forms/creator/element_defaults.h"
+#include "tests/support/other_process.h"
 #include "tests/tools/formedit/form_editor_fixture.h"
 #include "tests/tools/vocabtext/header_lock_probe.h"
 #include "tools/vocabmark/vocab_walk.h"
@@ -108,11 +111,98 @@ TEST_F(FormEditorTest, ValuesAndPromptsReachTheRecordOnlyWhenTheFormIsWritten) {
         EXPECT_EQ(GetFormIntProperty(&stored->form, 3), 0u);
     }
 
-    // Closing writes the held form even unchanged.
+    // Closing writes the held form even unchanged, but a record changed since the editor read it is written
+    // over only when the user says so.
     PickForm("FIRST");
     change_behind("behind again");
+    boxes_.boxes.clear();
+    boxes_.answers.assign({BOX_RESULT_YES});
     Editor()->OnCancel();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, CMessageFile().LoadText(55405));
     EXPECT_EQ(caption(Stored("FIRST").get()), "Typed caption");
+}
+
+// Another program renames or changes the form the editor holds: the editor's next write-back asks first. Yes
+// writes the editor's form over it (a renamed form keeps its new name); Cancel writes nothing and the editing
+// goes on, so that the next write-back asks again.
+TEST_F(FormEditorTest, AWriteBackOverAnotherProgramsChangeWaitsForTheUsersWord) {
+    struct Case {
+        const char* name;
+        bool rename;     // else the other program changes the caption
+        int answer;      // the box's answer
+        const char* at;  // the form's name afterwards
+        const char* was; // its caption afterwards
+    };
+    const Case cases[] = {
+        {"renamed, Yes", true, BOX_RESULT_YES, "RENAMED", "Mine"},
+        {"renamed, Cancel", true, BOX_RESULT_CANCEL, "RENAMED", ""},
+        {"changed, Yes", false, BOX_RESULT_YES, "SHARED", "Mine"},
+        {"changed, Cancel", false, BOX_RESULT_CANCEL, "SHARED", "Theirs"},
+        {"changed, No: the editor's form as a copy", false, BOX_RESULT_NO, "SHARED", "Theirs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DWORD form = MakeForm("SHARED");
+        MakeForm("OTHER");
+        host.recent = "SHARED";
+        Open();
+        PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
+        PickData(IDC_FORMED_PROPERTIES, 8);
+        TypeValue("Mine");
+        in_another_process([&] {
+            set_vocab_open_flag(false);
+            CVocab other;
+            if (!other.Open(vocab_path_, 0)) return 2;
+            DWORD length = 0;
+            BYTE* record = ReadPackedItem(other.m_handle, form, &length);
+            if (!record) return 3;
+            VocabItem* item = UnpackVocabItem(record, length);
+            if (c.rename) {
+                std::memset(item->name, 0, ITEM_NAME_SIZE);
+                std::memcpy(item->name, "RENAMED", 7);
+            } else {
+                CVocab::SetFormStringProperty(&item->form, 8, "Theirs");
+            }
+            record = PackVocabItem(item, &length);
+            const int done = UpdateItemRecord(other.m_handle, form, record, length);
+            mem_free(record);
+            CloseVocab(other.m_handle);
+            return done == 1 ? 0 : 4;
+        });
+        boxes_.boxes.clear();
+        boxes_.answers.assign({c.answer});
+        // Choosing another form writes the held one back; a copy is asked a name for.
+        PickData(IDC_FORMED_PROPERTIES, 2);
+        if (c.answer == BOX_RESULT_NO)
+            desk.script([] {
+                HWND d = GetActiveWindow();
+                const bool upper = ::IsWindowVisible(::GetDlgItem(d, IDC_RENAME_NEW_UPPER));
+                ::SetDlgItemText(d, upper ? IDC_RENAME_NEW_UPPER : IDC_RENAME_NEW_MIXED, "SHARED COPY");
+                ::SendMessage(::GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
+            });
+        PickForm("OTHER");
+        if (c.answer == BOX_RESULT_NO) {
+            EXPECT_FALSE(desk.steps_left());
+            ASSERT_NE(Find("SHARED COPY"), 0u);
+            EXPECT_EQ(caption(Stored("SHARED COPY").get()), "Mine");
+        }
+        ASSERT_FALSE(boxes_.boxes.empty());
+        const std::string said = boxes_.boxes[0].text;
+        EXPECT_NE(said.find(CMessageFile().LoadText(c.rename ? 55406 : 55405)), std::string::npos) << said;
+        if (c.rename) {
+            EXPECT_NE(said.find("RENAMED"), std::string::npos) << said;
+        }
+        EXPECT_EQ(Find(c.at), form);
+        EXPECT_EQ(caption(Stored(c.at).get()), c.was);
+        boxes_.answers.assign({BOX_RESULT_CANCEL});
+        Editor()->OnCancel();
+        for (const char* name : {"SHARED", "RENAMED", "OTHER", "SHARED COPY"}) {
+            ScopedCell key;
+            value_set_text(key.get(), name);
+            if (Find(name)) DeleteItemByKey(vocab(), key.get());
+        }
+    }
 }
 
 TEST_F(FormEditorTest, AddedFormsObjectsAndElementsAreStoredAsTheEditorShowsThem) {

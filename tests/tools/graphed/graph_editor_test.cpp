@@ -1,9 +1,12 @@
 // The graphical form editor, driven with the mouse on the headless desktop: elements dragged and sized with
 // the tracker and stored snapped to the grid, the form sized with its window, the Properties sheet opened by
 // a right click and its changes applied and saved, and what closing writes and asks.
+#include <cstring>
 #include <filesystem>
 
+#include "core/vocab/form_properties.h"
 #include "platform/devices/help.h"
+#include "tests/support/other_process.h"
 #include "tests/tools/graphed/graph_editor_fixture.h"
 #include "tools/graphed/general_page.h"
 
@@ -164,6 +167,71 @@ TEST_F(GraphEditorDragTest, ClosingWritesOnlyAChangedFormAndAsksFirstWhenSetTo) 
         if (row.written) {
             EXPECT_NE(GetFormIntProperty(&Stored()->form, 2), 240u);
         }
+    }
+}
+
+// Another program renames or changes the form while the editor holds it: storing it (here as the editor
+// closes) asks first. Yes writes the editor's form over it (a renamed form keeps its new name); Cancel writes
+// nothing.
+TEST_F(GraphEditorDragTest, StoringOverAnotherProgramsChangeWaitsForTheUsersWord) {
+    const struct {
+        const char* name;
+        bool rename;
+        int answer;
+        const char* at;
+        bool mine; // the record holds the editor's width afterwards
+    } table[] = {
+        {"renamed, Yes", true, BOX_RESULT_YES, "RENAMED", true},
+        {"renamed, Cancel", true, BOX_RESULT_CANCEL, "RENAMED", false},
+        {"changed, Yes", false, BOX_RESULT_YES, "ORDER", true},
+        {"changed, Cancel", false, BOX_RESULT_CANCEL, "ORDER", false},
+    };
+    host.settings.promptBeforeSave = false;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(OpenEditor(), nullptr);
+        RECT window{};
+        editor->GetWindowRect(&window);
+        editor->SetWindowPos(nullptr, 0, 0, window.right - window.left + 30, window.bottom - window.top,
+                             SWP_NOMOVE | SWP_NOZORDER);
+        const DWORD position = form.position;
+        const std::string path = vocab_path_;
+        in_another_process([&] {
+            set_vocab_open_flag(false);
+            CVocab other;
+            if (!other.Open(path, 0)) return 2;
+            DWORD length = 0;
+            BYTE* record = ReadPackedItem(other.m_handle, position, &length);
+            if (!record) return 3;
+            VocabItem* item = UnpackVocabItem(record, length);
+            if (row.rename) {
+                std::memset(item->name, 0, ITEM_NAME_SIZE);
+                std::memcpy(item->name, "RENAMED", 7);
+            } else {
+                CVocab::SetFormStringProperty(&item->form, 8, "Theirs");
+            }
+            record = PackVocabItem(item, &length);
+            const int done = UpdateItemRecord(other.m_handle, position, record, length);
+            mem_free(record);
+            CloseVocab(other.m_handle);
+            return done == 1 ? 0 : 4;
+        });
+        boxes_.boxes.clear();
+        boxes_.answers = {row.answer};
+        editor->OnCancel();
+        editor = nullptr;
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_NE(boxes_.boxes[0].text.find(CMessageFile().LoadText(row.rename ? 55406 : 55405)),
+                  std::string::npos)
+            << boxes_.boxes[0].text;
+        CVocab accessor;
+        ASSERT_TRUE(accessor.SearchItem(vocab(), std::string(row.at)));
+        EXPECT_EQ(accessor.m_words[1], position);
+        EXPECT_EQ(GetFormIntProperty(&Stored()->form, 2) != 240u, row.mine);
+        if (!row.rename) {
+            EXPECT_EQ(GetFormStringProperty(&Stored()->form, 8) == "Theirs", !row.mine);
+        }
+        // The next row stores the form as the test holds it, under its own name, before the editor opens.
     }
 }
 
