@@ -5,7 +5,7 @@
 // delete). Unit size 256 (244 bytes of a record a page), one index, no network locking.
 //
 // The argument is the record's length in pages. The 100-page row is the anchor: the cost of a page
-// freed and written must not grow with the record's length, so `pages/s` of the 1,000 and 10,000
+// freed and written must not grow with the record's length, so `pages/s` of the 1,000, 10,000 and 40,000
 // page rows should stay near it. `sc` is system calls a round (bench/helpers/syscall_count.h).
 #include <benchmark/benchmark.h>
 
@@ -43,9 +43,10 @@ public:
         std::fclose(f);
         std::vector<BYTE> header(20 + kUnitSize);
         DWORD size = DWORD(header.size());
-        setText(des);
-        if (engine_.Execute(nullptr, &key_, VDF_OP_DESCRIPTION, 0, header.data(), &size, 0) != 0) std::abort();
-        setText(path);
+        SetText(des);
+        if (engine_.Execute(nullptr, &key_, VDF_OP_DESCRIPTION, 0, header.data(), &size, 0) != 0)
+            std::abort();
+        SetText(path);
         if (engine_.Execute(nullptr, &key_, VDF_OP_CREATE, 0, header.data(), nullptr, 0) != 0 ||
             engine_.Execute(&handle_, &key_, VDF_OP_OPEN, 0, nullptr, nullptr, 0) != 0)
             std::abort();
@@ -59,33 +60,33 @@ public:
     LongRecordFile& operator=(const LongRecordFile&) = delete;
 
     // The record of `pages` pages, its bytes after the key all `fill`.
-    static std::vector<BYTE> record(DWORD pages, char fill) {
+    static std::vector<BYTE> Record(DWORD pages, char fill) {
         std::vector<BYTE> r(size_t(pages) * kDataBytes, BYTE(fill));
         std::memcpy(r.data(), kKey, 8);
         return r;
     }
-    void insert(std::vector<BYTE>& r) {
+    void Insert(std::vector<BYTE>& r) {
         DWORD length = DWORD(r.size());
-        if (run(VDF_OP_INSERT, r.data(), &length) != 0) std::abort();
+        if (Run(VDF_OP_INSERT, r.data(), &length) != 0) std::abort();
     }
     // Gets the record by its key (into `room`) and writes `r` over it.
-    void rewrite(std::vector<BYTE>& room, std::vector<BYTE>& r) {
-        setText(kKey);
+    void Rewrite(std::vector<BYTE>& room, std::vector<BYTE>& r) {
+        SetText(kKey);
         DWORD length = DWORD(room.size());
-        if (run(VDF_OP_GET_EQUAL, room.data(), &length) != 0) std::abort();
+        if (Run(VDF_OP_GET_EQUAL, room.data(), &length) != 0) std::abort();
         length = DWORD(r.size());
-        if (run(VDF_OP_UPDATE, r.data(), &length) != 0) std::abort();
+        if (Run(VDF_OP_UPDATE, r.data(), &length) != 0) std::abort();
     }
-    void remove() {
-        setText(kKey);
-        if (run(VDF_OP_DELETE, nullptr, nullptr) != 0) std::abort();
+    void Remove() {
+        SetText(kKey);
+        if (Run(VDF_OP_DELETE, nullptr, nullptr) != 0) std::abort();
     }
 
 private:
-    int run(DWORD op, BYTE* data, DWORD* length) {
+    int Run(DWORD op, BYTE* data, DWORD* length) {
         return engine_.Execute(&handle_, &key_, op, 0, data, length, 0);
     }
-    void setText(const std::string& text) {
+    void SetText(const std::string& text) {
         key_.type = VALUE_TEXT;
         key_.length = DWORD(text.size());
         value_fit_buffer(&key_);
@@ -108,30 +109,42 @@ void count(benchmark::State& state, DWORD pages, const SyscallCount& before) {
 void BM_RewriteLongRecord(benchmark::State& state) {
     const DWORD pages = DWORD(state.range(0));
     LongRecordFile file;
-    std::vector<BYTE> records[2] = {LongRecordFile::record(pages, 'a'), LongRecordFile::record(pages, 'b')};
+    std::vector<BYTE> records[2] = {LongRecordFile::Record(pages, 'a'), LongRecordFile::Record(pages, 'b')};
     std::vector<BYTE> room(records[0].size());
-    file.insert(records[0]);
+    file.Insert(records[0]);
     size_t round = 0;
     const SyscallCount before = syscall_count_now();
     for (auto _ : state)
-        file.rewrite(room, records[++round % 2]);
+        file.Rewrite(room, records[++round % 2]);
     count(state, pages, before);
 }
 
 void BM_DeleteLongRecord(benchmark::State& state) {
     const DWORD pages = DWORD(state.range(0));
     LongRecordFile file;
-    std::vector<BYTE> record = LongRecordFile::record(pages, 'a');
-    file.insert(record);
+    std::vector<BYTE> record = LongRecordFile::Record(pages, 'a');
+    file.Insert(record);
     const SyscallCount before = syscall_count_now();
     for (auto _ : state) {
-        file.remove();
-        file.insert(record);
+        file.Remove();
+        file.Insert(record);
     }
     count(state, pages, before);
 }
 
 } // namespace
 
-BENCHMARK(BM_RewriteLongRecord)->Arg(100)->Arg(1000)->Arg(10000)->Arg(40000)->ArgName("pages")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteLongRecord)->Arg(100)->Arg(1000)->Arg(10000)->Arg(40000)->ArgName("pages")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteLongRecord)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->ArgName("pages")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteLongRecord)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->ArgName("pages")
+    ->Unit(benchmark::kMillisecond);

@@ -91,7 +91,9 @@ TEST(VdfFreeRuns, AChainOfThousandsOfPagesFreedInOneOperationAsPageByPage) {
         std::string journal; // of the one operation, read before the close removes it
         {
             OpenFile f(dir / "one.vdf");
-            ASSERT_EQ(e.PageOperation(f.block(), VDF_PAGE_FREE_CHAIN, chain[0], 0, nullptr, nullptr, nullptr, 0), 0);
+            ASSERT_EQ(
+                e.PageOperation(f.block(), VDF_PAGE_FREE_CHAIN, chain[0], 0, nullptr, nullptr, nullptr, 0),
+                0);
             EXPECT_EQ(f->header.at(VDF_H_PAGES_IN_USE), taken - DWORD(chain.size()));
             // The search for a free page starts again at the lowest page freed.
             EXPECT_EQ(f->header.at(VDF_H_HINT_GROUP), 0u);
@@ -101,7 +103,8 @@ TEST(VdfFreeRuns, AChainOfThousandsOfPagesFreedInOneOperationAsPageByPage) {
         {
             OpenFile f(dir / "each.vdf");
             for (const DWORD page : chain)
-                ASSERT_EQ(e.PageOperation(f.block(), VDF_PAGE_FREE, page, 1, nullptr, nullptr, nullptr, 0), 0);
+                ASSERT_EQ(e.PageOperation(f.block(), VDF_PAGE_FREE, page, 1, nullptr, nullptr, nullptr, 0),
+                          0);
         }
         const std::string one = read_file(dir / "one.vdf");
         ASSERT_EQ(one.size(), before.size());
@@ -185,7 +188,8 @@ TEST(VdfFreeRuns, ALongChainThatComesBackToItselfIsDamage) {
     std::vector<BYTE> record(100, 0x41);
     DWORD length = 100;
     EXPECT_EQ(run_guarded([&] {
-                  return e.PageOperation(f.block(), VDF_PAGE_WRITE_CHAIN, 1, 0, record.data(), nullptr, &length, 0);
+                  return e.PageOperation(f.block(), VDF_PAGE_WRITE_CHAIN, 1, 0, record.data(), nullptr,
+                                         &length, 0);
               }),
               VDF_FATAL_LINK);
     EXPECT_NE(vdf_state().lastDamage.find("page 1500 is reached twice"), std::string::npos)
