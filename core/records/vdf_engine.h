@@ -96,6 +96,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -266,13 +267,9 @@ struct VdfFileBlock {
 
     VdfCursor cursor;
 
-    // Page numbers the running operation has freed; their bitmap bits are cleared when it has
-    // written everything else.
-    struct PendingFree {
-        DWORD page;
-        DWORD count;
-    };
-    std::vector<PendingFree> pendingFrees;
+    // Page numbers the running operation has freed, as runs (first page -> count) in page order;
+    // their bitmap bits are cleared when it has written everything else.
+    std::map<DWORD, DWORD> pendingFrees;
 
     bool unitZeroLocked = false; // this descriptor holds the byte-range lock of unit 0
     bool stationHeld = false;    // it holds its station's byte (network locking, vdf_station_lock.h)

@@ -2,6 +2,9 @@
 // chains of data pages.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/records/vdf_engine.h"
@@ -110,29 +113,34 @@ static void hint_back(VdfHeader& h, DWORD page) {
 // Freeing takes effect in the header image at once and in the bitmaps only when the operation
 // has written everything else (ApplyFrees): a page is never free while something may still name
 // it, and a kill on the way leaves it marked used, named by nothing.
+//
+// A page freed twice in one operation is as fatal as one freed that is free. The runs freed so
+// far are kept in page order, so that only the run just below this one and the run at or after
+// it can overlap it: freeing the P pages of a long record costs P log P, not P squared.
 void CVdfEngine::FreePages(VdfFileBlock* block, DWORD page, DWORD n) {
     bitmap_of_run(this, block, page, n, true);
-    for (const VdfFileBlock::PendingFree& f : block->pendingFrees)
-        if (page < f.page + f.count && f.page < page + n) Fail(block, VDF_FATAL_BITMAP);
-    block->pendingFrees.push_back({page, n});
+    std::map<DWORD, DWORD>& pending = block->pendingFrees;
+    const auto after = pending.lower_bound(page);
+    if (after != pending.end() && after->first < page + n) Fail(block, VDF_FATAL_BITMAP);
+    if (after != pending.begin() && std::prev(after)->first + std::prev(after)->second > page)
+        Fail(block, VDF_FATAL_BITMAP);
+    pending.emplace_hint(after, page, n);
     block->header.at(VDF_H_PAGES_IN_USE) -= n;
     hint_back(block->header, page);
 }
 
 void CVdfEngine::ApplyFrees(VdfFileBlock* block) {
     const DWORD B = block->header.pagesPerBitmap();
-    std::vector<VdfFileBlock::PendingFree> frees;
+    std::map<DWORD, DWORD> frees;
     frees.swap(block->pendingFrees);
-    std::sort(frees.begin(), frees.end(), [](const auto& a, const auto& b) { return a.page < b.page; });
     std::vector<BYTE> bitmap(block->header.unitSize());
-    for (size_t i = 0; i < frees.size();) {
-        // One write per bitmap page.
-        const DWORD group = vdf_group_of_page(frees[i].page, B);
+    for (auto f = frees.begin(); f != frees.end();) {
+        // One write per bitmap page, in page order.
+        const DWORD group = vdf_group_of_page(f->first, B);
         ReadBitmap(block, group, bitmap.data());
-        for (; i < frees.size() && vdf_group_of_page(frees[i].page, B) == group; ++i)
-            for (DWORD k = 0; k < frees[i].count; ++k)
-                bitmap[vdf_byte_of_page(frees[i].page, B)] &=
-                    BYTE(~(1u << (vdf_bit_of_page(frees[i].page) + k)));
+        for (; f != frees.end() && vdf_group_of_page(f->first, B) == group; ++f)
+            for (DWORD k = 0; k < f->second; ++k)
+                bitmap[vdf_byte_of_page(f->first, B)] &= BYTE(~(1u << (vdf_bit_of_page(f->first) + k)));
         WriteBitmap(block, group, bitmap.data());
     }
 }
@@ -214,11 +222,13 @@ DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD 
 void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, DWORD length, bool fresh) {
     const DWORD U = block->header.unitSize();
     const DWORD D = block->header.dataBytes();
-    // The pages of the chain as it stands.
+    // The pages of the chain as it stands, in chain order, and the same as a set, which finds a
+    // page reached twice at once however long the chain.
     std::vector<BYTE> unit(U);
     std::vector<DWORD> old;
+    std::unordered_set<DWORD> reached;
     for (DWORD page = fresh ? 0 : first, before = 0; page != 0;) {
-        if (std::find(old.begin(), old.end(), page) != old.end())
+        if (!reached.insert(page).second)
             Damage(block, VDF_FATAL_LINK, "record %u: page %u is reached twice", first, page);
         ReadDataPagePrefix(block, page, VDF_DATA_PAGE_HEADER, unit.data());
         const DWORD prev = read_le32(&unit[VDF_P_PREV]);
