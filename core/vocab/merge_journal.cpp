@@ -15,6 +15,7 @@
 #include "platform/base/byte_order.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/file_rewrite.h"
+#include "platform/base/paths.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ private:
 } // namespace
 
 std::string merge_journal_path(const std::string& vocabPath) {
-    return vocabPath + ".merge";
+    return map_path(vocabPath) + ".merge";
 }
 
 bool merge_journal_write(const std::string& path, const MergeJournal& journal) {

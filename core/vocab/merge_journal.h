@@ -53,7 +53,7 @@ struct MergeJournal {
     std::vector<MergeJournalItem> items;
 };
 
-// The journal's path beside a vocab file.
+// The journal's path on the system beside the vocab file `vocabPath` (named as the program names files).
 std::string merge_journal_path(const std::string& vocabPath);
 
 // Writes the journal whole and renames it into place. False when it could not be written (nothing is then
