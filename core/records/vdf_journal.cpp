@@ -141,6 +141,13 @@ std::string vdf_old_journal_path(const std::string& recordPath, const std::strin
     return old;
 }
 
+void vdf_remove_journals(const std::string& recordPath) {
+    const std::string journal = vdf_journal_path(recordPath);
+    const std::string old = vdf_old_journal_path(recordPath, journal);
+    unlink(journal.c_str());
+    if (!old.empty()) unlink(old.c_str());
+}
+
 VdfFileIdentity vdf_file_identity(int fd) {
     VdfFileIdentity identity;
     struct statx st = {};
