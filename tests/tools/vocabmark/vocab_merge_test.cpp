@@ -287,6 +287,18 @@ TEST_F(VocabMergeTest, TheJournalLiesBesideTheVocabAsTheProgramNamesIt) {
     EXPECT_EQ(journals, std::vector<std::string>{path("olvocab.vdf.merge")});
     EXPECT_FALSE(std::filesystem::exists(path("olvocab.vdf.merge")));
     EXPECT_EQ(Names(vocab()).count("MAIN"), 1u);
+
+    // A journal left beside the vocab is found and finished by an open under the program's name of it.
+    MergeJournalHold hold;
+    ASSERT_TRUE(merge_journal_write(path("olvocab.vdf.merge"), MergeJournal(), &hold));
+    hold.Release();
+    set_vocab_open_flag(false);
+    CVocab reopened;
+    ASSERT_TRUE(reopened.Open(programPath, 0));
+    set_vocab_open_flag(true);
+    CloseVocab(reopened.m_handle);
+    set_vocab_open_flag(true);
+    EXPECT_FALSE(std::filesystem::exists(path("olvocab.vdf.merge")));
 }
 
 } // namespace
