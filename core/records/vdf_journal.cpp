@@ -53,7 +53,8 @@
 // size is not the file's, or whose identity is not the file's, holds nothing for that file: it was
 // written for a file that another has since replaced, and it is never replayed into the new one.
 // Journals of the first layout ("VDFJRNL1": no identity, the unit numbers right after the counts),
-// which earlier builds wrote, are still read and replayed as they stand. Everything is little-endian.
+// which earlier builds wrote, are still read and replayed as they stand, unless they were last written
+// before the record file was made (where the system keeps that time). Everything is little-endian.
 #include "core/records/vdf_journal.h"
 
 #include <fcntl.h>
@@ -98,6 +99,14 @@ bool same_identity(const BYTE* stored, const VdfFileIdentity& file) {
     return !storedKnown || !fileKnown || (seconds == file.bornSeconds && nanoseconds == file.bornNanoseconds);
 }
 
+// Whether a journal last written at `written` is older than the file `file`: then it was written for a file
+// that this one has replaced (where the system does not say when the file was made, it is not).
+bool written_before(const timespec& written, const VdfFileIdentity& file) {
+    if (file.bornSeconds == 0 && file.bornNanoseconds == 0) return false;
+    return int64_t(written.tv_sec) < file.bornSeconds ||
+           (int64_t(written.tv_sec) == file.bornSeconds && uint32_t(written.tv_nsec) < file.bornNanoseconds);
+}
+
 bool read_all(int fd, BYTE* bytes, size_t size, uint64_t offset) {
     while (size > 0) {
         const ssize_t n = pread(fd, bytes, size, off_t(offset));
@@ -130,6 +139,13 @@ std::string vdf_old_journal_path(const std::string& recordPath, const std::strin
         lstat(old.c_str(), &st) != 0)
         return {};
     return old;
+}
+
+void vdf_remove_journals(const std::string& recordPath) {
+    const std::string journal = vdf_journal_path(recordPath);
+    const std::string old = vdf_old_journal_path(recordPath, journal);
+    unlink(journal.c_str());
+    if (!old.empty()) unlink(old.c_str());
 }
 
 VdfFileIdentity vdf_file_identity(int fd) {
@@ -225,8 +241,10 @@ VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, const VdfFileIde
     if (length < headSize) return VdfJournalState::Spent;
     if (!first && !read_all(journalFd, head + kFirstHead, kHead - kFirstHead, kFirstHead))
         return VdfJournalState::Unusable;
-    // A journal of another file (one that this file has replaced) holds nothing for this one.
+    // A journal of another file (one that this file has replaced) holds nothing for this one. One of the
+    // first layout does not name its file: one written before this file was made is another's.
     if (!first && !same_identity(&head[16], identity)) return VdfJournalState::Spent;
+    if (first && written_before(st.st_mtim, identity)) return VdfJournalState::Spent;
     const DWORD count = read_le32(&head[12]);
     // A journal of another unit size, or one whose counts do not fit its length, was never whole.
     if (read_le32(&head[8]) != unitSize || unitSize == 0 ||

@@ -36,6 +36,9 @@ std::string vdf_journal_path(const std::string& recordPath);
 // stands (for "/tmp/run\OLMSG.VDF" a file of the parent folder), when that is not `journalPath`
 // (the record file's vdf_journal_path), it exists, and no journal is in its place; otherwise empty.
 std::string vdf_old_journal_path(const std::string& recordPath, const std::string& journalPath);
+// Removes the journals beside the record file at `recordPath` (the program's path) and in the old place:
+// for a file made anew in its place, while no other program has it open, they belong to no file.
+void vdf_remove_journals(const std::string& recordPath);
 
 // Writes the journal of `units` (each `unitSize` bytes) of the record file `identity` into the
 // journal at descriptor `journalFd`, through its `view` (when not null) or in write calls, its mark

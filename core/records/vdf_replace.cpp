@@ -5,17 +5,6 @@
 #include "core/records/vdf_journal.h"
 #include "platform/base/file_replace.h"
 
-namespace {
-
-void remove_journals(const std::string& path) {
-    const std::string journal = vdf_journal_path(path);
-    const std::string old = vdf_old_journal_path(path, journal);
-    unlink(journal.c_str());
-    if (!old.empty()) unlink(old.c_str());
-}
-
-} // namespace
-
 bool vdf_replace_file(const std::string& path, const std::function<bool(const std::string& scratch)>& make,
                       std::string* error) {
     FileReplacement replacement(path);
@@ -26,19 +15,19 @@ bool vdf_replace_file(const std::string& path, const std::function<bool(const st
         return false;
     }
     // A journal that an earlier kill left beside the scratch file belongs to no file.
-    remove_journals(scratch);
+    vdf_remove_journals(scratch);
     if (!make(scratch)) {
         replacement.Discard();
-        remove_journals(scratch);
+        vdf_remove_journals(scratch);
         *error = scratch + " cannot be made";
         return false;
     }
     err = replacement.Commit([&] {
-        remove_journals(path);
-        remove_journals(scratch);
+        vdf_remove_journals(path);
+        vdf_remove_journals(scratch);
     });
     if (err != 0) {
-        remove_journals(scratch);
+        vdf_remove_journals(scratch);
         *error = path + " " + file_replace_failure_text(err);
         return false;
     }

@@ -2,8 +2,10 @@
 #include "core/vocab/merge_journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 
@@ -15,6 +17,7 @@
 #include "platform/base/byte_order.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/file_rewrite.h"
+#include "platform/base/paths.h"
 
 namespace {
 
@@ -238,10 +241,10 @@ private:
 } // namespace
 
 std::string merge_journal_path(const std::string& vocabPath) {
-    return vocabPath + ".merge";
+    return map_path(vocabPath) + ".merge";
 }
 
-bool merge_journal_write(const std::string& path, const MergeJournal& journal) {
+bool merge_journal_write(const std::string& path, const MergeJournal& journal, MergeJournalHold* hold) {
     std::vector<BYTE> body;
     for (const std::string& key : journal.deletions) {
         const std::string k = key_bytes(key);
@@ -264,18 +267,56 @@ bool merge_journal_write(const std::string& path, const MergeJournal& journal) {
     put32(bytes, fnv1a(body.data(), body.size()));
     bytes.insert(bytes.end(), body.begin(), body.end());
 
+    hold->Release();
     FileReplacement journalFile(path, FilePathKind::System);
     if (journalFile.Begin() != 0) return false;
     if (write_all(journalFile.Fd(), bytes.data(), bytes.size()) != 0) {
         journalFile.Discard();
         return false;
     }
-    return journalFile.Commit() == 0;
+    // The new journal is held before it is put in place, so that nobody else ever carries it out.
+    hold->fd_ = ::open(journalFile.ScratchPath().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (hold->fd_ < 0 || !file_open_alone(hold->fd_)) {
+        hold->Release();
+        return false;
+    }
+    if (journalFile.Commit() == 0) return true;
+    hold->Release();
+    return false;
+}
+
+bool MergeJournalHold::Take(const std::string& path) {
+    Release();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd_ < 0) return false;
+    // Held, the journal is still the one the path names (the one that held it before may have removed it).
+    struct stat held, named;
+    if (!file_open_alone(fd_)) {
+        Release();
+        errno = EBUSY;
+        return false;
+    }
+    if (fstat(fd_, &held) != 0 || stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+        held.st_dev != named.st_dev) {
+        Release();
+        errno = ENOENT;
+        return false;
+    }
+    return true;
+}
+
+void MergeJournalHold::Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 bool merge_journal_read(const std::string& path, MergeJournal* journal) {
     std::string text;
-    if (read_whole_file(path, &text, kMaxJournal) != 0 || text.size() < kHeadSize) return false;
+    return read_whole_file(path, &text, kMaxJournal) == 0 && merge_journal_parse(text, journal);
+}
+
+bool merge_journal_parse(const std::string& text, MergeJournal* journal) {
+    if (text.size() < kHeadSize) return false;
     const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
     if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
     if (fnv1a(bytes + kHeadSize, text.size() - kHeadSize) != read_le32(bytes + 20)) return false;
@@ -316,8 +357,13 @@ bool merge_journal_finish(FileHandle* vocab, const std::string& path, MergeJourn
 bool finish_pending_merge(FileHandle* vocab, const std::string& vocabPath) {
     const std::string path = merge_journal_path(vocabPath);
     file_remove_stale_scratch(path);
+    // A journal that its program still holds is that program's to finish.
+    MergeJournalHold hold;
+    if (!hold.Take(path)) return errno == ENOENT;
+    std::string text;
+    if (read_whole_descriptor(hold.Fd(), &text, kMaxJournal) != 0) return false;
     MergeJournal journal;
-    if (!merge_journal_read(path, &journal)) {
+    if (!merge_journal_parse(text, &journal)) {
         // Only a journal renamed into place counts, and it is whole; anything else there is no merge's.
         ::unlink(path.c_str());
         return true;

@@ -53,14 +53,38 @@ struct MergeJournal {
     std::vector<MergeJournalItem> items;
 };
 
-// The journal's path beside a vocab file.
+// The journal's path on the system beside the vocab file `vocabPath` (named as the program names files).
 std::string merge_journal_path(const std::string& vocabPath);
 
-// Writes the journal whole and renames it into place. False when it could not be written (nothing is then
-// left of it).
-bool merge_journal_write(const std::string& path, const MergeJournal& journal);
+// The hold of a journal by the program that carries it out: the journal's open-file lock
+// (platform/base/file_replace.h) taken alone, from the moment the journal is in place to its removal. Another
+// program that opens the vocab meanwhile leaves the merge to it, and no other journal is put in its place.
+class MergeJournalHold {
+public:
+    MergeJournalHold() = default;
+    ~MergeJournalHold() { Release(); }
+    MergeJournalHold(const MergeJournalHold&) = delete;
+    MergeJournalHold& operator=(const MergeJournalHold&) = delete;
+
+    // Holds the journal at `path` (system path) without waiting: false when there is none (errno ENOENT) or
+    // another program holds it (EBUSY).
+    bool Take(const std::string& path);
+    // The descriptor of the journal held, or -1.
+    int Fd() const { return fd_; }
+    void Release();
+
+private:
+    friend bool merge_journal_write(const std::string&, const MergeJournal&, MergeJournalHold*);
+    int fd_ = -1;
+};
+
+// Writes the journal whole and renames it into place, held by `hold` from then on. False when it could not
+// be written or another program holds a journal in its place (nothing is then left of it).
+bool merge_journal_write(const std::string& path, const MergeJournal& journal, MergeJournalHold* hold);
 // Reads a journal: false when there is none or it is not whole.
 bool merge_journal_read(const std::string& path, MergeJournal* journal);
+// Reads the journal `bytes`: false when they are not a whole journal.
+bool merge_journal_parse(const std::string& bytes, MergeJournal* journal);
 
 // Carries the journal out on the vocab from the stage it reached, and removes it (an empty path: a journal
 // kept in memory only). False with the text of an error box when a reference has no position in the merge
@@ -68,6 +92,6 @@ bool merge_journal_read(const std::string& path, MergeJournal* journal);
 bool merge_journal_finish(FileHandle* vocab, const std::string& path, MergeJournal* journal,
                           std::string* problem);
 
-// At the open of a vocab and the start of a merge: finishes a merge that a journal beside the vocab holds.
-// True when there was none or it is finished.
+// At the open of a vocab and the start of a merge: finishes a merge that a journal beside the vocab holds,
+// unless the program that runs that merge is still at it. True when there was none or it is finished.
 bool finish_pending_merge(FileHandle* vocab, const std::string& vocabPath);

@@ -9,6 +9,7 @@
 
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_handle.h"
+#include "core/records/vdf_journal.h"
 #include "core/records/vdf_journal_view.h"
 #include "core/values/scoped_cell.h"
 #include "files/definitions/file_replacement.h"
@@ -107,6 +108,9 @@ RecoveryCopyResult recovery_copy(const std::string& source, const std::string& d
         result.message = replacement_refused_text(destination, EBUSY);
         return result;
     }
+    // The old file's journals go with it: its header is written anew in place, and a journal left beside it
+    // would name the same file (this hold keeps the engine from removing them itself).
+    if (held >= 0) vdf_remove_journals(destination);
     const bool created = append || create_destination(from.Header(), destination) == VDF_OK;
     if (held >= 0) close(held);
     if (!created) {

@@ -135,7 +135,8 @@ bool CVocabMerge::Run(MergeDuplicatesPrompt& prompt) {
     PlanEventVerbs();
     if (!CheckPlannedReferences()) return false;
     // Nothing is written to either vocab before the journal is in place.
-    if (!path.empty() && !merge_journal_write(path, journal_)) {
+    MergeJournalHold hold;
+    if (!path.empty() && !merge_journal_write(path, journal_, &hold)) {
         CMessageFile().ShowError(0, "The merge journal " + path +
                                         " could not be written. Nothing has been merged.");
         return false;

@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "core/records/vdf_journal.h"
@@ -160,6 +162,26 @@ void write_counting_journal(const std::string& path, const VdfFileIdentity& iden
     close(fd);
 }
 
+// The same journal in the first layout, without the identity of its file, as earlier builds left it, last
+// written at `written`.
+void write_first_layout_journal(const std::string& path, timespec written) {
+    std::string file = read_file(path);
+    const DWORD U = read_le32(reinterpret_cast<const BYTE*>(file.data()));
+    file[kApplicationByte] = 7;
+    BYTE words[12];
+    write_le32(words, U);
+    write_le32(words + 4, 1);
+    write_le32(words + 8, 0);
+    const std::string journal =
+        "VDFJRNL1" + std::string(reinterpret_cast<const char*>(words), sizeof words) + file.substr(0, U);
+    const int fd = open(vdf_journal_path(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write_all(fd, journal.data(), journal.size()), 0);
+    const timespec times[2] = {written, written};
+    ASSERT_EQ(futimens(fd, times), 0);
+    close(fd);
+}
+
 VdfFileIdentity identity_of(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     const VdfFileIdentity identity = vdf_file_identity(fd);
@@ -170,16 +192,32 @@ VdfFileIdentity identity_of(const std::string& path) {
 TEST(VdfReplace, AJournalIsReplayedOnlyIntoTheFileItWasWrittenFor) {
     struct Case {
         const char* name;
-        bool replaced;    // another file has taken the place of the one the journal was written for
+        bool firstLayout; // the journal is of the layout without the file's identity
+        bool replaced;    // a file made afterwards has taken the place of the one the journal was written for
         char application; // the application byte the next opener leaves
     };
-    for (const Case c : {Case{"the same file", false, 7}, Case{"a file put in its place", true, 0}}) {
+    for (const Case c :
+         {Case{"the same file", false, false, 7}, Case{"a file put in its place", false, true, 0},
+          Case{"the same file, first layout", true, false, 7},
+          Case{"a file put in its place, first layout", true, true, 0}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         create_file(dir, "t.vdf", kDescription);
-        create_file(dir, "other.vdf", kDescription);
         const std::string path = dir / "t.vdf";
-        write_counting_journal(path, identity_of(path));
+        // Where the system keeps no birth times, a journal of the first layout is taken as its file's.
+        if (c.firstLayout && identity_of(path).bornSeconds == 0) continue;
+        if (c.firstLayout) {
+            // Written as the file was made, or (for a file that a later one replaces) a minute ago.
+            const VdfFileIdentity made = identity_of(path);
+            timespec written{time_t(made.bornSeconds), long(made.bornNanoseconds)};
+            if (c.replaced) {
+                ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &written), 0);
+                written.tv_sec -= 60;
+            }
+            write_first_layout_journal(path, written);
+        } else
+            write_counting_journal(path, identity_of(path));
+        create_file(dir, "other.vdf", kDescription);
         if (c.replaced) std::filesystem::rename(dir / "other.vdf", path);
         Handle h;
         ASSERT_EQ(h.open(path), VDF_OK);

@@ -3,9 +3,13 @@
 // that appending keeps to the destination's layout, and that the source is only read.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
+#include "core/records/vdf_journal.h"
 #include "files/recovery/recovery_copy.h"
 #include "files/recovery/recovery_walk.h"
 #include "tests/files/validation/validator_fixtures.h"
@@ -267,6 +271,32 @@ TEST_F(RecoveryCopyTest, TheSourceIsOnlyRead) {
     EXPECT_FALSE(std::filesystem::exists(source + ".journal"));
     // The new file has no owner station.
     EXPECT_EQ(read_bytes(destination, 7, 1)[0], 0);
+}
+
+TEST_F(RecoveryCopyTest, AJournalTheOldDestinationLeftNeverReachesTheCopy) {
+    const std::string source = Path("old.vdf"), destination = Path("new.vdf");
+    make_typed_file(source, 20, 100);
+    make_typed_file(destination, 5, 30);
+    // A whole journal of the old destination's header, as a writer killed after writing it leaves it.
+    const std::string old = read_file(destination);
+    const DWORD U = read_le32(reinterpret_cast<const BYTE*>(old.data()));
+    VdfChangedUnits units;
+    units[0].assign(old.begin(), old.begin() + U);
+    {
+        const int fd = open(destination.c_str(), O_RDONLY | O_CLOEXEC);
+        const VdfFileIdentity identity = vdf_file_identity(fd);
+        close(fd);
+        const int journal = open(vdf_journal_path(destination).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        std::vector<BYTE> scratch;
+        ASSERT_TRUE(vdf_journal_write(journal, nullptr, U, identity, units, &scratch));
+        close(journal);
+    }
+    const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
+    ASSERT_TRUE(result.copied) << result.message;
+    EXPECT_EQ(result.counts.good, 21u);
+    EXPECT_EQ(record_count(destination), 21u);
+    EXPECT_EQ(records_of(destination), records_of(source));
+    EXPECT_FALSE(std::filesystem::exists(vdf_journal_path(destination)));
 }
 
 TEST_F(RecoveryCopyTest, OneFileNamedTwiceIsFoundByItsInode) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "core/records/vdf_engine.h"
@@ -142,6 +143,45 @@ protected:
         return writes;
     }
 
+    // Runs the merge in a child process that stops once the journal is in place (before the references are
+    // rewritten) until `whileStopped` has run here. Whether the child's merge then ended well.
+    bool MergeInChildStoppedWhile(const std::function<void()>& whileStopped) {
+        int up[2], down[2];
+        EXPECT_EQ(pipe(up), 0);
+        EXPECT_EQ(pipe(down), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(up[0]);
+            close(down[1]);
+            const int code = run_guarded([&] {
+                OpenBoth();
+                CVocabMerge merge(source_, vocab());
+                merge.m_mode = GetParam();
+                merge.m_vocabPath = vocab_path_;
+                merge.m_referencesPass = [&] {
+                    char byte = 's';
+                    if (write(up[1], &byte, 1) != 1 || read(down[0], &byte, 1) != 1) _exit(4);
+                };
+                OverwriteVerbsKeepForms prompt;
+                return merge.Run(prompt) ? 0 : 1;
+            });
+            _exit(code);
+        }
+        close(up[1]);
+        close(down[0]);
+        char byte = 0;
+        const bool stopped = read(up[0], &byte, 1) == 1;
+        EXPECT_TRUE(stopped) << "the merge did not reach its journal";
+        if (stopped) whileStopped();
+        byte = 'g';
+        EXPECT_EQ(write(down[1], &byte, 1), 1);
+        close(up[0]);
+        close(down[1]);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     FileHandle* source_ = nullptr;
     std::string sourceBytes_, currentBytes_, before_;
 };
@@ -169,6 +209,43 @@ TEST_P(MergeKillTest, AKilledMergeLeavesTheVocabAsBeforeOrAsAfterAWholeMerge) {
     }
     // Every write of units comes after the journal is in place, so each kill is finished by the next open.
     EXPECT_EQ(asAfter, kKillsPerMode);
+}
+
+TEST_P(MergeKillTest, AnotherProgramOpeningTheVocabLeavesAMergeStillGoingOnToTheProgramThatRunsIt) {
+    ASSERT_GT(MergeInChild(0), 0);
+    const std::string after = CurrentState();
+    Restore();
+    bool journalKept = false;
+    bool secondMerged = true;
+    // Another program opens the vocab while the merge is under way, and starts a merge of its own.
+    const bool ended = MergeInChildStoppedWhile([&] {
+        CurrentState();
+        boxes_.boxes.clear();
+        journalKept = std::ifstream(merge_journal_path(vocab_path_)).good();
+        CVocab current;
+        ASSERT_TRUE(current.Open(vocab_path_, 0));
+        set_vocab_handle(current.m_handle);
+        set_vocab_open_flag(false);
+        // Its source is a vocab of its own: the running merge keeps its source to itself.
+        ASSERT_EQ(vocab_create_empty(path("other.vdf")), 1);
+        CVocab source;
+        ASSERT_TRUE(source.Open(path("other.vdf"), 0));
+        set_vocab_open_flag(true);
+        source_ = second_ = source.m_handle;
+        CVocabMerge merge(source_, vocab());
+        merge.m_mode = GetParam();
+        merge.m_vocabPath = vocab_path_;
+        OverwriteVerbsKeepForms prompt;
+        secondMerged = merge.Run(prompt);
+        CloseBoth();
+    });
+    EXPECT_TRUE(journalKept);
+    EXPECT_FALSE(secondMerged);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The merge journal " + merge_journal_path(vocab_path_) +
+                                                " could not be written. Nothing has been merged."});
+    EXPECT_TRUE(ended) << "the merge did not end well";
+    EXPECT_EQ(CurrentState(), after);
+    EXPECT_FALSE(std::ifstream(merge_journal_path(vocab_path_)).good());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MergeKillTest,

@@ -2,7 +2,9 @@
 // and choices, automatic renaming, overwriting forms with their event verbs, the check that refuses a
 // source whose marked items use unmarked ones, and the duplicate text. Results are compared as exports.
 #include <deque>
+#include <filesystem>
 
+#include "core/vocab/merge_journal.h"
 #include "tests/tools/vocabmark/marking_fixture.h"
 #include "tools/vocabmark/marked_items.h"
 #include "tools/vocabmark/vocab_merge.h"
@@ -258,6 +260,45 @@ TEST_F(VocabMergeTest, TheDuplicateTextNamesBothKinds) {
     EXPECT_EQ(CVocabMerge::BuildDuplicateText("N", ITEM_USER_NOUN, 0, ITEM_USER_FILE, 0),
               "An item of this name exists in both vocabs: N\n\nIn the source vocab: noun\nIn the current "
               "vocab: file");
+}
+
+TEST_F(VocabMergeTest, TheJournalLiesBesideTheVocabAsTheProgramNamesIt) {
+    ImportInto(source_, kSourceProgram);
+    MarkSource({"MAIN"});
+    const std::filesystem::path folder = std::filesystem::path(path("olvocab.vdf")).parent_path();
+    // The vocab as the program names it: its working folder with the separator it adds, the name in capitals.
+    const std::string programPath = folder.string() + "\\OLVOCAB.VDF";
+    std::vector<std::string> journals;
+    const auto journalsIn = [&](const std::filesystem::path& where) {
+        for (const auto& entry : std::filesystem::directory_iterator(where))
+            if (entry.path().filename().string().find(".merge") != std::string::npos)
+                journals.push_back(entry.path().string());
+    };
+    CVocabMerge merge(source_, vocab());
+    merge.m_mode = MERGE_AUTOMATIC_RENAMING;
+    merge.m_vocabPath = programPath;
+    // The journal is in place while the references are rewritten.
+    merge.m_referencesPass = [&] {
+        journalsIn(folder);
+        journalsIn(folder.parent_path());
+    };
+    ScriptedPrompt prompt;
+    ASSERT_TRUE(merge.Run(prompt));
+    EXPECT_EQ(journals, std::vector<std::string>{path("olvocab.vdf.merge")});
+    EXPECT_FALSE(std::filesystem::exists(path("olvocab.vdf.merge")));
+    EXPECT_EQ(Names(vocab()).count("MAIN"), 1u);
+
+    // A journal left beside the vocab is found and finished by an open under the program's name of it.
+    MergeJournalHold hold;
+    ASSERT_TRUE(merge_journal_write(path("olvocab.vdf.merge"), MergeJournal(), &hold));
+    hold.Release();
+    set_vocab_open_flag(false);
+    CVocab reopened;
+    ASSERT_TRUE(reopened.Open(programPath, 0));
+    set_vocab_open_flag(true);
+    CloseVocab(reopened.m_handle);
+    set_vocab_open_flag(true);
+    EXPECT_FALSE(std::filesystem::exists(path("olvocab.vdf.merge")));
 }
 
 } // namespace
