@@ -37,8 +37,7 @@ bool CFileValidator::ReadUnit(uint64_t unit, DWORD units, std::vector<BYTE>* buf
     if (m_fd < 0 || offset + size > m_fileLength || offset > uint64_t(INT32_MAX)) return false;
     buffer->resize(size_t(size));
     const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
-        return _lseek(m_fd, LONG(at), SEEK_SET) == LONG(at) &&
-               _read(m_fd, out, unsigned(count)) == int(count);
+        return m_reads.Read(at, out, count);
     };
     return m_journal.Read(offset, size_t(size), m_diskLength, readDisk, buffer->data());
 }
@@ -62,6 +61,7 @@ int CFileValidator::Open(const std::string& path) {
         return m_status = VDF_INVALID;
     }
     m_fd = fd;
+    m_reads.Reset(fd);
     // A journal that a killed writer left whole is applied in memory: the file is validated as the
     // next opener will find it, and neither it nor the journal is written.
     m_diskLength = uint64_t(length);

@@ -5,12 +5,12 @@
 // killed writer left whole is applied in memory (core/records/vdf_journal_view.h), so the file is
 // validated as its next opener will find it; one that cannot be read is named in the result.
 //
-// The file is read through a read-only descriptor of its own, unit by unit, and never past the
-// file's end: a damaged header is exactly what the validator is there to report, so it reads the
-// header words itself rather than through an open that would refuse them, and a file that cannot be
-// written is validated all the same. Every walk is bounded by the pages the file holds: page
-// numbers beyond them are reported (check 404), not read, and a page reached a second time is not
-// walked again, so cycles end.
+// The file is read through a read-only descriptor of its own, in batches where a walk goes forwards
+// (platform/base/read_ahead.h) and unit by unit elsewhere, and never past the file's end: a damaged header is
+// exactly what the validator is there to report, so it reads the header words itself rather than through an
+// open that would refuse them, and a file that cannot be written is validated all the same. Every walk is
+// bounded by the pages the file holds: page numbers beyond them are reported (check 404), not read, and a
+// page reached a second time is not walked again, so cycles end.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/records/vdf_journal_view.h"
+#include "platform/base/read_ahead.h"
 #include "platform/base/types.h"
 
 class CFileValidator {
@@ -124,6 +125,8 @@ private:
     uint64_t m_fileLength = 0;   // with the units of a pending journal
     uint64_t m_diskLength = 0;   // of the file itself
     VdfJournalView m_journal;
+    // The file's pages read in batches where the walks go forwards (read_ahead.h).
+    mutable ReadAhead m_reads;
     bool m_journalUnreadable = false;
     DWORD m_pageLimit = 0; // the largest page number the bitmaps and the file can hold
     std::string m_checkText;
