@@ -5,7 +5,6 @@
 
 #include "core/records/vdf_engine.h"
 #include "platform/base/byte_order.h"
-#include "platform/base/file_view.h"
 #include "platform/base/lowfile.h"
 
 namespace {
@@ -176,7 +175,7 @@ int RecoverySource::Open(const std::string& path) {
     const DWORD U = length >= 4 && _read(fd, first, 4) == 4 ? read_le32(first) : 0;
     std::vector<BYTE> unit;
     fd_ = fd;
-    view_ = file_view_open(fd);
+    reads_.Reset(fd);
     diskLength_ = length < 0 ? 0 : uint64_t(length);
     length_ = diskLength_;
     if (U >= VDF_MIN_UNIT_SIZE && U % 4 == 0 && U <= VDF_MAX_UNIT_SIZE && U <= length_) {
@@ -194,8 +193,6 @@ int RecoverySource::Open(const std::string& path) {
 }
 
 void RecoverySource::Close() {
-    file_view_close(view_);
-    view_ = nullptr;
     if (fd_ >= 0) _close(fd_);
     fd_ = -1;
     length_ = 0;
@@ -211,8 +208,7 @@ bool RecoverySource::ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* bu
     if (fd_ < 0 || offset + size > length_ || offset > uint64_t(INT32_MAX)) return false;
     buffer->resize(size_t(size));
     const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
-        if (view_ && file_view_read(view_, at, out, count)) return true;
-        return _lseek(fd_, LONG(at), SEEK_SET) == LONG(at) && _read(fd_, out, unsigned(count)) == int(count);
+        return reads_.Read(at, out, count);
     };
     return journal_.Read(offset, size_t(size), diskLength_, readDisk, buffer->data());
 }

@@ -1,8 +1,8 @@
 // The walk of a recovery copy: the leaf pages of one index of a damaged record file are read from left to
 // right, the page chain of every record an entry points to is tested, and each record whose chain holds
 // together is handed over with the bytes of that chain. The file is read through a read-only descriptor of
-// its own (and a view of it, platform/base/file_view.h, which costs no call into the system a read), unit by
-// unit and never past its end, so a damaged source is never written (no journal replay,
+// its own, in batches where the walk goes forwards (platform/base/read_ahead.h) and unit by unit elsewhere,
+// and never past its end, so a damaged source is never written (no journal replay,
 // no owner clearing): a journal that a killed writer left whole is applied in memory
 // (core/records/vdf_journal_view.h), so every record the next opener would find is there to copy.
 //
@@ -17,9 +17,8 @@
 
 #include "core/records/vdf_format.h"
 #include "core/records/vdf_journal_view.h"
+#include "platform/base/read_ahead.h"
 #include "platform/base/types.h"
-
-struct FileView;
 
 // A record file opened for reading only.
 class RecoverySource {
@@ -50,9 +49,9 @@ private:
     bool ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const;
 
     int fd_ = -1;
-    FileView* view_ = nullptr; // the file in memory, where the system gives a view of it
-    uint64_t length_ = 0;      // with the units of a pending journal
-    uint64_t diskLength_ = 0;  // of the file itself
+    mutable ReadAhead reads_; // the pages read in batches where the walk goes forwards
+    uint64_t length_ = 0;     // with the units of a pending journal
+    uint64_t diskLength_ = 0; // of the file itself
     VdfJournalView journal_;
     bool journalUnreadable_ = false;
     VdfHeader header_;
