@@ -1,6 +1,6 @@
 #include "bench/helpers/paired_rounds.h"
 
-#include <time.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,10 +10,16 @@
 
 namespace {
 
+// User and system time of this process and of the children it has waited for.
 double process_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage u{};
+        getrusage(who, &u);
+        for (const timeval& t : {u.ru_utime, u.ru_stime})
+            total += double(t.tv_sec) + double(t.tv_usec) * 1e-6;
+    }
+    return total;
 }
 
 double median(std::vector<double> values) {

@@ -16,8 +16,9 @@ struct PairedSide {
     std::function<bool()> run;
 };
 
-// The medians of one side's rounds: wall seconds, processor seconds (user and system, the whole
-// process) and system calls.
+// The medians of one side's rounds: wall seconds, processor seconds (user and system, of the whole
+// process and of the child processes a round started and waited for) and system calls (of this
+// process).
 struct PairedFigures {
     double wall = 0;
     double cpu = 0;

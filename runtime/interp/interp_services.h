@@ -82,6 +82,10 @@ public:
 
     // The application's message pump: serves pending window messages.
     virtual void PumpAppMessages() {}
+    // Asked at every pump-interval-th backward jump of a running verb: whether to serve window messages
+    // there. A yes is taken as a pump made. The shell says yes once a few milliseconds have passed since
+    // the last; this stand-in at every asking.
+    virtual bool RunPumpDue() { return true; }
 
     // The Debug dialog for a run that stopped with `code`, with a text that says more when there is
     // one. True when the user continues the run.
