@@ -1,8 +1,9 @@
 // Start-up of the real k5: the whole process from its start to its first idle moment and out again, headless,
 // through the script runner with an immediate quit, in a working folder with the message, standards and vocab
 // files that ./run gives it. The anchors beside it, measured in the same run: a process that does nothing
-// (/bin/true), the least program linked with SDL2 (the goal: k5 within twice its time), and the platform
-// gallery, a program of the same layer without the start-up, quitting the same way.
+// (/bin/true), the least program linked with SDL2 that shows a window (the goal: k5 within twice its time),
+// and the platform gallery, a program of the same layer without the start-up, quitting the same way.
+// BM_K5AgainstSdlWindow starts k5 and that SDL2 program in turn, fifteen rounds, and gives both medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "bench/helpers/paired_rounds.h"
 #include "platform/base/process.h"
 
 namespace {
@@ -91,6 +93,25 @@ void BM_SdlMinimalStartAndQuit(benchmark::State& state) {
 void BM_EmptyProcess(benchmark::State& state) {
     run_process(state, "/bin/true");
 }
+
+void BM_K5AgainstSdlWindow(benchmark::State& state) {
+    folder();
+    const std::string k5 = build_dir() + "/shell/k5", sdl = build_dir() + "/bench/sdl_minimal";
+    auto run = [](const std::string& program) {
+        const char* argv[] = {program.c_str(), nullptr};
+        const pid_t pid = process_start(argv);
+        return pid > 0 && process_wait(pid) == 0;
+    };
+    const PairedSide ours{"k5", nullptr, [&] { return run(k5); }};
+    const PairedSide anchor{"sdl window", nullptr, [&] { return run(sdl); }};
+    if (!ours.run() || !anchor.run()) {
+        state.SkipWithError("k5 or the SDL2 program did not end with status 0");
+        return;
+    }
+    for (auto _ : state)
+        paired_rounds(state, 15, ours, anchor, 0);
+}
+BENCHMARK(BM_K5AgainstSdlWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
