@@ -413,8 +413,7 @@ void BM_Sqlite(benchmark::State& state) {
 // ---- warm scans in turn ----
 
 // Processor seconds of `body`, and the system calls it made.
-template <typename Body>
-std::pair<double, double> timed(Body body) {
+template <typename Body> std::pair<double, double> timed(Body body) {
     const std::clock_t start = std::clock();
     const uint64_t calls = syscall_count_now().calls;
     body();
@@ -439,7 +438,8 @@ void BM_WarmScans(benchmark::State& state) {
         return;
     }
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    const std::string vdf = (dir / "ostrel-bench-warm.vdf").string(), db = (dir / "ostrel-bench-warm.sqlite").string();
+    const std::string vdf = (dir / "ostrel-bench-warm.vdf").string(),
+                      db = (dir / "ostrel-bench-warm.sqlite").string();
     std::filesystem::remove(vdf);
     std::filesystem::remove(db);
     {
@@ -528,7 +528,8 @@ std::string vdftool_path() {
 
 // The median wall times, in seconds, of `runs` runs of each of two shell commands, run in turn (the first,
 // the second, the first again, ...), so that both see the machine in the same minutes.
-std::pair<double, double> median_seconds_in_turn(const std::string& first, const std::string& second, int runs) {
+std::pair<double, double> median_seconds_in_turn(const std::string& first, const std::string& second,
+                                                 int runs) {
     std::vector<double> times[2];
     for (int i = 0; i < runs; ++i)
         for (int side = 0; side < 2; ++side) {
@@ -677,7 +678,13 @@ void sqlite_runs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RecordEngine)->Apply(engine_runs);
 BENCHMARK(BM_Sqlite)->Apply(sqlite_runs);
-BENCHMARK(BM_WarmScans)->Arg(256)->Arg(1024)->Arg(4096)->ArgNames({"unit"})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WarmScans)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->ArgNames({"unit"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_ScanReads)
     ->ArgsProduct({{256, 1024, 4096}, {0, 1}})
     ->ArgNames({"unit", "random"})

@@ -312,12 +312,13 @@ using VdfOpenFileList = std::vector<VdfOpenEntry>;
 
 // The engine's process-wide state, reached through `vdf_state` only.
 struct VdfEngineState {
-    DWORD station = 0;         // this station's number (0 to 255), set at start-up
-    BYTE networkLocking = 0;   // the network-locking switch, set at start-up
-    VdfOpenFileList openFiles; // every open file of this format, in opening order
-    VdfIoCounters io;          // units read and written
-    std::string lastDamage;    // what the last fatal error found, for the tools that report it
-    bool runReadsOn = true;    // scans read in batches (vdf_run_reads.h); off only for a measurement
+    DWORD station = 0;              // this station's number (0 to 255), set at start-up
+    BYTE networkLocking = 0;        // the network-locking switch, set at start-up
+    VdfOpenFileList openFiles;      // every open file of this format, in opening order
+    VdfIoCounters io;               // units read and written
+    std::string lastDamage;         // what the last fatal error found, for the tools that report it
+    bool runReadsOn = true;         // scans read in batches (vdf_run_reads.h); off only for a measurement
+    VdfRunReadTrials runReadTrials; // how batches are read on this machine (vdf_run_reads.h)
     // Called before every write of units; tests stop a writer there to see what a kill between
     // two writes leaves.
     std::function<void()> beforeUnitWrite;
