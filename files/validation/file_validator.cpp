@@ -32,8 +32,10 @@ int CFileValidator::FileExists(const std::string& path) {
 
 bool CFileValidator::ReadUnit(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const {
     const DWORD U = Word(VDF_H_UNIT_SIZE);
-    const uint64_t offset = unit * U;
-    const uint64_t size = uint64_t(units) * U;
+    return ReadBytes(unit * U, uint64_t(units) * U, buffer);
+}
+
+bool CFileValidator::ReadBytes(uint64_t offset, uint64_t size, std::vector<BYTE>* buffer) const {
     if (m_fd < 0 || offset + size > m_fileLength || offset > uint64_t(INT32_MAX)) return false;
     buffer->resize(size_t(size));
     const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {

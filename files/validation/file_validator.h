@@ -105,6 +105,11 @@ private:
     bool PageReadable(DWORD page, PageKind kind) const;
     bool ReadPage(DWORD page, PageKind kind, std::vector<BYTE>* buffer);
     bool ReadUnit(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const;
+    // `size` bytes at `offset`, as ReadUnit reads them.
+    bool ReadBytes(uint64_t offset, uint64_t size, std::vector<BYTE>* buffer) const;
+    // The links and length at the head of a data page (the first bytes of its unit), for the walks
+    // that look at nothing else of it; false as ReadPage.
+    bool ReadDataPageLinks(DWORD page, std::vector<BYTE>* buffer);
     // Reports a page number the file does not hold; true when it is one.
     bool ReportOutside(DWORD page, PageKind kind, DWORD from);
     // The leftmost leaf of an index, descending along first entries; 0 when it cannot be reached.
@@ -145,4 +150,5 @@ private:
     // Pages a walk of the current step has reached, so that no page is walked twice in one step.
     std::vector<BYTE> m_seen;
     std::vector<BYTE> m_record;
+    std::vector<BYTE> m_recordPage; // room for the pages ReadRecord reads, kept from record to record
 };
