@@ -21,6 +21,8 @@
 #include "platform/base/read_ahead.h"
 #include "platform/base/types.h"
 
+struct FileView;
+
 class CFileValidator {
 public:
     CFileValidator();
@@ -132,6 +134,7 @@ private:
     VdfJournalView m_journal;
     // The file's pages read in batches where the walks go forwards (read_ahead.h).
     mutable ReadAhead m_reads;
+    FileView* m_view = nullptr; // the file in memory, for the short reads of the links of pages
     bool m_journalUnreadable = false;
     DWORD m_pageLimit = 0; // the largest page number the bitmaps and the file can hold
     std::string m_checkText;
