@@ -6,7 +6,8 @@
 // validated as its next opener will find it; one that cannot be read is named in the result.
 //
 // The file is read through a read-only descriptor of its own, in batches where a walk goes forwards
-// (platform/base/read_ahead.h) and unit by unit elsewhere, and never past the file's end: a damaged header is
+// (platform/base/read_ahead.h) and unit by unit elsewhere, the links at the head of a page through a view
+// of it (platform/base/file_view.h), and never past the file's end: a damaged header is
 // exactly what the validator is there to report, so it reads the header words itself rather than through an
 // open that would refuse them, and a file that cannot be written is validated all the same. Every walk is
 // bounded by the pages the file holds: page numbers beyond them are reported (check 404), not read, and a
