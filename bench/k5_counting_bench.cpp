@@ -12,38 +12,16 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_counting_loop.h"
+#include "bench/bench_processes.h"
 #include "bench/bench_program_files.h"
 #include "bench/helpers/paired_rounds.h"
 #include "core/vocab/vocab.h"
-#include "platform/base/process.h"
 #include "tools/vocabtext/vocab_text.h"
 
 namespace {
 
 constexpr const char* kPython = "/usr/bin/python3";
-
-std::string build_dir() {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
-    path = path.substr(0, path.find_last_of('/'));
-    return path.substr(0, path.find_last_of('/'));
-}
-
-// The loop as a vocab text, as bench_interp_bench imports it.
-std::string counting_loop_text() {
-    const char sep = '\xFF';
-    auto line = [&](std::initializer_list<const char*> words) {
-        std::string text;
-        for (const char* w : words)
-            text += (text.empty() ? "" : std::string(1, sep)) + w;
-        return text + "\r\n";
-    };
-    return "verb=COUNT\r\nnumber of objects=0\r\n" + line({"COPY", "0", "S"}) + line({"COPY", "0", "I"}) +
-           line({"LABEL", "TOP"}) + line({"ADD", "S", "I"}) + line({"COPY", "SUM", "S"}) +
-           line({"ADD", "I", "1"}) + line({"COPY", "SUM", "I"}) + line({"IF", "I", "\"<", "10000000"}) +
-           "DO\r\n" + line({"GO TO", "TOP"}) + "ELSE\r\nENDIF\r\n\r\n";
-}
 
 const char* const kPythonLoop = "def count():\n"
                                 "    s = 0\n"
@@ -63,7 +41,7 @@ struct CountingFolder {
         const auto overwrite = std::filesystem::copy_options::overwrite_existing;
         for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
             std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name,
-                                       build_dir() + "/shell/" + name, overwrite);
+                                       bench_build_dir() + "/shell/" + name, overwrite);
         dir = std::filesystem::temp_directory_path() / ("k5-counting-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         {
@@ -90,21 +68,15 @@ struct CountingFolder {
     }
 };
 
-bool run_to_its_end(const std::string& program, const std::string& argument = std::string()) {
-    const char* argv[] = {program.c_str(), argument.empty() ? nullptr : argument.c_str(), nullptr};
-    const pid_t pid = process_start(argv);
-    return pid > 0 && process_wait(pid) == 0;
-}
-
 void BM_K5CountingLoopAgainstPython(benchmark::State& state) {
     static CountingFolder folder;
     if (!folder.ready || access(kPython, X_OK) != 0) {
         state.SkipWithError("the vocab cannot be made, or there is no /usr/bin/python3");
         return;
     }
-    const std::string k5 = build_dir() + "/shell/k5";
-    const PairedSide ours{"k5", nullptr, [&] { return run_to_its_end(k5); }};
-    const PairedSide anchor{"python", nullptr, [&] { return run_to_its_end(kPython, "count.py"); }};
+    const std::string k5 = bench_build_dir() + "/shell/k5";
+    const PairedSide ours{"k5", nullptr, [&] { return bench_run_to_its_end(k5); }};
+    const PairedSide anchor{"python", nullptr, [&] { return bench_run_to_its_end(kPython, "count.py"); }};
     // A first run of each, so that both programs' files are in the cache.
     if (!ours.run() || !anchor.run()) {
         state.SkipWithError("k5 or python did not end with status 0");

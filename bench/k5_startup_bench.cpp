@@ -15,18 +15,11 @@
 #include <set>
 #include <string>
 
+#include "bench/bench_processes.h"
 #include "bench/helpers/paired_rounds.h"
 #include "platform/base/process.h"
 
 namespace {
-
-std::string build_dir() {
-    char self[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
-    path = path.substr(0, path.find_last_of('/'));
-    return path.substr(0, path.find_last_of('/'));
-}
 
 // What ./run prepares: the message and standards files beside the program, and a working folder with the
 // vocab; here also a registry of its own and the script that quits at once.
@@ -36,7 +29,7 @@ struct WorkingFolder {
         const auto overwrite = std::filesystem::copy_options::overwrite_existing;
         for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
             std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name,
-                                       build_dir() + "/shell/" + name, overwrite);
+                                       bench_build_dir() + "/shell/" + name, overwrite);
         dir = std::filesystem::temp_directory_path() / ("k5-startup-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", dir / "OLVOCAB.VDF",
@@ -79,15 +72,15 @@ void run_process(benchmark::State& state, const std::string& program) {
 }
 
 void BM_K5StartAndQuit(benchmark::State& state) {
-    run_process(state, build_dir() + "/shell/k5");
+    run_process(state, bench_build_dir() + "/shell/k5");
 }
 
 void BM_GalleryStartAndQuit(benchmark::State& state) {
-    run_process(state, build_dir() + "/devtools/platform-gallery");
+    run_process(state, bench_build_dir() + "/devtools/platform-gallery");
 }
 
 void BM_SdlMinimalStartAndQuit(benchmark::State& state) {
-    run_process(state, build_dir() + "/bench/sdl_minimal");
+    run_process(state, bench_build_dir() + "/bench/sdl_minimal");
 }
 
 void BM_EmptyProcess(benchmark::State& state) {
@@ -96,14 +89,9 @@ void BM_EmptyProcess(benchmark::State& state) {
 
 void BM_K5AgainstSdlWindow(benchmark::State& state) {
     folder();
-    const std::string k5 = build_dir() + "/shell/k5", sdl = build_dir() + "/bench/sdl_minimal";
-    auto run = [](const std::string& program) {
-        const char* argv[] = {program.c_str(), nullptr};
-        const pid_t pid = process_start(argv);
-        return pid > 0 && process_wait(pid) == 0;
-    };
-    const PairedSide ours{"k5", nullptr, [&] { return run(k5); }};
-    const PairedSide anchor{"sdl window", nullptr, [&] { return run(sdl); }};
+    const std::string k5 = bench_build_dir() + "/shell/k5", sdl = bench_build_dir() + "/bench/sdl_minimal";
+    const PairedSide ours{"k5", nullptr, [&] { return bench_run_to_its_end(k5); }};
+    const PairedSide anchor{"sdl window", nullptr, [&] { return bench_run_to_its_end(sdl); }};
     if (!ours.run() || !anchor.run()) {
         state.SkipWithError("k5 or the SDL2 program did not end with status 0");
         return;

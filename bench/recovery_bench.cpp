@@ -4,6 +4,7 @@
 // same rows into a new database. Five rounds of both in turn; the counters are their medians and the
 // system calls per record. The goal: within 3 times the anchor, at most 1 system call a record.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -27,6 +28,9 @@ void BM_RecoveryCopyAgainstVacuumInto(benchmark::State& state) {
         state.SkipWithError("the SQLite rows cannot be made");
         return;
     }
+    // What was just written goes to the disk first, so that neither side races the system's writing of it
+    // back.
+    sync();
     const std::string destination = (folder().dir / "copy.vdf").string();
     const std::string copy = (folder().dir / "copy.db").string();
     sqlite3* db = nullptr;

@@ -3,6 +3,7 @@
 // get greater by the key found, with the shared record buffer): the anchor the validation is measured
 // against. Both runs read a file the page cache already holds. OSTREL_BENCH_RECORDS sets the record count.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,9 @@ void BM_ValidateAgainstIntegrityCheck(benchmark::State& state) {
         state.SkipWithError("the SQLite rows cannot be made");
         return;
     }
+    // What was just written goes to the disk first: both sides read their files from the system's memory,
+    // and would otherwise race its writing of them back.
+    sync();
     PairedSide ours{"validate", nullptr, [&] {
                         CFileValidator validator;
                         if (validator.Open(file) != 0) return false;

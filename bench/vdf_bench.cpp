@@ -126,6 +126,22 @@ struct VdfFile {
         engine.Execute(&handle, &key, VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
         value_free_buffer(&key);
     }
+    // A scan by the text index, `first` then `then` by the key each get found, as the engine makes it (in
+    // runs under one header lock); how many records it read.
+    int scan(DWORD first, DWORD then) {
+        int seen = 0;
+        std::vector<BYTE> data(256), search, found;
+        DWORD length = DWORD(data.size());
+        engine.Scan(
+            block(), first, then, 1, &search, data.data(), &length, &found,
+            [&](const BYTE* record, DWORD, const std::vector<BYTE>&) {
+                benchmark::DoNotOptimize(record);
+                ++seen;
+                return true;
+            },
+            networkLocking);
+        return seen;
+    }
     void setText(const std::string& text) {
         key.type = VALUE_TEXT;
         key.length = DWORD(text.size());
@@ -223,18 +239,7 @@ void BM_RecordEngine(benchmark::State& state) {
         for (const auto& [name, first, then] : {std::tuple{"scan", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER},
                                                 std::tuple{"scan back", VDF_OP_GET_LAST, VDF_OP_GET_LESS}}) {
             Phase p(state, name, true);
-            int seen = 0;
-            std::vector<BYTE> key, found;
-            DWORD length = DWORD(data.size());
-            f.engine.Scan(
-                f.block(), first, then, 1, &key, data.data(), &length, &found,
-                [&](const BYTE* record, DWORD, const std::vector<BYTE>&) {
-                    benchmark::DoNotOptimize(record);
-                    ++seen;
-                    return true;
-                },
-                f.networkLocking);
-            if (seen != n) std::abort();
+            if (f.scan(first, then) != n) std::abort();
             p.done(n);
         }
         for (const auto& [name, first, then] : {std::tuple{"step", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER},
@@ -270,6 +275,19 @@ void BM_RecordEngine(benchmark::State& state) {
 }
 
 // ---- SQLite ----
+
+// The rows one statement gives, each looked at; how many.
+int sqlite_scan(sqlite3* db, const char* sql) {
+    sqlite3_stmt* scan = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &scan, nullptr);
+    int seen = 0;
+    while (sqlite3_step(scan) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
+        ++seen;
+    }
+    sqlite3_finalize(scan);
+    return seen;
+}
 
 struct SqliteFile {
     sqlite3* db = nullptr;
@@ -356,15 +374,7 @@ void BM_Sqlite(benchmark::State& state) {
                  {std::pair{"scan", "SELECT id, name, rest FROM records ORDER BY name"},
                   std::pair{"scan back", "SELECT id, name, rest FROM records ORDER BY name DESC"}}) {
                 Phase p(state, name, false);
-                sqlite3_stmt* scan = nullptr;
-                sqlite3_prepare_v2(f.db, sql, -1, &scan, nullptr);
-                int seen = 0;
-                while (sqlite3_step(scan) == SQLITE_ROW) {
-                    benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
-                    ++seen;
-                }
-                sqlite3_finalize(scan);
-                if (seen != n) std::abort();
+                if (sqlite_scan(f.db, sql) != n) std::abort();
                 p.done(n);
             }
             {
@@ -412,6 +422,14 @@ void BM_Sqlite(benchmark::State& state) {
 
 // ---- warm scans in turn ----
 
+// The same `n` records into both files, in key order or at random.
+void fill_both(VdfFile* f, SqliteFile* q, int n, bool random) {
+    for (int id : key_order(n, random)) {
+        f->insert(id);
+        q->insert(id);
+    }
+}
+
 // Processor seconds of `body`, and the system calls it made.
 template <typename Body> std::pair<double, double> timed(Body body) {
     const std::clock_t start = std::clock();
@@ -445,35 +463,12 @@ void BM_WarmScans(benchmark::State& state) {
     {
         VdfFile f(vdf, unitSize, 0);
         SqliteFile q(db, int(unitSize));
-        for (int id : key_order(n, false)) {
-            f.insert(id);
-            q.insert(id);
-        }
-        std::vector<BYTE> data(256);
+        fill_both(&f, &q, n, false);
         auto ours = [&](DWORD first, DWORD then) {
-            int seen = 0;
-            std::vector<BYTE> key, found;
-            DWORD length = DWORD(data.size());
-            f.engine.Scan(
-                f.block(), first, then, 1, &key, data.data(), &length, &found,
-                [&](const BYTE* record, DWORD, const std::vector<BYTE>&) {
-                    benchmark::DoNotOptimize(record);
-                    ++seen;
-                    return true;
-                },
-                0);
-            if (seen != n) std::abort();
+            if (f.scan(first, then) != n) std::abort();
         };
         auto anchor = [&](const char* sql) {
-            sqlite3_stmt* scan = nullptr;
-            sqlite3_prepare_v2(q.db, sql, -1, &scan, nullptr);
-            int seen = 0;
-            while (sqlite3_step(scan) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
-                ++seen;
-            }
-            sqlite3_finalize(scan);
-            if (seen != n) std::abort();
+            if (sqlite_scan(q.db, sql) != n) std::abort();
         };
         struct Side {
             const char* name;
@@ -513,10 +508,7 @@ void make_both(const std::string& vdf, const std::string& db, DWORD unitSize, in
     std::filesystem::remove(db);
     VdfFile f(vdf, unitSize, 0);
     SqliteFile q(db, int(unitSize));
-    for (int id : key_order(n, random)) {
-        f.insert(id);
-        q.insert(id);
-    }
+    fill_both(&f, &q, n, random);
 }
 
 // The vdftool of this build (beside the benchmarks' folder), or OSTREL_VDFTOOL.
