@@ -65,10 +65,14 @@ inline std::string bench_make_typed_file(const std::filesystem::path& dir) {
     ValueCell* name = value_new();
     value_set_text(name, file.data(), DWORD(file.size()));
     engine.Execute(&handle, name, VDF_OP_OPEN, 0, nullptr, nullptr, 0);
+    // In write runs of 256 inserts, which only makes the file sooner.
+    VdfFileBlock* block = static_cast<VdfFileBlock*>(handle.engineBlock);
     for (int i = 0, n = bench_record_count(); i < n; ++i) {
+        if (i % 256 == 0) engine.BeginWriteRun(block, 0);
         std::vector<BYTE> record = bench_typed_record(i);
         DWORD length = DWORD(record.size());
         engine.Execute(&handle, nullptr, VDF_OP_INSERT, 0, record.data(), &length, 0);
+        if (i % 256 == 255 || i + 1 == n) engine.EndWriteRun(block);
     }
     engine.Execute(&handle, name, VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
     value_delete(name);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_counting_loop.h"
 #include "bench/bench_program_files.h"
 #include "bench/bench_vocab.h"
 #include "core/base/memory.h"
@@ -99,22 +100,6 @@ void BM_CallLoop(benchmark::State& state) {
     run_loop(state, "1", "10000000", 0, true);
 }
 
-// The counting loop as a vocab text: s = s + i and i = i + 1 until i reaches 10,000,000, the same
-// four lines as the Python and Lua loops of bench/README.md. The sum leaves the int32 window after
-// 46,341 rounds, so most of its additions are BCD additions.
-std::string counting_loop_text() {
-    const char sep = '\xFF';
-    auto line = [&](std::initializer_list<const char*> words) {
-        std::string text;
-        for (const char* w : words)
-            text += (text.empty() ? "" : std::string(1, sep)) + w;
-        return text + "\r\n";
-    };
-    return "verb=COUNT\r\nnumber of objects=0\r\n" + line({"COPY", "0", "S"}) + line({"COPY", "0", "I"}) +
-           line({"LABEL", "TOP"}) + line({"ADD", "S", "I"}) + line({"COPY", "SUM", "S"}) +
-           line({"ADD", "I", "1"}) + line({"COPY", "SUM", "I"}) + line({"IF", "I", "\"<", "10000000"}) +
-           "DO\r\n" + line({"GO TO", "TOP"}) + "ELSE\r\nENDIF\r\n\r\n";
-}
 constexpr long kCountingRounds = 10'000'000;
 // Label, add, copy, add, copy, test, jump.
 constexpr long kCountingStatements = 7;

@@ -1,8 +1,9 @@
 // Start-up of the real k5: the whole process from its start to its first idle moment and out again, headless,
 // through the script runner with an immediate quit, in a working folder with the message, standards and vocab
 // files that ./run gives it. The anchors beside it, measured in the same run: a process that does nothing
-// (/bin/true), the least program linked with SDL2 (the goal: k5 within twice its time), and the platform
-// gallery, a program of the same layer without the start-up, quitting the same way.
+// (/bin/true), the least program linked with SDL2 that shows a window (the goal: k5 within twice its time),
+// and the platform gallery, a program of the same layer without the start-up, quitting the same way.
+// BM_K5AgainstSdlWindow starts k5 and that SDL2 program in turn, fifteen rounds, and gives both medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,17 +15,11 @@
 #include <set>
 #include <string>
 
+#include "bench/bench_processes.h"
+#include "bench/helpers/paired_rounds.h"
 #include "platform/base/process.h"
 
 namespace {
-
-std::string build_dir() {
-    char self[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
-    path = path.substr(0, path.find_last_of('/'));
-    return path.substr(0, path.find_last_of('/'));
-}
 
 // What ./run prepares: the message and standards files beside the program, and a working folder with the
 // vocab; here also a registry of its own and the script that quits at once.
@@ -34,7 +29,7 @@ struct WorkingFolder {
         const auto overwrite = std::filesystem::copy_options::overwrite_existing;
         for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
             std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name,
-                                       build_dir() + "/shell/" + name, overwrite);
+                                       bench_build_dir() + "/shell/" + name, overwrite);
         dir = std::filesystem::temp_directory_path() / ("k5-startup-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", dir / "OLVOCAB.VDF",
@@ -77,20 +72,34 @@ void run_process(benchmark::State& state, const std::string& program) {
 }
 
 void BM_K5StartAndQuit(benchmark::State& state) {
-    run_process(state, build_dir() + "/shell/k5");
+    run_process(state, bench_build_dir() + "/shell/k5");
 }
 
 void BM_GalleryStartAndQuit(benchmark::State& state) {
-    run_process(state, build_dir() + "/devtools/platform-gallery");
+    run_process(state, bench_build_dir() + "/devtools/platform-gallery");
 }
 
 void BM_SdlMinimalStartAndQuit(benchmark::State& state) {
-    run_process(state, build_dir() + "/bench/sdl_minimal");
+    run_process(state, bench_build_dir() + "/bench/sdl_minimal");
 }
 
 void BM_EmptyProcess(benchmark::State& state) {
     run_process(state, "/bin/true");
 }
+
+void BM_K5AgainstSdlWindow(benchmark::State& state) {
+    folder();
+    const std::string k5 = bench_build_dir() + "/shell/k5", sdl = bench_build_dir() + "/bench/sdl_minimal";
+    const PairedSide ours{"k5", nullptr, [&] { return bench_run_to_its_end(k5); }};
+    const PairedSide anchor{"sdl window", nullptr, [&] { return bench_run_to_its_end(sdl); }};
+    if (!ours.run() || !anchor.run()) {
+        state.SkipWithError("k5 or the SDL2 program did not end with status 0");
+        return;
+    }
+    for (auto _ : state)
+        paired_rounds(state, 15, ours, anchor, 0);
+}
+BENCHMARK(BM_K5AgainstSdlWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

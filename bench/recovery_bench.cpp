@@ -1,16 +1,17 @@
-// The recovery copy of a sound typed file of 100,000 records (unit size 1024, ~100-byte records keyed by an
-// 8-character text) into a new file: every leaf of index 0 walked, every chain tested and every record
-// inserted. It should finish within 15 s. OSTREL_BENCH_RECORDS sets the record count.
+// The recovery copy of a sound typed file (unit size 1024, ~100-byte records keyed by an 8-character text;
+// 100,000 records, OSTREL_BENCH_RECORDS sets the count) into a new file: every leaf of index 0 walked,
+// every chain tested and every record inserted. The anchor, in the same run: SQLite's `VACUUM INTO` of the
+// same rows into a new database. Five rounds of both in turn; the counters are their medians and the
+// system calls per record. The goal: within 3 times the anchor, at most 1 system call a record.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "bench/bench_sqlite_rows.h"
 #include "bench/bench_typed_records.h"
-#include "core/records/vdf_engine.h"
-#include "core/values/value_cell.h"
+#include "bench/helpers/paired_rounds.h"
 #include "files/recovery/recovery_copy.h"
 
 namespace {
@@ -20,29 +21,35 @@ const BenchFolder& folder() {
     return made;
 }
 
-// The source, made once through the engine.
-const std::string& source_file() {
-    static const std::string path = bench_make_typed_file(folder().dir);
-    return path;
-}
-
-void BM_RecoveryCopyOfASoundFile(benchmark::State& state) {
-    const std::string& source = source_file();
-    const std::string destination = (folder().dir / "copy.vdf").string();
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(destination);
-        state.ResumeTiming();
-        const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
-        if (!result.copied || result.counts.good != DWORD(bench_record_count())) {
-            state.SkipWithError(
-                ("copied " + std::to_string(result.counts.good) + " " + result.message).c_str());
-            return;
-        }
+void BM_RecoveryCopyAgainstVacuumInto(benchmark::State& state) {
+    const std::string source = bench_make_typed_file(folder().dir);
+    const std::string rows = bench_make_sqlite_rows(folder().dir);
+    if (rows.empty()) {
+        state.SkipWithError("the SQLite rows cannot be made");
+        return;
     }
-    state.counters["records/s"] =
-        benchmark::Counter(double(bench_record_count()), benchmark::Counter::kIsIterationInvariantRate);
+    // What was just written goes to the disk first, so that neither side races the system's writing of it
+    // back.
+    sync();
+    const std::string destination = (folder().dir / "copy.vdf").string();
+    const std::string copy = (folder().dir / "copy.db").string();
+    sqlite3* db = nullptr;
+    sqlite3_open(rows.c_str(), &db);
+    const std::string vacuum = "VACUUM INTO '" + copy + "'";
+    const int records = bench_record_count();
+    PairedSide ours{"copy", [&] { std::filesystem::remove(destination); },
+                    [&] {
+                        const RecoveryCopyResult result =
+                            recovery_copy(source, destination, 0, false, nullptr);
+                        return result.copied && result.counts.good == DWORD(records);
+                    }};
+    PairedSide anchor{
+        "vacuum into", [&] { std::filesystem::remove(copy); },
+        [&] { return sqlite3_exec(db, vacuum.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }};
+    for (auto _ : state)
+        paired_rounds(state, 5, ours, anchor, double(records));
+    sqlite3_close(db);
 }
-BENCHMARK(BM_RecoveryCopyOfASoundFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RecoveryCopyAgainstVacuumInto)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -3,6 +3,7 @@
 // get greater by the key found, with the shared record buffer): the anchor the validation is measured
 // against. Both runs read a file the page cache already holds. OSTREL_BENCH_RECORDS sets the record count.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_sqlite_rows.h"
 #include "bench/bench_typed_records.h"
+#include "bench/helpers/paired_rounds.h"
 #include "core/config/runtime_config.h"
 #include "core/files/file_handle.h"
 #include "core/files/file_layer.h"
@@ -86,5 +89,41 @@ void BM_ReadAllInKeyOrder(benchmark::State& state) {
         benchmark::Counter(double(bench_record_count()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ReadAllInKeyOrder)->Unit(benchmark::kMillisecond);
+
+// The validation beside SQLite's check of the same rows (`PRAGMA integrity_check`), five rounds of both in
+// turn, medians; with the system calls per record. Goal: within 1.2 times the anchor, at most 0.5 system
+// calls a record.
+void BM_ValidateAgainstIntegrityCheck(benchmark::State& state) {
+    const std::string& file = bench_file();
+    static const BenchFolder rowsFolder("ostrel-validate-bench-sqlite");
+    const std::string rows = bench_make_sqlite_rows(rowsFolder.dir);
+    sqlite3* db = nullptr;
+    if (rows.empty() || sqlite3_open(rows.c_str(), &db) != SQLITE_OK) {
+        state.SkipWithError("the SQLite rows cannot be made");
+        return;
+    }
+    // What was just written goes to the disk first: both sides read their files from the system's memory,
+    // and would otherwise race its writing of them back.
+    sync();
+    PairedSide ours{"validate", nullptr, [&] {
+                        CFileValidator validator;
+                        if (validator.Open(file) != 0) return false;
+                        const int lines = validator.Validate();
+                        return lines == 4 && validator.IsValid();
+                    }};
+    PairedSide anchor{"integrity check", nullptr, [&] {
+                          bool ok = false;
+                          auto row = [](void* found, int, char** values, char**) {
+                              *static_cast<bool*>(found) = values[0] && std::strcmp(values[0], "ok") == 0;
+                              return 0;
+                          };
+                          return sqlite3_exec(db, "PRAGMA integrity_check", row, &ok, nullptr) == SQLITE_OK &&
+                                 ok;
+                      }};
+    for (auto _ : state)
+        paired_rounds(state, 5, ours, anchor, double(bench_record_count()));
+    sqlite3_close(db);
+}
+BENCHMARK(BM_ValidateAgainstIntegrityCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

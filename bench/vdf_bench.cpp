@@ -26,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -125,6 +126,22 @@ struct VdfFile {
         engine.Execute(&handle, &key, VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
         value_free_buffer(&key);
     }
+    // A scan by the text index, `first` then `then` by the key each get found, as the engine makes it (in
+    // runs under one header lock); how many records it read.
+    int scan(DWORD first, DWORD then) {
+        int seen = 0;
+        std::vector<BYTE> data(256), search, found;
+        DWORD length = DWORD(data.size());
+        engine.Scan(
+            block(), first, then, 1, &search, data.data(), &length, &found,
+            [&](const BYTE* record, DWORD, const std::vector<BYTE>&) {
+                benchmark::DoNotOptimize(record);
+                ++seen;
+                return true;
+            },
+            networkLocking);
+        return seen;
+    }
     void setText(const std::string& text) {
         key.type = VALUE_TEXT;
         key.length = DWORD(text.size());
@@ -222,18 +239,7 @@ void BM_RecordEngine(benchmark::State& state) {
         for (const auto& [name, first, then] : {std::tuple{"scan", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER},
                                                 std::tuple{"scan back", VDF_OP_GET_LAST, VDF_OP_GET_LESS}}) {
             Phase p(state, name, true);
-            int seen = 0;
-            std::vector<BYTE> key, found;
-            DWORD length = DWORD(data.size());
-            f.engine.Scan(
-                f.block(), first, then, 1, &key, data.data(), &length, &found,
-                [&](const BYTE* record, DWORD, const std::vector<BYTE>&) {
-                    benchmark::DoNotOptimize(record);
-                    ++seen;
-                    return true;
-                },
-                f.networkLocking);
-            if (seen != n) std::abort();
+            if (f.scan(first, then) != n) std::abort();
             p.done(n);
         }
         for (const auto& [name, first, then] : {std::tuple{"step", VDF_OP_GET_FIRST, VDF_OP_GET_GREATER},
@@ -269,6 +275,19 @@ void BM_RecordEngine(benchmark::State& state) {
 }
 
 // ---- SQLite ----
+
+// The rows one statement gives, each looked at; how many.
+int sqlite_scan(sqlite3* db, const char* sql) {
+    sqlite3_stmt* scan = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &scan, nullptr);
+    int seen = 0;
+    while (sqlite3_step(scan) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
+        ++seen;
+    }
+    sqlite3_finalize(scan);
+    return seen;
+}
 
 struct SqliteFile {
     sqlite3* db = nullptr;
@@ -355,15 +374,7 @@ void BM_Sqlite(benchmark::State& state) {
                  {std::pair{"scan", "SELECT id, name, rest FROM records ORDER BY name"},
                   std::pair{"scan back", "SELECT id, name, rest FROM records ORDER BY name DESC"}}) {
                 Phase p(state, name, false);
-                sqlite3_stmt* scan = nullptr;
-                sqlite3_prepare_v2(f.db, sql, -1, &scan, nullptr);
-                int seen = 0;
-                while (sqlite3_step(scan) == SQLITE_ROW) {
-                    benchmark::DoNotOptimize(sqlite3_column_text(scan, 2));
-                    ++seen;
-                }
-                sqlite3_finalize(scan);
-                if (seen != n) std::abort();
+                if (sqlite_scan(f.db, sql) != n) std::abort();
                 p.done(n);
             }
             {
@@ -409,6 +420,86 @@ void BM_Sqlite(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+// ---- warm scans in turn ----
+
+// The same `n` records into both files, in key order or at random.
+void fill_both(VdfFile* f, SqliteFile* q, int n, bool random) {
+    for (int id : key_order(n, random)) {
+        f->insert(id);
+        q->insert(id);
+    }
+}
+
+// Processor seconds of `body`, and the system calls it made.
+template <typename Body> std::pair<double, double> timed(Body body) {
+    const std::clock_t start = std::clock();
+    const uint64_t calls = syscall_count_now().calls;
+    body();
+    return {double(std::clock() - start) / CLOCKS_PER_SEC, double(syscall_count_now().calls - calls)};
+}
+
+double median_of(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The scans by the text index of the same rows, kept in key order, forwards and backwards, with both files
+// open and read once before (warm): the engine's scan and SQLite's one statement, each side in turn with
+// the other, five rounds; each counter the median of its rounds (records a second of processor time, system
+// calls a record).
+void BM_WarmScans(benchmark::State& state) {
+    const DWORD unitSize = DWORD(state.range(0));
+    const int n = record_count();
+    if (uint64_t(n) * unitSize >= 0x80000000ull) {
+        state.SkipWithError(
+            "a record file of this unit size cannot hold that many records (files end at 2 GB)");
+        return;
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string vdf = (dir / "ostrel-bench-warm.vdf").string(),
+                      db = (dir / "ostrel-bench-warm.sqlite").string();
+    std::filesystem::remove(vdf);
+    std::filesystem::remove(db);
+    {
+        VdfFile f(vdf, unitSize, 0);
+        SqliteFile q(db, int(unitSize));
+        fill_both(&f, &q, n, false);
+        auto ours = [&](DWORD first, DWORD then) {
+            if (f.scan(first, then) != n) std::abort();
+        };
+        auto anchor = [&](const char* sql) {
+            if (sqlite_scan(q.db, sql) != n) std::abort();
+        };
+        struct Side {
+            const char* name;
+            std::function<void()> run;
+        };
+        const Side sides[] = {
+            {"scan", [&] { ours(VDF_OP_GET_FIRST, VDF_OP_GET_GREATER); }},
+            {"sqlite scan", [&] { anchor("SELECT id, name, rest FROM records ORDER BY name"); }},
+            {"scan back", [&] { ours(VDF_OP_GET_LAST, VDF_OP_GET_LESS); }},
+            {"sqlite scan back", [&] { anchor("SELECT id, name, rest FROM records ORDER BY name DESC"); }},
+        };
+        for (const Side& side : sides)
+            side.run(); // warm
+        std::map<std::string, std::vector<double>> seconds, calls;
+        for (auto _ : state)
+            for (int round = 0; round < 5; ++round)
+                for (const Side& side : sides) {
+                    const auto [cpu, made] = timed(side.run);
+                    seconds[side.name].push_back(cpu);
+                    calls[side.name].push_back(made);
+                }
+        for (const Side& side : sides) {
+            state.counters[std::string(side.name) + " cpu/s"] = n / median_of(seconds[side.name]);
+            state.counters[std::string(side.name) + " sc"] = median_of(calls[side.name]) / n;
+        }
+    }
+    std::filesystem::remove(vdf);
+    std::filesystem::remove(vdf + ".des");
+    std::filesystem::remove(db);
+}
+
 // ---- whole processes: `vdftool list` against `sqlite3` ----
 
 // The same `n` records, made afresh, in a record file and in an SQLite table.
@@ -417,10 +508,7 @@ void make_both(const std::string& vdf, const std::string& db, DWORD unitSize, in
     std::filesystem::remove(db);
     VdfFile f(vdf, unitSize, 0);
     SqliteFile q(db, int(unitSize));
-    for (int id : key_order(n, random)) {
-        f.insert(id);
-        q.insert(id);
-    }
+    fill_both(&f, &q, n, random);
 }
 
 // The vdftool of this build (beside the benchmarks' folder), or OSTREL_VDFTOOL.
@@ -430,20 +518,23 @@ std::string vdftool_path() {
     return (self.parent_path().parent_path() / "devtools" / "vdftool").string();
 }
 
-// The median wall time, in seconds, of `runs` runs of a shell command.
-double median_seconds(const std::string& command, int runs) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) std::abort();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+// The median wall times, in seconds, of `runs` runs of each of two shell commands, run in turn (the first,
+// the second, the first again, ...), so that both see the machine in the same minutes.
+std::pair<double, double> median_seconds_in_turn(const std::string& first, const std::string& second,
+                                                 int runs) {
+    std::vector<double> times[2];
+    for (int i = 0; i < runs; ++i)
+        for (int side = 0; side < 2; ++side) {
+            const auto start = std::chrono::steady_clock::now();
+            if (std::system((side == 0 ? first : second).c_str()) != 0) std::abort();
+            times[side].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    return {median_of(times[0]), median_of(times[1])};
 }
 
 // The same records in a record file and in an SQLite table; every record listed in the order of the
-// text index by `vdftool list` and by the `sqlite3` shell, output thrown away, seven runs each.
+// text index by `vdftool list` and by the `sqlite3` shell, output thrown away, seven runs each in turn.
 void BM_ListProcesses(benchmark::State& state) {
     const DWORD unitSize = DWORD(state.range(0));
     const bool random = state.range(1) != 0;
@@ -453,8 +544,8 @@ void BM_ListProcesses(benchmark::State& state) {
     const std::string db = (dir / "ostrel-bench-list.sqlite").string();
     for (auto _ : state) {
         make_both(vdf, db, unitSize, n, random);
-        const double own = median_seconds(vdftool_path() + " list " + vdf + " 1 >/dev/null", 7);
-        const double anchor = median_seconds(
+        const auto [own, anchor] = median_seconds_in_turn(
+            vdftool_path() + " list " + vdf + " 1 >/dev/null",
             "sqlite3 " + db + " 'SELECT id, name, rest FROM records ORDER BY name' >/dev/null", 7);
         state.counters["vdftool list s"] = own;
         state.counters["sqlite3 s"] = anchor;
@@ -579,6 +670,13 @@ void sqlite_runs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RecordEngine)->Apply(engine_runs);
 BENCHMARK(BM_Sqlite)->Apply(sqlite_runs);
+BENCHMARK(BM_WarmScans)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->ArgNames({"unit"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_ScanReads)
     ->ArgsProduct({{256, 1024, 4096}, {0, 1}})
     ->ArgNames({"unit", "random"})

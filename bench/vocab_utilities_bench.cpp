@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/bench_program_files.h"
+#include "bench/helpers/syscall_count.h"
 #include "core/vocab/vocab.h"
 #include "platform/registry/registry.h"
 #include "runtime/print/printer.h"
@@ -76,13 +77,17 @@ void BM_ListOneKind(benchmark::State& state) {
     query.showId = true;
     query.showLines = lines;
     size_t rows = 0;
+    SyscallTally tally;
     for (auto _ : state) {
+        tally.Start();
         const VocabListing listing = vocab_list(vocab_handle(), query);
+        tally.Stop();
         rows = listing.rows.size();
         benchmark::DoNotOptimize(listing.totalLines);
     }
     if (rows != 5000) state.SkipWithError("the list is not complete");
     state.counters["items in vocab"] = double(GetVocabRecordCount(vocab_handle()));
+    tally.Report(state, "item", double(state.counters["items in vocab"]) * double(state.iterations()));
 }
 BENCHMARK(BM_ListOneKind)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -2,11 +2,13 @@
 // seven comparison modes, insert, update, delete), open, create and close, record and header
 // locks between stations, the B+ tree indexes, and the unit-level page storage below them.
 //
-// What it owns: the engine object holds no state of its own between calls. Everything lives in
-// the file and in one `VdfFileBlock` per open file, which the handle's `engineBlock` owns from open
-// to close: the descriptor, the file view, the header image as read last, the record locks held,
-// the current record and the cursor of the last get. Process-wide state (station number,
-// network-locking switch, open-file list, I/O counters) sits in `VdfEngineState`.
+// What it owns: the engine object keeps one thing, the network-locking switch that the call
+// running on it was given (every entry point that takes one sets it first: Execute, Scan,
+// PageOperation, BeginWriteRun); nothing else outlives a call. Everything lives in the file and in
+// one `VdfFileBlock` per open file, which the handle's `engineBlock` owns from open to close: the
+// descriptor, the file view, the header image as read last, the record locks held, the current
+// record, the cursor of the last get and the journal's descriptor. Process-wide state (station
+// number, network-locking switch, open-file list, I/O counters) sits in `VdfEngineState`.
 //
 // The lock protocol. Stations are descriptors: every lock is a byte-range lock of the descriptor
 // of one open file, so two processes, or two opens in one process, exclude each other.
@@ -95,6 +97,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <string>
@@ -291,8 +294,8 @@ struct VdfFileBlock {
     bool failing = false; // a fatal error is being handled
 
     // The journal beside the file (vdf_journal.cpp): its path (empty: none is kept), this block's
-    // descriptor of it (-1 until the journal is first seen or made), and the units the running
-    // operation has changed, which reach the file when it ends.
+    // descriptor of it (kept from the end of open on; -1 before, or when it could not be made), and the units
+    // the running operation has changed, which reach the file when it ends.
     std::string journalPath;
     VdfFileIdentity identity; // of the record file, written into each journal and checked at each replay
     int journalFd = -1;
@@ -322,12 +325,13 @@ using VdfOpenFileList = std::vector<VdfOpenEntry>;
 
 // The engine's process-wide state, reached through `vdf_state` only.
 struct VdfEngineState {
-    DWORD station = 0;         // this station's number (0 to 255), set at start-up
-    BYTE networkLocking = 0;   // the network-locking switch, set at start-up
-    VdfOpenFileList openFiles; // every open file of this format, in opening order
-    VdfIoCounters io;          // units read and written
-    std::string lastDamage;    // what the last fatal error found, for the tools that report it
-    bool runReadsOn = true;    // scans read in batches (vdf_run_reads.h); off only for a measurement
+    DWORD station = 0;              // this station's number (0 to 255), set at start-up
+    BYTE networkLocking = 0;        // the network-locking switch, set at start-up
+    VdfOpenFileList openFiles;      // every open file of this format, in opening order
+    VdfIoCounters io;               // units read and written
+    std::string lastDamage;         // what the last fatal error found, for the tools that report it
+    bool runReadsOn = true;         // scans read in batches (vdf_run_reads.h); off only for a measurement
+    VdfRunReadTrials runReadTrials; // how batches are read on this machine (vdf_run_reads.h)
     // Called before every write of units; tests stop a writer there to see what a kill between
     // two writes leaves.
     std::function<void()> beforeUnitWrite;
@@ -530,8 +534,41 @@ private:
                     DWORD pageNumber, DWORD pos, int r, std::vector<BYTE>* entryKey, VdfLeafSpot* spot);
     [[noreturn]] void EndWith(VdfFileBlock* block, int code);
 
-    BYTE marker_ = 255;
+    // The network-locking switch of the call running on this engine.
     BYTE networkLocking_ = 0;
+};
+
+// A hold of a block's header lock for a scope: `Take` takes it (0, or 3 when it could not be had
+// within the wait limit), `Release` or the end of the scope lets go of it. A fatal error that
+// unwinds through the scope has let go of every lock of the block already, so the hold leaves them
+// alone then; a fatal error of letting go itself (a write that fails) goes on to the caller.
+class VdfHeaderHold {
+public:
+    VdfHeaderHold(CVdfEngine* engine, VdfFileBlock* block)
+        : engine_(engine), block_(block), unwinding_(std::uncaught_exceptions()) {}
+    ~VdfHeaderHold() noexcept(false) {
+        if (held_ && std::uncaught_exceptions() == unwinding_) engine_->UnlockHeader(block_);
+    }
+    VdfHeaderHold(const VdfHeaderHold&) = delete;
+    VdfHeaderHold& operator=(const VdfHeaderHold&) = delete;
+
+    int Take() {
+        if (held_) return VDF_OK;
+        const int status = engine_->LockHeader(block_);
+        held_ = status == VDF_OK;
+        return status;
+    }
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        engine_->UnlockHeader(block_);
+    }
+
+private:
+    CVdfEngine* engine_;
+    VdfFileBlock* block_;
+    int unwinding_;
+    bool held_ = false;
 };
 
 // Compares two keys of `K` bytes in the key order of the file: bytewise for untyped files; for

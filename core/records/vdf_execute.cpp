@@ -165,13 +165,14 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
     case VDF_OP_UPDATE:
         if (!length || (!bytes && *length)) return VDF_INVALID;
         return Update(block, bytes, *length);
-    case VDF_OP_STAT:
+    case VDF_OP_STAT: {
         if (!bytes) return VDF_INVALID;
-        if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+        VdfHeaderHold hold(this, block);
+        if (hold.Take() != VDF_OK) return VDF_LOCKED;
         ReadHeader(block);
         vdf_header_to_bytes(block->header, bytes + VDF_PREFIX_SIZE);
-        UnlockHeader(block);
         return VDF_OK;
+    }
     case VDF_OP_UNLOCK:
         if (!bytes) return VDF_INVALID;
         return UnlockRecord(block, read_le32(bytes));
@@ -184,13 +185,14 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
     case VDF_OP_UNLOCK_HEADER:
         UnlockHeader(block);
         return VDF_OK;
-    case VDF_OP_RECORD_COUNT:
+    case VDF_OP_RECORD_COUNT: {
         if (!bytes) return VDF_INVALID;
-        if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+        VdfHeaderHold hold(this, block);
+        if (hold.Take() != VDF_OK) return VDF_LOCKED;
         ReadHeader(block);
         write_le32(bytes, block->header.at(VDF_H_RECORD_COUNT));
-        UnlockHeader(block);
         return VDF_OK;
+    }
     default:
         return VDF_INVALID;
     }

@@ -25,15 +25,18 @@
 // were written) and marks it spent. Every take of the header lock looks at the journal's mark
 // first (through a view of it, without a call into the system), so no station reads or writes past
 // a change that a killed writer left half done. The check of a file (vdf_check.cpp) does the same
-// before it walks.
+// before it walks. That look needs the journal's descriptor: every open of the record file keeps
+// one from its open on, of the journal it found there or made there, so a journal another station
+// writes later is the one this station already has open (nobody removes it while the file is open,
+// see below). Only an open that could not make the journal looks for it by name at every take.
 //
 // The record file's own bytes and format stay as they are: the journal is a file of its own, and a
 // program that knows nothing of it reads a sound file whenever no writer died. The journal is
 // created, written, replayed and removed only under the header lock. Every open of the record file
 // holds its open-file lock shared (platform/base/file_replace.h), and the
 // journal is removed only by a station that can take that lock alone: so a station that keeps a
-// descriptor of the journal (from the first take of the header lock that found it, or from its
-// first write through it) never sees it removed or replaced while the file is open. The last
+// descriptor of the journal (from its open of the file) never sees it removed or replaced while the
+// file is open. The last
 // station to close the file removes a spent journal when it can take the header lock at once, and
 // an opener that finds itself alone removes one left behind. Under network locking, where
 // byte-range locks may not reach every station, the journal is never removed: the open-file lock

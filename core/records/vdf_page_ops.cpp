@@ -126,7 +126,8 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
         ((op == VDF_PAGE_FREE || op == VDF_PAGE_MARK_USED) && (page == 0 || kind == 0 || kind > 8)) ||
         (op == VDF_PAGE_FREE_CHAIN && page == 0))
         return VDF_INVALID;
-    if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+    VdfHeaderHold hold(this, block);
+    if (hold.Take() != VDF_OK) return VDF_LOCKED;
     if (op != VDF_PAGE_WRITE_HEADER) ReadHeader(block);
     switch (op) {
     case VDF_PAGE_SET_LOWER_FLAGS: {
@@ -152,6 +153,5 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
         break;
     }
     FinishChange(block);
-    UnlockHeader(block);
     return VDF_OK;
 }

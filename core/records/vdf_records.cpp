@@ -71,7 +71,8 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     block->journalPath = vdf_journal_path(path);
     block->header.words.assign(U / 4, 0);
     block->header.words[VDF_H_UNIT_SIZE] = U;
-    if (LockHeader(block) != VDF_OK) {
+    VdfHeaderHold hold(this, block);
+    if (hold.Take() != VDF_OK) {
         *status = VDF_LOCKED;
         return nullptr;
     }
@@ -88,7 +89,6 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     }
     if (sound && checkType && (fresh.fileType() < 1 || fresh.fileType() > 3)) sound = false;
     if (!sound) {
-        UnlockHeader(block);
         *status = VDF_INVALID;
         return nullptr;
     }
@@ -99,7 +99,10 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     DropJournal(block);
     if (!networkLocking_) vdf_journal_remove_if_alone(fd, U, block->journalPath);
     file_open_share(fd);
-    UnlockHeader(block);
+    // The journal is kept open from here on, made now when it is not there: every take of the
+    // header lock then looks at its mark through its view, and none looks for it by name.
+    OpenJournal(block, true);
+    hold.Release();
     block->view = file_view_open(fd);
     *status = VDF_OK;
     guard.block = nullptr;
@@ -255,8 +258,9 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     bool tookLock = false;
     std::vector<BYTE>& entryKey = block->getEntryKey;
     VdfLeafSpot spot;
+    VdfHeaderHold hold(this, block);
     for (;;) {
-        if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+        if (hold.Take() != VDF_OK) return VDF_LOCKED;
         // Within a scan's run the header read at its first get holds for the run: nothing writes.
         if (!block->scanHolding || !block->scanHeaderRead) ReadHeader(block);
         block->scanHeaderRead = block->scanHolding;
@@ -267,14 +271,10 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
             address = IndexSearch(block, keyNumber, search.data(), mode, &entryKey, &spot);
         if (address == 0) {
             block->cursor.valid = false;
-            UnlockHeader(block);
             return VDF_NOT_FOUND;
         }
         if (HoldsRecord(block, address)) {
-            if (keep) {
-                UnlockHeader(block);
-                return VDF_DUPLICATE;
-            }
+            if (keep) return VDF_DUPLICATE;
             break;
         }
         if (keep) {
@@ -286,7 +286,7 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
         } else if (!RecordLockedElsewhere(block, address)) {
             break;
         }
-        UnlockHeader(block);
+        hold.Release();
         if (noWait) return VDF_LOCKED;
         // A scan never waits while its run holds the header lock.
         if (block->scanHolding) return kWaitOutsideRun;
@@ -334,7 +334,6 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
     } else {
         *length = total;
     }
-    UnlockHeader(block);
     return status;
 }
 
@@ -343,16 +342,14 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
 // some of them hold and others not, which a later delete clears). Keys already present are found
 // before anything is written, so a refused insert writes nothing.
 int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
-    if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+    VdfHeaderHold hold(this, block);
+    if (hold.Take() != VDF_OK) return VDF_LOCKED;
     ReadHeader(block);
     const DWORD count = block->header.indexCount();
     std::vector<std::vector<BYTE>> keys(count);
     for (DWORD i = 0; i < count; ++i) {
         BuildKey(block, record, length, i, &keys[i], false);
-        if (IndexSearch(block, i, keys[i].data(), VDF_SEARCH_EQUAL) != 0) {
-            UnlockHeader(block);
-            return VDF_DUPLICATE;
-        }
+        if (IndexSearch(block, i, keys[i].data(), VDF_SEARCH_EQUAL) != 0) return VDF_DUPLICATE;
     }
     // The record's first page is written whole by the chain; a kill before that leaves it marked
     // used, named by nothing.
@@ -363,7 +360,7 @@ int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
             Damage(block, VDF_FATAL_LINK, "index %u: a key that a search did not find is there", i);
     ++block->header.at(VDF_H_RECORD_COUNT);
     FinishChange(block);
-    UnlockHeader(block);
+    hold.Release();
     block->writtenRecord = address;
     block->writtenKeys = std::move(keys);
     return VDF_OK;
@@ -373,22 +370,16 @@ int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
 // either old or new. When keys change, the new keys are entered, the chain rewritten and the old
 // keys removed.
 int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
-    if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+    VdfHeaderHold hold(this, block);
+    if (hold.Take() != VDF_OK) return VDF_LOCKED;
     ReadHeader(block);
-    if (block->currentRecord == 0) {
-        UnlockHeader(block);
-        return VDF_NOT_FOUND;
-    }
+    if (block->currentRecord == 0) return VDF_NOT_FOUND;
     if (!CurrentRecordStands(block)) {
         block->currentRecord = 0;
-        UnlockHeader(block);
         return VDF_NOT_FOUND;
     }
     const DWORD address = block->currentRecord;
-    if (RecordLockStep(block, address) != VDF_OK) {
-        UnlockHeader(block);
-        return VDF_LOCKED;
-    }
+    if (RecordLockStep(block, address) != VDF_OK) return VDF_LOCKED;
     std::vector<BYTE> stored;
     ReadStoredRecord(block, address, &stored);
 
@@ -401,10 +392,8 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
         BuildKey(block, record, length, i, &newKeys[i], false);
         differs[i] = vdf_compare_keys(oldKeys[i].data(), newKeys[i].data(), h.desc(i, VDF_D_KEY_LENGTH),
                                       h.typed()) != 0;
-        if (differs[i] && IndexSearch(block, i, newKeys[i].data(), VDF_SEARCH_EQUAL) != 0) {
-            UnlockHeader(block);
+        if (differs[i] && IndexSearch(block, i, newKeys[i].data(), VDF_SEARCH_EQUAL) != 0)
             return VDF_DUPLICATE;
-        }
     }
     for (DWORD i = 0; i < count; ++i)
         if (differs[i] && IndexInsert(block, i, newKeys[i].data(), address) != 0)
@@ -418,7 +407,7 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
                                  newKeys[block->currentKeyIndex].begin() + K);
     }
     FinishChange(block);
-    UnlockHeader(block);
+    hold.Release();
     block->writtenRecord = address;
     block->writtenKeys = std::move(newKeys);
     return VDF_OK;
@@ -427,17 +416,12 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
 // A delete removes the record's index entries first, then frees its pages, after the header.
 int CVdfEngine::Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key) {
     if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
-    if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+    VdfHeaderHold hold(this, block);
+    if (hold.Take() != VDF_OK) return VDF_LOCKED;
     ReadHeader(block);
     const DWORD address = IndexSearch(block, keyNumber, key, VDF_SEARCH_EQUAL);
-    if (address == 0) {
-        UnlockHeader(block);
-        return VDF_NOT_FOUND;
-    }
-    if (RecordLockStep(block, address) != VDF_OK) {
-        UnlockHeader(block);
-        return VDF_LOCKED;
-    }
+    if (address == 0) return VDF_NOT_FOUND;
+    if (RecordLockStep(block, address) != VDF_OK) return VDF_LOCKED;
     std::vector<BYTE> stored;
     ReadStoredRecord(block, address, &stored);
     std::vector<BYTE> k;
@@ -452,7 +436,6 @@ int CVdfEngine::Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key) {
     if (block->currentKeyRecord == address) block->currentKeyRecord = 0;
     if (block->writtenRecord == address) block->writtenRecord = 0;
     FinishChange(block);
-    UnlockHeader(block);
     return VDF_OK;
 }
 
@@ -466,9 +449,10 @@ void CVdfEngine::RemoveRecordKey(VdfFileBlock* block, DWORD index, const BYTE* k
 
 int CVdfEngine::FindAddress(VdfFileBlock* block, DWORD keyNumber, const BYTE* key, DWORD* address) {
     if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
-    if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+    VdfHeaderHold hold(this, block);
+    if (hold.Take() != VDF_OK) return VDF_LOCKED;
     ReadHeader(block);
     *address = IndexSearch(block, keyNumber, key, VDF_SEARCH_EQUAL);
-    UnlockHeader(block);
+    hold.Release();
     return *address ? VDF_OK : VDF_NOT_FOUND;
 }

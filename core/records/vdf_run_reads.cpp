@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include <unistd.h>
@@ -96,6 +97,33 @@ bool copy_held(const VdfRunReads& reads, uint64_t offset, size_t size, BYTE* out
     return true;
 }
 
+// Reads the batch of `want` bytes at `first` into the run's bytes, the way this machine reads it at less
+// cost, or by turns while that is not known yet. How many bytes it read (fewer at the end of the file), -1
+// on failure, or -2 when the batch is to be read through the view where it lies.
+int64_t read_batch(VdfRunReads* reads, const VdfRunFile& file, uint64_t first, uint64_t want) {
+    VdfRunReadTrials& trials = vdf_run_read_trials();
+    if (!file.view) return read_at(file.fd, reads->bytes.data(), want, first);
+    if (trials.way == VdfRunReadWay::View) return -2;
+    if (trials.way == VdfRunReadWay::ReadCalls) return read_at(file.fd, reads->bytes.data(), want, first);
+    const int side = trials.made % 2;
+    const auto start = std::chrono::steady_clock::now();
+    int64_t got = -1;
+    if (side == 1 && file_view_read(file.view, first, reads->bytes.data(), size_t(want))) got = int64_t(want);
+    if (got < 0) got = read_at(file.fd, reads->bytes.data(), want, first);
+    const double spent =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    if (got > 0) {
+        trials.nanoseconds[side] += spent;
+        trials.bytes[side] += uint64_t(got);
+        if (++trials.made >= VDF_RUN_TRIAL_BATCHES && trials.bytes[0] && trials.bytes[1])
+            trials.way = trials.nanoseconds[1] / double(trials.bytes[1]) <
+                                 trials.nanoseconds[0] / double(trials.bytes[0])
+                             ? VdfRunReadWay::View
+                             : VdfRunReadWay::ReadCalls;
+    }
+    return got;
+}
+
 } // namespace
 
 bool vdf_run_read(VdfRunReads* reads, const VdfRunFile& file, uint64_t offset, size_t size, BYTE* out) {
@@ -134,7 +162,12 @@ bool vdf_run_read(VdfRunReads* reads, const VdfRunFile& file, uint64_t offset, s
     reads->viewed = false;
     if (read_first_bytes(reads, file, offset, size, want)) return copy_held(*reads, offset, size, out);
     if (reads->bytes.size() < want) reads->bytes.resize(want);
-    const int64_t got = read_at(file.fd, reads->bytes.data(), want, batch.first);
+    const int64_t got = read_batch(reads, file, batch.first, want);
+    if (got == -2) {
+        reads->length = want;
+        reads->viewed = true;
+        return false;
+    }
     if (got < int64_t(end - batch.first)) {
         reads->length = 0;
         return false;

@@ -1,7 +1,10 @@
 // What a scan's run reads of the file through the descriptor, in batches, instead of touching the
 // file's pages through the view one by one: the first touch of a page of a view costs several times
 // a read call, and a read call of many units costs little more than one of a single unit. Pages the
-// view has already shown cost nothing to look at again, so a run reads those through the view.
+// view has already shown cost nothing to look at again, so a run reads those through the view. On some
+// machines the system maps many pages at each first touch, and touching them through the view costs less
+// than the read call: the process times both ways on its first batches and then keeps the cheaper one
+// (VdfRunReadWay below).
 //
 // Where units fill pages of memory and the run reads only the first bytes of each (a short record
 // of a large unit), a batch holds just those bytes of the units that follow, read as pieces in one
@@ -62,6 +65,24 @@ constexpr uint64_t VDF_RUN_NEAR_BYTES = 64 * 1024;
 // Whether scans read ahead in batches (on unless a measurement turns it off).
 bool vdf_run_reads_on();
 void vdf_set_run_reads(bool on);
+
+// How a batch of whole units is read: by a read call into the run's bytes, or by touching the file's
+// pages through its view. Which costs less depends on the machine (its system's page faults against
+// its copying), so the process finds out: its first VDF_RUN_TRIAL_BATCHES batches are read the two ways
+// by turns, each timed, and from then on every batch is read the way that cost less a byte.
+enum class VdfRunReadWay { Trying, ReadCalls, View };
+constexpr int VDF_RUN_TRIAL_BATCHES = 8;
+struct VdfRunReadTrials {
+    VdfRunReadWay way = VdfRunReadWay::Trying;
+    int made = 0;                   // trial batches read so far
+    double nanoseconds[2] = {0, 0}; // of the read calls, of the view
+    uint64_t bytes[2] = {0, 0};
+};
+// The way chosen (Trying while the trials go on); tests and measurements set it.
+VdfRunReadWay vdf_run_read_way();
+void vdf_set_run_read_way(VdfRunReadWay way);
+// The process's trials, kept with the engine's other process state.
+VdfRunReadTrials& vdf_run_read_trials();
 
 // Copies `size` bytes at `offset` of the file into `out` from the run's batch, reading the batch
 // first where the read goes on from the last one. False when the read is to be made the usual way

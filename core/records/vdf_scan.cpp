@@ -38,7 +38,8 @@ int CVdfEngine::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumb
     };
     block->runReads.backwards = then == VDF_OP_GET_LESS || then == VDF_OP_GET_LESS_OR_EQUAL;
     for (;;) {
-        if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
+        VdfHeaderHold hold(this, block);
+        if (hold.Take() != VDF_OK) return VDF_LOCKED;
         block->scanHolding = true;
         block->scanHeaderRead = false;
         block->scanLeafPage = 0;
@@ -56,7 +57,7 @@ int CVdfEngine::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumb
         }
         block->scanHolding = false;
         block->runReads.Forget();
-        UnlockHeader(block);
+        hold.Release();
         if (status == kWaitOutsideRun) {
             // The record another station holds is got by itself: waited for, or reported.
             status = get();

@@ -56,6 +56,16 @@ bool vdf_run_reads_on() {
 void vdf_set_run_reads(bool on) {
     vdf_state().runReadsOn = on;
 }
+VdfRunReadTrials& vdf_run_read_trials() {
+    return vdf_state().runReadTrials;
+}
+VdfRunReadWay vdf_run_read_way() {
+    return vdf_state().runReadTrials.way;
+}
+void vdf_set_run_read_way(VdfRunReadWay way) {
+    vdf_state().runReadTrials = VdfRunReadTrials{};
+    vdf_state().runReadTrials.way = way;
+}
 
 // ---- units ----
 
@@ -243,8 +253,10 @@ void CVdfEngine::KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit)
 }
 
 void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
-    // Until the journal is there it is looked for by name; then its descriptor is kept, since
-    // nobody removes it while this block has the file open.
+    // The open kept the journal's descriptor (it found the journal or made it), and nobody removes
+    // it while this block has the file open: its mark is looked at through its view. Only while
+    // the file opens, and in a block that could not make it (a folder that takes no new files from
+    // this station, where another may still make one), is it looked for by name.
     if (!OpenJournal(block, false) || !vdf_journal_marked(block->journalFd, block->journalView)) return;
     VdfChangedUnits units;
     const VdfJournalState state =

@@ -13,6 +13,7 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_store_internal.h"
+#include "core/vocab/vocab_write_run.h"
 #include "platform/base/codepage.h"
 
 namespace {
@@ -266,6 +267,10 @@ bool VocabListNext(FileHandle* handle, ValueCell* name, DWORD* command, DWORD in
     ScopedCell key;
     value_set_text(key.get(), keyBytes.data(), DWORD(keyBytes.size()));
 
+    // The read and the look-up of its position under one hold of the vocab's header lock (nested in
+    // a caller's run when one holds it).
+    VocabWriteRun hold(handle, 1);
+    hold.Enter();
     BYTE record[ITEM_HEADER_SIZE] = {};
     DWORD length = sizeof record;
     const int status = vocab_execute(handle, key.get(), *command, index, record, &length);
@@ -287,6 +292,7 @@ bool VocabListNext(FileHandle* handle, ValueCell* name, DWORD* command, DWORD in
     value_set_text(nextKey.get(), next.data(), DWORD(next.size()));
     const int located = vocab_execute(handle, nextKey.get(), VDF_OP_FIND_ADDRESS, index, nullptr, address);
     if (located != VDF_OK) {
+        hold.Release();
         plain_message_box(
             ("VocabListNext.  Error getunitcmd in " + oem_to_ansi(found) + " Ostrel will now abort").c_str());
         ExitProgramWithCode(VOCAB_DAMAGED_EXIT_CODE);

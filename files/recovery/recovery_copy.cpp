@@ -19,11 +19,15 @@
 
 namespace {
 
+// How many records the copy inserts under one hold of the destination's header lock.
+constexpr DWORD kRunRecords = 64;
+
 // A record file opened through the engine for the copy, closed when the scope ends.
 class EngineFile {
 public:
     EngineFile() { std::memset(&handle_, 0, sizeof handle_); }
     ~EngineFile() {
+        EndRun();
         if (handle_.engineBlock) Run(VDF_OP_CLOSE, nullptr, nullptr);
     }
     EngineFile(const EngineFile&) = delete;
@@ -38,10 +42,35 @@ public:
         ScopedCell none;
         return CVdfEngine().Execute(&handle_, none.get(), op, 0, data, length, 0);
     }
-    const VdfHeader& Header() const { return static_cast<VdfFileBlock*>(handle_.engineBlock)->header; }
+    const VdfHeader& Header() const { return Block()->header; }
+
+    // Inserts a record. The inserts go in runs under one hold of the header lock (a write run), as the
+    // import writes its items: their changes reach the file together, through one journal, when the run
+    // ends, and a kill leaves the file as before the run or as after it. When a run cannot be had, each
+    // insert takes the lock itself.
+    bool Insert(const std::vector<BYTE>& record) {
+        if (!inRun_ && CVdfEngine().BeginWriteRun(Block(), 0) == VDF_OK) {
+            inRun_ = true;
+            runRecords_ = 0;
+        }
+        DWORD length = DWORD(record.size());
+        const bool inserted = Run(VDF_OP_INSERT, const_cast<BYTE*>(record.data()), &length) == VDF_OK;
+        if (inRun_ && ++runRecords_ >= kRunRecords) EndRun();
+        return inserted;
+    }
+    // Ends the run of inserts that is on, its changes written.
+    void EndRun() {
+        if (!inRun_) return;
+        inRun_ = false;
+        CVdfEngine().EndWriteRun(Block());
+    }
 
 private:
+    VdfFileBlock* Block() const { return static_cast<VdfFileBlock*>(handle_.engineBlock); }
+
     VdfHandle handle_;
+    bool inRun_ = false;
+    DWORD runRecords_ = 0;
 };
 
 // Makes an empty destination with the source's layout: its header with the counts and roots cleared
@@ -130,12 +159,10 @@ RecoveryCopyResult recovery_copy(const std::string& source, const std::string& d
     BYTE count[4] = {};
     if (to.Run(VDF_OP_RECORD_COUNT, count, nullptr) == VDF_OK) result.counts.good = read_le32(count);
     RecoveryCallbacks callbacks;
-    callbacks.copy = [&to](const std::vector<BYTE>& record) {
-        DWORD length = DWORD(record.size());
-        return to.Run(VDF_OP_INSERT, const_cast<BYTE*>(record.data()), &length) == VDF_OK;
-    };
+    callbacks.copy = [&to](const std::vector<BYTE>& record) { return to.Insert(record); };
     callbacks.leafDone = leafDone;
     recovery_walk(from, index, callbacks, &result.counts);
+    to.EndRun();
     result.copied = true;
     return result;
 }

@@ -175,6 +175,7 @@ int RecoverySource::Open(const std::string& path) {
     const DWORD U = length >= 4 && _read(fd, first, 4) == 4 ? read_le32(first) : 0;
     std::vector<BYTE> unit;
     fd_ = fd;
+    reads_.Reset(fd);
     diskLength_ = length < 0 ? 0 : uint64_t(length);
     length_ = diskLength_;
     if (U >= VDF_MIN_UNIT_SIZE && U % 4 == 0 && U <= VDF_MAX_UNIT_SIZE && U <= length_) {
@@ -207,7 +208,7 @@ bool RecoverySource::ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* bu
     if (fd_ < 0 || offset + size > length_ || offset > uint64_t(INT32_MAX)) return false;
     buffer->resize(size_t(size));
     const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
-        return _lseek(fd_, LONG(at), SEEK_SET) == LONG(at) && _read(fd_, out, unsigned(count)) == int(count);
+        return reads_.Read(at, out, count);
     };
     return journal_.Read(offset, size_t(size), diskLength_, readDisk, buffer->data());
 }

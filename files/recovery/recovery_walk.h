@@ -1,7 +1,8 @@
 // The walk of a recovery copy: the leaf pages of one index of a damaged record file are read from left to
 // right, the page chain of every record an entry points to is tested, and each record whose chain holds
 // together is handed over with the bytes of that chain. The file is read through a read-only descriptor of
-// its own, unit by unit and never past its end, so a damaged source is never written (no journal replay,
+// its own, in batches where the walk goes forwards (platform/base/read_ahead.h) and unit by unit elsewhere,
+// and never past its end, so a damaged source is never written (no journal replay,
 // no owner clearing): a journal that a killed writer left whole is applied in memory
 // (core/records/vdf_journal_view.h), so every record the next opener would find is there to copy.
 //
@@ -16,6 +17,7 @@
 
 #include "core/records/vdf_format.h"
 #include "core/records/vdf_journal_view.h"
+#include "platform/base/read_ahead.h"
 #include "platform/base/types.h"
 
 // A record file opened for reading only.
@@ -47,6 +49,7 @@ private:
     bool ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const;
 
     int fd_ = -1;
+    mutable ReadAhead reads_; // the pages read in batches where the walk goes forwards
     uint64_t length_ = 0;     // with the units of a pending journal
     uint64_t diskLength_ = 0; // of the file itself
     VdfJournalView journal_;

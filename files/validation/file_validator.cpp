@@ -7,6 +7,7 @@
 #include "core/records/vdf_format.h"
 #include "core/records/vdf_station_lock.h"
 #include "files/validation/validation_checks.h"
+#include "platform/base/file_view.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
 #include "platform/window/window.h"
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr DWORD kFixedWords = VDF_HEADER_FIXED_SIZE / 4;
+// Reads of at most this many bytes go through the file's view.
+constexpr size_t kViewedRead = 64;
 // Bytes of the header image read whatever the unit size says, so that the fixed part is always there.
 constexpr DWORD kHeaderImageMinimum = VDF_MIN_UNIT_SIZE;
 constexpr BYTE kOwnerByte = 7; // the top byte of the flags word
@@ -32,13 +35,17 @@ int CFileValidator::FileExists(const std::string& path) {
 
 bool CFileValidator::ReadUnit(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const {
     const DWORD U = Word(VDF_H_UNIT_SIZE);
-    const uint64_t offset = unit * U;
-    const uint64_t size = uint64_t(units) * U;
+    return ReadBytes(unit * U, uint64_t(units) * U, buffer);
+}
+
+bool CFileValidator::ReadBytes(uint64_t offset, uint64_t size, std::vector<BYTE>* buffer) const {
     if (m_fd < 0 || offset + size > m_fileLength || offset > uint64_t(INT32_MAX)) return false;
     buffer->resize(size_t(size));
+    // The links at the head of a page are looked at through the view, which copies nothing else of the
+    // page; whole pages are read in batches.
     const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
-        return _lseek(m_fd, LONG(at), SEEK_SET) == LONG(at) &&
-               _read(m_fd, out, unsigned(count)) == int(count);
+        return (count <= kViewedRead && m_view && file_view_read(m_view, at, out, count)) ||
+               m_reads.Read(at, out, count);
     };
     return m_journal.Read(offset, size_t(size), m_diskLength, readDisk, buffer->data());
 }
@@ -62,6 +69,8 @@ int CFileValidator::Open(const std::string& path) {
         return m_status = VDF_INVALID;
     }
     m_fd = fd;
+    m_reads.Reset(fd);
+    m_view = file_view_open(fd);
     // A journal that a killed writer left whole is applied in memory: the file is validated as the
     // next opener will find it, and neither it nor the journal is written.
     m_diskLength = uint64_t(length);
@@ -128,6 +137,8 @@ void CFileValidator::ClearOwnerStation() {
 }
 
 int CFileValidator::Close() {
+    file_view_close(m_view);
+    m_view = nullptr;
     if (m_fd >= 0) _close(m_fd);
     m_fd = -1;
     m_open = 0;

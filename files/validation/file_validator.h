@@ -5,12 +5,13 @@
 // killed writer left whole is applied in memory (core/records/vdf_journal_view.h), so the file is
 // validated as its next opener will find it; one that cannot be read is named in the result.
 //
-// The file is read through a read-only descriptor of its own, unit by unit, and never past the
-// file's end: a damaged header is exactly what the validator is there to report, so it reads the
-// header words itself rather than through an open that would refuse them, and a file that cannot be
-// written is validated all the same. Every walk is bounded by the pages the file holds: page
-// numbers beyond them are reported (check 404), not read, and a page reached a second time is not
-// walked again, so cycles end.
+// The file is read through a read-only descriptor of its own, in batches where a walk goes forwards
+// (platform/base/read_ahead.h) and unit by unit elsewhere, the links at the head of a page through a view
+// of it (platform/base/file_view.h), and never past the file's end: a damaged header is
+// exactly what the validator is there to report, so it reads the header words itself rather than through an
+// open that would refuse them, and a file that cannot be written is validated all the same. Every walk is
+// bounded by the pages the file holds: page numbers beyond them are reported (check 404), not read, and a
+// page reached a second time is not walked again, so cycles end.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,10 @@
 #include <vector>
 
 #include "core/records/vdf_journal_view.h"
+#include "platform/base/read_ahead.h"
 #include "platform/base/types.h"
+
+struct FileView;
 
 class CFileValidator {
 public:
@@ -104,6 +108,11 @@ private:
     bool PageReadable(DWORD page, PageKind kind) const;
     bool ReadPage(DWORD page, PageKind kind, std::vector<BYTE>* buffer);
     bool ReadUnit(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const;
+    // `size` bytes at `offset`, as ReadUnit reads them.
+    bool ReadBytes(uint64_t offset, uint64_t size, std::vector<BYTE>* buffer) const;
+    // The links and length at the head of a data page (the first bytes of its unit), for the walks
+    // that look at nothing else of it; false as ReadPage.
+    bool ReadDataPageLinks(DWORD page, std::vector<BYTE>* buffer);
     // Reports a page number the file does not hold; true when it is one.
     bool ReportOutside(DWORD page, PageKind kind, DWORD from);
     // The leftmost leaf of an index, descending along first entries; 0 when it cannot be reached.
@@ -124,6 +133,9 @@ private:
     uint64_t m_fileLength = 0;   // with the units of a pending journal
     uint64_t m_diskLength = 0;   // of the file itself
     VdfJournalView m_journal;
+    // The file's pages read in batches where the walks go forwards (read_ahead.h).
+    mutable ReadAhead m_reads;
+    FileView* m_view = nullptr; // the file in memory, for the short reads of the links of pages
     bool m_journalUnreadable = false;
     DWORD m_pageLimit = 0; // the largest page number the bitmaps and the file can hold
     std::string m_checkText;
@@ -142,4 +154,5 @@ private:
     // Pages a walk of the current step has reached, so that no page is walked twice in one step.
     std::vector<BYTE> m_seen;
     std::vector<BYTE> m_record;
+    std::vector<BYTE> m_recordPage; // room for the pages ReadRecord reads, kept from record to record
 };

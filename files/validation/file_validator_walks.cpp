@@ -39,6 +39,17 @@ bool CFileValidator::ReadPage(DWORD page, PageKind kind, std::vector<BYTE>* buff
     return ReadUnit(vdf_unit_of_page(page, PagesPerBitmap()), units, buffer);
 }
 
+bool CFileValidator::ReadDataPageLinks(DWORD page, std::vector<BYTE>* buffer) {
+    if (!PageReadable(page, PAGE_DATA)) return false;
+    const DWORD U = Word(VDF_H_UNIT_SIZE);
+    if (!ReadBytes(vdf_unit_of_page(page, PagesPerBitmap()) * U, std::min<DWORD>(U, VDF_DATA_PAGE_HEADER),
+                   buffer))
+        return false;
+    // A unit shorter than the links reads as if zeros followed it.
+    buffer->resize(VDF_DATA_PAGE_HEADER, 0);
+    return true;
+}
+
 bool CFileValidator::ReportOutside(DWORD page, PageKind kind, DWORD from) {
     if (PageReadable(page, kind)) return false;
     Check(404, page, m_pageLimit, from);
@@ -207,7 +218,7 @@ int CFileValidator::CheckDataChain(DWORD root, DWORD recordCount, DWORD x) {
             return false;
         }
         if (stop) return false;
-        if (ReportOutside(A, PAGE_DATA, leaf) || !ReadPage(A, PAGE_DATA, &bytes)) {
+        if (ReportOutside(A, PAGE_DATA, leaf) || !ReadDataPageLinks(A, &bytes)) {
             stop = true;
             return false;
         }
@@ -253,8 +264,7 @@ void CFileValidator::FollowChain(DWORD A, DWORD next, DWORD total, DWORD x, bool
     DWORD from = A;
     std::vector<BYTE> bytes;
     for (DWORD page = next; page != 0;) {
-        if (ReportOutside(page, PAGE_DATA, from) || !ReadPage(page, PAGE_DATA, &bytes) ||
-            !ReachData(page, x)) {
+        if (ReportOutside(page, PAGE_DATA, from) || !ReadDataPageLinks(page, &bytes) || !ReachData(page, x)) {
             *stop = true;
             return;
         }
@@ -324,7 +334,7 @@ int CFileValidator::CheckDataUnits(DWORD root, DWORD recordCount, DWORD x) {
 void CFileValidator::ReadRecord(DWORD address, std::vector<BYTE>* record) {
     record->clear();
     const DWORD db = Word(VDF_H_DATA_BYTES);
-    std::vector<BYTE> bytes;
+    std::vector<BYTE>& bytes = m_recordPage;
     if (!ReadPage(address, PAGE_DATA, &bytes)) return;
     const DWORD total = word_at(bytes, VDF_P_REMAINING);
     const size_t payload = std::min<size_t>(db, bytes.size() - VDF_DATA_PAGE_HEADER);

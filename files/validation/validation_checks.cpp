@@ -1,5 +1,8 @@
 #include "files/validation/validation_checks.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int UNEQUAL = CHECK_FAILS_UNEQUAL;
@@ -124,9 +127,17 @@ bool check_fails(int kind, DWORD p1, DWORD p2) {
 } // namespace
 
 const ValidationCheck* find_validation_check(int number) {
-    for (const ValidationCheck& check : kChecks)
-        if (check.number == number) return &check;
-    return nullptr;
+    // A check is asked for at every step of every walk: by number, from a table made once.
+    static const std::vector<const ValidationCheck*> byNumber = [] {
+        int highest = 0;
+        for (const ValidationCheck& check : kChecks)
+            highest = std::max(highest, check.number);
+        std::vector<const ValidationCheck*> table(size_t(highest) + 1, nullptr);
+        for (const ValidationCheck& check : kChecks)
+            if (check.number >= 0 && !table[size_t(check.number)]) table[size_t(check.number)] = &check;
+        return table;
+    }();
+    return number >= 0 && size_t(number) < byNumber.size() ? byNumber[size_t(number)] : nullptr;
 }
 
 std::string format_check_line(int kind, int shown, int number, const DWORD values[5]) {

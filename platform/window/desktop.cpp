@@ -192,6 +192,10 @@ bool desktop_idle_turn() {
     return s.idle_hook && s.idle_hook();
 }
 
+bool desktop_idle_hooked() {
+    return static_cast<bool>(st().idle_hook);
+}
+
 WindowCreateHook desktop_set_create_hook(WindowCreateHook hook) {
     WindowCreateHook old = st().create_hook;
     st().create_hook = hook;

@@ -62,6 +62,8 @@ void desktop_set_idle_hook(std::function<bool()> hook);
 // running verb): called when it finds the queue empty, so that scripted steps run during long work too.
 // True when the hook did something.
 bool desktop_idle_turn();
+// True while an idle hook is set (a script drives the program).
+bool desktop_idle_hooked();
 
 // Called with every new window once it is in the window tree, before its first message (WM_NCCREATE), so
 // that the caller may take it over (subclass it) while its creation runs. Returns the hook it replaces.

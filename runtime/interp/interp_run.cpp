@@ -91,15 +91,19 @@ void CVerbInterpreter::Jump(DWORD target) {
     CallFrame& frame = interpreter_state().frames.back();
     if (pumpInterval != 0 && target < frame.index) {
         if (pumpCounter >= pumpInterval) {
-            interpreter_host().PumpAppMessages();
-            // A loop that never waits still gives a script driving the program its moments.
-            desktop_idle_turn();
             pumpCounter = 1;
+            if (interpreter_host().RunPumpDue()) PumpMessages();
         } else {
             ++pumpCounter;
         }
     }
     interpreter_state().frames.back().index = target;
+}
+
+void CVerbInterpreter::PumpMessages() {
+    interpreter_host().PumpAppMessages();
+    // A loop that never waits still gives a script driving the program its moments.
+    desktop_idle_turn();
 }
 
 int CVerbInterpreter::ReturnFromCall(VocabContext*) {
@@ -299,14 +303,24 @@ void CVerbInterpreter::RunPlainStatements(bool* first) {
                 *first = false;
                 const DWORD target = kind == KindJump ? instruction.operand : 0;
                 const bool backward = pumpInterval != 0 && target < index;
-                if (g_pending_pump_interval != kNoPumpRequest || (backward && pumpCounter >= pumpInterval)) {
-                    // Taking a pump request over and pumping are Jump's; pumping may run window
-                    // handlers.
+                if (g_pending_pump_interval != kNoPumpRequest) {
+                    // Taking a pump request over is Jump's.
                     Jump(target);
                     AfterStatement();
                     break;
                 }
-                if (backward) ++pumpCounter;
+                if (backward && pumpCounter >= pumpInterval) {
+                    // As Jump counts and pumps; pumping may run window handlers.
+                    pumpCounter = 1;
+                    if (interpreter_host().RunPumpDue()) {
+                        PumpMessages();
+                        interpreter_state().frames.back().index = target;
+                        AfterStatement();
+                        break;
+                    }
+                } else if (backward) {
+                    ++pumpCounter;
+                }
                 index = target;
             } else if (kind == KindIf || kind == KindElse) {
                 *first = false;

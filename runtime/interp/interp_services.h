@@ -93,6 +93,10 @@ public:
     virtual void PumpAppMessages() {}
     // The terminal window where a run uses it: made at its first use and shown when it is hidden.
     virtual void ShowTerminal() {}
+    // Asked at every pump-interval-th backward jump of a running verb: whether to serve window messages
+    // there. A yes is taken as a pump made. The shell says yes once a few milliseconds have passed since
+    // the last; this stand-in at every asking.
+    virtual bool RunPumpDue() { return true; }
 
     // The Debug dialog for a run that stopped with `code`, with a text that says more when there is
     // one. True when the user continues the run.

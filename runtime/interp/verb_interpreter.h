@@ -39,7 +39,8 @@ constexpr long MESSAGE_VERB_TAKES_OBJECTS = 406;
 constexpr long MESSAGE_NOT_RUNNABLE = 409;
 constexpr long MESSAGE_BUILTIN_NOT_AVAILABLE = 52119;
 
-// The pump interval at start: every 50th backward jump serves window messages.
+// The pump interval at start: every 50th backward jump asks the host whether to serve window messages
+// (InterpreterHost::RunPumpDue).
 constexpr DWORD DEFAULT_PUMP_INTERVAL = 50;
 
 struct ArgumentSlot {
@@ -163,6 +164,8 @@ public:
 
     // Leaves every frame, freeing what each owns.
     void ReturnFromAll();
+    // The pump of a backward jump: window messages served, and a turn for a script driving the program.
+    void PumpMessages();
     // Leaves the running verbs: returns until the frame that becomes current is no verb frame (the
     // frame of the form whose event verb is running) or none is left.
     void ReturnFromVerbs();

@@ -2,6 +2,7 @@
 
 #include "files/odbc/odbc_link.h"
 #include "forms/runtime/form_run_state.h"
+#include "platform/window/desktop.h"
 #include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "shell/app/k5_app.h"
@@ -48,6 +49,14 @@ void ShellInterpreterHost::PumpAppMessages() {
 
 void ShellInterpreterHost::ShowTerminal() {
     if (CK5App* app = K5App()) app->ShowDosWindowForUse();
+}
+
+bool ShellInterpreterHost::RunPumpDue() {
+    if (desktop_idle_hooked()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRunPump_ < std::chrono::milliseconds(kRunPumpMilliseconds)) return false;
+    lastRunPump_ = now;
+    return true;
 }
 
 int ShellInterpreterHost::ChosenMenuEntry() {

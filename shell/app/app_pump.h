@@ -11,6 +11,8 @@
 // the run has unwound.
 #pragma once
 
+#include <chrono>
+
 #include "runtime/debugger/runtime_error_report.h"
 
 void PumpAppMessages();
@@ -21,6 +23,10 @@ public:
     void PumpAppMessages() override;
     // The application's terminal window, made on first use and shown maximised.
     void ShowTerminal() override;
+    // Once kRunPumpMilliseconds have passed since the last yes (by the monotonic clock, which costs no
+    // call into the system), or at every asking while a script drives the program: its steps run at the
+    // pumps, and its clock stands still while a verb loops.
+    bool RunPumpDue() override;
     void SetRunTitle() override;
     void SetStatusText(const std::string& oemText) override;
     std::string GetStatusText() override;
@@ -37,7 +43,14 @@ public:
     void ShowMenuFormSplash(const MenuFormSplash& splash) override;
     // The ODBC verbs' connections end with the run.
     void CloseOdbcConnections() override;
+
+private:
+    std::chrono::steady_clock::time_point lastRunPump_{};
 };
+
+// How often a running verb serves window messages: keys, Ctrl+Break and timers reach it within this
+// time, which no user sees, while its loop spends next to nothing on looking at its queue.
+constexpr int kRunPumpMilliseconds = 4;
 
 // The shell's host, which install_program_services puts in force.
 InterpreterHost& shell_interpreter_host();

@@ -6,6 +6,7 @@
 #include "core/values/scoped_cell.h"
 #include "core/vocab/verb_code.h"
 #include "core/vocab/vocab.h"
+#include "core/vocab/vocab_write_run.h"
 #include "platform/base/codepage.h"
 #include "runtime/print/printer.h"
 #include "tools/utilities/vocab_items.h"
@@ -122,7 +123,11 @@ VocabListing vocab_list(FileHandle* vocab, const VocabListQuery& query) {
     DWORD command = VocabListFirstCommand();
     DWORD position = 0, kindWord = 0, previous = 0;
     bool first = true;
-    while (VocabListNext(vocab, running.get(), &command, index, &position, &kindWord)) {
+    // The items are read in runs under one hold of the vocab's header lock.
+    VocabWriteRun run(vocab);
+    for (;; run.Leave()) {
+        run.Enter();
+        if (!VocabListNext(vocab, running.get(), &command, index, &position, &kindWord)) break;
         const std::string key(running.get()->buffer, running.get()->length);
         if (key > toKey) break;
         if (!first && position == previous) {

@@ -89,6 +89,51 @@ TEST(VdfRunReads, ScansDeliverTheSameWithAndWithoutBatches) {
         }
 }
 
+// A batch of whole units is read by read calls or through the view, whichever this machine does at less
+// cost, and by turns while the process finds that out: every way gives the scan of a file just opened the
+// same records, and the trials end in a choice.
+TEST(VdfRunReads, ScansDeliverTheSameWhicheverWayBatchesAreRead) {
+    RunReadsOn restore;
+    for (DWORD unitSize : {256u, 1024u}) {
+        SCOPED_TRACE("unit " + std::to_string(unitSize));
+        TempDir dir;
+        create_file(dir, "t.vdf", description(unitSize));
+        std::vector<std::vector<BYTE>> plain;
+        {
+            Handle h;
+            ASSERT_EQ(h.open(dir / "t.vdf"), 0);
+            for (int i = 0; i < kRecords; ++i)
+                ASSERT_EQ(h.insert(record(i, 'a')), 0);
+            std::vector<BYTE> key;
+            vdf_set_run_reads(false);
+            plain = scan(h.block(), VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, &key);
+            vdf_set_run_reads(true);
+        }
+        ASSERT_EQ(plain.size(), size_t(kRecords));
+        struct Way {
+            const char* name;
+            VdfRunReadWay way;
+        };
+        for (const Way& w : {Way{"trying", VdfRunReadWay::Trying},
+                             Way{"read calls", VdfRunReadWay::ReadCalls}, Way{"view", VdfRunReadWay::View}}) {
+            SCOPED_TRACE(w.name);
+            vdf_set_run_read_way(w.way);
+            // Scans of the file opened afresh, until the trials (for "trying") are over.
+            for (int round = 0; round < 2 * VDF_RUN_TRIAL_BATCHES; ++round) {
+                Handle h;
+                ASSERT_EQ(h.open(dir / "t.vdf"), 0);
+                std::vector<BYTE> key;
+                ASSERT_TRUE(scan(h.block(), VDF_OP_GET_FIRST, VDF_OP_GET_GREATER, &key) == plain) << round;
+                if (w.way != VdfRunReadWay::Trying) {
+                    EXPECT_EQ(vdf_run_read_way(), w.way);
+                }
+            }
+            EXPECT_NE(vdf_run_read_way(), VdfRunReadWay::Trying);
+        }
+        vdf_set_run_read_way(VdfRunReadWay::Trying);
+    }
+}
+
 TEST(VdfRunReads, AScanThatGoesOnSeesWhatAnotherDescriptorWrote) {
     for (DWORD unitSize : {256u, 4096u}) {
         SCOPED_TRACE("unit " + std::to_string(unitSize));

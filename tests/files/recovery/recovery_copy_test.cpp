@@ -255,6 +255,41 @@ TEST_F(RecoveryCopyTest, AppendingStartsAtTheDestinationsCountAndKeepsToItsLayou
     EXPECT_EQ(record_count(other), 0u);
 }
 
+// The copy inserts in runs under one hold of the destination's header lock: keys the destination holds
+// already are refused wherever they fall in a run, and every other record of every run reaches the file.
+TEST_F(RecoveryCopyTest, KeysAlreadyThereAreRefusedInsideEveryRunAndTheRestArrive) {
+    const std::string source = Path("old.vdf"), destination = Path("new.vdf");
+    make_typed_file(source, kRecords, 300);
+    TempDir made;
+    vdftest::create_file(made, "d.vdf", kTypedDescription);
+    std::rename((made / "d.vdf").c_str(), destination.c_str());
+    DWORD held = 0;
+    {
+        vdftest::Handle file;
+        ASSERT_EQ(file.open(destination), 0);
+        for (int i = 0; i < kRecords; i += 7, ++held)
+            ASSERT_EQ(file.insert(vdftest::typed_record({vdftest::text_field(typed_key(i)),
+                                                         vdftest::number_field("0"),
+                                                         vdftest::text_field("already here")})),
+                      0);
+    }
+    const RecoveryCopyResult result = recovery_copy(source, destination, 0, true, nullptr);
+    ASSERT_TRUE(result.copied) << result.message;
+    EXPECT_EQ(result.counts.processed, kTotal);
+    // What the destination held, and every record of the source whose key it did not hold.
+    EXPECT_EQ(result.counts.good, kTotal);
+    EXPECT_EQ(record_count(destination), kTotal);
+    VdfCheckReport report;
+    EXPECT_EQ(vdf_check_file(destination.c_str(), &report), 0);
+    // The records of the keys the destination held are its own, the others the source's.
+    std::vector<std::vector<BYTE>> sourceRecords = records_of(source), copied = records_of(destination);
+    ASSERT_EQ(copied.size(), size_t(kTotal));
+    size_t fromSource = 0;
+    for (const auto& record : copied)
+        fromSource += std::binary_search(sourceRecords.begin(), sourceRecords.end(), record);
+    EXPECT_EQ(fromSource, size_t(kTotal - held));
+}
+
 TEST_F(RecoveryCopyTest, TheSourceIsOnlyRead) {
     const std::string source = Path("old.vdf"), destination = Path("new.vdf");
     make_typed_file(source, 60, 300);
