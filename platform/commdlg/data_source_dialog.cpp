@@ -177,7 +177,9 @@ bool take_new(HWND dlg, NewState* s) {
     const std::string file = dsn_file_name(name);
     const std::string path = in_folder(s->folder, file);
     bool existed = false;
-    const int error = rewrite_file(path, true, 0644, [&](std::string* contents, bool was) {
+    // A password stands in the file as the driver manager reads it, so only its owner may read the file.
+    const mode_t mode = dsn_text_holds_password(text) ? 0600 : 0644;
+    const int error = rewrite_file(path, true, mode, [&](std::string* contents, bool was) {
         existed = was;
         if (was) return RewriteChoice::keep;
         *contents = text;
@@ -289,6 +291,21 @@ bool dsn_file_text(const std::string& driver, const std::string& keywords, std::
     }
     *text = lines;
     return true;
+}
+
+bool dsn_text_holds_password(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = trimmed(text.substr(at, end - at));
+        at = end + 1;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = trimmed(line.substr(0, equals));
+        if (strcasecmp(key.c_str(), "PWD") == 0 || strcasecmp(key.c_str(), "PASSWORD") == 0) return true;
+    }
+    return false;
 }
 
 bool ChooseDataSource(HWND owner, const DataSourceDialogInput& input, DataSourceChoice* choice) {

@@ -38,3 +38,6 @@ bool ChooseDataSource(HWND owner, const DataSourceDialogInput& input, DataSource
 // holds ";", "=" or a brace, or it names the driver again.
 bool dsn_file_text(const std::string& driver, const std::string& keywords, std::string* text,
                    std::string* why);
+// Whether the text of a DSN file gives a password (a PWD or PASSWORD keyword): such a file is made
+// readable by its owner only.
+bool dsn_text_holds_password(const std::string& text);

@@ -2,6 +2,8 @@
 // keywords, the machine data sources, and the refusals of names that are not there.
 #include "platform/commdlg/data_source_dialog.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/controls/tab_control.h"
@@ -77,6 +79,17 @@ TEST_F(DataSourceDialogTest, NewMakesADsnFileForTheDriverAndItsKeywords) {
     EXPECT_EQ(choice.name, folder / "warehouse.dsn");
     EXPECT_EQ(read_file(folder / "warehouse.dsn"),
               "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=/data/warehouse.db\r\nTimeout=1000\r\n");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DataSourceDialogTest, ADsnFileThatGivesAPasswordIsReadableByItsOwnerOnly) {
+    ASSERT_TRUE(
+        Run({[&] { click_item(psh1); }, [&] { click_line(lst1, 0); }, [&] { type_into(edt1, "ledger"); },
+             [&] { type_into(edt2, "Servername=localhost\r\nUID=clerk\r\npwd=secret\r\n"); },
+             [&] { click_item(IDOK); }, [&] { click_item(IDOK); }}));
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "ledger.dsn").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(boxes.empty());
 }
 
