@@ -240,6 +240,8 @@ void path_split(std::string_view path, std::string* dir, std::string* name) {
 
 std::string shown_path(std::string_view path) {
     std::string out(path);
+    // A drive letter belongs to the Windows form, whose separator stays with it.
+    if (has_drive(out)) return out;
     std::replace(out.begin(), out.end(), '\\', '/');
     return out;
 }

@@ -43,7 +43,8 @@ void path_split(std::string_view path, std::string* dir, std::string* name);
 // Joins a folder and a name with '\' unless the folder is empty or already ends with a separator or "X:".
 std::string path_join(std::string_view dir, std::string_view name);
 // A path as the user reads it on this system: its '\' separators written '/' ("Backups\OLVOCAB.VDF" shows as
-// "Backups/OLVOCAB.VDF"), which names the same file here.
+// "Backups/OLVOCAB.VDF"), which names the same file here. A path with a drive letter ("C:\DATA\X.VDF") is in
+// the program's Windows form and is shown as it is.
 std::string shown_path(std::string_view path);
 // True when `name` (ANSI) matches `pattern` with '*' (any run) and '?' (any one byte), without regard to
 // case. As on Windows, "*.*" matches every name, also one without a dot.

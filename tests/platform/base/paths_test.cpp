@@ -130,6 +130,11 @@ TEST(Paths, SplitJoinAndWildcards) {
     EXPECT_EQ(shown_path("Backups\\OLVOCAB.VDF"), "Backups/OLVOCAB.VDF");
     EXPECT_EQ(shown_path(".\\"), "./");
     EXPECT_EQ(shown_path("/home/u/app/OLVOCAB.VDF"), "/home/u/app/OLVOCAB.VDF");
+    // A path with a drive letter (a file dialog's answer, a setting) is in the program's Windows form, whose
+    // separator is the backslash: it is shown as it is, not half in each form.
+    EXPECT_EQ(shown_path("C:\\home\\u\\app\\"), "C:\\home\\u\\app\\");
+    EXPECT_EQ(shown_path("d:\\BACKUP\\OLVOCAB.VDF"), "d:\\BACKUP\\OLVOCAB.VDF");
+    EXPECT_EQ(shown_path("C:OLVOCAB.VDF"), "C:OLVOCAB.VDF");
 
     struct Match {
         const char* pattern;

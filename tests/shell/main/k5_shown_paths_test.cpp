@@ -58,4 +58,29 @@ TEST(K5ShownPaths, EveryDialogShowsItsPathsWithSlashes) {
     }
 }
 
+// A folder the program holds in its Windows form, with a drive letter (as a file dialog answers), is shown in
+// that form, its backslashes kept: "C:/..." is neither this system's form nor the program's.
+TEST(K5ShownPaths, APathWithADriveLetterKeepsItsBackslashes) {
+    TempDir work;
+    prepare_program(work);
+    work.write("ostrel.des", "");
+    std::string folder = "C:" + work.path() + "\\";
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    std::string value;
+    for (char c : folder)
+        value += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    work.mkdir("registry");
+    work.write("registry/user.reg",
+               "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brennik\\Ostrel\\Utilities]\r\n"
+               "\"Validation Directory\"=\"" +
+                   value + "\"\r\n\r\n");
+    const std::string script = "advance 4000\nmenu id=" + std::to_string(ID_BATCH_VALIDATION) +
+                               "\nexpect-window" + id(IDC_BATCH_ALL) + "\nclick" + id(IDC_BATCH_ALL) +
+                               "\nexpect-text" + id(IDC_BATCH_PLACE) + " \"" + value +
+                               "\"\nkey Escape\nquit 0\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+}
+
 } // namespace
