@@ -172,7 +172,7 @@ TEST_F(GraphEditorDragTest, ClosingWritesOnlyAChangedFormAndAsksFirstWhenSetTo) 
 
 // Another program renames or changes the form while the editor holds it: storing it (here as the editor
 // closes) asks first. Yes writes the editor's form over it (a renamed form keeps its new name); Cancel writes
-// nothing.
+// nothing and the editor goes on with its form.
 TEST_F(GraphEditorDragTest, StoringOverAnotherProgramsChangeWaitsForTheUsersWord) {
     const struct {
         const char* name;
@@ -218,8 +218,8 @@ TEST_F(GraphEditorDragTest, StoringOverAnotherProgramsChangeWaitsForTheUsersWord
         });
         boxes_.boxes.clear();
         boxes_.answers = {row.answer};
+        const int deletes = host.editorDeletes;
         editor->OnCancel();
-        editor = nullptr;
         ASSERT_EQ(boxes_.boxes.size(), 1u);
         EXPECT_NE(boxes_.boxes[0].text.find(CMessageFile().LoadText(row.rename ? 55406 : 55405)),
                   std::string::npos)
@@ -231,6 +231,17 @@ TEST_F(GraphEditorDragTest, StoringOverAnotherProgramsChangeWaitsForTheUsersWord
         if (!row.rename) {
             EXPECT_EQ(GetFormStringProperty(&Stored()->form, 8) == "Theirs", !row.mine);
         }
+        if (row.answer == BOX_RESULT_CANCEL) {
+            // The editor goes on with the user's form: it is still open, and closing it again with Yes
+            // writes what was edited.
+            ASSERT_EQ(host.editorDeletes, deletes);
+            ASSERT_TRUE(::IsWindow(editor->m_hWnd));
+            boxes_.answers = {BOX_RESULT_YES};
+            editor->OnCancel();
+            EXPECT_NE(GetFormIntProperty(&Stored()->form, 2), 240u);
+        }
+        EXPECT_EQ(host.editorDeletes, deletes + 1);
+        editor = nullptr;
         // The next row stores the form as the test holds it, under its own name, before the editor opens.
     }
 }
