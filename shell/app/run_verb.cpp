@@ -76,16 +76,22 @@ BOOL CK5App::OnUserMenuCommandDone() {
         RedrawMenuBar();
         SetMainTitle(static_cast<LPCSTR>(m_strRunningTitle));
         ClearListViewBindings();
-        CVerbInterpreter().RunItemByName(item);
-        return TRUE;
+        // Another program may have removed or renamed the menu form meanwhile: with no bar to come back to,
+        // the program ends as a run whose item cannot be found.
+        if (CVerbInterpreter().RunItemByName(item)) return TRUE;
+        if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_NO_SUCH_PROGRAM);
+    } else {
+        CloseSplash();
+        RemoveAllMenus();
+        int result = RUN_NOT_RUN;
+        const bool found = CVerbInterpreter().RunMenuFormTerminationVerb(item, &result);
+        // A menu form without a termination verb ends as its program does: normally; one that is gone has
+        // nothing left to run.
+        if (m_nStartMode == START_MODE_RUN)
+            CStartup().ExitProgram(!found                  ? EXIT_NO_SUCH_PROGRAM
+                                   : result == RUN_NOT_RUN ? EXIT_RUN_ENDED
+                                                           : program_exit_code(true, result));
     }
-    CloseSplash();
-    RemoveAllMenus();
-    int result = RUN_NOT_RUN;
-    CVerbInterpreter().RunMenuFormTerminationVerb(item, &result);
-    // A menu form without a termination verb ends as its program does: normally.
-    if (m_nStartMode == START_MODE_RUN)
-        CStartup().ExitProgram(result == RUN_NOT_RUN ? EXIT_RUN_ENDED : program_exit_code(true, result));
     RestoreDevelopment();
     m_bRunContinues = 0;
     m_bFormEditorOpen = 0;
