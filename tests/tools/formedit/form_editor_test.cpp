@@ -205,6 +205,43 @@ TEST_F(FormEditorTest, AWriteBackOverAnotherProgramsChangeWaitsForTheUsersWord) 
     }
 }
 
+// Closing the editor with a change of its own while another program changed the form: Cancel in the box goes
+// on editing, so the editor stays with what was typed, and closing it again with Yes writes that.
+TEST_F(FormEditorTest, ClosingOverAnotherProgramsChangeGoesOnEditingWhenTheUserSaysSo) {
+    const DWORD form = MakeForm("SHARED");
+    host.recent = "SHARED";
+    Open();
+    PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
+    PickData(IDC_FORMED_PROPERTIES, 8);
+    TypeValue("Mine");
+    in_another_process([&] {
+        set_vocab_open_flag(false);
+        CVocab other;
+        if (!other.Open(vocab_path_, 0)) return 2;
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(other.m_handle, form, &length);
+        if (!record) return 3;
+        VocabItem* item = UnpackVocabItem(record, length);
+        CVocab::SetFormStringProperty(&item->form, 8, "Theirs");
+        record = PackVocabItem(item, &length);
+        const int done = UpdateItemRecord(other.m_handle, form, record, length);
+        mem_free(record);
+        CloseVocab(other.m_handle);
+        return done == 1 ? 0 : 4;
+    });
+    boxes_.boxes.clear();
+    boxes_.answers.assign({BOX_RESULT_CANCEL});
+    Editor()->OnCancel();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, CMessageFile().LoadText(55405));
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(caption(Stored("SHARED").get()), "Theirs");
+    boxes_.answers.assign({BOX_RESULT_YES});
+    Editor()->OnCancel();
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(caption(Stored("SHARED").get()), "Mine");
+}
+
 TEST_F(FormEditorTest, AddedFormsObjectsAndElementsAreStoredAsTheEditorShowsThem) {
     host.recent = "";
     Open();
