@@ -8,7 +8,9 @@
 #include "platform/devices/help.h"
 #include "tests/support/other_process.h"
 #include "tests/tools/graphed/graph_editor_fixture.h"
+#include "tools/graphed/event_verbs.h"
 #include "tools/graphed/general_page.h"
+#include "tools/rename/rename_item_dlg.h"
 
 namespace {
 
@@ -244,6 +246,55 @@ TEST_F(GraphEditorDragTest, StoringOverAnotherProgramsChangeWaitsForTheUsersWord
         editor = nullptr;
         // The next row stores the form as the test holds it, under its own name, before the editor opens.
     }
+}
+
+// An event verb made for an element is bound and the form stored; when another program changed the form
+// meanwhile and the user saves a copy instead, the verb given back for editing is the copy's own.
+TEST_F(GraphEditorDragTest, AnEventVerbMadeAsTheFormIsSavedAsACopyIsTheCopysVerb) {
+    desk.ProgramResources(
+        {"kind_pictures.rct", "properties_sheet.rct", "stock_pictures.rct", "item_editor.rct"});
+    host.settings.promptBeforeSave = false;
+    const LONG field = AddField();
+    ASSERT_NE(OpenEditor(), nullptr);
+    const DWORD position = form.position;
+    const std::string path = vocab_path_;
+    in_another_process([&] {
+        set_vocab_open_flag(false);
+        CVocab other;
+        if (!other.Open(path, 0)) return 2;
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(other.m_handle, position, &length);
+        if (!record) return 3;
+        VocabItem* item = UnpackVocabItem(record, length);
+        CVocab::SetFormStringProperty(&item->form, 8, "Theirs");
+        record = PackVocabItem(item, &length);
+        const int done = UpdateItemRecord(other.m_handle, position, record, length);
+        mem_free(record);
+        CloseVocab(other.m_handle);
+        return done == 1 ? 0 : 4;
+    });
+    boxes_.boxes.clear();
+    boxes_.answers = {BOX_RESULT_NO};
+    desk.script([] {
+        HWND d = GetActiveWindow();
+        const bool upper = ::IsWindowVisible(::GetDlgItem(d, IDC_RENAME_NEW_UPPER));
+        ::SetDlgItemText(d, upper ? IDC_RENAME_NEW_UPPER : IDC_RENAME_NEW_MIXED, "ORDER COPY");
+        ::SendMessage(::GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
+    });
+    const DWORD verb = BindEventVerb(*editor, field, 10);
+    EXPECT_FALSE(desk.steps_left());
+    CVocab accessor;
+    ASSERT_TRUE(accessor.SearchItem(vocab(), std::string("ORDER COPY")));
+    const DWORD copy = accessor.m_words[1];
+    ScopedVocabItem stored(Read(copy));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->form.elements[field].eventCount, 1u);
+    EXPECT_EQ(stored->form.elements[field].events[0].verb, verb);
+    ScopedVocabItem bound(Read(verb));
+    ASSERT_NE(bound, nullptr);
+    DWORD formAddress = 0, element = 0, event = 0;
+    event_verb_name_parts(bound->name, &formAddress, &element, &event);
+    EXPECT_EQ(formAddress, copy);
 }
 
 TEST_F(GraphEditorDragTest, TheStatusLineNamesTheClickedElement) {
