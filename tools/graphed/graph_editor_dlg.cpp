@@ -306,7 +306,11 @@ void CGraphEditorDlg::SaveAndClose() {
         if (save) {
             // The user said to go on editing rather than write over another program's change: the editor
             // stays, with the form as it was.
-            if (!StoreFormItem() && m_goOnEditing) return;
+            if (!StoreFormItem() && m_goOnEditing) {
+                // No closing comes whose size change is to be ignored: the next size is the user's.
+                m_ignoreNextSize = 0;
+                return;
+            }
             m_modified = 0;
         }
     }
