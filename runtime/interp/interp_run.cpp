@@ -9,6 +9,7 @@
 #include "core/values/scoped_cell.h"
 #include "core/vocab/vocab_item.h"
 #include "platform/window/desktop.h"
+#include "platform/window/window.h"
 #include "runtime/interp/builtin_table.h"
 #include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
@@ -59,6 +60,13 @@ int call_with_stand_ins(const BuiltinHandler* handler, void** operands, int coun
     for (int i = count; i < handler->arity; ++i)
         if (handler->targets[i] == TARGET_CELL) operands[i] = standIns[i].get();
     return handler->call(operands);
+}
+
+// Whether the program is ending: the message pump took a quit (a TERM signal, a script's quit) and posted it
+// again for the message loop, and raised the interrupt so that the run ends at its next statement.
+bool program_ending() {
+    MSG quit;
+    return ::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
 }
 
 } // namespace
@@ -366,6 +374,13 @@ int CVerbInterpreter::Run(VocabContext* context) {
         int stop = 0;
         bool returned = false;
         if (TerminalCheckInterrupt()) {
+            // Nobody interrupted a run that the program's end cuts short: it ends as at an end-run
+            // statement, without the Debug dialog.
+            if (program_ending()) {
+                ReturnFromVerbs();
+                result = RUN_ENDED;
+                break;
+            }
             stop = RUN_INTERRUPTED;
         } else if ((current_instruction().kind & INSTRUCTION_STOP) && !first) {
             stop = RUN_STOPPED;

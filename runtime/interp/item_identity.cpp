@@ -31,7 +31,9 @@ bool item_identity_of(const BYTE* header, size_t length, ItemIdentity* identity)
 
 bool same_item(const ItemIdentity& expected, const ItemIdentity& found, DWORD key) {
     if (expected.kindWord != found.kindWord) return false;
-    return std::memcmp(expected.name, found.name, ITEM_NAME_SIZE) == 0 || removed_name_of(found.name, key);
+    // The names may have been removed before either was read: the one read first may still hold the name.
+    return std::memcmp(expected.name, found.name, ITEM_NAME_SIZE) == 0 || removed_name_of(found.name, key) ||
+           removed_name_of(expected.name, key);
 }
 
 void ItemReferences::Add(DWORD key, const ItemIdentity& identity) {

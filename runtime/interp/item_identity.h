@@ -9,8 +9,9 @@
 // item the cache holds under the position must be the one the reference was made to, or the run
 // stops with an error that names it. A position that held no item when the verb was read names none,
 // whatever comes there later. An item whose name another program removed keeps its position (its name
-// then holds its own position) and counts as the same item; a renamed one does not, since a record of
-// the same kind under another name cannot be told from a new item.
+// then holds its own position) and counts as the same item, whether the names went before or after
+// either read; a renamed one does not, since a record of the same kind under another name cannot be
+// told from a new item.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +31,8 @@ struct ItemIdentity {
 bool item_identity_of(const BYTE* header, size_t length, ItemIdentity* identity);
 
 // Whether the record found under `key` is the item a reference made to `expected` names: the same kind
-// and name, or the same kind with its name removed.
+// and name, or the same kind with its name removed on either side (the names were removed between the two
+// reads).
 bool same_item(const ItemIdentity& expected, const ItemIdentity& found, DWORD key);
 
 // The references of one loaded verb or form: positions in ascending order with the identity each had.

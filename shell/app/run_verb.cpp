@@ -1,9 +1,22 @@
 // Running a verb or form as a program from the shell: the main window made ready for the run, the item handed
 // to the interpreter, and what follows when it returns (the development environment back, the program ended,
 // or a program menu bar left up whose commands come back here).
+#include "platform/base/codepage.h"
+#include "runtime/interp/interp_services.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/startup.h"
+
+namespace {
+
+// Whether the vocab still holds an item of the name a run was given (ANSI).
+bool vocab_holds(const AnsiText& name) {
+    VocabContext* context = program_vocab_context();
+    DWORD key = 0, kindWord = 0;
+    return context && context->SearchItem(to_oem(name), &key, &kindWord);
+}
+
+} // namespace
 
 int program_exit_code(bool found, int runResult) {
     if (!found) return EXIT_NO_SUCH_PROGRAM;
@@ -76,16 +89,22 @@ BOOL CK5App::OnUserMenuCommandDone() {
         RedrawMenuBar();
         SetMainTitle(static_cast<LPCSTR>(m_strRunningTitle));
         ClearListViewBindings();
-        CVerbInterpreter().RunItemByName(item);
-        return TRUE;
+        // Another program may have removed or renamed the menu form meanwhile: with no bar to come back to,
+        // the program ends as a run whose item cannot be found.
+        if (CVerbInterpreter().RunItemByName(item)) return TRUE;
+        if (m_nStartMode == START_MODE_RUN) CStartup().ExitProgram(EXIT_NO_SUCH_PROGRAM);
+    } else {
+        CloseSplash();
+        RemoveAllMenus();
+        int result = RUN_NOT_RUN;
+        const bool ran = CVerbInterpreter().RunMenuFormTerminationVerb(item, &result);
+        // A menu form without a termination verb (or a verb that ran one) ends as its program does: normally;
+        // a program whose item is gone has nothing left to run.
+        if (m_nStartMode == START_MODE_RUN)
+            CStartup().ExitProgram(!ran && !vocab_holds(item) ? EXIT_NO_SUCH_PROGRAM
+                                   : result == RUN_NOT_RUN    ? EXIT_RUN_ENDED
+                                                              : program_exit_code(true, result));
     }
-    CloseSplash();
-    RemoveAllMenus();
-    int result = RUN_NOT_RUN;
-    CVerbInterpreter().RunMenuFormTerminationVerb(item, &result);
-    // A menu form without a termination verb ends as its program does: normally.
-    if (m_nStartMode == START_MODE_RUN)
-        CStartup().ExitProgram(result == RUN_NOT_RUN ? EXIT_RUN_ENDED : program_exit_code(true, result));
     RestoreDevelopment();
     m_bRunContinues = 0;
     m_bFormEditorOpen = 0;

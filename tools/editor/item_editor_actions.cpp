@@ -253,6 +253,10 @@ bool EditorLoop::Save(bool leaveKey, bool copy) {
             value_set_text(key.get(), name.data(), DWORD(name.size()));
             DWORD address = 0, kindWord = 0;
             if (name.empty() || !SearchItemUnit(vocab_, key.get(), &address, &kindWord)) {
+                // The item's own name is gone because another program renamed it: its record is still
+                // where editing found it, and the save goes there (asking first), not into a second item.
+                std::string renamedTo;
+                if (!copy && name == ownName && edited_.Compare(&renamedTo) == RecordChange::Renamed) break;
                 insert = !name.empty();
                 if (!insert) {
                     if (copy) continue;

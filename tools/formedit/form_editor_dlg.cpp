@@ -284,6 +284,7 @@ void CFormEditorDlg::TakeFormRecord() {
 }
 
 bool CFormEditorDlg::MayWriteBack() {
+    m_goOnEditing = 0;
     std::string newName;
     const RecordChange change = m_edited.Compare(&newName);
     if (change == RecordChange::None) return true;
@@ -301,6 +302,7 @@ bool CFormEditorDlg::MayWriteBack() {
         dialog.m_nMode = RENAME_MODE_ASK;
         dialog.m_strPrompt = CMessageFile().LoadText(MESSAGE_COPY_NAME_PROMPT);
         dialog.m_strOldName = static_cast<LPCSTR>(m_formName);
+        m_goOnEditing = 1;
         if (dialog.DoModal() != IDOK) return false;
         const std::string ansiName = trim_blanks(dialog.m_strNewName);
         const std::string oemName = to_oem(AnsiText(ansiName)).Bytes();
@@ -309,6 +311,7 @@ bool CFormEditorDlg::MayWriteBack() {
             if (!ansiName.empty()) CMessageFile().ShowWarning(MESSAGE_NAME_IN_USE);
             return false;
         }
+        m_goOnEditing = 0;
         // The copy, with copies of the form's own event verbs, becomes the form being edited; the record of
         // the form as the other program left it is not written.
         DuplicateForm(oemName);
@@ -316,6 +319,7 @@ bool CFormEditorDlg::MayWriteBack() {
         return false;
     }
     case ChangedRecordChoice::GoOnEditing:
+        m_goOnEditing = change == RecordChange::Replaced ? 0 : 1;
         return false;
     }
     return false;
@@ -430,6 +434,9 @@ BOOL CFormEditorDlg::OnHelpInfo(HELPINFO* info) {
 
 void CFormEditorDlg::OnCancel() {
     CommitForm();
+    // The user chose to go on editing changes of this editor rather than write them over another program's:
+    // the editor stays, with the form as it was.
+    if (m_formItem && m_goOnEditing && m_modified) return;
     FreeVocabItem(m_formItem);
     m_formItem = nullptr;
     tool_host().SetFormEditor(nullptr);

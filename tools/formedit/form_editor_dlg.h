@@ -100,6 +100,9 @@ public:
     DWORD m_formPosition = 0xFFFFFFFF;
     // The held form's record as this editor last read or wrote it.
     EditedRecord m_edited;
+    // Set when the last write-back waited because the user chose to go on editing (or gave no name for a
+    // copy).
+    BYTE m_goOnEditing = 0;
     DWORD m_listMaximum = 0;
     CString m_shownPrompt;
 

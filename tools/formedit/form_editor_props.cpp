@@ -176,7 +176,14 @@ void CFormEditorDlg::OnEventDblClk() {
             ++element->eventCount;
             SetModified(true);
             CommitForm();
-            verb = created;
+            // The form held now may be a copy saved instead (with copies of its event verbs): its own binding
+            // names the verb to edit.
+            verb = 0;
+            if (!m_formItem || static_cast<DWORD>(m_selectedElement) >= m_formItem->form.elementCount) return;
+            element = &m_formItem->form.elements[m_selectedElement];
+            for (DWORD i = 0; i < element->eventCount && verb == 0; ++i)
+                if (element->events[i].event == static_cast<DWORD>(event)) verb = element->events[i].verb;
+            if (verb == 0) return;
         }
     }
     if (!m_formItem) return;

@@ -35,6 +35,13 @@ const std::map<LONG, Lines> kEventLines = {
     {23, {{431, 11}, {432, 12}, {412, 2}, {413, 3}}},
 };
 
+// The verb bound to the event in the form the target holds: after a store that saved the form as a copy
+// instead, the copy's own.
+DWORD bound_verb(PropertiesTarget& target, LONG element, DWORD event) {
+    const FormEventEntry* binding = FindEventBinding(target.Form(), element, event);
+    return binding ? binding->verb : 0;
+}
+
 } // namespace
 
 const std::vector<EventLine>& EventLinesOf(LONG targetKind) {
@@ -87,9 +94,8 @@ DWORD BindEventVerb(PropertiesTarget& target, LONG element, DWORD event) {
                 CItemCreator().CreateEventVerb(vocab, {target.FormPosition(), elementWord, event});
             binding->entryCount = 0;
         }
-        const DWORD verb = binding->verb;
         target.StoreFormItem();
-        return verb;
+        return bound_verb(target, element, event);
     }
     if (binding) return binding->verb;
     if (static_cast<DWORD>(element) >= form->elementCount) return 0;
@@ -102,7 +108,7 @@ DWORD BindEventVerb(PropertiesTarget& target, LONG element, DWORD event) {
         FormEventEntry{event, verb, 0, static_cast<VerbInstruction*>(mem_alloc(1))};
     ++record.eventCount;
     target.StoreFormItem();
-    return verb;
+    return bound_verb(target, element, event);
 }
 
 void EditBoundVerb(PropertiesTarget& target, DWORD verb, std::initializer_list<CWnd*> hidden) {

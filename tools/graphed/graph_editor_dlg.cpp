@@ -210,6 +210,7 @@ BOOL CGraphEditorDlg::OnHelpInfo(HELPINFO* info) {
 }
 
 bool CGraphEditorDlg::MayStoreFormItem() {
+    m_goOnEditing = 0;
     std::string newName;
     const RecordChange change = m_edited.Compare(&newName);
     if (change == RecordChange::None) return true;
@@ -225,11 +226,15 @@ bool CGraphEditorDlg::MayStoreFormItem() {
         dialog.m_nMode = RENAME_MODE_ASK;
         dialog.m_strPrompt = CMessageFile().LoadText(MESSAGE_COPY_NAME_PROMPT);
         dialog.m_strOldName = item_ansi_name(m_formItem).Bytes();
-        if (dialog.DoModal() != IDOK || dialog.m_strNewName.empty()) return false;
+        if (dialog.DoModal() != IDOK || dialog.m_strNewName.empty()) {
+            m_goOnEditing = 1;
+            return false;
+        }
         const std::string oemName = to_oem(AnsiText(dialog.m_strNewName)).Bytes();
         CVocab accessor;
         if (accessor.SearchItem(vocab_handle(), oemName)) {
             CMessageFile().ShowWarning(MESSAGE_COPY_NAME_IN_USE);
+            m_goOnEditing = 1;
             return false;
         }
         const DWORD position = InsertFormCopy(vocab_handle(), &m_formItem, oemName);
@@ -248,6 +253,7 @@ bool CGraphEditorDlg::MayStoreFormItem() {
         return true;
     }
     case ChangedRecordChoice::GoOnEditing:
+        m_goOnEditing = change == RecordChange::Replaced ? 0 : 1;
         return false;
     }
     return false;
@@ -298,7 +304,13 @@ void CGraphEditorDlg::SaveAndClose() {
                                               BOX_OK_CANCEL | BOX_ICON_QUESTION) == IDOK;
         }
         if (save) {
-            StoreFormItem();
+            // The user said to go on editing rather than write over another program's change: the editor
+            // stays, with the form as it was.
+            if (!StoreFormItem() && m_goOnEditing) {
+                // No closing comes whose size change is to be ignored: the next size is the user's.
+                m_ignoreNextSize = 0;
+                return;
+            }
             m_modified = 0;
         }
     }

@@ -103,6 +103,8 @@ private:
     // The form's record as this editor last read or wrote it (a store over another program's change waits for
     // the user's word).
     EditedRecord m_edited;
+    // Set when the last store waited because the user chose to go on editing (or gave no name for a copy).
+    BYTE m_goOnEditing = 0;
     LONG m_propertiesControl = 0;
     BYTE m_propertiesOpen = 0;
     BYTE m_ignoreNextSize = 1;

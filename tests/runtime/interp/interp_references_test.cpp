@@ -136,6 +136,29 @@ TEST_F(InterpReferencesTest, AVerbReadAfterTheChangeNeverGetsTheOldItemOfItsPosi
     EXPECT_EQ(host.stops[0].detail, removed_verb("NEW000", late));
 }
 
+// Another program removes the names of an item the run has loaded: a verb read after that names the item by
+// its position alone, and its call still runs the loaded item, which is the same one.
+TEST_F(InterpReferencesTest, AVerbReadAfterTheNamesWereRemovedRunsTheItemTheRunLoadedBefore) {
+    OpenDataFiles();
+    const DWORD late = vocab.Add(Noting("LATE", "late"));
+    VerbAssembler later("LATER");
+    later.Call(late);
+    const DWORD laterKey = vocab.Add(later.Record());
+    VerbAssembler main("MAIN");
+    main.Call(late).Builtin(STD_DEPTH).Call(laterKey);
+    const DWORD key = vocab.Add(main.Record());
+    g_change = [&] {
+        std::vector<BYTE> record = vocab.records[late];
+        std::fill(record.begin() + 4, record.begin() + 36, 0);
+        write_le32(record.data() + 5, late);
+        vocab.Set(late, record);
+    };
+
+    EXPECT_EQ(RunVerb(key), RUN_DONE);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"late", "late"}));
+    EXPECT_TRUE(host.stops.empty());
+}
+
 // A form's event verbs are named by the form the run loaded: an event verb whose record another program gave
 // to another verb after the form was read is not run in its place.
 TEST_F(InterpReferencesTest, AFormRunsOnlyTheEventVerbsItWasReadWith) {

@@ -381,12 +381,13 @@ TEST_F(MainFrameTest, ThePumpPassesAQuitOnAndEndsTheRun) {
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
 
-    // The quit that the pump takes inside the run ends the run and reaches the loop outside afterwards.
+    // The quit that the pump takes inside the run ends the run as an end-run statement would (nobody
+    // interrupted it) and reaches the loop outside afterwards.
     PostQuitMessage(7);
     CVerbInterpreter in;
     CodeItemPtr starter(code_item_new_single(INSTRUCTION_STATEMENT | KindVerb, key));
     in.InitFrameStack(starter.get());
-    EXPECT_EQ(in.Run(&vocab), RUN_INTERRUPTED);
+    EXPECT_EQ(in.Run(&vocab), RUN_ENDED);
     in.Reset();
     MSG m;
     ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));

@@ -1,8 +1,8 @@
 // The real k5 ends when it is told to, whatever it is doing: a script's `quit`, the end of a script on the
 // headless display (where nothing else can come) and a TERM signal each end it from the item editor waiting
-// for a key, from the editor's save question, from a run waiting for a key, from a dialog and from the idle
-// development environment, from a box of a run and from a running form; what was saved before stays in the
-// vocab, and the log notes the end.
+// for a key, from the editor's save question, from a run waiting for a key (once or in a loop), from a dialog
+// and from the idle development environment, from a box of a run and from a running form; what was saved
+// before stays in the vocab, and the log notes the end, not a run stopped by the user.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -50,6 +50,11 @@ std::vector<State> states() {
         {"a run of OSTRUN K4 waiting for a key", "OSTRUN K4 = ASKING\r\n", "wait-input\n"},
         {"a message box of a run", "OSTRUN = BOXING\r\n", "expect-window class=#32770 text=\"Waiting\"\n"},
         {"a running form", "OSTRUN = ENTRY\r\n", "expect-window text=\"Entry\"\n"},
+        {"a run of OSTRUN reading keys in a loop", "OSTRUN = LOOPING\r\n",
+         "wait-input\ntype \"a\"\nwait-input\n"},
+        {"a run of OSTRUN K4 reading keys in a loop", "OSTRUN K4 = LOOPING\r\n", "wait-input\n"},
+        {"a run of the START window reading keys in a loop", "",
+         start + "type \"LOOPING\"\nkey Enter\nwait-input\n"},
     };
 }
 
@@ -58,6 +63,7 @@ std::vector<State> states() {
 const std::string kVocab =
     VerbBlock("ASKING", Line({"DISPLAY", "\"Press a key"}) + Line({"WAIT FOR KEY", "K"})) +
     VerbBlock("BOXING", Line({"MESSAGE BOX", "\"Waiting", "\"A box of a run", "0", "R"})) +
+    VerbBlock("LOOPING", Line({"LABEL", "TOP"}) + Line({"WAIT FOR KEY", "K"}) + Line({"GO TO", "TOP"})) +
     VerbBlock("KEPT", Line({"COPY", "\"kept", "STATE"})) +
     "form=ENTRY\r\nnumber of objects=0\r\nWidth=200\r\nHeight=80\r\nText=Entry\r\n\r\n"
     "element=Edit field\r\nelement name=AMOUNT\r\nparent form=ENTRY\r\nHorizontal position=10\r\n"
@@ -97,6 +103,8 @@ protected:
         const size_t started = log.find("Ostrel started.");
         ASSERT_NE(started, std::string::npos) << log;
         EXPECT_NE(log.find_first_not_of("\r\n", started + 15), std::string::npos) << log;
+        // Nobody stopped a run: the program was told to end.
+        EXPECT_EQ(log.find("Terminated by operator"), std::string::npos) << log;
     }
 };
 
@@ -166,4 +174,4 @@ TEST_P(K5EndingTest, ATermSignalEndsTheWaitingProgram) {
     ExpectNothingLost(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryState, K5EndingTest, ::testing::Range<size_t>(0, 9), state_name);
+INSTANTIATE_TEST_SUITE_P(EveryState, K5EndingTest, ::testing::Range<size_t>(0, 12), state_name);

@@ -4,8 +4,11 @@
 // its loaded verb names: it runs LATE as it is when it calls it, or it stops with an error that names LATE.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +18,13 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "core/base/memory.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/item_references.h"
 #include "runtime/interp/item_identity.h"
+#include "shell/app/ide_commands.h"
 #include "tests/shell/main/k5_run_fixture.h"
 #include "tools/trace/item_trace.h"
 #include "tools/vocabmark/marked_items.h"
@@ -185,5 +191,95 @@ INSTANTIATE_TEST_SUITE_P(Changes, K5SharedVocab, ::testing::ValuesIn(kChanges),
                          [](const ::testing::TestParamInfo<Change>& info) {
                              return std::string(info.param.name);
                          });
+
+// A menu form lives on through its menu bar, and each entry looks the form up again by its name. While the
+// real k5 runs MAINMENU, an entry's verb shows a box, and this test, as the other program, renames the form
+// then. The next entry chosen finds no menu form to come back to: a program run by "OSTRUN" ends with the
+// vocab's error, whether that entry ends the program or would have built the bar again; a run from the
+// development environment gives it back its menus.
+TEST_F(K5RunModeTest, AMenuFormThatAnotherProgramRenamedEndsItsProgramWithTheVocabsError) {
+    const std::string fixture =
+        read_file(test_source_dir() + "/tests/tools/vocabtext/fixtures/menu_form.txt");
+    const size_t verbAt = fixture.find("eventverb=");
+    ASSERT_NE(verbAt, std::string::npos);
+    ASSERT_FALSE(Import(fixture.substr(0, verbAt) +
+                        "eventverb=Menu item chosen\r\nparent form=MAINMENU\r\nparent element=OPEN\r\n" +
+                        Line({"MESSAGE BOX", "\"Waiting", "\"Another program renames the menu", "0", "R"}) +
+                        "\r\n"))
+        << result_;
+    const std::string development = "For Help, press F1";
+    const struct {
+        const char* name;
+        const char* settings;
+        std::string start; // the steps that start the menu form
+        std::string steps; // from the entry chosen after the rename to the end
+        int status;
+        bool vocabError; // the log closes with the vocab's error
+    } rows[] = {
+        // Open's run looks the form up and says that there is no such item; then the closing box.
+        {"OSTRUN, an entry that runs its verb", "OSTRUN = MAINMENU\r\n", "",
+         "menu \"&File|&Open\"\nanswer OK\nanswer OK\nexpect-exit 21\n", 21, true},
+        {"OSTRUN, the ending entry", "OSTRUN = MAINMENU\r\n", "", "menu id=1004\nanswer OK\nexpect-exit 21\n",
+         21, true},
+        // The development environment comes back with its menus.
+        {"the Run dialog, an entry that runs its verb", "Last Run Type = Form\r\n",
+         "advance 4000\nmenu id=" + std::to_string(ID_RUN) +
+             "\nexpect-window text=\"Run\"\nclick class=Edit in=\"Run\"\ntype \"MAINMENU\"\nkey Enter\n",
+         "menu \"&File|&Open\"\nanswer OK\nexpect-text id=59393 \"" + development +
+             "\"\nmenu id=" + std::to_string(ID_RUN) + "\nexpect-window text=\"Run\"\nquit 0\n",
+         0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir work;
+        give_vocab_to_k5(vocab_path_, work, row.settings);
+        // The script's dumps go into pipes this test reads: the first says the box is up, the second waits
+        // until this test has renamed the form.
+        const std::string reached = work / "reached", go = work / "go";
+        ASSERT_EQ(mkfifo(reached.c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+        const int reachedFd = open(reached.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reachedFd, 0);
+        work.write("script.txt", "timeout 600000\n" + row.start +
+                                     "expect-window text=\"Main menu\"\nmenu \"&File|&Open\"\n"
+                                     "expect-window class=#32770 text=\"Waiting\"\ndump " +
+                                     reached + "\ndump " + go + "\nanswer OK\n" + row.steps);
+        const pid_t running = start_k5(work, "headless", work / "script.txt");
+        ASSERT_GT(running, 0);
+        pollfd p{reachedFd, POLLIN, 0};
+        const bool inBox = poll(&p, 1, 120000) > 0;
+        close(reachedFd);
+        if (!inBox) {
+            kill(running, SIGKILL);
+            waitpid(running, nullptr, 0);
+            FAIL() << read_file(work / "stderr.txt");
+        }
+        ASSERT_NO_FATAL_FAILURE(ReopenVocab(work));
+        const DWORD form = Find("MAINMENU");
+        ASSERT_NE(form, 0u);
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(vocab(), form, &length);
+        ASSERT_NE(record, nullptr);
+        VocabItem* item = UnpackVocabItem(record, length);
+        ASSERT_NE(item, nullptr);
+        std::memset(item->name, 0, ITEM_NAME_SIZE);
+        std::memcpy(item->name, "RENAMED", 7);
+        record = PackVocabItem(item, &length);
+        EXPECT_EQ(UpdateItemRecord(vocab(), form, record, length), 1);
+        mem_free(record);
+        CloseVocab(vocab());
+        set_vocab_handle(nullptr);
+        // The program goes on once its dump finds this end of the pipe open.
+        const int goFd = open(go.c_str(), O_RDONLY);
+        ASSERT_GE(goFd, 0);
+        char sink[4096];
+        while (read(goFd, sink, sizeof sink) > 0) {
+        }
+        close(goFd);
+        EXPECT_EQ(process_wait(running), row.status) << read_file(work / "stderr.txt");
+        EXPECT_EQ(read_file(work / "ostrel.log").find(CMessageFile().ExitCodeText(21)) != std::string::npos,
+                  row.vocabError);
+    }
+}
 
 } // namespace

@@ -394,11 +394,12 @@ TEST_F(ItemEditorFlowTest, AnInPlaceSaveWritesOverAnotherProgramsChangeOnlyWhenT
     struct Case {
         const char* name;
         OtherChange change;
-        LONG message;   // the box's message (0: no box)
-        int answer;     // the box's answer
-        bool saved;     // the editing run ended with a save
-        const char* at; // the name under which the item's record stands afterwards ("" none)
-        bool mine;      // that record holds the editor's version (else the other program's)
+        LONG message;          // the box's message (0: no box)
+        int answer;            // the box's answer
+        bool saved;            // the editing run ended with a save
+        const char* at;        // the name under which the item's record stands afterwards ("" none)
+        bool mine;             // that record holds the editor's version (else the other program's)
+        bool question = false; // saved through Esc and the save question's Save, not F3
     };
     const Case cases[] = {
         {"nothing changed: saved without a box", OtherChange::Nothing, 0, 0, true, "MOVING", true},
@@ -414,6 +415,10 @@ TEST_F(ItemEditorFlowTest, AnInPlaceSaveWritesOverAnotherProgramsChangeOnlyWhenT
          true},
         {"deleted: no overwrite, editing goes on", OtherChange::Delete, EDITOR_MESSAGE_ITEM_MOVED,
          BOX_RESULT_OK, false, "", false},
+        {"renamed, saved from the save question, Yes: under the new name", OtherChange::Rename, 55406,
+         BOX_RESULT_YES, true, "RENAMED", true, true},
+        {"renamed, saved from the save question, Cancel: editing goes on", OtherChange::Rename, 55406,
+         BOX_RESULT_CANCEL, false, "RENAMED", true, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -436,7 +441,9 @@ TEST_F(ItemEditorFlowTest, AnInPlaceSaveWritesOverAnotherProgramsChangeOnlyWhenT
             boxes_.boxes.clear();
             boxes_.answers.assign({c.answer});
             dialogs_.names.assign({"MOVING COPY"});
-            ScriptedKeys::keys().assign({EDITOR_KEY_F3});
+            dialogs_.saveAnswers.clear();
+            if (c.question) dialogs_.saveAnswers.push_back({SAVE_ANSWER_SAVE, false});
+            ScriptedKeys::keys().assign({c.question ? EDITOR_KEY_ESC : EDITOR_KEY_F3});
             run_guarded([&] { return loop.Step() ? 0 : 1; });
             EXPECT_EQ(loop.Saved(), c.saved);
             if (c.message) {
@@ -455,6 +462,10 @@ TEST_F(ItemEditorFlowTest, AnInPlaceSaveWritesOverAnotherProgramsChangeOnlyWhenT
             EXPECT_EQ(at, verb);
             EXPECT_EQ(ExportAt(at), c.mine ? mine : theirs);
         } else {
+            EXPECT_EQ(Find("MOVING"), 0u);
+        }
+        // A renamed item is not saved a second time under its old name.
+        if (c.change == OtherChange::Rename) {
             EXPECT_EQ(Find("MOVING"), 0u);
         }
         // A copy holds the editor's version.

@@ -205,6 +205,94 @@ TEST_F(FormEditorTest, AWriteBackOverAnotherProgramsChangeWaitsForTheUsersWord) 
     }
 }
 
+// Closing the editor with a change of its own while another program changed the form: Cancel in the box goes
+// on editing, so the editor stays with what was typed, and closing it again with Yes writes that.
+TEST_F(FormEditorTest, ClosingOverAnotherProgramsChangeGoesOnEditingWhenTheUserSaysSo) {
+    const DWORD form = MakeForm("SHARED");
+    host.recent = "SHARED";
+    Open();
+    PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
+    PickData(IDC_FORMED_PROPERTIES, 8);
+    TypeValue("Mine");
+    in_another_process([&] {
+        set_vocab_open_flag(false);
+        CVocab other;
+        if (!other.Open(vocab_path_, 0)) return 2;
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(other.m_handle, form, &length);
+        if (!record) return 3;
+        VocabItem* item = UnpackVocabItem(record, length);
+        CVocab::SetFormStringProperty(&item->form, 8, "Theirs");
+        record = PackVocabItem(item, &length);
+        const int done = UpdateItemRecord(other.m_handle, form, record, length);
+        mem_free(record);
+        CloseVocab(other.m_handle);
+        return done == 1 ? 0 : 4;
+    });
+    boxes_.boxes.clear();
+    boxes_.answers.assign({BOX_RESULT_CANCEL});
+    Editor()->OnCancel();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, CMessageFile().LoadText(55405));
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(caption(Stored("SHARED").get()), "Theirs");
+    boxes_.answers.assign({BOX_RESULT_YES});
+    Editor()->OnCancel();
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(caption(Stored("SHARED").get()), "Mine");
+}
+
+// The first double click on an element's event makes its verb and writes the form back; when another program
+// changed the form meanwhile and the user saves a copy instead, the item editor opens on the copy's event
+// verb, which then holds what was typed.
+TEST_F(FormEditorTest, AnEventVerbMadeAsTheFormIsSavedAsACopyIsTheCopysVerb) {
+    const DWORD form = MakeForm("F");
+    host.recent = "F";
+    Open();
+    Add(IDC_ADD_ELEMENT, "BUTTON", ELEMENT_PUSHBUTTON);
+    in_another_process([&] {
+        set_vocab_open_flag(false);
+        CVocab other;
+        if (!other.Open(vocab_path_, 0)) return 2;
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(other.m_handle, form, &length);
+        if (!record) return 3;
+        VocabItem* item = UnpackVocabItem(record, length);
+        CVocab::SetFormStringProperty(&item->form, 8, "Theirs");
+        record = PackVocabItem(item, &length);
+        const int done = UpdateItemRecord(other.m_handle, form, record, length);
+        mem_free(record);
+        CloseVocab(other.m_handle);
+        return done == 1 ? 0 : 4;
+    });
+    PickText(IDC_FORMED_ELEMENTS, "BUTTON");
+    boxes_.boxes.clear();
+    boxes_.answers.assign({BOX_RESULT_NO});
+    desk.script([] {
+        HWND d = GetActiveWindow();
+        const bool upper = ::IsWindowVisible(::GetDlgItem(d, IDC_RENAME_NEW_UPPER));
+        ::SetDlgItemText(d, upper ? IDC_RENAME_NEW_UPPER : IDC_RENAME_NEW_MIXED, "F COPY");
+        ::SendMessage(::GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
+    });
+    ASSERT_TRUE(EditEvent(10, Keys({Words({"SET PROGRESS POSITION", "BUTTON", "5"}), {EDITOR_KEY_F3}})));
+    EXPECT_FALSE(desk.steps_left());
+    ASSERT_NE(Find("F COPY"), 0u);
+    ScopedVocabItem copy = Stored("F COPY");
+    ASSERT_EQ(copy->form.elements[0].eventCount, 1u);
+    const DWORD verb = copy->form.elements[0].events[0].verb;
+    DWORD formAddress = 0, element = 0, event = 0;
+    ScopedVocabItem bound(Read(verb));
+    ASSERT_NE(bound, nullptr);
+    event_verb_name_parts(bound->name, &formAddress, &element, &event);
+    EXPECT_EQ(formAddress, Find("F COPY"));
+    EXPECT_FALSE(Code(verb).empty());
+    // The form the other program changed keeps its change and binds nothing new.
+    EXPECT_EQ(caption(Stored("F").get()), "Theirs");
+    ScopedVocabItem original = Stored("F");
+    for (DWORD e = 0; e < original->form.elementCount; ++e)
+        EXPECT_EQ(original->form.elements[e].eventCount, 0u);
+}
+
 TEST_F(FormEditorTest, AddedFormsObjectsAndElementsAreStoredAsTheEditorShowsThem) {
     host.recent = "";
     Open();

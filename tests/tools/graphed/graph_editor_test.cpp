@@ -8,7 +8,9 @@
 #include "platform/devices/help.h"
 #include "tests/support/other_process.h"
 #include "tests/tools/graphed/graph_editor_fixture.h"
+#include "tools/graphed/event_verbs.h"
 #include "tools/graphed/general_page.h"
+#include "tools/rename/rename_item_dlg.h"
 
 namespace {
 
@@ -172,7 +174,7 @@ TEST_F(GraphEditorDragTest, ClosingWritesOnlyAChangedFormAndAsksFirstWhenSetTo) 
 
 // Another program renames or changes the form while the editor holds it: storing it (here as the editor
 // closes) asks first. Yes writes the editor's form over it (a renamed form keeps its new name); Cancel writes
-// nothing.
+// nothing and the editor goes on with its form.
 TEST_F(GraphEditorDragTest, StoringOverAnotherProgramsChangeWaitsForTheUsersWord) {
     const struct {
         const char* name;
@@ -218,8 +220,8 @@ TEST_F(GraphEditorDragTest, StoringOverAnotherProgramsChangeWaitsForTheUsersWord
         });
         boxes_.boxes.clear();
         boxes_.answers = {row.answer};
+        const int deletes = host.editorDeletes;
         editor->OnCancel();
-        editor = nullptr;
         ASSERT_EQ(boxes_.boxes.size(), 1u);
         EXPECT_NE(boxes_.boxes[0].text.find(CMessageFile().LoadText(row.rename ? 55406 : 55405)),
                   std::string::npos)
@@ -231,8 +233,68 @@ TEST_F(GraphEditorDragTest, StoringOverAnotherProgramsChangeWaitsForTheUsersWord
         if (!row.rename) {
             EXPECT_EQ(GetFormStringProperty(&Stored()->form, 8) == "Theirs", !row.mine);
         }
+        if (row.answer == BOX_RESULT_CANCEL) {
+            // The editor goes on with the user's form: it is still open, and closing it again with Yes
+            // writes what was edited.
+            ASSERT_EQ(host.editorDeletes, deletes);
+            ASSERT_TRUE(::IsWindow(editor->m_hWnd));
+            boxes_.answers = {BOX_RESULT_YES};
+            editor->OnCancel();
+            EXPECT_NE(GetFormIntProperty(&Stored()->form, 2), 240u);
+        }
+        EXPECT_EQ(host.editorDeletes, deletes + 1);
+        editor = nullptr;
         // The next row stores the form as the test holds it, under its own name, before the editor opens.
     }
+}
+
+// An event verb made for an element is bound and the form stored; when another program changed the form
+// meanwhile and the user saves a copy instead, the verb given back for editing is the copy's own.
+TEST_F(GraphEditorDragTest, AnEventVerbMadeAsTheFormIsSavedAsACopyIsTheCopysVerb) {
+    desk.ProgramResources(
+        {"kind_pictures.rct", "properties_sheet.rct", "stock_pictures.rct", "item_editor.rct"});
+    host.settings.promptBeforeSave = false;
+    const LONG field = AddField();
+    ASSERT_NE(OpenEditor(), nullptr);
+    const DWORD position = form.position;
+    const std::string path = vocab_path_;
+    in_another_process([&] {
+        set_vocab_open_flag(false);
+        CVocab other;
+        if (!other.Open(path, 0)) return 2;
+        DWORD length = 0;
+        BYTE* record = ReadPackedItem(other.m_handle, position, &length);
+        if (!record) return 3;
+        VocabItem* item = UnpackVocabItem(record, length);
+        CVocab::SetFormStringProperty(&item->form, 8, "Theirs");
+        record = PackVocabItem(item, &length);
+        const int done = UpdateItemRecord(other.m_handle, position, record, length);
+        mem_free(record);
+        CloseVocab(other.m_handle);
+        return done == 1 ? 0 : 4;
+    });
+    boxes_.boxes.clear();
+    boxes_.answers = {BOX_RESULT_NO};
+    desk.script([] {
+        HWND d = GetActiveWindow();
+        const bool upper = ::IsWindowVisible(::GetDlgItem(d, IDC_RENAME_NEW_UPPER));
+        ::SetDlgItemText(d, upper ? IDC_RENAME_NEW_UPPER : IDC_RENAME_NEW_MIXED, "ORDER COPY");
+        ::SendMessage(::GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
+    });
+    const DWORD verb = BindEventVerb(*editor, field, 10);
+    EXPECT_FALSE(desk.steps_left());
+    CVocab accessor;
+    ASSERT_TRUE(accessor.SearchItem(vocab(), std::string("ORDER COPY")));
+    const DWORD copy = accessor.m_words[1];
+    ScopedVocabItem stored(Read(copy));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->form.elements[field].eventCount, 1u);
+    EXPECT_EQ(stored->form.elements[field].events[0].verb, verb);
+    ScopedVocabItem bound(Read(verb));
+    ASSERT_NE(bound, nullptr);
+    DWORD formAddress = 0, element = 0, event = 0;
+    event_verb_name_parts(bound->name, &formAddress, &element, &event);
+    EXPECT_EQ(formAddress, copy);
 }
 
 TEST_F(GraphEditorDragTest, TheStatusLineNamesTheClickedElement) {
