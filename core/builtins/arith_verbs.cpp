@@ -10,6 +10,7 @@
 
 #include "core/config/runtime_config.h"
 #include "core/values/bcd.h"
+#include "core/values/bcd_whole.h"
 #include "core/values/scoped_cell.h"
 #include "core/values/standard_cells.h"
 
@@ -59,30 +60,76 @@ void add_into(ValueCell* a, ValueCell* b, bool subtract, ValueCell* result) {
 
 } // namespace
 
+namespace {
+
+// An operand of the BCD number form: its kind as value_bcd_form_number gives it, and its value when
+// it is a whole number of at most 14 digits (an int32 of the integer window always is).
+struct BcdFormOperand {
+    BcdFormNumber number;
+    bool whole;
+    int64_t value;
+};
+
+BcdFormOperand bcd_form_operand(const ValueCell* cell) {
+    if (value_is_window_int(cell)) return {BcdFormNumber::WindowInt, true, value_int(cell)};
+    if (cell->type == VALUE_BCD && cell->buffer) {
+        // One reading of the digits decides both: a whole number within the window is the int32 the
+        // conversion makes of it, unless an earlier conversion found it not integral.
+        int64_t value = 0;
+        if (bcd_whole_value(reinterpret_cast<const BYTE*>(cell->buffer), &value)) {
+            const bool window = value >= -INT_WINDOW && value <= INT_WINDOW;
+            if (window && !(cell->flags & VALUE_FLAG_NOT_INTEGRAL))
+                return {BcdFormNumber::WindowInt, true, value};
+            return {BcdFormNumber::Bcd, true, value};
+        }
+        // Sound digits that are no whole number of 14 digits: not integral, or beyond the window.
+        if (g_runtime_config.math_float != 1 &&
+            bcd_word_is_sound(bcd_digit_word(reinterpret_cast<const BYTE*>(cell->buffer))))
+            return {BcdFormNumber::Bcd, false, 0};
+    }
+    // Damaged digits, fractions and everything else: as the conversion sees them.
+    BcdFormOperand operand{BcdFormNumber::Other, false, 0};
+    operand.number = value_bcd_form_number(cell, &operand.value);
+    operand.whole = operand.number == BcdFormNumber::WindowInt;
+    return operand;
+}
+
+} // namespace
+
 bool verb_add_in_bcd_form(ValueCell* a, ValueCell* b, ValueCell* result) {
     if (double_form() || a == b) return false;
-    int64_t x = 0, y = 0;
-    const BcdFormNumber na = value_bcd_form_number(a, &x), nb = value_bcd_form_number(b, &y);
+    const BcdFormOperand oa = bcd_form_operand(a), ob = bcd_form_operand(b);
+    const BcdFormNumber na = oa.number, nb = ob.number;
     if (na == BcdFormNumber::Other || nb == BcdFormNumber::Other) return false;
     // The conversion: an integral BCD number becomes an int32, another is marked as not integral.
-    for (const auto& [cell, number, value] : {std::tuple{a, na, x}, std::tuple{b, nb, y}}) {
+    for (const auto& [cell, number, value] : {std::tuple{a, na, oa.value}, std::tuple{b, nb, ob.value}}) {
         if (number == BcdFormNumber::Bcd)
             cell->flags |= VALUE_FLAG_NOT_INTEGRAL;
         else if (cell->type != VALUE_INT)
             value_set_int(cell, static_cast<LONG>(value));
     }
     if (na == BcdFormNumber::WindowInt && nb == BcdFormNumber::WindowInt) {
-        value_set_int(result, static_cast<LONG>(x + y));
+        value_set_int(result, static_cast<LONG>(oa.value + ob.value));
         return true;
+    }
+    if (oa.whole && ob.whole) {
+        // Two whole numbers of at most 14 digits: a sum of at most 14 digits is exact, so it is the
+        // number the BCD addition gives.
+        const int64_t sum = oa.value + ob.value;
+        if (sum >= -BCD_WHOLE_LIMIT && sum <= BCD_WHOLE_LIMIT) {
+            value_set_number_type(result);
+            bcd_set_whole(reinterpret_cast<BYTE*>(result->buffer), sum);
+            return true;
+        }
     }
     BYTE p[BCD_SIZE], q[BCD_SIZE], r[BCD_SIZE];
     std::memcpy(p,
                 na == BcdFormNumber::Bcd ? reinterpret_cast<const BYTE*>(a->buffer)
-                                         : long_to_bcd(static_cast<LONG>(x)),
+                                         : long_to_bcd(static_cast<LONG>(oa.value)),
                 BCD_SIZE);
     std::memcpy(q,
                 nb == BcdFormNumber::Bcd ? reinterpret_cast<const BYTE*>(b->buffer)
-                                         : long_to_bcd(static_cast<LONG>(y)),
+                                         : long_to_bcd(static_cast<LONG>(ob.value)),
                 BCD_SIZE);
     bcd_add(p, q, r);
     set_bcd(result, r);
