@@ -70,24 +70,39 @@ struct BcdFormOperand {
     int64_t value;
 };
 
-BcdFormOperand bcd_form_operand(const ValueCell* cell) {
+// The bytes of the last whole sum written and its value. A running sum comes back as an operand in
+// the next round as those same bytes (a copy of them), which then need not be read digit by digit.
+// The value follows from the bytes alone, so whatever wrote a cell, equal bytes mean an equal value.
+struct WholeMemo {
+    uint64_t bytes;
+    int64_t value;
+};
+WholeMemo g_last_whole_sum = {0, 0};
+
+uint64_t bcd_bytes_word(const BYTE* x) {
+    uint64_t w;
+    std::memcpy(&w, x, sizeof w);
+    return w;
+}
+
+inline BcdFormOperand bcd_form_operand(const ValueCell* cell) {
     if (value_is_window_int(cell)) return {BcdFormNumber::WindowInt, true, value_int(cell)};
     if (cell->type == VALUE_BCD && cell->buffer) {
         // One reading of the digits decides both: a whole number within the window is the int32 the
         // conversion makes of it, unless an earlier conversion found it not integral.
-        int64_t value = 0;
-        if (bcd_whole_value(reinterpret_cast<const BYTE*>(cell->buffer), &value)) {
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(cell->buffer);
+        int64_t value = g_last_whole_sum.value;
+        if (bcd_bytes_word(bytes) == g_last_whole_sum.bytes || bcd_whole_value(bytes, &value)) {
             const bool window = value >= -INT_WINDOW && value <= INT_WINDOW;
             if (window && !(cell->flags & VALUE_FLAG_NOT_INTEGRAL))
                 return {BcdFormNumber::WindowInt, true, value};
             return {BcdFormNumber::Bcd, true, value};
         }
         // Sound digits that are no whole number of 14 digits: not integral, or beyond the window.
-        if (g_runtime_config.math_float != 1 &&
-            bcd_word_is_sound(bcd_digit_word(reinterpret_cast<const BYTE*>(cell->buffer))))
+        if (g_runtime_config.math_float != 1 && bcd_word_is_sound(bcd_digit_word(bytes)))
             return {BcdFormNumber::Bcd, false, 0};
     }
-    // Damaged digits, fractions and everything else: as the conversion sees them.
+    // Damaged digits and everything else: as the conversion sees them.
     BcdFormOperand operand{BcdFormNumber::Other, false, 0};
     operand.number = value_bcd_form_number(cell, &operand.value);
     operand.whole = operand.number == BcdFormNumber::WindowInt;
@@ -117,8 +132,12 @@ bool verb_add_in_bcd_form(ValueCell* a, ValueCell* b, ValueCell* result) {
         // number the BCD addition gives.
         const int64_t sum = oa.value + ob.value;
         if (sum >= -BCD_WHOLE_LIMIT && sum <= BCD_WHOLE_LIMIT) {
-            value_set_number_type(result);
-            bcd_set_whole(reinterpret_cast<BYTE*>(result->buffer), sum);
+            // The number type's fit (the form is BCD here), in place where the buffer allows.
+            result->type = VALUE_BCD;
+            if (!value_fit_number_in_place(result)) value_set_number_type(result);
+            BYTE* bytes = reinterpret_cast<BYTE*>(result->buffer);
+            bcd_set_whole(bytes, sum);
+            g_last_whole_sum = {bcd_bytes_word(bytes), sum};
             return true;
         }
     }

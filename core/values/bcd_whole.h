@@ -20,7 +20,8 @@ struct BcdQuadTable {
     uint16_t quad[10000];
     constexpr BcdQuadTable() : quad() {
         for (int n = 0; n < 10000; ++n)
-            quad[n] = static_cast<uint16_t>((n / 1000) << 12 | (n / 100 % 10) << 8 | (n / 10 % 10) << 4 | n % 10);
+            quad[n] =
+                static_cast<uint16_t>((n / 1000) << 12 | (n / 100 % 10) << 8 | (n / 10 % 10) << 4 | n % 10);
     }
 };
 inline constexpr BcdQuadTable kBcdQuads;

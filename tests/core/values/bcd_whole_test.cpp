@@ -16,9 +16,23 @@ namespace {
 
 // Whole values at the edges, each with either sign.
 std::vector<int64_t> edge_values() {
-    std::vector<int64_t> values = {0, 1, 2, 9, 46341, 1073741823, 1073741824, 2147483647, 2147483648LL,
-                                   4294967295LL, 4294967296LL, 4294967297LL, 70368744177664LL,
-                                   49999999999999LL, 50000000000000LL, 99999999999998LL, BCD_WHOLE_LIMIT};
+    std::vector<int64_t> values = {0,
+                                   1,
+                                   2,
+                                   9,
+                                   46341,
+                                   1073741823,
+                                   1073741824,
+                                   2147483647,
+                                   2147483648LL,
+                                   4294967295LL,
+                                   4294967296LL,
+                                   4294967297LL,
+                                   70368744177664LL,
+                                   49999999999999LL,
+                                   50000000000000LL,
+                                   99999999999998LL,
+                                   BCD_WHOLE_LIMIT};
     for (int64_t p = 10; p <= 10000000000000LL; p *= 10)
         for (int64_t v : {p - 1, p, p + 1})
             values.push_back(v);
