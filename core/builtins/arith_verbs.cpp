@@ -109,10 +109,33 @@ inline BcdFormOperand bcd_form_operand(const ValueCell* cell) {
     return operand;
 }
 
+// Writes a whole sum of at most 14 digits as the BCD number in `result` and remembers it.
+void set_whole_sum(ValueCell* result, int64_t sum) {
+    // The number type's fit (the form is BCD here), in place where the buffer allows.
+    result->type = VALUE_BCD;
+    if (!value_fit_number_in_place(result)) value_set_number_type(result);
+    BYTE* bytes = reinterpret_cast<BYTE*>(result->buffer);
+    bcd_set_whole(bytes, sum);
+    g_last_whole_sum = {bcd_bytes_word(bytes), sum};
+}
+
 } // namespace
 
 bool verb_add_in_bcd_form(ValueCell* a, ValueCell* b, ValueCell* result) {
     if (double_form() || a == b) return false;
+    if (a->type == VALUE_BCD && a->buffer && value_is_window_int(b) &&
+        bcd_bytes_word(reinterpret_cast<const BYTE*>(a->buffer)) == g_last_whole_sum.bytes) {
+        // The running sum of a loop and an int32: as below, without sorting the operands again. The
+        // sum stays a BCD number (it is not converted to an int32) when it lies beyond the window or
+        // was found not integral before.
+        const int64_t value = g_last_whole_sum.value, sum = value + value_int(b);
+        if (((a->flags & VALUE_FLAG_NOT_INTEGRAL) || value < -INT_WINDOW || value > INT_WINDOW) &&
+            sum >= -BCD_WHOLE_LIMIT && sum <= BCD_WHOLE_LIMIT) {
+            a->flags |= VALUE_FLAG_NOT_INTEGRAL;
+            set_whole_sum(result, sum);
+            return true;
+        }
+    }
     const BcdFormOperand oa = bcd_form_operand(a), ob = bcd_form_operand(b);
     const BcdFormNumber na = oa.number, nb = ob.number;
     if (na == BcdFormNumber::Other || nb == BcdFormNumber::Other) return false;
@@ -132,12 +155,7 @@ bool verb_add_in_bcd_form(ValueCell* a, ValueCell* b, ValueCell* result) {
         // number the BCD addition gives.
         const int64_t sum = oa.value + ob.value;
         if (sum >= -BCD_WHOLE_LIMIT && sum <= BCD_WHOLE_LIMIT) {
-            // The number type's fit (the form is BCD here), in place where the buffer allows.
-            result->type = VALUE_BCD;
-            if (!value_fit_number_in_place(result)) value_set_number_type(result);
-            BYTE* bytes = reinterpret_cast<BYTE*>(result->buffer);
-            bcd_set_whole(bytes, sum);
-            g_last_whole_sum = {bcd_bytes_word(bytes), sum};
+            set_whole_sum(result, sum);
             return true;
         }
     }

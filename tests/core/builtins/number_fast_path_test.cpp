@@ -332,6 +332,58 @@ TEST(NumberFastPath, AddOfWholeNumbersLeavesTheSameCellsAsTheGeneralWay) {
     }
 }
 
+// A loop's running sum, s = s + i with i counting by a step, taken round after round by the verbs
+// and, apart, by the general ways: the sum, the copy into s and i stay the same byte for byte while
+// the sum crosses the integer window, zero and 14 digits, either way.
+TEST(NumberFastPath, RunningSumsLeaveTheSameCellsAsTheGeneralWay) {
+    ScopedSettings guard;
+    g_runtime_config.math_float = 0;
+    struct Loop {
+        const char* start;
+        LONG first, step;
+    };
+    static const Loop loops[] = {{"1073741000", 1, 1},         {"-1073741900", 3, 1},
+                                 {"1073741900", -40, -1},      {"-30", 1, 1},
+                                 {"99999999990000", 40, 1},    {"-99999999990000", -40, -1},
+                                 {"2147483000", 1000000, 999}, {"1073741823", 1, 0}};
+    const ValueCell savedSum = *sum_cell;
+    for (const Loop& loop : loops) {
+        SCOPED_TRACE(loop.start);
+        TestCell s[2], i[2], sum[2];
+        for (int way = 0; way < 2; ++way) {
+            Cell start;
+            start.set_bcd(loop.start);
+            s[way].assign(state_of(start));
+            value_set_int(i[way].get(), loop.first);
+            value_set_int(sum[way].get(), 0);
+        }
+        for (int round = 0; round < 300; ++round) {
+            SCOPED_TRACE(round);
+            CellState added[2];
+            for (int way = 0; way < 2; ++way) {
+                *sum_cell = *sum[way].get();
+                if (way == 0)
+                    verb_add(s[way].get(), i[way].get());
+                else
+                    verb_add_general(s[way].get(), i[way].get());
+                added[way] = s[way].state();
+                if (way == 0)
+                    value_copy(sum_cell, s[way].get());
+                else
+                    value_copy_fitted(sum_cell, s[way].get());
+                *sum[way].get() = *sum_cell;
+                value_set_int(i[way].get(), value_int(i[way].get()) + loop.step);
+            }
+            *sum_cell = savedSum;
+            ASSERT_EQ(added[0], added[1]) << describe(added[0]) << " and " << describe(added[1]);
+            ASSERT_EQ(s[0].state(), s[1].state())
+                << describe(s[0].state()) << " and " << describe(s[1].state());
+            ASSERT_EQ(sum[0].state(), sum[1].state());
+            ASSERT_EQ(i[0].state(), i[1].state());
+        }
+    }
+}
+
 // The model of the general way: the fit of a number, then the bytes.
 void set_int_model(ValueCell* cell, LONG value) {
     cell->type = g_runtime_config.math_float == 1 ? VALUE_DOUBLE : VALUE_BCD;
