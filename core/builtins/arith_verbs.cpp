@@ -10,6 +10,7 @@
 
 #include "core/config/runtime_config.h"
 #include "core/values/bcd.h"
+#include "core/values/bcd_whole.h"
 #include "core/values/scoped_cell.h"
 #include "core/values/standard_cells.h"
 
@@ -59,30 +60,113 @@ void add_into(ValueCell* a, ValueCell* b, bool subtract, ValueCell* result) {
 
 } // namespace
 
+namespace {
+
+// An operand of the BCD number form: its kind as value_bcd_form_number gives it, and its value when
+// it is a whole number of at most 14 digits (an int32 of the integer window always is).
+struct BcdFormOperand {
+    BcdFormNumber number;
+    bool whole;
+    int64_t value;
+};
+
+// The bytes of the last whole sum written and its value. A running sum comes back as an operand in
+// the next round as those same bytes (a copy of them), which then need not be read digit by digit.
+// The value follows from the bytes alone, so whatever wrote a cell, equal bytes mean an equal value.
+struct WholeMemo {
+    uint64_t bytes;
+    int64_t value;
+};
+WholeMemo g_last_whole_sum = {0, 0};
+
+uint64_t bcd_bytes_word(const BYTE* x) {
+    uint64_t w;
+    std::memcpy(&w, x, sizeof w);
+    return w;
+}
+
+inline BcdFormOperand bcd_form_operand(const ValueCell* cell) {
+    if (value_is_window_int(cell)) return {BcdFormNumber::WindowInt, true, value_int(cell)};
+    if (cell->type == VALUE_BCD && cell->buffer) {
+        // One reading of the digits decides both: a whole number within the window is the int32 the
+        // conversion makes of it, unless an earlier conversion found it not integral.
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(cell->buffer);
+        int64_t value = g_last_whole_sum.value;
+        if (bcd_bytes_word(bytes) == g_last_whole_sum.bytes || bcd_whole_value(bytes, &value)) {
+            const bool window = value >= -INT_WINDOW && value <= INT_WINDOW;
+            if (window && !(cell->flags & VALUE_FLAG_NOT_INTEGRAL))
+                return {BcdFormNumber::WindowInt, true, value};
+            return {BcdFormNumber::Bcd, true, value};
+        }
+        // Sound digits that are no whole number of 14 digits: not integral, or beyond the window.
+        if (g_runtime_config.math_float != 1 && bcd_word_is_sound(bcd_digit_word(bytes)))
+            return {BcdFormNumber::Bcd, false, 0};
+    }
+    // Damaged digits and everything else: as the conversion sees them.
+    BcdFormOperand operand{BcdFormNumber::Other, false, 0};
+    operand.number = value_bcd_form_number(cell, &operand.value);
+    operand.whole = operand.number == BcdFormNumber::WindowInt;
+    return operand;
+}
+
+// Writes a whole sum of at most 14 digits as the BCD number in `result` and remembers it.
+void set_whole_sum(ValueCell* result, int64_t sum) {
+    // The number type's fit (the form is BCD here), in place where the buffer allows.
+    result->type = VALUE_BCD;
+    if (!value_fit_number_in_place(result)) value_set_number_type(result);
+    BYTE* bytes = reinterpret_cast<BYTE*>(result->buffer);
+    bcd_set_whole(bytes, sum);
+    g_last_whole_sum = {bcd_bytes_word(bytes), sum};
+}
+
+} // namespace
+
 bool verb_add_in_bcd_form(ValueCell* a, ValueCell* b, ValueCell* result) {
     if (double_form() || a == b) return false;
-    int64_t x = 0, y = 0;
-    const BcdFormNumber na = value_bcd_form_number(a, &x), nb = value_bcd_form_number(b, &y);
+    if (a->type == VALUE_BCD && a->buffer && value_is_window_int(b) &&
+        bcd_bytes_word(reinterpret_cast<const BYTE*>(a->buffer)) == g_last_whole_sum.bytes) {
+        // The running sum of a loop and an int32: as below, without sorting the operands again. The
+        // sum stays a BCD number (it is not converted to an int32) when it lies beyond the window or
+        // was found not integral before.
+        const int64_t value = g_last_whole_sum.value, sum = value + value_int(b);
+        if (((a->flags & VALUE_FLAG_NOT_INTEGRAL) || value < -INT_WINDOW || value > INT_WINDOW) &&
+            sum >= -BCD_WHOLE_LIMIT && sum <= BCD_WHOLE_LIMIT) {
+            a->flags |= VALUE_FLAG_NOT_INTEGRAL;
+            set_whole_sum(result, sum);
+            return true;
+        }
+    }
+    const BcdFormOperand oa = bcd_form_operand(a), ob = bcd_form_operand(b);
+    const BcdFormNumber na = oa.number, nb = ob.number;
     if (na == BcdFormNumber::Other || nb == BcdFormNumber::Other) return false;
     // The conversion: an integral BCD number becomes an int32, another is marked as not integral.
-    for (const auto& [cell, number, value] : {std::tuple{a, na, x}, std::tuple{b, nb, y}}) {
+    for (const auto& [cell, number, value] : {std::tuple{a, na, oa.value}, std::tuple{b, nb, ob.value}}) {
         if (number == BcdFormNumber::Bcd)
             cell->flags |= VALUE_FLAG_NOT_INTEGRAL;
         else if (cell->type != VALUE_INT)
             value_set_int(cell, static_cast<LONG>(value));
     }
     if (na == BcdFormNumber::WindowInt && nb == BcdFormNumber::WindowInt) {
-        value_set_int(result, static_cast<LONG>(x + y));
+        value_set_int(result, static_cast<LONG>(oa.value + ob.value));
         return true;
+    }
+    if (oa.whole && ob.whole) {
+        // Two whole numbers of at most 14 digits: a sum of at most 14 digits is exact, so it is the
+        // number the BCD addition gives.
+        const int64_t sum = oa.value + ob.value;
+        if (sum >= -BCD_WHOLE_LIMIT && sum <= BCD_WHOLE_LIMIT) {
+            set_whole_sum(result, sum);
+            return true;
+        }
     }
     BYTE p[BCD_SIZE], q[BCD_SIZE], r[BCD_SIZE];
     std::memcpy(p,
                 na == BcdFormNumber::Bcd ? reinterpret_cast<const BYTE*>(a->buffer)
-                                         : long_to_bcd(static_cast<LONG>(x)),
+                                         : long_to_bcd(static_cast<LONG>(oa.value)),
                 BCD_SIZE);
     std::memcpy(q,
                 nb == BcdFormNumber::Bcd ? reinterpret_cast<const BYTE*>(b->buffer)
-                                         : long_to_bcd(static_cast<LONG>(y)),
+                                         : long_to_bcd(static_cast<LONG>(ob.value)),
                 BCD_SIZE);
     bcd_add(p, q, r);
     set_bcd(result, r);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/base/exit_program.h"
+#include "core/builtins/arith_verbs.h"
+#include "core/builtins/text_verbs.h"
 #include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
@@ -44,12 +46,26 @@ inline DWORD advanced(DWORD index, DWORD n, DWORD end) {
     return n >= end - index || index >= end ? end : index + n;
 }
 
+// Calls a handler; those of the statements that loops are made of most (copies, sums and
+// comparisons) are called by name rather than through their pointer, so that they are compiled
+// into the run loop.
+template <auto... F> inline int call_handler(const BuiltinHandler* handler, void* const* operands) {
+    int result = 0;
+    const bool known =
+        ((handler == builtin_handler<F> && ((result = builtin_detail::Thunk<F>::call(operands)), true)) ||
+         ...);
+    return known ? result : handler->call(operands);
+}
+
 // Runs a ready built-in statement of the current code (its operands' addresses stand one after
 // another beside the instructions).
 inline int call_ready(InterpreterState& s, const CodeItem* code, DWORD start) {
     const BuiltinHandler* handler = static_cast<const BuiltinHandler*>(code->addresses[start]);
     s.frames.back().index = start + 1 + code->operandCounts[start];
-    return handler->call(code->addresses + start + 1) != 0 ? 1 : 0;
+    return call_handler<&value_copy, &verb_add, &value_compare_by_operator>(handler,
+                                                                            code->addresses + start + 1) != 0
+               ? 1
+               : 0;
 }
 
 // Calls a handler that takes more operands than the statement has: a handler never reads past the

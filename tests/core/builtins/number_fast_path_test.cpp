@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/memory.h"
@@ -195,12 +197,9 @@ private:
 // the same states after both.
 // Counts the cases whose two operands were both int32s in `bothInts`.
 template <typename Run>
-void expect_same(Generator& g, ValueCell* result, int operands, Run fast, Run general, int* bothInts,
-                 bool numbers = false) {
-    std::vector<CellState> before;
-    for (int i = 0; i < operands; ++i)
-        before.push_back(g.cell(numbers));
-    const CellState resultBefore = g.cell();
+void expect_same_from(const std::vector<CellState>& before, const CellState& resultBefore, ValueCell* result,
+                      Run fast, Run general) {
+    const int operands = static_cast<int>(before.size());
     const ValueCell savedResult = *result;
     std::vector<CellState> after[2];
     CellState resultAfter[2];
@@ -227,6 +226,16 @@ void expect_same(Generator& g, ValueCell* result, int operands, Run fast, Run ge
             << describe(after[1][static_cast<size_t>(i)]);
     ASSERT_EQ(resultAfter[0], resultAfter[1])
         << describe(resultAfter[0]) << " and " << describe(resultAfter[1]);
+}
+
+template <typename Run>
+void expect_same(Generator& g, ValueCell* result, int operands, Run fast, Run general, int* bothInts,
+                 bool numbers = false) {
+    std::vector<CellState> before;
+    for (int i = 0; i < operands; ++i)
+        before.push_back(g.cell(numbers));
+    const CellState resultBefore = g.cell();
+    expect_same_from(before, resultBefore, result, fast, general);
     if (operands == 2 && before[0].type == VALUE_INT && before[1].type == VALUE_INT) ++*bothInts;
 }
 
@@ -264,6 +273,114 @@ TEST(NumberFastPath, ComparisonLeavesTheSameCellsAndAnswerAsTheGeneralWay) {
                     &bothInts);
         if (HasFatalFailure()) return;
         ASSERT_EQ(answers[0], answers[1]);
+    }
+}
+
+// Sums of whole numbers at the edges where the additions change their way: the integer window, 32
+// bits, a change in the count of digits, 14 digits (the sum of 14 nines and 1 has 15) and beyond,
+// either sign, numbers marked as not integral, and fractions beside them.
+TEST(NumberFastPath, AddOfWholeNumbersLeavesTheSameCellsAsTheGeneralWay) {
+    ScopedSettings guard;
+    static const char* const numbers[] = {"0",
+                                          "1",
+                                          "-1",
+                                          "1073741823",
+                                          "1073741824",
+                                          "-1073741824",
+                                          "2147483647",
+                                          "2147483648",
+                                          "-2147483649",
+                                          "4294967295",
+                                          "4294967296",
+                                          "999999999",
+                                          "9999999999999",
+                                          "10000000000000",
+                                          "-10000000000000",
+                                          "99999999999999",
+                                          "-99999999999999",
+                                          "99999999999998",
+                                          "100000000000000",
+                                          "-100000000000000",
+                                          "9223372036854775807",
+                                          "0.5",
+                                          "-2.5",
+                                          "100.00",
+                                          "46341"};
+    Generator g(57721);
+    for (const char* first : numbers) {
+        for (const char* second : numbers) {
+            for (int kinds = 0; kinds < 4; ++kinds) {
+                SCOPED_TRACE(std::string(first) + " + " + second + " kinds " + std::to_string(kinds));
+                std::vector<CellState> before;
+                for (const auto& [text, asInt] :
+                     {std::pair{first, kinds & 1}, std::pair{second, kinds & 2}}) {
+                    Cell c;
+                    const long long v = std::strtoll(text, nullptr, 10);
+                    // An int32 where the number is one, else a BCD number, now and then marked.
+                    if (asInt && v >= INT32_MIN && v <= INT32_MAX && !std::strchr(text, '.'))
+                        value_set_int(c, static_cast<LONG>(v));
+                    else
+                        c.set_bcd(text);
+                    c->flags = static_cast<BYTE>(g.below(2) ? VALUE_FLAG_NOT_INTEGRAL : 0);
+                    before.push_back(state_of(c));
+                }
+                expect_same_from(before, g.cell(), sum_cell, Step{[](Operands c) { verb_add(c[0], c[1]); }},
+                                 Step{[](Operands c) { verb_add_general(c[0], c[1]); }});
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// A loop's running sum, s = s + i with i counting by a step, taken round after round by the verbs
+// and, apart, by the general ways: the sum, the copy into s and i stay the same byte for byte while
+// the sum crosses the integer window, zero and 14 digits, either way.
+TEST(NumberFastPath, RunningSumsLeaveTheSameCellsAsTheGeneralWay) {
+    ScopedSettings guard;
+    g_runtime_config.math_float = 0;
+    struct Loop {
+        const char* start;
+        LONG first, step;
+    };
+    static const Loop loops[] = {{"1073741000", 1, 1},         {"-1073741900", 3, 1},
+                                 {"1073741900", -40, -1},      {"-30", 1, 1},
+                                 {"99999999990000", 40, 1},    {"-99999999990000", -40, -1},
+                                 {"2147483000", 1000000, 999}, {"1073741823", 1, 0}};
+    const ValueCell savedSum = *sum_cell;
+    for (const Loop& loop : loops) {
+        SCOPED_TRACE(loop.start);
+        TestCell s[2], i[2], sum[2];
+        for (int way = 0; way < 2; ++way) {
+            Cell start;
+            start.set_bcd(loop.start);
+            s[way].assign(state_of(start));
+            value_set_int(i[way].get(), loop.first);
+            value_set_int(sum[way].get(), 0);
+        }
+        for (int round = 0; round < 300; ++round) {
+            SCOPED_TRACE(round);
+            CellState added[2];
+            for (int way = 0; way < 2; ++way) {
+                *sum_cell = *sum[way].get();
+                if (way == 0)
+                    verb_add(s[way].get(), i[way].get());
+                else
+                    verb_add_general(s[way].get(), i[way].get());
+                added[way] = s[way].state();
+                if (way == 0)
+                    value_copy(sum_cell, s[way].get());
+                else
+                    value_copy_fitted(sum_cell, s[way].get());
+                *sum[way].get() = *sum_cell;
+                value_set_int(i[way].get(), value_int(i[way].get()) + loop.step);
+            }
+            *sum_cell = savedSum;
+            ASSERT_EQ(added[0], added[1]) << describe(added[0]) << " and " << describe(added[1]);
+            ASSERT_EQ(s[0].state(), s[1].state())
+                << describe(s[0].state()) << " and " << describe(s[1].state());
+            ASSERT_EQ(sum[0].state(), sum[1].state());
+            ASSERT_EQ(i[0].state(), i[1].state());
+        }
     }
 }
 
