@@ -199,8 +199,8 @@ void CFormEditorDlg::ShowHeldForm() {
 
 void CFormEditorDlg::OnFormSelChange() {
     if (!ReleaseForm()) {
-        // The user went on editing rather than write the held form over another program's change: the
-        // editor keeps it, and the forms box shows it again.
+        // The held form's changes wait for the user's word (ChangesWait): the editor keeps it, and the forms
+        // box shows it again.
         ShowHeldForm();
         return;
     }
@@ -454,8 +454,8 @@ BOOL CFormEditorDlg::OnHelpInfo(HELPINFO* info) {
 
 void CFormEditorDlg::OnCancel() {
     CommitForm();
-    // The user chose to go on editing changes of this editor rather than write them over another program's:
-    // the editor stays, with the form as it was.
+    // The changes of this editor wait for the user's word (ChangesWait): the editor stays, with the form as
+    // it was.
     if (ChangesWait()) return;
     FreeVocabItem(m_formItem);
     m_formItem = nullptr;
