@@ -81,7 +81,12 @@ void CFormEditorDlg::AddForm(const std::string& ansiName, bool duplicate) {
             return;
         }
     } else {
-        OnFormSelChange();
+        // A held form whose changes wait stays held: no new form takes its place.
+        if (!ReleaseForm()) {
+            ShowHeldForm();
+            return;
+        }
+        EmptyLists();
         VocabItem* item = NewVocabItem(ITEM_USER_FORM);
         set_name_field(item, oemName);
         DWORD length = 0;

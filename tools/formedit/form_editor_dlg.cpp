@@ -172,18 +172,38 @@ void CFormEditorDlg::EmptyLists() {
     m_itemMode = -1;
 }
 
-void CFormEditorDlg::ReleaseForm() {
+bool CFormEditorDlg::ChangesWait() const {
+    return m_formItem && m_goOnEditing && m_modified;
+}
+
+bool CFormEditorDlg::ReleaseForm() {
     OnObjectSelChange();
     OnElementSelChange();
-    if (!m_formItem) return;
+    if (!m_formItem) return true;
     if (m_modified == 1) CommitForm();
+    if (ChangesWait()) return false;
     FreeVocabItem(m_formItem);
     m_formItem = nullptr;
     SetModified(false);
+    return true;
+}
+
+void CFormEditorDlg::ShowHeldForm() {
+    const std::string ansiName = item_ansi_name(m_formItem).Bytes();
+    CWnd* combo = GetDlgItem(IDC_FORMED_FORMS);
+    combo->SendMessage(CB_RESETCONTENT, 0, 0);
+    combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ansiName.c_str()));
+    combo->SendMessage(CB_SETCURSEL, 0, 0);
+    m_formName = ansiName.c_str();
 }
 
 void CFormEditorDlg::OnFormSelChange() {
-    ReleaseForm();
+    if (!ReleaseForm()) {
+        // The held form's changes wait for the user's word (ChangesWait): the editor keeps it, and the forms
+        // box shows it again.
+        ShowHeldForm();
+        return;
+    }
     EmptyLists();
     CWnd* combo = GetDlgItem(IDC_FORMED_FORMS);
     const LRESULT row = combo->SendMessage(CB_GETCURSEL, 0, 0);
@@ -288,7 +308,7 @@ bool CFormEditorDlg::MayWriteBack() {
     std::string newName;
     const RecordChange change = m_edited.Compare(&newName);
     if (change == RecordChange::None) return true;
-    switch (AskAboutChangedRecord(change, newName)) {
+    switch (ChoiceAboutChangedRecord(change, newName)) {
     case ChangedRecordChoice::Overwrite:
         if (change == RecordChange::Renamed) {
             // The form keeps the name the other program gave it.
@@ -319,7 +339,7 @@ bool CFormEditorDlg::MayWriteBack() {
         return false;
     }
     case ChangedRecordChoice::GoOnEditing:
-        m_goOnEditing = change == RecordChange::Replaced ? 0 : 1;
+        m_goOnEditing = 1;
         return false;
     }
     return false;
@@ -434,9 +454,9 @@ BOOL CFormEditorDlg::OnHelpInfo(HELPINFO* info) {
 
 void CFormEditorDlg::OnCancel() {
     CommitForm();
-    // The user chose to go on editing changes of this editor rather than write them over another program's:
-    // the editor stays, with the form as it was.
-    if (m_formItem && m_goOnEditing && m_modified) return;
+    // The changes of this editor wait for the user's word (ChangesWait): the editor stays, with the form as
+    // it was.
+    if (ChangesWait()) return;
     FreeVocabItem(m_formItem);
     m_formItem = nullptr;
     tool_host().SetFormEditor(nullptr);

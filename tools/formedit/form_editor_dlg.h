@@ -135,8 +135,14 @@ private:
     bool MayWriteBack();
     // The record of the held form, as the editor reads or writes it, for the next write-back to compare.
     void TakeFormRecord();
-    // Takes the editor's pending texts into the held form and frees it (writing it first when modified).
-    void ReleaseForm();
+    // Whether the held form has changes that the last write-back left unwritten because the user chose to go
+    // on editing (or gave no name for a copy): they stay until written or the user says otherwise.
+    bool ChangesWait() const;
+    // Takes the editor's pending texts into the held form and frees it, writing it first when modified;
+    // false, the form still held, when its changes wait (ChangesWait).
+    bool ReleaseForm();
+    // Shows the held form alone in the forms box, selected.
+    void ShowHeldForm();
     void EmptyLists();
     void LoadForm(const std::string& ansiName);
     // Shows the held form under that name (ANSI): the form row of the elements list and the forms box.

@@ -214,7 +214,7 @@ bool CGraphEditorDlg::MayStoreFormItem() {
     std::string newName;
     const RecordChange change = m_edited.Compare(&newName);
     if (change == RecordChange::None) return true;
-    switch (AskAboutChangedRecord(change, newName)) {
+    switch (ChoiceAboutChangedRecord(change, newName)) {
     case ChangedRecordChoice::Overwrite:
         if (change == RecordChange::Renamed) {
             std::memset(m_formItem->name, 0, ITEM_NAME_SIZE);
@@ -253,7 +253,7 @@ bool CGraphEditorDlg::MayStoreFormItem() {
         return true;
     }
     case ChangedRecordChoice::GoOnEditing:
-        m_goOnEditing = change == RecordChange::Replaced ? 0 : 1;
+        m_goOnEditing = 1;
         return false;
     }
     return false;

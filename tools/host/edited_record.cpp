@@ -101,3 +101,8 @@ ChangedRecordChoice AskAboutChangedRecord(RecordChange change, const std::string
         return ChangedRecordChoice::GoOnEditing;
     }
 }
+
+ChangedRecordChoice ChoiceAboutChangedRecord(RecordChange change, const std::string& newName) {
+    const ChangedRecordChoice choice = AskAboutChangedRecord(change, newName);
+    return change == RecordChange::Replaced ? ChangedRecordChoice::SaveCopy : choice;
+}

@@ -50,3 +50,6 @@ private:
 // The box that says what another program did to the item (`newName` the name it was renamed to, OEM) and
 // asks what to do. A record that holds another item offers only the copy and going on.
 ChangedRecordChoice AskAboutChangedRecord(RecordChange change, const std::string& newName);
+// The box, as the form editors ask it: when the record holds another item, the box goes on to the copy,
+// whose name the editor then asks (without one the editing goes on, nothing lost).
+ChangedRecordChoice ChoiceAboutChangedRecord(RecordChange change, const std::string& newName);

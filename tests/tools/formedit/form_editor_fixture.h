@@ -168,6 +168,11 @@ protected:
 
     // Add, answered in the dialog: the type button, the name, the kind (or none) and Duplicate.
     void Add(int typeButton, const std::string& name, LONG kind = -2, bool duplicate = false) {
+        AnswerAdd(typeButton, name, kind, duplicate);
+        Click(IDC_FORMED_ADD);
+    }
+    // The answer of the next Add dialog, as Add gives it.
+    void AnswerAdd(int typeButton, const std::string& name, LONG kind = -2, bool duplicate = false) {
         desk.script([=, this] {
             HWND d = GetActiveWindow();
             addOffered.clear();
@@ -191,7 +196,6 @@ protected:
             ::SetDlgItemText(d, IDC_ADD_NAME, name.c_str());
             ::SendMessage(::GetDlgItem(d, IDOK), BM_CLICK, 0, 0);
         });
-        Click(IDC_FORMED_ADD);
     }
     // Rename, answered with the new name (or Cancel for nullptr).
     void Rename(const char* newName) {

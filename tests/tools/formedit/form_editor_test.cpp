@@ -11,6 +11,7 @@
 #include "tests/support/other_process.h"
 #include "tests/tools/formedit/form_editor_fixture.h"
 #include "tests/tools/vocabtext/header_lock_probe.h"
+#include "tools/formedit/form_lists.h"
 #include "tools/vocabmark/vocab_walk.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(FormEditorTest, ValuesAndPromptsReachTheRecordOnlyWhenTheFormIsWritten) {
 
 // Another program renames or changes the form the editor holds: the editor's next write-back asks first. Yes
 // writes the editor's form over it (a renamed form keeps its new name); Cancel writes nothing and the editing
-// goes on, so that the next write-back asks again.
+// goes on with the form held, so that the next write-back asks again.
 TEST_F(FormEditorTest, AWriteBackOverAnotherProgramsChangeWaitsForTheUsersWord) {
     struct Case {
         const char* name;
@@ -195,9 +196,117 @@ TEST_F(FormEditorTest, AWriteBackOverAnotherProgramsChangeWaitsForTheUsersWord) 
         }
         EXPECT_EQ(Find(c.at), form);
         EXPECT_EQ(caption(Stored(c.at).get()), c.was);
+        if (c.answer == BOX_RESULT_CANCEL) {
+            // The editor still holds its form with what was typed, and the next switch asks again.
+            ASSERT_NE(Editor()->FormItem(), nullptr);
+            EXPECT_EQ(caption(Editor()->FormItem()), "Mine");
+            EXPECT_EQ(dialog_text(Editor(), IDC_FORMED_FORMS), "SHARED");
+            boxes_.boxes.clear();
+            boxes_.answers.assign({BOX_RESULT_YES});
+            PickForm("OTHER");
+            EXPECT_EQ(boxes_.boxes.size(), 1u);
+            EXPECT_EQ(caption(Stored(c.at).get()), "Mine");
+        }
         boxes_.answers.assign({BOX_RESULT_CANCEL});
         Editor()->OnCancel();
+        EXPECT_EQ(Editor(), nullptr);
         for (const char* name : {"SHARED", "RENAMED", "OTHER", "SHARED COPY"}) {
+            ScopedCell key;
+            value_set_text(key.get(), name);
+            if (Find(name)) DeleteItemByKey(vocab(), key.get());
+        }
+    }
+}
+
+// The editor holds a form whose changes wait because the user went on editing rather than write them over
+// another program's change, or because its record now holds another item (renamed and changed at once) and no
+// name was given for a copy. Choosing another form, adding a new one or closing keeps the form with what was
+// typed; the next try asks again, and a copy under a new name takes the changes.
+TEST_F(FormEditorTest, ChangesThatWaitStayWhenAnotherFormIsChosenAddedOrTheEditorCloses) {
+    enum class Way { Pick, Add, Close };
+    const struct {
+        const char* name;
+        bool replaced; // else the other program changes the caption only
+        Way way;
+    } cases[] = {
+        {"changed, another form chosen", false, Way::Pick},
+        {"changed, a new form added", false, Way::Add},
+        {"another item, another form chosen", true, Way::Pick},
+        {"another item, a new form added", true, Way::Add},
+        {"another item, closed", true, Way::Close},
+    };
+    // The rename dialog, given a name or cancelled.
+    auto name_copy = [this](const char* name) {
+        desk.script([name] {
+            HWND d = GetActiveWindow();
+            const bool upper = ::IsWindowVisible(::GetDlgItem(d, IDC_RENAME_NEW_UPPER));
+            ::SetDlgItemText(d, upper ? IDC_RENAME_NEW_UPPER : IDC_RENAME_NEW_MIXED, name);
+            ::SendMessage(::GetDlgItem(d, *name ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
+        });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DWORD form = MakeForm("SHARED");
+        MakeForm("OTHER");
+        host.recent = "SHARED";
+        Open();
+        PickData(IDC_FORMED_ELEMENTS, FORM_ROW_MARKER);
+        PickData(IDC_FORMED_PROPERTIES, 8);
+        TypeValue("Mine");
+        PickData(IDC_FORMED_PROPERTIES, 2);
+        const std::string path = vocab_path_;
+        const bool replaced = c.replaced;
+        in_another_process([&] {
+            set_vocab_open_flag(false);
+            CVocab other;
+            if (!other.Open(path, 0)) return 2;
+            DWORD length = 0;
+            BYTE* record = ReadPackedItem(other.m_handle, form, &length);
+            if (!record) return 3;
+            VocabItem* item = UnpackVocabItem(record, length);
+            if (replaced) {
+                std::memset(item->name, 0, ITEM_NAME_SIZE);
+                std::memcpy(item->name, "THEIRS", 6);
+            }
+            CVocab::SetFormStringProperty(&item->form, 8, "Theirs");
+            record = PackVocabItem(item, &length);
+            const int done = UpdateItemRecord(other.m_handle, form, record, length);
+            mem_free(record);
+            CloseVocab(other.m_handle);
+            return done == 1 ? 0 : 4;
+        });
+        const char* theirs = c.replaced ? "THEIRS" : "SHARED";
+        boxes_.boxes.clear();
+        boxes_.answers.assign({BOX_RESULT_CANCEL});
+        if (c.way == Way::Add) AnswerAdd(IDC_ADD_FORM, "FRESH");
+        if (c.replaced) name_copy("");
+        if (c.way == Way::Pick) PickForm("OTHER");
+        if (c.way == Way::Add) Click(IDC_FORMED_ADD);
+        if (c.way == Way::Close) Editor()->OnCancel();
+        EXPECT_FALSE(desk.steps_left());
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_EQ(boxes_.boxes[0].text, CMessageFile().LoadText(c.replaced ? 55404 : 55405));
+        ASSERT_NE(Editor(), nullptr);
+        ASSERT_NE(Editor()->FormItem(), nullptr);
+        EXPECT_EQ(caption(Editor()->FormItem()), "Mine");
+        EXPECT_EQ(dialog_text(Editor(), IDC_FORMED_FORMS), "SHARED");
+        EXPECT_EQ(Find("FRESH"), 0u);
+        EXPECT_EQ(caption(Stored(theirs).get()), "Theirs");
+
+        // Asked again: Yes writes the changes over the other program's, or they go to a copy.
+        boxes_.boxes.clear();
+        boxes_.answers.assign({BOX_RESULT_YES});
+        if (c.replaced) name_copy("SHARED COPY");
+        Editor()->OnCancel();
+        EXPECT_FALSE(desk.steps_left());
+        EXPECT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_EQ(Editor(), nullptr);
+        EXPECT_EQ(caption(Stored(c.replaced ? "SHARED COPY" : "SHARED").get()), "Mine");
+        if (c.replaced) {
+            EXPECT_EQ(Find("THEIRS"), form);
+            EXPECT_EQ(caption(Stored("THEIRS").get()), "Theirs");
+        }
+        for (const char* name : {"SHARED", "THEIRS", "OTHER", "SHARED COPY", "FRESH"}) {
             ScopedCell key;
             value_set_text(key.get(), name);
             if (Find(name)) DeleteItemByKey(vocab(), key.get());

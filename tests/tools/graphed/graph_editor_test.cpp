@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/values/scoped_cell.h"
 #include "core/vocab/form_properties.h"
 #include "platform/devices/help.h"
 #include "tests/support/other_process.h"
@@ -244,6 +245,103 @@ TEST_F(GraphEditorDragTest, StoringOverAnotherProgramsChangeWaitsForTheUsersWord
         }
         EXPECT_EQ(host.editorDeletes, deletes + 1);
         editor = nullptr;
+        // The next row stores the form as the test holds it, under its own name, before the editor opens.
+    }
+}
+
+// Another program renames and changes the form at once, which leaves the editor's record holding another
+// item: storing the form as the editor closes (with or without the save question) says so and asks the name
+// of a copy. A name saves the editor's form as that copy and the editor closes; without one, or with a name
+// in use, the editor stays open with its form and the record as the other program left it, and the next close
+// asks again.
+TEST_F(GraphEditorDragTest, AFormWhoseRecordNowHoldsAnotherItemIsSavedAsACopyOrKept) {
+    desk.ProgramResources(
+        {"kind_pictures.rct", "properties_sheet.rct", "stock_pictures.rct", "item_editor.rct"});
+    const struct {
+        const char* name;
+        bool question;        // the save question comes first
+        const char* copyName; // the name given for the copy ("" cancels the dialog)
+        bool closed;
+    } table[] = {
+        {"a copy named", false, "ORDER COPY", true},
+        {"no name", false, "", false},
+        {"a name in use", false, "THEIRS", false},
+        {"after the save question, a copy named", true, "ORDER COPY", true},
+        {"after the save question, no name", true, "", false},
+    };
+    auto answer_name = [this](const char* name) {
+        desk.script([name] {
+            HWND d = GetActiveWindow();
+            const bool upper = ::IsWindowVisible(::GetDlgItem(d, IDC_RENAME_NEW_UPPER));
+            ::SetDlgItemText(d, upper ? IDC_RENAME_NEW_UPPER : IDC_RENAME_NEW_MIXED, name);
+            ::SendMessage(::GetDlgItem(d, *name ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
+        });
+    };
+    auto width_of = [this](const char* name) -> DWORD {
+        CVocab accessor;
+        if (!accessor.SearchItem(vocab(), std::string(name))) return 0;
+        ScopedVocabItem item(Read(accessor.m_words[1]));
+        return item ? GetFormIntProperty(&item->form, 2) : 0;
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        host.settings.promptBeforeSave = row.question;
+        ASSERT_NE(OpenEditor(), nullptr);
+        RECT window{};
+        editor->GetWindowRect(&window);
+        editor->SetWindowPos(nullptr, 0, 0, window.right - window.left + 30, window.bottom - window.top,
+                             SWP_NOMOVE | SWP_NOZORDER);
+        const DWORD position = form.position;
+        const std::string path = vocab_path_;
+        in_another_process([&] {
+            set_vocab_open_flag(false);
+            CVocab other;
+            if (!other.Open(path, 0)) return 2;
+            DWORD length = 0;
+            BYTE* record = ReadPackedItem(other.m_handle, position, &length);
+            if (!record) return 3;
+            VocabItem* item = UnpackVocabItem(record, length);
+            std::memset(item->name, 0, ITEM_NAME_SIZE);
+            std::memcpy(item->name, "THEIRS", 6);
+            CVocab::SetFormStringProperty(&item->form, 8, "Theirs");
+            record = PackVocabItem(item, &length);
+            const int done = UpdateItemRecord(other.m_handle, position, record, length);
+            mem_free(record);
+            CloseVocab(other.m_handle);
+            return done == 1 ? 0 : 4;
+        });
+        boxes_.boxes.clear();
+        boxes_.answers = {IDOK, IDOK};
+        answer_name(row.copyName);
+        const int deletes = host.editorDeletes;
+        editor->OnCancel();
+        EXPECT_FALSE(desk.steps_left());
+        bool told = false;
+        for (const auto& box : boxes_.boxes)
+            told = told || box.text == CMessageFile().LoadText(55404);
+        EXPECT_TRUE(told);
+        EXPECT_EQ(GetFormStringProperty(&Stored()->form, 8), "Theirs");
+        EXPECT_EQ(width_of("THEIRS"), 240u);
+        if (!row.closed) {
+            // Nothing was lost: the editor is open with its form, and the next close asks again.
+            ASSERT_EQ(host.editorDeletes, deletes);
+            ASSERT_TRUE(::IsWindow(editor->m_hWnd));
+            EXPECT_TRUE(editor->Modified());
+            EXPECT_EQ(width_of("ORDER COPY"), 0u);
+            boxes_.boxes.clear();
+            boxes_.answers = {IDOK, IDOK};
+            answer_name("ORDER COPY");
+            editor->OnCancel();
+            EXPECT_FALSE(desk.steps_left());
+        }
+        EXPECT_EQ(host.editorDeletes, deletes + 1);
+        editor = nullptr;
+        const DWORD copied = width_of("ORDER COPY");
+        EXPECT_NE(copied, 0u);
+        EXPECT_NE(copied, 240u);
+        ScopedCell key;
+        value_set_text(key.get(), "ORDER COPY");
+        DeleteItemByKey(vocab(), key.get());
         // The next row stores the form as the test holds it, under its own name, before the editor opens.
     }
 }
