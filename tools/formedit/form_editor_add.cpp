@@ -26,11 +26,6 @@ constexpr DWORD NEW_FORM_HEIGHT = 100;
 constexpr DWORD FORM_WIDTH_PROPERTY = PROPERTY_WIDTH;
 constexpr DWORD FORM_HEIGHT_PROPERTY = PROPERTY_HEIGHT;
 
-void set_name_field(VocabItem* item, const std::string& oemName) {
-    std::memset(item->name, 0, ITEM_NAME_SIZE);
-    std::memcpy(item->name, oemName.data(), std::min<size_t>(oemName.size(), ITEM_NAME_SIZE));
-}
-
 } // namespace
 
 bool CFormEditorDlg::NameInLists(const std::string& ansiName) {
@@ -88,7 +83,7 @@ void CFormEditorDlg::AddForm(const std::string& ansiName, bool duplicate) {
         }
         EmptyLists();
         VocabItem* item = NewVocabItem(ITEM_USER_FORM);
-        set_name_field(item, oemName);
+        item_set_name(item->name, oemName.data(), oemName.size());
         DWORD length = 0;
         BYTE* record = PackVocabItem(item, &length);
         if (!record) return;
@@ -268,7 +263,7 @@ void CFormEditorDlg::RenameForm(const std::string& ansiName) {
         CMessageFile().ShowWarning(MESSAGE_NAME_IN_USE);
         return;
     }
-    set_name_field(m_formItem, oemName);
+    item_set_name(m_formItem->name, oemName.data(), oemName.size());
     WriteBack();
     ShowFormName(ansiName);
 }

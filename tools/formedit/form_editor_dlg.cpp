@@ -312,8 +312,7 @@ bool CFormEditorDlg::MayWriteBack() {
     case ChangedRecordChoice::Overwrite:
         if (change == RecordChange::Renamed) {
             // The form keeps the name the other program gave it.
-            std::memset(m_formItem->name, 0, ITEM_NAME_SIZE);
-            std::memcpy(m_formItem->name, newName.data(), std::min<size_t>(newName.size(), ITEM_NAME_SIZE));
+            item_set_name(m_formItem->name, newName.data(), newName.size());
             ShowFormName(to_ansi(OemText(newName)).Bytes());
         }
         return true;

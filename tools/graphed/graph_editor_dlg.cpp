@@ -217,8 +217,7 @@ bool CGraphEditorDlg::MayStoreFormItem() {
     switch (ChoiceAboutChangedRecord(change, newName)) {
     case ChangedRecordChoice::Overwrite:
         if (change == RecordChange::Renamed) {
-            std::memset(m_formItem->name, 0, ITEM_NAME_SIZE);
-            std::memcpy(m_formItem->name, newName.data(), std::min<size_t>(newName.size(), ITEM_NAME_SIZE));
+            item_set_name(m_formItem->name, newName.data(), newName.size());
         }
         return true;
     case ChangedRecordChoice::SaveCopy: {

@@ -56,8 +56,7 @@ std::vector<FormEventEntry*> event_bindings(FormDefinition* form) {
 } // namespace
 
 DWORD InsertFormCopy(FileHandle* vocab, VocabItem** form, const std::string& oemName) {
-    std::memset((*form)->name, 0, ITEM_NAME_SIZE);
-    std::memcpy((*form)->name, oemName.data(), std::min<size_t>(oemName.size(), ITEM_NAME_SIZE));
+    item_set_name((*form)->name, oemName.data(), oemName.size());
     DWORD length = 0;
     BYTE* record = PackVocabItem(*form, &length);
     *form = nullptr;
