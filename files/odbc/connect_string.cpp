@@ -151,3 +151,8 @@ std::string mask_passwords(const std::string& connect) {
     }
     return out;
 }
+
+std::string without_odbc_prefix(std::string connect) {
+    if (connect.compare(0, 5, "ODBC;") == 0) connect.erase(0, 5);
+    return connect;
+}

@@ -24,5 +24,8 @@ std::string connect_part(const std::string& key, const std::string& value);
 // The connect string of a DSN file's text; "" when it has no [ODBC] section.
 std::string dsn_connect_string(const std::string& text);
 
+// `connect` without a leading "ODBC;", as the driver manager takes it.
+std::string without_odbc_prefix(std::string connect);
+
 // `connect` with the value of every PWD= and Password= part replaced by "*****".
 std::string mask_passwords(const std::string& connect);

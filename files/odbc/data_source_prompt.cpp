@@ -36,7 +36,5 @@ std::string prompt_for_data_source() {
     if (!choice.file) return connect_part("DSN", choice.name);
     std::string text;
     if (read_whole_file(choice.name, &text, kDsnFileBytes) != 0) return std::string();
-    std::string connect = dsn_connect_string(text);
-    if (connect.compare(0, 5, "ODBC;") == 0) connect.erase(0, 5);
-    return connect;
+    return without_odbc_prefix(dsn_connect_string(text));
 }

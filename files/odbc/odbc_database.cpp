@@ -77,8 +77,7 @@ CDatabase::~CDatabase() {
 
 bool CDatabase::OpenEx(const std::string& connect, uint32_t options) {
     Close();
-    std::string text = connect;
-    if (text.compare(0, 5, "ODBC;") == 0) text.erase(0, 5);
+    std::string text = without_odbc_prefix(connect);
     // A connect string that names no data source, or the dialog asked for, lets the user choose one.
     if (text.empty() || (options & FORCE_ODBC_DIALOG)) text = prompt_for_data_source();
     if (text.empty()) return false;

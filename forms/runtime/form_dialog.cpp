@@ -38,6 +38,13 @@ DWORD prop(const ElementRecord& e, DWORD number) {
     return GetElementIntProperty(&e, number);
 }
 
+// The element's place and size in dialog units.
+CRect element_box(const ElementRecord& e) {
+    return CRect(int(prop(e, PROPERTY_X)), int(prop(e, PROPERTY_Y)),
+                 int(prop(e, PROPERTY_X) + prop(e, PROPERTY_WIDTH)),
+                 int(prop(e, PROPERTY_Y) + prop(e, PROPERTY_HEIGHT)));
+}
+
 COLORREF colour_or_none(const std::string& text) {
     return is_unset_colour(text) ? CLR_NONE : static_cast<COLORREF>(CConvert().TextToColor(text));
 }
@@ -124,9 +131,7 @@ void CFormDialog::SetUpPaintedPictures() {
         const int index = FindElementIndex(form, m_paintedPictureIds[i] - ELEMENT_ID_BASE);
         if (index < 0) continue;
         const ElementRecord& e = form->elements[index];
-        CRect r(int(prop(e, PROPERTY_X)), int(prop(e, PROPERTY_Y)),
-                int(prop(e, PROPERTY_X) + prop(e, PROPERTY_WIDTH)),
-                int(prop(e, PROPERTY_Y) + prop(e, PROPERTY_HEIGHT)));
+        CRect r = element_box(e);
         MapDialogRect(&r);
         const UINT record[PICTURE_RECORD_WORDS] = {UINT(r.left),
                                                    UINT(r.top),
@@ -149,9 +154,7 @@ void CFormDialog::SetUpPictureWindows() {
         const int index = FindElementIndex(form, m_windowedPictureIds[i] - ELEMENT_ID_BASE);
         if (index < 0) continue;
         const ElementRecord& e = form->elements[index];
-        CRect r(int(prop(e, PROPERTY_X)), int(prop(e, PROPERTY_Y)),
-                int(prop(e, PROPERTY_X) + prop(e, PROPERTY_WIDTH)),
-                int(prop(e, PROPERTY_Y) + prop(e, PROPERTY_HEIGHT)));
+        CRect r = element_box(e);
         MapDialogRect(&r);
         auto window = std::make_unique<CBitmapWnd>();
         window->m_scroll = int(prop(e, PROPERTY_SCROLL_BARS));
@@ -184,9 +187,7 @@ void CFormDialog::MakeGrid(const ElementRecord& e, UINT id) {
     if (!face.empty())
         MakeElementFont(face, int(prop(e, PROPERTY_FONT_SIZE)), int(prop(e, PROPERTY_FONT_WEIGHT)),
                         int(prop(e, PROPERTY_FONT_STYLE)));
-    CRect r(int(prop(e, PROPERTY_X)), int(prop(e, PROPERTY_Y)),
-            int(prop(e, PROPERTY_X) + prop(e, PROPERTY_WIDTH)),
-            int(prop(e, PROPERTY_Y) + prop(e, PROPERTY_HEIGHT)));
+    CRect r = element_box(e);
     MapDialogRect(&r);
     m_grid.m_elementId = int(id);
     if (!m_grid.CreateGrid(WS_CHILD | (prop(e, PROPERTY_VISIBLE) != 0 ? WS_VISIBLE : 0), r, this,
