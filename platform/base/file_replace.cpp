@@ -46,33 +46,32 @@ bool same_file(int fd, const std::string& path) {
            held.st_dev == named.st_dev;
 }
 
-long monotonic_ms() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// A short real pause: the lock it waits for is held for the length of a rename.
-void pause_ms(long ms) {
-    timespec ts{ms / 1000, (ms % 1000) * 1000000};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
-}
-
-std::string folder_of(const std::string& path) {
-    const size_t cut = path.rfind('/');
-    if (cut == std::string::npos) return ".";
-    return cut == 0 ? "/" : path.substr(0, cut);
-}
-
 void sync_folder(const std::string& path) {
-    const int dfd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = open(file_folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
     fsync(dfd);
     close(dfd);
 }
 
 } // namespace
+
+std::string file_folder_of(const std::string& path) {
+    const size_t cut = path.rfind('/');
+    if (cut == std::string::npos) return ".";
+    return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+long file_wait_clock_ms() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void file_wait_pause_ms(long ms) {
+    timespec ts{ms / 1000, (ms % 1000) * 1000000};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
 
 int write_all(int fd, const void* bytes, size_t size, int64_t offset) {
     const char* at = static_cast<const char*>(bytes);
@@ -113,7 +112,7 @@ void file_open_release(int fd) {
 
 int file_open_shared(const std::string& path, const std::function<int()>& open,
                      const std::function<void(int)>& close, long waitMs) {
-    const long deadline = monotonic_ms() + waitMs;
+    const long deadline = file_wait_clock_ms() + waitMs;
     long pause = 1;
     for (;;) {
         const int fd = open();
@@ -122,12 +121,12 @@ int file_open_shared(const std::string& path, const std::function<int()>& open,
         // Held shared, the file cannot be replaced any more; it must still be the one the path names.
         if (shared && same_file(fd, path)) return fd;
         close(fd);
-        if (monotonic_ms() >= deadline) {
+        if (file_wait_clock_ms() >= deadline) {
             errno = EBUSY;
             return -1;
         }
         if (!shared) {
-            pause_ms(pause);
+            file_wait_pause_ms(pause);
             if (pause < 16) pause *= 2;
         }
     }
