@@ -42,12 +42,6 @@ DWORD fnv1a(const BYTE* bytes, size_t size) {
     return h;
 }
 
-void put32(std::vector<BYTE>& out, DWORD value) {
-    BYTE b[4];
-    write_le32(b, value);
-    out.insert(out.end(), b, b + 4);
-}
-
 std::string key_bytes(const std::string& key) {
     std::string k = key.substr(0, ITEM_NAME_SIZE);
     k.resize(ITEM_NAME_SIZE, '\0');
@@ -251,20 +245,20 @@ bool merge_journal_write(const std::string& path, const MergeJournal& journal, M
         body.insert(body.end(), k.begin(), k.end());
     }
     for (const MergeJournalItem& item : journal.items) {
-        put32(body, item.action);
-        put32(body, item.sourcePosition);
-        put32(body, item.currentPosition);
-        put32(body, item.earlier);
+        append_le32(&body, item.action);
+        append_le32(&body, item.sourcePosition);
+        append_le32(&body, item.currentPosition);
+        append_le32(&body, item.earlier);
         const std::string k = key_bytes(item.key);
         body.insert(body.end(), k.begin(), k.end());
-        put32(body, DWORD(item.record.size()));
+        append_le32(&body, DWORD(item.record.size()));
         body.insert(body.end(), item.record.begin(), item.record.end());
     }
     std::vector<BYTE> bytes(kMagic, kMagic + sizeof kMagic);
-    put32(bytes, journal.stage);
-    put32(bytes, DWORD(journal.deletions.size()));
-    put32(bytes, DWORD(journal.items.size()));
-    put32(bytes, fnv1a(body.data(), body.size()));
+    append_le32(&bytes, journal.stage);
+    append_le32(&bytes, DWORD(journal.deletions.size()));
+    append_le32(&bytes, DWORD(journal.items.size()));
+    append_le32(&bytes, fnv1a(body.data(), body.size()));
     bytes.insert(bytes.end(), body.begin(), body.end());
 
     hold->Release();
