@@ -2,7 +2,6 @@
 #include "core/vocab/merge_journal.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -284,14 +283,12 @@ bool MergeJournalHold::Take(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd_ < 0) return false;
     // Held, the journal is still the one the path names (the one that held it before may have removed it).
-    struct stat held, named;
     if (!file_open_alone(fd_)) {
         Release();
         errno = EBUSY;
         return false;
     }
-    if (fstat(fd_, &held) != 0 || stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
-        held.st_dev != named.st_dev) {
+    if (!file_named_by(fd_, path)) {
         Release();
         errno = ENOENT;
         return false;

@@ -40,12 +40,6 @@ bool byte_locked_elsewhere(int fd, off_t byte) {
     return !byte_request(fd, F_OFD_GETLK, &fl, byte, F_WRLCK) || fl.l_type != F_UNLCK;
 }
 
-bool same_file(int fd, const std::string& path) {
-    struct stat held, named;
-    return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-           held.st_dev == named.st_dev;
-}
-
 void sync_folder(const std::string& path) {
     const int dfd = open(file_folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
@@ -54,6 +48,12 @@ void sync_folder(const std::string& path) {
 }
 
 } // namespace
+
+bool file_named_by(int fd, const std::string& path) {
+    struct stat held, named;
+    return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+           held.st_dev == named.st_dev;
+}
 
 std::string file_folder_of(const std::string& path) {
     const size_t cut = path.rfind('/');
@@ -119,7 +119,7 @@ int file_open_shared(const std::string& path, const std::function<int()>& open,
         if (fd < 0) return -1;
         const bool shared = file_open_share(fd);
         // Held shared, the file cannot be replaced any more; it must still be the one the path names.
-        if (shared && same_file(fd, path)) return fd;
+        if (shared && file_named_by(fd, path)) return fd;
         close(fd);
         if (file_wait_clock_ms() >= deadline) {
             errno = EBUSY;
@@ -156,7 +156,7 @@ void file_remove_stale_scratch(const std::string& path) {
         const std::string side = path + suffix;
         const int fd = open(side.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
-        if (lock_byte(fd, byte, F_WRLCK) && same_file(fd, side)) unlink(side.c_str());
+        if (lock_byte(fd, byte, F_WRLCK) && file_named_by(fd, side)) unlink(side.c_str());
         close(fd);
     }
 }
@@ -213,7 +213,7 @@ int FileReplacement::Begin() {
             Discard();
             return ENOENT;
         }
-        if (same_file(fd_, scratch_)) {
+        if (file_named_by(fd_, scratch_)) {
             if (ftruncate(fd_, 0) == 0) return 0;
             const int err = errno;
             Discard();
