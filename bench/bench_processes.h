@@ -1,10 +1,11 @@
-// Whole programs of this build started by the benchmarks: where the build is, and a start that waits for
-// the program's end.
+// Whole programs of this build started by the benchmarks: where the build is, the files beside the program,
+// and a start that waits for the program's end.
 #pragma once
 
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "platform/base/process.h"
@@ -16,6 +17,14 @@ inline std::string bench_build_dir() {
     std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
     path = path.substr(0, path.find_last_of('/'));
     return path.substr(0, path.find_last_of('/'));
+}
+
+// Puts the message and standards files beside the program, as ./run lays them out.
+inline void bench_place_message_files() {
+    for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
+        std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name,
+                                   bench_build_dir() + "/shell/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 // Starts `program` (with `argument` when one is given) and waits for its end: true when it ended with

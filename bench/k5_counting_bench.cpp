@@ -38,10 +38,7 @@ struct CountingFolder {
     std::filesystem::path dir;
     bool ready = false;
     CountingFolder() {
-        const auto overwrite = std::filesystem::copy_options::overwrite_existing;
-        for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
-            std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name,
-                                       bench_build_dir() + "/shell/" + name, overwrite);
+        bench_place_message_files();
         dir = std::filesystem::temp_directory_path() / ("k5-counting-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         {

@@ -27,9 +27,7 @@ struct WorkingFolder {
     std::filesystem::path dir;
     WorkingFolder() {
         const auto overwrite = std::filesystem::copy_options::overwrite_existing;
-        for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
-            std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name,
-                                       bench_build_dir() + "/shell/" + name, overwrite);
+        bench_place_message_files();
         dir = std::filesystem::temp_directory_path() / ("k5-startup-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/OLVOCAB.VDF", dir / "OLVOCAB.VDF",

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_processes.h"
 #include "bench/bench_program_files.h"
 #include "platform/base/process.h"
 #include "tests/support/xvfb.h"
@@ -31,14 +32,6 @@
 namespace {
 
 constexpr int kWaitSeconds = 10;
-
-std::string build_dir() {
-    char self[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
-    path = path.substr(0, path.find_last_of('/'));
-    return path.substr(0, path.find_last_of('/'));
-}
 
 std::string line(std::initializer_list<std::string> words) {
     std::string text;
@@ -66,9 +59,7 @@ struct WorkingFolder {
     bool ready = false;
     WorkingFolder() {
         const auto overwrite = std::filesystem::copy_options::overwrite_existing;
-        for (const char* name : {"OLMSG.VDF", "OLSTD.VDF"})
-            std::filesystem::copy_file(std::string(OSTREL_DATA_DIR) + "/" + name,
-                                       build_dir() + "/shell/" + name, overwrite);
+        bench_place_message_files();
         dir = std::filesystem::temp_directory_path() / ("k5-waiting-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         BenchProgramFiles files;
@@ -151,7 +142,7 @@ void BM_Waiting(benchmark::State& state) {
     setenv("OSTREL_REGISTRY_DIR", (work.dir / "registry").c_str(), 1);
     if (sdl) setenv("DISPLAY", x_server().Name().c_str(), 1);
     std::filesystem::current_path(work.dir);
-    const std::string program = build_dir() + "/" + wait.program;
+    const std::string program = bench_build_dir() + "/" + wait.program;
     for (auto _ : state) {
         const int pipe = open(reached.c_str(), O_RDONLY | O_NONBLOCK);
         const char* argv[] = {program.c_str(), nullptr};

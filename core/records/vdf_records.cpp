@@ -155,12 +155,7 @@ int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
     if (status == 0) {
         status = (_lseek(fd, 0, SEEK_SET) == 0 && _write(fd, unit, U) == int(U)) ? VDF_OK : VDF_INVALID;
         // A journal left beside an old file of this name, or in the old place, belongs to no file now.
-        if (status == VDF_OK && file_open_alone(fd)) {
-            const std::string journal = vdf_journal_path(path);
-            unlink(journal.c_str());
-            const std::string oldJournal = vdf_old_journal_path(path, journal);
-            if (!oldJournal.empty()) unlink(oldJournal.c_str());
-        }
+        if (status == VDF_OK && file_open_alone(fd)) vdf_remove_journals(path);
         LockRange(&scratch, 0, 0x7FFFFFFF, LOCK_UNLOCK);
     } else {
         status = VDF_LOCKED;

@@ -2,7 +2,6 @@
 #include "core/vocab/merge_journal.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,12 +39,6 @@ DWORD fnv1a(const BYTE* bytes, size_t size) {
     for (size_t i = 0; i < size; ++i)
         h = (h ^ bytes[i]) * 16777619u;
     return h;
-}
-
-void put32(std::vector<BYTE>& out, DWORD value) {
-    BYTE b[4];
-    write_le32(b, value);
-    out.insert(out.end(), b, b + 4);
 }
 
 std::string key_bytes(const std::string& key) {
@@ -251,20 +244,20 @@ bool merge_journal_write(const std::string& path, const MergeJournal& journal, M
         body.insert(body.end(), k.begin(), k.end());
     }
     for (const MergeJournalItem& item : journal.items) {
-        put32(body, item.action);
-        put32(body, item.sourcePosition);
-        put32(body, item.currentPosition);
-        put32(body, item.earlier);
+        append_le32(&body, item.action);
+        append_le32(&body, item.sourcePosition);
+        append_le32(&body, item.currentPosition);
+        append_le32(&body, item.earlier);
         const std::string k = key_bytes(item.key);
         body.insert(body.end(), k.begin(), k.end());
-        put32(body, DWORD(item.record.size()));
+        append_le32(&body, DWORD(item.record.size()));
         body.insert(body.end(), item.record.begin(), item.record.end());
     }
     std::vector<BYTE> bytes(kMagic, kMagic + sizeof kMagic);
-    put32(bytes, journal.stage);
-    put32(bytes, DWORD(journal.deletions.size()));
-    put32(bytes, DWORD(journal.items.size()));
-    put32(bytes, fnv1a(body.data(), body.size()));
+    append_le32(&bytes, journal.stage);
+    append_le32(&bytes, DWORD(journal.deletions.size()));
+    append_le32(&bytes, DWORD(journal.items.size()));
+    append_le32(&bytes, fnv1a(body.data(), body.size()));
     bytes.insert(bytes.end(), body.begin(), body.end());
 
     hold->Release();
@@ -290,14 +283,12 @@ bool MergeJournalHold::Take(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd_ < 0) return false;
     // Held, the journal is still the one the path names (the one that held it before may have removed it).
-    struct stat held, named;
     if (!file_open_alone(fd_)) {
         Release();
         errno = EBUSY;
         return false;
     }
-    if (fstat(fd_, &held) != 0 || stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
-        held.st_dev != named.st_dev) {
+    if (!file_named_by(fd_, path)) {
         Release();
         errno = ENOENT;
         return false;

@@ -40,39 +40,38 @@ bool byte_locked_elsewhere(int fd, off_t byte) {
     return !byte_request(fd, F_OFD_GETLK, &fl, byte, F_WRLCK) || fl.l_type != F_UNLCK;
 }
 
-bool same_file(int fd, const std::string& path) {
-    struct stat held, named;
-    return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-           held.st_dev == named.st_dev;
-}
-
-long monotonic_ms() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// A short real pause: the lock it waits for is held for the length of a rename.
-void pause_ms(long ms) {
-    timespec ts{ms / 1000, (ms % 1000) * 1000000};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
-}
-
-std::string folder_of(const std::string& path) {
-    const size_t cut = path.rfind('/');
-    if (cut == std::string::npos) return ".";
-    return cut == 0 ? "/" : path.substr(0, cut);
-}
-
 void sync_folder(const std::string& path) {
-    const int dfd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = open(file_folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
     fsync(dfd);
     close(dfd);
 }
 
 } // namespace
+
+bool file_named_by(int fd, const std::string& path) {
+    struct stat held, named;
+    return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+           held.st_dev == named.st_dev;
+}
+
+std::string file_folder_of(const std::string& path) {
+    const size_t cut = path.rfind('/');
+    if (cut == std::string::npos) return ".";
+    return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+long file_wait_clock_ms() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void file_wait_pause_ms(long ms) {
+    timespec ts{ms / 1000, (ms % 1000) * 1000000};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
 
 int write_all(int fd, const void* bytes, size_t size, int64_t offset) {
     const char* at = static_cast<const char*>(bytes);
@@ -113,21 +112,21 @@ void file_open_release(int fd) {
 
 int file_open_shared(const std::string& path, const std::function<int()>& open,
                      const std::function<void(int)>& close, long waitMs) {
-    const long deadline = monotonic_ms() + waitMs;
+    const long deadline = file_wait_clock_ms() + waitMs;
     long pause = 1;
     for (;;) {
         const int fd = open();
         if (fd < 0) return -1;
         const bool shared = file_open_share(fd);
         // Held shared, the file cannot be replaced any more; it must still be the one the path names.
-        if (shared && same_file(fd, path)) return fd;
+        if (shared && file_named_by(fd, path)) return fd;
         close(fd);
-        if (monotonic_ms() >= deadline) {
+        if (file_wait_clock_ms() >= deadline) {
             errno = EBUSY;
             return -1;
         }
         if (!shared) {
-            pause_ms(pause);
+            file_wait_pause_ms(pause);
             if (pause < 16) pause *= 2;
         }
     }
@@ -157,7 +156,7 @@ void file_remove_stale_scratch(const std::string& path) {
         const std::string side = path + suffix;
         const int fd = open(side.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
-        if (lock_byte(fd, byte, F_WRLCK) && same_file(fd, side)) unlink(side.c_str());
+        if (lock_byte(fd, byte, F_WRLCK) && file_named_by(fd, side)) unlink(side.c_str());
         close(fd);
     }
 }
@@ -214,7 +213,7 @@ int FileReplacement::Begin() {
             Discard();
             return ENOENT;
         }
-        if (same_file(fd_, scratch_)) {
+        if (file_named_by(fd_, scratch_)) {
             if (ftruncate(fd_, 0) == 0) return 0;
             const int err = errno;
             Discard();

@@ -45,6 +45,18 @@ constexpr const char* FILE_KEPT_SUFFIX = ".k5old";
 // (EIO when the system wrote nothing without saying why).
 int write_all(int fd, const void* bytes, size_t size, int64_t offset = -1);
 
+// Whether the open file `fd` is the one that the system path `path` names now (the same file of the same
+// device): false when either cannot be looked at.
+bool file_named_by(int fd, const std::string& path);
+
+// The folder of a system path: "." for a bare name, "/" for a name in the root folder.
+std::string file_folder_of(const std::string& path);
+
+// The waits for a lock that another program holds: milliseconds of the system's steady clock, and a short
+// real pause between attempts (the other program keeps real time, not the program's clock).
+long file_wait_clock_ms();
+void file_wait_pause_ms(long ms);
+
 // Copies everything from the descriptor `in` (from its position to its end) to `out`: 0, or the
 // errno value of the first failure.
 int copy_all(int in, int out);

@@ -17,26 +17,6 @@ namespace {
 
 constexpr long lock_wait_limit_ms = 10000;
 
-long monotonic_ms() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// A short real pause between attempts to take a lock held by another program.
-void pause_ms(long ms) {
-    timespec ts{ms / 1000, (ms % 1000) * 1000000};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
-}
-
-std::string folder_of(const std::string& path) {
-    size_t cut = path.rfind('/');
-    if (cut == std::string::npos) return ".";
-    if (cut == 0) return "/";
-    return path.substr(0, cut);
-}
-
 // Follows a symbolic link so that the link stays and its target is rewritten.
 std::string resolve(const std::string& path) {
     struct stat st;
@@ -108,11 +88,11 @@ bool file_is_rewritable(const std::string& given) {
         if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return false;
         if (access(path.c_str(), W_OK) != 0) return false;
     }
-    std::string dir = folder_of(path);
+    std::string dir = file_folder_of(path);
     for (;;) {
         if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK) == 0;
         if (errno != ENOENT || dir == "/" || dir == ".") return false;
-        dir = folder_of(dir);
+        dir = file_folder_of(dir);
     }
 }
 
@@ -120,7 +100,7 @@ int make_directories(const std::string& dir) {
     struct stat st;
     if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
     if (errno != ENOENT) return errno;
-    std::string parent = folder_of(dir);
+    std::string parent = file_folder_of(dir);
     if (parent != dir) {
         int err = make_directories(parent);
         if (err) return err;
@@ -132,7 +112,7 @@ int make_directories(const std::string& dir) {
 int rewrite_file(const std::string& given, bool create, mode_t new_mode,
                  const std::function<RewriteChoice(std::string*, bool)>& change) {
     std::string path = resolve(given);
-    long deadline = monotonic_ms() + lock_wait_limit_ms;
+    long deadline = file_wait_clock_ms() + lock_wait_limit_ms;
     long pause = 1;
     for (;;) {
         struct stat st;
@@ -145,8 +125,8 @@ int rewrite_file(const std::string& given, bool create, mode_t new_mode,
             int err = errno;
             close(fd);
             if (err != EWOULDBLOCK && err != EINTR) return err;
-            if (monotonic_ms() >= deadline) return ETIMEDOUT;
-            pause_ms(pause);
+            if (file_wait_clock_ms() >= deadline) return ETIMEDOUT;
+            file_wait_pause_ms(pause);
             if (pause < 4) pause *= 2;
             continue;
         }
@@ -156,7 +136,7 @@ int rewrite_file(const std::string& given, bool create, mode_t new_mode,
         if (fstat(fd, &held) != 0 || stat(path.c_str(), &now) != 0 || held.st_ino != now.st_ino ||
             held.st_dev != now.st_dev) {
             close(fd);
-            if (monotonic_ms() >= deadline) return ETIMEDOUT;
+            if (file_wait_clock_ms() >= deadline) return ETIMEDOUT;
             continue;
         }
         std::string contents;

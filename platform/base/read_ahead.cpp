@@ -5,24 +5,27 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// Reads up to `size` bytes at `offset`: how many it read, fewer at the end of the file or on a failure.
+size_t read_up_to(int fd, unsigned char* out, size_t size, uint64_t offset) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, out + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    return done;
+}
+
+} // namespace
+
 void ReadAhead::Reset(int fd) {
     fd_ = fd;
     batch_.clear();
     batchStart_ = 0;
     lastEnd_ = UINT64_MAX;
-}
-
-bool ReadAhead::ReadDirect(uint64_t offset, void* out, size_t size) {
-    auto* bytes = static_cast<unsigned char*>(out);
-    while (size > 0) {
-        const ssize_t n = pread(fd_, bytes, size, off_t(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= size_t(n);
-        offset += uint64_t(n);
-    }
-    return true;
 }
 
 bool ReadAhead::Read(uint64_t offset, void* out, size_t size) {
@@ -39,16 +42,10 @@ bool ReadAhead::Read(uint64_t offset, void* out, size_t size) {
     lastEnd_ = offset + size;
     if (!forwards || size >= batchBytes_) {
         batch_.clear();
-        return ReadDirect(offset, out, size);
+        return read_up_to(fd_, static_cast<unsigned char*>(out), size, offset) == size;
     }
     batch_.resize(batchBytes_);
-    size_t filled = 0;
-    while (filled < batchBytes_) {
-        const ssize_t n = pread(fd_, batch_.data() + filled, batchBytes_ - filled, off_t(offset + filled));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        filled += size_t(n);
-    }
+    const size_t filled = read_up_to(fd_, batch_.data(), batchBytes_, offset);
     batch_.resize(filled);
     batchStart_ = offset;
     if (filled < size) {

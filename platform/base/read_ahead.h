@@ -21,8 +21,6 @@ public:
     bool Read(uint64_t offset, void* out, size_t size);
 
 private:
-    bool ReadDirect(uint64_t offset, void* out, size_t size);
-
     size_t batchBytes_;
     int fd_ = -1;
     std::vector<unsigned char> batch_;
