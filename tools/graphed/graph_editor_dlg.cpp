@@ -211,14 +211,9 @@ BOOL CGraphEditorDlg::OnHelpInfo(HELPINFO* info) {
 
 bool CGraphEditorDlg::MayStoreFormItem() {
     m_goOnEditing = 0;
-    std::string newName;
-    const RecordChange change = m_edited.Compare(&newName);
-    if (change == RecordChange::None) return true;
-    switch (ChoiceAboutChangedRecord(change, newName)) {
+    bool renamed = false;
+    switch (FormChoiceBeforeWriting(m_edited, m_formItem, &renamed)) {
     case ChangedRecordChoice::Overwrite:
-        if (change == RecordChange::Renamed) {
-            item_set_name(m_formItem->name, newName.data(), newName.size());
-        }
         return true;
     case ChangedRecordChoice::SaveCopy: {
         CRenameItemDlg dialog(this);

@@ -14,6 +14,7 @@
 #include "platform/base/types.h"
 
 struct FileHandle;
+struct VocabItem;
 
 enum class RecordChange {
     None,     // the record is as the editor read it
@@ -53,3 +54,7 @@ ChangedRecordChoice AskAboutChangedRecord(RecordChange change, const std::string
 // The box, as the form editors ask it: when the record holds another item, the box goes on to the copy,
 // whose name the editor then asks (without one the editing goes on, nothing lost).
 ChangedRecordChoice ChoiceAboutChangedRecord(RecordChange change, const std::string& newName);
+// Before a form editor writes `form` back in place: Overwrite when the record is as `edited` last saw it,
+// else the choice in the form editors' box (ChoiceAboutChangedRecord). When the user chose to write over a
+// rename, `form` takes the name the record has now and *renamed is set.
+ChangedRecordChoice FormChoiceBeforeWriting(const EditedRecord& edited, VocabItem* form, bool* renamed);
