@@ -292,13 +292,6 @@ void CFormEditorDlg::OnPromptKillFocus() {
 
 // ---- writing back ----
 
-namespace {
-
-// The prompt of the name under which a copy of the form is saved.
-constexpr LONG MESSAGE_COPY_NAME_PROMPT = 55403;
-
-} // namespace
-
 void CFormEditorDlg::TakeFormRecord() {
     m_edited = EditedRecord(Vocab(), m_formPosition);
 }

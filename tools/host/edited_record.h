@@ -23,6 +23,9 @@ enum class RecordChange {
     Replaced, // another item, or none, at the position now
 };
 
+// The prompt of the name under which the editor's version is saved as a copy (SaveCopy).
+constexpr LONG MESSAGE_COPY_NAME_PROMPT = 55403;
+
 // What the user chose in the box about a changed record.
 enum class ChangedRecordChoice {
     Overwrite,  // write the editor's version over it (a renamed item keeps its new name)
