@@ -102,17 +102,13 @@ ChangedRecordChoice AskAboutChangedRecord(RecordChange change, const std::string
     }
 }
 
-ChangedRecordChoice ChoiceAboutChangedRecord(RecordChange change, const std::string& newName) {
-    const ChangedRecordChoice choice = AskAboutChangedRecord(change, newName);
-    return change == RecordChange::Replaced ? ChangedRecordChoice::SaveCopy : choice;
-}
-
 ChangedRecordChoice FormChoiceBeforeWriting(const EditedRecord& edited, VocabItem* form, bool* renamed) {
     *renamed = false;
     std::string newName;
     const RecordChange change = edited.Compare(&newName);
     if (change == RecordChange::None) return ChangedRecordChoice::Overwrite;
-    const ChangedRecordChoice choice = ChoiceAboutChangedRecord(change, newName);
+    const ChangedRecordChoice choice = AskAboutChangedRecord(change, newName);
+    if (change == RecordChange::Replaced) return ChangedRecordChoice::SaveCopy;
     if (choice == ChangedRecordChoice::Overwrite && change == RecordChange::Renamed) {
         item_set_name(form->name, newName.data(), newName.size());
         *renamed = true;
