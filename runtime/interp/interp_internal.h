@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "runtime/interp/code_item.h"
 #include "runtime/interp/item_identity.h"
 
 // The FileHandle of a file cache entry.
 const void* file_cache_handle(const void* entry);
 
 // The references of the interpreter's loaded items (item_identity.h).
-struct CodeItem;
 struct FormDefinition;
 class VocabContext;
 // Notes what the record just read under `key` into the cache of `cacheKind` holds.
@@ -22,7 +22,12 @@ void note_form_references(VocabContext* context, const FormDefinition* form);
 // Whether operand `index` of `code`, naming `key` of the cache of `cacheKind`, may use what that cache holds
 // (`loaded`: whether it holds anything): the item is the one the code meant. A reference that fails leaves
 // the stop's text that names the item; one that holds is not checked again.
-bool reference_holds(CodeItem* code, DWORD index, DWORD cacheKind, DWORD key, bool loaded);
+bool reference_holds_first_time(CodeItem* code, DWORD index, DWORD cacheKind, DWORD key, bool loaded);
+// As reference_holds_first_time; an operand checked once costs the run only its flag.
+inline bool reference_holds(CodeItem* code, DWORD index, DWORD cacheKind, DWORD key, bool loaded) {
+    if (code->statementFlags[index] & CODE_REFERENCE_CHECKED) return loaded;
+    return reference_holds_first_time(code, index, cacheKind, key, loaded);
+}
 // Whether the item the cache of `cacheKind` holds under `key` is still what the record holds now (for the
 // references of a record read just now, such as a file's nouns); the stop's text names it otherwise.
 bool loaded_item_is_current(VocabContext* context, DWORD cacheKind, DWORD key);

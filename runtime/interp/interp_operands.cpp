@@ -89,9 +89,7 @@ ResolvedOperand CVerbInterpreter::ResolveOperand(VocabContext* context, DWORD in
         break;
     case KindVerb: {
         CodeItem* callee = GetVerbCode(context, operand);
-        // A call checked once runs on at the cost of one flag.
-        if (!(callee && (code->statementFlags[index] & CODE_REFERENCE_CHECKED)) &&
-            !reference_holds(code, index, KindVerb, operand, callee != nullptr))
+        if (!reference_holds(code, index, KindVerb, operand, callee != nullptr))
             return {nullptr, TARGET_NONE};
         return {callee, TARGET_CODE};
     }

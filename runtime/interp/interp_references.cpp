@@ -75,8 +75,7 @@ void note_form_references(VocabContext* context, const FormDefinition* form) {
     keep_references(form, std::move(references));
 }
 
-bool reference_holds(CodeItem* code, DWORD index, DWORD cacheKind, DWORD key, bool loaded) {
-    if (code->statementFlags[index] & CODE_REFERENCE_CHECKED) return loaded;
+bool reference_holds_first_time(CodeItem* code, DWORD index, DWORD cacheKind, DWORD key, bool loaded) {
     InterpreterState& s = interpreter_state();
     auto table = s.references.find(code);
     const ItemIdentity* expected = table == s.references.end() ? nullptr : table->second.Find(key);

@@ -292,29 +292,17 @@ void CFormEditorDlg::OnPromptKillFocus() {
 
 // ---- writing back ----
 
-namespace {
-
-// The prompt of the name under which a copy of the form is saved.
-constexpr LONG MESSAGE_COPY_NAME_PROMPT = 55403;
-
-} // namespace
-
 void CFormEditorDlg::TakeFormRecord() {
     m_edited = EditedRecord(Vocab(), m_formPosition);
 }
 
 bool CFormEditorDlg::MayWriteBack() {
     m_goOnEditing = 0;
-    std::string newName;
-    const RecordChange change = m_edited.Compare(&newName);
-    if (change == RecordChange::None) return true;
-    switch (ChoiceAboutChangedRecord(change, newName)) {
+    bool renamed = false;
+    switch (FormChoiceBeforeWriting(m_edited, m_formItem, &renamed)) {
     case ChangedRecordChoice::Overwrite:
-        if (change == RecordChange::Renamed) {
-            // The form keeps the name the other program gave it.
-            item_set_name(m_formItem->name, newName.data(), newName.size());
-            ShowFormName(to_ansi(OemText(newName)).Bytes());
-        }
+        // The form keeps the name the other program gave it.
+        if (renamed) ShowFormName(item_ansi_name(m_formItem).Bytes());
         return true;
     case ChangedRecordChoice::SaveCopy: {
         CRenameItemDlg dialog(this);

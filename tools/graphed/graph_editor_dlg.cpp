@@ -21,8 +21,7 @@ namespace {
 
 // A stored window position above this counts as 0 (the editor then centres the window).
 constexpr DWORD kHighestPosition = 10000;
-// The prompt of the name under which a copy of the form is saved, and the warning for a name in use.
-constexpr LONG MESSAGE_COPY_NAME_PROMPT = 55403;
+// The warning for a copy's name in use.
 constexpr LONG MESSAGE_COPY_NAME_IN_USE = 55353;
 
 // The tracker's look for "Tracker Style".
@@ -211,14 +210,9 @@ BOOL CGraphEditorDlg::OnHelpInfo(HELPINFO* info) {
 
 bool CGraphEditorDlg::MayStoreFormItem() {
     m_goOnEditing = 0;
-    std::string newName;
-    const RecordChange change = m_edited.Compare(&newName);
-    if (change == RecordChange::None) return true;
-    switch (ChoiceAboutChangedRecord(change, newName)) {
+    bool renamed = false;
+    switch (FormChoiceBeforeWriting(m_edited, m_formItem, &renamed)) {
     case ChangedRecordChoice::Overwrite:
-        if (change == RecordChange::Renamed) {
-            item_set_name(m_formItem->name, newName.data(), newName.size());
-        }
         return true;
     case ChangedRecordChoice::SaveCopy: {
         CRenameItemDlg dialog(this);

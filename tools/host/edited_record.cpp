@@ -102,7 +102,16 @@ ChangedRecordChoice AskAboutChangedRecord(RecordChange change, const std::string
     }
 }
 
-ChangedRecordChoice ChoiceAboutChangedRecord(RecordChange change, const std::string& newName) {
+ChangedRecordChoice FormChoiceBeforeWriting(const EditedRecord& edited, VocabItem* form, bool* renamed) {
+    *renamed = false;
+    std::string newName;
+    const RecordChange change = edited.Compare(&newName);
+    if (change == RecordChange::None) return ChangedRecordChoice::Overwrite;
     const ChangedRecordChoice choice = AskAboutChangedRecord(change, newName);
-    return change == RecordChange::Replaced ? ChangedRecordChoice::SaveCopy : choice;
+    if (change == RecordChange::Replaced) return ChangedRecordChoice::SaveCopy;
+    if (choice == ChangedRecordChoice::Overwrite && change == RecordChange::Renamed) {
+        item_set_name(form->name, newName.data(), newName.size());
+        *renamed = true;
+    }
+    return choice;
 }

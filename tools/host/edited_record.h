@@ -14,6 +14,7 @@
 #include "platform/base/types.h"
 
 struct FileHandle;
+struct VocabItem;
 
 enum class RecordChange {
     None,     // the record is as the editor read it
@@ -21,6 +22,9 @@ enum class RecordChange {
     Renamed,  // the same item under another name
     Replaced, // another item, or none, at the position now
 };
+
+// The prompt of the name under which the editor's version is saved as a copy (SaveCopy).
+constexpr LONG MESSAGE_COPY_NAME_PROMPT = 55403;
 
 // What the user chose in the box about a changed record.
 enum class ChangedRecordChoice {
@@ -50,6 +54,8 @@ private:
 // The box that says what another program did to the item (`newName` the name it was renamed to, OEM) and
 // asks what to do. A record that holds another item offers only the copy and going on.
 ChangedRecordChoice AskAboutChangedRecord(RecordChange change, const std::string& newName);
-// The box, as the form editors ask it: when the record holds another item, the box goes on to the copy,
-// whose name the editor then asks (without one the editing goes on, nothing lost).
-ChangedRecordChoice ChoiceAboutChangedRecord(RecordChange change, const std::string& newName);
+// Before a form editor writes `form` back in place: Overwrite when the record is as `edited` last saw it,
+// else the user's choice in the box. When the record holds another item, the box goes on to the copy, whose
+// name the editor then asks (without one the editing goes on, nothing lost). When the user chose to write
+// over a rename, `form` takes the name the record has now and *renamed is set.
+ChangedRecordChoice FormChoiceBeforeWriting(const EditedRecord& edited, VocabItem* form, bool* renamed);
