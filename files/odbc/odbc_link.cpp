@@ -75,7 +75,7 @@ int COdbcLink::Connect(const std::string& connectionName) {
     if (found == cache.end()) {
         std::unique_ptr<CDatabase> database = open_database(BuildConnectString(path));
         if (!database) return -16;
-        cache.push_back(OdbcConnection{connectionName, 0, std::move(database), {}, {}, {}});
+        cache.push_back(OdbcConnection{connectionName, 0, std::move(database), {}, {}});
         return CheckTable(cache.back()) ? index : -16;
     }
     // A connection the data source dropped is opened again once; the row position stays.

@@ -19,21 +19,17 @@ struct OdbcConnection {
     std::string key;
     LONG row = 0;
     std::unique_ptr<CDatabase> database;
-    // The current row, by column name: the row the last successful get delivered, the row a save with
-    // reference 1 wrote (as the table holds it now) or the row a delete moved to. Empty before the first get,
-    // after a get that failed and after a delete of the last row of the get's order. Save with reference 1
-    // and delete act on this row only.
+    // The current row, by column name: the row the last successful get delivered (a get that finds no row
+    // leaves it), the row a save with reference 1 wrote (as the table holds it now) or the row a delete moved
+    // to. Empty before the first get, after a get that failed and after the delete of the table's last row.
+    // Save with reference 1 and delete act on this row only.
     std::vector<std::string> rowColumns;
     std::vector<OdbcValue> rowValues;
-    // The condition of the get that delivered the current row: a delete moves to the next row in that get's
-    // order.
-    std::string rowCondition;
 
     bool HasRow() const { return !rowColumns.empty(); }
     void ForgetRow() {
         rowColumns.clear();
         rowValues.clear();
-        rowCondition.clear();
     }
 };
 

@@ -1,7 +1,7 @@
 #include "files/odbc/odbc_verbs.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 #include "core/base/message_box.h"
 #include "core/files/file_handle.h"
@@ -62,9 +62,8 @@ void copy_row_to_nouns(const CRecordset& set, FileHandle* file) {
     }
 }
 
-// The connection keeps the row the set is on as its current row, with the condition of the get whose order
-// it lies in (taken as a copy: it may be the connection's own, which forgetting the row clears).
-void remember_row(const CRecordset& set, std::string condition, OdbcConnection* connection) {
+// The connection keeps the row the set is on as its current row.
+void remember_row(const CRecordset& set, OdbcConnection* connection) {
     connection->ForgetRow();
     for (short c = 0; c < set.GetODBCFieldCount(); ++c) {
         CODBCFieldInfo info;
@@ -72,13 +71,11 @@ void remember_row(const CRecordset& set, std::string condition, OdbcConnection* 
         connection->rowColumns.push_back(info.m_strName);
         connection->rowValues.push_back(set.Value(static_cast<size_t>(c)));
     }
-    connection->rowCondition = std::move(condition);
 }
 
 // The file's data nouns take the values of the row the set is on, and that row becomes the current row.
-void deliver_row(const CRecordset& set, const std::string& condition, FileHandle* file,
-                 OdbcConnection* connection) {
-    remember_row(set, condition, connection);
+void deliver_row(const CRecordset& set, FileHandle* file, OdbcConnection* connection) {
+    remember_row(set, connection);
     copy_row_to_nouns(set, file);
 }
 
@@ -188,7 +185,7 @@ int get_row(int reference, const std::string& condition, FileHandle* file, OdbcC
         break;
     }
     connection->row = m;
-    deliver_row(set, condition, file, connection);
+    deliver_row(set, file, connection);
     return kStatusOk;
 }
 
@@ -230,38 +227,39 @@ int save_row(int reference, FileHandle* file, OdbcConnection* connection, const 
     // append leaves the current row as it was.
     if (reference == 1) {
         if (set.ReadBackEditedRow())
-            remember_row(set, connection->rowCondition, connection);
+            remember_row(set, connection);
         else
             connection->ForgetRow();
     }
     return kStatusOk;
 }
 
-// After row m of the last get's order was deleted: the row that followed it (now row m from the first, or row
-// m + 1 from the last) becomes the current row and fills the nouns. When the deleted row was the last one
-// there is none: the nouns keep the deleted row's values and no row is current, so that a further save with
-// reference 1 or delete waits for a get. A database error here is shown; the delete itself stands.
-void move_past_deleted_row(FileHandle* file, OdbcConnection* connection,
-                           const std::vector<std::string>& names, const std::string& table) {
-    const LONG m = connection->row < 0 ? connection->row + 1 : connection->row;
-    const std::string condition = connection->rowCondition;
+// The sort text that puts a table's rows in the order of its key columns; "" for a table without keys, whose
+// rows come in the data source's own order.
+std::string key_order(CDatabase* db, const std::string& plainTable) {
+    std::string order;
+    for (const std::string& key : db->KeyColumns(plainTable))
+        order += (order.empty() ? "" : ", ") + db->QuoteIdentifier(key);
+    return order;
+}
+
+// After the delete of the row `set` is on, the set moves on to the row that followed it in the table, which
+// fills the nouns and becomes the current row; the current-row number stays as it was. When the deleted row
+// was the last one there is none: the nouns keep the deleted row's values and no row is current, so that a
+// further save with reference 1 or delete waits for a get. A database error here is shown; the delete itself
+// stands.
+void move_past_deleted_row(CRecordset* set, FileHandle* file, OdbcConnection* connection) {
     connection->ForgetRow();
-    if (m == 0) return;
-    CDatabase* db = connection->database.get();
     try {
-        CDynamicColumnSet next(db);
-        prepare_get_set(&next, db, names, condition, file);
-        next.Open(CRecordset::SNAPSHOT, "SELECT * FROM " + table);
-        if (next.IsBOF() && next.IsEOF()) return;
-        next.SetAbsolutePosition(m);
-        if (next.IsBOF() || next.IsEOF()) return;
-        connection->row = m;
-        deliver_row(next, condition, file, connection);
+        set->MoveNext();
+        if (!set->IsEOF()) deliver_row(*set, file, connection);
     } catch (const CDBException& e) {
         plain_message_box(mask_passwords(e.m_strError).c_str());
     }
 }
 
+// Deletes the current row from the whole table (no condition), whose rows are in the order of its key, so
+// that the row after it is the same on every data source (an unsorted result may give a changed row last).
 int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& plainTable,
                const std::string& table) {
     CDatabase* db = connection->database.get();
@@ -269,6 +267,7 @@ int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& 
     CDynamicColumnSet set(db);
     set.AddColumns(names);
     set.SetUpdateTable(plainTable);
+    set.m_strSort = key_order(db, plainTable);
     set.Open(CRecordset::DYNASET, "SELECT * FROM " + table);
     if (set.IsBOF() && set.IsEOF()) return kStatusNotFound;
     if (!has_current_row(*connection, "delete")) return -1;
@@ -281,8 +280,7 @@ int delete_row(FileHandle* file, OdbcConnection* connection, const std::string& 
         return -1;
     }
     set.Delete();
-    set.Close();
-    move_past_deleted_row(file, connection, names, table);
+    move_past_deleted_row(&set, file, connection);
     return kStatusOk;
 }
 
@@ -323,7 +321,8 @@ int verb_odbc_get(ValueCell* reference, ValueCell* condition, FileHandle* file) 
         return 0;
     }
     const std::string table = connection->database->QuoteIdentifier(oem_to_utf8(link.m_strTable));
-    if (run_verb([&] { return get_row(code, where, file, connection, table); }) != kStatusOk)
+    // A get that finds no row keeps the current row; one that fails leaves none.
+    if (run_verb([&] { return get_row(code, where, file, connection, table); }) == kStatusFailed)
         connection->ForgetRow();
     return 0;
 }

@@ -8,9 +8,10 @@
 // parameters.
 //
 // Save with reference 1 and delete act only on the current row, which the connection knows by its values: the
-// row the last successful get delivered, the row a save with reference 1 wrote, or the row a delete moved to.
-// Before any get, after a get that failed and after the delete of the last row of the get's order there is
-// none, and they are refused with status 16.
+// row the last successful get delivered (a get that finds no row, status 1, keeps it), the row a save with
+// reference 1 wrote, or the row a delete moved to. Before any get, after a get that failed and after the
+// delete of the table's last row there is none, and they are refused with status 16; so is a row whose values
+// match several rows of the table.
 #pragma once
 
 struct FileHandle;
@@ -22,7 +23,8 @@ int verb_odbc_get(ValueCell* reference, ValueCell* condition, FileHandle* file);
 // Reference 0 appends a row and leaves the current row as it was; 1 changes the current row, which stays
 // current with the values written.
 int verb_odbc_save(ValueCell* reference, FileHandle* file);
-// Deletes the current row; the row after it in the last get's order becomes current and fills the nouns.
-// After the last row the nouns keep the deleted row's values and no row is current.
+// Deletes the current row; the row after it in the whole table (no condition, in the order of the table's key
+// columns) becomes current and fills the nouns, and the current-row number stays. After the table's last row
+// the nouns keep the deleted row's values and no row is current.
 int verb_odbc_delete(ValueCell* reference, FileHandle* file);
 int verb_odbc_close(FileHandle* file);

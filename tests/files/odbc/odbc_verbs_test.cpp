@@ -43,6 +43,29 @@ protected:
     }
     LONG RowNumber() const { return odbc_connections().empty() ? 0 : odbc_connections()[0].row; }
 
+    // One verb of a sequence on one file, with its status, the nouns and the current-row number after it and
+    // the rows of the table then.
+    struct VerbStep {
+        const char* name;
+        std::function<int()> verb;
+        int status;
+        const char* fields;
+        LONG row;
+        std::vector<std::string> table;
+    };
+    // Runs the steps in order, the table read by `query` after each; only a refusal shows a box.
+    void RunSteps(OdbcFile& file, const std::string& query, const std::vector<VerbStep>& steps) {
+        for (const VerbStep& step : steps) {
+            SCOPED_TRACE(step.name);
+            boxes_.texts.clear();
+            EXPECT_EQ(step.verb(), step.status);
+            EXPECT_EQ(file.Fields(), step.fields);
+            EXPECT_EQ(RowNumber(), step.row);
+            EXPECT_EQ(source_->Rows(query), step.table);
+            EXPECT_EQ(boxes_.texts.size(), step.status == 16 ? 1u : 0u);
+        }
+    }
+
     std::string why_;
     std::unique_ptr<OdbcSource> source_;
 };
@@ -271,9 +294,6 @@ TEST_P(OdbcVerbsTest, ASaveOrDeleteActsOnlyOnTheRowTheLastSuccessfulGetDelivered
         {"save after a get that found no row",
          {{[&](OdbcFile& f) { return Get(f, 2, "qty > 1000"); }, 1}},
          save},
-        {"delete after a get that passed the last row",
-         {{[&](OdbcFile& f) { return Get(f, 5); }, 0}, {getNext, 1}},
-         remove},
         {"save after a get whose condition the data source refused",
          {{getNext, 0}, {[&](OdbcFile& f) { return Get(f, 2, "no_such_column = 1"); }, 16}},
          save},
@@ -311,76 +331,204 @@ TEST_P(OdbcVerbsTest, SavesAndDeletesKeepACurrentRowForTheNextChange) {
         file.SetField(1, name);
         file.SetField(2, qty);
     };
-    const struct {
-        const char* name;
-        std::function<int()> verb;
-        int status;
-        const char* fields;
-        LONG row;
-        Rows table;
-    } steps[] = {
-        {"get the second", [&] { return Get(file, 2); }, 0, "4|fig|20", 2,
-         Rows{"1|apple|30", "2|pear|10", "3|plum|50", "4|fig|20", "5|kiwi|40"}},
-        {"save it with a new key",
-         [&] {
-             set("14", "fig dried", "20");
-             return Save(file, 1);
-         },
-         0, "14|fig dried|20", 2,
-         Rows{"1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40", "14|fig dried|20"}},
-        {"save the row just written again, its numbers as other texts",
-         [&] {
-             set("014", "fig sweet", "021");
-             return Save(file, 1);
-         },
-         0, "014|fig sweet|021", 2,
-         Rows{"1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40", "14|fig sweet|21"}},
-        {"an append leaves the current row",
-         [&] {
-             set("6", "lime", "60");
-             const int status = Save(file, 0);
-             set("014", "fig sweet", "021");
-             return status;
-         },
-         0, "014|fig sweet|021", 2,
-         Rows{"1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60", "14|fig sweet|21"}},
-        {"delete it: the next row comes", [&] { return Delete(file); }, 0, "1|apple|30", 2,
-         Rows{"1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60"}},
-        {"delete that: the next again", [&] { return Delete(file); }, 0, "5|kiwi|40", 2,
-         Rows{"2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60"}},
-        {"from the last, one back", [&] { return Get(file, 5) * 10 + Get(file, 3); }, 0, "3|plum|50", -2,
-         Rows{"2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60"}},
-        {"delete it: the last row comes", [&] { return Delete(file); }, 0, "6|lime|60", -1,
-         Rows{"2|pear|10", "5|kiwi|40", "6|lime|60"}},
-        {"delete the last: the nouns keep it", [&] { return Delete(file); }, 0, "6|lime|60", -1,
-         Rows{"2|pear|10", "5|kiwi|40"}},
-        {"the current row again is the new last", [&] { return Get(file, 0); }, 0, "5|kiwi|40", -1,
-         Rows{"2|pear|10", "5|kiwi|40"}},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        EXPECT_EQ(step.verb(), step.status);
-        EXPECT_EQ(file.Fields(), step.fields);
-        EXPECT_EQ(RowNumber(), step.row);
-        EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"), step.table);
-    }
-    EXPECT_TRUE(boxes_.texts.empty()) << boxes_.texts.front();
+    RunSteps(file, "SELECT * FROM items ORDER BY id",
+             {
+                 {"get the second", [&] { return Get(file, 2); }, 0, "4|fig|20", 2,
+                  Rows{"1|apple|30", "2|pear|10", "3|plum|50", "4|fig|20", "5|kiwi|40"}},
+                 {"save it with a new key",
+                  [&] {
+                      set("0", "fig dried", "20");
+                      return Save(file, 1);
+                  },
+                  0, "0|fig dried|20", 2,
+                  Rows{"0|fig dried|20", "1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40"}},
+                 {"save the row just written again, its numbers as other texts",
+                  [&] {
+                      set("00", "fig sweet", "021");
+                      return Save(file, 1);
+                  },
+                  0, "00|fig sweet|021", 2,
+                  Rows{"0|fig sweet|21", "1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40"}},
+                 {"an append leaves the current row",
+                  [&] {
+                      set("6", "lime", "60");
+                      const int status = Save(file, 0);
+                      set("00", "fig sweet", "021");
+                      return status;
+                  },
+                  0, "00|fig sweet|021", 2,
+                  Rows{"0|fig sweet|21", "1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60"}},
+                 // A delete moves on in the table's own order, by its key, whatever the get's order was.
+                 {"delete it: the next row comes", [&] { return Delete(file); }, 0, "1|apple|30", 2,
+                  Rows{"1|apple|30", "2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60"}},
+                 {"delete that: the next again", [&] { return Delete(file); }, 0, "2|pear|10", 2,
+                  Rows{"2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60"}},
+                 {"from the last, one back", [&] { return Get(file, 5) * 10 + Get(file, 3); }, 0, "3|plum|50",
+                  -2, Rows{"2|pear|10", "3|plum|50", "5|kiwi|40", "6|lime|60"}},
+                 {"delete it: the next row of the table comes", [&] { return Delete(file); }, 0, "5|kiwi|40",
+                  -2, Rows{"2|pear|10", "5|kiwi|40", "6|lime|60"}},
+                 {"delete that: the last row comes", [&] { return Delete(file); }, 0, "6|lime|60", -2,
+                  Rows{"2|pear|10", "6|lime|60"}},
+                 {"delete the last: the nouns keep it", [&] { return Delete(file); }, 0, "6|lime|60", -2,
+                  Rows{"2|pear|10"}},
+                 {"a get delivers a row again", [&] { return Get(file, 4); }, 0, "2|pear|10", 1,
+                  Rows{"2|pear|10"}},
+             });
 }
 
-TEST_P(OdbcVerbsTest, ADeleteMovesInTheOrderOfTheGetsCondition) {
-    OdbcFile file("items", source_->Dsn(), 3);
-    // qty > 15 by id: apple, plum, fig, kiwi; pear is left out.
-    EXPECT_EQ(Get(file, 4, "qty > 15"), 0);
-    EXPECT_EQ(file.Fields(), "1|apple|30");
-    // A save keeps the row in the get's order.
-    file.SetField(1, "apple red");
-    EXPECT_EQ(Save(file, 1), 0);
-    EXPECT_EQ(Delete(file), 0);
-    EXPECT_EQ(file.Fields(), "3|plum|50");
-    EXPECT_EQ(Delete(file), 0);
-    EXPECT_EQ(file.Fields(), "4|fig|20");
-    EXPECT_EQ(source_->Rows("SELECT id FROM items ORDER BY id"), (std::vector<std::string>{"2", "4", "5"}));
-    EXPECT_TRUE(boxes_.texts.empty()) << boxes_.texts.front();
+// The table orders(id, name, qty) with rows 1 alpha 2, 2 beta 9, 3 gamma 4, 4 delta 7.
+class OdbcOrdersTest : public OdbcVerbsTest {
+protected:
+    void SetUp() override {
+        OdbcVerbsTest::SetUp();
+        if (IsSkipped()) return;
+        MakeOrders();
+    }
+    void MakeOrders() {
+        source_->Run({"DROP TABLE IF EXISTS orders",
+                      "CREATE TABLE orders (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
+                      "INSERT INTO orders VALUES (1, 'alpha', 2)", "INSERT INTO orders VALUES (2, 'beta', 9)",
+                      "INSERT INTO orders VALUES (3, 'gamma', 4)",
+                      "INSERT INTO orders VALUES (4, 'delta', 7)"});
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, OdbcOrdersTest, ::testing::Values("SQLite", "PostgreSQL"));
+
+TEST_P(OdbcOrdersTest, ADeleteMovesToTheNextRowOfTheWholeTableAndKeepsTheRowNumber) {
+    using Rows = std::vector<std::string>;
+    const Rows all{"1|alpha|2", "2|beta|9", "3|gamma|4", "4|delta|7"};
+    OdbcFile file("orders", source_->Dsn(), 3);
+    const auto get = [&](LONG reference, const char* condition = "") {
+        return [&file, this, reference, condition] { return Get(file, reference, condition); };
+    };
+    const auto remove = [&] { return Delete(file); };
+    const struct {
+        const char* name;
+        LONG key;
+        std::vector<VerbStep> steps;
+    } cases[] = {
+        {"a conditioned get, a save and a delete",
+         0,
+         {{"get row 1 by its id", get(0, "id = '1'"), 0, "1|alpha|2", 1, all},
+          {"rename it",
+           [&] {
+               file.SetField(1, "edited");
+               return Save(file, 1);
+           },
+           0, "1|edited|2", 1, Rows{"1|edited|2", "2|beta|9", "3|gamma|4", "4|delta|7"}},
+          {"delete it: the next row of the table comes", remove, 0, "2|beta|9", 1,
+           Rows{"2|beta|9", "3|gamma|4", "4|delta|7"}},
+          {"delete the row the delete moved to", remove, 0, "3|gamma|4", 1, Rows{"3|gamma|4", "4|delta|7"}}}},
+        {"a conditioned get that the next row does not meet",
+         0,
+         {{"get the first row over 5", get(4, "qty > 5"), 0, "2|beta|9", 1, all},
+          {"delete it", remove, 0, "3|gamma|4", 1, Rows{"1|alpha|2", "3|gamma|4", "4|delta|7"}}}},
+        {"an unconditioned get sorted by quantity",
+         -2,
+         {{"get the first by quantity, descending", get(4), 0, "2|beta|9", 1, all},
+          {"delete it: the next row by id, not by quantity", remove, 0, "3|gamma|4", 1,
+           Rows{"1|alpha|2", "3|gamma|4", "4|delta|7"}}}},
+        {"the last row of the table, not of the get's order",
+         -2,
+         {{"get the second by quantity", get(2), 0, "4|delta|7", 2, all},
+          {"delete it: the nouns keep it", remove, 0, "4|delta|7", 2,
+           Rows{"1|alpha|2", "2|beta|9", "3|gamma|4"}},
+          {"a get of the current row number", get(0), 0, "3|gamma|4", 2,
+           Rows{"1|alpha|2", "2|beta|9", "3|gamma|4"}}}},
+        {"the last row",
+         0,
+         {{"get the last", get(5), 0, "4|delta|7", -1, all},
+          {"delete it: the nouns keep it", remove, 0, "4|delta|7", -1,
+           Rows{"1|alpha|2", "2|beta|9", "3|gamma|4"}},
+          {"then no row is current: a save is refused",
+           [&] {
+               file.SetField(1, "edited");
+               return Save(file, 1);
+           },
+           16, "4|edited|7", -1, Rows{"1|alpha|2", "2|beta|9", "3|gamma|4"}},
+          {"and a delete", remove, 16, "4|edited|7", -1, Rows{"1|alpha|2", "2|beta|9", "3|gamma|4"}},
+          {"until a get delivers one", get(0), 0, "3|gamma|4", -1,
+           Rows{"1|alpha|2", "2|beta|9", "3|gamma|4"}},
+          {"which a delete can remove", remove, 0, "3|gamma|4", -1, Rows{"1|alpha|2", "2|beta|9"}}}},
+        {"a save that gave the row a new key",
+         0,
+         {{"get row 2 by its id", get(0, "id = '2'"), 0, "2|beta|9", 1, all},
+          {"give it id 0",
+           [&] {
+               file.SetField(0, "0");
+               return Save(file, 1);
+           },
+           0, "0|beta|9", 1, Rows{"0|beta|9", "1|alpha|2", "3|gamma|4", "4|delta|7"}},
+          {"delete it: the row after its new place comes", remove, 0, "1|alpha|2", 1,
+           Rows{"1|alpha|2", "3|gamma|4", "4|delta|7"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeOrders();
+        verb_odbc_close(&file.handle);
+        file.SetKeyNumber(c.key);
+        RunSteps(file, "SELECT * FROM orders ORDER BY id", c.steps);
+    }
+}
+
+// A get that finds no row (past either end, or none meeting its condition) keeps the nouns, the row number
+// and the row that the last successful get delivered, which a save or delete then changes.
+TEST_P(OdbcVerbsTest, AGetThatFindsNoRowKeepsTheCurrentRow) {
+    using Rows = std::vector<std::string>;
+    const Rows all{"1|a", "5|dup", "5|dup", "9|z"};
+    OdbcFile file("d", source_->Dsn(), 2);
+    const auto get = [&](LONG reference, const char* condition = "") {
+        return [&file, this, reference, condition] { return Get(file, reference, condition); };
+    };
+    const auto save = [&](const char* name) {
+        return [&file, this, name] {
+            file.SetField(1, name);
+            return Save(file, 1);
+        };
+    };
+    const auto remove = [&] { return Delete(file); };
+    const struct {
+        const char* name;
+        std::vector<VerbStep> steps;
+    } cases[] = {
+        {"past the last row",
+         {{"get the last", get(5), 0, "9|z", -1, all},
+          {"pass the end", get(2), 1, "9|z", -1, all},
+          {"save it", save("Z"), 0, "9|Z", -1, Rows{"1|a", "5|dup", "5|dup", "9|Z"}}}},
+        {"past the first row",
+         {{"get the first", get(4), 0, "1|a", 1, all},
+          {"pass the beginning", get(3), 1, "1|a", 1, all},
+          {"save it", save("A"), 0, "1|A", 1, Rows{"1|A", "5|dup", "5|dup", "9|z"}}}},
+        {"no row meets the condition",
+         {{"get the last", get(5), 0, "9|z", -1, all},
+          {"get one that is not there", get(0, "n > 100"), 1, "9|z", -1, all},
+          {"delete it", remove, 0, "9|z", -1, Rows{"1|a", "5|dup", "5|dup"}}}},
+        {"a row number beyond a smaller result",
+         {{"get the first but none", get(4, "n <> 5"), 0, "1|a", 1, all},
+          {"the next", get(2, "n <> 5"), 0, "9|z", 2, all},
+          {"the current row again in one row", get(0, "n = 1"), 1, "9|z", 2, all},
+          {"save it", save("Z"), 0, "9|Z", 2, Rows{"1|a", "5|dup", "5|dup", "9|Z"}}}},
+        {"past the end, then a delete",
+         {{"get the last", get(5), 0, "9|z", -1, all},
+          {"pass the end", get(2), 1, "9|z", -1, all},
+          {"delete it", remove, 0, "9|z", -1, Rows{"1|a", "5|dup", "5|dup"}}}},
+        {"a row whose values match two rows stays refused",
+         {{"get the last of the fives", get(5, "n = 5"), 0, "5|dup", -1, all},
+          {"pass the end", get(2), 1, "5|dup", -1, all},
+          {"save it", save("one"), 16, "5|one", -1, all},
+          {"delete it", remove, 16, "5|one", -1, all}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseOdbcConnections();
+        source_->Run({"DROP TABLE IF EXISTS d", "CREATE TABLE d (n INTEGER, name TEXT)",
+                      "INSERT INTO d VALUES (1, 'a')", "INSERT INTO d VALUES (5, 'dup')",
+                      "INSERT INTO d VALUES (5, 'dup')", "INSERT INTO d VALUES (9, 'z')"});
+        RunSteps(file, "SELECT * FROM d ORDER BY n, name", c.steps);
+    }
+    ASSERT_FALSE(boxes_.texts.empty());
+    EXPECT_NE(boxes_.texts.back().find("match 2 rows"), std::string::npos) << boxes_.texts.back();
 }
 
 TEST_P(OdbcVerbsTest, AConditionNeverRunsASecondStatement) {

@@ -22,11 +22,11 @@ protected:
     }
     // Runs STARTUP with `body` after the lines that name the table and the DSN file, the script answering OK
     // to `boxes` message boxes, and reopens the vocab for its nouns.
-    void RunStockVerb(const std::string& body, int boxes) {
+    void RunStockVerb(const std::string& body, int boxes, const std::string& table = "items") {
         const std::string file = "file=STOCK\r\nshortname=stock\r\nmock flag=32\r\npagesize=512\r\n"
                                  "SORT KEY\r\nITEM ID\r\nITEM NAME\r\nITEM QTY\r\n\r\n";
         const std::string verb = VerbBlock(
-            "STARTUP", Line({"SET FILE ATTRIBUTE", "52", "\"STOCK", "\"items"}) +
+            "STARTUP", Line({"SET FILE ATTRIBUTE", "52", "\"STOCK", "\"" + table}) +
                            Line({"SET FILE ATTRIBUTE", "53", "\"STOCK", "\"" + source_->Dsn()}) + body);
         ASSERT_NO_FATAL_FAILURE(PrepareRun(file + verb, work_, "OSTRUN = STARTUP\r\nWRITE NOUNS = YES\r\n"));
         std::string script;
@@ -91,6 +91,36 @@ TEST_P(K5OdbcTest, ASavedRowStaysCurrentForTheNextSaveAndDelete) {
     EXPECT_EQ(Noun("NEXT NAME"), "pear");
     EXPECT_EQ(source_->Rows("SELECT * FROM items ORDER BY id"),
               (std::vector<std::string>{"2|pear|10", "3|plum|50"}));
+}
+
+// After a get of row 1 by a condition and a save that renames it, a delete removes it and moves the nouns to
+// the next row of the whole table, whatever the get's condition; a get that then passes the end keeps the
+// row it last delivered, which a save changes.
+TEST_P(K5OdbcTest, ADeleteMovesToTheNextRowOfTheTableAndAGetPastTheEndKeepsTheRow) {
+    source_->Run({"CREATE TABLE orders (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)",
+                  "INSERT INTO orders VALUES (1, 'alpha', 2)", "INSERT INTO orders VALUES (2, 'beta', 9)",
+                  "INSERT INTO orders VALUES (3, 'gamma', 4)", "INSERT INTO orders VALUES (4, 'delta', 7)"});
+    ASSERT_NO_FATAL_FAILURE(RunStockVerb(
+        Line({"CLOSE ODBC FILE", "STOCK"}) + Line({"GET ODBC ROW", "0", "\"id = '1'", "STOCK"}) +
+            Line({"COPY", "FILE STATUS", "GET STATUS"}) + Line({"COPY", "\"edited", "ITEM NAME"}) +
+            Line({"SAVE ODBC ROW", "1", "STOCK"}) + Line({"COPY", "FILE STATUS", "SAVE STATUS"}) +
+            Line({"DELETE ODBC ROW", "0", "STOCK"}) + Line({"COPY", "FILE STATUS", "DELETE STATUS"}) +
+            Line({"COPY", "ITEM ID", "NEXT ID"}) + Line({"COPY", "ITEM NAME", "NEXT NAME"}) +
+            Line({"COPY", "ITEM QTY", "NEXT QTY"}) + Line({"GET ODBC ROW", "5", "\"", "STOCK"}) +
+            Line({"GET ODBC ROW", "2", "\"", "STOCK"}) + Line({"COPY", "FILE STATUS", "PAST STATUS"}) +
+            Line({"COPY", "ITEM NAME", "PAST NAME"}) + Line({"COPY", "\"Z", "ITEM NAME"}) +
+            Line({"SAVE ODBC ROW", "1", "STOCK"}) + Line({"COPY", "FILE STATUS", "LAST SAVE STATUS"}) +
+            Line({"CLOSE ODBC FILE", "STOCK"}),
+        0, "orders"));
+    EXPECT_EQ(Noun("GET STATUS"), "0");
+    EXPECT_EQ(Noun("SAVE STATUS"), "0");
+    EXPECT_EQ(Noun("DELETE STATUS"), "0");
+    EXPECT_EQ(Noun("NEXT ID") + "|" + Noun("NEXT NAME") + "|" + Noun("NEXT QTY"), "2|beta|9");
+    EXPECT_EQ(Noun("PAST STATUS"), "1");
+    EXPECT_EQ(Noun("PAST NAME"), "delta");
+    EXPECT_EQ(Noun("LAST SAVE STATUS"), "0");
+    EXPECT_EQ(source_->Rows("SELECT * FROM orders ORDER BY id"),
+              (std::vector<std::string>{"2|beta|9", "3|gamma|4", "4|Z|7"}));
 }
 
 // A save with reference 1 after a get that found no row is refused and leaves the table as it was, and a get
