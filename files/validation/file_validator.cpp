@@ -377,7 +377,8 @@ int CFileValidator::CheckControlUnit() {
         }
         if (Check(26, Descriptor(i, VDF_D_FIRST_SEGMENT), s, i)) return int(m_resultLines.size());
         if (Check(27, segments + s, segmentCount, i)) return int(m_resultLines.size());
-        DWORD keyLength = 0;
+        // Summed wide: the segments' lengths come from the file, and a damaged file's sum passes 32 bits.
+        uint64_t keyLength = 0;
         for (DWORD k = 0; k < segments; ++k) {
             const DWORD segment = s + k;
             const uint64_t at = uint64_t(VDF_H_DESCRIPTORS) + uint64_t(VDF_D_WORDS) * indexCount +
@@ -397,13 +398,14 @@ int CFileValidator::CheckControlUnit() {
             keyLength += length;
         }
         if (typed) ++keyLength;
-        Check(31, keyLength, Descriptor(i, VDF_D_KEY_LENGTH), i);
-        Check(32, keyLength, maxKey, i);
-        const DWORD slot = ((keyLength + 3) & ~DWORD(3)) + 4;
+        const DWORD shownKeyLength = DWORD(std::min<uint64_t>(keyLength, UINT32_MAX));
+        Check(31, shownKeyLength, Descriptor(i, VDF_D_KEY_LENGTH), i);
+        Check(32, shownKeyLength, maxKey, i);
+        const uint64_t slot = ((keyLength + 3) & ~uint64_t(3)) + 4;
         const DWORD pageSize = IndexPageSize();
         Check(33, Descriptor(i, VDF_D_ENTRIES_PER_PAGE),
-              pageSize >= VDF_INDEX_PAGE_HEADER ? (pageSize - VDF_INDEX_PAGE_HEADER) / slot : 0, i);
-        largestKey = std::max(largestKey, keyLength);
+              pageSize >= VDF_INDEX_PAGE_HEADER ? DWORD((pageSize - VDF_INDEX_PAGE_HEADER) / slot) : 0, i);
+        largestKey = std::max(largestKey, shownKeyLength);
         s += segments;
     }
     Check(35, largestKey, maxKey);

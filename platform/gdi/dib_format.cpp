@@ -336,13 +336,20 @@ std::vector<uint32_t> dib_colour_table(const DibFormat& f, const BYTE* info) {
     return t;
 }
 
+constexpr size_t kRunLengthPixelsPerByte = 255;
+
 DibStatus dib_decode(const DibFormat& f, const std::vector<uint32_t>& table, const BYTE* bits, size_t size,
                      int first_line, int lines, std::vector<uint32_t>* out) {
     if (!bits) return DibStatus::Short;
     if (f.compression == BI_RLE8 || f.compression == BI_RLE4) {
         // The image size, when given, says how many of the bytes are the bitmap's.
         if (f.size_image && f.size_image < size) size = f.size_image;
-        out->assign(static_cast<size_t>(f.width) * static_cast<size_t>(f.height), 0);
+        // A run of up to 255 pixels takes two bytes; a run-length bitmap claiming more pixels than 255 a byte
+        // of its bits is damage, refused before its pixels are set aside (a few bytes could claim the
+        // largest bitmap there is, by ending it at once).
+        const size_t pixels = static_cast<size_t>(f.width) * static_cast<size_t>(f.height);
+        if (pixels / kRunLengthPixelsPerByte > size) return DibStatus::Short;
+        out->assign(pixels, 0);
         return decode_rle(f, table, bits, size, out);
     }
     if (first_line < 0 || lines < 0 || first_line > f.height) return DibStatus::BadHeader;

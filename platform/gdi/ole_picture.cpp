@@ -8,6 +8,7 @@
 
 #include "platform/base/byte_order.h"
 #include "platform/base/global_memory.h"
+#include "platform/base/sanitizers.h"
 #include "platform/gdi/dib_format.h"
 #include "platform/gdi/gdi_impl.h"
 #include "platform/gdi/pixbuf_library.h"
@@ -193,12 +194,41 @@ bool metafile_size(const BYTE* b, size_t n, int* width, int* height) {
     return true;
 }
 
+// The most pixels a losslessly compressed picture of n bytes can hold, by the most each byte of its coding
+// can stand for: a GIF's codes are at least 2 bits and each gives at most 4,096 pixels (the longest string of
+// its 12-bit table); a PNG's deflate gives at most 1,032 bytes a byte of input, 8 pixels a byte at one bit a
+// pixel. A header claiming more than its bytes can fill is refused before a decoder sets aside the picture's
+// buffers for it. (A JPEG has no such bound: arithmetic coding spends less than a bit on an empty block.)
+constexpr size_t kGifPixelsPerByte = 4 * 4096, kPngPixelsPerByte = 8 * 1032;
+
+bool pixels_fit_bytes(long w, long h, size_t n, size_t pixels_per_byte) {
+    return size_allowed(w, h) && static_cast<size_t>(w) * static_cast<size_t>(h) / pixels_per_byte <= n;
+}
+
+// A Windows metafile's header (after the 22 bytes of a placeable one's frame) says how many words its largest
+// record holds, and the decoder sets aside room for that record before it reads any: the largest record must
+// lie within the file's own bytes. A placeable metafile's frame is also the size it is drawn at.
+bool metafile_header_allowed(const BYTE* b, size_t n) {
+    size_t at = 0;
+    if (read_le32(b) == 0x9AC6CDD7u) {
+        int w = 0, h = 0;
+        if (!metafile_size(b, n, &w, &h) || !size_allowed(w, h)) return false;
+        at = 22;
+    }
+    constexpr size_t kHeader = 18;
+    if (n < at + kHeader) return false;
+    const size_t largest_record_bytes = size_t{read_le32(b + at + 12)} * 2;
+    return largest_record_bytes <= n - at - kHeader;
+}
+
 // The size a picture's header claims, read before the picture is handed to its decoder, so that a few bytes
 // claiming an enormous picture are refused before memory is set aside for it. True when no claim is too
 // large.
 bool claimed_size_allowed(const char* type, const BYTE* b, size_t n) {
-    if (std::strcmp(type, "png") == 0) return n >= 24 && size_allowed(be32(b + 16), be32(b + 20));
-    if (std::strcmp(type, "gif") == 0) return n >= 10 && size_allowed(read_le16(b + 6), read_le16(b + 8));
+    if (std::strcmp(type, "png") == 0)
+        return n >= 24 && pixels_fit_bytes(be32(b + 16), be32(b + 20), n, kPngPixelsPerByte);
+    if (std::strcmp(type, "gif") == 0)
+        return n >= 10 && pixels_fit_bytes(read_le16(b + 6), read_le16(b + 8), n, kGifPixelsPerByte);
     if (std::strcmp(type, "jpeg") == 0) {
         // The frame header (a start-of-frame marker other than C4, C8 and CC) holds the height and width.
         size_t pos = 2;
@@ -218,10 +248,7 @@ bool claimed_size_allowed(const char* type, const BYTE* b, size_t n) {
         }
     }
     if (std::strcmp(type, "ico") == 0) return icon_sizes_allowed(b, n);
-    if (std::strcmp(type, "wmf") == 0 && b[0] == 0xD7) {
-        int w = 0, h = 0;
-        return metafile_size(b, n, &w, &h) && size_allowed(w, h);
-    }
+    if (std::strcmp(type, "wmf") == 0) return metafile_header_allowed(b, n);
     return true;
 }
 
@@ -325,7 +352,7 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID riid, LPVOID* ou
     return S_OK;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(OSTREL_ADDRESS_SANITIZER)
 // The metafile decoder's library keeps memory of every decode to the end of the process; the leak checker
 // of the sanitizer builds is told so, so that it judges our own memory only.
 extern "C" const char* __lsan_default_suppressions() {

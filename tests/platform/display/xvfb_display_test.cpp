@@ -13,7 +13,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#ifdef __SANITIZE_ADDRESS__
+
+#include "platform/base/sanitizers.h"
+#ifdef OSTREL_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -66,11 +68,11 @@ public:
         setenv("DISPLAY", x_.Name().c_str(), 1);
         // SDL's X11 start opens a system-bus connection whose buffers the bus library keeps until the
         // process ends.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef OSTREL_ADDRESS_SANITIZER
         __lsan_disable();
 #endif
         kind_ = display_open(DisplayKind::Sdl, 400, 300);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef OSTREL_ADDRESS_SANITIZER
         __lsan_enable();
 #endif
     }
