@@ -35,8 +35,9 @@ bool build_standards(const std::string& path) {
 }
 
 const ProgramFile kFiles[] = {
-    {"message file", "OLMSG.VDF", MESSAGE_EXIT_UNREADABLE, build_messages, [] { return CMessageFile().Open(); },
-     [] { return CMessageFile().GetText(100); }, [] { return message_record(101, "Killed"); }},
+    {"message file", "OLMSG.VDF", MESSAGE_EXIT_UNREADABLE, build_messages,
+     [] { return CMessageFile().Open(); }, [] { return CMessageFile().GetText(100); },
+     [] { return message_record(101, "Killed"); }},
     {"standards file", "OLSTD.VDF", STANDARDS_EXIT_CODE, build_standards,
      [] { return int(CStandardLookup().OpenStandardsFile()); },
      [] { return CStandardLookup().GetStandardName(14, 0); },
@@ -98,7 +99,9 @@ TEST_F(ProgramFileReadOnly, AJournalBesideTheFileIsReportedAndLeftAsItIs) {
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(f.read(), "");
         Close();
-        EXPECT_NE(said.find(std::string(f.fileName) + " is read as it stands: the journal beside it holds a change"), std::string::npos)
+        EXPECT_NE(said.find(std::string(f.fileName) +
+                            " is read as it stands: the journal beside it holds a change"),
+                  std::string::npos)
             << said;
         EXPECT_EQ(read_file(file), before);
         EXPECT_EQ(read_file(vdf_journal_path(file)), journal);

@@ -102,17 +102,17 @@ TEST_P(VdfReadOnlyOpen, ReadsTheFileAsItStandsAndChangesNothingInItsFolder) {
 }
 
 std::string read_only_case_name(const ::testing::TestParamInfo<std::tuple<Unwritable, Beside>>& info) {
-    return test_name_of(std::string(unwritable_name(std::get<0>(info.param))) + " " + std::get<1>(info.param).name);
+    return test_name_of(std::string(unwritable_name(std::get<0>(info.param))) + " " +
+                        std::get<1>(info.param).name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, VdfReadOnlyOpen,
-                         ::testing::Combine(::testing::Values(Unwritable::AnotherUsersFolder,
-                                                              Unwritable::ReadOnlyMount),
-                                            ::testing::Values(Beside{"nothing beside it", false, false},
-                                                              Beside{"a journal of a killed writer", true, false},
-                                                              Beside{"a scratch file of a killed replacement",
-                                                                     false, true})),
-                         read_only_case_name);
+INSTANTIATE_TEST_SUITE_P(
+    Ways, VdfReadOnlyOpen,
+    ::testing::Combine(::testing::Values(Unwritable::AnotherUsersFolder, Unwritable::ReadOnlyMount),
+                       ::testing::Values(Beside{"nothing beside it", false, false},
+                                         Beside{"a journal of a killed writer", true, false},
+                                         Beside{"a scratch file of a killed replacement", false, true})),
+    read_only_case_name);
 
 // Every write through a file opened for reading only is refused with 16, and the file stays as it was.
 TEST(VdfReadOnly, EveryWriteIsRefused) {
@@ -134,7 +134,8 @@ TEST(VdfReadOnly, EveryWriteIsRefused) {
 
     std::vector<BYTE> unit(4 * U);
     CVdfEngine engine;
-    ASSERT_EQ(engine.PageOperation(block, VDF_PAGE_READ, 0, VDF_KIND_HEADER, unit.data(), nullptr, nullptr, 0), 0);
+    ASSERT_EQ(
+        engine.PageOperation(block, VDF_PAGE_READ, 0, VDF_KIND_HEADER, unit.data(), nullptr, nullptr, 0), 0);
     struct PageWrite {
         const char* name;
         int op;
@@ -154,7 +155,8 @@ TEST(VdfReadOnly, EveryWriteIsRefused) {
     for (const PageWrite& w : writes) {
         SCOPED_TRACE(w.name);
         DWORD value = 3;
-        EXPECT_EQ(engine.PageOperation(block, w.op, w.page, w.kind, unit.data(), nullptr, &value, 0), VDF_INVALID);
+        EXPECT_EQ(engine.PageOperation(block, w.op, w.page, w.kind, unit.data(), nullptr, &value, 0),
+                  VDF_INVALID);
     }
     EXPECT_EQ(engine.BeginWriteRun(block, 0), VDF_INVALID);
     engine.SetOwnerStation(block, 7);

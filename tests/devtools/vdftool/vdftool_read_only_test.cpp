@@ -39,7 +39,8 @@ TEST_P(VdftoolReadOnly, ListGetAndCheckReadTheFileAsItStands) {
     if (ec) std::filesystem::copy_file(vdftool_program(), run + "/vdftool");
     std::string error;
     ASSERT_TRUE(datafiles::build_message_file(
-        file, {datafiles::message_record(100, "Hundred"), datafiles::message_record(200, "Two hundred")}, &error))
+        file, {datafiles::message_record(100, "Hundred"), datafiles::message_record(200, "Two hundred")},
+        &error))
         << error;
     if (journal) {
         ASSERT_TRUE(leave_whole_journal(file, datafiles::message_record(300, "Killed")));
@@ -93,8 +94,8 @@ TEST_P(VdftoolReadOnly, ListGetAndCheckReadTheFileAsItStands) {
 }
 
 std::string case_name(const ::testing::TestParamInfo<std::tuple<Unwritable, bool>>& info) {
-    std::string name = std::get<0>(info.param) == Unwritable::AnotherUsersFolder ? "AnotherUsersFolder"
-                                                                                  : "ReadOnlyMount";
+    std::string name =
+        std::get<0>(info.param) == Unwritable::AnotherUsersFolder ? "AnotherUsersFolder" : "ReadOnlyMount";
     return name + (std::get<1>(info.param) ? "WithAJournalBesideTheFile" : "");
 }
 

@@ -1,8 +1,9 @@
 // The real k5 installed for all users: the program in bin/ and OLMSG.VDF and OLSTD.VDF in share/ostrel/ of a
 // prefix that the user cannot write (root's, modes 0755 and 0644, or a read-only mount), the vocab, the
-// settings and the log in the user's own working folder. "k5 EDIT" starts the development environment and ends normally, and
-// nothing in the program folder is made, changed or removed, not even when a journal that a killed writer
-// left lies beside the message file: that one is reported on standard error and left as it is.
+// settings and the log in the user's own working folder. "k5 EDIT" starts the development environment and
+// ends normally, and nothing in the program folder is made, changed or removed, not even when a journal that
+// a killed writer left lies beside the message file: that one is reported on standard error and left as it
+// is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,8 +89,8 @@ TEST_P(K5ReadOnlyProgramTest, EditStartsAndEndsAndLeavesTheProgramFolderAsItWas)
 }
 
 std::string case_name(const ::testing::TestParamInfo<std::tuple<Unwritable, bool>>& info) {
-    std::string name = std::get<0>(info.param) == Unwritable::AnotherUsersFolder ? "AnotherUsersFolder"
-                                                                                  : "ReadOnlyMount";
+    std::string name =
+        std::get<0>(info.param) == Unwritable::AnotherUsersFolder ? "AnotherUsersFolder" : "ReadOnlyMount";
     return name + (std::get<1>(info.param) ? "WithAJournalBesideTheMessageFile" : "");
 }
 
