@@ -83,8 +83,8 @@ int CMessageFile::Open() {
     message_records().Clear();
     VdfHandle* handle = static_cast<VdfHandle*>(mem_alloc(sizeof(VdfHandle)));
     std::memset(handle, 0, sizeof *handle);
-    if (!program_file_open(handle, m_path, MESSAGE_FILE_APPLICATION_BYTE, MESSAGE_FILE_APPLICATION_BYTE,
-                           false)) {
+    if (!program_file_open_read_only(handle, m_path, MESSAGE_FILE_APPLICATION_BYTE,
+                                     MESSAGE_FILE_APPLICATION_BYTE)) {
         mem_free(handle);
         Abort(MESSAGE_EXIT_UNREADABLE);
     }

@@ -1,6 +1,7 @@
 #include "core/messages/program_file.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -35,20 +36,35 @@ int open_path(VdfHandle* handle, const std::string& path, DWORD code) {
     return engine.Execute(handle, pathCell.get(), code, 0, nullptr, nullptr, 0);
 }
 
-bool steps(VdfHandle* handle, const std::string& path, DWORD lowest, DWORD highest, bool keepHeaderLock) {
-    if (open_path(handle, path, VDF_OP_OPEN_UNCHECKED) != VDF_OK) return false;
+bool steps(VdfHandle* handle, const std::string& path, DWORD lowest, DWORD highest, bool keepHeaderLock,
+           bool readOnly) {
+    const DWORD mode = readOnly ? VDF_READ_ONLY : 0;
+    if (open_path(handle, path, VDF_OP_OPEN_UNCHECKED | mode) != VDF_OK) return false;
     if (op(handle, VDF_OP_LOCK_HEADER) != VDF_OK) return false;
     DWORD flags = 0;
     if (page_op(handle, VDF_PAGE_GET_LOWER_FLAGS, &flags) != VDF_OK) return false;
     const DWORD type = flags & VDF_FLAG_TYPE_MASK;
     if (type > VDF_TYPE_WRITTEN) return false;
-    if (type < 2) {
+    // A file only read keeps a low type as it stands; it counts as raised, so the type is not looked at
+    // again when it is 0.
+    bool checkType = true;
+    if (type < 2 && readOnly) {
+        checkType = type != 0;
+    } else if (type < 2) {
         flags += 2 - type;
         if (page_op(handle, VDF_PAGE_SET_LOWER_FLAGS, &flags) != VDF_OK) return false;
     }
     if (op(handle, VDF_OP_UNLOCK_HEADER) != VDF_OK || op(handle, VDF_OP_CLOSE) != VDF_OK) return false;
 
-    if (open_path(handle, path, VDF_OP_OPEN) != VDF_OK) return false;
+    if (open_path(handle, path, (checkType ? VDF_OP_OPEN : VDF_OP_OPEN_UNCHECKED) | mode) != VDF_OK)
+        return false;
+    // A change that a killed writer left in the journal beside the file waits for the next program that
+    // opens the file for writing; this one reads the file as it stands and says so.
+    if (static_cast<const VdfFileBlock*>(handle->engineBlock)->journalPending)
+        std::fprintf(stderr,
+                     "warning: %s is read as it stands: the journal beside it holds a change that a program "
+                     "ended in the middle of, which is made only when the file is opened for writing\n",
+                     path.c_str());
     if (op(handle, VDF_OP_LOCK_HEADER) != VDF_OK) return false;
     DWORD application = 0;
     if (page_op(handle, VDF_PAGE_GET_APP_BYTE, &application) != VDF_OK) return false;
@@ -60,8 +76,15 @@ bool steps(VdfHandle* handle, const std::string& path, DWORD lowest, DWORD highe
 
 int program_file_open(VdfHandle* handle, const std::string& path, DWORD lowestApplication,
                       DWORD highestApplication, bool keepHeaderLock) {
-    if (steps(handle, path, lowestApplication, highestApplication, keepHeaderLock)) return 1;
+    if (steps(handle, path, lowestApplication, highestApplication, keepHeaderLock, false)) return 1;
     // Closing the descriptor lets go of a header lock taken on the way.
+    program_file_close(handle);
+    return 0;
+}
+
+int program_file_open_read_only(VdfHandle* handle, const std::string& path, DWORD lowestApplication,
+                                DWORD highestApplication) {
+    if (steps(handle, path, lowestApplication, highestApplication, false, true)) return 1;
     program_file_close(handle);
     return 0;
 }

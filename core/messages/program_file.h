@@ -19,6 +19,12 @@ constexpr LONG PROGRAM_FILE_LANGUAGE_STEP = 100000;
 // taken. 0 when a step fails; the file is then closed again.
 int program_file_open(VdfHandle* handle, const std::string& path, DWORD lowestApplication,
                       DWORD highestApplication, bool keepHeaderLock);
+// The same for reading only (the message file and the standards file, which may lie in a folder that
+// the user cannot write): nothing is written into the file or its folder. A file type of 0 or 1 is
+// taken as raised without being written, and a journal that a killed writer left beside the file is
+// not replayed: the file is read as it stands, and standard error says so.
+int program_file_open_read_only(VdfHandle* handle, const std::string& path, DWORD lowestApplication,
+                                DWORD highestApplication);
 
 // Creates the record file `path` from a description text (written to a scratch file beside it and
 // removed again) and sets the application byte of its header. The file is left closed. 1, or 0

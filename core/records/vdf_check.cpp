@@ -1,12 +1,14 @@
 #include "core/records/vdf_check.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <set>
 
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_journal_view.h"
 #include "core/records/vdf_lock_wait.h"
 #include "core/records/vdf_station_lock.h"
 #include "platform/base/clock.h"
@@ -526,7 +528,12 @@ void check_header_fields(const VdfHeader& h, VdfCheckReport* report) {
 
 int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
     *report = VdfCheckReport();
-    const int fd = vdf_open_shared(path, _O_RDWR);
+    int fd = vdf_open_shared(path, _O_RDWR);
+    // A file this program may not write (a program's own file, installed for all users) is walked
+    // through a descriptor that only reads: its header lock is then a shared one, and the walk writes
+    // nothing, replays no journal and reclaims nothing.
+    const bool readOnly = fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+    if (readOnly) fd = vdf_open_shared(path, _O_RDONLY);
     if (fd < 0) return 8;
     BYTE first[4];
     DWORD U = 0;
@@ -547,8 +554,18 @@ int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
     std::vector<BYTE> unit(U);
     int status = 16;
     // An operation that a killed writer left in the journal is finished first, as any opener does.
-    if (vdf_journal_recover(fd, U, path) != 0)
+    // A walk that may not write leaves a whole journal where it is and says so.
+    VdfJournalState journal = VdfJournalState::Spent;
+    if (readOnly)
+        journal = VdfJournalView().Load(path, U);
+    else if (vdf_journal_recover(fd, U, path) != 0)
+        journal = VdfJournalState::Unusable;
+    if (journal == VdfJournalState::Unusable)
         report->problems.push_back("the journal beside the file cannot be replayed");
+    if (journal == VdfJournalState::Whole)
+        report->leftovers.push_back(
+            "the journal beside the file holds a change cut short, which is made when "
+            "the file is next opened for writing; the walk reads the file as it stands");
     if (_lseek(fd, 0, SEEK_SET) == 0 && _read(fd, unit.data(), U) == int(U)) {
         vdf_header_from_bytes(&report->header, unit.data(), U);
         const VdfHeaderFault fault = vdf_header_check(report->header, uint64_t(_filelength(fd)));
@@ -558,7 +575,12 @@ int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
             check_header_fields(report->header, report);
             Walker walker(fd, report);
             walker.Run();
-            if (reclaim && report->problems.empty() && !report->leftovers.empty()) walker.Reclaim();
+            if (reclaim && report->problems.empty() && !report->leftovers.empty()) {
+                if (readOnly)
+                    report->leftovers.push_back("nothing reclaimed: the file cannot be written");
+                else
+                    walker.Reclaim();
+            }
             status = 0;
         } else {
             report->problems.push_back(vdf_header_fault_text(fault));

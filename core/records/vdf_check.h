@@ -3,7 +3,9 @@
 // the walk reached. It reads through its own descriptor under the header lock and reports what
 // it finds, telling damage from what an operation cut short leaves; it never ends the program, and
 // changes nothing but what any opener changes: an operation that a killed writer left in the journal
-// beside the file is finished first (vdf_journal.h).
+// beside the file is finished first (vdf_journal.h). A file it may not write is walked through a
+// descriptor that only reads, as it stands: a whole journal beside it is reported as a leftover, not
+// replayed, and nothing is reclaimed.
 #pragma once
 
 #include <map>

@@ -42,6 +42,14 @@
 //   open that finds the byte held exclusively tries again for a few seconds, and opens the path
 //   again when it has come to name a new file. Bytes 0x80000001 to 0x80000100 are the stations'
 //   (vdf_station_lock.h); nobody waits for any of these bytes while holding another lock.
+// - A file opened for reading only (VDF_READ_ONLY: the program's own message and standards files,
+//   which may lie in a folder the user cannot write) holds every lock shared, the only kind a
+//   descriptor that cannot write may take (platform/base/lowfile.h): its header lock shuts out
+//   every writer's and no other reader's, and it marks no owner byte (such an open goes as
+//   without network locking). It writes nothing and makes, replays and removes nothing beside the
+//   file (no journal, no scratch file); its writes are refused (16). A journal that a killed writer
+//   left whole beside it stays as it is, for the next writer to replay; the open says so
+//   (`journalPending`) and the file is read as it stands.
 //
 // Who may hold what while holding what:
 // - A record lock is taken (kept by a get with a lock bit) only while the header lock is held.
@@ -147,6 +155,7 @@ constexpr DWORD VDF_LOCK_KEEP = 0x400;      // get: keep the record lock, do not
 constexpr DWORD VDF_WAIT = 0x800;           // get: wait while another holds the record
 constexpr DWORD VDF_NO_WAIT = 0x1000;       // get: do not wait, keep no lock
 constexpr DWORD VDF_LOCK_BITS = 0x1E00;
+constexpr DWORD VDF_READ_ONLY = 0x2000; // open: read the file only, write nothing (see the lock protocol)
 
 // Statuses.
 enum VdfStatus : int {
@@ -292,6 +301,10 @@ struct VdfFileBlock {
     // index entry it found, and the key built from the record read.
     std::vector<BYTE> getSearchKey, getEntryKey, getRecordKey;
     bool failing = false; // a fatal error is being handled
+    // Opened for reading only (VDF_READ_ONLY): nothing is written, and a journal a killed writer left
+    // beside the file was found whole (or unreadable) and not replayed.
+    bool readOnly = false;
+    bool journalPending = false;
 
     // The journal beside the file (vdf_journal.cpp): its path (empty: none is kept), this block's
     // descriptor of it (kept from the end of open on; -1 before, or when it could not be made), and the units
@@ -359,6 +372,7 @@ public:
     int PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kind, void* buffer, BYTE** newBuffer,
                       DWORD* value, BYTE networkLocking);
     DWORD GetOwnerStation(VdfFileBlock* block);
+    // Nothing happens in a file opened for reading only.
     void SetOwnerStation(VdfFileBlock* block, DWORD station);
     // Builds a header buffer (20-byte prefix and header unit) from a description text; the
     // buffer holds `bufferSize` bytes. 0 or 16.
@@ -392,7 +406,7 @@ public:
     // the file as before the run or as after it; a fatal error inside writes what the operations
     // finished before it (not the one it cut short) and lets go. Without network locking only (the
     // header lock nests there). Begin returns 0, 3 when the header lock could not be had, or 16
-    // (network locking, a run already on, a scan's run).
+    // (network locking, a file opened for reading only, a run already on, a scan's run).
     int BeginWriteRun(VdfFileBlock* block, BYTE networkLocking);
     void EndWriteRun(VdfFileBlock* block);
     int Insert(VdfFileBlock* block, const BYTE* record, DWORD length);
@@ -400,8 +414,9 @@ public:
     int Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key);
     int FindAddress(VdfFileBlock* block, DWORD keyNumber, const BYTE* key, DWORD* address);
     int UnlockRecord(VdfFileBlock* block, DWORD address);
-    // Opens a file into a new block (nullptr and a status on failure).
-    VdfFileBlock* Open(const char* path, bool checkType, int* status);
+    // Opens a file into a new block (nullptr and a status on failure); with `readOnly` for reading
+    // only (VDF_READ_ONLY).
+    VdfFileBlock* Open(const char* path, bool checkType, int* status, bool readOnly = false);
     // Closes a block: releases its record locks, frees it, closes the descriptor. 0 or 16.
     int CloseBlock(VdfFileBlock* block);
     int Create(const char* path, BYTE* headerBuffer, DWORD op);

@@ -90,7 +90,8 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
     case VDF_OP_OPEN_UNCHECKED: {
         if (!handle || !keyCell) return VDF_INVALID;
         int status = VDF_OK;
-        VdfFileBlock* block = Open(text_of(keyCell).c_str(), code == VDF_OP_OPEN, &status);
+        VdfFileBlock* block =
+            Open(text_of(keyCell).c_str(), code == VDF_OP_OPEN, &status, (op & VDF_READ_ONLY) != 0);
         if (!block) return status;
         list.push_back({handle, block});
         handle->engineBlock = block;
@@ -125,6 +126,8 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
 
     VdfFileBlock* block = open_block(handle);
     if (!block) return VDF_INVALID;
+    // A file opened for reading only takes its header lock as without network locking.
+    if (block->readOnly) networkLocking_ = 0;
     const VdfHeader& h = block->header;
     switch (code) {
     case VDF_OP_DELETE:

@@ -11,6 +11,13 @@ int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kin
                               BYTE** newBuffer, DWORD* value, BYTE networkLocking) {
     networkLocking_ = networkLocking;
     if (!block) return VDF_INVALID;
+    if (block->readOnly) {
+        networkLocking_ = 0;
+        // A file opened for reading only is read, never written.
+        if (op != VDF_PAGE_READ && op != VDF_PAGE_READ_CHAIN && op != VDF_PAGE_GET_APP_BYTE &&
+            op != VDF_PAGE_GET_LOWER_FLAGS)
+            return VDF_INVALID;
+    }
     VdfHeader& h = block->header;
     const DWORD U = h.unitSize();
     const DWORD B = h.pagesPerBitmap();

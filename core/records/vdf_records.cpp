@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_journal_view.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/file_view.h"
 #include "platform/base/lowfile.h"
@@ -33,11 +34,15 @@ int vdf_open_shared(const char* path, int flags) {
         [](int opened) { _close(opened); });
 }
 
-VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
+VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status, bool readOnly) {
     // The open holds the file's open-file lock from here to its close (file_replace.h), so that the
-    // file is not replaced under it; a scratch file that a killed replacement left beside it goes.
-    file_remove_stale_scratch(map_path(path));
-    const int fd = vdf_open_shared(path, _O_RDWR);
+    // file is not replaced under it; a scratch file that a killed replacement left beside it goes,
+    // unless the file is only read: that changes nothing in its folder, which it may not write.
+    if (readOnly)
+        networkLocking_ = 0;
+    else
+        file_remove_stale_scratch(map_path(path));
+    const int fd = vdf_open_shared(path, readOnly ? _O_RDONLY : _O_RDWR);
     if (fd < 0) {
         *status = errno == EBUSY ? VDF_LOCKED : VDF_CANNOT_OPEN;
         return nullptr;
@@ -67,8 +72,10 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     } guard{new VdfFileBlock};
     VdfFileBlock* block = guard.block;
     block->fd = fd;
+    block->readOnly = readOnly;
     block->identity = vdf_file_identity(fd);
-    block->journalPath = vdf_journal_path(path);
+    // A block without a journal path keeps no journal: it neither makes nor replays nor removes one.
+    if (!readOnly) block->journalPath = vdf_journal_path(path);
     block->header.words.assign(U / 4, 0);
     block->header.words[VDF_H_UNIT_SIZE] = U;
     VdfHeaderHold hold(this, block);
@@ -78,8 +85,11 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     }
     // Taking the header lock replayed a journal that a killed writer left; one that an earlier
     // build left in the old place is replayed and removed here, before the header is read.
-    const std::string oldJournal = vdf_old_journal_path(path, block->journalPath);
+    const std::string oldJournal = readOnly ? std::string() : vdf_old_journal_path(path, block->journalPath);
     if (!oldJournal.empty() && vdf_journal_replay(fd, U, oldJournal) != 0) Fail(block, VDF_FATAL_READ);
+    // A file only read is read as it stands. A journal that a killed writer left is not replayed into
+    // it but noted; under the header lock no writer is at work, so one found whole now was left so.
+    if (readOnly) block->journalPending = VdfJournalView().Load(path, U) != VdfJournalState::Spent;
     std::vector<BYTE> bytes(U);
     VdfHeader fresh;
     bool sound = read_prefix(fd, bytes.data(), U);
@@ -97,7 +107,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
     // A spent journal that nobody else keeps is removed (which holds the open-file lock alone for a
     // moment). Under network locking, where the lock may not reach every station, it stays.
     DropJournal(block);
-    if (!networkLocking_) vdf_journal_remove_if_alone(fd, U, block->journalPath);
+    if (!networkLocking_ && !readOnly) vdf_journal_remove_if_alone(fd, U, block->journalPath);
     file_open_share(fd);
     // The journal is kept open from here on, made now when it is not there: every take of the
     // header lock then looks at its mark through its view, and none looks for it by name.
@@ -110,6 +120,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status) {
 }
 
 int CVdfEngine::CloseBlock(VdfFileBlock* block) {
+    if (block->readOnly) networkLocking_ = 0;
     // What a hold of the header lock that is still on changed reaches the file first.
     if (!block->failing) CommitChanges(block);
     ReleaseEverything(block);
@@ -337,6 +348,7 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
 // some of them hold and others not, which a later delete clears). Keys already present are found
 // before anything is written, so a refused insert writes nothing.
 int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
+    if (block->readOnly) return VDF_INVALID; // a file opened for reading only is not written
     VdfHeaderHold hold(this, block);
     if (hold.Take() != VDF_OK) return VDF_LOCKED;
     ReadHeader(block);
@@ -365,6 +377,7 @@ int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
 // either old or new. When keys change, the new keys are entered, the chain rewritten and the old
 // keys removed.
 int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
+    if (block->readOnly) return VDF_INVALID; // a file opened for reading only is not written
     VdfHeaderHold hold(this, block);
     if (hold.Take() != VDF_OK) return VDF_LOCKED;
     ReadHeader(block);
@@ -410,6 +423,7 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
 
 // A delete removes the record's index entries first, then frees its pages, after the header.
 int CVdfEngine::Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key) {
+    if (block->readOnly) return VDF_INVALID; // a file opened for reading only is not written
     if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
     VdfHeaderHold hold(this, block);
     if (hold.Take() != VDF_OK) return VDF_LOCKED;

@@ -20,7 +20,7 @@ bool run_over(std::chrono::steady_clock::time_point start) {
 int CVdfEngine::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumber, std::vector<BYTE>* key,
                      BYTE* data, DWORD* length, std::vector<BYTE>* foundKey, const VdfScanVisitor& visit,
                      BYTE networkLocking) {
-    networkLocking_ = networkLocking;
+    networkLocking_ = block->readOnly ? 0 : networkLocking;
     if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
     const DWORD K = block->header.desc(keyNumber, VDF_D_KEY_LENGTH);
     if (key->size() < K) key->resize(K, 0);

@@ -567,6 +567,7 @@ DWORD CVdfEngine::GetOwnerStation(VdfFileBlock* block) {
 }
 
 void CVdfEngine::SetOwnerStation(VdfFileBlock* block, DWORD station) {
+    if (block->readOnly) return;
     ReadHeader(block);
     DWORD& flags = block->header.at(VDF_H_FLAGS);
     flags = (flags & 0x00FFFFFF) | ((station & 0xFF) << VDF_FLAG_OWNER_SHIFT);

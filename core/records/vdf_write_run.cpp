@@ -11,7 +11,8 @@
 
 int CVdfEngine::BeginWriteRun(VdfFileBlock* block, BYTE networkLocking) {
     networkLocking_ = networkLocking;
-    if (networkLocking_ || block->writeRunLevel != 0 || block->scanHolding) return VDF_INVALID;
+    if (networkLocking_ || block->readOnly || block->writeRunLevel != 0 || block->scanHolding)
+        return VDF_INVALID;
     if (LockHeader(block) != VDF_OK) return VDF_LOCKED;
     block->writeRunLevel = block->headerLockCount;
     return VDF_OK;

@@ -106,8 +106,8 @@ bool CStandardLookup::OpenStandardsFile() {
     CloseStandardsFile();
     FileHandle* handle = static_cast<FileHandle*>(mem_alloc(sizeof(FileHandle)));
     std::memset(handle, 0, sizeof *handle);
-    if (!program_file_open(handle, path, STANDARDS_FILE_APPLICATION_BYTE, STANDARDS_FILE_APPLICATION_BYTE,
-                           false)) {
+    if (!program_file_open_read_only(handle, path, STANDARDS_FILE_APPLICATION_BYTE,
+                                     STANDARDS_FILE_APPLICATION_BYTE)) {
         mem_free(handle);
         ExitProgramWithCode(STANDARDS_EXIT_CODE);
     }

@@ -4,6 +4,7 @@
 // backslash and every byte outside printable ASCII is written as an escape (\t, \n, \r, \\,
 // \xHH); binary fields are shown as hex after "0x". insert reads the same escapes.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -193,14 +194,29 @@ void put_line(const std::string& text) {
     std::fputc('\n', stdout);
 }
 
+// How a command opens its file: for writing, or (list and get) for writing where it may, else for
+// reading only.
+enum class Access { Write, ReadWhereNotWritable };
+
 struct Open {
     CVdfEngine engine;
     VdfFileBlock* block = nullptr;
-    explicit Open(const char* path) {
+    explicit Open(const char* path, Access access = Access::Write) {
         if (!vdftool_size_fits(path)) return;
         int status = 0;
         block = engine.Open(path, false, &status);
+        // A file this tool may not write (a program's own file installed for all users) is read as it
+        // stands: nothing in it or beside it is written, and a journal a killed writer left stays.
+        if (!block && status == VDF_CANNOT_OPEN && access == Access::ReadWhereNotWritable &&
+            (errno == EACCES || errno == EROFS || errno == EPERM))
+            block = engine.Open(path, false, &status, true);
         if (!block) std::fprintf(stderr, "vdftool: %s cannot be opened (status %d)\n", path, status);
+        if (block && block->journalPending)
+            std::fprintf(
+                stderr,
+                "vdftool: %s cannot be written and is read as it stands: the journal beside it holds "
+                "a change cut short, which is made when the file is next opened for writing\n",
+                path);
     }
     ~Open() {
         if (block) engine.CloseBlock(block);
@@ -300,7 +316,7 @@ int vdftool_list(const char* vdfPath, const char* indexText) {
     // (The buffer is static: stdout is flushed at the exit, after every destructor has run.)
     static char buffer[1 << 20];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    Open f(vdfPath);
+    Open f(vdfPath, Access::ReadWhereNotWritable);
     DWORD index = 0;
     if (!f.block || !index_number(f.block, indexText, &index)) return 1;
     std::vector<BYTE> key, record, found;
@@ -338,7 +354,7 @@ int vdftool_list(const char* vdfPath, const char* indexText) {
 }
 
 int vdftool_get(const char* vdfPath, const char* indexText, const char* keyText) {
-    Open f(vdfPath);
+    Open f(vdfPath, Access::ReadWhereNotWritable);
     DWORD index = 0;
     if (!f.block || !index_number(f.block, indexText, &index)) return 1;
     const VdfHeader& h = f.block->header;

@@ -93,15 +93,23 @@ void add_range(Descriptor& d, const Range& r) {
     d.locks.insert(at, r);
 }
 
-// The `nbytes` bytes from the descriptor's position: 0, or -1 with errno (EINVAL for a length below 0,
-// EBADF for a descriptor not open).
-int range_at_position(int fd, LONG nbytes, Range* r) {
+// The kind of lock a descriptor takes: one opened for reading only cannot hold a lock that shuts others
+// out (the system refuses it there), so its locks are shared ones, which shut out only the exclusive
+// locks of descriptors that may write.
+short lock_type(const Descriptor& d) {
+    return d.writable ? F_WRLCK : F_RDLCK;
+}
+
+// The `nbytes` bytes from the descriptor's position, and the kind of lock it takes: 0, or -1 with errno
+// (EINVAL for a length below 0, EBADF for a descriptor not open).
+int range_at_position(int fd, LONG nbytes, Range* r, short* type) {
     if (nbytes < 0) return fail(EINVAL);
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     Descriptor* d = find(t, fd);
     if (!d) return -1;
     *r = Range{d->position, nbytes};
+    *type = lock_type(*d);
     return 0;
 }
 
@@ -112,7 +120,7 @@ int try_lock(int fd, const Range& r) {
     Descriptor* d = find(t, fd);
     if (!d) return EBADF;
     if (overlaps(*d, r)) return EACCES;
-    int err = ofd_lock(fd, F_WRLCK, r);
+    int err = ofd_lock(fd, lock_type(*d), r);
     if (err == EAGAIN || err == EACCES) return EACCES;
     if (err) return err;
     add_range(*d, r);
@@ -350,7 +358,8 @@ int _locking(int fd, int mode, LONG nbytes) {
 
 int _locking_within(int fd, LONG nbytes, DWORD ms) {
     Range r;
-    if (range_at_position(fd, nbytes, &r) != 0) return -1;
+    short type = F_WRLCK;
+    if (range_at_position(fd, nbytes, &r, &type) != 0) return -1;
     if (nbytes == 0) return 0;
     const int err = try_lock(fd, r);
     if (err != EACCES) return err ? fail(err) : 0;
@@ -365,7 +374,7 @@ int _locking_within(int fd, LONG nbytes, DWORD ms) {
     // The wait sleeps in the system, without the table's lock, and wakes when the range is free.
     ThreadAlarm alarm(ms);
     if (!alarm.Armed()) return fail(EAGAIN);
-    struct flock fl = lock_request(F_WRLCK, r);
+    struct flock fl = lock_request(type, r);
     while (fcntl(fd, F_OFD_SETLKW, &fl) != 0) {
         if (errno != EINTR) return -1;
         if (alarm.Expired()) return fail(EACCES);
@@ -380,9 +389,10 @@ int _locking_within(int fd, LONG nbytes, DWORD ms) {
 
 int _locked_elsewhere(int fd, LONG nbytes) {
     Range r;
-    if (range_at_position(fd, nbytes, &r) != 0) return -1;
+    short type = F_WRLCK;
+    if (range_at_position(fd, nbytes, &r, &type) != 0) return -1;
     if (nbytes == 0) return 0;
-    struct flock fl = lock_request(F_WRLCK, r);
+    struct flock fl = lock_request(type, r);
     while (fcntl(fd, F_OFD_GETLK, &fl) != 0) {
         if (errno != EINTR) return -1;
     }

@@ -9,7 +9,9 @@
 // descriptors exclude each other even in one process, and closing a descriptor (or ending the process)
 // releases exactly that descriptor's locks. As on the original platform, a descriptor cannot lock a range
 // that overlaps one it already holds, and unlocking needs exactly a range it locked before. The locks are
-// advisory: reads and writes are not refused inside another descriptor's range.
+// advisory: reads and writes are not refused inside another descriptor's range. A descriptor opened for
+// reading only takes shared locks, since the system gives it no other kind: they shut out the locks of
+// descriptors that may write, not those of other readers, and `_locked_elsewhere` asks it the same way.
 #pragma once
 
 #include "platform/base/types.h"

@@ -215,6 +215,45 @@ TEST(LowFile, TwoDescriptorsInOneProcessExcludeEachOther) {
     _close(c);
 }
 
+// A descriptor opened for reading only takes shared locks: readers hold a range together, a writer's lock
+// shuts them out and they it, and each asks whether the range is held as a lock of its own kind would.
+TEST(LowFile, ReadOnlyDescriptorsTakeSharedLocks) {
+    TempDir dir;
+    const std::string f = dir / "locks";
+    const int writer = _open(f.c_str(), kRwCreate);
+    const int r1 = _open(f.c_str(), _O_RDONLY | _O_BINARY);
+    const int r2 = _open(f.c_str(), _O_RDONLY | _O_BINARY);
+    ASSERT_GE(writer, 0);
+    ASSERT_GE(r1, 0);
+    ASSERT_GE(r2, 0);
+    auto held = [](int fd, LONG at, LONG n) {
+        return _lseek(fd, at, SEEK_SET) == at ? _locked_elsewhere(fd, n) : -1;
+    };
+
+    EXPECT_EQ(lock_at(r1, 0, 10), 0);
+    EXPECT_EQ(lock_at(r2, 0, 10), 0);     // readers together
+    EXPECT_EQ(lock_at(r1, 5, 1), EACCES); // still not inside its own range
+    EXPECT_EQ(held(r2, 0, 10), 0);        // another reader's lock does not keep a reader out
+    EXPECT_EQ(held(writer, 0, 10), 1);
+    EXPECT_EQ(lock_at(writer, 5, 10), EACCES);
+    EXPECT_EQ(_lseek(writer, 8, SEEK_SET), 8);
+    EXPECT_EQ(_locking_within(writer, 4, 10), -1); // the timed wait runs out while a reader holds it
+
+    EXPECT_EQ(lock_at(r1, 0, 10, _LK_UNLCK), 0);
+    EXPECT_EQ(lock_at(r2, 0, 10, _LK_UNLCK), 0);
+    EXPECT_EQ(lock_at(writer, 0, 10), 0);
+    EXPECT_EQ(held(r1, 0, 10), 1);
+    EXPECT_EQ(lock_at(r1, 5, 1), EACCES); // a writer's lock shuts a reader out
+    EXPECT_EQ(_lseek(r1, 5, SEEK_SET), 5);
+    EXPECT_EQ(_locking_within(r1, 1, 10), -1);
+    EXPECT_EQ(lock_at(writer, 0, 10, _LK_UNLCK), 0);
+    EXPECT_EQ(_lseek(r1, 5, SEEK_SET), 5);
+    EXPECT_EQ(_locking_within(r1, 1, 10), 0);
+    _close(writer);
+    _close(r1);
+    _close(r2);
+}
+
 TEST(LowFile, NoWaitLockFailsAtOnceAndWaitingLockGivesUp) {
     TempDir dir;
     std::string f = dir / "locks";
