@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/exit_program.h"
 #include "platform/base/clock.h"
-#include "platform/base/exit_seam.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void* mem_alloc(size_t size) {
         if (block) return block;
         // The heap may recover once other parts of the program let go of memory; a heap that
         // never does would otherwise hang the program here for good.
-        if (attempt >= MEM_RETRY_COUNT) exit_unwind(1);
+        if (attempt >= MEM_RETRY_COUNT) ExitProgramWithCode(MEM_EXHAUSTED_EXIT_CODE);
         Sleep(MEM_RETRY_PAUSE_MS);
     }
 }
@@ -46,7 +46,7 @@ void* mem_resize(void* block, size_t new_size, size_t old_size) {
         return grown;
     }
     void* shrunk = g_heap->reallocate(block, new_size);
-    if (!shrunk) exit_unwind(1);
+    if (!shrunk) ExitProgramWithCode(MEM_EXHAUSTED_EXIT_CODE);
     return shrunk;
 }
 

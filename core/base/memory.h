@@ -28,3 +28,5 @@ void mem_set_heap(const MemHeap* heap);
 // How long a refused allocation is retried before the program ends, and the pause between tries.
 constexpr int MEM_RETRY_COUNT = 500;
 constexpr unsigned MEM_RETRY_PAUSE_MS = 20;
+// The exit code of a program that cannot get the memory it needs.
+constexpr int MEM_EXHAUSTED_EXIT_CODE = 1;

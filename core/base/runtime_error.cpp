@@ -1,21 +1,21 @@
 #include "core/base/runtime_error.h"
 
 #include "core/base/core_services.h"
-#include "platform/base/exit_seam.h"
+#include "core/base/exit_program.h"
 
 void FatalRuntimeErrorService::Raise(int number, ValueCell*) {
-    exit_unwind(number);
+    ExitProgramWithCode(number);
 }
 
 void ScriptedRuntimeErrorService::Raise(int number, ValueCell* cell) {
     raised.push_back({number, cell});
-    if (!answer) exit_unwind(number);
+    if (!answer) ExitProgramWithCode(number);
     answer(number, cell);
 }
 
 void ScriptedRuntimeErrorService::RaiseFile(int number, FileHandle* file) {
     raised.push_back({number, nullptr, file});
-    if (!answer) exit_unwind(number);
+    if (!answer) ExitProgramWithCode(number);
     answer(number, nullptr);
 }
 

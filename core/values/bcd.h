@@ -23,6 +23,8 @@ constexpr BYTE BCD_EXPONENT_MASK = 0x7F;
 constexpr BYTE BCD_EXPONENT_BIAS = 0x20;
 // Most decimals `bcd_fcvt` rounds to; more count as this many.
 constexpr int BCD_FCVT_MAX_DECIMALS = 999;
+// The exit code of a result whose exponent lies outside the representable range.
+constexpr int BCD_OUT_OF_RANGE_EXIT_CODE = 3;
 
 struct BcdNumber {
     BYTE bytes[BCD_SIZE];

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <utility>
 
+#include "core/base/exit_program.h"
 #include "core/values/bcd.h"
 #include "core/values/bcd_internal.h"
-#include "platform/base/exit_seam.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void bcd_write_rounded(BYTE* result, BYTE sign, int power, int d, uint64_t q, In
         ++d;
     }
     const int exponent = power + d + BCD_EXPONENT_BIAS;
-    if (exponent > BCD_EXPONENT_MASK) exit_unwind(3);
+    if (exponent > BCD_EXPONENT_MASK) ExitProgramWithCode(BCD_OUT_OF_RANGE_EXIT_CODE);
     if (exponent < 0) {
         // Below the smallest representable magnitude.
         bcd_set_zero(result);

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/base/exit_program.h"
 #include "core/config/runtime_config.h"
 #include "core/values/bcd.h"
 #include "core/values/bcd_internal.h"
 #include "core/values/decimal_digits.h"
-#include "platform/base/exit_seam.h"
 
 namespace {
 
@@ -41,12 +41,12 @@ double bcd_to_double(const BYTE* x) {
 }
 
 BYTE* double_to_bcd(double x) {
-    if (!std::isfinite(x)) exit_unwind(3);
+    if (!std::isfinite(x)) ExitProgramWithCode(BCD_OUT_OF_RANGE_EXIT_CODE);
     char digits[BCD_DIGITS + 1];
     int decpt, sign;
     double_ecvt(x, BCD_DIGITS, digits, &decpt, &sign);
     int exponent = decpt + BCD_EXPONENT_BIAS;
-    if (exponent > BCD_EXPONENT_MASK) exit_unwind(3);
+    if (exponent > BCD_EXPONENT_MASK) ExitProgramWithCode(BCD_OUT_OF_RANGE_EXIT_CODE);
     if (x == 0 || exponent < 0) {
         bcd_set_zero(g_number);
         return g_number;

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "core/base/exit_program.h"
 #include "core/base/memory.h"
-#include "platform/base/exit_seam.h"
 
 const char* value_type_name(BYTE type) {
     switch (type) {
@@ -92,10 +92,10 @@ void value_fit_buffer(ValueCell* cell) {
     if (!cell->fixedBuffer) {
         needed += VALUE_SPARE;
         // A value this long cannot be held; the program cannot go on without it.
-        if (needed > UINT32_MAX) exit_unwind(1);
+        if (needed > UINT32_MAX) ExitProgramWithCode(MEM_EXHAUSTED_EXIT_CODE);
         if (cell->capacity != needed || !cell->buffer) value_set_capacity(cell, static_cast<DWORD>(needed));
     } else if (cell->capacity < needed || !cell->buffer) {
-        if (needed > UINT32_MAX) exit_unwind(1);
+        if (needed > UINT32_MAX) ExitProgramWithCode(MEM_EXHAUSTED_EXIT_CODE);
         char* borrowed = cell->buffer;
         char* owned = static_cast<char*>(mem_alloc(needed));
         if (borrowed) std::memcpy(owned, borrowed, cell->capacity);

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/base/memory.h"
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"
+#include "tests/support/recorded_exits.h"
 
 namespace {
 
@@ -60,23 +62,28 @@ TEST(Memory, RefusedAllocationIsAskedAgain) {
     mem_free(block);
 }
 
+// Both ends go through the exit helper, whose handler in the program runs the shutdown first.
 TEST(Memory, HeapThatNeverRecoversEndsWithExitCode1) {
+    RecordedExits exits;
     RefusingHeap heap(1 << 30);
     EXPECT_EQ(run_guarded([] {
                   mem_alloc(16);
                   return 0;
               }),
               1);
+    EXPECT_EQ(exits.codes, std::vector<int>{1});
 }
 
 TEST(Memory, RefusedShrinkEndsWithExitCode1) {
     void* block = mem_alloc(64);
+    RecordedExits exits;
     RefusingHeap heap(1);
     EXPECT_EQ(run_guarded([&] {
                   block = mem_resize(block, 8, 64);
                   return 0;
               }),
               1);
+    EXPECT_EQ(exits.codes, std::vector<int>{1});
     mem_free(block);
 }
 

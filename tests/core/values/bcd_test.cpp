@@ -3,11 +3,13 @@
 #include <climits>
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "core/config/runtime_config.h"
 #include "core/values/bcd.h"
 #include "platform/base/exit_seam.h"
 #include "tests/core/values/bcd_test_util.h"
+#include "tests/support/recorded_exits.h"
 #include "tests/support/scoped_settings.h"
 
 namespace {
@@ -128,6 +130,7 @@ TEST(Bcd, CarryIntoFifteenthDigitRaisesExponent) {
 }
 
 TEST(Bcd, ResultAboveRangeEndsWithExitCode3) {
+    RecordedExits exits;
     BcdNumber big = bcd_from(double_to_bcd(5e94)), ten = bcd_of("10"), r;
     EXPECT_EQ(run_guarded([&] {
                   bcd_multiply(big.bytes, ten.bytes, r.bytes);
@@ -149,6 +152,8 @@ TEST(Bcd, ResultAboveRangeEndsWithExitCode3) {
                   return 0;
               }),
               3);
+    // Each end went through the exit helper, whose handler in the program runs the shutdown first.
+    EXPECT_EQ(exits.codes, (std::vector<int>{3, 3, 3, 3}));
 }
 
 TEST(Bcd, ResultBelowRangeIsZero) {

@@ -1,9 +1,9 @@
 // How a program that runs a verb at start ends, in run mode ("OSTRUN") and in console mode ("OSTRUN K4"),
 // through the real k5 driven by a script: only a run that reached its own end is a normal end (exit code 30,
 // status 0); the end-program statement ends with 0; a runtime error stopped in the Debug dialog ends with its
-// number; a run stopped at an item it could not find, or a name that is no program, with the vocab's error
-// 21; a stop the user chose in the Debug dialog (after a break statement or Ctrl+Break) with 4. The log says
-// each.
+// number, and a number out of the numbers' range with 3; a run stopped at an item it could not find, or a
+// name that is no program, with the vocab's error 21; a stop the user chose in the Debug dialog (after a
+// break statement or Ctrl+Break) with 4. The log says each.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +35,8 @@ const RunEnd kRunEnds[] = {
     {"TheEndProgramStatement", "QUITTING", "expect-exit 0\n", EXIT_NORMAL, 0, false, 0},
     {"ARuntimeErrorStopped", "ADDING",
      "expect-window text=\"Debug\"\nclick id=1 in=\"Debug\"\nanswer OK\nexpect-exit 3\n", 3, 3, false, 0},
+    // A number out of the numbers' range ends the program at once, with the closing box.
+    {"ANumberOutOfRange", "OVERFLOWING", "answer OK\nexpect-exit 3\n", 3, 3, false, 0},
     // The Debug dialog's text for a word that cannot be found goes to the log first.
     {"AMissingItemStopped", "CALLING",
      "expect-window text=\"Debug\"\nclick id=1 in=\"Debug\"\nanswer OK\nexpect-exit 21\n", EXIT_VOCAB, 21,
@@ -110,6 +112,7 @@ TEST_P(K5RunEnd, EndsWithTheExitCodeOfHowTheRunEnded) {
                                                 Line({"COPY", "3", "COUNTER"})) +
                         VerbBlock("QUITTING", Line({"END PROGRAM"})) +
                         VerbBlock("ADDING", Line({"COPY", "\"abc", "PRICE"}) + Line({"ADD", "PRICE", "1"})) +
+                        VerbBlock("OVERFLOWING", Line({"EXPONENTIAL", "300", "PRICE"})) +
                         VerbBlock("BREAKING", Line({"BREAK"}) + Line({"COPY", "4", "COUNTER"})) +
                         VerbBlock(kLoop, Line({"LABEL", "TOP"}) + Line({"ADD", "COUNTER", "1"}) +
                                              Line({"COPY", "SUM", "COUNTER"}) + Line({"GO TO", "TOP"})) +
