@@ -253,8 +253,8 @@ void run_step(const ScriptStep& s) {
         HWND focus = GetFocus();
         for (HWND h = focus; h && h != GetDesktopWindow(); h = GetAncestor(h, GA_PARENT))
             if (matches_target(s, h)) return done();
-        return wait_or_fail(s, focus ? "the focus is on " + class_name(focus) + " id=" +
-                                           std::to_string(GetDlgCtrlID(focus)) + " \"" +
+        return wait_or_fail(s, focus ? "the focus is on " + class_name(focus) +
+                                           " id=" + std::to_string(GetDlgCtrlID(focus)) + " \"" +
                                            ansi_to_utf8(window_text(focus)) + "\""
                                      : std::string("no window has the focus"));
     }
