@@ -609,6 +609,32 @@ LRESULT on_set_dropped_width(ComboState* s, WPARAM wp) {
     return s->dropped_width;
 }
 
+// The dropped list's frame and its items' margins, left and right.
+constexpr int kDroppedListMargins = 2 * 1 + 2 * 3;
+
+} // namespace
+
+void combo_fit_dropped_width(HWND combo) {
+    ComboState* s = state(combo);
+    if (!s) return;
+    HDC dc = GetDC(combo);
+    HGDIOBJ old = SelectObject(dc, control_font(s->font));
+    int widest = 0;
+    const int n = static_cast<int>(to_list(s, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        const std::string text = item_text(s, i);
+        RECT calc{0, 0, 0, 0};
+        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &calc,
+                 DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        widest = std::max(widest, static_cast<int>(calc.right));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(combo, dc);
+    s->dropped_width = widest + kDroppedListMargins + button_width();
+}
+
+namespace {
+
 // The CB_ messages, most of them passed on to the list; anything else goes to DefWindowProc.
 LRESULT on_combo_message(HWND h, ComboState* s, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {

@@ -313,6 +313,11 @@ constexpr WORD CBN_CLOSEUP = 8;
 constexpr WORD CBN_SELENDOK = 9;
 constexpr WORD CBN_SELENDCANCEL = 10;
 
+// Widens the list a combo box drops (CB_SETDROPPEDWIDTH) to show each of its items whole in the box's font,
+// with the list's frame, the items' margins and a scroll bar: for a box whose width is tied to what lies
+// beside it. The list never drops narrower than the box itself.
+void combo_fit_dropped_width(HWND combo);
+
 // ---- Scroll bars.
 constexpr DWORD SBS_HORZ = 0x0;
 constexpr DWORD SBS_VERT = 0x1;

@@ -42,6 +42,7 @@ const std::vector<StepShape>& shapes() {
         {"expect-window", 0, 0, kTarget, true},
         {"expect-gone", 0, 0, kTarget, true},
         {"expect-text", 1, 1, kTarget, true},
+        {"expect-focus", 0, 0, kTarget, true},
         {"dump", 1, 1, {}, false},
         {"screenshot", 1, 1, kTarget, false},
         {"terminal-text", 1, 1, {}, false},

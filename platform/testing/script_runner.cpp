@@ -82,8 +82,14 @@ bool text_matches(const std::string& have, const std::string& want) {
     return have == want || ui_without_mnemonics(have) == want;
 }
 
-// The first visible window matching the step's target, or null.
-HWND find_target(const ScriptStep& s) {
+std::string class_name(HWND h) {
+    char cls[256] = {};
+    GetClassName(h, cls, sizeof cls);
+    return cls;
+}
+
+// Whether a visible window is what the step's target names.
+bool matches_target(const ScriptStep& s, HWND h) {
     auto get = [&](const char* key) -> const std::string* {
         auto it = s.named.find(key);
         return it == s.named.end() ? nullptr : &it->second;
@@ -92,11 +98,19 @@ HWND find_target(const ScriptStep& s) {
     const std::string* text = get("text");
     const std::string* id = get("id");
     const std::string* in = get("in");
-    for (HWND h : ui_find_windows(cls ? cls->c_str() : nullptr, nullptr)) {
-        if (!shown(h)) continue;
-        if (text && !text_matches(window_text(h), ansi(*text))) continue;
-        if (id && GetDlgCtrlID(h) != std::atoi(id->c_str())) continue;
-        if (in && !text_matches(window_text(top_level(h)), ansi(*in))) continue;
+    if (!shown(h)) return false;
+    if (cls && strcasecmp(class_name(h).c_str(), cls->c_str()) != 0) return false;
+    if (text && !text_matches(window_text(h), ansi(*text))) return false;
+    if (id && GetDlgCtrlID(h) != std::atoi(id->c_str())) return false;
+    if (in && !text_matches(window_text(top_level(h)), ansi(*in))) return false;
+    return true;
+}
+
+// The first visible window matching the step's target, or null.
+HWND find_target(const ScriptStep& s) {
+    const auto cls = s.named.find("class");
+    for (HWND h : ui_find_windows(cls == s.named.end() ? nullptr : cls->second.c_str(), nullptr)) {
+        if (!matches_target(s, h)) continue;
         for (ErrorDialog& d : g_error_dialogs)
             if (d.dialog == h || d.dialog == top_level(h)) d.expected = true;
         return h;
@@ -233,6 +247,16 @@ void run_step(const ScriptStep& s) {
                                            s.words[0] + "\"");
         }
         return done();
+    }
+    if (n == "expect-focus") {
+        // The focus is on the target or on a window inside it (the edit of a combo box, say).
+        HWND focus = GetFocus();
+        for (HWND h = focus; h && h != GetDesktopWindow(); h = GetAncestor(h, GA_PARENT))
+            if (matches_target(s, h)) return done();
+        return wait_or_fail(s, focus ? "the focus is on " + class_name(focus) +
+                                           " id=" + std::to_string(GetDlgCtrlID(focus)) + " \"" +
+                                           ansi_to_utf8(window_text(focus)) + "\""
+                                     : std::string("no window has the focus"));
     }
     if (n == "expect-gone") {
         if (find_target(s)) return wait_or_fail(s, "a window matching the target is still there");

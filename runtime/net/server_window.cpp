@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/controls/controls.h"
 #include "platform/devices/help.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
@@ -95,6 +96,8 @@ void CServerWindowDlg::FillCommands() {
         const int at = m_command.AddString(first[i].text);
         m_command.SetItemData(at, static_cast<DWORD_PTR>(first[i].code));
     }
+    // The box's width is fixed by the Send button beside it: the list it drops shows each command whole.
+    combo_fit_dropped_width(m_command.m_hWnd);
     m_command.SetCurSel(0);
 }
 

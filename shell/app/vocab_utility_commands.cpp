@@ -19,14 +19,16 @@ void run_modal_list(CK5App& app, int listType) {
     dialog.DoModal();
 }
 
-// The modeless list, made on first use; its list and state stay between showings.
+// The modeless list, made on first use; its list and state stay between showings. Each showing starts on
+// its List button: the dialog is told to move its focus there, so that the focus it remembered when it was
+// hidden or left is not the one it gives back as it is shown and activated.
 void show_modeless_list(CK5App& app) {
     if (!app.m_bListOpen || !app.m_pListWnd) {
         app.m_pListWnd = new CVocabListDlg(true);
         app.m_bListOpen = 1;
     }
-    CWnd* list = app.m_pListWnd;
-    if (CWnd* button = list->GetDlgItem(IDC_LIST_LIST)) button->SetFocus();
+    auto* list = static_cast<CDialog*>(app.m_pListWnd);
+    if (CWnd* button = list->GetDlgItem(IDC_LIST_LIST)) list->GotoDlgCtrl(button);
     list->ShowWindow(SW_SHOW);
     list->BringWindowToTop();
 }

@@ -1,11 +1,11 @@
 #include "shell/options/options_page.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
 #include "core/util/utilities.h"
+#include "platform/controls/controls.h"
 #include "platform/framework/common_dialogs.h"
 #include "shell/app/k5_app.h"
 
@@ -114,33 +114,16 @@ void COptionsPage::FillNumbers(CComboBox& box, int first, int last, int step, co
     }
 }
 
-namespace {
-
-// The dropped list's frame and its items' margins, left and right, in pixels.
-constexpr int kDroppedListMargins = 2 * 1 + 2 * 3;
-
-} // namespace
-
 void COptionsPage::FillMessages(CComboBox& box, LONG firstMessage, int count) {
     CMessageFile messages;
     box.ResetContent();
-    int widest = 0;
-    HDC dc = ::GetDC(box.m_hWnd);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(box.SendMessage(WM_GETFONT, 0, 0)));
     for (int i = 0; i < count; ++i) {
-        const std::string text = messages.LoadText(firstMessage + i);
-        const int at = box.InsertString(i, text.c_str());
+        const int at = box.InsertString(i, messages.LoadText(firstMessage + i).c_str());
         box.SetItemData(at, static_cast<DWORD_PTR>(i));
-        SIZE extent{};
-        ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-        widest = std::max(widest, static_cast<int>(extent.cx));
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(box.m_hWnd, dc);
     // A box narrower than its texts (its width is fixed by what lies beside it) drops a list wide enough to
     // show each of them whole.
-    const int width = widest + kDroppedListMargins + ::GetSystemMetrics(SM_CXVSCROLL);
-    box.SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+    combo_fit_dropped_width(box.m_hWnd);
 }
 
 void COptionsPage::SelectData(CComboBox& box, int value) {

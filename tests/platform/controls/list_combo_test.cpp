@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "tests/platform/control_host.h"
 #include "tests/support/temp_dir.h"
@@ -351,4 +354,55 @@ TEST(ComboBox, AComboBoxWhoseListIsGoneAnswersNoSelection) {
     g_selection_at_destroy = 0;
     host.reset();
     EXPECT_EQ(g_selection_at_destroy, CB_ERR);
+}
+
+// A box whose items are wider than itself drops a list wide enough to show the widest whole, beside its
+// scroll bar; a box wide enough for its items drops a list as wide as itself.
+TEST(ComboBox, AFittedListDropsWideEnoughForItsWidestItem) {
+    DialogDesktop desk;
+    ControlHost host;
+    struct Case {
+        const char* name;
+        int width;
+        std::vector<const char*> items;
+        bool widened;
+    };
+    const Case cases[] = {
+        {"items wider than the box", 60, {"Red", "Script elements in the element list", "Blue"}, true},
+        {"items narrower than the box", 300, {"Red", "Blue"}, false},
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND combo = host.add(WC_COMBOBOX, id++, "", CBS_DROPDOWN | WS_VSCROLL, 10, 10, c.width, 120);
+        LONG widest = 0;
+        HDC dc = GetDC(combo);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(combo, WM_GETFONT, 0, 0)));
+        for (const char* item : c.items) {
+            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            SIZE extent{};
+            GetTextExtentPoint32(dc, item, static_cast<int>(strlen(item)), &extent);
+            widest = std::max(widest, extent.cx);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(combo, dc);
+        combo_fit_dropped_width(combo);
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        HWND list = nullptr;
+        for (HWND h : ui_find_windows(WC_COMBOLBOX, nullptr))
+            if (IsWindowVisible(h)) list = h;
+        ASSERT_NE(list, nullptr);
+        RECT shown;
+        GetWindowRect(list, &shown);
+        const LONG dropped = static_cast<LONG>(SendMessage(combo, CB_GETDROPPEDWIDTH, 0, 0));
+        EXPECT_EQ(shown.right - shown.left, dropped);
+        if (c.widened) {
+            EXPECT_GT(dropped, c.width);
+            // The list's frame and an item's margins on either side, and the scroll bar beside them.
+            EXPECT_GE(dropped, widest + 2 * 1 + 2 * 2 + GetSystemMetrics(SM_CXVSCROLL));
+        } else {
+            EXPECT_EQ(dropped, c.width);
+        }
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
 }

@@ -1,7 +1,8 @@
 // Every dialog template the programs ship, created by the dialog manager at the size its font gives it, with
-// the texts its code puts in as it opens, passes the layout check (tests/support/layout_check.h): every
-// control inside the dialog, every caption fitting its control and clear of the others and of its group
-// box's frame, every combo box item and list view heading fitting its width.
+// the texts and combo box entries its code puts in as it opens, in each language the message file holds,
+// passes the layout check (tests/support/layout_check.h): every control inside the dialog, every caption
+// fitting its control and clear of the others and of its group box's frame, every combo box entry fitting
+// the box's field or the list it drops, every list view heading fitting its width.
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -101,17 +102,73 @@ constexpr struct {
                      {444, 55813, ""}, {445, 55822, "?"}, {437, 55823, "?"}, {436, 55824, "?"},
                      {438, 55805, ""}, {446, 55819, ""},  {2, 55821, ""}};
 
-// Puts in the texts the dialog's own code gives its controls at start.
-void put_start_texts(const std::string& program, WORD dialog, HWND dlg) {
-    const auto& messages = message_catalogue();
+// Puts in the texts the dialog's own code gives its controls at start, in `language`.
+void put_start_texts(const std::string& program, WORD dialog, HWND dlg, int language) {
     for (const StartText& t : kStartTexts)
         if (program == t.program && dialog == t.dialog)
-            SetDlgItemText(dlg, t.control, (messages.at(t.message) + t.then).c_str());
+            SetDlgItemText(dlg, t.control, (catalogue_text(t.message, language) + t.then).c_str());
     if (program != "k5" || std::find(std::begin(kMarkingDialogs), std::end(kMarkingDialogs), dialog) ==
                                std::end(kMarkingDialogs))
         return;
     for (const auto& t : kMarkingTexts)
-        SetDlgItemText(dlg, t.control, (messages.at(t.message) + t.then).c_str());
+        SetDlgItemText(dlg, t.control, (catalogue_text(t.message, language) + t.then).c_str());
+}
+
+std::vector<long> messages_from(long first, long count) {
+    std::vector<long> numbers;
+    for (long n = first; n < first + count; ++n)
+        numbers.push_back(n);
+    return numbers;
+}
+
+// The entries the dialogs put into their combo boxes as they open when those are message texts, by program,
+// template and control. Each shows whole in its box's field, with the box closed: a box the template cannot
+// make that wide (its width tied to what lies beside it) would drop a list wide enough instead
+// (combo_fit_dropped_width), and be checked here with that list. The entries of the other boxes are names of
+// the vocab or of files, or the code's own texts, which the dialogs' own layout checks meet as they open.
+struct StartEntries {
+    const char* program;
+    WORD dialog;
+    int control;
+    std::vector<long> messages;
+};
+const StartEntries kStartEntries[] = {
+    // The Options pages: the form editor (153), the terminal window (155), the editor (176) and the general
+    // page (154).
+    {"k5", 153, 279, messages_from(54167, 4)},
+    {"k5", 155, 306, messages_from(54268, 4)},
+    {"k5", 176, 379, messages_from(54305, 3)},
+    {"k5", 176, 385, messages_from(54321, 4)},
+    {"k5", 154, 284, messages_from(54209, 9)},
+    {"k5", 154, 285, messages_from(54207, 2)},
+    {"k5", 154, 306, messages_from(54221, 13)},
+    {"k5", 154, 733, messages_from(54238, 2)},
+    // The Properties pages: the edit field (182), the grid (206) and the alignment (250).
+    {"k5", 182, 417, messages_from(56022, 2)},
+    {"k5", 182, 419, messages_from(56025, 3)},
+    {"k5", 182, 421, messages_from(56029, 2)},
+    {"k5", 182, 423, messages_from(56032, 6)},
+    {"k5", 182, 427, messages_from(56041, 7)},
+    {"k5", 206, 417, messages_from(56095, 1)},
+    {"k5", 206, 421, messages_from(56096, 8)},
+    {"k5", 206, 526, messages_from(56104, 3)},
+    {"k5", 250, 419, messages_from(56113, 4)},
+    {"k5", 250, 612, messages_from(56118, 2)},
+    // The file header (223): the mock flags.
+    {"k5", 223, 572, messages_from(51552, 5)},
+};
+
+// Fills the combo boxes of the dialog with the entries its code gives them at start, in `language`.
+void put_start_entries(const std::string& program, WORD dialog, HWND dlg, int language) {
+    for (const StartEntries& e : kStartEntries) {
+        if (program != e.program || dialog != e.dialog) continue;
+        HWND box = GetDlgItem(dlg, e.control);
+        ASSERT_NE(box, nullptr) << "no control " << e.control;
+        SendMessage(box, CB_RESETCONTENT, 0, 0);
+        for (long message : e.messages)
+            SendMessage(box, CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(catalogue_text(message, language).c_str()));
+    }
 }
 
 // The dialog templates of one program's resource texts, compiled as its build compiles them: every text of
@@ -136,12 +193,13 @@ INT_PTR quiet_proc(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
 }
 
-void check_dialog(const std::string& program, const CompiledResource& r) {
-    SCOPED_TRACE(program + " dialog " + std::to_string(r.id));
+void check_dialog(const std::string& program, const CompiledResource& r, int language) {
+    SCOPED_TRACE(program + " dialog " + std::to_string(r.id) + ", language " + std::to_string(language));
     HWND dlg = CreateDialogIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(r.data.data()), nullptr,
                                          quiet_proc, 0);
     ASSERT_NE(dlg, nullptr);
-    put_start_texts(program, r.id, dlg);
+    put_start_texts(program, r.id, dlg, language);
+    put_start_entries(program, r.id, dlg, language);
     std::vector<layout_check::Placed> items =
         layout_check::placed_controls(dlg, r.data.data(), r.data.size());
     items.erase(std::remove_if(items.begin(), items.end(),
@@ -161,6 +219,7 @@ TEST(DialogTemplateFit, EveryShippedTemplateIsLaidOutWithinItsControls) {
         const std::vector<CompiledResource> dialogs = program_dialogs(program);
         EXPECT_FALSE(dialogs.empty()) << program;
         for (const CompiledResource& r : dialogs)
-            check_dialog(program, r);
+            for (int language : catalogue_languages())
+                check_dialog(program, r, language);
     }
 }

@@ -110,11 +110,16 @@ TEST(ScriptRunner, DrivesTheGalleryFromTheCommandLine) {
     std::string errors;
     std::string script = "# type into a field, then look\n"
                          "expect-window class=#32770 text=\"Standard controls\"\n"
+                         "expect-focus id=4096 in=\"Built in memory\"\n"
                          "click id=4100\n"
+                         "expect-focus class=Edit id=4100\n"
                          "key End\n"
                          "type \" \xc3\xa9t\xc3\xa9\"\n"
                          "expect-text id=4100 \"Edit field \xc3\xa9t\xc3\xa9\"\n"
                          "key Tab\n"
+                         // A drop-down combo box has the focus in its edit.
+                         "click id=4103 at=10,8\n"
+                         "expect-focus id=4103\n"
                          "click text=Default in=\"Built in memory\"\n"
                          "advance 1000\n"
                          "dump " +
@@ -234,6 +239,10 @@ TEST(ScriptRunner, AFailedExpectationOrAWrongLineEndsTheProgramNamingTheLine) {
     std::string errors;
     EXPECT_EQ(run_script(dir, "timeout 50\nexpect-text id=130 \"something else\"\nquit\n", &errors), 1);
     EXPECT_NE(errors.find("script.txt:2: expect-text: the text is \"Single line\", not \"something else\""),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(run_script(dir, "timeout 50\nexpect-focus id=4100\n", &errors), 1);
+    EXPECT_NE(errors.find("script.txt:2: expect-focus: the focus is on Button id=4096 \"Default\""),
               std::string::npos)
         << errors;
     EXPECT_EQ(run_script(dir, "timeout 0\nclick text=Nowhere\n", &errors), 1);

@@ -1,6 +1,7 @@
 // The vocab utilities' commands open their dialogs: the modal ones run and end, the vocab list and the recap
 // window stay beside the main window, the START window's list and recap requests run modally, and none says
-// that it is not available.
+// that it is not available; the toolbars' buttons show the list with the focus on its List button.
+#include "platform/controls/toolbar.h"
 #include "platform/testing/driver.h"
 #include "shell/app/ide_commands.h"
 #include "tests/shell/app/shell_fixture.h"
@@ -104,6 +105,51 @@ TEST_F(VocabUtilityCommandsTest, TheListAndTheRecapStayBesideTheMainWindow) {
     EXPECT_EQ(app_.m_bModalRecap, 0);
     EXPECT_EQ(app_.m_pRecapWnd, nullptr);
     EXPECT_EQ(app_.m_bRecapOpen, 0);
+}
+
+// The toolbars' buttons that show the vocab list leave the focus on its List button: the main toolbar's
+// modeless list (each time, after the focus went elsewhere in it) and the Alter toolbar's modal lists of
+// verbs and of forms.
+TEST_F(VocabUtilityCommandsTest, EachToolbarButtonThatShowsTheListPutsTheFocusOnList) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    auto press = [](CWnd& bar, UINT command) {
+        RECT r{};
+        ASSERT_TRUE(bar.SendMessage(TB_GETRECT, command, reinterpret_cast<LPARAM>(&r)));
+        ui_click(bar.m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    auto focused = [] { return GetDlgCtrlID(GetFocus()); };
+
+    press(frame->m_wndToolBar, ID_LIST_ITEMS);
+    CWnd* list = app_.m_pListWnd;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->IsWindowVisible());
+    EXPECT_EQ(focused(), IDC_LIST_LIST);
+    // Shown again while it is up, and again after Cancel hid it.
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "after Cancel" : "while up");
+        ::SetFocus(list->GetDlgItem(IDC_LIST_TO)->m_hWnd);
+        ASSERT_EQ(focused(), IDC_LIST_TO);
+        if (cancel) list->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        frame->SetActiveWindow();
+        press(frame->m_wndToolBar, ID_LIST_ITEMS);
+        EXPECT_EQ(app_.m_pListWnd, list);
+        EXPECT_TRUE(list->IsWindowVisible());
+        EXPECT_EQ(focused(), IDC_LIST_LIST);
+    }
+    list->SendMessage(WM_COMMAND, IDCANCEL, 0);
+
+    for (UINT command : {ID_LIST_VERBS, ID_LIST_FORMS}) {
+        SCOPED_TRACE(command);
+        int focus = 0;
+        ui_when_idle([&] {
+            focus = focused();
+            DialogDesktop::queue_key(VK_ESCAPE);
+        });
+        press(frame->m_wndAlterBar, command);
+        EXPECT_EQ(ui_idle_steps_left(), 0u);
+        EXPECT_EQ(focus, IDC_LIST_LIST);
+    }
 }
 
 } // namespace

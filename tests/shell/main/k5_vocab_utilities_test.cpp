@@ -1,6 +1,7 @@
 // The real k5 with the vocab utilities: Run offers and runs the last verb; the list of verbs hands a
 // double-clicked name on as the current item, which Recap shows and prints; the list, shown again as it was,
-// prints; View Unpacked Item and View Log show the working folder's items and log.
+// prints; View Unpacked Item and View Log show the working folder's items and log. Every showing of the
+// list, from the menu and from the START window, starts on its List button.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -129,6 +130,32 @@ TEST_F(K5RunModeTest, TheVocabUtilitiesRunListRecapPrintAndView) {
     const std::string log = read_file(tree + ".log");
     EXPECT_NE(log.find("The fixture's first entry."), std::string::npos) << log;
     EXPECT_NE(log.find("\"Size in bytes: "), std::string::npos) << log;
+}
+
+// Every way the vocab list opens puts the focus on its List button, so Enter lists at once: the menu's
+// modeless list when it is made, when it is shown again after Cancel and when it is shown again while it is
+// still up behind the main window (each time after the focus went elsewhere in it), and each modal list the
+// START window asks for.
+TEST_F(K5RunModeTest, EveryShowingOfTheVocabListPutsTheFocusOnList) {
+    TempDir work;
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(VerbBlock("GREET", Line({"RETURN"})), work, ""));
+    const std::string list = " in=\"Vocab List\"\n";
+    const std::string onList = "expect-focus id=" + std::to_string(IDC_LIST_LIST) + list;
+    const std::string intoFrom = "click id=" + std::to_string(IDC_LIST_FROM) + list +
+                                 "expect-focus id=" + std::to_string(IDC_LIST_FROM) + list;
+    std::string script = "advance 4000\n" + menu(ID_LIST_ITEMS) + "expect-window text=\"Vocab List\"\n" +
+                         onList + intoFrom + "click id=2" + list + "expect-gone text=\"Vocab List\"\n" +
+                         menu(ID_LIST_ITEMS) + "expect-window text=\"Vocab List\"\n" + onList + intoFrom +
+                         "click class=MDICLIENT at=900,500\n" + menu(ID_LIST_ITEMS) + onList + "click id=2" +
+                         list + "expect-gone text=\"Vocab List\"\n" +
+                         "menu id=" + std::to_string(ID_GO_TO_START) + "\nexpect-window text=\"START\"\n";
+    // The START window's modal lists, each ended by Escape.
+    for (const char* word : {"LSTV", "LSTF", "LSTN", "LSTU"})
+        script += std::string("type \"") + word + "\"\nkey Enter\nexpect-window text=\"Vocab List\"\n" +
+                  onList + "key Escape\nexpect-gone text=\"Vocab List\"\n";
+    script += "quit 0\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
 }
 
 } // namespace

@@ -23,7 +23,8 @@ protected:
 };
 
 TEST_F(PageLayoutTest, EveryPageFitsTheSheetAndItsTexts) {
-    // A target of each kind whose pages differ: pushbutton, radio, label, edit field, list, grid, the form.
+    // A target of each kind whose pages differ: pushbutton, radio, label, edit field, each kind whose style
+    // page lists styles of its own, grid, the form.
     const struct {
         const char* name;
         DWORD kind; // FORM_TARGET_KIND: the form
@@ -33,19 +34,26 @@ TEST_F(PageLayoutTest, EveryPageFitsTheSheetAndItsTexts) {
         {"label", 3},
         {"edit field", 4},
         {"list box", 6},
+        {"tab control", 15},
+        {"date and time picker", 20},
+        {"month calendar", 21},
+        {"combo box", 7},
         {"grid", 17},
         {"form", static_cast<DWORD>(FORM_TARGET_KIND)},
     };
     std::vector<LONG> elements;
-    for (const auto& t : targets)
+    // Six to a column, each clear of the others' reach.
+    for (const auto& t : targets) {
+        const LONG n = static_cast<LONG>(elements.size());
         elements.push_back(t.kind == static_cast<DWORD>(FORM_TARGET_KIND)
                                ? -1
-                               : AddElement(t.kind, {{0, 24},
-                                                     {1, 24 + 20 * static_cast<LONG>(elements.size())},
+                               : AddElement(t.kind, {{0, 24 + 100 * (n / 6)},
+                                                     {1, 24 + 20 * (n % 6)},
                                                      {2, 40},
                                                      {3, 12},
                                                      {7, 0, "THING"},
                                                      {19, 1}}));
+    }
     ASSERT_NE(OpenEditor(), nullptr);
     for (size_t i = 0; i < elements.size(); ++i) {
         SCOPED_TRACE(targets[i].name);

@@ -1,11 +1,13 @@
 // The server window on the headless desktop against a scripted server: its opening state, the
-// command lists of the three kinds, connecting and disconnecting, and what a command shows.
+// command lists of the three kinds (each laid out whole), connecting and disconnecting, and what a command
+// shows.
 #include <string>
 
 #include "platform/devices/help.h"
 #include "platform/framework/winapp.h"
 #include "runtime/net/server_window.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tests/tools/runtime/net/server_verb_fixture.h"
 
@@ -91,6 +93,8 @@ TEST_F(ServerWindowTest, OpensWithTheSystemCommands) {
     EXPECT_EQ(system[3], "006 Disconnect from Vaistorn=6");
     EXPECT_EQ(system.back(), "027 Connections available=27");
     EXPECT_EQ(SendDlgItemMessage(dlg_.m_hWnd, IDC_SERVER_COMMAND, CB_GETCURSEL, 0, 0), 0);
+    // The window passes the layout check with each list of commands: each command shows whole.
+    layout_check::expect_dialog_laid_out(dlg_.m_hWnd, IDD_SERVER_WINDOW);
 
     Click(IDC_SERVER_CUSTOM);
     EXPECT_EQ(dlg_.m_mode, SERVER_MODE_CUSTOM);
@@ -99,6 +103,7 @@ TEST_F(ServerWindowTest, OpensWithTheSystemCommands) {
                               "003 Files in directory, parameter needed=3", "101 Winamp delete playlist=101",
                               "102 Winamp send to playlist=102", "103 Winamp start playing=103",
                               "104 Winamp files, parameter needed=104"}));
+    layout_check::expect_dialog_laid_out(dlg_.m_hWnd, IDD_SERVER_WINDOW);
     Click(IDC_SERVER_FTP);
     EXPECT_EQ(dlg_.m_mode, SERVER_MODE_FTP);
     EXPECT_TRUE(Commands().empty());
