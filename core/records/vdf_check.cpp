@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "core/base/message_box.h"
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_lock_wait.h"
 #include "core/records/vdf_station_lock.h"
@@ -526,6 +527,12 @@ void check_header_fields(const VdfHeader& h, VdfCheckReport* report) {
 
 int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
     *report = VdfCheckReport();
+    // What an open refuses for (vdf_side_files_problem), the walk refuses for too.
+    const std::string blocked = vdf_side_files_problem(path);
+    if (!blocked.empty()) {
+        plain_message_box((blocked + ".").c_str());
+        return 8;
+    }
     const int fd = vdf_open_shared(path, _O_RDWR);
     if (fd < 0) return 8;
     BYTE first[4];
@@ -547,7 +554,8 @@ int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
     std::vector<BYTE> unit(U);
     int status = 16;
     // An operation that a killed writer left in the journal is finished first, as any opener does.
-    if (vdf_journal_recover(fd, U, path) != 0)
+    std::string note;
+    if (vdf_journal_recover(fd, U, path, &note) != 0)
         report->problems.push_back("the journal beside the file cannot be replayed");
     if (_lseek(fd, 0, SEEK_SET) == 0 && _read(fd, unit.data(), U) == int(U)) {
         vdf_header_from_bytes(&report->header, unit.data(), U);
@@ -567,5 +575,6 @@ int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
     _lseek(fd, 0, SEEK_SET);
     _locking(fd, _LK_UNLCK, LONG(U));
     _close(fd);
+    if (!note.empty()) plain_message_box(note.c_str());
     return status;
 }

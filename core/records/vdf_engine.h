@@ -300,6 +300,7 @@ struct VdfFileBlock {
     VdfFileIdentity identity; // of the record file, written into each journal and checked at each replay
     int journalFd = -1;
     bool journalRefused = false;     // the journal could not be created: the units go to the file at once
+    std::string journalNote;         // what a take of the header lock that set a journal aside has to say
     FileView* journalView = nullptr; // the journal seen in memory, for the look at its mark
     VdfChangedUnits changedUnits;
     // A write run (CVdfEngine::BeginWriteRun): the header-lock count of its hold (0: no run is on),

@@ -1,7 +1,7 @@
 // The recovery copy and the validator over a file whose writer was killed in the middle of an update,
 // after its journal was whole: both see the file as the next opener will (every committed record, the
 // update's record in its new form), and neither writes the file or its journal. A journal that is there
-// and cannot be read is named, and nothing is copied past it.
+// and cannot be read, or what lies in its place and is no journal, is named, and nothing is copied past it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -127,7 +127,10 @@ TEST_F(PendingJournalTest, AJournalThatCannotBeReadIsNamed) {
 
     const RecoveryCopyResult result = recovery_copy(source, Path("copy.vdf"), 0, false, nullptr);
     EXPECT_FALSE(result.copied);
-    EXPECT_NE(result.message.find("pending in its journal, which cannot be read"), std::string::npos)
+    // The note says what lies where the journal belongs, by its path.
+    EXPECT_EQ(result.message, vdf_journal_unreadable_note(source) + ".");
+    EXPECT_NE(result.message.find(vdf_journal_path(source) + ", where its journal belongs, is a link"),
+              std::string::npos)
         << result.message;
     EXPECT_FALSE(std::filesystem::exists(Path("copy.vdf")));
 
