@@ -36,8 +36,8 @@ inline BoundedOutcome run_bounded(const std::function<int()>& body, int seconds 
     close(ends[1]);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         struct pollfd p = {ends[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&p, 1, int(left.count())) != 1) break;
         char buffer[512];

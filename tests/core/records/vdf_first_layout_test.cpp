@@ -184,8 +184,8 @@ TEST(VdfFirstLayout, AJournalThatCannotBeShownToBelongIsSetAsideKeptAndSaidOnce)
     const Case cases[] = {
         {"another file of the layout, the journal brought in later", kDescription, 100, 2, 5, true},
         {"another file of the layout, the journal copied with its time", kDescription, 100, 2, -100000, true},
-        {"another file of another layout, the journal written while the file was as it is",
-         kOtherDescription, 100, 2, 0, true},
+        {"another file of another layout, the journal written while the file was as it is", kOtherDescription,
+         100, 2, 0, true},
         {"its own file, its writer killed before it wrote into the file", kDescription, 0, 1, 5, false},
     };
     for (const Case& c : cases) {
@@ -195,8 +195,7 @@ TEST(VdfFirstLayout, AJournalThatCannotBeShownToBelongIsSetAsideKeptAndSaidOnce)
         if (c.seconds < 0 && !births_known(dir)) continue;
         const std::string writer = make_file(dir, "a.vdf", kDescription, 0, 40);
         const std::string journal = stop_update(writer, c.writes);
-        const std::string path =
-            c.foreign ? make_file(dir, "b.vdf", c.description, c.first, 30) : writer;
+        const std::string path = c.foreign ? make_file(dir, "b.vdf", c.description, c.first, 30) : writer;
         if (c.foreign) {
             std::filesystem::remove(vdf_journal_path(writer));
             // The journal's units would break the file: the fault that is not to happen.
@@ -224,8 +223,9 @@ TEST(VdfFirstLayout, AJournalThatCannotBeShownToBelongIsSetAsideKeptAndSaidOnce)
         EXPECT_EQ(read_file(path), file);
         const std::string aside = vdf_journal_path(path) + ".not-replayed";
         ASSERT_EQ(boxes.said.size(), 1u);
-        EXPECT_NE(boxes.said[0].find("The journal " + vdf_journal_path(path) + " was written by an earlier build"),
-                  std::string::npos)
+        EXPECT_NE(
+            boxes.said[0].find("The journal " + vdf_journal_path(path) + " was written by an earlier build"),
+            std::string::npos)
             << boxes.said[0];
         EXPECT_NE(boxes.said[0].find("it is kept as " + aside + "."), std::string::npos) << boxes.said[0];
         // Kept whole, with the time it was written; nothing is left in the journal's place.

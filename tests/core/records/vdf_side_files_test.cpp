@@ -35,7 +35,8 @@ std::string make_record_file(const TempDir& dir, const std::string& name) {
     Handle h;
     EXPECT_EQ(h.open(path), VDF_OK);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(h.insert(typed_record({text_field("key " + std::to_string(i)), number_field("7")})), VDF_OK);
+        EXPECT_EQ(h.insert(typed_record({text_field("key " + std::to_string(i)), number_field("7")})),
+                  VDF_OK);
     return path;
 }
 
@@ -48,8 +49,8 @@ struct Opener {
 
 std::vector<Opener> openers() {
     return {
-        {"the engine's open", true, [](const TempDir&, const std::string& path) { return Handle().open(path); },
-         VDF_CANNOT_OPEN},
+        {"the engine's open", true,
+         [](const TempDir&, const std::string& path) { return Handle().open(path); }, VDF_CANNOT_OPEN},
         {"the engine's create", true,
          [](const TempDir& dir, const std::string& path) {
              std::vector<BYTE> buffer;

@@ -62,9 +62,12 @@ const Place kPlaces[] = {
     {"TheVocabsJournal", "OLVOCAB.VDF", ".journal", "its journal", 21, "a file that is not a journal"},
     {"TheVocabsScratchFile", "OLVOCAB.VDF", ".k5new", "a scratch file of its replacement", 21, ""},
     {"TheVocabsKeptOldFile", "OLVOCAB.VDF", ".k5old", "a scratch file of its replacement", 21, ""},
-    {"TheVocabsMergeJournal", "OLVOCAB.VDF", ".merge", "its merge journal", 21, "a file that is not a merge journal"},
-    {"TheMessageFilesJournal", "bin/OLMSG.VDF", ".journal", "its journal", 20, "a file that is not a journal"},
-    {"TheStandardsFilesJournal", "bin/OLSTD.VDF", ".journal", "its journal", 22, "a file that is not a journal"},
+    {"TheVocabsMergeJournal", "OLVOCAB.VDF", ".merge", "its merge journal", 21,
+     "a file that is not a merge journal"},
+    {"TheMessageFilesJournal", "bin/OLMSG.VDF", ".journal", "its journal", 20,
+     "a file that is not a journal"},
+    {"TheStandardsFilesJournal", "bin/OLSTD.VDF", ".journal", "its journal", 22,
+     "a file that is not a journal"},
 };
 
 struct Case {
@@ -151,8 +154,9 @@ TEST(K5SideFiles, AJournalOfAnotherVocabIsSetAsideSaidOnceAndTheVocabOpensAsItIs
     work.write("OLVOCAB.VDF.journal", journal);
     const std::string vocab = read_file(work / "OLVOCAB.VDF");
     const std::string aside = work / "OLVOCAB.VDF.journal.not-replayed";
-    const std::string script = "expect-window class=#32770\ndump " + work / "box.txt" +
-                               "\nanswer OK\nadvance 4000\nexpect-text id=59393 \"For Help, press F1\"\nquit\n";
+    const std::string script =
+        "expect-window class=#32770\ndump " + work / "box.txt" +
+        "\nanswer OK\nadvance 4000\nexpect-text id=59393 \"For Help, press F1\"\nquit\n";
     EXPECT_EQ(run_k5_edit(work, script), 0) << read_file(work / "stderr.txt");
     const std::string box = read_file(work / "box.txt");
     EXPECT_NE(box.find("The journal " + work / "OLVOCAB.VDF.journal" + " was written by an earlier build"),
