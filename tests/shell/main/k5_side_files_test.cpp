@@ -39,9 +39,10 @@ int run_k5_edit(const TempDir& work, const std::string& script) {
     const char* argv[] = {exe.c_str(), "EDIT", nullptr};
     const pid_t pid = start_with_errors_to(argv, work / "stderr.txt");
     if (pid < 0) return -1;
+    // Where the system gives no descriptor to watch a process by, the wait has no bound of its own.
     const int watch = int(syscall(SYS_pidfd_open, pid, 0));
     struct pollfd p = {watch, POLLIN, 0};
-    const bool ended = watch >= 0 && poll(&p, 1, 60000) == 1;
+    const bool ended = watch < 0 || poll(&p, 1, 60000) == 1;
     if (watch >= 0) close(watch);
     if (!ended) kill(pid, SIGKILL);
     int status = 0;
