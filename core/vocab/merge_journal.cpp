@@ -61,7 +61,8 @@ bool begins_as_journal(const std::string& path) {
     return begins;
 }
 
-// What the journal's place at `path` holds when it is neither empty nor a merge journal.
+// What the merge journal's place at `path` holds when something is there that is not a merge journal
+// (nothing there, or one that begins as a merge journal: null).
 const char* place_kind(const std::string& path) {
     if (const char* kind = non_regular_kind(path.c_str())) return kind;
     struct stat st;
