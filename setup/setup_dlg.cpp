@@ -181,6 +181,15 @@ int CSetupDlg::InstallFile(const std::string& source, const std::string& target_
                                          ? std::string()
                                          : windows_path(link) +
                                                " is a symbolic link: nothing is installed through it.");
+    // A target is written under a scratch name beside it first (file_replace.h); something that is not a
+    // regular file under that name is left as it is, and the target is not installed.
+    const char* kind = nullptr;
+    const std::string blocked = file_scratch_blocked(map_path(target), &kind);
+    if (!blocked.empty())
+        return AskAfterFailure(name, windows_path(blocked) + " is " + kind + ", where " +
+                                         windows_path(target) +
+                                         " is written before it is put in place: it is left as it is, "
+                                         "and the file is not installed.");
     const std::string inUse =
         windows_path(target) +
         " is open in another program: it has not been replaced, and nothing has been changed.";

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 
+#include "core/base/message_box.h"
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_journal_view.h"
 #include "core/records/vdf_lock_wait.h"
@@ -528,6 +529,12 @@ void check_header_fields(const VdfHeader& h, VdfCheckReport* report) {
 
 int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
     *report = VdfCheckReport();
+    // What an open refuses for (vdf_side_files_problem), the walk refuses for too.
+    const std::string blocked = vdf_side_files_problem(path);
+    if (!blocked.empty()) {
+        plain_message_box((blocked + ".").c_str());
+        return 8;
+    }
     int fd = vdf_open_shared(path, _O_RDWR);
     // A file this program may not write (a program's own file, installed for all users) is walked
     // through a descriptor that only reads: its header lock is then a shared one, and the walk writes
@@ -556,9 +563,10 @@ int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
     // An operation that a killed writer left in the journal is finished first, as any opener does.
     // A walk that may not write leaves a whole journal where it is and says so.
     VdfJournalState journal = VdfJournalState::Spent;
+    std::string note;
     if (readOnly)
         journal = VdfJournalView().Load(path, U);
-    else if (vdf_journal_recover(fd, U, path) != 0)
+    else if (vdf_journal_recover(fd, U, path, &note) != 0)
         journal = VdfJournalState::Unusable;
     if (journal == VdfJournalState::Unusable)
         report->problems.push_back("the journal beside the file cannot be replayed");
@@ -589,5 +597,6 @@ int vdf_check_file(const char* path, VdfCheckReport* report, bool reclaim) {
     _lseek(fd, 0, SEEK_SET);
     _locking(fd, _LK_UNLCK, LONG(U));
     _close(fd);
+    if (!note.empty()) plain_message_box(note.c_str());
     return status;
 }

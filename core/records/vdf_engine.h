@@ -33,7 +33,8 @@
 //   lock of unit 0 first replays a whole journal that a killed writer left, and every change made
 //   under the header lock reaches the file through the journal when the operation ends, before
 //   the lock is let go. A journal names the file it was written for (its inode and birth time) and
-//   is replayed only into that file, never into one that has replaced it.
+//   is replayed only into that file, never into one that has replaced it. Something that is no
+//   journal in its place (a FIFO, a folder, a link) is never touched: the open is refused and says so.
 // - The open-file lock (platform/base/file_replace.h): every open, from the first step of Open to
 //   the close, holds byte 0x80000000 shared. So the journal is removed only when nobody else has
 //   the file open, and a replacement of the file (a restore, a create over it, any write beside and
@@ -313,6 +314,7 @@ struct VdfFileBlock {
     VdfFileIdentity identity; // of the record file, written into each journal and checked at each replay
     int journalFd = -1;
     bool journalRefused = false;     // the journal could not be created: the units go to the file at once
+    std::string journalNote;         // what a take of the header lock that set a journal aside has to say
     FileView* journalView = nullptr; // the journal seen in memory, for the look at its mark
     VdfChangedUnits changedUnits;
     // A write run (CVdfEngine::BeginWriteRun): the header-lock count of its hold (0: no run is on),

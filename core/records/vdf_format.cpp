@@ -88,6 +88,22 @@ VdfHeaderFault vdf_header_check(const VdfHeader& h, uint64_t fileLength) {
     return check_descriptors(h);
 }
 
+bool vdf_same_layout(const VdfHeader& a, const VdfHeader& b) {
+    if (a.unitSize() != b.unitSize() || (a.flags() & 0xFFFF) != (b.flags() & 0xFFFF) ||
+        a.indexCount() != b.indexCount() || a.segmentCount() != b.segmentCount() ||
+        a.keySpan() != b.keySpan())
+        return false;
+    for (DWORD i = 0; i < a.indexCount(); ++i)
+        for (DWORD f : {VDF_D_ENTRIES_PER_PAGE, VDF_D_ENTRY_LENGTH, VDF_D_KEY_LENGTH, VDF_D_SEGMENT_COUNT,
+                        VDF_D_FIRST_SEGMENT})
+            if (a.desc(i, f) != b.desc(i, f)) return false;
+    for (DWORD s = 0; s < a.segmentCount(); ++s)
+        if (a.segmentWord(s, VDF_S_POSITION) != b.segmentWord(s, VDF_S_POSITION) ||
+            a.segmentWord(s, VDF_S_LENGTH) != b.segmentWord(s, VDF_S_LENGTH))
+            return false;
+    return true;
+}
+
 const char* vdf_header_fault_text(VdfHeaderFault fault) {
     switch (fault) {
     case VDF_HEADER_OK:

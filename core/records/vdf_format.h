@@ -170,6 +170,11 @@ enum VdfHeaderFault {
 VdfHeaderFault vdf_header_check(const VdfHeader& header, uint64_t fileLength);
 const char* vdf_header_fault_text(VdfHeaderFault fault);
 
+// Whether two headers give the same layout: unit size, the low half of the flags (file type, big
+// index pages, typed records), index and segment counts, key span, every index descriptor but its
+// root and depth, and every key segment. Records and index pages of one read as those of the other.
+bool vdf_same_layout(const VdfHeader& a, const VdfHeader& b);
+
 // Placement of page numbers and bitmap groups (B = pages per bitmap).
 inline uint64_t vdf_unit_of_page(DWORD page, DWORD B) {
     return uint64_t((page - 1) / B) + page + 1;

@@ -56,22 +56,35 @@
 // size is not the file's, or whose identity is not the file's, holds nothing for that file: it was
 // written for a file that another has since replaced, and it is never replayed into the new one.
 // Journals of the first layout ("VDFJRNL1": no identity, the unit numbers right after the counts),
-// which earlier builds wrote, are still read and replayed as they stand, unless they were last written
-// before the record file was made (where the system keeps that time). Everything is little-endian.
+// which earlier builds wrote, are still read; since one names no file, it is replayed only when it can
+// be shown to belong to the file it lies beside (vdf_first_layout_belongs), the way a copied or restored
+// folder may bring one that another file left. One that cannot be is never replayed and never removed:
+// the next writer copies it aside, under the journal's name with ".not-replayed", marks the journal spent,
+// says so once and opens the file as it stands. Everything is little-endian.
+//
+// What lies in the journal's place is looked at before anything is opened there: only a regular file
+// that is empty or begins with a mark (or the spent one) is a journal. Anything else (a FIFO, a folder,
+// a device, a socket, a link, a file that is not a journal) is never opened for use, replayed, truncated
+// or removed: the open of the record file is refused and says which path holds what, and the file stays
+// exactly as it is. The scratch files of a replacement beside the record file (file_replace.h) are looked
+// at the same way, since the open removes those a killed replacement left.
 #include "core/records/vdf_journal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "core/records/vdf_format.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/file_view.h"
 #include "platform/base/paths.h"
+#include "platform/base/regular_file.h"
 
 namespace {
 
@@ -89,6 +102,27 @@ bool write_all_at(int fd, const BYTE* bytes, size_t size, uint64_t offset) {
 
 bool is_mark(const BYTE* mark) {
     return std::memcmp(mark, kMark, sizeof kMark) == 0 || std::memcmp(mark, kFirstMark, sizeof kMark) == 0;
+}
+
+// What the regular file at `path` is: 1 a journal (empty, made and not yet given its spent mark, or
+// beginning with a mark or the spent one), 0 something else, -1 nothing that can be read.
+int journal_file(const std::string& path) {
+    const int fd = vdf_journal_open(path, O_RDONLY);
+    if (fd < 0) return -1;
+    BYTE mark[sizeof kMark] = {};
+    const ssize_t n = pread(fd, mark, sizeof mark, 0);
+    close(fd);
+    const BYTE spent[sizeof kMark] = {};
+    if (n < 0) return -1;
+    return n == 0 ||
+           (n == ssize_t(sizeof mark) && (is_mark(mark) || std::memcmp(mark, spent, sizeof mark) == 0));
+}
+
+// What the journal's place at `path` holds when it is not a journal (nothing there, or a journal: null).
+// A regular file that cannot be read is taken as a journal: the engine then finds it cannot use it.
+const char* journal_place_kind(const std::string& path) {
+    if (const char* kind = non_regular_kind(path.c_str())) return kind;
+    return journal_file(path) == 0 ? "a file that is not a journal" : nullptr;
 }
 
 // Whether the identity a journal names is the file's: the inode numbers must agree, and the times
@@ -121,7 +155,97 @@ bool read_all(int fd, BYTE* bytes, size_t size, uint64_t offset) {
     return true;
 }
 
+// The record file's header unit and length as the file at `fd` holds them now.
+bool read_record_header(int fd, DWORD unitSize, VdfHeader* header, uint64_t* length) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || uint64_t(st.st_size) < unitSize) return false;
+    std::vector<BYTE> bytes(unitSize);
+    if (!read_all(fd, bytes.data(), unitSize, 0)) return false;
+    vdf_header_from_bytes(header, bytes.data(), unitSize);
+    *length = uint64_t(st.st_size);
+    return true;
+}
+
+// Whether the file at `fd` already holds the first unit of `units` as the journal has it, from its start
+// to the end of the memory page it starts in (the header's owner byte aside). The writer writes a
+// journal's units into the file in their order, the first first, and a kill cuts a write at a memory page
+// at the earliest: a file that holds that much is the one the writer of the journal was writing.
+bool holds_first_unit(int fd, DWORD unitSize, const VdfChangedUnits& units) {
+    const auto& [unit, image] = *units.begin();
+    const uint64_t offset = unit * unitSize;
+    const size_t size = size_t(std::min<uint64_t>(unitSize, kMemoryPage - offset % kMemoryPage));
+    std::vector<BYTE> held(size);
+    if (!read_all(fd, held.data(), size, offset)) return false;
+    if (unit == 0 && size > 7) held[7] = image[7];
+    return std::memcmp(held.data(), image.data(), size) == 0;
+}
+
+// Whether the journal at `journalFd` was last written while the record file at `fd` was what it is: after
+// the file was made (where the system keeps that time) and no later than the file was last written. A writer
+// writes its journal and then the file; a journal brought beside a file later is newer than the file's
+// last write, and one copied with the time it had is older than the copied file.
+bool written_in_files_time(int journalFd, int fd) {
+    struct stat journal, file;
+    if (fstat(journalFd, &journal) != 0 || fstat(fd, &file) != 0) return false;
+    if (written_before(journal.st_mtim, vdf_file_identity(fd))) return false;
+    return journal.st_mtim.tv_sec < file.st_mtim.tv_sec ||
+           (journal.st_mtim.tv_sec == file.st_mtim.tv_sec && journal.st_mtim.tv_nsec <= file.st_mtim.tv_nsec);
+}
+
+// Whether the file, with `units` in place, is a file of its own layout: the header the replay leaves (the
+// journal's, or the file's when the journal holds none) has the file's layout, passes the header checks
+// for the length the replay leaves and keeps every bitmap group the file has, and every unit named lies
+// within its bitmap groups.
+bool fits_files_layout(int fd, DWORD unitSize, const VdfChangedUnits& units) {
+    VdfHeader file;
+    uint64_t length = 0;
+    if (!read_record_header(fd, unitSize, &file, &length)) return false;
+    VdfHeader after = file;
+    const auto header = units.find(0);
+    if (header != units.end()) vdf_header_from_bytes(&after, header->second.data(), unitSize);
+    const uint64_t replayed = std::max(length, (units.rbegin()->first + 1) * unitSize);
+    if (!vdf_same_layout(file, after) || vdf_header_check(after, replayed) != VDF_HEADER_OK ||
+        after.at(VDF_H_BITMAP_COUNT) < file.at(VDF_H_BITMAP_COUNT))
+        return false;
+    const DWORD groups = after.at(VDF_H_BITMAP_COUNT);
+    const uint64_t unitsInGroups =
+        groups == 0 ? 1 : vdf_unit_of_bitmap(groups - 1, after.pagesPerBitmap()) + after.pagesPerBitmap() + 1;
+    return units.rbegin()->first < unitsInGroups;
+}
+
 } // namespace
+
+int vdf_journal_open(const std::string& journalPath, int flags, mode_t mode) {
+    const int fd = open_regular_file(journalPath.c_str(), flags | O_NOFOLLOW, mode);
+    // A record file whose name leaves no room for ".journal" has no journal, and can have none.
+    if (fd < 0 && errno == ENAMETOOLONG) errno = ENOENT;
+    return fd;
+}
+
+std::string vdf_side_file_text(const std::string& owner, const std::string& path, const char* what,
+                               const char* kind) {
+    return owner + " cannot be used while " + path + ", where " + what + " belongs, is " + kind +
+           ": move it away, then try again";
+}
+
+std::string vdf_journal_place_problem(const std::string& recordPath) {
+    const std::string path = vdf_journal_path(recordPath);
+    if (const char* kind = journal_place_kind(path))
+        return vdf_side_file_text(recordPath, path, "its journal", kind);
+    const std::string old = vdf_old_journal_path(recordPath, path);
+    if (const char* kind = old.empty() ? nullptr : journal_place_kind(old))
+        return vdf_side_file_text(recordPath, old, "the journal an earlier build kept", kind);
+    return {};
+}
+
+std::string vdf_side_files_problem(const std::string& recordPath) {
+    const std::string journal = vdf_journal_place_problem(recordPath);
+    if (!journal.empty()) return journal;
+    const char* kind = nullptr;
+    const std::string scratch = file_scratch_blocked(map_path(recordPath), &kind);
+    if (scratch.empty()) return {};
+    return vdf_side_file_text(recordPath, scratch, "a scratch file of its replacement", kind);
+}
 
 std::string vdf_journal_path(const std::string& recordPath) {
     // Made absolute: the journal is opened long after the record file, when the current folder
@@ -147,8 +271,9 @@ std::string vdf_old_journal_path(const std::string& recordPath, const std::strin
 void vdf_remove_journals(const std::string& recordPath) {
     const std::string journal = vdf_journal_path(recordPath);
     const std::string old = vdf_old_journal_path(recordPath, journal);
-    unlink(journal.c_str());
-    if (!old.empty()) unlink(old.c_str());
+    // Only what is a journal goes; anything else in its place stays as it is.
+    if (journal_file(journal) == 1) unlink(journal.c_str());
+    if (!old.empty() && journal_file(old) == 1) unlink(old.c_str());
 }
 
 VdfFileIdentity vdf_file_identity(int fd) {
@@ -245,9 +370,8 @@ VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, const VdfFileIde
     if (!first && !read_all(journalFd, head + kFirstHead, kHead - kFirstHead, kFirstHead))
         return VdfJournalState::Unusable;
     // A journal of another file (one that this file has replaced) holds nothing for this one. One of the
-    // first layout does not name its file: one written before this file was made is another's.
+    // first layout does not name its file: whether it belongs to this one is for the reader to ask.
     if (!first && !same_identity(&head[16], identity)) return VdfJournalState::Spent;
-    if (first && written_before(st.st_mtim, identity)) return VdfJournalState::Spent;
     const DWORD count = read_le32(&head[12]);
     // A journal of another unit size, or one whose counts do not fit its length, was never whole.
     if (read_le32(&head[8]) != unitSize || unitSize == 0 ||
@@ -261,11 +385,62 @@ VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, const VdfFileIde
         const BYTE* image = &bytes[data + i * unitSize];
         (*units)[read_le32(&bytes[headSize + 4 * i])].assign(image, image + unitSize);
     }
-    return VdfJournalState::Whole;
+    return first ? VdfJournalState::FirstLayout : VdfJournalState::Whole;
+}
+
+bool vdf_first_layout_belongs(int journalFd, int fd, DWORD unitSize, const VdfChangedUnits& units) {
+    if (units.empty()) return true;
+    return fits_files_layout(fd, unitSize, units) &&
+           (holds_first_unit(fd, unitSize, units) || written_in_files_time(journalFd, fd));
+}
+
+VdfJournalState vdf_journal_read_for(int journalFd, int fd, DWORD unitSize, VdfChangedUnits* units) {
+    const VdfJournalState state = vdf_journal_read(journalFd, unitSize, vdf_file_identity(fd), units);
+    if (state != VdfJournalState::FirstLayout) return state;
+    if (vdf_first_layout_belongs(journalFd, fd, unitSize, *units)) return VdfJournalState::Whole;
+    units->clear();
+    return VdfJournalState::Unproven;
+}
+
+bool vdf_journal_set_aside(int journalFd, FileView* view, const std::string& journalPath,
+                           std::string* aside) {
+    struct stat st;
+    if (fstat(journalFd, &st) != 0 || uint64_t(st.st_size) > kLargestJournal) return false;
+    std::vector<BYTE> bytes(size_t(st.st_size));
+    if (!read_all(journalFd, bytes.data(), bytes.size(), 0)) return false;
+    // A name of its own that nothing else has: the first of ".not-replayed", ".not-replayed-2", ... free.
+    int copy = -1;
+    for (int n = 1; copy < 0 && n <= 100; ++n) {
+        *aside = journalPath + ".not-replayed" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        copy = open(aside->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0666);
+        if (copy < 0 && errno != EEXIST) return false;
+    }
+    if (copy < 0) return false;
+    // The copy keeps the journal's times, which say when its writer wrote it.
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    const bool copied =
+        write_all(copy, bytes.data(), bytes.size(), 0) == 0 && futimens(copy, times) == 0 && fsync(copy) == 0;
+    close(copy);
+    if (!copied) {
+        unlink(aside->c_str());
+        return false;
+    }
+    return vdf_journal_spend(journalFd, view);
+}
+
+std::string vdf_journal_set_aside_text(const std::string& journalPath, const std::string& aside) {
+    const std::string suffix = ".journal";
+    const bool named = journalPath.size() > suffix.size() &&
+                       journalPath.compare(journalPath.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const std::string file = named ? journalPath.substr(0, journalPath.size() - suffix.size()) : "its file";
+    return "The journal " + journalPath +
+           " was written by an earlier build, which named no file in it, and " +
+           "it cannot be shown to belong to " + file + ": it is not replayed into that file, which opens " +
+           "as it is, and it is kept as " + aside + ".";
 }
 
 void vdf_journal_remove_if_alone(int fd, DWORD unitSize, const std::string& journalPath) {
-    const int journalFd = open(journalPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int journalFd = vdf_journal_open(journalPath, O_RDONLY);
     if (journalFd < 0) return;
     VdfChangedUnits units;
     const bool spent =
@@ -274,18 +449,25 @@ void vdf_journal_remove_if_alone(int fd, DWORD unitSize, const std::string& jour
     if (spent && file_open_alone(fd)) unlink(journalPath.c_str());
 }
 
-int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath) {
+int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath, std::string* note) {
     const std::string path = vdf_journal_path(recordPath);
     const std::string old = vdf_old_journal_path(recordPath, path);
-    return vdf_journal_replay(fd, unitSize, old.empty() ? path : old);
+    return vdf_journal_replay(fd, unitSize, old.empty() ? path : old, note);
 }
 
-int vdf_journal_replay(int fd, DWORD unitSize, const std::string& path) {
-    const int journalFd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+int vdf_journal_replay(int fd, DWORD unitSize, const std::string& path, std::string* note) {
+    const int journalFd = vdf_journal_open(path, O_RDWR);
     if (journalFd < 0) return errno == ENOENT ? 0 : -1;
     VdfChangedUnits units;
-    const VdfJournalState state = vdf_journal_read(journalFd, unitSize, vdf_file_identity(fd), &units);
+    const VdfJournalState state = vdf_journal_read_for(journalFd, fd, unitSize, &units);
     int status = state == VdfJournalState::Unusable ? -1 : 0;
+    if (state == VdfJournalState::Unproven) {
+        std::string aside;
+        if (vdf_journal_set_aside(journalFd, nullptr, path, &aside))
+            *note = vdf_journal_set_aside_text(path, aside);
+        else
+            status = -1;
+    }
     if (state == VdfJournalState::Whole) {
         // The owner byte of the header stays as the file holds it: the station that holds the lock.
         auto header = units.find(0);

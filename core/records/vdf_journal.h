@@ -4,6 +4,8 @@
 // the design is and why is told in vdf_journal.cpp; the engine's part is in vdf_units.cpp.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -37,8 +39,25 @@ std::string vdf_journal_path(const std::string& recordPath);
 // (the record file's vdf_journal_path), it exists, and no journal is in its place; otherwise empty.
 std::string vdf_old_journal_path(const std::string& recordPath, const std::string& journalPath);
 // Removes the journals beside the record file at `recordPath` (the program's path) and in the old place:
-// for a file made anew in its place, while no other program has it open, they belong to no file.
+// for a file made anew in its place, while no other program has it open, they belong to no file. Only a
+// journal is removed; anything else in its place stays.
 void vdf_remove_journals(const std::string& recordPath);
+
+// Opens the journal at `journalPath` (a system path) with open(2)'s `flags` and `mode`, never waiting
+// and never following a link: only a regular file is opened (regular_file.h); -1 with errno otherwise
+// (ENOENT also where the record file's name leaves no room for a journal's).
+int vdf_journal_open(const std::string& journalPath, int flags, mode_t mode = 0);
+// What keeps the record file at `recordPath` (the program's path) from being used: something in the
+// journal's place (or the old one) that is not a journal, which no open touches. The words that say so
+// and name its path, or empty when nothing does.
+std::string vdf_journal_place_problem(const std::string& recordPath);
+// The same, and also something that is not a regular file in the place of a scratch file of a
+// replacement of the record file (file_replace.h), which an open removes when a replacement left it:
+// what every opener that writes the file asks first.
+std::string vdf_side_files_problem(const std::string& recordPath);
+// The words for `path`, where `what` ("its journal") of `owner` belongs, holding `kind` ("a named pipe").
+std::string vdf_side_file_text(const std::string& owner, const std::string& path, const char* what,
+                               const char* kind);
 
 // Writes the journal of `units` (each `unitSize` bytes) of the record file `identity` into the
 // journal at descriptor `journalFd`, through its `view` (when not null) or in write calls, its mark
@@ -56,14 +75,41 @@ bool vdf_write_changed_units(int fd, DWORD unitSize, const VdfChangedUnits& unit
 
 // What the journal at descriptor `journalFd` holds.
 enum class VdfJournalState {
-    Spent,    // nothing to replay: empty, marked spent, cut short before it was whole, or of another file
-    Whole,    // the whole journal of an operation whose writer may not have written all of it
-    Unusable, // it cannot be read
+    Spent,       // nothing to replay: empty, marked spent, cut short before it was whole, or of another file
+    Whole,       // the whole journal of an operation whose writer may not have written all of it
+    Unusable,    // it cannot be read
+    FirstLayout, // whole, of the first layout, which names no file: whether it belongs is still to be asked
+    Unproven,    // whole, of the first layout, and it cannot be shown to belong to the file: never replayed
 };
 // Reads the journal at `journalFd` for the record file `identity` of unit size `unitSize`; with
-// Whole, `units` holds its units.
+// Whole or FirstLayout, `units` holds its units.
 VdfJournalState vdf_journal_read(int journalFd, DWORD unitSize, const VdfFileIdentity& identity,
                                  VdfChangedUnits* units);
+// Whether the whole journal of the first layout at `journalFd`, whose units are `units`, belongs to the
+// record file at `fd` (unit size `unitSize`). Nothing in it names its file, so it has to fit:
+// - the header the replay leaves (the journal's, or the file's when the journal holds none) has the
+//   file's layout (vdf_same_layout), passes the header checks for the length the replay leaves and keeps
+//   every bitmap group the file has, and every unit it names lies within those groups; and
+// - the file already holds the journal's first unit as the journal has it (from its start to the end of
+//   its memory page, the owner byte aside): the writer writes its units into the file in their order and
+//   a kill cuts a write at a memory page at the earliest, so the writer of this journal was writing this
+//   file; or else the journal was last written after the file was made (where the system keeps that
+//   time) and no later than the file was last written, as a writer killed before its first write into
+//   the file leaves it, while one brought beside the file by a copy or a restore is newer than the file's
+//   last write or older than the file.
+// A journal of the first layout that does not fit is another file's, or its writer wrote nothing of it
+// into this file, which is then whole as it was before that operation.
+bool vdf_first_layout_belongs(int journalFd, int fd, DWORD unitSize, const VdfChangedUnits& units);
+// vdf_journal_read for the record file at `fd`: a journal of the first layout is Whole when it belongs
+// to the file (vdf_first_layout_belongs) and Unproven, its units cleared, when it cannot be shown to.
+VdfJournalState vdf_journal_read_for(int journalFd, int fd, DWORD unitSize, VdfChangedUnits* units);
+// Sets an Unproven journal aside: copies it, times and all, to a file of its own beside it, named as it
+// is with ".not-replayed" (or ".not-replayed-2" and on, when that is taken), whose name goes to `aside`,
+// and then marks the journal spent (through `view` when not null). False when that could not be done
+// (nothing is lost then: the journal is as it was).
+bool vdf_journal_set_aside(int journalFd, FileView* view, const std::string& journalPath, std::string* aside);
+// What the open that set the journal at `journalPath` aside as `aside` says, once.
+std::string vdf_journal_set_aside_text(const std::string& journalPath, const std::string& aside);
 // Reads only whether the journal at `journalFd` may hold anything (its mark is not the spent one):
 // the cheap look that each take of the header lock makes, through `view` (when not null) without a
 // call into the system.
@@ -74,11 +120,12 @@ bool vdf_journal_prepare(int journalFd);
 // For the tools that open a record file by descriptor and path: under the header lock of the record
 // file at `fd` (unit size `unitSize`), replays a whole journal beside it (or one left in the old
 // place, vdf_old_journal_path) into the file, marks it spent, and removes it when no other station
-// has the file open. 0 when there was nothing to do or the journal was replayed; -1 when it could
-// not be.
-int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath);
+// has the file open. A journal of the first layout that cannot be shown to belong to the file is set
+// aside instead (vdf_journal_set_aside), and `note` receives what to say about it. 0 when there was
+// nothing to do, or the journal was replayed or set aside; -1 when it could not be.
+int vdf_journal_recover(int fd, DWORD unitSize, const std::string& recordPath, std::string* note);
 // The same for the journal at `journalPath`.
-int vdf_journal_replay(int fd, DWORD unitSize, const std::string& journalPath);
+int vdf_journal_replay(int fd, DWORD unitSize, const std::string& journalPath, std::string* note);
 // Removes the journal at `journalPath` when it is spent (or holds nothing whole) and no other station
 // has the record file at `fd` open. Under the header lock.
 void vdf_journal_remove_if_alone(int fd, DWORD unitSize, const std::string& journalPath);

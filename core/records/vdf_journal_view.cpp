@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/base/paths.h"
+#include "platform/base/regular_file.h"
 
 namespace {
 
@@ -17,19 +18,24 @@ constexpr uint64_t kOwnerByte = 7; // the top byte of the header's flags word
 
 VdfJournalState VdfJournalView::Load(const std::string& recordPath, DWORD unitSize) {
     Clear();
+    // What is not a journal in its place is never opened: the file cannot be read as its openers would
+    // (vdf_journal_unreadable_note says what is there).
+    if (!vdf_journal_place_problem(recordPath).empty()) return VdfJournalState::Unusable;
     const std::string path = vdf_journal_path(recordPath);
     const std::string old = vdf_old_journal_path(recordPath, path);
-    const int fd = open((old.empty() ? path : old).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = vdf_journal_open(old.empty() ? path : old, O_RDONLY);
     if (fd < 0) return errno == ENOENT ? VdfJournalState::Spent : VdfJournalState::Unusable;
-    // The journal counts only when it was written for the file that stands at the path now.
-    VdfFileIdentity identity;
-    const int recordFd = open(map_path(recordPath).c_str(), O_RDONLY | O_CLOEXEC);
+    // The journal counts only when it was written for the file that stands at the path now; one of an
+    // earlier build that cannot be shown to belong to it is set aside by the next opener, which then
+    // finds the file as it stands.
+    const int recordFd = open_regular_file(map_path(recordPath).c_str(), O_RDONLY);
+    VdfJournalState state = VdfJournalState::Spent;
     if (recordFd >= 0) {
-        identity = vdf_file_identity(recordFd);
+        state = vdf_journal_read_for(fd, recordFd, unitSize, &units_);
         close(recordFd);
     }
-    const VdfJournalState state = vdf_journal_read(fd, unitSize, identity, &units_);
     close(fd);
+    if (state == VdfJournalState::Unproven) state = VdfJournalState::Spent;
     if (state != VdfJournalState::Whole) units_.clear();
     unitSize_ = unitSize;
     return state;
@@ -66,6 +72,8 @@ bool VdfJournalView::Read(uint64_t offset, size_t size, uint64_t diskLength,
 }
 
 std::string vdf_journal_unreadable_note(const std::string& recordPath) {
+    const std::string blocked = vdf_journal_place_problem(recordPath);
+    if (!blocked.empty()) return blocked;
     return "Changes to " + recordPath +
            " are pending in its journal, which cannot be read: open the file once in the program so that "
            "they "

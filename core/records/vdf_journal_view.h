@@ -14,9 +14,10 @@
 class VdfJournalView {
 public:
     // Reads the journal beside the record file at `recordPath` (the program's path; also one left in
-    // the old place) for unit size `unitSize`. Spent when there is none or it holds nothing to replay,
-    // Whole when its units are now applied to every read, Unusable when it is there and cannot be read
-    // (the reads then see the file as it stands).
+    // the old place) for unit size `unitSize`. Spent when there is none, it holds nothing to replay, or
+    // it is one of an earlier build that cannot be shown to belong to the file (which the next opener
+    // sets aside); Whole when its units are now applied to every read; Unusable when it is there and
+    // cannot be read, or what lies in its place is no journal (the reads then see the file as it stands).
     VdfJournalState Load(const std::string& recordPath, DWORD unitSize);
     void Clear();
     // True when a whole journal's units are applied.
@@ -37,5 +38,5 @@ private:
 };
 
 // The line the readers show for a journal that is there and cannot be read: that changes are pending
-// and how to have them applied.
+// and how to have them applied; or, when what lies in its place is no journal, which path holds what.
 std::string vdf_journal_unreadable_note(const std::string& recordPath);

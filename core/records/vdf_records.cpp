@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "core/base/message_box.h"
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_journal_view.h"
 #include "platform/base/file_replace.h"
@@ -24,6 +25,23 @@ bool read_prefix(int fd, BYTE* bytes, DWORD count) {
     return _lseek(fd, 0, SEEK_SET) == 0 && _read(fd, bytes, count) == int(count);
 }
 
+// Whether something that is not a journal or a scratch file lies where one of those of the file at
+// `path` belongs; the box (or standard error) then says which path holds what.
+bool refused_for_side_files(const char* path) {
+    const std::string problem = vdf_side_files_problem(path);
+    if (problem.empty()) return false;
+    plain_message_box((problem + ".").c_str());
+    return true;
+}
+
+// What a take of the header lock that set a journal aside had to say, said once the lock is let go.
+void say_journal_note(VdfFileBlock* block) {
+    if (block->journalNote.empty()) return;
+    const std::string note = std::move(block->journalNote);
+    block->journalNote.clear();
+    plain_message_box(note.c_str());
+}
+
 } // namespace
 
 // ---- open, close, create ----
@@ -35,6 +53,12 @@ int vdf_open_shared(const char* path, int flags) {
 }
 
 VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status, bool readOnly) {
+    // Something in the place of a file beside it that is not one (a FIFO where the journal belongs)
+    // is never touched: the open is refused, says which, and leaves the file as it is.
+    if (refused_for_side_files(path)) {
+        *status = VDF_CANNOT_OPEN;
+        return nullptr;
+    }
     // The open holds the file's open-file lock from here to its close (file_replace.h), so that the
     // file is not replaced under it; a scratch file that a killed replacement left beside it goes,
     // unless the file is only read: that changes nothing in its folder, which it may not write.
@@ -66,6 +90,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status, bo
         ~Guard() {
             if (block) {
                 _close(block->fd);
+                say_journal_note(block);
                 delete block;
             }
         }
@@ -86,7 +111,8 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status, bo
     // Taking the header lock replayed a journal that a killed writer left; one that an earlier
     // build left in the old place is replayed and removed here, before the header is read.
     const std::string oldJournal = readOnly ? std::string() : vdf_old_journal_path(path, block->journalPath);
-    if (!oldJournal.empty() && vdf_journal_replay(fd, U, oldJournal) != 0) Fail(block, VDF_FATAL_READ);
+    if (!oldJournal.empty() && vdf_journal_replay(fd, U, oldJournal, &block->journalNote) != 0)
+        Fail(block, VDF_FATAL_READ);
     // A file only read is read as it stands. A journal that a killed writer left is not replayed into
     // it but noted; under the header lock no writer is at work, so one found whole now was left so.
     if (readOnly) block->journalPending = VdfJournalView().Load(path, U) != VdfJournalState::Spent;
@@ -113,6 +139,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status, bo
     // header lock then looks at its mark through its view, and none looks for it by name.
     OpenJournal(block, true);
     hold.Release();
+    say_journal_note(block);
     block->view = file_view_open(fd);
     *status = VDF_OK;
     guard.block = nullptr;
@@ -135,6 +162,7 @@ int CVdfEngine::CloseBlock(VdfFileBlock* block) {
         if (_lseek(fd, 0, SEEK_SET) == 0) _locking(fd, _LK_UNLCK, U);
     }
     file_view_close(block->view);
+    say_journal_note(block);
     delete block;
     return _close(fd) == 0 ? VDF_OK : VDF_INVALID;
 }
@@ -156,6 +184,7 @@ int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
     }
     if (vdf_header_check(h, UINT64_MAX) != VDF_HEADER_OK) return VDF_INVALID;
     vdf_header_to_bytes(h, unit);
+    if (refused_for_side_files(path)) return VDF_INVALID;
 
     const int fd = _open(path, _O_RDWR | _O_CREAT | _O_BINARY | _O_REGULAR_ONLY, _S_IREAD | _S_IWRITE);
     if (fd < 0) return VDF_INVALID;

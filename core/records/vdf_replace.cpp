@@ -7,6 +7,10 @@
 
 bool vdf_replace_file(const std::string& path, const std::function<bool(const std::string& scratch)>& make,
                       std::string* error) {
+    // Something that is not a journal or a scratch file in the place of one beside the file stays as it
+    // is: the file is not replaced while it is there.
+    *error = vdf_side_files_problem(path);
+    if (!error->empty()) return false;
     FileReplacement replacement(path);
     const std::string& scratch = replacement.ProgramScratchPath();
     int err = replacement.Begin();

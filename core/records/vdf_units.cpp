@@ -260,8 +260,17 @@ void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
     if (!OpenJournal(block, false) || !vdf_journal_marked(block->journalFd, block->journalView)) return;
     VdfChangedUnits units;
     const VdfJournalState state =
-        vdf_journal_read(block->journalFd, block->header.unitSize(), block->identity, &units);
+        vdf_journal_read_for(block->journalFd, block->fd, block->header.unitSize(), &units);
     if (state == VdfJournalState::Unusable) Fail(block, VDF_FATAL_READ);
+    // One of an earlier build that cannot be shown to belong to this file is copied aside (and the
+    // journal marked spent); the open says so once the header lock is let go.
+    if (state == VdfJournalState::Unproven) {
+        std::string aside;
+        if (!vdf_journal_set_aside(block->journalFd, block->journalView, block->journalPath, &aside))
+            Fail(block, VDF_FATAL_WRITE);
+        block->journalNote = vdf_journal_set_aside_text(block->journalPath, aside);
+        return;
+    }
     if (state == VdfJournalState::Whole) {
         const DWORD U = block->header.unitSize();
         // The owner byte stays as the file holds it: this station's, under network locking.
@@ -284,7 +293,7 @@ bool CVdfEngine::OpenJournal(VdfFileBlock* block, bool create) {
     // A journal made takes the record file's permissions.
     struct stat st;
     const mode_t mode = !create ? 0 : fstat(block->fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
-    int fd = open(block->journalPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), mode);
+    int fd = vdf_journal_open(block->journalPath, O_RDWR | (create ? O_CREAT : 0), mode);
     if (fd >= 0 && !vdf_journal_prepare(fd)) {
         close(fd);
         fd = -1;

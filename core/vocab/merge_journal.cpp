@@ -2,6 +2,7 @@
 #include "core/vocab/merge_journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <map>
 
 #include "core/base/memory.h"
+#include "core/records/vdf_journal.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/item_references.h"
 #include "core/vocab/vocab.h"
@@ -17,6 +19,7 @@
 #include "platform/base/file_replace.h"
 #include "platform/base/file_rewrite.h"
 #include "platform/base/paths.h"
+#include "platform/base/regular_file.h"
 
 namespace {
 
@@ -47,9 +50,29 @@ std::string key_bytes(const std::string& key) {
     return k;
 }
 
+// Whether the regular file at `path` begins as a merge journal does (and so is one, whole or not).
+bool begins_as_journal(const std::string& path) {
+    const int fd = open_regular_file(path.c_str(), O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) return false;
+    char magic[sizeof kMagic] = {};
+    const bool begins = pread(fd, magic, sizeof magic, 0) == ssize_t(sizeof magic) &&
+                        std::memcmp(magic, kMagic, sizeof magic) == 0;
+    ::close(fd);
+    return begins;
+}
+
+// What the merge journal's place at `path` holds when something is there that is not a merge journal
+// (nothing there, or one that begins as a merge journal: null).
+const char* place_kind(const std::string& path) {
+    if (const char* kind = non_regular_kind(path.c_str())) return kind;
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && !begins_as_journal(path) ? "a file that is not a merge journal"
+                                                                     : nullptr;
+}
+
 // Makes the journal's new stage count: written in place and on the disk before the next stage writes.
 bool set_stage(const std::string& path, DWORD stage) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = open_regular_file(path.c_str(), O_WRONLY | O_NOFOLLOW);
     if (fd < 0) return false;
     BYTE b[4];
     write_le32(b, stage);
@@ -237,6 +260,16 @@ std::string merge_journal_path(const std::string& vocabPath) {
     return map_path(vocabPath) + ".merge";
 }
 
+std::string merge_journal_place_problem(const std::string& vocabPath) {
+    const std::string path = merge_journal_path(vocabPath);
+    if (const char* kind = place_kind(path))
+        return vdf_side_file_text(vocabPath, path, "its merge journal", kind);
+    const char* kind = nullptr;
+    const std::string scratch = file_scratch_blocked(path, &kind);
+    if (scratch.empty()) return {};
+    return vdf_side_file_text(vocabPath, scratch, "a scratch file of its merge journal", kind);
+}
+
 bool merge_journal_write(const std::string& path, const MergeJournal& journal, MergeJournalHold* hold) {
     std::vector<BYTE> body;
     for (const std::string& key : journal.deletions) {
@@ -261,6 +294,8 @@ bool merge_journal_write(const std::string& path, const MergeJournal& journal, M
     bytes.insert(bytes.end(), body.begin(), body.end());
 
     hold->Release();
+    // Nothing that is not a merge journal is ever put out of its place.
+    if (place_kind(path) || !file_scratch_blocked(path).empty()) return false;
     FileReplacement journalFile(path, FilePathKind::System);
     if (journalFile.Begin() != 0) return false;
     if (write_all(journalFile.Fd(), bytes.data(), bytes.size()) != 0) {
@@ -280,7 +315,7 @@ bool merge_journal_write(const std::string& path, const MergeJournal& journal, M
 
 bool MergeJournalHold::Take(const std::string& path) {
     Release();
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    fd_ = open_regular_file(path.c_str(), O_RDWR | O_NOFOLLOW);
     if (fd_ < 0) return false;
     // Held, the journal is still the one the path names (the one that held it before may have removed it).
     if (!file_open_alone(fd_)) {
@@ -355,7 +390,9 @@ bool finish_pending_merge(FileHandle* vocab, const std::string& vocabPath) {
     if (read_whole_descriptor(hold.Fd(), &text, kMaxJournal) != 0) return false;
     MergeJournal journal;
     if (!merge_journal_parse(text, &journal)) {
-        // Only a journal renamed into place counts, and it is whole; anything else there is no merge's.
+        // Only a journal renamed into place counts, and it is whole; one that is not whole is no merge's.
+        // A file that does not even begin as a journal is left as it is.
+        if (!begins_as_journal(path)) return false;
         ::unlink(path.c_str());
         return true;
     }

@@ -55,6 +55,11 @@ struct MergeJournal {
 
 // The journal's path on the system beside the vocab file `vocabPath` (named as the program names files).
 std::string merge_journal_path(const std::string& vocabPath);
+// What keeps the vocab at `vocabPath` from being opened: something in its merge journal's place that is not
+// a merge journal (a FIFO, a folder, a device, a socket, a link, a file that does not begin as one), or
+// something that is not a regular file where that journal's scratch files belong. None of it is ever
+// opened for use, carried out or removed. The words that say so and name its path, or empty.
+std::string merge_journal_place_problem(const std::string& vocabPath);
 
 // The hold of a journal by the program that carries it out: the journal's open-file lock
 // (platform/base/file_replace.h) taken alone, from the moment the journal is in place to its removal. Another

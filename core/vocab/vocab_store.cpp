@@ -162,6 +162,14 @@ bool CVocab::Open(const std::string& path, int keepHeaderLock) {
         plain_message_box("Unable to open vocab due to wrong flag.  You should never get here");
         return false;
     }
+    // Something in the place of a file kept beside the vocab (its journal, a scratch file, the merge
+    // journal) that is not one: the vocab is not opened, and the box names the path and what is there.
+    std::string blocked = vdf_side_files_problem(path);
+    if (blocked.empty()) blocked = merge_journal_place_problem(path);
+    if (!blocked.empty()) {
+        plain_message_box((blocked + ".").c_str());
+        return false;
+    }
     if (!wait_for_vocab(path)) return false;
     FileHandle* handle = static_cast<FileHandle*>(mem_alloc(sizeof(FileHandle)));
     std::memset(handle, 0, sizeof *handle);

@@ -97,19 +97,7 @@ int create_destination(const VdfHeader& source, const std::string& path) {
 } // namespace
 
 bool recovery_same_layout(const VdfHeader& a, const VdfHeader& b) {
-    if (a.unitSize() != b.unitSize() || (a.flags() & 0xFFFF) != (b.flags() & 0xFFFF) ||
-        a.indexCount() != b.indexCount() || a.segmentCount() != b.segmentCount() ||
-        a.keySpan() != b.keySpan())
-        return false;
-    for (DWORD i = 0; i < a.indexCount(); ++i)
-        for (DWORD f : {VDF_D_ENTRIES_PER_PAGE, VDF_D_ENTRY_LENGTH, VDF_D_KEY_LENGTH, VDF_D_SEGMENT_COUNT,
-                        VDF_D_FIRST_SEGMENT})
-            if (a.desc(i, f) != b.desc(i, f)) return false;
-    for (DWORD s = 0; s < a.segmentCount(); ++s)
-        if (a.segmentWord(s, VDF_S_POSITION) != b.segmentWord(s, VDF_S_POSITION) ||
-            a.segmentWord(s, VDF_S_LENGTH) != b.segmentWord(s, VDF_S_LENGTH))
-            return false;
-    return true;
+    return vdf_same_layout(a, b);
 }
 
 bool recovery_same_file(const std::string& a, const std::string& b) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/paths.h"
+#include "platform/base/regular_file.h"
 
 namespace {
 
@@ -153,8 +154,9 @@ void file_remove_stale_scratch(const std::string& path) {
     // alone by the replacement that keeps it, and by nobody once that replacement has ended.
     for (const auto& [suffix, byte] :
          {std::pair{FILE_SCRATCH_SUFFIX, FILE_SCRATCH_BYTE}, std::pair{FILE_KEPT_SUFFIX, FILE_OPEN_BYTE}}) {
+        // Only a regular file is a scratch file: anything else under its name is never opened for use.
         const std::string side = path + suffix;
-        const int fd = open(side.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        const int fd = open_regular_file(side.c_str(), O_RDWR | O_NOFOLLOW);
         if (fd < 0) continue;
         if (lock_byte(fd, byte, F_WRLCK) && file_named_by(fd, side)) unlink(side.c_str());
         close(fd);
@@ -176,6 +178,17 @@ void file_remove_stale_scratches_in(const std::string& folder) {
     closedir(dir);
     for (const std::string& target : targets)
         file_remove_stale_scratch(target);
+}
+
+std::string file_scratch_blocked(const std::string& path, const char** kind) {
+    for (const char* suffix : {FILE_SCRATCH_SUFFIX, FILE_KEPT_SUFFIX}) {
+        const std::string side = path + suffix;
+        if (const char* found = non_regular_kind(side.c_str())) {
+            if (kind) *kind = found;
+            return side;
+        }
+    }
+    return {};
 }
 
 std::string file_replace_failure_text(int err) {
@@ -200,7 +213,8 @@ FileReplacement::~FileReplacement() {
 int FileReplacement::Begin() {
     Discard();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        fd_ = open(scratch_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        // Something that is not a regular file under the scratch file's name is left as it is.
+        fd_ = open_regular_file(scratch_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
         if (fd_ < 0) return errno;
         if (!lock_byte(fd_, FILE_SCRATCH_BYTE, F_WRLCK)) {
             close(fd_);

@@ -91,6 +91,11 @@ int file_hold_alone(const std::string& path);
 void file_remove_stale_scratch(const std::string& path);
 // The same for every target in the folder `folder` (system path) that has such files beside it.
 void file_remove_stale_scratches_in(const std::string& folder);
+// The first of the scratch file and the kept old file of the target `path` (system path) whose name holds
+// something that is not a regular file (a FIFO, a folder, a device, a socket, a link), or empty; `kind`
+// (when not null) receives what is there (non_regular_kind, regular_file.h). Such a thing is never
+// opened, replaced or removed: no replacement of the target goes on while it is there.
+std::string file_scratch_blocked(const std::string& path, const char** kind = nullptr);
 
 // What a refusal or failure of a replacement means, as the end of a sentence about the target
 // ("is open in another program").

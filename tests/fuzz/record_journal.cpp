@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const VdfFileIdentity identity = head_identity(data, size);
     VdfChangedUnits units;
     const std::string path = fuzz_write_file("DATA.VDF.journal", data, size);
-    if (read_journal(path, unit, identity, &units) != VdfJournalState::Whole) return 0;
+    const VdfJournalState state = read_journal(path, unit, identity, &units);
+    // One of the first layout reads whole too; whether it belongs to a file is asked apart.
+    if (state != VdfJournalState::Whole && state != VdfJournalState::FirstLayout) return 0;
     for (const auto& entry : units)
         if (entry.second.size() != unit) fuzz_fail("a unit of a whole journal is not of the unit size");
 

@@ -243,6 +243,32 @@ TEST(OstsetupCases, NothingIsChangedThroughALink) {
     EXPECT_TRUE(fs::exists(work / "dest/ostrel/OLMSG.VDF"));
 }
 
+// Something that is not a regular file where a target is written before it is put in place (its scratch
+// name, beside it): the target is not installed, the box names the path and what is there, and the thing
+// stays as it was.
+TEST(OstsetupCases, NothingIsPutInPlaceThroughWhatLiesUnderTheScratchName) {
+    TempDir work;
+    ASSERT_EQ(make_media(work, argv_recorder_program(), "cd"), 0);
+    work.mkdir("dest/ostrel");
+    const std::string scratch = work / ("dest/ostrel/OLSTD.VDF" + std::string(FILE_SCRATCH_SUFFIX));
+    ASSERT_EQ(mkfifo(scratch.c_str(), 0644), 0);
+    const std::string script = click_install() + "expect-window text=\"ostsetup\"\ndump " +
+                               (work / "failure.txt") + "\nanswer Yes\nexpect-window text=\"Error\"\n" +
+                               "answer OK\nexpect-text id=1005 \"Installation not OK\"\n" + exit_setup();
+    std::string errors;
+    ASSERT_EQ(run_ostsetup(work, work / "media/cd", script, &errors), 0) << errors;
+    const std::string box = read_file(work / "failure.txt");
+    EXPECT_NE(box.find("Unable to install the file OLSTD.VDF"), std::string::npos) << box;
+    EXPECT_NE(box.find("OLSTD.VDF" + std::string(FILE_SCRATCH_SUFFIX) + " is a named pipe, where "),
+              std::string::npos)
+        << box;
+    struct stat st;
+    ASSERT_EQ(lstat(scratch.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(fs::exists(work / "dest/ostrel/OLSTD.VDF"));
+    EXPECT_TRUE(fs::exists(work / "dest/ostrel/OLMSG.VDF"));
+}
+
 // A source typed as a relative folder whose name starts with a drive's letter is a folder of disks, not
 // a floppy drive.
 TEST(OstsetupCases, ARelativeSourceFolderIsNoDrive) {

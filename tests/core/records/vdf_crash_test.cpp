@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -387,17 +388,19 @@ TEST(VdfCrash, OnlyAWholeJournalIsReplayed) {
     }
 }
 
-// Where the journal cannot be made (here its name leads into a folder that does not exist), the
-// engine writes as it did before there was a journal, and every operation still reads back.
+// Where the journal cannot be made (here the file's name is so long that no name beside it takes
+// ".journal"), the engine writes as it did before there was a journal, and every operation still reads
+// back.
 TEST(VdfCrash, AFileWhoseJournalCannotBeMadeIsWrittenWithoutIt) {
     TempDir dir;
-    create_file(dir, "n.vdf", kDescription);
-    const std::string path = dir / "n.vdf";
-    ASSERT_EQ(symlink((dir / "missing/journal").c_str(), (path + ".journal").c_str()), 0);
+    const std::string name = std::string(NAME_MAX - 4, 'n') + ".vdf";
+    create_file(dir, name, kDescription);
+    std::filesystem::remove(dir / "file.des");
+    const std::string path = dir / name;
     Model model;
     fill(path, 80, 13, &model);
     expect_file_holds(path, model);
-    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
 }
 
 // The program names files the Windows way; a file named "run\J.VDF" in a folder that holds

@@ -1,7 +1,7 @@
 // The recovery copy and the validator over a file whose writer was killed in the middle of an update,
 // after its journal was whole: both see the file as the next opener will (every committed record, the
 // update's record in its new form), and neither writes the file or its journal. A journal that is there
-// and cannot be read is named, and nothing is copied past it.
+// and cannot be read, or what lies in its place and is no journal, is named, and nothing is copied past it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -14,6 +14,8 @@
 #include "files/validation/file_validator.h"
 #include "tests/core/records/vdf_child_process.h"
 #include "tests/files/validation/validator_fixtures.h"
+#include "tests/support/bounded_child.h"
+#include "tests/support/things_in_place.h"
 
 using namespace validatortest;
 
@@ -127,7 +129,10 @@ TEST_F(PendingJournalTest, AJournalThatCannotBeReadIsNamed) {
 
     const RecoveryCopyResult result = recovery_copy(source, Path("copy.vdf"), 0, false, nullptr);
     EXPECT_FALSE(result.copied);
-    EXPECT_NE(result.message.find("pending in its journal, which cannot be read"), std::string::npos)
+    // The note says what lies where the journal belongs, by its path.
+    EXPECT_EQ(result.message, vdf_journal_unreadable_note(source) + ".");
+    EXPECT_NE(result.message.find(vdf_journal_path(source) + ", where its journal belongs, is a link"),
+              std::string::npos)
         << result.message;
     EXPECT_FALSE(std::filesystem::exists(Path("copy.vdf")));
 
@@ -138,6 +143,49 @@ TEST_F(PendingJournalTest, AJournalThatCannotBeReadIsNamed) {
     EXPECT_EQ(validator.GetResultLine(0), vdf_journal_unreadable_note(source));
     validator.Close();
     EXPECT_EQ(read_file(source), file);
+}
+
+// What lies where the journal belongs and is no journal (a FIFO that nobody writes would hold the readers'
+// look at the journal for ever): the copy and the validation end at once, name the path and what is there,
+// and leave the file and the thing as they were.
+TEST(PendingJournalPlace, WhatIsNoJournalInItsPlaceIsNamedByTheCopyAndTheValidation) {
+    std::vector<Thing> things(std::begin(kNotRegularThings), std::end(kNotRegularThings));
+    things.push_back({kOtherFile.name, kOtherFile.kind, "a file that is not a journal"});
+    for (const Thing& thing : things) {
+        SCOPED_TRACE(thing.name);
+        TempDir dir;
+        const std::string source = dir / "s.vdf";
+        make_typed_file(source, 20, 40);
+        const std::string place = vdf_journal_path(source);
+        ASSERT_TRUE(put_thing(thing.kind, place, dir / "elsewhere"));
+        const std::string file = read_file(source), look = look_of_thing(place);
+        const std::string named = place + ", where its journal belongs, is " + thing.words + ":";
+
+        const BoundedOutcome copy = run_bounded([&] {
+            const RecoveryCopyResult result = recovery_copy(source, dir / "copy.vdf", 0, false, nullptr);
+            std::fprintf(stderr, "%s\n", result.message.c_str());
+            return result.copied ? 1 : 0;
+        });
+        ASSERT_TRUE(copy.ended) << "the copy is not back after 10 seconds";
+        EXPECT_EQ(copy.status, 0);
+        EXPECT_EQ(copy.said, vdf_journal_unreadable_note(source) + ".\n");
+        EXPECT_NE(copy.said.find(named), std::string::npos) << copy.said;
+        EXPECT_FALSE(std::filesystem::exists(dir / "copy.vdf"));
+
+        const BoundedOutcome validation = run_bounded([&] {
+            CFileValidator validator;
+            if (validator.Open(source) != 0) return 2;
+            validator.Validate();
+            std::fprintf(stderr, "%s\n", validator.GetResultLine(0).c_str());
+            return validator.IsValid();
+        });
+        ASSERT_TRUE(validation.ended) << "the validation is not back after 10 seconds";
+        EXPECT_EQ(validation.status, 0);
+        EXPECT_NE(validation.said.find(named), std::string::npos) << validation.said;
+
+        EXPECT_EQ(read_file(source), file);
+        EXPECT_EQ(look_of_thing(place), look);
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include "tests/support/file_held_elsewhere.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/things_in_place.h"
 
 namespace {
 
@@ -90,6 +91,36 @@ TEST(FileReplace, AScratchFileIsRemovedOnlyWhenItsMakerIsGone) {
     file_remove_stale_scratch(target);
     EXPECT_FALSE(std::filesystem::exists(scratch));
     EXPECT_EQ(read_file(target), "old");
+}
+
+// What is no regular file under a scratch name (a FIFO that nobody writes, a folder, a device, a socket, a
+// link) is never opened for use, replaced or removed: the cleaners pass it by, a replacement does not begin
+// over it, and the target stays as it was.
+TEST(FileReplace, WhatIsNoRegularFileUnderAScratchNameIsLeftAsItIs) {
+    for (const char* suffix : {FILE_SCRATCH_SUFFIX, FILE_KEPT_SUFFIX}) {
+        for (const Thing& thing : kNotRegularThings) {
+            SCOPED_TRACE(std::string(suffix) + ": " + thing.name);
+            TempDir dir;
+            const std::string target = dir / "t.txt";
+            dir.write("t.txt", "old");
+            const std::string side = target + suffix;
+            ASSERT_TRUE(put_thing(thing.kind, side, dir / "elsewhere"));
+            const std::string look = look_of_thing(side);
+            const char* kind = nullptr;
+            EXPECT_EQ(file_scratch_blocked(target, &kind), side);
+            EXPECT_STREQ(kind, thing.words);
+            file_remove_stale_scratch(target);
+            file_remove_stale_scratches_in(dir.path());
+            if (suffix == std::string(FILE_SCRATCH_SUFFIX)) {
+                EXPECT_NE(replace_with(target, "new"), 0);
+            }
+            EXPECT_EQ(look_of_thing(side), look);
+            EXPECT_EQ(read_file(target), "old");
+        }
+    }
+    TempDir dir;
+    dir.write("t.txt", "old");
+    EXPECT_EQ(file_scratch_blocked(dir / "t.txt"), "");
 }
 
 TEST(FileReplace, AnOpenThatMeetsAReplacementGetsTheNewFile) {

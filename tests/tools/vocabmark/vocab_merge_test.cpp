@@ -1,10 +1,13 @@
 // The merge engine: copies of marked items with their references rewritten, the clash table of modes
 // and choices, automatic renaming, overwriting forms with their event verbs, the check that refuses a
 // source whose marked items use unmarked ones, and the duplicate text. Results are compared as exports.
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 
 #include "core/vocab/merge_journal.h"
+#include "tests/support/bounded_child.h"
+#include "tests/support/things_in_place.h"
 #include "tests/tools/vocabmark/marking_fixture.h"
 #include "tools/vocabmark/marked_items.h"
 #include "tools/vocabmark/vocab_merge.h"
@@ -299,6 +302,38 @@ TEST_F(VocabMergeTest, TheJournalLiesBesideTheVocabAsTheProgramNamesIt) {
     CloseVocab(reopened.m_handle);
     set_vocab_open_flag(true);
     EXPECT_FALSE(std::filesystem::exists(path("olvocab.vdf.merge")));
+}
+
+// What lies where the merge journal belongs and is no merge journal (a FIFO that nobody writes, a folder, a
+// file of somebody else's) is never carried out, written over or removed: the merge says it could not write
+// its journal, writes nothing, and the thing stays as it was.
+TEST_F(VocabMergeTest, WhatIsNoMergeJournalInItsPlaceStopsTheMergeAndStays) {
+    ImportInto(source_, kSourceProgram);
+    const std::string place = path("olvocab.vdf.merge");
+    for (const ThingKind kind : {ThingKind::PIPE, ThingKind::FOLDER, ThingKind::OTHER_FILE}) {
+        SCOPED_TRACE(int(kind));
+        ASSERT_TRUE(put_thing(kind, place, path("elsewhere")));
+        const std::string look = look_of_thing(place);
+        const BoundedOutcome merged = run_bounded([&] {
+            MarkSource({"MAIN"});
+            CVocabMerge merge(source_, vocab());
+            merge.m_mode = MERGE_AUTOMATIC_RENAMING;
+            merge.m_vocabPath = path("olvocab.vdf");
+            ScriptedPrompt prompt;
+            const bool run = merge.Run(prompt);
+            for (const std::string& box : Boxes())
+                std::fprintf(stderr, "%s\n", box.c_str());
+            return run ? 1 : Names(vocab()).count("MAIN") ? 2 : 0;
+        });
+        ASSERT_TRUE(merged.ended) << "the merge is not back after 10 seconds";
+        EXPECT_EQ(merged.status, 0) << merged.said;
+        EXPECT_NE(merged.said.find("The merge journal " + place +
+                                   " could not be written. Nothing has been merged."),
+                  std::string::npos)
+            << merged.said;
+        EXPECT_EQ(look_of_thing(place), look);
+        std::filesystem::remove_all(place);
+    }
 }
 
 } // namespace
