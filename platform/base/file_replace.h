@@ -203,7 +203,8 @@ public:
     void Remove(const std::string& path);
     size_t Size() const { return members_.size(); }
 
-    // Puts every member in place as one, while no other program has any target open. 0, or the errno value
+    // Puts every member in place as one, while no other program has any target open, and forgets them (a set
+    // is committed once). 0, or the errno value
     // of the failure with `*failed` the index of the member that caused it (EBUSY: another program has that
     // target open; EEXIST: a set it belongs to is unfinished); every target is then as it was and every
     // scratch file is kept for the caller.
@@ -213,6 +214,7 @@ private:
     struct Member {
         FileReplacement* replacement = nullptr; // null: a removal
         std::string target;                     // system path
+        size_t index = 0;                       // its place among the members as added
         int held = -1;                          // the removed file's hold
     };
     int CommitAll(size_t* failed);

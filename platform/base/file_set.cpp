@@ -375,18 +375,20 @@ FileSet::~FileSet() {
 }
 
 void FileSet::Replace(FileReplacement* member) {
-    members_.push_back({member, member->Target()});
+    members_.push_back({member, member->Target(), members_.size()});
 }
 
 void FileSet::Remove(const std::string& path) {
-    members_.push_back({nullptr, path});
+    members_.push_back({nullptr, path, members_.size()});
 }
 
 int FileSet::Commit(size_t* failed) {
     size_t at = 0;
     const int err = CommitAll(&at);
     Release();
-    if (err && failed) *failed = at;
+    if (err && failed) *failed = members_[at].index;
+    // The replacements are the callers' again.
+    members_.clear();
     return err;
 }
 
@@ -402,6 +404,20 @@ void FileSet::Release() {
 }
 
 int FileSet::CommitAll(size_t* failed) {
+    for (size_t i = 0; i < members_.size(); ++i) {
+        *failed = i;
+        if (!members_[i].replacement && !file_set_settle(members_[i].target)) return EEXIST;
+    }
+    // A removal of nothing is no member.
+    members_.erase(std::remove_if(members_.begin(), members_.end(),
+                                  [](const Member& m) {
+                                      struct stat st;
+                                      return !m.replacement && lstat(m.target.c_str(), &st) != 0 &&
+                                             errno == ENOENT;
+                                  }),
+                   members_.end());
+    *failed = 0;
+    if (members_.empty()) return 0;
     // One new file alone needs no record: a single rename puts it in place.
     if (members_.size() == 1 && members_[0].replacement) {
         FileReplacement* only = members_[0].replacement;
@@ -414,11 +430,6 @@ int FileSet::CommitAll(size_t* failed) {
         return 0;
     }
     // Stage 1: no other program has a target open, and every new file is sealed.
-    for (size_t i = 0; i < members_.size(); ++i)
-        if (!members_[i].replacement && !file_set_settle(members_[i].target)) {
-            *failed = i;
-            return EEXIST;
-        }
     for (size_t i = 0; i < members_.size(); ++i) {
         *failed = i;
         Member& m = members_[i];

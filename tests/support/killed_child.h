@@ -1,7 +1,8 @@
 // A program killed at any instant of a change to its files: a forked copy of the test does the change and
-// kills itself (SIGKILL) just before its Nth step. The steps are what the change hook of the file layer
-// counts (platform/base/file_replace.h: each write_all and each name a set replacement makes, renames or
-// removes), and whatever other hook the work hands the step to (the record engine's unit writes).
+// kills itself (SIGKILL) just before its Nth step. The steps are counted by whatever hooks the work hands
+// the step function to once it is ready to begin: the change hook of the file layer
+// (platform/base/file_replace.h: each write_all, and each name a set replacement makes, renames or
+// removes), the record engine's unit writes.
 #pragma once
 
 #include <signal.h>
@@ -29,7 +30,6 @@ inline int run_killed_before_step(int killAt, const std::function<bool(const Kil
         const KillStep step = [&] {
             if (++steps == killAt) raise(SIGKILL);
         };
-        file_change_hook() = step;
         const bool ok = work(step);
         file_change_hook() = nullptr;
         const bool told = write(ends[1], &steps, sizeof steps) == sizeof steps;

@@ -81,7 +81,10 @@ protected:
 
     // The maker killed before its `killAt`th step: -1 when it was.
     int KilledMaker(int killAt) const {
-        return run_killed_before_step(killAt, [&](const KillStep&) { return ReplaceSet() == 0; });
+        return run_killed_before_step(killAt, [&](const KillStep& step) {
+            file_change_hook() = step;
+            return ReplaceSet() == 0;
+        });
     }
 
     // The number of steps of a whole replacement, which leaves the new set and nothing beside it.
@@ -148,7 +151,8 @@ TEST_F(FileSetTest, AFinisherKilledInTurnLeavesTheSetForTheNextOne) {
                          ", its finisher before step " + std::to_string(finisherAt));
             PutOldSet();
             ASSERT_EQ(KilledMaker(makerAt), -1);
-            const int finished = run_killed_before_step(finisherAt, [&](const KillStep&) {
+            const int finished = run_killed_before_step(finisherAt, [&](const KillStep& step) {
+                file_change_hook() = step;
                 file_remove_stale_scratch(B());
                 return true;
             });
