@@ -42,6 +42,8 @@ int copy_into(int in, FileReplacement* replacement) {
 
 bool copy_file_whole(const std::string& from, const std::string& to, const std::string& previous,
                      std::string* error, const std::vector<std::string>& removed) {
+    // The source may be one of a set cut short (a backup with its previous generation): finished first.
+    file_remove_stale_scratch(map_path(from));
     const int in = open_source(map_path(from));
     if (in < 0) return fail(error, from, errno);
     FileReplacement replacement(to);

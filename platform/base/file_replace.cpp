@@ -260,7 +260,6 @@ int FileReplacement::HoldTarget() {
 void FileReplacement::ReleaseTarget() {
     if (targetFd_ >= 0) close(targetFd_);
     targetFd_ = -1;
-    if (fd_ >= 0) file_open_release(fd_);
 }
 
 int FileReplacement::Seal() {
@@ -274,8 +273,7 @@ int FileReplacement::Seal() {
         umask(mode);
         mode = 0666 & ~mode;
     }
-    if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0) return errno;
-    return file_open_alone(fd_) ? 0 : EBUSY;
+    return fchmod(fd_, mode) == 0 && fsync(fd_) == 0 ? 0 : errno;
 }
 
 int FileReplacement::Rename() {

@@ -162,8 +162,7 @@ public:
     // Puts the scratch file in place of the target in one rename, with the mode the target had (a
     // new file: 0666 less the umask) and its data on the disk first. 0 or an errno value.
     int Place();
-    // Place in two steps, for a set: Seal gives the scratch file its mode, puts its data on the disk and
-    // holds its open-file lock alone (so that nobody opens it once in place until the whole set is);
+    // Place in two steps, for a set: Seal gives the scratch file its mode and puts its data on the disk;
     // Rename renames it over the target (the folder's names made durable by the caller). 0 or an errno
     // value; the scratch file stays on a failure.
     int Seal();
@@ -216,6 +215,7 @@ private:
         std::string target;                     // system path
         size_t index = 0;                       // its place among the members as added
         int held = -1;                          // the removed file's hold
+        bool newHeld = false;                   // the new file's open-file lock held alone
     };
     int CommitAll(size_t* failed);
     void Release();

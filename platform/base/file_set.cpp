@@ -6,8 +6,8 @@
 // program killed between them would leave a new description beside the old record file and its records. So a
 // set is replaced in stages, and whoever looks next undoes or finishes what a killed program left:
 //   1. every new file is made whole beside its target (the callers) and sealed: its mode, its data on the
-//      disk, its open-file lock held alone; every target is held alone, so that no other program has one
-//      open;
+//      disk, its open-file lock held alone (nobody opens it in place before the whole set is); every target
+//      is held alone, so that no other program has one open;
 //   2. every old target is kept under a second name (FILE_KEPT_SUFFIX: a link to the same file);
 //   3. the set's record is written beside every member but the first, as a copy that leads to the first,
 //      then beside the first: the set's own record. Once that one is whole on the disk the set goes forward;
@@ -398,6 +398,8 @@ void FileSet::Release() {
     records_.clear();
     for (Member& m : members_) {
         if (m.replacement) m.replacement->ReleaseTarget();
+        if (m.newHeld && m.replacement->Fd() >= 0) file_open_release(m.replacement->Fd());
+        m.newHeld = false;
         if (m.held >= 0) close(m.held);
         m.held = -1;
     }
@@ -437,6 +439,9 @@ int FileSet::CommitAll(size_t* failed) {
         if (m.replacement) {
             err = m.replacement->HoldTarget();
             if (!err) err = m.replacement->Seal();
+            // Nobody opens a new file once in place until the whole set is.
+            if (!err) err = file_open_alone(m.replacement->Fd()) ? 0 : EBUSY;
+            if (!err) m.newHeld = true;
         } else {
             m.held = file_hold_for_replacement(m.target);
             if (m.held < 0 && errno != ENOENT) err = errno;
