@@ -45,8 +45,8 @@ constexpr off_t FILE_OPEN_BYTE = off_t(0x80000000);
 constexpr off_t FILE_STATION_BYTES = FILE_OPEN_BYTE + 1;
 constexpr off_t FILE_SCRATCH_BYTE = FILE_STATION_BYTES + 256;
 constexpr const char* FILE_SCRATCH_SUFFIX = ".k5new";
-// A replacement of several files at once keeps each old target under a second name with this suffix
-// until all the new ones are in place, holding the old file's open-file lock alone meanwhile.
+// A replacement of several files at once (FileSet) keeps each old target under a second name with this
+// suffix until all the new ones are in place, holding the old file's open-file lock alone meanwhile.
 constexpr const char* FILE_KEPT_SUFFIX = ".k5old";
 // The record of a set replacement beside each member's target (file_set.cpp).
 constexpr const char* FILE_SET_SUFFIX = ".k5set";
@@ -200,13 +200,11 @@ public:
     void Replace(FileReplacement* member);
     // Adds the removal of the file at the system path `path` (nothing happens when there is none).
     void Remove(const std::string& path);
-    size_t Size() const { return members_.size(); }
 
-    // Puts every member in place as one, while no other program has any target open, and forgets them (a set
-    // is committed once). 0, or the errno value
-    // of the failure with `*failed` the index of the member that caused it (EBUSY: another program has that
-    // target open; EEXIST: a set it belongs to is unfinished); every target is then as it was and every
-    // scratch file is kept for the caller.
+    // Puts every member in place as one, while no other program has any target open, and forgets them (a
+    // set is committed once). 0, or the errno value of the failure with `*failed` the index of the member
+    // that caused it (EBUSY: another program has that target open; EEXIST: a set it belongs to is
+    // unfinished); every target is then as it was and every scratch file is kept for the caller.
     int Commit(size_t* failed = nullptr);
 
 private:

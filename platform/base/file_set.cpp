@@ -149,7 +149,10 @@ bool parse(const std::string& text, SetRecord* record) {
     return at == text.size();
 }
 
-bool read_record(int fd, SetRecord* record) {
+// Reads the record at `fd`: false when it is not whole, and then `*ours` says whether it is one cut short
+// (empty, or its start a record's), which may go, or something else under the name, which stays.
+bool read_record(int fd, SetRecord* record, bool* ours = nullptr) {
+    if (ours) *ours = false;
     struct stat st;
     if (fstat(fd, &st) != 0 || st.st_size < 0 || size_t(st.st_size) > kMaxRecord) return false;
     std::string text(size_t(st.st_size), '\0');
@@ -160,7 +163,9 @@ bool read_record(int fd, SetRecord* record) {
         if (n <= 0) return false;
         done += size_t(n);
     }
-    return parse(text, record);
+    if (parse(text, record)) return true;
+    if (ours) *ours = std::memcmp(text.data(), kMagic, std::min(text.size(), sizeof kMagic)) == 0;
+    return false;
 }
 
 // Makes the names of every member's folder durable.
@@ -344,10 +349,13 @@ bool file_set_settle(const std::string& path) {
     const int fd = take_record(own, kWaitMs, &busy);
     if (fd < 0) return !busy;
     SetRecord record;
-    if (!read_record(fd, &record)) {
+    bool ours = false;
+    if (!read_record(fd, &record, &ours)) {
         // Cut short: a set's own record is whole before anything is renamed, so this one came no further.
-        before_change();
-        unlink(own.c_str());
+        if (ours) {
+            before_change();
+            unlink(own.c_str());
+        }
         close(fd);
         return true;
     }

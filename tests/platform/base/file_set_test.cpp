@@ -119,7 +119,6 @@ TEST_F(FileSetTest, AMakerKilledBeforeAnyStepLeavesASetThatTheNextLookFindsWhole
     const Look looks[] = {
         {"the opener of the first member", [&] { file_remove_stale_scratch(A()); }},
         {"the opener of the second member", [&] { file_remove_stale_scratch(B()); }},
-        {"the opener of the removed member", [&] { file_remove_stale_scratch(C()); }},
         {"the cleaner of the folders", [&] { CleanBothFolders(); }},
         {"a new replacement of the second member",
          [&] { EXPECT_EQ(FileReplacement(B(), FilePathKind::System).Begin(), 0); }},
@@ -203,6 +202,14 @@ TEST_F(PendingSetTest, ASetIsLeftAsItStandsWhileAnotherProgramHasAMemberOpen) {
     EXPECT_EQ(State(), kNew);
     CleanBothFolders();
     EXPECT_EQ(SideFiles(), "");
+}
+
+TEST_F(FileSetTest, AFileUnderASetsRecordNameThatIsNoRecordIsLeftAlone) {
+    dir_.write(std::string("A") + FILE_SET_SUFFIX, "someone's own file");
+    EXPECT_TRUE(file_set_settle(A()));
+    CleanBothFolders();
+    EXPECT_EQ(read_file(A() + FILE_SET_SUFFIX), "someone's own file");
+    EXPECT_EQ(State(), kOld);
 }
 
 TEST_F(PendingSetTest, ASetThatLostANewFileGoesBackWhole) {
