@@ -1,9 +1,11 @@
 // The install sequence of the setup dialog: the files of the main program, its help files and its tutorial,
-// disk by disk from diskettes of compressed files or folder by folder from a CD of plain files, then the
-// registry defaults of the main program and the final report.
+// disk by disk from diskettes of compressed files or folder by folder from a CD of plain files, each of the
+// three steps put in place as one when it ends (SetupFileGroup), then the registry defaults of the main
+// program and the final report.
 
 #include <cstdio>
 
+#include "platform/base/file_replace.h"
 #include "platform/base/paths.h"
 #include "platform/devices/szdd_pack.h"
 #include "platform/dialog/message_box.h"
@@ -46,6 +48,8 @@ void CSetupDlg::WriteRegistryDefaults() {
 }
 
 void CSetupDlg::Abort() {
+    // The files staged before the stop are installed, as the ones of the steps before.
+    PlaceGroup(false);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     SetStatus(GetSetupMessage(25));
     MessageBox(GetSetupMessage(26).c_str(), GetSetupMessage(22).c_str(), MB_ICONSTOP);
@@ -91,6 +95,10 @@ void CSetupDlg::OnInstall() {
     m_install.EnableWindow(FALSE);
     m_ok.SetWindowText(GetSetupMessage(17).c_str());
 
+    // A step of an earlier setup that was cut short (its files replaced as one) is finished first.
+    for (const std::string& folder : {m_destination, help, tutorial})
+        file_remove_stale_scratches_in(map_path(folder));
+
     bool keep_vocab = false;
     if (FileExists(m_destination + kVocab)) {
         if (MessageBox(GetSetupMessage(15).c_str(), GetSetupMessage(16).c_str(),
@@ -106,11 +114,8 @@ void CSetupDlg::OnInstall() {
     auto install = [&](const std::string& target_dir, const char* name, bool optional = false) {
         const std::string source_name = packed ? szdd_packed_name(name) : name;
         if (optional && !FileExists(m_currentSource + source_name)) return 1;
-        const int go_on = packed ? InstallCompressedFile(target_dir, source_name, name)
-                                 : InstallPlainFile(target_dir, name);
-        if (go_on && name == std::string(kProgram) && FileExists(target_dir + name))
-            setup_make_executable(m_destination, target_dir + name);
-        return go_on;
+        return packed ? InstallCompressedFile(target_dir, source_name, name)
+                      : InstallPlainFile(target_dir, name);
     };
     // Opens the next disk (by its probe file) or CD folder.
     auto open_source = [&](int disk, const char* folder) {
@@ -133,6 +138,8 @@ void CSetupDlg::OnInstall() {
         if (!install(m_destination, kMessageFile)) return Abort();
     }
     if (with_older && !install(m_destination, kOlderProgram, true)) return Abort();
+    if (!PlaceGroup()) return Abort();
+    if (FileExists(m_destination + kProgram)) setup_make_executable(m_destination, m_destination + kProgram);
 
     // The help files: disk 3 (asked for in any case), or the CD's HELP and HELPX folders.
     if (packed && !open_source(3, nullptr)) return Abort();
@@ -146,6 +153,7 @@ void CSetupDlg::OnInstall() {
             JoinPath("HELPX");
             if (!install(help, kExtraHelpFile, true)) return Abort();
         }
+        if (!PlaceGroup()) return Abort();
     }
 
     // The tutorial: disk 4 (asked for in any case), or the CD's TUTORIAL folder.
@@ -160,6 +168,7 @@ void CSetupDlg::OnInstall() {
         for (const char* name : kApplicationHelpFiles)
             if (!install(help, name)) return Abort();
         if (with_older && !install(tutorial, kOlderTutorialFile)) return Abort();
+        if (!PlaceGroup()) return Abort();
     }
 
     WriteRegistryDefaults();

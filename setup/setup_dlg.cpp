@@ -190,14 +190,27 @@ int CSetupDlg::InstallFile(const std::string& source, const std::string& target_
                                          windows_path(target) +
                                          " is written before it is put in place: it is left as it is, "
                                          "and the file is not installed.");
-    const std::string inUse =
-        windows_path(target) +
-        " is open in another program: it has not been replaced, and nothing has been changed.";
-    if (file_open_by_another(map_path(target))) return AskAfterFailure(name, inUse);
-    const bool installed = packed ? LzExpandFile(source.c_str(), target.c_str()) >= 0
-                                  : CopyFileContents(source.c_str(), target.c_str()) == 1;
-    if (installed) return 1;
-    return AskAfterFailure(name, file_open_by_another(map_path(target)) ? inUse : std::string());
+    if (file_open_by_another(map_path(target))) return AskAfterFailure(name, InUseText(target));
+    if (m_group.Stage(source, target, packed)) return 1;
+    return AskAfterFailure(name, file_open_by_another(map_path(target)) ? InUseText(target) : std::string());
+}
+
+std::string CSetupDlg::InUseText(const std::string& target) {
+    return windows_path(target) +
+           " is open in another program: it has not been replaced, and nothing has been changed.";
+}
+
+int CSetupDlg::PlaceGroup(bool asking) {
+    int go_on = 1;
+    std::string refused;
+    while (const int err = m_group.Place(&refused)) {
+        const std::string name = refused.substr(refused.find_last_of("\\/") + 1);
+        if (!asking)
+            ++m_errorCount;
+        else if (!AskAfterFailure(name, err == EBUSY ? InUseText(refused) : std::string()))
+            go_on = 0;
+    }
+    return go_on;
 }
 
 int CSetupDlg::InstallCompressedFile(const std::string& target_dir, const std::string& packed_name,

@@ -14,6 +14,7 @@
 #include "platform/framework/cdialog.h"
 #include "platform/framework/control_wrappers.h"
 #include "platform/framework/cstring.h"
+#include "setup/setup_files.h"
 
 constexpr UINT IDD_SETUP = 102;
 constexpr UINT IDB_SETUP_PROGRAM = 128;
@@ -83,6 +84,8 @@ public:
     std::string m_sourceRoot;
     std::string m_destination = "C:\\OSTREL_5\\";
     int m_errorCount = 0;
+    // The files of the step under way, staged beside their targets.
+    SetupFileGroup m_group;
     int m_sourceKind = SETUP_SOURCE_DISKETTES;
     bool m_messageFile = false;
     // The registry values that could not be written, for the final report.
@@ -100,8 +103,13 @@ private:
     // it, when one did.
     // `reason` (when given) says why the file could not be installed, in place of the general question.
     int AskAfterFailure(const std::string& name, const std::string& reason = std::string());
+    // Stages one file into the group of the step under way; the step's files are placed together.
     int InstallFile(const std::string& source, const std::string& target_dir, const std::string& name,
                     bool packed);
+    // Places the step's files as one: 1 go on, 0 stop. A file refused then is counted and, `asking`, its
+    // failure question asked; without, it is passed over (the install is being stopped).
+    int PlaceGroup(bool asking = true);
+    static std::string InUseText(const std::string& target);
     void WriteRegistryDefaults();
     void Abort();
     void FinalReport();

@@ -7,45 +7,80 @@
 
 #include <cctype>
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include "platform/base/file_replace.h"
 #include "platform/base/paths.h"
 #include "platform/devices/lz_expand.h"
 
-LONG LzExpandFile(const char* source, const char* target) {
+namespace {
+
+// Expands the SZDD stream (or plain file) `source` into the begun `pending`: the bytes written, or a negative
+// LZERROR_ value.
+LONG expand_into(const char* source, FileReplacement* pending) {
     OFSTRUCT of;
     const INT in = LZOpenFileA(source, &of, OF_READ);
     if (in < 0) return in;
-    FileReplacement pending(target);
-    if (pending.Begin() != 0) {
-        LZClose(in);
-        return LZERROR_BADOUTHANDLE;
-    }
-    const INT out = LZOpenFileA(pending.ProgramScratchPath().c_str(), &of, OF_WRITE);
+    const INT out = LZOpenFileA(pending->ProgramScratchPath().c_str(), &of, OF_WRITE);
     if (out < 0) {
         LZClose(in);
         return out;
     }
-    LONG result = LZCopy(in, out);
+    const LONG result = LZCopy(in, out);
     LZClose(in);
     LZClose(out);
+    return result;
+}
+
+// Copies the regular file `source` into the begun `pending`: true when all of it is there.
+bool copy_into(const char* source, FileReplacement* pending) {
+    const int in = open(map_path(source).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st;
+    const bool copied = fstat(in, &st) == 0 && S_ISREG(st.st_mode) && copy_all(in, pending->Fd()) == 0;
+    close(in);
+    return copied;
+}
+
+} // namespace
+
+LONG LzExpandFile(const char* source, const char* target) {
+    FileReplacement pending(target);
+    if (pending.Begin() != 0) return LZERROR_BADOUTHANDLE;
+    LONG result = expand_into(source, &pending);
     if (result >= 0 && pending.Commit() != 0) result = LZERROR_WRITE;
     return result;
 }
 
 int CopyFileContents(const char* source, const char* target) {
-    const int in = open(map_path(source).c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return 0;
-    struct stat st;
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(in);
-        return 0;
-    }
     FileReplacement pending(target);
-    const bool ok = pending.Begin() == 0 && copy_all(in, pending.Fd()) == 0;
-    close(in);
-    return ok && pending.Commit() == 0 ? 1 : 0;
+    return pending.Begin() == 0 && copy_into(source, &pending) && pending.Commit() == 0 ? 1 : 0;
+}
+
+bool SetupFileGroup::Stage(const std::string& source, const std::string& target, bool packed) {
+    auto pending = std::make_unique<FileReplacement>(target);
+    if (pending->Begin() != 0) return false;
+    if (packed ? expand_into(source.c_str(), pending.get()) < 0 : !copy_into(source.c_str(), pending.get()))
+        return false;
+    staged_.push_back({target, std::move(pending)});
+    return true;
+}
+
+int SetupFileGroup::Place(std::string* refused) {
+    if (staged_.empty()) return 0;
+    FileSet set;
+    for (const Staged& file : staged_)
+        set.Replace(file.pending.get());
+    size_t at = 0;
+    const int err = set.Commit(&at);
+    if (err) {
+        *refused = staged_[at].target;
+        staged_.erase(staged_.begin() + ptrdiff_t(at));
+        return err;
+    }
+    staged_.clear();
+    return 0;
 }
 
 bool setup_target_inside(const std::string& destination, const std::string& target, std::string* link) {

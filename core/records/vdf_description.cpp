@@ -4,7 +4,9 @@
 
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_format.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/lowfile.h"
+#include "platform/base/paths.h"
 
 namespace {
 
@@ -202,6 +204,8 @@ int VdfDescriptionReader::Finish() {
 }
 
 int vdf_read_description(const char* path, BYTE* buffer, DWORD bufferSize) {
+    // A description is replaced together with its record file: a replacement cut short is finished first.
+    file_remove_stale_scratch(map_path(path));
     int fd = _open(path, _O_RDONLY | _O_BINARY, 0);
     if (fd < 0) return kRefused;
     VdfDescriptionReader reader(buffer, bufferSize);

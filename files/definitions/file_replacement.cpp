@@ -7,23 +7,6 @@
 #include "platform/base/file_replace.h"
 #include "platform/base/paths.h"
 
-namespace {
-
-// Puts back what the targets of the first `placed` replacements held before.
-void put_back(const std::vector<ReplacementFile*>& files, const std::vector<std::string>& kept,
-              size_t placed) {
-    for (size_t i = 0; i < placed; ++i) {
-        const std::string target = map_path(files[i]->Target());
-        if (kept[i].empty()) {
-            unlink(target.c_str());
-        } else {
-            rename(kept[i].c_str(), target.c_str());
-        }
-    }
-}
-
-} // namespace
-
 ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) {}
 
 ReplacementFile::~ReplacementFile() {
@@ -57,38 +40,22 @@ void ReplacementFile::Discard() {
     replacement_.reset();
 }
 
-int replace_files(const std::vector<ReplacementFile*>& files, std::string* failed) {
-    int err = 0;
-    size_t at = 0;
-    // Every target is held first: while one is open in another program, none is replaced.
-    for (; at < files.size() && err == 0; ++at)
-        err = files[at]->replacement_ ? files[at]->replacement_->HoldTarget() : ENOENT;
-    // Each old target is kept under a second name of the same file, so that it can be put back.
-    std::vector<std::string> kept(files.size());
-    for (size_t i = 0; err == 0 && i < files.size(); ++i) {
-        const std::string& target = files[i]->replacement_->Target();
-        if (access(target.c_str(), F_OK) != 0) continue;
-        kept[i] = target + FILE_KEPT_SUFFIX;
-        unlink(kept[i].c_str());
-        if (link(target.c_str(), kept[i].c_str()) != 0) {
-            err = errno;
-            kept[i].clear();
-            at = i + 1;
+int replace_files(const std::vector<ReplacementFile*>& files, std::string* failed,
+                  const std::vector<std::string>& removed) {
+    FileSet set;
+    for (ReplacementFile* file : files) {
+        if (!file->replacement_) {
+            if (failed) *failed = file->Target();
+            return ENOENT;
         }
+        set.Replace(file->replacement_.get());
     }
-    size_t placed = 0;
-    while (err == 0 && placed < files.size()) {
-        err = files[placed]->replacement_->Place();
-        if (err)
-            at = placed + 1;
-        else
-            ++placed;
-    }
-    if (err) put_back(files, kept, placed);
-    for (const std::string& k : kept)
-        if (!k.empty()) unlink(k.c_str());
+    for (const std::string& path : removed)
+        set.Remove(path);
+    size_t at = 0;
+    const int err = set.Commit(&at);
     if (err) {
-        if (failed && at > 0) *failed = files[at - 1]->Target();
+        if (failed) *failed = at < files.size() ? files[at]->Target() : removed[at - files.size()];
         for (ReplacementFile* file : files)
             file->Discard();
     }

@@ -35,17 +35,20 @@ public:
     void Discard();
 
 private:
-    friend int replace_files(const std::vector<ReplacementFile*>& files, std::string* failed);
+    friend int replace_files(const std::vector<ReplacementFile*>& files, std::string* failed,
+                             const std::vector<std::string>& removed);
     std::string target_;
     std::unique_ptr<FileReplacement> replacement_;
 };
 
-// Renames every reserved file over its target, in order, once no other program has any of the targets open.
+// Renames every reserved file over its target, in order, once no other program has any of the targets open,
+// and removes the files `removed` (system paths) that go with the old ones: all as one set (FileSet,
+// platform/base/file_replace.h), so that a program killed on the way leaves the old files or the new ones.
 // 0 when all are in place. Otherwise the errno value (EBUSY: a target is open in another program, and
-// nothing was renamed), `*failed` names the target that could not be replaced, the targets already replaced
-// have their old contents back (or are removed again when they did not exist) and the reserved files are
-// removed.
-int replace_files(const std::vector<ReplacementFile*>& files, std::string* failed = nullptr);
+// nothing was renamed), `*failed` names the target that could not be replaced, every target has its old
+// contents (or is absent again when it did not exist) and the reserved files are removed.
+int replace_files(const std::vector<ReplacementFile*>& files, std::string* failed = nullptr,
+                  const std::vector<std::string>& removed = {});
 
 // The box text of a replacement refused with `err` (replace_files): the file and the reason.
 std::string replacement_refused_text(const std::string& path, int err);

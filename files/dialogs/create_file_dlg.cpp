@@ -13,6 +13,7 @@
 #include "core/records/vdf_handle.h"
 #include "core/util/helper.h"
 #include "core/values/scoped_cell.h"
+#include "core/vocab/merge_journal.h"
 #include "core/vocab/vocab.h"
 #include "files/definitions/des_text.h"
 #include "files/definitions/file_replacement.h"
@@ -462,7 +463,8 @@ void CCreateFileDlg::CreateEmptyVocab() {
         CloseVocab(open);
         set_vocab_handle(nullptr);
     }
-    const int err = replace_files({&vocab});
+    // A merge journal of the old vocab (left by a merge that was cut short) goes with it.
+    const int err = replace_files({&vocab}, nullptr, {merge_journal_path(path)});
     if (!open_program_vocab(path)) {
         CMessageFile().ShowWarning(kVocabNotOpened);
         ExitProgramWithCode(CREATE_VOCAB_EXIT_CODE);

@@ -9,6 +9,7 @@
 #include "core/files/file_handle.h"
 #include "core/messages/program_file.h"
 #include "core/util/helper.h"
+#include "core/vocab/merge_journal.h"
 #include "core/vocab/vocab.h"
 #include "files/validation/file_copy.h"
 #include "files/validation/file_validator.h"
@@ -175,8 +176,11 @@ void CVocabBackupDlg::Restore() {
             "Vocab Restore", MB_OK | MB_ICONERROR);
         return;
     }
+    // A merge journal of the working vocab (left by a merge that was cut short) goes with it: it is never
+    // carried out on the vocab restored.
     std::string error;
-    if (!copy_file_whole(m_strBackupPath, m_strSourcePath, std::string(), &error))
+    if (!copy_file_whole(m_strBackupPath, m_strSourcePath, std::string(), &error,
+                         {merge_journal_path(m_strSourcePath)}))
         owned_message_box(m_hWnd, ("Error in restoring your vocab.\n" + error).c_str(), nullptr, MB_OK);
 }
 

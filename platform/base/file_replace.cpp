@@ -41,14 +41,23 @@ bool byte_locked_elsewhere(int fd, off_t byte) {
     return !byte_request(fd, F_OFD_GETLK, &fl, byte, F_WRLCK) || fl.l_type != F_UNLCK;
 }
 
-void sync_folder(const std::string& path) {
+} // namespace
+
+std::function<void()>& file_change_hook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void file_sync_folder(const std::string& path) {
     const int dfd = open(file_folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
     fsync(dfd);
     close(dfd);
 }
 
-} // namespace
+bool file_scratch_hold(int fd) {
+    return lock_byte(fd, FILE_SCRATCH_BYTE, F_WRLCK);
+}
 
 bool file_named_by(int fd, const std::string& path) {
     struct stat held, named;
@@ -75,6 +84,7 @@ void file_wait_pause_ms(long ms) {
 }
 
 int write_all(int fd, const void* bytes, size_t size, int64_t offset) {
+    if (file_change_hook()) file_change_hook()();
     const char* at = static_cast<const char*>(bytes);
     while (size > 0) {
         const ssize_t n = offset < 0 ? write(fd, at, size) : pwrite(fd, at, size, off_t(offset));
@@ -149,7 +159,21 @@ int file_hold_alone(const std::string& path) {
     return -1;
 }
 
+int file_hold_for_replacement(const std::string& path) {
+    const int held = file_hold_alone(path);
+    if (held >= 0 || errno != EACCES) return held;
+    // A target that may not be written can still be renamed over; whether it is open is then asked only.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (!byte_locked_elsewhere(fd, FILE_OPEN_BYTE)) return fd;
+    close(fd);
+    errno = EBUSY;
+    return -1;
+}
+
 void file_remove_stale_scratch(const std::string& path) {
+    // What belongs to a set is the set's until it is finished.
+    if (!file_set_settle(path)) return;
     // A scratch file's maker holds its byte for as long as it works on it; a kept old file is held
     // alone by the replacement that keeps it, and by nobody once that replacement has ended.
     for (const auto& [suffix, byte] :
@@ -169,7 +193,7 @@ void file_remove_stale_scratches_in(const std::string& folder) {
     std::vector<std::string> targets;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        for (const char* suffix : {FILE_SCRATCH_SUFFIX, FILE_KEPT_SUFFIX}) {
+        for (const char* suffix : {FILE_SCRATCH_SUFFIX, FILE_KEPT_SUFFIX, FILE_SET_SUFFIX}) {
             const size_t n = std::strlen(suffix);
             if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0)
                 targets.push_back(folder + "/" + name.substr(0, name.size() - n));
@@ -212,11 +236,13 @@ FileReplacement::~FileReplacement() {
 
 int FileReplacement::Begin() {
     Discard();
+    // A scratch file of an unfinished set holds a member's new contents: it is never taken over.
+    if (!file_set_settle(target_)) return EEXIST;
     for (int attempt = 0; attempt < 2; ++attempt) {
         // Something that is not a regular file under the scratch file's name is left as it is.
         fd_ = open_regular_file(scratch_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
         if (fd_ < 0) return errno;
-        if (!lock_byte(fd_, FILE_SCRATCH_BYTE, F_WRLCK)) {
+        if (!file_scratch_hold(fd_)) {
             close(fd_);
             fd_ = -1;
             return EEXIST;
@@ -241,18 +267,16 @@ int FileReplacement::Begin() {
 
 int FileReplacement::HoldTarget() {
     if (targetFd_ >= 0) return 0;
-    targetFd_ = file_hold_alone(target_);
-    if (targetFd_ >= 0 || errno == ENOENT) return 0;
-    if (errno != EACCES) return errno;
-    // A target that may not be written can still be renamed over; whether it is open is then asked only.
-    targetFd_ = open(target_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (targetFd_ >= 0 && !byte_locked_elsewhere(targetFd_, FILE_OPEN_BYTE)) return 0;
-    if (targetFd_ >= 0) close(targetFd_);
-    targetFd_ = -1;
-    return EBUSY;
+    targetFd_ = file_hold_for_replacement(target_);
+    return targetFd_ >= 0 || errno == ENOENT ? 0 : errno;
 }
 
-int FileReplacement::Place() {
+void FileReplacement::ReleaseTarget() {
+    if (targetFd_ >= 0) close(targetFd_);
+    targetFd_ = -1;
+}
+
+int FileReplacement::Seal() {
     if (fd_ < 0) return EBADF;
     struct stat old;
     mode_t mode = 0;
@@ -263,23 +287,27 @@ int FileReplacement::Place() {
         umask(mode);
         mode = 0666 & ~mode;
     }
-    int err = fchmod(fd_, mode) == 0 && fsync(fd_) == 0 ? 0 : errno;
-    if (!err && rename(scratch_.c_str(), target_.c_str()) != 0) err = errno;
-    if (err) {
-        Discard();
-        return err;
-    }
-    placed_ = true;
-    sync_folder(target_);
+    return fchmod(fd_, mode) == 0 && fsync(fd_) == 0 ? 0 : errno;
+}
+
+int FileReplacement::Rename() {
+    if (fd_ < 0) return EBADF;
+    return rename(scratch_.c_str(), target_.c_str()) == 0 ? 0 : errno;
+}
+
+int FileReplacement::Place() {
+    int err = Seal();
+    if (!err) err = Rename();
+    if (!err) file_sync_folder(target_);
     Discard();
-    return 0;
+    return err;
 }
 
 int FileReplacement::PlaceAsNew(const std::string& path) {
     if (fd_ < 0) return EBADF;
     if (fsync(fd_) != 0) return errno;
     if (link(scratch_.c_str(), path.c_str()) != 0) return errno;
-    sync_folder(path);
+    file_sync_folder(path);
     Discard();
     return 0;
 }
@@ -296,11 +324,11 @@ int FileReplacement::Commit(const std::function<void()>& whileAlone) {
 
 void FileReplacement::Discard() {
     if (fd_ >= 0) {
-        if (!placed_) unlink(scratch_.c_str());
+        // Once in place the scratch name no longer names it (a set that was put back names it again).
+        if (file_named_by(fd_, scratch_)) unlink(scratch_.c_str());
         close(fd_);
         fd_ = -1;
     }
     if (targetFd_ >= 0) close(targetFd_);
     targetFd_ = -1;
-    placed_ = false;
 }

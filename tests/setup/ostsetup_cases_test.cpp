@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/base/file_replace.h"
+#include "setup/setup_files.h"
 #include "tests/setup/ostsetup_process.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/script_meeting.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
@@ -338,4 +340,46 @@ TEST(OstsetupCases, AReinstallLeavesAVocabARunningK5HasOpen) {
     // The other files went in: the main vocab among them, and the tutorial's other files.
     EXPECT_TRUE(fs::exists(work / "dest/ostrel/OLVOCAB.VDF"));
     EXPECT_TRUE(fs::exists(work / "dest/ostrel/TUTORIAL/ADDRESSE.VDF"));
+}
+
+// A setup killed while it put a step's files in place, once their set's record was whole: the next setup
+// finishes that step at its start, so it finds the vocab of the step (and asks before installing over it),
+// with the other file of the step beside it and nothing left of the set.
+TEST(OstsetupCases, AStepOfAKilledSetupIsFinishedBeforeTheNextLooksAtTheFiles) {
+    TempDir work;
+    ASSERT_EQ(make_media(work, argv_recorder_program(), "cd"), 0);
+    work.mkdir("dest/ostrel");
+    work.write("staged/OLVOCAB.VDF", "the vocab of the killed setup");
+    work.write("staged/OLMSG.VDF", "its message file");
+    const std::string dest = work / "dest/ostrel/";
+    auto killed_setup = [&](int killAt) {
+        return run_killed_before_step(killAt, [&](const KillStep& step) {
+            file_change_hook() = step;
+            SetupFileGroup group;
+            std::string refused;
+            return group.Stage(work / "staged/OLVOCAB.VDF", dest + "OLVOCAB.VDF", false) &&
+                   group.Stage(work / "staged/OLMSG.VDF", dest + "OLMSG.VDF", false) &&
+                   group.Place(&refused) == 0;
+        });
+    };
+    const int steps = killed_setup(0);
+    ASSERT_GT(steps, 0);
+    // The last kill before the vocab is renamed into place.
+    int killAt = steps;
+    for (; killAt > 0; --killAt) {
+        fs::remove_all(dest);
+        fs::create_directories(dest);
+        ASSERT_EQ(killed_setup(killAt), -1);
+        if (!fs::exists(dest + "OLVOCAB.VDF")) break;
+    }
+    ASSERT_GT(killAt, 0);
+    ASSERT_TRUE(fs::exists(dest + "OLVOCAB.VDF" + FILE_SET_SUFFIX));
+
+    const std::string script = click_install() + "expect-window text=\"Careful!\"\nanswer Cancel\n" +
+                               "expect-window text=\"Error\"\nanswer OK\n" + exit_setup();
+    std::string errors;
+    ASSERT_EQ(run_ostsetup(work, work / "media/cd", script, &errors), 0) << errors;
+    EXPECT_EQ(read_file(dest + "OLVOCAB.VDF"), "the vocab of the killed setup");
+    EXPECT_EQ(read_file(dest + "OLMSG.VDF"), "its message file");
+    EXPECT_EQ(tree_of(dest), "OLMSG.VDF\nOLVOCAB.VDF\n");
 }

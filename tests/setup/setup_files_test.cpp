@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/base/file_replace.h"
@@ -11,17 +12,21 @@
 #include "platform/devices/szdd_pack.h"
 #include "setup/setup_files.h"
 #include "tests/support/file_held_elsewhere.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The names in a folder, to see that no temporary file was left behind.
+// The names in a folder, sorted, to see that no temporary file was left behind.
 std::string listing(const std::string& dir) {
-    std::string names;
+    std::set<std::string> sorted;
     for (const auto& entry : fs::directory_iterator(dir))
-        names += entry.path().filename().string() + " ";
+        sorted.insert(entry.path().filename().string());
+    std::string names;
+    for (const std::string& name : sorted)
+        names += name + " ";
     return names;
 }
 
@@ -195,4 +200,97 @@ TEST(SetupFiles, OnlyADriveIsAFloppy) {
         SCOPED_TRACE(c.source);
         EXPECT_EQ(setup_source_is_floppy(c.source), c.floppy);
     }
+}
+
+// The files of one step put in place as one: the setup killed before any step of staging or placing them
+// leaves the step's old files or its new ones, as the next look (a setup's start cleaning the folders, the
+// opener of one of them) finds them; a file another program has open leaves the group, the others go in.
+class SetupFileGroupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_.write("media/OLMSG.VD_", szdd_pack("new messages", 'F'));
+        dir_.write("media/OLVOCAB.VDF", "new vocab");
+        dir_.write("media/OSTVAR.CHM", "new help");
+        PutOld();
+    }
+    void PutOld() const {
+        fs::remove_all(dir_ / "dest");
+        dir_.write("dest/OLMSG.VDF", "old messages");
+        dir_.write("dest/OLVOCAB.VDF", "old vocab");
+        dir_.mkdir("dest/HELP");
+    }
+    // Stages the step's three files, two of them over old ones and one new in a folder below: the result of
+    // placing them.
+    int Install(std::string* refused) const {
+        SetupFileGroup group;
+        const bool staged = group.Stage(dir_ / "media/OLMSG.VD_", dir_ / "dest/OLMSG.VDF", true) &&
+                            group.Stage(dir_ / "media/OLVOCAB.VDF", dir_ / "dest/OLVOCAB.VDF", false) &&
+                            group.Stage(dir_ / "media/OSTVAR.CHM", dir_ / "dest/HELP/OSTVAR.CHM", false);
+        return staged ? group.Place(refused) : -1;
+    }
+    std::string State() const {
+        std::string state;
+        for (const char* name : {"OLMSG.VDF", "OLVOCAB.VDF", "HELP/OSTVAR.CHM"})
+            state += fs::exists(dir_ / ("dest/" + std::string(name)))
+                         ? read_file(dir_ / ("dest/" + std::string(name))) + "|"
+                         : "-|";
+        return state + listing(dir_ / "dest") + listing(dir_ / "dest/HELP");
+    }
+    TempDir dir_{memory_temp_parent()};
+};
+
+TEST_F(SetupFileGroupTest, ASetupKilledAtAnyStepLeavesTheOldFilesOrTheNewOnes) {
+    const std::string before = "old messages|old vocab|-|HELP OLMSG.VDF OLVOCAB.VDF ";
+    const std::string after = "new messages|new vocab|new help|HELP OLMSG.VDF OLVOCAB.VDF OSTVAR.CHM ";
+    auto install = [&](int killAt) {
+        return run_killed_before_step(killAt, [&](const KillStep& step) {
+            file_change_hook() = step;
+            std::string refused;
+            return Install(&refused) == 0;
+        });
+    };
+    const int steps = install(0);
+    ASSERT_GT(steps, 0);
+    ASSERT_EQ(State(), after);
+    int afters = 0;
+    for (int killAt = 1; killAt <= steps; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt) + " of " + std::to_string(steps));
+        PutOld();
+        ASSERT_EQ(install(killAt), -1);
+        if (killAt % 2) {
+            file_remove_stale_scratches_in(dir_ / "dest");
+            file_remove_stale_scratches_in(dir_ / "dest/HELP");
+        } else {
+            file_remove_stale_scratch(dir_ / "dest/HELP/OSTVAR.CHM");
+            file_remove_stale_scratches_in(dir_ / "dest");
+            file_remove_stale_scratches_in(dir_ / "dest/HELP");
+        }
+        const std::string state = State();
+        EXPECT_TRUE(state == before || state == after) << state;
+        afters += state == after;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(afters, 0);
+    EXPECT_LT(afters, steps);
+}
+
+TEST_F(SetupFileGroupTest, AFileAnotherProgramHasOpenLeavesTheGroupAndTheOthersGoIn) {
+    const std::string vocab = dir_ / "dest/OLVOCAB.VDF";
+    FileHeldElsewhere program([&] {
+        return file_open_shared(
+                   vocab, [&] { return ::open(vocab.c_str(), O_RDWR | O_CLOEXEC); },
+                   [](int fd) { ::close(fd); }) >= 0;
+    });
+    ASSERT_TRUE(program.Holding());
+    SetupFileGroup group;
+    ASSERT_TRUE(group.Stage(dir_ / "media/OLMSG.VD_", dir_ / "dest/OLMSG.VDF", true));
+    ASSERT_TRUE(group.Stage(dir_ / "media/OLVOCAB.VDF", vocab, false));
+    std::string refused;
+    EXPECT_EQ(group.Place(&refused), EBUSY);
+    EXPECT_EQ(refused, vocab);
+    EXPECT_EQ(read_file(dir_ / "dest/OLMSG.VDF"), "old messages");
+    EXPECT_EQ(group.Place(&refused), 0);
+    EXPECT_EQ(read_file(dir_ / "dest/OLMSG.VDF"), "new messages");
+    EXPECT_EQ(read_file(vocab), "old vocab");
+    EXPECT_EQ(listing(dir_ / "dest"), "HELP OLMSG.VDF OLVOCAB.VDF ");
 }

@@ -13,8 +13,10 @@
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-test-XXXXXX").string();
+    TempDir() : TempDir(std::filesystem::temp_directory_path().string()) {}
+    // A folder below `parent`.
+    explicit TempDir(const std::string& parent) {
+        std::string pattern = (std::filesystem::path(parent) / "ostrel-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
     }
@@ -54,6 +56,14 @@ public:
 private:
     std::string path_;
 };
+
+// The folder in memory (/dev/shm) where the system has one, else the folder of temporary files: for the
+// folders of tests that make files durable many times over (the kill tests), which the disk makes slow.
+inline std::string memory_temp_parent() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path().string();
+}
 
 // Sets an environment variable for the length of a test.
 class ScopedEnv {

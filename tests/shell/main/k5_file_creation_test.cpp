@@ -1,6 +1,7 @@
 // The real k5 makes record files: the Create command writes the description and record file of a mock-16
 // file item, which a verb run from the START window then opens and fills; the definition wizard makes a new
-// file item with its nouns and files; and "Empty vocab file" replaces the vocab, with which k5 goes on.
+// file item with its nouns and files; "Empty vocab file" replaces the vocab, with which k5 goes on; and a
+// description and record file whose replacement was killed half way are put in place by k5's start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,9 +10,11 @@
 #include "core/vocab/vocab.h"
 #include "files/dialogs/create_file_dlg.h"
 #include "files/dialogs/file_definition_dlg.h"
+#include "platform/base/file_replace.h"
 #include "shell/app/ide_commands.h"
 #include "shell/start/start_dlg.h"
 #include "tests/shell/main/k5_process.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
@@ -99,3 +102,50 @@ TEST_F(K5FileCreationTest, TheWizardMakesAFileItemAndAnEmptyVocabReplacesTheVoca
 }
 
 } // namespace
+
+// A Create of a file item killed once the record of its set was whole, before its renames: k5's start
+// finishes the set in its working folder, so the new description and record file are in place together, with
+// nothing left beside them.
+TEST(K5FileCreationStartTest, TheStartFinishesAPairWhoseReplacementWasKilled) {
+    TempDir work;
+    prepare_program(work);
+    work.write("ostrel.des", "");
+    auto put_old = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(work.path()))
+            if (entry.path().filename().string().rfind("LOGF.", 0) == 0)
+                std::filesystem::remove(entry.path());
+        work.write("LOGF.DES", "the old description");
+        work.write("LOGF.VDF", "the old record file with its records");
+    };
+    auto killed_create = [&](int killAt) {
+        return run_killed_before_step(killAt, [&](const KillStep& step) {
+            FileReplacement des(work / "LOGF.DES"), record(work / "LOGF.VDF");
+            if (des.Begin() || record.Begin()) return false;
+            file_change_hook() = step;
+            if (write_all(des.Fd(), "new", 3) || write_all(record.Fd(), "new", 3)) return false;
+            FileSet set;
+            set.Replace(&des);
+            set.Replace(&record);
+            return set.Commit() == 0;
+        });
+    };
+    put_old();
+    const int steps = killed_create(0);
+    ASSERT_GT(steps, 0);
+    // The last kill before the description is renamed into place.
+    int killAt = steps;
+    for (; killAt > 0; --killAt) {
+        put_old();
+        ASSERT_EQ(killed_create(killAt), -1);
+        if (read_file(work / "LOGF.DES") == "the old description") break;
+    }
+    ASSERT_GT(killAt, 0);
+    ASSERT_TRUE(std::filesystem::exists(work / ("LOGF.DES" + std::string(FILE_SET_SUFFIX))));
+
+    std::string errors;
+    EXPECT_EQ(run_k5(work, "quit 0\n", &errors), 0) << errors;
+    EXPECT_EQ(read_file(work / "LOGF.DES"), "new");
+    EXPECT_EQ(read_file(work / "LOGF.VDF"), "new");
+    for (const auto& entry : std::filesystem::directory_iterator(work.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".k5"), std::string::npos) << entry.path();
+}
