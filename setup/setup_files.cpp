@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/paths.h"
 #include "platform/devices/lz_expand.h"
@@ -127,6 +128,6 @@ bool setup_make_executable(const std::string& destination, const std::string& ta
 
 bool setup_source_is_floppy(const std::string& source) {
     if (source.size() < 2 || source[1] != ':') return false;
-    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(source[0])));
-    return (drive == 'a' || drive == 'b') && (source.size() == 2 || source[2] == '\\' || source[2] == '/');
+    const char drive = ascii_upper_char(source[0]);
+    return (drive == 'A' || drive == 'B') && (source.size() == 2 || source[2] == '\\' || source[2] == '/');
 }

@@ -82,6 +82,7 @@
 #include "core/records/vdf_format.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/file_replace.h"
+#include "platform/base/file_rewrite.h"
 #include "platform/base/file_view.h"
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
@@ -145,14 +146,7 @@ bool written_before(const timespec& written, const VdfFileIdentity& file) {
 }
 
 bool read_all(int fd, BYTE* bytes, size_t size, uint64_t offset) {
-    while (size > 0) {
-        const ssize_t n = pread(fd, bytes, size, off_t(offset));
-        if (n <= 0) return false;
-        bytes += n;
-        size -= size_t(n);
-        offset += uint64_t(n);
-    }
-    return true;
+    return read_up_to(fd, bytes, size, offset) == int64_t(size);
 }
 
 // The record file's header unit and length as the file at `fd` holds them now.

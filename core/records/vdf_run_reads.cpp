@@ -1,5 +1,6 @@
 #include "core/records/vdf_run_reads.h"
 
+#include "platform/base/file_rewrite.h"
 #include "platform/base/file_view.h"
 #include "platform/base/piece_reads.h"
 
@@ -12,19 +13,6 @@
 
 namespace {
 
-// Reads up to `size` bytes at `offset`; how many it read (fewer at the end of the file), or -1.
-int64_t read_at(int fd, BYTE* out, uint64_t size, uint64_t offset) {
-    uint64_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, out + done, size - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        done += uint64_t(n);
-    }
-    return int64_t(done);
-}
-
 // Whether every page of the range has been shown by the file's view.
 bool shown(const VdfRunFile& file, uint64_t offset, uint64_t size) {
     return file.view && file_view_shown(file.view, offset, size_t(size));
@@ -34,7 +22,7 @@ bool shown(const VdfRunFile& file, uint64_t offset, uint64_t size) {
 // has not shown them (a read call, not a first touch of a page); otherwise false, for the view.
 bool read_alone(const VdfRunFile& file, uint64_t offset, size_t size, BYTE* out) {
     if (file.unitSize < kMemoryPage || shown(file, offset, size)) return false;
-    return read_at(file.fd, out, size, offset) == int64_t(size);
+    return read_up_to(file.fd, out, size, offset) == int64_t(size);
 }
 
 // The batch that a read of [offset, end) which goes on forwards or backwards reads.
@@ -102,14 +90,14 @@ bool copy_held(const VdfRunReads& reads, uint64_t offset, size_t size, BYTE* out
 // on failure, or -2 when the batch is to be read through the view where it lies.
 int64_t read_batch(VdfRunReads* reads, const VdfRunFile& file, uint64_t first, uint64_t want) {
     VdfRunReadTrials& trials = vdf_run_read_trials();
-    if (!file.view) return read_at(file.fd, reads->bytes.data(), want, first);
+    if (!file.view) return read_up_to(file.fd, reads->bytes.data(), want, first);
     if (trials.way == VdfRunReadWay::View) return -2;
-    if (trials.way == VdfRunReadWay::ReadCalls) return read_at(file.fd, reads->bytes.data(), want, first);
+    if (trials.way == VdfRunReadWay::ReadCalls) return read_up_to(file.fd, reads->bytes.data(), want, first);
     const int side = trials.made % 2;
     const auto start = std::chrono::steady_clock::now();
     int64_t got = -1;
     if (side == 1 && file_view_read(file.view, first, reads->bytes.data(), size_t(want))) got = int64_t(want);
-    if (got < 0) got = read_at(file.fd, reads->bytes.data(), want, first);
+    if (got < 0) got = read_up_to(file.fd, reads->bytes.data(), want, first);
     const double spent =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     if (got > 0) {

@@ -1,19 +1,13 @@
 #include "core/util/command_line.h"
+#include "platform/base/trim.h"
 
 #include <vector>
 
 namespace {
 
-std::string trim_blanks(const std::string& s) {
-    size_t start = s.find_first_not_of(' ');
-    if (start == std::string::npos) return "";
-    size_t end = s.find_last_not_of(' ');
-    return s.substr(start, end - start + 1);
-}
-
 std::vector<std::string> tokens_of(const std::string& line) {
     std::vector<std::string> tokens;
-    std::string rest = trim_blanks(line);
+    std::string rest = trimmed(line);
     while (!rest.empty()) {
         if (rest[0] == '"') {
             size_t close = rest.find('"', 1);

@@ -169,16 +169,9 @@ std::string CUtilities::ReadAll() {
 
 std::string CUtilities::ReadAllBytes() {
     if (isOpen != 1) return "";
+    // What could be read before a failure is what the file gives.
     std::string out;
-    char buf[65536];
-    off_t at = 0;
-    for (;;) {
-        ssize_t n = pread(file, buf, sizeof buf, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        at += n;
-    }
+    read_whole_descriptor(file, &out);
     return out;
 }
 

@@ -76,7 +76,7 @@ bool set_stage(const std::string& path, DWORD stage) {
     if (fd < 0) return false;
     BYTE b[4];
     write_le32(b, stage);
-    const bool written = pwrite(fd, b, 4, off_t(kStageOffset)) == 4 && fdatasync(fd) == 0;
+    const bool written = write_all(fd, b, 4, int64_t(kStageOffset)) == 0 && fdatasync(fd) == 0;
     ::close(fd);
     return written;
 }

@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/base/file_rewrite.h"
+
 namespace datafiles {
 namespace {
 
@@ -57,12 +59,9 @@ std::string at(size_t line_index, const std::string& what) {
 } // namespace
 
 std::string read_file(const std::string& path, bool* ok) {
-    std::ifstream in(path, std::ios::binary);
-    *ok = in.is_open();
-    if (!*ok) return {};
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    std::string out;
+    *ok = read_whole_file(path, &out) == 0;
+    return out;
 }
 
 bool decode_escapes(const std::string& text, std::string* out) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/file_rewrite.h"
 #include "platform/devices/szdd_pack.h"
 
 namespace fs = std::filesystem;
@@ -56,12 +57,7 @@ const MediaFile kFiles[] = {
 };
 
 bool read_file(const fs::path& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return static_cast<bool>(in) || in.eof();
+    return read_whole_file(path.string(), out) == 0;
 }
 
 bool write_file(const fs::path& path, const std::string& bytes) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/base/file_rewrite.h"
 #include "platform/base/global_memory.h"
 #include "platform/display/display.h"
 #include "platform/gdi/ole_picture.h"
@@ -38,9 +39,8 @@ struct PicturePage {
 PicturePage g_page;
 
 IPicture* load_picture(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return nullptr;
+    std::string bytes;
+    if (read_whole_file(path, &bytes) != 0 || bytes.empty()) return nullptr;
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (!mem) return nullptr;
     std::memcpy(GlobalLock(mem), bytes.data(), bytes.size());

@@ -11,16 +11,14 @@
 #include <vector>
 
 #include "platform/base/file_replace.h"
+#include "platform/base/file_rewrite.h"
 #include "platform/resources/resource_script.h"
 
 namespace {
 
 bool write_if_changed(const std::string& path, const std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (old == text) return true;
-    }
+    std::string old;
+    if (read_whole_file(path, &old) == 0 && old == text) return true;
     FileReplacement replacement(path, FilePathKind::System);
     return replacement.Begin() == 0 && write_all(replacement.Fd(), text.data(), text.size()) == 0 &&
            replacement.Commit() == 0;

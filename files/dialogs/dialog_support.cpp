@@ -55,12 +55,6 @@ int control_int(const CWnd* dialog, int id) {
     return text_to_int(control_text(dialog, id));
 }
 
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string browse_for_file(CWnd* parent, const char* fileName, const char* filter,
                             const std::string& title) {
     CFileDialog dialog(TRUE, nullptr, fileName,

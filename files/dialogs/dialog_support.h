@@ -52,8 +52,6 @@ void enable_control(CWnd* dialog, int id, bool enable);
 int control_int(const CWnd* dialog, int id);
 // A text read as the C library's atoi reads it.
 int text_to_int(const std::string& text);
-// The text without leading and trailing blanks.
-std::string trimmed(const std::string& text);
 
 // The file-open dialog of a browse button: initial directory ".", the file name and filter given, a hidden
 // read-only box, the path must exist, the current directory stays. The full path chosen, "" for none.

@@ -15,6 +15,7 @@
 #include "files/dialogs/dialog_support.h"
 #include "platform/base/codepage.h"
 #include "platform/base/paths.h"
+#include "platform/base/trim.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
 #include "tools/host/tool_host.h"
@@ -70,12 +71,6 @@ std::string text_of(LONG message) {
 
 bool blank_or_empty(const std::string& text) {
     return text.empty() || text == " ";
-}
-
-std::string lower_case(std::string text) {
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool has_digit(const std::string& text) {
@@ -196,7 +191,7 @@ void CFileDefinitionDlg::TakeLongName() {
         return;
     }
     m_strLongName = name;
-    m_strShortName = lower_case(name);
+    m_strShortName = ascii_lower(name);
     std::replace(m_strShortName.begin(), m_strShortName.end(), ' ', '-');
     m_strShortName = m_strShortName.substr(0, DEFINITION_SHORT_NAME_MAX);
     FormPaths();

@@ -1,4 +1,5 @@
 #include "files/odbc/connect_string.h"
+#include "platform/base/trim.h"
 
 #include <algorithm>
 #include <array>
@@ -7,13 +8,6 @@
 #include <strings.h>
 
 namespace {
-
-std::string trim_blanks(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 bool same_key(const std::string& a, const char* b) {
     return strcasecmp(a.c_str(), b) == 0;
@@ -49,21 +43,21 @@ ConnectEntries dsn_section_entries(const std::string& text, const std::string& s
         std::string line = text.substr(at, end - at);
         at = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        line = trim_blanks(line);
+        line = trimmed(line, " \t");
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             size_t close = line.find(']');
             inSection = close != std::string::npos &&
-                        strcasecmp(trim_blanks(line.substr(1, close - 1)).c_str(), section.c_str()) == 0;
+                        strcasecmp(trimmed(line.substr(1, close - 1), " \t").c_str(), section.c_str()) == 0;
             continue;
         }
         if (!inSection) continue;
         size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
-        std::string key = trim_blanks(line.substr(0, equals));
+        std::string key = trimmed(line.substr(0, equals), " \t");
         // A key holding the signs of the connect string cannot stand in it.
         if (key.empty() || key.find_first_of(";{}") != std::string::npos) continue;
-        entries.emplace_back(key, trim_blanks(line.substr(equals + 1)));
+        entries.emplace_back(key, trimmed(line.substr(equals + 1), " \t"));
     }
     return entries;
 }
@@ -123,7 +117,7 @@ std::string mask_passwords(const std::string& connect) {
             at = end;
             continue;
         }
-        std::string key = trim_blanks(connect.substr(at, equals - at));
+        std::string key = trimmed(connect.substr(at, equals - at), " \t");
         size_t valueEnd = equals + 1;
         if (valueEnd < connect.size() && connect[valueEnd] == '{') {
             ++valueEnd;

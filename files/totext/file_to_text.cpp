@@ -6,6 +6,7 @@
 #include "core/util/convert.h"
 #include "core/values/value_cell.h"
 #include "files/reading/user_file_reader.h"
+#include "platform/base/codepage.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/paths.h"
 
@@ -16,10 +17,9 @@ std::string file_to_text_target(const std::string& itemName) {
         const bool dots = c == '.' && ((i > 0 && (stem[i - 1] == '.' || stem[i - 1] == '_')) ||
                                        (i + 1 < stem.size() && stem[i + 1] == '.'));
         if (c == '\\' || c == '/' || c == ':' || c == '\0' || dots) c = '_';
-        c = char(std::tolower(static_cast<unsigned char>(c)));
     }
     if (stem.empty()) stem = "_";
-    return stem + "." + FILE_TO_TEXT_EXTENSION;
+    return ascii_lower(stem) + "." + FILE_TO_TEXT_EXTENSION;
 }
 
 std::string file_to_text_field(ValueCell* cell) {

@@ -391,9 +391,9 @@ int CVdfViewerDlg::EditCell(const std::string& text) {
     const BYTE byte = BYTE(value);
     m_editBuffer[size_t(m_nEditOffset)] = byte;
     const int charColumn = character_column(m_nEditColumn);
-    std::string character = value == 0 ? " " : to_ansi(OemText(std::string(1, char(byte)))).Bytes();
-    for (char& c : character)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    // Shown as the byte's ANSI character in upper case, as the character column shows every byte.
+    const std::string character =
+        value == 0 ? " " : ansi_upper(to_ansi(OemText(std::string(1, char(byte)))).Bytes());
     SetCell(charColumn, m_nEditRow, character, m_backColour, true);
     grid->RedrawCell(charColumn, m_nEditRow);
     m_bModified = 1;

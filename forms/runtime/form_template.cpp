@@ -11,6 +11,7 @@
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_values.h"
+#include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 
 namespace {
@@ -343,8 +344,7 @@ void CForm::Build(bool editorMode) {
         if (m_fontSize < 8) m_fontSize = 8;
         m_fontName = form_text(form, PROPERTY_FONT_NAME);
         if (is_blank_text(m_fontName)) m_fontName = "LINEPRINTER";
-        for (char& c : m_fontName)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        m_fontName = ascii_upper(m_fontName);
     }
     DWORD style = form_window_style(selector, editorMode) | WS_VISIBLE;
     if (m_fontSize != 0) style |= DS_SETFONT;

@@ -319,3 +319,31 @@ BYTE ansi_lower_char(BYTE c) {
         return c;
     }
 }
+
+std::string ansi_upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
+    return text;
+}
+
+std::string ansi_lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(ansi_lower_char(static_cast<BYTE>(c)));
+    return text;
+}
+
+char ascii_upper_char(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
+}
+
+std::string ascii_upper(std::string text) {
+    for (char& c : text)
+        c = ascii_upper_char(c);
+    return text;
+}
+
+std::string ascii_lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
+    return text;
+}

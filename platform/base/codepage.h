@@ -71,3 +71,14 @@ std::string utf8_to_oem(std::string_view utf8);
 // unchanged.
 BYTE ansi_upper_char(BYTE c);
 BYTE ansi_lower_char(BYTE c);
+
+// A whole ANSI text in upper or lower case by the same rule: for the system's names and texts as windows
+// hold them.
+std::string ansi_upper(std::string text);
+std::string ansi_lower(std::string text);
+
+// Upper and lower case of the plain letters a-z alone: for the letters of protocols, device and file names,
+// hexadecimal digits and keys that are compared as ASCII, in which an accented byte is no letter.
+char ascii_upper_char(char c);
+std::string ascii_upper(std::string text);
+std::string ascii_lower(std::string text);

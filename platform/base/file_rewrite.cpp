@@ -37,23 +37,31 @@ int write_replacement(const std::string& path, const std::string& contents) {
 
 } // namespace
 
+int64_t read_up_to(int fd, void* out, size_t size, uint64_t offset) {
+    char* bytes = static_cast<char*>(out);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, bytes + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    return int64_t(done);
+}
+
 int read_whole_descriptor(int fd, std::string* out, size_t max_bytes) {
     out->clear();
     char buf[65536];
-    off_t at = 0;
     for (;;) {
-        ssize_t n = pread(fd, buf, sizeof buf, at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return 0;
+        const int64_t n = read_up_to(fd, buf, sizeof buf, out->size());
+        if (n < 0) return errno;
         if (static_cast<size_t>(n) > max_bytes - out->size()) {
             out->clear();
             return EFBIG;
         }
         out->append(buf, static_cast<size_t>(n));
-        at += n;
+        if (static_cast<size_t>(n) < sizeof buf) return 0;
     }
 }
 

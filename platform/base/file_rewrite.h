@@ -19,6 +19,10 @@ int read_whole_file(const std::string& path, std::string* out, size_t max_bytes 
 // Returns 0 or an errno value.
 int read_whole_descriptor(int fd, std::string* out, size_t max_bytes = SIZE_MAX);
 
+// Reads up to `size` bytes at `offset`, going on after an interrupted or short read: how many it read (fewer
+// only at the end of the file), or -1 on a failure (errno says which), whatever it read before.
+int64_t read_up_to(int fd, void* out, size_t size, uint64_t offset);
+
 // What a failure of read_whole_file means, as the end of a sentence about the file ("is a folder").
 std::string read_failure_text(int err);
 

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/file_replace.h"
+
 struct FileView {
     int fd;
     unsigned char* base;
@@ -159,14 +161,7 @@ bool file_view_write(FileView* view, uint64_t offset, const void* in, size_t siz
     }
     // Bytes beyond the end as last seen are written through the descriptor, which grows the file
     // where they reach beyond its end.
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pwrite(view->fd, static_cast<const char*>(in) + done, size - done,
-                                 static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
+    if (write_all(view->fd, in, size, int64_t(offset)) != 0) return false;
     if (offset + size > view->length) view->length = offset + size;
     return true;
 }

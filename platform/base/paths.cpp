@@ -67,10 +67,7 @@ std::string join_posix(const std::string& dir, const std::string& name) {
 }
 
 std::string fold(std::string_view ansi) {
-    std::string out(ansi);
-    for (char& c : out)
-        c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
-    return out;
+    return ansi_upper(std::string(ansi));
 }
 
 // The entry of `dir` whose name equals `name_ansi` without regard to case; the byte-wise smallest when

@@ -5,21 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-// Reads up to `size` bytes at `offset`: how many it read, fewer at the end of the file or on a failure.
-size_t read_up_to(int fd, unsigned char* out, size_t size, uint64_t offset) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, out + done, size - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    return done;
-}
-
-} // namespace
+#include "platform/base/file_rewrite.h"
 
 void ReadAhead::Reset(int fd) {
     fd_ = fd;
@@ -42,10 +28,12 @@ bool ReadAhead::Read(uint64_t offset, void* out, size_t size) {
     lastEnd_ = offset + size;
     if (!forwards || size >= batchBytes_) {
         batch_.clear();
-        return read_up_to(fd_, static_cast<unsigned char*>(out), size, offset) == size;
+        return read_up_to(fd_, out, size, offset) == int64_t(size);
     }
     batch_.resize(batchBytes_);
-    const size_t filled = read_up_to(fd_, batch_.data(), batchBytes_, offset);
+    // A failed read leaves the batch empty, and so this read unanswered.
+    const int64_t got = read_up_to(fd_, batch_.data(), batchBytes_, offset);
+    const size_t filled = got < 0 ? 0 : size_t(got);
     batch_.resize(filled);
     batchStart_ = offset;
     if (filled < size) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/codepage.h"
 #include "platform/base/paths.h"
 #include "platform/base/volume_label.h"
 
@@ -64,10 +65,8 @@ BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {
     }
     char host[256] = {};
     gethostname(host, sizeof host - 1);
-    std::string name(host, std::strcspn(host, "."));
+    std::string name = ascii_upper(std::string(host, std::strcspn(host, ".")));
     if (name.size() > MAX_COMPUTERNAME_LENGTH) name.resize(MAX_COMPUTERNAME_LENGTH);
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!buffer || *size < name.size() + 1) {
         *size = static_cast<DWORD>(name.size() + 1);
         SetLastError(ERROR_BUFFER_OVERFLOW);

@@ -6,6 +6,7 @@
 // the driver chosen and the keywords typed (never over an existing file). Browse... picks a DSN file
 // anywhere: its folder becomes the one shown and the file the one chosen.
 #include "platform/commdlg/data_source_dialog.h"
+#include "platform/base/trim.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -259,12 +260,6 @@ BOOL handle_select(HWND dlg, SelectState* s, UINT msg, WPARAM wp) {
     }
 }
 
-std::string trimmed(const std::string& text) {
-    const size_t from = text.find_first_not_of(" \t\r");
-    if (from == std::string::npos) return std::string();
-    return text.substr(from, text.find_last_not_of(" \t\r") - from + 1);
-}
-
 } // namespace
 
 bool dsn_file_text(const std::string& driver, const std::string& keywords, std::string* text,
@@ -274,11 +269,12 @@ bool dsn_file_text(const std::string& driver, const std::string& keywords, std::
     while (at <= keywords.size()) {
         size_t end = keywords.find('\n', at);
         if (end == std::string::npos) end = keywords.size();
-        const std::string line = trimmed(keywords.substr(at, end - at));
+        const std::string line = trimmed(keywords.substr(at, end - at), " \t\r");
         at = end + 1;
         if (line.empty()) continue;
         const size_t equals = line.find('=');
-        const std::string key = equals == std::string::npos ? std::string() : trimmed(line.substr(0, equals));
+        const std::string key =
+            equals == std::string::npos ? std::string() : trimmed(line.substr(0, equals), " \t\r");
         if (key.empty() || key.find_first_of(";{}[]") != std::string::npos) {
             *why = "\"" + line + "\" is not a keyword line: write KEY=value.";
             return false;
@@ -287,7 +283,7 @@ bool dsn_file_text(const std::string& driver, const std::string& keywords, std::
             *why = "The driver is the one chosen above; leave the DRIVER keyword out.";
             return false;
         }
-        lines += key + "=" + trimmed(line.substr(equals + 1)) + "\r\n";
+        lines += key + "=" + trimmed(line.substr(equals + 1), " \t\r") + "\r\n";
     }
     *text = lines;
     return true;
@@ -298,11 +294,11 @@ bool dsn_text_holds_password(const std::string& text) {
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
-        const std::string line = trimmed(text.substr(at, end - at));
+        const std::string line = trimmed(text.substr(at, end - at), " \t\r");
         at = end + 1;
         const size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
-        const std::string key = trimmed(line.substr(0, equals));
+        const std::string key = trimmed(line.substr(0, equals), " \t\r");
         if (strcasecmp(key.c_str(), "PWD") == 0 || strcasecmp(key.c_str(), "PASSWORD") == 0) return true;
     }
     return false;

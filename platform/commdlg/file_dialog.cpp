@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/paths.h"
+#include "platform/base/trim.h"
 #include "platform/commdlg/commdlg_common.h"
 #include "platform/commdlg/dialog_ids.h"
 #include "platform/commdlg/file_dialog_impl.h"
@@ -41,13 +42,6 @@ std::vector<std::string> typed_names(const std::string& text) {
         i = close + 1;
     }
     return names;
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    size_t start = s.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : s.substr(start);
 }
 
 // The name with the default extension added when it has none.

@@ -325,12 +325,8 @@ void paint(HWND h, ComboState* s, HDC dc) {
 std::string converted(HWND h, const char* text) {
     std::string t = text ? text : "";
     DWORD st = window_style(h);
-    if (st & CBS_UPPERCASE)
-        for (char& c : t)
-            c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
-    else if (st & CBS_LOWERCASE)
-        for (char& c : t)
-            c = static_cast<char>(ansi_lower_char(static_cast<BYTE>(c)));
+    if (st & CBS_UPPERCASE) return ansi_upper(t);
+    if (st & CBS_LOWERCASE) return ansi_lower(t);
     return t;
 }
 

@@ -13,12 +13,8 @@ int clamp_pos(const EditText& e, int pos) {
 
 std::string convert_case(const EditText& e, std::string_view text) {
     std::string s(text);
-    if (e.upper)
-        for (char& c : s)
-            c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
-    else if (e.lower)
-        for (char& c : s)
-            c = static_cast<char>(ansi_lower_char(static_cast<BYTE>(c)));
+    if (e.upper) return ansi_upper(s);
+    if (e.lower) return ansi_lower(s);
     return s;
 }
 

@@ -116,13 +116,11 @@ int CString::FindOneOf(LPCSTR chars) const {
 }
 
 void CString::MakeUpper() {
-    for (char& c : m_s)
-        c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
+    m_s = ansi_upper(std::move(m_s));
 }
 
 void CString::MakeLower() {
-    for (char& c : m_s)
-        c = static_cast<char>(ansi_lower_char(static_cast<BYTE>(c)));
+    m_s = ansi_lower(std::move(m_s));
 }
 
 void CString::MakeReverse() {

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "platform/base/codepage.h"
 #include "platform/gdi/font_families.h"
 #include "platform/gdi/font_match_cache.h"
 #include "platform/gdi/gdi_impl.h"
@@ -84,9 +85,7 @@ const std::map<std::string, InstalledFamily>& installed_families() {
             FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
             std::string name = reinterpret_cast<const char*>(family);
             if (!outline || name.empty() || name.size() >= LF_FACESIZE) continue;
-            std::string key = name;
-            for (char& c : key)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string key = ascii_lower(name);
             bool fixed = spacing == FC_MONO;
             auto [it, added] = out.try_emplace(key, InstalledFamily{name, {}});
             if (added || fixed) {
@@ -108,9 +107,7 @@ const FaceMap& map_face(const LOGFONT& lf) {
     for (const FaceMap& f : kFaces)
         if (strcasecmp(f.name, lf.lfFaceName) == 0) return f;
     // A family installed here is drawn in its own face.
-    std::string key(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = ascii_lower(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
     const auto& installed = installed_families();
     if (auto it = installed.find(key); !key.empty() && it != installed.end()) return it->second.map;
     // No name (or one we do not know): chosen by pitch and family.

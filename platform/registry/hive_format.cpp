@@ -1,6 +1,7 @@
 #include "platform/registry/hive_format.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/codepage.h"
+#include "platform/base/trim.h"
 
 #include <cstdio>
 
@@ -10,13 +11,6 @@ bool has_control(const std::string& s) {
     for (unsigned char c : s)
         if (c < 0x20) return true;
     return false;
-}
-
-std::string trim_right(const std::string& s) {
-    size_t end = s.size();
-    while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t'))
-        --end;
-    return s.substr(0, end);
 }
 
 size_t skip_blanks(const std::string& s, size_t pos) {
@@ -90,7 +84,7 @@ bool read_data(const std::string& s, DWORD* type, std::string* data, std::string
     }
     if (s.compare(pos, 6, "dword:") == 0) {
         pos += 6;
-        size_t end = trim_right(s).size();
+        size_t end = trim_right(s, " \t").size();
         if (end <= pos || end - pos > 8) {
             *problem = "a dword needs 1 to 8 hexadecimal digits";
             return false;

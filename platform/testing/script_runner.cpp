@@ -9,6 +9,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"
+#include "platform/base/file_rewrite.h"
 #include "platform/controls/control_base.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/message_box.h"
@@ -354,16 +355,14 @@ void script_runner_start(Script script) {
 bool script_runner_start_from_environment() {
     const char* path = std::getenv("OSTREL_SCRIPT");
     if (!path || !*path) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (read_whole_file(path, &text) != 0) {
         std::fprintf(stderr, "%s: cannot read the script\n", path);
         end_program(2);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     Script script;
     std::string error;
-    if (!script_parse(text.str(), path, &script, &error)) {
+    if (!script_parse(text, path, &script, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         end_program(2);
     }

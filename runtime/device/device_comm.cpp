@@ -12,8 +12,10 @@
 #include "core/config/serial_chars.h"
 #include "core/messages/message_file.h"
 #include "core/values/standard_cells.h"
+#include "platform/base/codepage.h"
 #include "platform/base/lowfile.h"
 #include "platform/base/paths.h"
+#include "platform/base/trim.h"
 #include "platform/devices/comm.h"
 #include "runtime/device/output_device.h"
 #include "runtime/interp/run_interrupt.h"
@@ -47,16 +49,9 @@ std::string port_name_of(const std::string& text) {
     return name;
 }
 
-std::string skip_blanks(const std::string& text) {
-    size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-        ++at;
-    return text.substr(at);
-}
-
 int parity_of(const std::string& field) {
-    const std::string text = skip_blanks(field);
-    switch (text.empty() ? 0 : std::toupper(static_cast<unsigned char>(text[0]))) {
+    const std::string text = trim_left(field, " \t\n\v\f\r");
+    switch (text.empty() ? 0 : ascii_upper_char(text[0])) {
     case 'O':
         return 1;
     case 'E':
@@ -71,7 +66,7 @@ int parity_of(const std::string& field) {
 }
 
 int stop_bits_of(const std::string& field) {
-    const std::string text = skip_blanks(field);
+    const std::string text = trim_left(field, " \t\n\v\f\r");
     if (text == "1.5" || text == "1,5") return 1;
     if (text == "2") return 2;
     return 0;
@@ -119,9 +114,7 @@ void COutputDevice::Fail(DWORD error, int quiet) {
 void COutputDevice::Open(const std::string& deviceText, int quiet) {
     close_comm_device();
     if (deviceText.empty()) return;
-    std::string head = deviceText.substr(0, 3);
-    for (char& c : head)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string head = ascii_upper(deviceText.substr(0, 3));
     if (head == "COM")
         OpenPort(port_name_of(deviceText), deviceText, quiet);
     else

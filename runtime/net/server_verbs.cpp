@@ -5,6 +5,7 @@
 
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
+#include "platform/base/codepage.h"
 #include "runtime/net/server_link.h"
 
 namespace {
@@ -12,9 +13,7 @@ namespace {
 int server_command(ValueCell* headerCell, ValueCell* codeCell, ValueCell* dataCell, ValueCell* result,
                    int server) {
     CConvert convert;
-    std::string header = convert.ValueToText(headerCell);
-    for (char& c : header)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string header = ascii_upper(convert.ValueToText(headerCell));
     const int code = convert.ValueToInt(codeCell);
     const std::string data = convert.ValueToText(dataCell);
     char codeText[16];

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/base/message_box.h"
+#include "platform/base/file_rewrite.h"
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
 #include "platform/window/window.h"
@@ -68,9 +69,9 @@ std::string CSystemHelper::ReadMp3Tag(const std::string& fileName) {
     // a tag has none.
     char tag[MEDIA_TAG_SIZE - 1] = {};
     struct stat facts {};
-    const bool read = fstat(fd, &facts) == 0 && facts.st_size >= static_cast<off_t>(MEDIA_TAG_SIZE) &&
-                      pread(fd, tag, sizeof tag, facts.st_size - static_cast<off_t>(MEDIA_TAG_SIZE)) ==
-                          static_cast<ssize_t>(sizeof tag);
+    const bool read =
+        fstat(fd, &facts) == 0 && facts.st_size >= static_cast<off_t>(MEDIA_TAG_SIZE) &&
+        read_up_to(fd, tag, sizeof tag, uint64_t(facts.st_size) - MEDIA_TAG_SIZE) == int64_t(sizeof tag);
     close(fd);
     if (!read) return std::string();
     const std::string text(tag, strnlen(tag, sizeof tag));

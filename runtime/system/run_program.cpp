@@ -43,16 +43,10 @@ void reap_ended_programs() {
     g_started.running.swap(still);
 }
 
-std::string upper_case(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
-    return text;
-}
-
 // Only the bare name counts as the previous version: a path or another name ending in it is a program
 // like any other.
 bool is_previous_version(const std::string& program) {
-    return upper_case(program) == PREVIOUS_VERSION_PROGRAM;
+    return ansi_upper(program) == PREVIOUS_VERSION_PROGRAM;
 }
 
 // The program text run by the shell, waiting for its end.
@@ -123,7 +117,7 @@ int verb_run_program(ValueCell* programCell, ValueCell* argumentCell) {
         status = kStatusNoProgram;
     else if (is_previous_version(program))
         status = CSystemHelper().RunPreviousVersion(argument);
-    else if (upper_case(CUtilities().GetKeyValue(kShellModeKey, "NO", g_app_settings.settingsPath)) == "YES")
+    else if (ansi_upper(CUtilities().GetKeyValue(kShellModeKey, "NO", g_app_settings.settingsPath)) == "YES")
         status = run_through_shell(program);
     else
         status = start_program(program, argument);

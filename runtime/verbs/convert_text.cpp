@@ -45,12 +45,10 @@ std::string converted(const std::string& ansi, int operation) {
     std::string text = ansi;
     switch (operation) {
     case CONVERT_UPPER_CASE:
-        for (char& c : text)
-            c = static_cast<char>(ansi_upper_char(static_cast<BYTE>(c)));
+        text = ansi_upper(text);
         break;
     case CONVERT_LOWER_CASE:
-        for (char& c : text)
-            c = static_cast<char>(ansi_lower_char(static_cast<BYTE>(c)));
+        text = ansi_lower(text);
         break;
     case CONVERT_REVERSE:
         std::reverse(text.begin(), text.end());

@@ -14,6 +14,7 @@
 #include "core/vocab/verb_blocks.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
+#include "platform/base/trim.h"
 #include "runtime/print/printer.h"
 #include "runtime/walker/argument_frame.h"
 
@@ -78,11 +79,6 @@ std::string cell_ansi(ValueCell* cell) {
 
 std::string blanks(LONG n) {
     return std::string(n > 0 ? size_t(n) : 0, ' ');
-}
-
-std::string trim_left(const std::string& text) {
-    const size_t start = text.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : text.substr(start);
 }
 
 std::string line_number_text(DWORD number) {

@@ -11,6 +11,7 @@
 #include "forms/creator/element_defaults.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/codepage.h"
+#include "platform/base/trim.h"
 #include "platform/controls/controls.h"
 #include "tools/formedit/add_item_dlg.h"
 #include "tools/formedit/form_editor_dlg.h"
@@ -45,7 +46,7 @@ void CFormEditorDlg::OnAdd() {
     if (dialog.DoModal() != IDOK) return;
     m_itemMode = dialog.m_itemType;
     // A name of blanks only is no name.
-    const std::string name = trim_blanks(dialog.m_name);
+    const std::string name = trimmed(dialog.m_name);
     if (name.empty()) return;
     if (m_itemMode == ADD_FORM)
         AddForm(name, dialog.m_duplicate != 0);

@@ -13,6 +13,7 @@
 #include "core/vocab/vocab_write_run.h"
 #include "forms/creator/item_creator.h"
 #include "platform/base/codepage.h"
+#include "platform/base/trim.h"
 #include "platform/controls/controls.h"
 #include "platform/devices/help.h"
 #include "platform/framework/message_map.h"
@@ -311,7 +312,7 @@ bool CFormEditorDlg::MayWriteBack() {
         dialog.m_strOldName = static_cast<LPCSTR>(m_formName);
         m_goOnEditing = 1;
         if (dialog.DoModal() != IDOK) return false;
-        const std::string ansiName = trim_blanks(dialog.m_strNewName);
+        const std::string ansiName = trimmed(dialog.m_strNewName);
         const std::string oemName = to_oem(AnsiText(ansiName)).Bytes();
         CVocab accessor;
         if (ansiName.empty() || accessor.SearchItem(Vocab(), oemName)) {

@@ -52,9 +52,3 @@ void focus_and_select(CWnd* dialog, int id) {
     field->SendMessage(EM_SETSEL, 0, 0xFFFF);
     field->SendMessage(EM_SCROLLCARET, 0, 0);
 }
-
-std::string trim_blanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}

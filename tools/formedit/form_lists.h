@@ -22,5 +22,3 @@ bool list_has_text(CWnd* dialog, int id, const std::string& text);
 std::string dialog_text(CWnd* dialog, int id);
 // Gives the field the focus with all its text selected.
 void focus_and_select(CWnd* dialog, int id);
-// The text with blanks at both ends taken away.
-std::string trim_blanks(const std::string& text);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/base/codepage.h"
 #include "tools/host/tool_host.h"
 
 namespace {
@@ -13,9 +14,7 @@ constexpr int kListWeight = 550, kHexWeight = 400;
 } // namespace
 
 std::string CListGrid::HexCellText(const std::string& edited) {
-    std::string text = edited;
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string text = ascii_upper(edited);
     return text.size() == 1 ? "0" + text : text;
 }
 

@@ -224,9 +224,7 @@ std::string CListReferencesDlg::EditText(int id) {
 ScopedVocabItem CListReferencesDlg::ListableFile() {
     std::string name;
     if (!selected_box_text(GetDlgItem(IDC_REFERENCES_FILE), &name)) name = EditText(IDC_REFERENCES_FILE);
-    if (m_upperCase)
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return char(std::toupper(c)); });
+    if (m_upperCase) name = ansi_upper(name);
     m_fileName = name;
     const FoundItem found = find_vocab_item(name);
     LONG warning = !found.found                   ? MESSAGE_REFERENCES_NO_ITEM

@@ -11,6 +11,7 @@
 #include "core/values/scoped_cell.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
+#include "platform/base/trim.h"
 #include "platform/controls/control_base.h"
 #include "platform/devices/help.h"
 #include "platform/framework/message_map.h"
@@ -23,12 +24,6 @@ constexpr LONG kTipOld = 55161, kTipNew = 55162, kTipOk = 55163, kTipCancel = 55
 constexpr int kNameLimit = 31;
 constexpr DWORD kHelpContext = 1205;
 const char* const kHelpFile = "ostmenu.chm";
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
+#include "platform/base/trim.h"
 #include "runtime/print/printer.h"
 #include "runtime/walker/verb_code_walker.h"
 #include "tools/utilities/recap_dlg.h"
@@ -38,11 +39,6 @@ std::string formatted(const char* format, long long value) {
     char text[32];
     std::snprintf(text, sizeof text, format, static_cast<int>(value));
     return text;
-}
-
-std::string trim_left(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 void end_row() {

@@ -19,21 +19,7 @@
 #include "tools/utilities/vocab_listing.h"
 #include "tools/utilities/wait_cursor.h"
 
-namespace {
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 BEGIN_MESSAGE_MAP(CVocabRunDlg, CDialog)
 ON_BN_CLICKED(IDC_RUN_RUN, OnOK)
@@ -69,7 +55,7 @@ BOOL CVocabRunDlg::OnInitDialog() {
     CUtilities utilities;
     const std::string settings = tool_host().SettingsPath();
     // "verb" starts on Verbs; "form", an empty value and anything else on Forms.
-    m_nKind = lower(utilities.GetKeyValue(KEY_LAST_RUN_TYPE, "", settings)) == "verb" ? 1 : 0;
+    m_nKind = ascii_lower(utilities.GetKeyValue(KEY_LAST_RUN_TYPE, "", settings)) == "verb" ? 1 : 0;
     m_lastVerb = utilities.GetKeyValue(KEY_LAST_VERB_RUN, "", settings);
     m_lastForm = utilities.GetKeyValue(KEY_LAST_FORM_RUN, "", settings);
     OfferLastRun();
@@ -124,7 +110,7 @@ void CVocabRunDlg::OnVerbs() {
 void CVocabRunDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
     std::string name = static_cast<LPCSTR>(m_strName);
-    if (m_upperCase) name = upper(name);
+    if (m_upperCase) name = ansi_upper(name);
     CUtilities utilities;
     const std::string settings = tool_host().SettingsPath();
     if (m_nKind == 1) {

@@ -141,3 +141,25 @@ TEST(CodePage, AnsiCase) {
         EXPECT_EQ(ansi_lower_char(static_cast<BYTE>(same)), same);
     }
 }
+
+// The whole-text forms: the system's names by the code page's letters, protocol letters by a-z alone.
+TEST(CodePage, WholeTextCase) {
+    struct Case {
+        const char* text;
+        const char* ansiUpper;
+        const char* asciiUpper;
+        const char* asciiLower;
+    };
+    const Case cases[] = {
+        {"pr\xE9s", "PR\xC9S", "PR\xE9S", "pr\xE9s"},
+        {"Com1: \xC9t\xE9", "COM1: \xC9T\xC9", "COM1: \xC9T\xE9", "com1: \xC9t\xE9"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ansi_upper(c.text), c.ansiUpper);
+        EXPECT_EQ(ansi_lower(c.ansiUpper), ansi_lower(c.text));
+        EXPECT_EQ(ascii_upper(c.text), c.asciiUpper);
+        EXPECT_EQ(ascii_lower(c.text), c.asciiLower);
+    }
+}

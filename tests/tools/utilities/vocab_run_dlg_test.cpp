@@ -100,4 +100,20 @@ TEST_F(VocabRunDlgTest, ASessionRemembersTheLastRunOfEachKind) {
     EXPECT_TRUE(BoxTexts().empty());
 }
 
+// A name is raised to capitals in the ANSI code page, as every other window of the system raises it: an
+// accented letter too.
+TEST_F(VocabRunDlgTest, ANameTypedInLowerCaseRunsInCapitalsOfItsCodePage) {
+    g_app_settings.lowerToUpper = 1;
+    CVocabRunDlg dialog;
+    EXPECT_EQ(Run(dialog,
+                  [](HWND d) {
+                      SendDlgItemMessage(d, IDC_RUN_VERBS, BM_CLICK, 0, 0);
+                      SetDlgItemText(d, IDC_RUN_NAME, "pr\xE9s");
+                      DialogDesktop::queue_key(VK_RETURN);
+                  }),
+              IDOK);
+    EXPECT_EQ(dialog.m_runName, "PR\xC9S");
+    EXPECT_EQ(Key(KEY_LAST_VERB_RUN), "PR\xC9S");
+}
+
 } // namespace
