@@ -76,6 +76,8 @@ public:
 
     // Names by number.
     std::string EventName(LONG event);
+    // The number of the message that names an event; 0 for an event without a name.
+    static LONG EventNameNumber(LONG event);
     // The event's name as a window shows it (ANSI); EventName gives it as stored (OEM).
     AnsiText EventAnsiName(LONG event);
     std::string PropertyName(LONG property);

@@ -137,8 +137,12 @@ template <size_t N> const char* text_in(const CodeText (&table)[N], int code, co
 
 } // namespace
 
+LONG CMessageFile::EventNameNumber(LONG event) {
+    return lookup(kEvents, event);
+}
+
 std::string CMessageFile::EventName(LONG event) {
-    const LONG message = lookup(kEvents, event);
+    const LONG message = EventNameNumber(event);
     return message ? GetText(message) : std::string();
 }
 

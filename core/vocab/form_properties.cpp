@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/base/memory.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_internal.h"
 #include "platform/base/codepage.h"
@@ -25,47 +26,12 @@ LONG GetElementType(const FormDefinition* form, DWORD elementNumber) {
 }
 
 int ElementBitmapId(LONG kind) {
-    switch (kind) {
-    case 0:
-        return 168;
-    case 1:
-        return 304;
-    case 2:
-        return 305;
-    case 3:
-        return 170;
-    case 4:
-    case 5:
-        return 169;
-    case 6:
-        return 290;
-    case 7:
-        return 289;
-    case 8:
-        return 306;
-    case 10:
-        return 303;
-    case 11:
-        return 311;
-    case 15:
-        return 309;
-    case 17:
-        return 313;
-    case 18:
-        return 312;
-    case 20:
-        return 307;
-    case 21:
-        return 308;
-    case 22:
-        return 310;
-    case 23:
-        return 291;
-    case 0x7FFFFFFF:
-        return 296;
-    default:
-        return 171;
-    }
+    // The form marker (the value that stands for the form wherever an element is expected) has a picture of
+    // its own; a kind word that names no kind shows the plain element's.
+    constexpr int kFormBitmap = 296, kPlainElementBitmap = 171;
+    if (kind == LONG(EVENT_OF_FORM)) return kFormBitmap;
+    const ElementKindInfo* info = element_kind_info(DWORD(kind));
+    return info ? info->bitmap : kPlainElementBitmap;
 }
 
 namespace {

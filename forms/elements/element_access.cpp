@@ -2,7 +2,7 @@
 
 #include "core/util/convert.h"
 #include "core/values/value_cell.h"
-#include "forms/creator/element_defaults.h"
+#include "core/vocab/element_kinds.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_values.h"

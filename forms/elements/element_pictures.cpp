@@ -1,8 +1,8 @@
 #include "forms/elements/element_pictures.h"
 
 #include "core/values/value_cell.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
-#include "forms/creator/element_defaults.h"
 #include "forms/elements/element_access.h"
 #include "forms/pictures/bitmap_wnd.h"
 #include "forms/runtime/form_dialog.h"

@@ -1,24 +1,20 @@
 #include "forms/elements/element_verbs.h"
 
-#include <cstdio>
-
 #include "core/base/message_box.h"
 #include "core/util/convert.h"
 #include "core/values/value_cell.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
-#include "forms/creator/element_defaults.h"
 #include "forms/elements/element_access.h"
 #include "forms/elements/element_pictures.h"
+#include "forms/runtime/element_behaviour.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/control_base.h"
 #include "platform/controls/controls.h"
-#include "platform/controls/date_time.h"
-#include "platform/controls/list_view.h"
 #include "platform/controls/progress_bar.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/tab_control.h"
 
 namespace {
@@ -26,24 +22,8 @@ namespace {
 constexpr int kMaxBarValue = 65535;
 
 bool has_tag(DWORD kind) {
-    switch (kind) {
-    case 0:
-    case 1:
-    case 2:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 17:
-    case 18:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-        return true;
-    default:
-        return false;
-    }
+    const ElementKindInfo* info = element_kind_info(kind);
+    return info && info->hasTag;
 }
 
 bool is_check_kind(DWORD kind) {
@@ -75,66 +55,17 @@ void place_window(HWND window, DWORD coordinate, LONG pixels) {
     ::MoveWindow(window, x, y, cx, cy, TRUE);
 }
 
-// Focuses a control as the focus property and the first paint do.
-void focus_control(HWND control, DWORD kind) {
-    ::SetFocus(control);
-    if (is_edit_kind(kind)) ::SendMessage(control, EM_SETSEL, 0, 65535);
-    if (kind == ELEMENT_EDIT_FIELD) ::SendMessage(control, EM_SCROLLCARET, 0, 0);
-}
-
-std::string stamp_of(const SYSTEMTIME& t, bool withTime) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%04u %02u %02u %02u %02u %02u", t.wYear, t.wMonth, t.wDay,
-                  withTime ? t.wHour : 0u, withTime ? t.wMinute : 0u, withTime ? t.wSecond : 0u);
-    return text;
-}
-
-void set_text(CFormDialog* dialog, ElementRecord* e, HWND control, const std::string& text) {
-    switch (e->kind) {
-    case ELEMENT_SUPER_TEXT:
-        dialog->SetSuperTextFont(*e, control);
+void set_text(CFormDialog* dialog, const ElementRecord* e, HWND control, const std::string& text) {
+    const ElementBehaviour& behaviour = element_behaviour(e->kind);
+    if (behaviour.putText)
+        behaviour.putText(*dialog, *e, control, text);
+    else
         ::SetWindowText(control, text.c_str());
-        ::ValidateRect(control, nullptr);
-        break;
-    case ELEMENT_GRID:
-        break;
-    case ELEMENT_DATE_TIME: {
-        SYSTEMTIME time = CConvert().StampToSystemTime(text);
-        ::SendMessage(control, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
-        break;
-    }
-    case ELEMENT_MONTH_CALENDAR: {
-        SYSTEMTIME time = CConvert().StampToSystemTime(text);
-        ::SendMessage(control, MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(&time));
-        break;
-    }
-    default:
-        ::SetWindowText(control, text.c_str());
-        break;
-    }
 }
 
 std::string get_text(const ElementRecord* e, HWND control) {
-    SYSTEMTIME time{};
-    switch (e->kind) {
-    case ELEMENT_GRID:
-        return std::string();
-    case ELEMENT_DATE_TIME:
-        ::SendMessage(control, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
-        return stamp_of(time, true);
-    case ELEMENT_MONTH_CALENDAR: {
-        // A calendar that selects ranges (as a form's do) answers only for its range, whose first day is
-        // the start of the selection.
-        SYSTEMTIME range[2]{};
-        if (::SendMessage(control, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(range)))
-            time = range[0];
-        else
-            ::SendMessage(control, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&time));
-        return stamp_of(time, false);
-    }
-    default:
-        return window_text(control);
-    }
+    const ElementBehaviour& behaviour = element_behaviour(e->kind);
+    return behaviour.takeText ? behaviour.takeText(*e, control) : window_text(control);
 }
 
 // Stores a text as the element's property, as the form item holds texts (OEM), adding the property when the
@@ -155,7 +86,7 @@ void set_focus_property(ElementRecord* e, HWND control) {
         return;
     }
     if (!control || e->kind == ELEMENT_GRID) return;
-    focus_control(control, e->kind);
+    focus_element_control(control, e->kind);
 }
 
 } // namespace
@@ -335,32 +266,8 @@ int verb_set_element_colour(ElementRecord* element, ValueCell* red, ValueCell* g
     if (!control) return 0;
     const COLORREF colour =
         COLORREF((value_int(red) & 255) | (value_int(green) & 255) << 8 | (value_int(blue) & 255) << 16);
-    const int which = value_int(selector);
-    switch (element->kind) {
-    case ELEMENT_DATE_TIME:
-        if (which >= 20 && which <= 25) ::SendMessage(control, DTM_SETMCCOLOR, WPARAM(which - 20), colour);
-        break;
-    case ELEMENT_MONTH_CALENDAR:
-        if (which >= 10 && which <= 15) ::SendMessage(control, MCM_SETCOLOR, WPARAM(which - 10), colour);
-        break;
-    case ELEMENT_RICH_EDIT:
-        if (which == 0) {
-            ::SendMessage(control, EM_SETBKGNDCOLOR, 0, colour);
-            ::InvalidateRect(control, nullptr, TRUE);
-            ::UpdateWindow(control);
-        }
-        break;
-    case ELEMENT_LIST_VIEW: {
-        const UINT messages[] = {LVM_SETBKCOLOR, LVM_SETTEXTBKCOLOR, LVM_SETTEXTCOLOR};
-        if (which >= 0 && which <= 2) {
-            ::SendMessage(control, messages[which], 0, colour);
-            ::InvalidateRect(control, nullptr, TRUE);
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    const ElementBehaviour& behaviour = element_behaviour(element->kind);
+    if (behaviour.setColour) behaviour.setColour(control, value_int(selector), colour);
     return 0;
 }
 

@@ -6,8 +6,8 @@
 
 #include "core/messages/message_file.h"
 #include "core/values/value_cell.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
-#include "forms/creator/element_defaults.h"
 #include "forms/elements/element_access.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/printing.h"

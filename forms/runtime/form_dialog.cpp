@@ -1,5 +1,6 @@
-// The form dialog's life: set-up of the elements once the controls exist, painting, the first paint's start
-// scripts and focus, colours of coloured texts, help and the debugger's stop request.
+// The form dialog's life: set-up of what it draws itself once the controls exist (pictures, the grid,
+// coloured texts), painting, colours of coloured texts, help and the debugger's stop request. The set-up of
+// each element's control and the first paint's step are in form_start.cpp, the events in form_events.cpp.
 #include "forms/runtime/form_dialog.h"
 
 #include <algorithm>
@@ -17,9 +18,6 @@
 #include "forms/runtime/form_values.h"
 #include "platform/base/global_memory.h"
 #include "platform/controls/controls.h"
-#include "platform/controls/date_time.h"
-#include "platform/controls/list_view.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/framework/message_map.h"
 #include "runtime/debugger/debugger_state.h"
 #include "runtime/interp/runtime_services.h"
@@ -28,7 +26,6 @@
 namespace {
 
 constexpr DWORD kPictureWindowStyle = 0x50B00000;
-constexpr size_t kMaxTabStops = 32;
 constexpr size_t kMaxFaceLength = 31;
 constexpr LONG kMessageSecondGrid = 52102;
 // The grid's border property that means no cell lines.
@@ -43,29 +40,6 @@ CRect element_box(const ElementRecord& e) {
     return CRect(int(prop(e, PROPERTY_X)), int(prop(e, PROPERTY_Y)),
                  int(prop(e, PROPERTY_X) + prop(e, PROPERTY_WIDTH)),
                  int(prop(e, PROPERTY_Y) + prop(e, PROPERTY_HEIGHT)));
-}
-
-COLORREF colour_or_none(const std::string& text) {
-    return is_unset_colour(text) ? CLR_NONE : static_cast<COLORREF>(CConvert().TextToColor(text));
-}
-
-// Up to 32 runs of decimal digits of a text, zeros dropped.
-std::vector<int> tab_positions(const std::string& text) {
-    std::vector<int> stops;
-    size_t i = 0;
-    while (i < text.size() && stops.size() < kMaxTabStops) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            continue;
-        }
-        long value = 0;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            value = std::min(value * 10 + (text[i] - '0'), 0x7FFFFFFL);
-            ++i;
-        }
-        if (value != 0) stops.push_back(int(value));
-    }
-    return stops;
 }
 
 // Italic, underline and strike-out of a font style number.
@@ -294,96 +268,6 @@ void CFormDialog::AddToolTip(const ElementRecord& element, HWND control) {
     m_toolTips.AddTool(CWnd::FromHandle(control), tip.c_str());
 }
 
-void CFormDialog::SetUpElement(const ElementRecord& e) {
-    HWND control = ::GetDlgItem(m_hWnd, int(e.number + ELEMENT_ID_BASE));
-    switch (e.kind) {
-    case ELEMENT_PUSHBUTTON: {
-        std::string picture = CVocab::GetElementStringProperty(&e, PROPERTY_FILE_NAME);
-        picture.erase(0, std::min(picture.find_first_not_of(' '), picture.size()));
-        if (!picture.empty() && control) {
-            HBITMAP bitmap = load_button_bitmap(picture);
-            if (bitmap) {
-                ::SendMessage(control, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-                m_bitmaps.push_back(bitmap);
-            }
-        }
-        AddToolTip(e, control);
-        break;
-    }
-    case ELEMENT_RADIO_BUTTON:
-    case ELEMENT_CHECK_BOX:
-    case ELEMENT_COMBO_BOX:
-        AddToolTip(e, control);
-        break;
-    case ELEMENT_EDIT_FIELD:
-        if (prop(e, PROPERTY_INPUT_STYLE) != 5)
-            ::SendMessage(control, EM_LIMITTEXT, prop(e, PROPERTY_TEXT_LENGTH), 0);
-        AddToolTip(e, control);
-        break;
-    case ELEMENT_MULTI_LINE_EDIT:
-        ::SendMessage(control, EM_LIMITTEXT, prop(e, PROPERTY_TEXT_LENGTH), 0);
-        break;
-    case ELEMENT_LIST_BOX: {
-        std::vector<int> stops = tab_positions(CVocab::GetElementStringProperty(&e, PROPERTY_TAB_POSITIONS));
-        if (!stops.empty())
-            ::SendMessage(control, LB_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
-        if (prop(e, PROPERTY_STYLE) == 2 && prop(e, PROPERTY_COLUMN_WIDTH) != 0)
-            ::SendMessage(control, LB_SETCOLUMNWIDTH,
-                          CConvert().DialogUnitsToPixelsX(this, int(prop(e, PROPERTY_COLUMN_WIDTH))), 0);
-        AddToolTip(e, control);
-        break;
-    }
-    case ELEMENT_SUPER_TEXT:
-        SetSuperTextFont(e, control);
-        ::SetWindowText(control, element_text(&e, PROPERTY_TEXT).c_str());
-        ::ValidateRect(control, nullptr);
-        break;
-    case ELEMENT_DATE_TIME: {
-        const std::string format = element_text(&e, PROPERTY_FORMAT);
-        if (!is_blank_text(format))
-            ::SendMessage(control, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(format.c_str()));
-        break;
-    }
-    case ELEMENT_MONTH_CALENDAR:
-        ::SendMessage(control, MCM_SETMAXSELCOUNT, 1, 0);
-        break;
-    case ELEMENT_RICH_EDIT: {
-        ::SendMessage(control, EM_EXLIMITTEXT, 0, prop(e, PROPERTY_TEXT_LENGTH));
-        if (prop(e, PROPERTY_INPUT_STYLE) == 3) ::SendMessage(control, EM_SETREADONLY, TRUE, 0);
-        const std::string background = CVocab::GetElementStringProperty(&e, PROPERTY_BACKGROUND_COLOUR);
-        if (!is_unset_colour(background))
-            ::SendMessage(control, EM_SETBKGNDCOLOR, 0, colour_or_none(background));
-        AddToolTip(e, control);
-        break;
-    }
-    case ELEMENT_LIST_VIEW: {
-        ::SendMessage(control, LVM_SETBKCOLOR, 0,
-                      colour_or_none(CVocab::GetElementStringProperty(&e, PROPERTY_BACKGROUND_COLOUR)));
-        ::SendMessage(control, LVM_SETTEXTBKCOLOR, 0,
-                      colour_or_none(CVocab::GetElementStringProperty(&e, PROPERTY_TEXT_BACKGROUND_COLOUR)));
-        ::SendMessage(control, LVM_SETTEXTCOLOR, 0,
-                      colour_or_none(CVocab::GetElementStringProperty(&e, PROPERTY_TEXT_COLOUR)));
-        if (prop(e, PROPERTY_STYLE) <= 1) {
-            const int columns = std::max(1, int(prop(e, PROPERTY_COLUMNS)));
-            const int width = CConvert().DialogUnitsToPixelsX(this, int(prop(e, PROPERTY_COLUMN_WIDTH)));
-            for (int c = 1; c <= columns; ++c) {
-                std::string title = "Col " + CConvert().IntToText(c);
-                LVCOLUMN column{};
-                column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
-                column.fmt = LVCFMT_LEFT;
-                column.cx = width;
-                column.pszText = title.data();
-                ::SendMessage(control, LVM_INSERTCOLUMN, WPARAM(c - 1), reinterpret_cast<LPARAM>(&column));
-            }
-        }
-        AddToolTip(e, control);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 void CFormDialog::SetSuperTextFont(const ElementRecord& e, HWND control) {
     LOGFONT font{};
     const DWORD size = prop(e, PROPERTY_FONT_SIZE) > 200 ? 20 : prop(e, PROPERTY_FONT_SIZE);
@@ -454,39 +338,6 @@ void CFormDialog::PaintPictures(CDC& dc) {
         if (size_t(i) < m_pictureReported.size()) m_pictureReported[size_t(i)] = reported;
         if (!goOn) break;
     }
-}
-
-void CFormDialog::StartForm() {
-    FormDefinition* form = Form();
-    FormRunState& run = form_run_state();
-    for (DWORD i = 0; i < form->elementCount && m_endCode == 0; ++i) {
-        if (form->elements[i].kind != ELEMENT_SCRIPT) continue;
-        run.formStarting = 1;
-        RunScriptElement(i, SCRIPT_AT_START);
-        run.formStarting = 0;
-    }
-    if (!IsWindow(m_hWnd) || m_endCode != 0) return;
-    if (run.pendingFocus == 0 && form->elementCount > 0) {
-        DWORD lowest = 0;
-        for (DWORD i = 0; i < form->elementCount; ++i) {
-            const DWORD t = prop(form->elements[i], PROPERTY_TAB_STOP);
-            if (t != 0 && (lowest == 0 || t < lowest)) {
-                lowest = t;
-                run.pendingFocus = form->elements[i].number + ELEMENT_ID_BASE;
-            }
-        }
-    }
-    if (run.pendingFocus == 0) {
-        ::SetFocus(m_hWnd);
-        return;
-    }
-    HWND control = ::GetDlgItem(m_hWnd, int(run.pendingFocus));
-    const LONG kind = GetElementType(form, run.pendingFocus - ELEMENT_ID_BASE);
-    run.pendingFocus = 0;
-    if (kind == ELEMENT_PICTURE || kind == ELEMENT_GRID || !control) return;
-    ::SetFocus(control);
-    if (kind == ELEMENT_EDIT_FIELD || kind == ELEMENT_RICH_EDIT) ::SendMessage(control, EM_SETSEL, 0, 65535);
-    if (kind == ELEMENT_EDIT_FIELD) ::SendMessage(control, EM_SCROLLCARET, 0, 0);
 }
 
 HBRUSH CFormDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {

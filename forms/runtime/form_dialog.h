@@ -52,6 +52,10 @@ public:
     void SetSuperTextFont(const ElementRecord& element, HWND control);
     // Makes the grid's font (point size, weight, style as for super text fields).
     void MakeElementFont(const std::string& name, int size, int weight, int style);
+    // What the element kinds' rows (element_behaviour.h) use of the dialog: the element's tool tip on its
+    // control, and whether the last tab change came from a click, whose NM_CLICK follows.
+    void AddToolTip(const ElementRecord& element, HWND control);
+    bool m_tabClickChanged = false;
 
     CForm* m_owner = nullptr;
     int m_nesting = 0;
@@ -102,7 +106,6 @@ private:
     void PaintGridCells(GridControl& grid);
     void SetUpColouredTexts();
     void SetUpElement(const ElementRecord& element);
-    void AddToolTip(const ElementRecord& element, HWND control);
     void PaintPictures(CDC& dc);
     // Events.
     int CommandEvent(DWORD elementIndex, WORD code, HWND control);
@@ -110,9 +113,7 @@ private:
     BOOL DispatchEvent(DWORD elementIndex, int event);
     void RunBinding(DWORD elementIndex, DWORD bindingIndex);
     int RunVerb(DWORD verbKey);
-    void FormatEditField(const ElementRecord& element, WORD code, HWND control);
     void RunMouseScripts(DWORD mode);
-    bool m_tabClickChanged = false; // the last tab change came from a click, whose NM_CLICK follows
 
     std::vector<std::unique_ptr<CFont>> m_fonts; // fonts of super text fields, living as long as the dialog
     // Puts the grid in place for the grid verbs and the print engine, and the ones before it back.

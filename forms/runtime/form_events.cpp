@@ -1,163 +1,30 @@
-// The form dialog's events: control notifications become event numbers, the bound event verbs run one at a
-// time (events arriving while one runs wait in the queue), masked edit fields are filtered and formatted,
-// and script elements run at the form's start and on mouse clicks on its background.
+// The form dialog's events: control notifications become event numbers (as the element kinds' rows say,
+// element_behaviour.h), the bound event verbs run one at a time (events arriving while one runs wait in the
+// queue), and script elements run at the form's start and on mouse clicks on its background.
 #include <algorithm>
 
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
+#include "forms/runtime/element_behaviour.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_values.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/control_base.h"
 #include "platform/controls/controls.h"
-#include "platform/controls/tab_control.h"
 #include "platform/framework/message_map.h"
 #include "runtime/interp/verb_interpreter.h"
-#include "runtime/verbs/value_mask.h"
-
-namespace {
-
-constexpr int kNoEvent = -1;
-constexpr DWORD kMaskedInputStyle = 5;
-
-enum FormEvent : int {
-    EVENT_CLICK = 2,
-    EVENT_DOUBLE_CLICK = 3,
-    EVENT_DROP_DOWN = 6,
-    EVENT_CHECKED = 7,
-    EVENT_UNCHECKED = 8,
-    EVENT_RADIO_SELECTED = 9,
-    EVENT_BUTTON_CLICKED = 10,
-    EVENT_FOCUS_LOST = 11,
-    EVENT_FOCUS_GOT = 12,
-    EVENT_LIST_SELECTION = 13,
-    EVENT_LIST_DOUBLE_CLICK = 14,
-    EVENT_COMBO_SELECTION = 15,
-    EVENT_COMBO_CLOSED = 16,
-    EVENT_TAB_CHANGED = 18,
-};
-
-int button_event(WORD code, int clicked) {
-    if (code == BN_SETFOCUS) return EVENT_FOCUS_GOT;
-    if (code == BN_KILLFOCUS) return EVENT_FOCUS_LOST;
-    return code == BN_CLICKED ? clicked : kNoEvent;
-}
-
-} // namespace
 
 int CFormDialog::CommandEvent(DWORD index, WORD code, HWND control) {
     const ElementRecord& e = Form()->elements[index];
-    switch (e.kind) {
-    case ELEMENT_PUSHBUTTON:
-        return button_event(code, EVENT_BUTTON_CLICKED);
-    case ELEMENT_RADIO_BUTTON: {
-        const bool clicked = code == BN_CLICKED;
-        if (clicked && ::SendMessage(control, BM_GETCHECK, 0, 0) == 0) return kNoEvent;
-        return button_event(code, EVENT_RADIO_SELECTED);
-    }
-    case ELEMENT_CHECK_BOX: {
-        if (code != BN_CLICKED) return button_event(code, kNoEvent);
-        const LRESULT check = ::SendMessage(control, BM_GETCHECK, 0, 0);
-        return check == BST_CHECKED ? EVENT_CHECKED : check == BST_UNCHECKED ? EVENT_UNCHECKED : kNoEvent;
-    }
-    case ELEMENT_EDIT_FIELD:
-    case ELEMENT_MULTI_LINE_EDIT:
-    case ELEMENT_RICH_EDIT:
-        FormatEditField(e, code, control);
-        return code == EN_SETFOCUS ? EVENT_FOCUS_GOT : code == EN_KILLFOCUS ? EVENT_FOCUS_LOST : kNoEvent;
-    case ELEMENT_LIST_BOX:
-        switch (code) {
-        case LBN_SELCHANGE:
-            return EVENT_LIST_SELECTION;
-        case LBN_DBLCLK:
-            return EVENT_LIST_DOUBLE_CLICK;
-        case LBN_SETFOCUS:
-            return EVENT_FOCUS_GOT;
-        case LBN_KILLFOCUS:
-            return EVENT_FOCUS_LOST;
-        default:
-            return kNoEvent;
-        }
-    case ELEMENT_COMBO_BOX:
-        switch (code) {
-        case CBN_SELCHANGE:
-            return EVENT_COMBO_SELECTION;
-        case CBN_SETFOCUS:
-            return EVENT_FOCUS_GOT;
-        case CBN_KILLFOCUS:
-            return EVENT_FOCUS_LOST;
-        case CBN_DROPDOWN:
-            return EVENT_DROP_DOWN;
-        case CBN_CLOSEUP:
-            return EVENT_COMBO_CLOSED;
-        default:
-            return kNoEvent;
-        }
-    default:
-        return kNoEvent;
-    }
+    const ElementBehaviour& behaviour = element_behaviour(e.kind);
+    return behaviour.commandEvent ? behaviour.commandEvent(*this, e, code, control) : NO_ELEMENT_EVENT;
 }
 
 int CFormDialog::NotifyEvent(DWORD index, UINT code) {
     const ElementRecord& e = Form()->elements[index];
-    switch (e.kind) {
-    case ELEMENT_TAB_CONTROL: {
-        // A click that changes the tab tells both the change and the click: it raises the event once.
-        HWND tab = ::GetDlgItem(m_hWnd, int(e.number + ELEMENT_ID_BASE));
-        if (code == TCN_SELCHANGE) {
-            m_tabClickChanged = tab && ::GetCapture() == tab;
-            return EVENT_TAB_CHANGED;
-        }
-        if (code != NM_CLICK) return kNoEvent;
-        const bool changed = m_tabClickChanged;
-        m_tabClickChanged = false;
-        return changed ? kNoEvent : EVENT_TAB_CHANGED;
-    }
-    case ELEMENT_GRID:
-    case ELEMENT_LIST_VIEW:
-        switch (code) {
-        case NM_KILLFOCUS:
-            return EVENT_FOCUS_LOST;
-        case NM_SETFOCUS:
-            return EVENT_FOCUS_GOT;
-        case NM_DBLCLK:
-            return EVENT_DOUBLE_CLICK;
-        case NM_CLICK:
-            return EVENT_CLICK;
-        default:
-            return kNoEvent;
-        }
-    case ELEMENT_DATE_TIME:
-        return code == NM_KILLFOCUS ? EVENT_FOCUS_LOST : code == NM_SETFOCUS ? EVENT_FOCUS_GOT : kNoEvent;
-    default:
-        return kNoEvent;
-    }
-}
-
-void CFormDialog::FormatEditField(const ElementRecord& e, WORD code, HWND control) {
-    FormRunState& run = form_run_state();
-    if (code == EN_SETFOCUS) {
-        run.maskedEditLeft = 0;
-        return;
-    }
-    if (code != EN_KILLFOCUS && code != EN_UPDATE) return;
-    if (code == EN_KILLFOCUS) run.maskedEditLeft = 1;
-    if (GetElementIntProperty(&e, PROPERTY_INPUT_STYLE) != kMaskedInputStyle) return;
-    const std::string mask = CVocab::GetElementStringProperty(&e, PROPERTY_FORMAT);
-    const std::string text = window_text(control);
-    if (mask.empty() || text.empty()) return;
-    if (code == EN_KILLFOCUS) {
-        const std::string shown = FormatNumberWithMask(mask, text);
-        if (shown != text) ::SetWindowText(control, shown.c_str());
-        return;
-    }
-    if (run.maskedEditLeft != 0) return;
-    const std::string filtered = ApplyEditMask(mask, text);
-    if (filtered == text) return;
-    ::SendMessage(control, EM_SETSEL, 0, LPARAM(text.size()));
-    if (e.kind != ELEMENT_RICH_EDIT) ::SendMessage(control, EM_SCROLLCARET, 0, 0);
-    ::SendMessage(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(filtered.c_str()));
+    const ElementBehaviour& behaviour = element_behaviour(e.kind);
+    return behaviour.notifyEvent ? behaviour.notifyEvent(*this, e, code) : NO_ELEMENT_EVENT;
 }
 
 BOOL CFormDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -170,7 +37,7 @@ BOOL CFormDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         const int index = FindElementIndex(form, id - ELEMENT_ID_BASE);
         if (index >= 0) {
             const int event = CommandEvent(DWORD(index), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
-            if (event != kNoEvent) handled = DispatchEvent(DWORD(index), event);
+            if (event != NO_ELEMENT_EVENT) handled = DispatchEvent(DWORD(index), event);
         }
     }
     const BOOL result = handled ? TRUE : CDialog::OnCommand(wParam, lParam);
@@ -189,7 +56,7 @@ BOOL CFormDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         const int index = FindElementIndex(form, id - ELEMENT_ID_BASE);
         if (index >= 0) {
             const int event = NotifyEvent(DWORD(index), header->code);
-            if (event != kNoEvent) handled = DispatchEvent(DWORD(index), event);
+            if (event != NO_ELEMENT_EVENT) handled = DispatchEvent(DWORD(index), event);
         }
     }
     const BOOL answer = handled ? TRUE : CDialog::OnNotify(wParam, lParam, result);

@@ -8,6 +8,7 @@
 #include "core/util/convert.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
+#include "forms/runtime/element_behaviour.h"
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_values.h"
@@ -18,234 +19,16 @@ namespace {
 
 constexpr size_t kGrowthUnit = 128;
 constexpr WORD kClassAtomMark = 0xFFFF;
-constexpr WORD kAtomButton = 0x80, kAtomEdit = 0x81, kAtomStatic = 0x82, kAtomListBox = 0x83,
-               kAtomComboBox = 0x85;
-constexpr DWORD kPictureEditorStyle = 0x50800000;
-constexpr DWORD kMultiLine = 0x1004; // ES_MULTILINE | ES_WANTRETURN
-
-// How an element kind becomes a control: its class (an atom, or a name when the atom is 0), base style and
-// default title.
-struct ItemClass {
-    WORD atom;
-    const char* name;
-    DWORD style;
-    const char* defaultTitle;
-};
 
 DWORD prop(const ElementRecord& e, DWORD number) {
     return GetElementIntProperty(&e, number);
 }
 
-DWORD text_alignment_bits(DWORD selector) {
-    switch (selector) {
-    case 1:
-        return SS_RIGHT;
-    case 2:
-        return SS_CENTER;
-    case 3:
-        return SS_LEFT;
-    default:
-        return SS_LEFTNOWORDWRAP;
-    }
-}
-
-DWORD edit_alignment_bits(DWORD selector) {
-    return selector == 1 ? ES_RIGHT : selector == 2 ? ES_CENTER : 0;
-}
-
-DWORD single_line_edit_bits(const ElementRecord& e) {
-    DWORD style = prop(e, PROPERTY_STYLE) == 1 ? kMultiLine : 0;
-    if (prop(e, PROPERTY_BORDER)) style |= WS_BORDER;
-    switch (prop(e, PROPERTY_INPUT_STYLE)) {
-    case 1:
-    case 5:
-        style |= ES_LOWERCASE;
-        break;
-    case 2:
-        style |= ES_UPPERCASE;
-        break;
-    case 3:
-        style |= ES_READONLY;
-        break;
-    case 4:
-        style |= ES_NUMBER;
-        break;
-    case 9:
-        style |= ES_PASSWORD;
-        break;
-    default:
-        break;
-    }
-    style |= edit_alignment_bits(prop(e, PROPERTY_ALIGNMENT));
-    switch (prop(e, PROPERTY_SCROLL_BARS)) {
-    case 1:
-        style |= ES_AUTOVSCROLL;
-        break;
-    case 2:
-        style |= WS_HSCROLL;
-        break;
-    case 3:
-        style |= WS_VSCROLL;
-        break;
-    case 4:
-        style |= WS_HSCROLL | WS_VSCROLL;
-        break;
-    case 9:
-        break;
-    default:
-        style |= ES_AUTOHSCROLL;
-        break;
-    }
-    return style;
-}
-
-DWORD multi_line_edit_bits(const ElementRecord& e) {
-    DWORD style = kMultiLine;
-    if (prop(e, PROPERTY_BORDER)) style |= WS_BORDER;
-    switch (prop(e, PROPERTY_INPUT_STYLE)) {
-    case 1:
-        style |= ES_LOWERCASE;
-        break;
-    case 2:
-        style |= ES_UPPERCASE;
-        break;
-    case 3:
-        style |= ES_READONLY;
-        break;
-    default:
-        break;
-    }
-    style |= edit_alignment_bits(prop(e, PROPERTY_ALIGNMENT));
-    switch (prop(e, PROPERTY_SCROLL_BARS)) {
-    case 1:
-        style |= ES_AUTOHSCROLL;
-        break;
-    case 2:
-        style |= WS_VSCROLL;
-        break;
-    case 3:
-        style |= WS_HSCROLL;
-        break;
-    default:
-        style |= ES_AUTOVSCROLL;
-        break;
-    }
-    return style;
-}
-
-DWORD month_calendar_bits(DWORD selector) {
-    switch (selector) {
-    case 1:
-        return 0x10;
-    case 2:
-        return 8;
-    case 3:
-        return 0x18;
-    case 10:
-        return 4;
-    case 11:
-        return 0x14;
-    case 12:
-        return 0xC;
-    case 13:
-        return 0x1C;
-    default:
-        return 0;
-    }
-}
-
-// The class and the kind's style bits of an element that becomes a control.
-ItemClass item_class(const ElementRecord& e, bool editorMode) {
-    const DWORD style28 = prop(e, PROPERTY_STYLE);
-    switch (e.kind) {
-    case ELEMENT_PUSHBUTTON: {
-        DWORD style = BS_NOTIFY;
-        if (prop(e, PROPERTY_DEFAULT_BUTTON) == 1) style |= BS_DEFPUSHBUTTON;
-        std::string picture = CVocab::GetElementStringProperty(&e, PROPERTY_FILE_NAME);
-        picture.erase(0, picture.find_first_not_of(' ') == std::string::npos
-                             ? picture.size()
-                             : picture.find_first_not_of(' '));
-        if (!editorMode && !picture.empty()) style |= BS_BITMAP;
-        return {kAtomButton, nullptr, style, ""};
-    }
-    case ELEMENT_RADIO_BUTTON:
-        return {kAtomButton, nullptr, BS_NOTIFY | BS_AUTORADIOBUTTON, ""};
-    case ELEMENT_CHECK_BOX:
-        return {kAtomButton, nullptr, BS_NOTIFY | BS_AUTOCHECKBOX, ""};
-    case ELEMENT_TEXT_FIELD:
-    case ELEMENT_SUPER_TEXT: {
-        DWORD style = SS_NOPREFIX | text_alignment_bits(prop(e, PROPERTY_ALIGNMENT));
-        if (prop(e, PROPERTY_BORDER) == 1) style |= WS_BORDER;
-        return {kAtomStatic, nullptr, style, ""};
-    }
-    case ELEMENT_EDIT_FIELD:
-        return {kAtomEdit, nullptr, single_line_edit_bits(e), ""};
-    case ELEMENT_MULTI_LINE_EDIT:
-        return {kAtomEdit, nullptr, multi_line_edit_bits(e), ""};
-    case ELEMENT_LIST_BOX: {
-        DWORD style = 0xA000C3;
-        if (style28 == 1) style |= LBS_MULTIPLESEL;
-        if (style28 == 2) style |= LBS_MULTICOLUMN;
-        return {kAtomListBox, nullptr, style, ""};
-    }
-    case ELEMENT_COMBO_BOX: {
-        DWORD style = 0x200340;
-        style |= style28 == 1 ? CBS_DROPDOWNLIST : style28 == 2 ? CBS_SIMPLE : CBS_DROPDOWN;
-        return {kAtomComboBox, nullptr, style, ""};
-    }
-    case ELEMENT_FRAME_BOX:
-        return {kAtomButton, nullptr, BS_GROUPBOX, ""};
-    case ELEMENT_RECTANGLE:
-        return {kAtomStatic, nullptr, SS_BLACKRECT, ""};
-    case ELEMENT_PICTURE:
-        return {kAtomStatic, nullptr, kPictureEditorStyle, "Picture window"};
-    case ELEMENT_TAB_CONTROL: {
-        DWORD style = 0x8000;
-        if (style28 == 1 || style28 == 3) style |= 0x400;
-        if (style28 == 2 || style28 == 3) style |= 0x200;
-        return {0, "SysTabControl32", style, ""};
-    }
-    case ELEMENT_GRID:
-        return {kAtomStatic, nullptr, WS_BORDER, "Grid"};
-    case ELEMENT_PROGRESS_BAR:
-        return {0, "msctls_progress32", 0, ""};
-    case ELEMENT_DATE_TIME: {
-        DWORD style = style28 == 1 ? 0 : style28 == 2 ? 9 : style28 == 3 ? 1 : 4;
-        return {0, "SysDateTimePick32", style, ""};
-    }
-    case ELEMENT_MONTH_CALENDAR:
-        return {0, "SysMonthCal32", 2 | month_calendar_bits(style28), ""};
-    case ELEMENT_RICH_EDIT: {
-        DWORD style = style28 == 1 ? kMultiLine : 0;
-        if (prop(e, PROPERTY_BORDER)) style |= WS_BORDER;
-        style |= edit_alignment_bits(prop(e, PROPERTY_ALIGNMENT));
-        const DWORD bars = prop(e, PROPERTY_SCROLL_BARS);
-        if (bars == 1)
-            style |= ES_AUTOVSCROLL;
-        else if (bars != 9)
-            style |= ES_AUTOHSCROLL;
-        return {0, "RICHEDIT", style, ""};
-    }
-    case ELEMENT_LIST_VIEW: {
-        DWORD style = 0x800008 | 1; // LVS_REPORT
-        if (style28 == 1) style |= 0x4000;
-        return {0, "SysListView32", style, ""};
-    }
-    default:
-        return {0, nullptr, 0, ""};
-    }
-}
-
-// Kinds that make up menu forms; a dialog has nothing to make of them.
-bool is_menu_kind(DWORD kind) {
-    return kind == ELEMENT_MENU || kind == ELEMENT_MENU_ITEM || kind == ELEMENT_MENU_SEPARATOR ||
-           kind == ELEMENT_SUBMENU_ITEM;
-}
-
-// Whether an element becomes an item of the template in the given mode.
+// Whether an element becomes an item of the template in the given mode: a kind with a control, which a
+// running form leaves out when its dialog draws the element itself.
 bool becomes_item(DWORD kind, bool editorMode) {
-    if (kind == ELEMENT_SCRIPT || is_menu_kind(kind) || kind > ELEMENT_LIST_VIEW) return false;
-    return editorMode || (kind != ELEMENT_PICTURE && kind != ELEMENT_GRID);
+    const ElementBehaviour& behaviour = element_behaviour(kind);
+    return behaviour.control && (editorMode || !behaviour.drawnByDialog);
 }
 
 } // namespace
@@ -357,21 +140,8 @@ void CForm::Build(bool editorMode) {
     for (DWORD index : form_tab_order(form)) {
         const ElementRecord& element = form->elements[index];
         const UINT id = (element.number + ELEMENT_ID_BASE) & 0xFFFF;
-        if (!editorMode && m_dialog) {
-            if (element.kind == ELEMENT_PICTURE) {
-                if (GetElementIntProperty(&element, PROPERTY_STYLE) == 0) {
-                    m_dialog->m_windowedPictureIds.Add(id);
-                    ++m_dialog->m_windowedPictureCount;
-                } else {
-                    m_dialog->m_paintedPictureIds.Add(id);
-                }
-            } else if (element.kind == ELEMENT_GRID) {
-                m_dialog->m_gridIds.Add(id);
-                ++m_dialog->m_gridCount;
-            } else if (element.kind == ELEMENT_SUPER_TEXT) {
-                m_dialog->m_colouredTextIds.Add(id);
-            }
-        }
+        const ElementBehaviour& behaviour = element_behaviour(element.kind);
+        if (!editorMode && m_dialog && behaviour.enlist) behaviour.enlist(*m_dialog, element, id);
         if (becomes_item(element.kind, editorMode)) WriteElement(element, editorMode);
     }
 }
@@ -393,8 +163,8 @@ void CForm::WriteHeader(DWORD style, WORD itemCount, bool) {
 }
 
 void CForm::WriteElement(const ElementRecord& element, bool editorMode) {
-    const ItemClass cls = item_class(element, editorMode);
-    DWORD style = cls.style;
+    const ElementControlClass cls = element_behaviour(element.kind).control(element, editorMode);
+    DWORD style = cls.style | WS_CHILD;
     DWORD word = 0;
     if (editorMode || (element_property_word(&element, PROPERTY_ENABLED, &word) && (word & 0xFFFF) == 0))
         style |= WS_DISABLED;
@@ -402,7 +172,6 @@ void CForm::WriteElement(const ElementRecord& element, bool editorMode) {
     if (element_property_word(&element, PROPERTY_TAB_STOP, &word) && word != 0) style |= WS_TABSTOP;
     if (editorMode || (element_property_word(&element, PROPERTY_VISIBLE, &word) && (word & 0xFFFF) != 0))
         style |= WS_VISIBLE;
-    if (element.kind != ELEMENT_PICTURE) style |= WS_CHILD;
 
     AppendDword(style);
     AppendDword(0);

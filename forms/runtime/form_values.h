@@ -5,13 +5,10 @@
 
 #include <string>
 
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_item.h"
 #include "forms/creator/element_defaults.h"
-
-// The element kinds without a default set of their own (the others are in element_defaults.h).
-constexpr DWORD ELEMENT_MULTI_LINE_EDIT = 5;
-constexpr DWORD ELEMENT_RECTANGLE = 9;
 
 // Control ids of elements: the element number plus this.
 constexpr UINT ELEMENT_ID_BASE = 4096;

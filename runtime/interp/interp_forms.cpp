@@ -6,6 +6,7 @@
 
 #include "core/base/message_box.h"
 #include "core/messages/message_file.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_item.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr DWORD kMenuKind = 12, kMenuItemKind = 13, kSeparatorKind = 14, kSubmenuKind = 19;
 constexpr long MESSAGE_MENU_ENTRY_HAS_NO_VERB = 51104;
 constexpr char kTemplateRefused[] = "The form could not be created.  Error in the form template";
 
@@ -114,7 +114,7 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
         row.slot = DWORD(menu_place(e, PROPERTY_X));
         row.position = menu_place(e, PROPERTY_Y);
         switch (e.kind) {
-        case kMenuKind:
+        case ELEMENT_MENU:
             row.kind = PROGRAM_MENU_POPUP;
             row.position = -1;
             row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, PROPERTY_TEXT));
@@ -122,7 +122,7 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
                 !entries.empty() && entries.back().row.submenuSlot ? entries.back().row.submenuSlot : 1;
             row.enabled = GetElementIntProperty(&e, PROPERTY_ENABLED);
             break;
-        case kMenuItemKind:
+        case ELEMENT_MENU_ITEM:
             row.kind = PROGRAM_MENU_ITEM;
             row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, PROPERTY_TEXT));
             row.command = PROGRAM_MENU_FIRST_COMMAND + k;
@@ -130,11 +130,11 @@ void CVerbInterpreter::BuildMenuForm(FormDefinition* form) {
             row.checked = GetElementIntProperty(&e, PROPERTY_CHECKED);
             if (GetElementIntProperty(&e, PROPERTY_EXIT) == 1) ending.push_back(row.command);
             break;
-        case kSeparatorKind:
+        case ELEMENT_MENU_SEPARATOR:
             row.kind = PROGRAM_MENU_SEPARATOR;
             row.text = "separator";
             break;
-        case kSubmenuKind:
+        case ELEMENT_SUBMENU_ITEM:
             row.kind = PROGRAM_MENU_SUBMENU;
             row.text = oem_to_ansi(CVocab::GetElementStringProperty(&e, PROPERTY_TEXT));
             row.submenuSlot = GetElementIntProperty(&e, PROPERTY_SUBMENU_LEVEL) - 1;

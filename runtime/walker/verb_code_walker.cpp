@@ -10,6 +10,7 @@
 #include "core/standards/standard_lookup.h"
 #include "core/util/convert.h"
 #include "core/values/scoped_cell.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/verb_blocks.h"
 #include "core/vocab/vocab.h"
@@ -24,7 +25,6 @@ namespace {
 // in object listings, and the kinds that name nothing.
 constexpr DWORD kKindObjectPrompt = 19;
 constexpr DWORD kKindObjectCount = 20;
-constexpr DWORD kScriptElement = 16;
 
 // The standard words of keyword statements.
 constexpr DWORD kStandardGoTo = 80;
@@ -205,9 +205,9 @@ void VerbCodeWalker::FetchOperand(FileHandle* vocab, VocabItem* item, VocabItem*
             DWORD formAddress, element, event;
             event_verb_name_parts(reinterpret_cast<const BYTE*>(cell->buffer), &formAddress, &element,
                                   &event);
-            if ((element & 0xFF) <= form->form.elementCount &&
-                GetElementType(&form->form, element) == LONG(kScriptElement)) {
-                const int index = FindElementIndex(&form->form, element);
+            const int index =
+                (element & 0xFF) <= form->form.elementCount ? FindElementIndex(&form->form, element) : -1;
+            if (index >= 0 && is_called_by_name(form->form.elements[index])) {
                 set_element_name(cell, &form->form.elements[index]);
             }
         }

@@ -3,6 +3,7 @@
 #include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/standards/standard_lookup.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "forms/creator/item_creator.h"
@@ -13,10 +14,9 @@
 namespace {
 
 // Element types the arguments ask for.
-constexpr LONG kElementListBox = 6;
-constexpr LONG kElementComboBox = 7;
-constexpr LONG kElementPicture = 10;
-constexpr LONG kElementScript = 16;
+constexpr LONG kElementListBox = LONG(ELEMENT_LIST_BOX);
+constexpr LONG kElementComboBox = LONG(ELEMENT_COMBO_BOX);
+constexpr LONG kElementPicture = LONG(ELEMENT_PICTURE);
 
 bool is_literal(ValueCell* word) {
     return value_classify(word) != 0;
@@ -25,6 +25,11 @@ bool is_literal(ValueCell* word) {
 // The element type of element `e` of the form.
 LONG element_type(const VocabItem* form, DWORD e) {
     return form && e < form->form.elementCount ? LONG(form->form.elements[e].kind) : -1;
+}
+
+// Whether code calls the verb of element `e` of the form by the element's name (a script's).
+bool called_by_name(const VocabItem* form, DWORD e) {
+    return form && e < form->form.elementCount && is_called_by_name(form->form.elements[e]);
 }
 
 ValueCell* object_names(VocabItem* item, VocabItem* form, DWORD* count) {
@@ -102,7 +107,7 @@ WordOutcome CItemEditor::AcceptFirstWord(FileHandle* vocab, VocabItem* item, Voc
         *found = {address, KindNoun};
     }
     const DWORD kind = found->kind & INSTRUCTION_KIND_MASK;
-    if (kind == KindElement && form && element_type(form, found->operand) == kElementScript) {
+    if (kind == KindElement && called_by_name(form, found->operand)) {
         const ElementRecord& element = form->form.elements[found->operand];
         if (element.eventCount == 0 || element.events[0].verb == 0) {
             ShowMessage(EDITOR_MESSAGE_SCRIPT_WITHOUT_EVENT);

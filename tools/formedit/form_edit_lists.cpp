@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 
 namespace {
@@ -19,91 +20,27 @@ const std::vector<DWORD> kFormProperties = {PROPERTY_X,         PROPERTY_Y,
                                             PROPERTY_TAG,       PROPERTY_BACKGROUND_COLOUR};
 const std::vector<LONG> kFormEvents = {0, 1};
 
-// Properties by element kind 0 to 23.
-const std::vector<DWORD> kElementProperties[] = {
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TEXT, PROPERTY_TAB_STOP,
-     PROPERTY_ENABLED, PROPERTY_DEFAULT_BUTTON, PROPERTY_VISIBLE, PROPERTY_TAG, PROPERTY_FILE_NAME,
-     PROPERTY_TOOLTIP},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TEXT, PROPERTY_GROUP,
-     PROPERTY_TAB_STOP, PROPERTY_ENABLED, PROPERTY_VISIBLE, PROPERTY_TAG, PROPERTY_TOOLTIP},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TEXT, PROPERTY_TAB_STOP,
-     PROPERTY_ENABLED, PROPERTY_VISIBLE, PROPERTY_TAG, PROPERTY_TOOLTIP},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TEXT, PROPERTY_ENABLED,
-     PROPERTY_BORDER, PROPERTY_ALIGNMENT, PROPERTY_VISIBLE},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TEXT, PROPERTY_TAB_STOP,
-     PROPERTY_ENABLED, PROPERTY_BORDER, PROPERTY_INPUT_STYLE, PROPERTY_TEXT_LENGTH, PROPERTY_VISIBLE,
-     PROPERTY_ALIGNMENT, PROPERTY_SCROLL_BARS, PROPERTY_STYLE, PROPERTY_FORMAT, PROPERTY_TAG,
-     PROPERTY_TOOLTIP},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TEXT, PROPERTY_TAB_STOP,
-     PROPERTY_ENABLED, PROPERTY_BORDER, PROPERTY_ALIGNMENT, PROPERTY_INPUT_STYLE, PROPERTY_TEXT_LENGTH,
-     PROPERTY_VISIBLE, PROPERTY_SCROLL_BARS},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TAB_STOP, PROPERTY_TAB_POSITIONS,
-     PROPERTY_STYLE, PROPERTY_COLUMN_WIDTH, PROPERTY_VISIBLE, PROPERTY_ENABLED, PROPERTY_TAG,
-     PROPERTY_TOOLTIP},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TAB_STOP, PROPERTY_ENABLED,
-     PROPERTY_VISIBLE, PROPERTY_STYLE, PROPERTY_TAG, PROPERTY_TOOLTIP},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TEXT, PROPERTY_TAB_STOP,
-     PROPERTY_VISIBLE},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TEXT, PROPERTY_GROUP,
-     PROPERTY_TAB_STOP, PROPERTY_ENABLED},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_FILE_NAME, PROPERTY_SCROLL_BARS,
-     PROPERTY_STYLE, PROPERTY_VISIBLE},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TEXT, PROPERTY_ENABLED,
-     PROPERTY_BORDER, PROPERTY_ALIGNMENT, PROPERTY_VISIBLE, PROPERTY_FONT_NAME, PROPERTY_FONT_SIZE,
-     PROPERTY_FONT_WEIGHT, PROPERTY_FONT_STYLE, PROPERTY_TEXT_BACKGROUND_COLOUR, PROPERTY_TEXT_COLOUR},
-    {PROPERTY_X, PROPERTY_ENABLED, PROPERTY_TEXT},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_ENABLED, PROPERTY_TEXT, PROPERTY_EXIT, PROPERTY_CHECKED},
-    {PROPERTY_X, PROPERTY_Y},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TAB_STOP, PROPERTY_ENABLED,
-     PROPERTY_VISIBLE, PROPERTY_STYLE},
-    {PROPERTY_STYLE, PROPERTY_TAG},
-    {PROPERTY_X,
-     PROPERTY_Y,
-     PROPERTY_WIDTH,
-     PROPERTY_HEIGHT,
-     PROPERTY_TAB_STOP,
-     PROPERTY_ENABLED,
-     PROPERTY_VISIBLE,
-     PROPERTY_ROWS,
-     PROPERTY_COLUMNS,
-     PROPERTY_ROW_HEIGHT,
-     PROPERTY_COLUMN_WIDTH,
-     PROPERTY_TAG,
-     PROPERTY_CELL_COLOUR,
-     PROPERTY_HEADING_COLOUR,
-     PROPERTY_BORDER_COLOUR,
-     PROPERTY_STYLE,
-     PROPERTY_BORDER,
-     PROPERTY_FONT_NAME,
-     PROPERTY_FONT_STYLE,
-     PROPERTY_FONT_SIZE,
-     PROPERTY_FONT_WEIGHT},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_VISIBLE, PROPERTY_TAG},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_ENABLED, PROPERTY_TEXT, PROPERTY_SUBMENU_LEVEL, PROPERTY_CHECKED},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TAB_STOP, PROPERTY_ENABLED,
-     PROPERTY_VISIBLE, PROPERTY_TAG, PROPERTY_STYLE, PROPERTY_FORMAT},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TAB_STOP, PROPERTY_ENABLED,
-     PROPERTY_VISIBLE, PROPERTY_TAG, PROPERTY_STYLE},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TEXT, PROPERTY_TAB_STOP,
-     PROPERTY_ENABLED, PROPERTY_BORDER, PROPERTY_INPUT_STYLE, PROPERTY_TEXT_LENGTH, PROPERTY_VISIBLE,
-     PROPERTY_ALIGNMENT, PROPERTY_SCROLL_BARS, PROPERTY_STYLE, PROPERTY_FORMAT, PROPERTY_TAG,
-     PROPERTY_BACKGROUND_COLOUR, PROPERTY_TOOLTIP},
-    {PROPERTY_X, PROPERTY_Y, PROPERTY_WIDTH, PROPERTY_HEIGHT, PROPERTY_TAB_STOP, PROPERTY_STYLE,
-     PROPERTY_COLUMN_WIDTH, PROPERTY_COLUMNS, PROPERTY_VISIBLE, PROPERTY_ENABLED, PROPERTY_TAG,
-     PROPERTY_BACKGROUND_COLOUR, PROPERTY_TEXT_BACKGROUND_COLOUR, PROPERTY_TEXT_COLOUR, PROPERTY_TOOLTIP},
+// The lists of each element kind, made once from the kinds' table: a kind without events offers the row
+// that says so, but for the menu (12), whose list of events stays empty.
+struct KindLists {
+    std::vector<DWORD> properties;
+    std::vector<LONG> events;
 };
 
-// Events by element kind 0 to 23.
-const std::vector<LONG> kElementEvents[] = {
-    {10, 11, 12}, {9, 11, 12},    {7, 8, 11, 12},   kNoEventsRow,
-    {11, 12},     {11, 12},       {13, 14, 11, 12}, {16, 6, 15, 11, 12},
-    kNoEventsRow, kNoEventsRow,   kNoEventsRow,     kNoEventsRow,
-    kNoEvents,    {17},           kNoEventsRow,     {18},
-    {19},         {11, 12, 2, 3}, kNoEventsRow,     kNoEventsRow,
-    {11, 12},     kNoEventsRow,   {11, 12},         {11, 12, 2, 3},
-};
-
-constexpr LONG kLastKind = 23;
+const KindLists& lists_of(const ElementKindInfo& info) {
+    static const std::vector<KindLists> lists = [] {
+        std::vector<KindLists> made;
+        for (const ElementKindInfo& kind : element_kinds()) {
+            KindLists l;
+            l.properties.assign(kind.properties.begin(), kind.properties.end());
+            l.events.assign(kind.events.begin(), kind.events.end());
+            if (l.events.empty() && kind.kind != ELEMENT_MENU) l.events = kNoEventsRow;
+            made.push_back(std::move(l));
+        }
+        return made;
+    }();
+    return lists[info.kind];
+}
 
 const std::map<DWORD, LONG> kPropertyNames = {
     {PROPERTY_X, 598},
@@ -182,14 +119,14 @@ bool is_form_text_property(DWORD property) {
 
 const std::vector<DWORD>& OfferedProperties(LONG kind) {
     if (kind == FORM_KIND_ROW) return kFormProperties;
-    if (kind < 0 || kind > kLastKind) return kNoProperties;
-    return kElementProperties[kind];
+    const ElementKindInfo* info = kind < 0 ? nullptr : element_kind_info(DWORD(kind));
+    return info ? lists_of(*info).properties : kNoProperties;
 }
 
 const std::vector<LONG>& OfferedEvents(LONG kind) {
     if (kind == FORM_KIND_ROW) return kFormEvents;
-    if (kind < 0 || kind > kLastKind) return kNoEvents;
-    return kElementEvents[kind];
+    const ElementKindInfo* info = kind < 0 ? nullptr : element_kind_info(DWORD(kind));
+    return info ? lists_of(*info).events : kNoEvents;
 }
 
 LONG PropertyNameMessage(DWORD property, bool ofForm) {
@@ -219,10 +156,18 @@ const std::vector<ListRow>& KindListRows() {
 }
 
 const std::vector<ListRow>& AddKindRows(bool menuKinds) {
-    static const std::vector<ListRow> ordinary = {
-        {644, 0},  {645, 1},  {646, 2},  {647, 3},  {648, 4},  {650, 6},  {651, 7},  {652, 8},  {655, 10},
-        {656, 11}, {660, 15}, {661, 16}, {662, 17}, {663, 18}, {692, 20}, {693, 21}, {695, 22}, {707, 23},
+    // The kinds that can be created, each named as the editor's kinds list names it, those of menu forms
+    // apart.
+    static const auto rows = [](bool menu) {
+        std::vector<ListRow> made;
+        for (const ElementKindInfo& kind : element_kinds()) {
+            if (kind.defaults.empty() || kind.menu != menu) continue;
+            for (const ListRow& row : KindListRows())
+                if (row.value == LONG(kind.kind)) made.push_back(row);
+        }
+        return made;
     };
-    static const std::vector<ListRow> menu = {{657, 12}, {658, 13}, {659, 14}, {674, 19}};
+    static const std::vector<ListRow> ordinary = rows(false);
+    static const std::vector<ListRow> menu = rows(true);
     return menuKinds ? menu : ordinary;
 }

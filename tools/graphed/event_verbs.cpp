@@ -1,8 +1,8 @@
 #include "tools/graphed/event_verbs.h"
 
-#include <map>
-
 #include "core/base/memory.h"
+#include "core/messages/message_file.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/vocab.h"
 #include "forms/creator/item_creator.h"
 #include "platform/framework/cwnd.h"
@@ -15,25 +15,27 @@ namespace {
 using Lines = std::vector<EventLine>;
 
 const Lines kNoEvents = {{NO_EVENTS_LINE_MESSAGE, NO_EVENT_LINE}};
-const Lines kFocus = {{431, 11}, {432, 12}};
+constexpr DWORD kFormEvents[] = {FORM_EVENT_INITIALIZATION, FORM_EVENT_TERMINATION};
 
-// The events by element kind; kinds not named have none.
-const std::map<LONG, Lines> kEventLines = {
-    {FORM_TARGET_KIND, {{410, 0}, {411, 1}}},
-    {0, {{420, 10}, {431, 11}, {432, 12}}},
-    {1, {{419, 9}, {431, 11}, {432, 12}}},
-    {2, {{417, 7}, {418, 8}, {431, 11}, {432, 12}}},
-    {4, kFocus},
-    {5, kFocus},
-    {22, kFocus},
-    {6, {{433, 13}, {434, 14}, {431, 11}, {432, 12}}},
-    {7, {{464, 16}, {416, 6}, {463, 15}, {431, 11}, {432, 12}}},
-    {13, {{475, 17}}},
-    {15, {{540, 18}}},
-    {16, {{541, 19}}},
-    {17, {{431, 11}, {432, 12}, {412, 2}, {413, 3}}},
-    {23, {{431, 11}, {432, 12}, {412, 2}, {413, 3}}},
-};
+// The lines of the events a kind raises, each named by the event's name.
+Lines lines_of(std::span<const DWORD> events) {
+    Lines lines;
+    for (DWORD event : events)
+        lines.push_back({CMessageFile::EventNameNumber(LONG(event)), LONG(event)});
+    return lines.empty() ? kNoEvents : lines;
+}
+
+// The lines by element kind, made once from the kinds' table. The page offers none of the date and time
+// picker's events.
+const Lines& element_lines(const ElementKindInfo& info) {
+    static const std::vector<Lines> lines = [] {
+        std::vector<Lines> made;
+        for (const ElementKindInfo& kind : element_kinds())
+            made.push_back(kind.kind == ELEMENT_DATE_TIME ? kNoEvents : lines_of(kind.events));
+        return made;
+    }();
+    return lines[info.kind];
+}
 
 // The verb bound to the event in the form the target holds: after a store that saved the form as a copy
 // instead, the copy's own.
@@ -45,8 +47,10 @@ DWORD bound_verb(PropertiesTarget& target, LONG element, DWORD event) {
 } // namespace
 
 const std::vector<EventLine>& EventLinesOf(LONG targetKind) {
-    const auto found = kEventLines.find(targetKind);
-    return found == kEventLines.end() ? kNoEvents : found->second;
+    static const Lines kForm = lines_of(kFormEvents);
+    if (targetKind == FORM_TARGET_KIND) return kForm;
+    const ElementKindInfo* info = targetKind < 0 ? nullptr : element_kind_info(DWORD(targetKind));
+    return info ? element_lines(*info) : kNoEvents;
 }
 
 FormEventEntry* FindEventBinding(FormDefinition* form, LONG element, DWORD event) {

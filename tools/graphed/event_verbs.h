@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/vocab/element_kinds.h"
 #include "platform/base/types.h"
 
 class CWnd;
@@ -19,7 +20,7 @@ struct FormEventEntry;
 constexpr LONG NO_EVENT_LINE = -1;
 constexpr LONG NO_EVENTS_LINE_MESSAGE = 597;
 // The event of a script element's verb.
-constexpr DWORD SCRIPT_EVENT = 19;
+constexpr DWORD SCRIPT_EVENT = ELEMENT_EVENT_SCRIPT;
 
 // One line of the events page: the message that names the event and the event number.
 struct EventLine {

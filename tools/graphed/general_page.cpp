@@ -1,5 +1,6 @@
 #include "tools/graphed/general_page.h"
 
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_property_table.h"
 #include "platform/controls/controls.h"
 #include "tools/graphed/properties_pages.h"
@@ -14,13 +15,12 @@ struct Label {
 constexpr Label kLabels[] = {{337, 56001}, {339, 56002}, {340, 56003}, {342, 56004}, {345, 56005},
                              {347, 56008}, {349, 56006}, {350, 56007}, {430, 56009}, {736, 56011}};
 constexpr int LABEL_TEXT = 345, LABEL_TAB_ORDER = 347, LABEL_TAG = 430, LABEL_TOOL_TIP = 736;
-constexpr LONG KIND_PUSHBUTTON = 0;
 constexpr LONG kHighestTabOrder = 255;
 
-bool kind_in(LONG kind, std::initializer_list<LONG> kinds) {
-    for (LONG k : kinds)
-        if (k == kind) return true;
-    return false;
+// The General page's fields of a kind; a kind word without a row shows none of them.
+ElementGeneralFields fields_of(LONG kind) {
+    const ElementKindInfo* info = kind < 0 ? nullptr : element_kind_info(DWORD(kind));
+    return info ? info->general : ElementGeneralFields{};
 }
 
 } // namespace
@@ -28,16 +28,16 @@ bool kind_in(LONG kind, std::initializer_list<LONG> kinds) {
 CGeneralPage::CGeneralPage(PropertiesTarget& target) : CPropertiesPage(IDD_GENERAL_PAGE, target) {}
 
 bool CGeneralPage::ShowsEnabled(LONG kind) {
-    return kind_in(kind, {0, 1, 2, 3, 4, 5, 6, 7, 11, 15, 17, 20, 21, 22, 23});
+    return fields_of(kind).enabled;
 }
 bool CGeneralPage::ShowsText(LONG kind) {
-    return kind_in(kind, {1, 2, 3, 4, 5, 8, 11, 22});
+    return fields_of(kind).text;
 }
 bool CGeneralPage::ShowsTag(LONG kind) {
-    return kind_in(kind, {0, 1, 2, 4, 6, 7, 17, 18, 20, 21, 22, 23});
+    return fields_of(kind).tag;
 }
 bool CGeneralPage::ShowsToolTip(LONG kind) {
-    return kind_in(kind, {0, 1, 2, 4, 6, 7, 22, 23});
+    return fields_of(kind).toolTip;
 }
 
 void CGeneralPage::ReadProperties() {
@@ -121,7 +121,7 @@ void CGeneralPage::WriteProperties() {
         WriteInt(PROPERTY_ENABLED, m_enabled);
     }
     // The pushbutton's text is on its own page; hidden edits hold the empty initial text.
-    if (m_kind != KIND_PUSHBUTTON) {
+    if (m_kind != LONG(ELEMENT_PUSHBUTTON)) {
         m_text.current = ItemText(IDC_GENERAL_TEXT);
         WriteText(PROPERTY_TEXT, m_text);
     }

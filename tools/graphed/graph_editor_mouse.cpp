@@ -2,6 +2,7 @@
 // rectangles snapped to the grid, and the Properties sheet opened by a right click and applied when the
 // editor gets the focus back.
 #include "core/util/convert.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr DWORD KIND_COMBO_BOX = 7;
 // How far around the tracker a redraw reaches, and the frame the form's window adds to its client size.
 constexpr int kTrackerRedraw = 5, kSelectionRedraw = 10;
 constexpr int kFrameX = 4, kFrameY = 14;
@@ -18,7 +18,7 @@ constexpr int kFrameX = 4, kFrameY = 14;
 // The kinds whose window shows the element's text: pushbutton, radio button, check box, text field, edit
 // field, multi-line edit, frame box and super text field.
 bool shows_text(DWORD kind) {
-    return kind <= 5 || kind == 8 || kind == 11;
+    return kind <= ELEMENT_MULTI_LINE_EDIT || kind == ELEMENT_FRAME_BOX || kind == ELEMENT_SUPER_TEXT;
 }
 
 } // namespace
@@ -114,7 +114,7 @@ void CGraphEditorDlg::StoreElementRect(int control) {
     ReplaceElementProperty(m_form, n, PROPERTY_Y, static_cast<DWORD>(top));
     ReplaceElementProperty(m_form, n, PROPERTY_WIDTH, static_cast<DWORD>(right - left));
     // A combo box keeps its stored height, the height of its drop-down list.
-    if (m_form->elements[n].kind != KIND_COMBO_BOX)
+    if (m_form->elements[n].kind != ELEMENT_COMBO_BOX)
         ReplaceElementProperty(m_form, n, PROPERTY_HEIGHT, static_cast<DWORD>(bottom - top));
     m_workRect = CRect(convert.DialogUnitsToPixelsX(this, left), convert.DialogUnitsToPixelsY(this, top),
                        convert.DialogUnitsToPixelsX(this, right), convert.DialogUnitsToPixelsY(this, bottom));

@@ -2,6 +2,7 @@
 
 #include "core/base/memory.h"
 #include "core/messages/message_file.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "forms/creator/item_creator.h"
@@ -47,7 +48,7 @@ void CScriptsPage::ReadProperties() {
     int count = 0;
     for (DWORD e = 0; form && e < form->elementCount; ++e) {
         const ElementRecord& element = form->elements[e];
-        if (element.kind != SCRIPT_ELEMENT_KIND) continue;
+        if (element.kind != ELEMENT_SCRIPT) continue;
         const std::string name = CVocab::GetElementAnsiProperty(&element, PROPERTY_NAME).Bytes();
         const LRESULT row =
             SendDlgItemMessage(IDC_SCRIPTS_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));

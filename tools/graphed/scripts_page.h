@@ -12,7 +12,6 @@ constexpr int IDC_SCRIPTS_LIST = 794;
 constexpr int IDC_SCRIPTS_COUNT = 797;
 constexpr int IDC_SCRIPTS_RUN_MODE = 417;
 constexpr int IDC_SCRIPTS_TAG = 431;
-constexpr LONG SCRIPT_ELEMENT_KIND = 16;
 constexpr int SCRIPT_RUN_MODE_COUNT = 5;
 constexpr const char* NO_SCRIPTS_TEXT = "There are no scripts in this form";
 constexpr const char* NO_SCRIPT_SELECTED_TEXT = "No item is currently selected";

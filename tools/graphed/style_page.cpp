@@ -2,14 +2,18 @@
 
 #include <cstdlib>
 
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_property_table.h"
 #include "platform/framework/message_map.h"
 #include "tools/graphed/properties_pages.h"
 
 namespace {
 
-constexpr LONG KIND_RADIO_BUTTON = 1, KIND_LIST_BOX = 6, KIND_COMBO_BOX = 7, KIND_TAB_CONTROL = 15,
-               KIND_DATE_TIME_PICKER = 20, KIND_MONTH_CALENDAR = 21;
+// The kinds whose rows name this page (core/vocab/element_kinds.h), as the page holds its target's kind.
+constexpr LONG KIND_RADIO_BUTTON = LONG(ELEMENT_RADIO_BUTTON), KIND_LIST_BOX = LONG(ELEMENT_LIST_BOX),
+               KIND_COMBO_BOX = LONG(ELEMENT_COMBO_BOX), KIND_TAB_CONTROL = LONG(ELEMENT_TAB_CONTROL),
+               KIND_DATE_TIME_PICKER = LONG(ELEMENT_DATE_TIME),
+               KIND_MONTH_CALENDAR = LONG(ELEMENT_MONTH_CALENDAR);
 // The list box style that shows the column width.
 constexpr LONG kMultiColumn = 2;
 // Month calendar styles 10 to 13 stand at positions 4 to 7.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/base/memory.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/vocab.h"
-#include "forms/creator/element_defaults.h"
 #include "platform/base/byte_order.h"
 
 namespace {
@@ -93,7 +93,7 @@ DWORD InsertFormCopy(FileHandle* vocab, VocabItem** form, const std::string& oem
     copy_verb(&copy.terminationEvent, false);
     for (DWORD e = 0; e < copy.elementCount; ++e)
         for (DWORD i = 0; i < copy.elements[e].eventCount; ++i)
-            copy_verb(&copy.elements[e].events[i], copy.elements[e].kind == ELEMENT_SCRIPT);
+            copy_verb(&copy.elements[e].events[i], is_called_by_name(copy.elements[e]));
     for (const auto& [before, after] : scripts)
         for (FormEventEntry* binding : event_bindings(&copy))
             if (binding->verb != 0) redirect_calls(vocab, binding->verb, before, after);

@@ -4,6 +4,7 @@
 
 #include "core/messages/message_file.h"
 #include "core/util/utilities.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
@@ -13,10 +14,6 @@ namespace {
 
 constexpr DWORD kTabOrderProperty = PROPERTY_TAB_STOP;
 constexpr int kLargestTabOrder = 255;
-constexpr LONG kPushbutton = 0;
-constexpr LONG kTextField = 3;
-constexpr LONG kEditField = 4;
-constexpr LONG kScript = 16;
 
 ElementRow row_of(const ElementRecord& element, CMessageFile& messages) {
     ElementRow row;
@@ -44,13 +41,13 @@ ElementColours ElementColours::FromRegistry() {
 
 COLORREF ElementColours::ForKind(LONG kind) const {
     switch (kind) {
-    case kPushbutton:
+    case LONG(ELEMENT_PUSHBUTTON):
         return button;
-    case kTextField:
+    case LONG(ELEMENT_TEXT_FIELD):
         return text;
-    case kEditField:
+    case LONG(ELEMENT_EDIT_FIELD):
         return edit;
-    case kScript:
+    case LONG(ELEMENT_SCRIPT):
         return script;
     default:
         return 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/messages/message_file.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
 #include "tools/vocabmark/vocab_walk.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr DWORD kElementNameProperty = PROPERTY_NAME;
-constexpr DWORD kScriptElementKind = 16;
 constexpr DWORD kJumpKind = 0, kLabelKind = 16, kCommentKind = 17;
 
 // Calls `visit` with each event verb position a form binds: initialization, termination, then each
@@ -147,7 +147,7 @@ int CItemTrace::TraceInForm(const std::string& oemForm, const std::string& oemEl
     m_form.reset(ReadVocabItem(vocab_, m_formAddress));
     if (!m_form || m_elementIndex >= m_form->form.elementCount) return 55129;
     const ElementRecord& element = m_form->form.elements[m_elementIndex];
-    if (!apply && element.kind == kScriptElementKind && element.eventCount > 0) {
+    if (!apply && is_called_by_name(element) && element.eventCount > 0) {
         m_word.kind = WORD_KIND_SCRIPT_CALL;
         m_word.key = element.events[0].verb;
     }

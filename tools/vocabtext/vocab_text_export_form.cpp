@@ -7,6 +7,7 @@
 
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/codepage.h"
@@ -27,136 +28,6 @@ constexpr DWORD kFormLines[] = {PROPERTY_X,         PROPERTY_Y,
                                 PROPERTY_TAG,       PROPERTY_BACKGROUND_COLOUR};
 constexpr LONG kSplashFileMessage = 664;
 
-constexpr DWORD kScriptKind = 16;
-
-// The property lines of each element kind, by kind (0 to 23), in the order they are written.
-struct KindLines {
-    const DWORD* numbers;
-    size_t count;
-};
-template <size_t N> constexpr KindLines lines(const DWORD (&numbers)[N]) {
-    return {numbers, N};
-}
-constexpr DWORD kPushbutton[] = {
-    PROPERTY_X,       PROPERTY_Y,        PROPERTY_WIDTH,    PROPERTY_HEIGHT,
-    PROPERTY_TEXT,    PROPERTY_TAB_STOP, PROPERTY_ENABLED,  PROPERTY_DEFAULT_BUTTON,
-    PROPERTY_VISIBLE, PROPERTY_TAG,      PROPERTY_FILE_NAME};
-constexpr DWORD kRadioButton[] = {PROPERTY_X,       PROPERTY_Y,     PROPERTY_WIDTH,    PROPERTY_HEIGHT,
-                                  PROPERTY_TEXT,    PROPERTY_GROUP, PROPERTY_TAB_STOP, PROPERTY_ENABLED,
-                                  PROPERTY_VISIBLE, PROPERTY_TAG,   PROPERTY_TOOLTIP};
-constexpr DWORD kCheckBox[] = {PROPERTY_X,       PROPERTY_Y,       PROPERTY_WIDTH,    PROPERTY_HEIGHT,
-                               PROPERTY_TEXT,    PROPERTY_TOOLTIP, PROPERTY_TAB_STOP, PROPERTY_ENABLED,
-                               PROPERTY_VISIBLE, PROPERTY_TAG};
-constexpr DWORD kTextField[] = {PROPERTY_X,      PROPERTY_Y,         PROPERTY_WIDTH,
-                                PROPERTY_HEIGHT, PROPERTY_TEXT,      PROPERTY_ENABLED,
-                                PROPERTY_BORDER, PROPERTY_ALIGNMENT, PROPERTY_VISIBLE};
-constexpr DWORD kEditField[] = {
-    PROPERTY_X,        PROPERTY_Y,         PROPERTY_WIDTH,       PROPERTY_HEIGHT,      PROPERTY_TEXT,
-    PROPERTY_TAB_STOP, PROPERTY_ENABLED,   PROPERTY_BORDER,      PROPERTY_INPUT_STYLE, PROPERTY_TEXT_LENGTH,
-    PROPERTY_VISIBLE,  PROPERTY_ALIGNMENT, PROPERTY_SCROLL_BARS, PROPERTY_STYLE,       PROPERTY_FORMAT,
-    PROPERTY_TAG,      PROPERTY_TOOLTIP};
-constexpr DWORD kMultiLineEdit[] = {
-    PROPERTY_X,        PROPERTY_Y,         PROPERTY_WIDTH,      PROPERTY_HEIGHT,      PROPERTY_TEXT,
-    PROPERTY_TAB_STOP, PROPERTY_ENABLED,   PROPERTY_BORDER,     PROPERTY_INPUT_STYLE, PROPERTY_TEXT_LENGTH,
-    PROPERTY_VISIBLE,  PROPERTY_ALIGNMENT, PROPERTY_SCROLL_BARS};
-constexpr DWORD kListBox[] = {PROPERTY_X,        PROPERTY_Y,
-                              PROPERTY_WIDTH,    PROPERTY_HEIGHT,
-                              PROPERTY_TAB_STOP, PROPERTY_TAB_POSITIONS,
-                              PROPERTY_STYLE,    PROPERTY_COLUMN_WIDTH,
-                              PROPERTY_VISIBLE,  PROPERTY_ENABLED,
-                              PROPERTY_TAG,      PROPERTY_TOOLTIP};
-constexpr DWORD kComboBox[] = {PROPERTY_X,        PROPERTY_Y,       PROPERTY_WIDTH, PROPERTY_HEIGHT,
-                               PROPERTY_TAB_STOP, PROPERTY_VISIBLE, PROPERTY_STYLE, PROPERTY_ENABLED,
-                               PROPERTY_TAG,      PROPERTY_TOOLTIP};
-constexpr DWORD kFrameBox[] = {PROPERTY_X,    PROPERTY_Y,        PROPERTY_WIDTH,  PROPERTY_HEIGHT,
-                               PROPERTY_TEXT, PROPERTY_TAB_STOP, PROPERTY_VISIBLE};
-constexpr DWORD kPicture[] = {PROPERTY_X,         PROPERTY_Y,           PROPERTY_WIDTH, PROPERTY_HEIGHT,
-                              PROPERTY_FILE_NAME, PROPERTY_SCROLL_BARS, PROPERTY_STYLE, PROPERTY_VISIBLE};
-constexpr DWORD kSuperText[] = {
-    PROPERTY_X,         PROPERTY_Y,           PROPERTY_WIDTH,     PROPERTY_HEIGHT,  PROPERTY_TEXT,
-    PROPERTY_ENABLED,   PROPERTY_BORDER,      PROPERTY_ALIGNMENT, PROPERTY_VISIBLE, PROPERTY_FONT_NAME,
-    PROPERTY_FONT_SIZE, PROPERTY_FONT_WEIGHT, PROPERTY_FONT_STYLE};
-constexpr DWORD kMenu[] = {PROPERTY_X, PROPERTY_ENABLED, PROPERTY_TEXT};
-constexpr DWORD kMenuItem[] = {PROPERTY_X,    PROPERTY_Y,    PROPERTY_ENABLED,
-                               PROPERTY_TEXT, PROPERTY_EXIT, PROPERTY_CHECKED};
-constexpr DWORD kMenuSeparator[] = {PROPERTY_X, PROPERTY_Y};
-constexpr DWORD kTabControl[] = {PROPERTY_X,       PROPERTY_Y,       PROPERTY_WIDTH, PROPERTY_HEIGHT,
-                                 PROPERTY_ENABLED, PROPERTY_VISIBLE, PROPERTY_STYLE, PROPERTY_TAB_STOP};
-constexpr DWORD kScript[] = {PROPERTY_STYLE, PROPERTY_TAG};
-constexpr DWORD kGrid[] = {PROPERTY_X,
-                           PROPERTY_Y,
-                           PROPERTY_WIDTH,
-                           PROPERTY_HEIGHT,
-                           PROPERTY_TAB_STOP,
-                           PROPERTY_VISIBLE,
-                           PROPERTY_ENABLED,
-                           PROPERTY_ROWS,
-                           PROPERTY_COLUMNS,
-                           PROPERTY_ROW_HEIGHT,
-                           PROPERTY_COLUMN_WIDTH,
-                           PROPERTY_TAG,
-                           PROPERTY_CELL_COLOUR,
-                           PROPERTY_HEADING_COLOUR,
-                           PROPERTY_BORDER_COLOUR,
-                           PROPERTY_STYLE,
-                           PROPERTY_BORDER,
-                           PROPERTY_FONT_NAME,
-                           PROPERTY_FONT_SIZE,
-                           PROPERTY_FONT_WEIGHT,
-                           PROPERTY_FONT_STYLE};
-constexpr DWORD kProgressBar[] = {PROPERTY_X,      PROPERTY_Y,       PROPERTY_WIDTH,
-                                  PROPERTY_HEIGHT, PROPERTY_VISIBLE, PROPERTY_TAG};
-constexpr DWORD kSubmenuItem[] = {
-    PROPERTY_X, PROPERTY_Y, PROPERTY_ENABLED, PROPERTY_TEXT, PROPERTY_SUBMENU_LEVEL, PROPERTY_CHECKED};
-constexpr DWORD kDateTime[] = {PROPERTY_X,        PROPERTY_Y,       PROPERTY_WIDTH,   PROPERTY_HEIGHT,
-                               PROPERTY_TAB_STOP, PROPERTY_ENABLED, PROPERTY_VISIBLE, PROPERTY_STYLE,
-                               PROPERTY_TAG,      PROPERTY_FORMAT};
-constexpr DWORD kMonthCalendar[] = {PROPERTY_X,       PROPERTY_Y,        PROPERTY_WIDTH,
-                                    PROPERTY_HEIGHT,  PROPERTY_TAB_STOP, PROPERTY_ENABLED,
-                                    PROPERTY_VISIBLE, PROPERTY_STYLE,    PROPERTY_TAG};
-constexpr DWORD kRichEdit[] = {PROPERTY_X,
-                               PROPERTY_Y,
-                               PROPERTY_WIDTH,
-                               PROPERTY_HEIGHT,
-                               PROPERTY_TEXT,
-                               PROPERTY_TAB_STOP,
-                               PROPERTY_ENABLED,
-                               PROPERTY_BORDER,
-                               PROPERTY_INPUT_STYLE,
-                               PROPERTY_TEXT_LENGTH,
-                               PROPERTY_VISIBLE,
-                               PROPERTY_ALIGNMENT,
-                               PROPERTY_SCROLL_BARS,
-                               PROPERTY_STYLE,
-                               PROPERTY_FORMAT,
-                               PROPERTY_TAG,
-                               PROPERTY_BACKGROUND_COLOUR,
-                               PROPERTY_TOOLTIP};
-constexpr DWORD kListView[] = {PROPERTY_X,
-                               PROPERTY_Y,
-                               PROPERTY_WIDTH,
-                               PROPERTY_HEIGHT,
-                               PROPERTY_TAB_STOP,
-                               PROPERTY_STYLE,
-                               PROPERTY_COLUMN_WIDTH,
-                               PROPERTY_COLUMNS,
-                               PROPERTY_VISIBLE,
-                               PROPERTY_ENABLED,
-                               PROPERTY_TAG,
-                               PROPERTY_BACKGROUND_COLOUR,
-                               PROPERTY_TEXT_BACKGROUND_COLOUR,
-                               PROPERTY_TEXT_COLOUR,
-                               PROPERTY_TOOLTIP};
-
-constexpr KindLines kKindLines[] = {
-    lines(kPushbutton), lines(kRadioButton),   lines(kCheckBox),      lines(kTextField),
-    lines(kEditField),  lines(kMultiLineEdit), lines(kListBox),       lines(kComboBox),
-    lines(kFrameBox),   {nullptr, 0},          lines(kPicture),       lines(kSuperText),
-    lines(kMenu),       lines(kMenuItem),      lines(kMenuSeparator), lines(kTabControl),
-    lines(kScript),     lines(kGrid),          lines(kProgressBar),   lines(kSubmenuItem),
-    lines(kDateTime),   lines(kMonthCalendar), lines(kRichEdit),      lines(kListView),
-};
-
 // The property's row when the export writes it in a form's block (`ofForms`) or an element's, else nullptr.
 const FormPropertyRow* written_row(DWORD number, bool ofForms) {
     if (number >= FORM_PROPERTY_COUNT) return nullptr;
@@ -167,12 +38,13 @@ const FormPropertyRow* written_row(DWORD number, bool ofForms) {
 } // namespace
 
 const DWORD* vocab_text_element_lines(DWORD kind, size_t* count) {
-    if (kind >= std::size(kKindLines)) {
+    const ElementKindInfo* info = element_kind_info(kind);
+    if (!info || info->textLines.empty()) {
         *count = 0;
         return nullptr;
     }
-    *count = kKindLines[kind].count;
-    return kKindLines[kind].numbers;
+    *count = info->textLines.size();
+    return info->textLines.data();
 }
 
 std::string CVocabText::FormPropertyLine(DWORD number) {
@@ -258,7 +130,7 @@ void CVocabText::ExportEventVerbs(FileHandle* vocab, const std::string& formName
     // A script is one block, named by its first entry.
     for (DWORD e = 0; e < f.elementCount; ++e) {
         const ElementRecord& element = f.elements[e];
-        if (element.kind != kScriptKind || element.eventCount == 0 || element.events[0].verb == 0) continue;
+        if (!is_called_by_name(element) || element.eventCount == 0 || element.events[0].verb == 0) continue;
         m_currentElement = LONG(e);
         block("eventverb=" + messages.EventName(LONG(element.events[0].event)) + m_lineEnd +
                   ElementHeadLine("parent element") + parentForm,
@@ -269,7 +141,7 @@ void CVocabText::ExportEventVerbs(FileHandle* vocab, const std::string& formName
         block("eventverb=Termination" + m_lineEnd + parentForm, f.terminationEvent.verb);
     for (DWORD e = 0; e < f.elementCount; ++e) {
         const ElementRecord& element = f.elements[e];
-        if (element.kind == kScriptKind) continue;
+        if (is_called_by_name(element)) continue;
         m_currentElement = LONG(e);
         for (DWORD n = 0; n < element.eventCount; ++n) {
             if (element.events[n].verb == 0) continue;

@@ -7,6 +7,7 @@
 #include "core/base/message_box.h"
 #include "core/messages/message_file.h"
 #include "core/util/convert.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_internal.h"
@@ -78,17 +79,6 @@ const char* key_of(DWORD number) {
     return "";
 }
 
-// One property of a block: its number and the value a missing line or an empty value gives. The
-// element's name (property 7) has no default: it is the "element name" line. A raw text is stored as
-// it is read, without the change of code page.
-struct PropertyDefault {
-    DWORD number;
-    const char* otherwise;
-    bool raw = false;
-};
-constexpr PropertyDefault kName{PROPERTY_NAME, nullptr};
-constexpr const char* kTag = "your tag";
-
 // The form's properties in the order they are read. A new form has the first twelve properties already (in
 // the order NewVocabItem gives them); the tag and the background colour join at the end.
 struct FormProperty {
@@ -113,253 +103,12 @@ constexpr FormProperty kFormProperties[] = {
     {"Background color", " ", PROPERTY_BACKGROUND_COLOUR},
 };
 
-// The multi-line edit field, which has no default set of its own.
-constexpr DWORD kMultiLineEditKind = 5;
-
-// Kinds whose property set the importer lays out itself, in stored order.
-constexpr PropertyDefault kPushbutton[] = {{PROPERTY_X, "10"},
-                                           {PROPERTY_Y, "50"},
-                                           {PROPERTY_WIDTH, "45"},
-                                           {PROPERTY_HEIGHT, "12"},
-                                           {PROPERTY_GROUP, "0"},
-                                           {PROPERTY_TAB_STOP, "0"},
-                                           kName,
-                                           {PROPERTY_TEXT, "Pushbutton"},
-                                           {PROPERTY_ENABLED, "1"},
-                                           {PROPERTY_VISIBLE, "1"},
-                                           {PROPERTY_DEFAULT_BUTTON, "0"},
-                                           {PROPERTY_TAG, kTag},
-                                           {PROPERTY_FILE_NAME, ""}};
-constexpr PropertyDefault kRadioButton[] = {{PROPERTY_X, "10"},
-                                            {PROPERTY_Y, "10"},
-                                            {PROPERTY_WIDTH, "50"},
-                                            {PROPERTY_HEIGHT, "8"},
-                                            {PROPERTY_GROUP, "0"},
-                                            {PROPERTY_TAB_STOP, "0"},
-                                            kName,
-                                            {PROPERTY_TEXT, "Radio button"},
-                                            {PROPERTY_ENABLED, "1"},
-                                            {PROPERTY_VISIBLE, "1"},
-                                            {PROPERTY_TAG, kTag}};
-constexpr PropertyDefault kCheckBox[] = {{PROPERTY_X, "10"},
-                                         {PROPERTY_Y, "10"},
-                                         {PROPERTY_WIDTH, "50"},
-                                         {PROPERTY_HEIGHT, "8"},
-                                         {PROPERTY_GROUP, "0"},
-                                         {PROPERTY_TAB_STOP, "0"},
-                                         kName,
-                                         {PROPERTY_TEXT, "Check box"},
-                                         {PROPERTY_ENABLED, "1"},
-                                         {PROPERTY_VISIBLE, "1"},
-                                         {PROPERTY_TAG, kTag}};
-constexpr PropertyDefault kTextField[] = {{PROPERTY_X, "10"},
-                                          {PROPERTY_Y, "10"},
-                                          {PROPERTY_WIDTH, "45"},
-                                          {PROPERTY_HEIGHT, "12"},
-                                          kName,
-                                          {PROPERTY_TEXT, ""},
-                                          {PROPERTY_ENABLED, "1"},
-                                          {PROPERTY_BORDER, "0"},
-                                          {PROPERTY_ALIGNMENT, "0"},
-                                          {PROPERTY_VISIBLE, "1"}};
-constexpr PropertyDefault kEditField[] = {
-    {PROPERTY_X, "10"},          {PROPERTY_Y, "30"},          {PROPERTY_WIDTH, "45"},
-    {PROPERTY_HEIGHT, "12"},     {PROPERTY_TAB_STOP, "0"},    kName,
-    {PROPERTY_TEXT, ""},         {PROPERTY_ENABLED, "1"},     {PROPERTY_BORDER, "1"},
-    {PROPERTY_INPUT_STYLE, "0"}, {PROPERTY_TEXT_LENGTH, "0"}, {PROPERTY_VISIBLE, "1"},
-    {PROPERTY_ALIGNMENT, "0"},   {PROPERTY_SCROLL_BARS, "0"}, {PROPERTY_STYLE, "0"},
-    {PROPERTY_FORMAT, "", true}, {PROPERTY_TAG, kTag}};
-constexpr PropertyDefault kMultiLineEdit[] = {
-    {PROPERTY_X, "10"},          {PROPERTY_Y, "30"},       {PROPERTY_WIDTH, "45"},
-    {PROPERTY_HEIGHT, "12"},     {PROPERTY_TAB_STOP, "0"}, kName,
-    {PROPERTY_TEXT, ""},         {PROPERTY_ENABLED, "1"},  {PROPERTY_BORDER, "1"},
-    {PROPERTY_INPUT_STYLE, "0"}, {PROPERTY_VISIBLE, "1"},  {PROPERTY_ALIGNMENT, "0"},
-    {PROPERTY_SCROLL_BARS, "0"}, {PROPERTY_STYLE, "0"}};
-constexpr PropertyDefault kComboBox[] = {{PROPERTY_X, "10"},
-                                         {PROPERTY_Y, "50"},
-                                         {PROPERTY_WIDTH, "50"},
-                                         {PROPERTY_HEIGHT, "36"},
-                                         {PROPERTY_GROUP, "0"},
-                                         {PROPERTY_TAB_STOP, "0"},
-                                         kName,
-                                         {PROPERTY_ENABLED, "1"},
-                                         {PROPERTY_VISIBLE, "1"},
-                                         {PROPERTY_STYLE, "0"},
-                                         {PROPERTY_TAG, kTag}};
-constexpr PropertyDefault kFrameBox[] = {{PROPERTY_X, "10"},       {PROPERTY_Y, "10"},
-                                         {PROPERTY_WIDTH, "80"},   {PROPERTY_HEIGHT, "50"},
-                                         {PROPERTY_TAB_STOP, "0"}, kName,
-                                         {PROPERTY_TEXT, ""},      {PROPERTY_VISIBLE, "10"}};
-constexpr PropertyDefault kPicture[] = {{PROPERTY_X, "10"},
-                                        {PROPERTY_Y, "0"},
-                                        {PROPERTY_WIDTH, "40"},
-                                        {PROPERTY_HEIGHT, "40"},
-                                        kName,
-                                        {PROPERTY_FILE_NAME, "0"},
-                                        {PROPERTY_SCROLL_BARS, "0"},
-                                        {PROPERTY_STYLE, "0"},
-                                        {PROPERTY_VISIBLE, "1"}};
-constexpr PropertyDefault kSuperText[] = {{PROPERTY_X, "10"},
-                                          {PROPERTY_Y, "10"},
-                                          {PROPERTY_WIDTH, "45"},
-                                          {PROPERTY_HEIGHT, "12"},
-                                          kName,
-                                          {PROPERTY_TEXT, "Supertextfiels"},
-                                          {PROPERTY_ENABLED, "1"},
-                                          {PROPERTY_BORDER, "0"},
-                                          {PROPERTY_ALIGNMENT, "0"},
-                                          {PROPERTY_VISIBLE, "1"},
-                                          {PROPERTY_FONT_NAME, "Arial"},
-                                          {PROPERTY_FONT_SIZE, "10"},
-                                          {PROPERTY_FONT_WEIGHT, "400"},
-                                          {PROPERTY_FONT_STYLE, "1"}};
-constexpr PropertyDefault kTabControl[] = {{PROPERTY_X, "10"},
-                                           {PROPERTY_Y, "50"},
-                                           {PROPERTY_WIDTH, "50"},
-                                           {PROPERTY_HEIGHT, "50"},
-                                           {PROPERTY_GROUP, "0"},
-                                           {PROPERTY_TAB_STOP, "1"},
-                                           kName,
-                                           {PROPERTY_ENABLED, "1"},
-                                           {PROPERTY_VISIBLE, "1"},
-                                           {PROPERTY_TAB_NUMBERS, "1"},
-                                           {PROPERTY_STYLE, "1"}};
-constexpr PropertyDefault kScript[] = {{PROPERTY_STYLE, "0"}, kName, {PROPERTY_TAG, kTag}};
-constexpr PropertyDefault kGrid[] = {{PROPERTY_X, "10"},
-                                     {PROPERTY_Y, "30"},
-                                     {PROPERTY_WIDTH, "60"},
-                                     {PROPERTY_HEIGHT, "40"},
-                                     {PROPERTY_TAB_STOP, "10"},
-                                     kName,
-                                     {PROPERTY_ENABLED, "1"},
-                                     {PROPERTY_VISIBLE, "1"},
-                                     {PROPERTY_ROWS, "4"},
-                                     {PROPERTY_COLUMNS, "3"},
-                                     {PROPERTY_ROW_HEIGHT, "15"},
-                                     {PROPERTY_COLUMN_WIDTH, "25"},
-                                     {PROPERTY_TAG, kTag},
-                                     {PROPERTY_CELL_COLOUR, "", true},
-                                     {PROPERTY_HEADING_COLOUR, "", true},
-                                     {PROPERTY_BORDER_COLOUR, "", true},
-                                     {PROPERTY_STYLE, "0"},
-                                     {PROPERTY_BORDER, "25"},
-                                     {PROPERTY_FONT_NAME, "", true},
-                                     {PROPERTY_FONT_SIZE, "0"},
-                                     {PROPERTY_FONT_WEIGHT, "0"},
-                                     {PROPERTY_FONT_STYLE, "0"}};
-constexpr PropertyDefault kProgressBar[] = {
-    {PROPERTY_X, "10"},      {PROPERTY_Y, "40"}, {PROPERTY_WIDTH, "70"}, {PROPERTY_HEIGHT, "10"}, kName,
-    {PROPERTY_VISIBLE, "1"}, {PROPERTY_45, "0"}, {PROPERTY_46, "100"},   {PROPERTY_TAG, kTag}};
-
-// Kinds whose property set comes from the forms' default sets: the keys that overwrite it.
-constexpr PropertyDefault kListBoxKeys[] = {
-    {PROPERTY_X, "10"},      {PROPERTY_Y, "50"},           {PROPERTY_WIDTH, "50"},
-    {PROPERTY_HEIGHT, "36"}, {PROPERTY_TAB_STOP, "0"},     {PROPERTY_TAB_POSITIONS, "32"},
-    {PROPERTY_STYLE, "0"},   {PROPERTY_COLUMN_WIDTH, "0"}, {PROPERTY_VISIBLE, "1"},
-    {PROPERTY_ENABLED, "1"}, {PROPERTY_TAG, kTag},         {PROPERTY_TOOLTIP, ""}};
-constexpr PropertyDefault kListViewKeys[] = {{PROPERTY_X, "10"},
-                                             {PROPERTY_Y, "50"},
-                                             {PROPERTY_WIDTH, "50"},
-                                             {PROPERTY_HEIGHT, "36"},
-                                             {PROPERTY_TAB_STOP, "0"},
-                                             {PROPERTY_STYLE, "0"},
-                                             {PROPERTY_COLUMN_WIDTH, "100"},
-                                             {PROPERTY_COLUMNS, "2"},
-                                             {PROPERTY_VISIBLE, "1"},
-                                             {PROPERTY_ENABLED, "1"},
-                                             {PROPERTY_TAG, kTag},
-                                             {PROPERTY_BACKGROUND_COLOUR, " "},
-                                             {PROPERTY_TEXT_BACKGROUND_COLOUR, " "},
-                                             {PROPERTY_TEXT_COLOUR, " "},
-                                             {PROPERTY_TOOLTIP, ""}};
-constexpr PropertyDefault kMenuKeys[] = {{PROPERTY_X, "10"}, {PROPERTY_TEXT, " "}, {PROPERTY_ENABLED, "1"}};
-constexpr PropertyDefault kMenuItemKeys[] = {{PROPERTY_X, "10"},   {PROPERTY_Y, "50"},
-                                             {PROPERTY_TEXT, " "}, {PROPERTY_ENABLED, "1"},
-                                             {PROPERTY_EXIT, "0"}, {PROPERTY_CHECKED, "0"}};
-constexpr PropertyDefault kMenuSeparatorKeys[] = {{PROPERTY_X, "10"}, {PROPERTY_Y, "50"}};
-constexpr PropertyDefault kSubmenuItemKeys[] = {{PROPERTY_X, "10"},
-                                                {PROPERTY_Y, "50"},
-                                                {PROPERTY_TEXT, " "},
-                                                {PROPERTY_ENABLED, "1"},
-                                                {PROPERTY_SUBMENU_LEVEL, "0"},
-                                                {PROPERTY_CHECKED, "0"}};
-constexpr PropertyDefault kDateTimeKeys[] = {
-    {PROPERTY_X, "10"},       {PROPERTY_Y, "50"},      {PROPERTY_WIDTH, "50"},  {PROPERTY_HEIGHT, "36"},
-    {PROPERTY_TAB_STOP, "0"}, {PROPERTY_ENABLED, "1"}, {PROPERTY_VISIBLE, "1"}, {PROPERTY_STYLE, "0"},
-    {PROPERTY_TAG, kTag},     {PROPERTY_FORMAT, " "}};
-constexpr PropertyDefault kMonthCalendarKeys[] = {
-    {PROPERTY_X, "10"},      {PROPERTY_Y, "50"},       {PROPERTY_WIDTH, "50"},
-    {PROPERTY_HEIGHT, "36"}, {PROPERTY_TAB_STOP, "0"}, {PROPERTY_ENABLED, "1"},
-    {PROPERTY_VISIBLE, "1"}, {PROPERTY_STYLE, "0"},    {PROPERTY_TAG, kTag}};
-constexpr PropertyDefault kRichEditKeys[] = {{PROPERTY_X, "10"},
-                                             {PROPERTY_Y, "50"},
-                                             {PROPERTY_WIDTH, "50"},
-                                             {PROPERTY_HEIGHT, "36"},
-                                             {PROPERTY_TAB_STOP, "0"},
-                                             {PROPERTY_TEXT, " "},
-                                             {PROPERTY_ENABLED, "1"},
-                                             {PROPERTY_BORDER, "0"},
-                                             {PROPERTY_INPUT_STYLE, "0"},
-                                             {PROPERTY_TEXT_LENGTH, "0"},
-                                             {PROPERTY_VISIBLE, "1"},
-                                             {PROPERTY_ALIGNMENT, "1"},
-                                             {PROPERTY_SCROLL_BARS, "0"},
-                                             {PROPERTY_STYLE, "0"},
-                                             {PROPERTY_FORMAT, ""},
-                                             {PROPERTY_TAG, kTag},
-                                             {PROPERTY_BACKGROUND_COLOUR, " "},
-                                             {PROPERTY_TOOLTIP, ""}};
-
-// An element kind as a block names it. The pushbutton's word is the message file's name of kind 0.
-struct ElementKind {
-    DWORD kind;
-    const char* word;
-    const PropertyDefault* properties;
-    DWORD count;
-    bool fromDefaultSet;
-};
-
-template <size_t N>
-constexpr ElementKind built_here(DWORD kind, const char* word, const PropertyDefault (&set)[N]) {
-    return {kind, word, set, DWORD(N), false};
-}
-template <size_t N>
-constexpr ElementKind from_default_set(DWORD kind, const char* word, const PropertyDefault (&keys)[N]) {
-    return {kind, word, keys, DWORD(N), true};
-}
-
-// In the order the words are compared. The rectangle has no word.
-constexpr ElementKind kElementKinds[] = {
-    built_here(ELEMENT_PUSHBUTTON, nullptr, kPushbutton),
-    built_here(ELEMENT_RADIO_BUTTON, "Radio button", kRadioButton),
-    built_here(ELEMENT_CHECK_BOX, "Check box", kCheckBox),
-    built_here(ELEMENT_TEXT_FIELD, "Text field", kTextField),
-    built_here(ELEMENT_EDIT_FIELD, "Edit field", kEditField),
-    built_here(kMultiLineEditKind, "Multi line edit field", kMultiLineEdit),
-    from_default_set(ELEMENT_LIST_BOX, "List box", kListBoxKeys),
-    from_default_set(ELEMENT_LIST_VIEW, "List control", kListViewKeys),
-    built_here(ELEMENT_COMBO_BOX, "Combo box", kComboBox),
-    built_here(ELEMENT_FRAME_BOX, "Frame box", kFrameBox),
-    built_here(ELEMENT_PICTURE, "Picture window", kPicture),
-    built_here(ELEMENT_SUPER_TEXT, "Super text field", kSuperText),
-    from_default_set(ELEMENT_MENU, "Horizontal menu item", kMenuKeys),
-    from_default_set(ELEMENT_MENU_ITEM, "Vertical menu item", kMenuItemKeys),
-    from_default_set(ELEMENT_MENU_SEPARATOR, "Vertical menu separator", kMenuSeparatorKeys),
-    from_default_set(ELEMENT_SUBMENU_ITEM, "Vertical popup menu", kSubmenuItemKeys),
-    built_here(ELEMENT_TAB_CONTROL, "Tab control", kTabControl),
-    built_here(ELEMENT_SCRIPT, "Script", kScript),
-    built_here(ELEMENT_GRID, "Grid", kGrid),
-    from_default_set(ELEMENT_DATE_TIME, "Date and Time picker", kDateTimeKeys),
-    from_default_set(ELEMENT_MONTH_CALENDAR, "Month calendar", kMonthCalendarKeys),
-    from_default_set(ELEMENT_RICH_EDIT, "Rich edit field", kRichEditKeys),
-    // The word the element list names a progress bar by, so that such an element reads back.
-    built_here(ELEMENT_PROGRESS_BAR, "Progress bar", kProgressBar),
-};
-
-const ElementKind* kind_of_word(const std::string& word) {
-    if (word == CMessageFile().ElementName(ELEMENT_PUSHBUTTON)) return &kElementKinds[0];
-    for (const ElementKind& k : kElementKinds)
-        if (k.word && word == k.word) return &k;
+// The kind an element block names by its word: the pushbutton by the message file's name of kind 0, the
+// others by the word of their row.
+const ElementKindInfo* kind_of_word(const std::string& word) {
+    if (word == CMessageFile().ElementName(ELEMENT_PUSHBUTTON)) return element_kind_info(ELEMENT_PUSHBUTTON);
+    for (const ElementKindInfo& k : element_kinds())
+        if (k.textWord && word == k.textWord) return &k;
     return nullptr;
 }
 
@@ -370,10 +119,8 @@ const char* vocab_text_property_key(DWORD number) {
 }
 
 const char* vocab_text_kind_word(DWORD kind) {
-    if (kind == ELEMENT_PUSHBUTTON) return nullptr;
-    for (const ElementKind& k : kElementKinds)
-        if (k.kind == kind) return k.word;
-    return nullptr;
+    const ElementKindInfo* info = element_kind_info(kind);
+    return info ? info->textWord : nullptr;
 }
 
 int CVocabText::ImportForm(FileHandle* vocab, std::string block) {
@@ -448,7 +195,7 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
         m_result = "An element block must name the kind of its element.  This element will not be created";
         return IMPORT_FAILED;
     }
-    const ElementKind* kind = kind_of_word(word);
+    const ElementKindInfo* kind = kind_of_word(word);
     if (!kind) {
         m_result = "The element " + word + " is not recognized or supported.";
         return IMPORT_FAILED;
@@ -499,14 +246,13 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
     element.kind = kind->kind;
     element.events = item_array<FormEventEntry>(0);
     CConvert convert;
-    if (kind->fromDefaultSet) {
+    if (kind->textOverDefaults) {
         const auto placed = [&](const char* key, const char* otherwise) {
             return DWORD(convert.TextToInt(GetParameterOr(block, key, otherwise)));
         };
         InitElementDefaults(&element, kind->kind, name, placed("Horizontal position", "10"),
                             placed("Vertical position", "50"), placed("Width", "50"), placed("Height", "36"));
-        for (DWORD i = 0; i < kind->count; ++i) {
-            const PropertyDefault& p = kind->properties[i];
+        for (const ElementTextDefault& p : kind->textDefaults) {
             const std::string value = GetParameterOr(block, key_of(p.number), p.otherwise);
             if (IsTextProperty(p.number))
                 CVocab::SetElementStringProperty(&element, p.number, value);
@@ -514,8 +260,7 @@ int CVocabText::ImportElement(FileHandle* vocab, std::string block) {
                 CVocab::SetElementIntProperty(&element, p.number, DWORD(convert.TextToInt(value)));
         }
     } else {
-        for (DWORD i = 0; i < kind->count; ++i) {
-            const PropertyDefault& p = kind->properties[i];
+        for (const ElementTextDefault& p : kind->textDefaults) {
             const DWORD slot = AppendPropertySlot(&element.propertyNumbers, &element.propertyCount,
                                                   &element.propertyValues, p.number);
             PropertyValue& v = element.propertyValues[slot];

@@ -12,11 +12,11 @@
 #include "core/standards/standard_lookup.h"
 #include "core/util/convert.h"
 #include "core/values/value_cell.h"
+#include "core/vocab/element_kinds.h"
 #include "core/vocab/form_properties.h"
 #include "core/vocab/verb_blocks.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_internal.h"
-#include "forms/creator/element_defaults.h"
 #include "forms/creator/item_creator.h"
 #include "platform/base/codepage.h"
 #include "tools/vocabtext/vocab_text.h"
@@ -310,7 +310,7 @@ struct CVocabText::Compiler {
 
     Operand ElementOperand(const std::string& word, DWORD index, DWORD line) {
         const ElementRecord& element = form->form.elements[index];
-        if (element.kind != ELEMENT_SCRIPT) return {KindElement, index, -1, line};
+        if (!is_called_by_name(element)) return {KindElement, index, -1, line};
         if (element.eventCount > 0 && element.events[0].verb != 0)
             return {ITEM_EVENT_VERB, element.events[0].verb, -1, line};
         // The script's event verb comes later: the call stands on a noun for now.
