@@ -43,6 +43,7 @@
 
 #include "platform/base/byte_order.h"
 #include "platform/base/file_replace.h"
+#include "platform/base/file_rewrite.h"
 #include "platform/base/regular_file.h"
 
 namespace {
@@ -156,13 +157,7 @@ bool read_record(int fd, SetRecord* record, bool* ours = nullptr) {
     struct stat st;
     if (fstat(fd, &st) != 0 || st.st_size < 0 || size_t(st.st_size) > kMaxRecord) return false;
     std::string text(size_t(st.st_size), '\0');
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = pread(fd, &text[done], text.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
+    if (read_up_to(fd, text.data(), text.size(), 0) != int64_t(text.size())) return false;
     if (parse(text, record)) return true;
     if (ours) *ours = std::memcmp(text.data(), kMagic, std::min(text.size(), sizeof kMagic)) == 0;
     return false;
