@@ -205,9 +205,49 @@ bool pixels_fit_bytes(long w, long h, size_t n, size_t pixels_per_byte) {
     return size_allowed(w, h) && static_cast<size_t>(w) * static_cast<size_t>(h) / pixels_per_byte <= n;
 }
 
+// A metafile record's function numbers that make an object: each takes a free place in the metafile's
+// table of objects, and a later record selects it there by its place.
+bool makes_object(unsigned function) {
+    switch (function) {
+    case 0x00F7: // palette
+    case 0x00F8: // brush
+    case 0x01F9: // pattern brush
+    case 0x0142: // pattern brush from a device-independent bitmap
+    case 0x02FA: // pen
+    case 0x02FB: // font
+    case 0x02FC: // brush
+    case 0x02FD: // bitmap
+    case 0x06FE: // bitmap
+    case 0x06FF: // region
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The records after a metafile's header: each gives its own size in words (at least its size and function),
+// and each must lie within the file's bytes. A record selecting an object (pen, brush, font, region) selects
+// one a record before it made; a place in the table is never beyond the number of objects made so far, as a
+// deleted object's place is the next one made's. A metafile that selects an object it never made is damaged.
+bool metafile_records_allowed(const BYTE* b, size_t n) {
+    constexpr unsigned kEnd = 0x0000, kSelectObject = 0x012D;
+    size_t made = 0;
+    for (size_t at = 0; n - at >= 6;) {
+        const size_t words = read_le32(b + at);
+        if (words < 3 || words > (n - at) / 2) return false;
+        const unsigned function = read_le16(b + at + 4);
+        if (function == kEnd) return true;
+        if (makes_object(function)) ++made;
+        if (function == kSelectObject && (words < 4 || read_le16(b + at + 6) >= made)) return false;
+        at += words * 2;
+    }
+    return true;
+}
+
 // A Windows metafile's header (after the 22 bytes of a placeable one's frame) says how many words its largest
 // record holds, and the decoder sets aside room for that record before it reads any: the largest record must
-// lie within the file's own bytes. A placeable metafile's frame is also the size it is drawn at.
+// lie within the file's own bytes, and so must every record. A placeable metafile's frame is also the size it
+// is drawn at.
 bool metafile_header_allowed(const BYTE* b, size_t n) {
     size_t at = 0;
     if (read_le32(b) == 0x9AC6CDD7u) {
@@ -218,7 +258,8 @@ bool metafile_header_allowed(const BYTE* b, size_t n) {
     constexpr size_t kHeader = 18;
     if (n < at + kHeader) return false;
     const size_t largest_record_bytes = size_t{read_le32(b + at + 12)} * 2;
-    return largest_record_bytes <= n - at - kHeader;
+    if (largest_record_bytes > n - at - kHeader) return false;
+    return metafile_records_allowed(b + at + kHeader, n - at - kHeader);
 }
 
 // The size a picture's header claims, read before the picture is handed to its decoder, so that a few bytes

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/base/global_memory.h"
@@ -15,9 +16,8 @@ std::string fixture(const std::string& name) {
     return test_source_dir() + "/tests/platform/fixtures/" + name;
 }
 
-// Loads a file the way the program does: its bytes into a global block, a stream over it, the loader.
-HRESULT load(const std::string& path, IPicture** picture, REFIID iid = IID_IPicture) {
-    std::string bytes = read_file(path);
+// Loads bytes the way the program loads a file: into a global block, a stream over it, the loader.
+HRESULT load_bytes(const std::string& bytes, IPicture** picture, REFIID iid = IID_IPicture) {
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     std::memcpy(GlobalLock(mem), bytes.data(), bytes.size());
     GlobalUnlock(mem);
@@ -28,6 +28,34 @@ HRESULT load(const std::string& path, IPicture** picture, REFIID iid = IID_IPict
     stream->Release();
     *picture = static_cast<IPicture*>(out);
     return hr;
+}
+
+HRESULT load(const std::string& path, IPicture** picture, REFIID iid = IID_IPicture) {
+    return load_bytes(read_file(path), picture, iid);
+}
+
+std::string words(std::initializer_list<unsigned> list) {
+    std::string out;
+    for (unsigned w : list) {
+        out += static_cast<char>(w & 0xFF);
+        out += static_cast<char>(w >> 8 & 0xFF);
+    }
+    return out;
+}
+
+// A placeable metafile of a 20 x 10 frame at 96 units an inch around the given records, its header giving
+// their size and largest record.
+std::string placeable_metafile(const std::string& records) {
+    std::string frame = words({0xCDD7, 0x9AC6, 0, 0, 0, 20, 10, 96, 0, 0});
+    unsigned sum = 0;
+    for (size_t i = 0; i < frame.size(); i += 2)
+        sum ^= static_cast<unsigned char>(frame[i]) | static_cast<unsigned char>(frame[i + 1]) << 8;
+    frame += words({sum});
+    const size_t size = (18 + records.size()) / 2;
+    return frame +
+           words({1, 9, 0x300, static_cast<unsigned>(size & 0xFFFF), static_cast<unsigned>(size >> 16), 3, 8,
+                  0, 0}) +
+           records;
 }
 
 bool near(COLORREF c, COLORREF want) {
@@ -123,6 +151,52 @@ TEST(Pictures, DamagedOrUnknownBytesGiveNoPicture) {
     IStream* stream = nullptr;
     EXPECT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), E_INVALIDARG);
     EXPECT_EQ(stream, nullptr);
+}
+
+TEST(Pictures, AMetafileWithARecordPastItsEndOrSelectingAnObjectItNeverMadeIsDamaged) {
+    // The window, a null pen and a red and a blue brush; each record is its size in words, its function and
+    // its words.
+    const std::string window = words({5, 0, 0x20B, 0, 0}) + words({5, 0, 0x20C, 10, 20});
+    const std::string objects = words({8, 0, 0x2FA, 5, 0, 0, 0, 0}) + words({7, 0, 0x2FC, 0, 0xFF, 0, 0}) +
+                                words({7, 0, 0x2FC, 0, 0, 0xFF, 0});
+    const std::string select_pen = words({4, 0, 0x12D, 0}), select_red = words({4, 0, 0x12D, 1}),
+                      select_blue = words({4, 0, 0x12D, 2});
+    const std::string left = words({7, 0, 0x41B, 11, 11, 0, 0}), right = words({7, 0, 0x41B, 11, 21, 0, 10});
+    const std::string end = words({3, 0, 0});
+    const std::string drawing = select_pen + select_red + left + select_blue + right + end;
+    // Made once and deleted, a brush's place is the next brush's.
+    const std::string delete_blue = words({4, 0, 0x1F0, 2});
+    const std::string blue_again = words({7, 0, 0x2FC, 0, 0, 0xFF, 0});
+    {
+        SCOPED_TRACE("sound");
+        for (const std::string& records :
+             {window + objects + drawing, window + objects + select_blue + delete_blue + blue_again +
+                                              select_pen + select_red + left + select_blue + right + end}) {
+            IPicture* pic = nullptr;
+            ASSERT_EQ(load_bytes(placeable_metafile(records), &pic), S_OK);
+            Canvas c(20, 10);
+            ASSERT_EQ(pic->Render(c.dc, 0, 0, 20, 10, 0, 265, 529, -265, nullptr), S_OK);
+            EXPECT_TRUE(near(c.at(5, 5), kRed));
+            EXPECT_TRUE(near(c.at(15, 5), kBlue));
+            EXPECT_EQ(pic->Release(), 0u);
+        }
+    }
+    struct Case {
+        const char* what;
+        std::string records;
+    };
+    const Case damaged[] = {
+        {"no object made", window + drawing},
+        {"a pen and one brush made, a second brush selected", window + objects.substr(0, 30) + drawing},
+        {"a record past the end", window + objects + select_pen + words({40, 0, 0x41B, 11, 11, 0, 0})},
+        {"a record of no size", window + objects + words({0, 0, 0x41B, 11, 11, 0, 0}) + drawing},
+    };
+    for (const Case& k : damaged) {
+        SCOPED_TRACE(k.what);
+        IPicture* pic = reinterpret_cast<IPicture*>(1);
+        EXPECT_EQ(load_bytes(placeable_metafile(k.records), &pic), CTL_E_INVALIDPICTURE);
+        EXPECT_EQ(pic, nullptr);
+    }
 }
 
 TEST(Pictures, StretchingReplicatesPixelsUnlessTheContextAsksForHalftone) {
