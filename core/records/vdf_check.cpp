@@ -7,7 +7,7 @@
 #include <cstring>
 #include <set>
 
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
 #include "core/records/vdf_journal_view.h"
 #include "core/records/vdf_lock_wait.h"
 #include "core/records/vdf_station_lock.h"
@@ -256,7 +256,7 @@ void Walker::WalkIndex(DWORD index) {
 void Walker::WalkRecords() {
     const DWORD D = h_.dataBytes();
     std::vector<BYTE> unit(h_.unitSize());
-    CVdfEngine engine;
+    VdfEngineCore engine;
     VdfFileBlock shape;
     shape.header = h_;
     // Every record that some index names, with the indexes that name it.

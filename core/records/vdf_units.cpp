@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "core/base/exit_program.h"
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
 #include "core/records/vdf_lock_wait.h"
 #include "core/records/vdf_station_lock.h"
 #include "platform/base/clock.h"
@@ -69,7 +69,7 @@ void vdf_set_run_read_way(VdfRunReadWay way) {
 
 // ---- units ----
 
-void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
+void VdfEngineCore::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
     const uint64_t size = uint64_t(units) * block->header.unitSize();
     const uint64_t offset = unit * block->header.unitSize();
     if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_READ);
@@ -91,7 +91,7 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
     vdf_state().io.unitsRead += units;
 }
 
-void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer) {
+void VdfEngineCore::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer) {
     const DWORD U = block->header.unitSize();
     const uint64_t offset = unit * U;
     if (GatheredUnit(block, unit)) return ReadUnits(block, unit, 1, buffer);
@@ -117,7 +117,7 @@ void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, 
 
 // Each unit from what the running operation or its write run has changed or, where they have
 // not, from the file.
-void CVdfEngine::OverlayChangedUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
+void VdfEngineCore::OverlayChangedUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
     const DWORD U = block->header.unitSize();
     for (DWORD k = 0; k < units; ++k) {
         const std::vector<BYTE>* changed = GatheredUnit(block, unit + k);
@@ -129,7 +129,7 @@ void CVdfEngine::OverlayChangedUnits(VdfFileBlock* block, uint64_t unit, DWORD u
     }
 }
 
-bool CVdfEngine::UnitsReadable(VdfFileBlock* block, uint64_t unit, DWORD units) {
+bool VdfEngineCore::UnitsReadable(VdfFileBlock* block, uint64_t unit, DWORD units) {
     // Under the header lock nobody else changes the file, so the length last seen holds until
     // a unit beyond it is asked for; otherwise the file is looked at again.
     const bool held = block->unitZeroLocked && block->headerLockCount > 0;
@@ -152,7 +152,7 @@ bool CVdfEngine::UnitsReadable(VdfFileBlock* block, uint64_t unit, DWORD units) 
     return true;
 }
 
-void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+void VdfEngineCore::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
     // Where no journal can be kept, the units go to the file at once, in the operation's order.
     if (block->headerLockCount == 0 || block->failing || !OpenJournal(block, true))
         return WriteUnitsNow(block, unit, units, buffer);
@@ -178,7 +178,7 @@ void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, con
     if (unit != 0) block->cursor.valid = false;
 }
 
-void CVdfEngine::WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+void VdfEngineCore::WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
     if (vdf_state().beforeUnitWrite) vdf_state().beforeUnitWrite();
     const uint64_t size = uint64_t(units) * block->header.unitSize();
     const uint64_t offset = unit * block->header.unitSize();
@@ -195,11 +195,11 @@ void CVdfEngine::WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, 
 
 // ---- the journal (vdf_journal.cpp) ----
 
-void CVdfEngine::CommitChanges(VdfFileBlock* block) {
+void VdfEngineCore::CommitChanges(VdfFileBlock* block) {
     if (!WriteGathered(block)) Fail(block, VDF_FATAL_WRITE);
 }
 
-bool CVdfEngine::WriteGathered(VdfFileBlock* block) {
+bool VdfEngineCore::WriteGathered(VdfFileBlock* block) {
     // The write run's units join the running operation's, which are the later ones.
     VdfChangedUnits units;
     units.swap(block->changedUnits);
@@ -246,13 +246,13 @@ bool CVdfEngine::WriteGathered(VdfFileBlock* block) {
     return true;
 }
 
-void CVdfEngine::KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit) {
+void VdfEngineCore::KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit) {
     // As many as a usual operation changes; the units of a larger one are freed.
     constexpr size_t kSpareUnits = 32;
     if (block->spareUnits.size() < kSpareUnits) block->spareUnits.push_back(std::move(unit));
 }
 
-void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
+void VdfEngineCore::RecoverJournal(VdfFileBlock* block) {
     // The open kept the journal's descriptor (it found the journal or made it), and nobody removes
     // it while this block has the file open: its mark is looked at through its view. Only while
     // the file opens, and in a block that could not make it (a folder that takes no new files from
@@ -277,7 +277,7 @@ void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
     if (!vdf_journal_spend(block->journalFd, block->journalView)) Fail(block, VDF_FATAL_WRITE);
 }
 
-bool CVdfEngine::OpenJournal(VdfFileBlock* block, bool create) {
+bool VdfEngineCore::OpenJournal(VdfFileBlock* block, bool create) {
     if (block->journalFd >= 0) return true;
     // A journal that could not be made is not tried again while the file stays open.
     if (block->journalPath.empty() || (create && block->journalRefused)) return false;
@@ -298,48 +298,48 @@ bool CVdfEngine::OpenJournal(VdfFileBlock* block, bool create) {
     return true;
 }
 
-void CVdfEngine::DropJournal(VdfFileBlock* block) {
+void VdfEngineCore::DropJournal(VdfFileBlock* block) {
     file_view_close(block->journalView);
     block->journalView = nullptr;
     if (block->journalFd >= 0) close(block->journalFd);
     block->journalFd = -1;
 }
 
-void CVdfEngine::ReadDataPagePrefix(VdfFileBlock* block, DWORD page, DWORD size, BYTE* buffer) {
+void VdfEngineCore::ReadDataPagePrefix(VdfFileBlock* block, DWORD page, DWORD size, BYTE* buffer) {
     if (!vdf_pages_in_groups(block->header, page, 1)) Fail(block, VDF_FATAL_READ);
     ReadUnitPrefix(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), size, buffer);
 }
 
-void CVdfEngine::WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
+void VdfEngineCore::WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
     if (!vdf_pages_in_groups(block->header, page, 1)) Fail(block, VDF_FATAL_WRITE);
     WriteUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), 1, buffer);
 }
 
-void CVdfEngine::ReadWholeIndexPage(VdfFileBlock* block, DWORD page, BYTE* buffer) {
+void VdfEngineCore::ReadWholeIndexPage(VdfFileBlock* block, DWORD page, BYTE* buffer) {
     const DWORD units = block->header.indexPageUnits();
     if (!vdf_pages_in_groups(block->header, page, units)) Fail(block, VDF_FATAL_READ);
     ReadUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), units, buffer);
 }
 
-void CVdfEngine::WriteIndexPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
+void VdfEngineCore::WriteIndexPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
     const DWORD units = block->header.indexPageUnits();
     if (!vdf_pages_in_groups(block->header, page, units)) Fail(block, VDF_FATAL_WRITE);
     WriteUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), units, buffer);
 }
 
-void CVdfEngine::ReadBitmap(VdfFileBlock* block, DWORD group, BYTE* buffer) {
+void VdfEngineCore::ReadBitmap(VdfFileBlock* block, DWORD group, BYTE* buffer) {
     if (group >= block->header.at(VDF_H_BITMAP_COUNT)) Fail(block, VDF_FATAL_READ);
     ReadUnits(block, vdf_unit_of_bitmap(group, block->header.pagesPerBitmap()), 1, buffer);
 }
 
-void CVdfEngine::WriteBitmap(VdfFileBlock* block, DWORD group, const BYTE* buffer) {
+void VdfEngineCore::WriteBitmap(VdfFileBlock* block, DWORD group, const BYTE* buffer) {
     if (group >= block->header.at(VDF_H_BITMAP_COUNT)) Fail(block, VDF_FATAL_WRITE);
     WriteUnits(block, vdf_unit_of_bitmap(group, block->header.pagesPerBitmap()), 1, buffer);
 }
 
 // ---- the header image ----
 
-void CVdfEngine::ReadHeader(VdfFileBlock* block) {
+void VdfEngineCore::ReadHeader(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
     std::vector<BYTE> bytes(U);
     ReadUnits(block, 0, 1, bytes.data());
@@ -365,7 +365,7 @@ void CVdfEngine::ReadHeader(VdfFileBlock* block) {
     std::swap(block->header, fresh);
 }
 
-void CVdfEngine::WriteHeader(VdfFileBlock* block) {
+void VdfEngineCore::WriteHeader(VdfFileBlock* block) {
     std::vector<BYTE> bytes(block->header.unitSize());
     vdf_header_to_bytes(block->header, bytes.data());
     WriteUnits(block, 0, 1, bytes.data());
@@ -373,7 +373,7 @@ void CVdfEngine::WriteHeader(VdfFileBlock* block) {
 
 // ---- byte-range locks ----
 
-int CVdfEngine::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, LockMode mode) {
+int VdfEngineCore::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, LockMode mode) {
     if (offset > kMaxFilePosition || _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) {
         if (block->failing) return -1;
         Fail(block, VDF_FATAL_READ);
@@ -389,7 +389,7 @@ int CVdfEngine::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, Lo
     return wait.Take(block->fd, LONG(offset), LONG(length)) ? 0 : VDF_LOCKED;
 }
 
-int CVdfEngine::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
+int VdfEngineCore::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
     if (!vdf_pages_in_groups(block->header, address, 1)) Fail(block, VDF_FATAL_READ);
     const uint64_t unit = vdf_unit_of_page(address, block->header.pagesPerBitmap());
     return LockRange(block, unit * block->header.unitSize(), block->header.unitSize(), mode);
@@ -399,7 +399,7 @@ int CVdfEngine::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
 // this station holds the header lock, no other takes a record lock, so the locks of others can
 // only go: when one question over the whole record-lock area found none during this hold, no
 // record needs asking for until the hold ends.
-bool CVdfEngine::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
+bool VdfEngineCore::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
     if (!vdf_pages_in_groups(block->header, address, 1)) Fail(block, VDF_FATAL_READ);
     using ForeignLocks = VdfFileBlock::ForeignLocks;
     if (block->unitZeroLocked && block->headerLockCount > 0) {
@@ -418,7 +418,7 @@ bool CVdfEngine::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
 
 // Whether another descriptor holds a lock anywhere after the header unit: on a record, or on the
 // whole file while it is created.
-bool CVdfEngine::AnyRecordLockedElsewhere(VdfFileBlock* block) {
+bool VdfEngineCore::AnyRecordLockedElsewhere(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
     if (_lseek(block->fd, LONG(U), SEEK_SET) != LONG(U)) Fail(block, VDF_FATAL_READ);
     const int held = _locked_elsewhere(block->fd, LONG(kMaxFilePosition + 1 - U));
@@ -426,26 +426,26 @@ bool CVdfEngine::AnyRecordLockedElsewhere(VdfFileBlock* block) {
     return held != 0;
 }
 
-void CVdfEngine::ForgetForeignLocks(VdfFileBlock* block) {
+void VdfEngineCore::ForgetForeignLocks(VdfFileBlock* block) {
     block->foreignLocks = VdfFileBlock::ForeignLocks::Unknown;
 }
 
-bool CVdfEngine::HoldsRecord(const VdfFileBlock* block, DWORD address) const {
+bool VdfEngineCore::HoldsRecord(const VdfFileBlock* block, DWORD address) const {
     auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
     return it != block->heldLocks.end() && *it == address;
 }
 
-void CVdfEngine::AddHeld(VdfFileBlock* block, DWORD address) {
+void VdfEngineCore::AddHeld(VdfFileBlock* block, DWORD address) {
     auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
     if (it == block->heldLocks.end() || *it != address) block->heldLocks.insert(it, address);
 }
 
-void CVdfEngine::RemoveHeld(VdfFileBlock* block, DWORD address) {
+void VdfEngineCore::RemoveHeld(VdfFileBlock* block, DWORD address) {
     auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
     if (it != block->heldLocks.end() && *it == address) block->heldLocks.erase(it);
 }
 
-void CVdfEngine::ReleaseAllRecordLocks(VdfFileBlock* block) {
+void VdfEngineCore::ReleaseAllRecordLocks(VdfFileBlock* block) {
     std::vector<DWORD> held;
     held.swap(block->heldLocks);
     for (DWORD address : held) {
@@ -454,7 +454,7 @@ void CVdfEngine::ReleaseAllRecordLocks(VdfFileBlock* block) {
     }
 }
 
-int CVdfEngine::UnlockRecord(VdfFileBlock* block, DWORD address) {
+int VdfEngineCore::UnlockRecord(VdfFileBlock* block, DWORD address) {
     if (!HoldsRecord(block, address)) return VDF_NOT_FOUND;
     RemoveHeld(block, address);
     LockRecord(block, address, LOCK_UNLOCK);
@@ -463,7 +463,7 @@ int CVdfEngine::UnlockRecord(VdfFileBlock* block, DWORD address) {
 
 // ---- the header lock ----
 
-BYTE CVdfEngine::ReadOwnerByte(VdfFileBlock* block) {
+BYTE VdfEngineCore::ReadOwnerByte(VdfFileBlock* block) {
     BYTE owner = 0;
     if (block->view && file_view_read(block->view, 4 + 3, &owner, 1)) return owner;
     std::vector<BYTE> unit(block->header.unitSize());
@@ -471,7 +471,7 @@ BYTE CVdfEngine::ReadOwnerByte(VdfFileBlock* block) {
     return unit[4 + 3];
 }
 
-void CVdfEngine::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
+void VdfEngineCore::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
     // Through the view the owner byte is one byte stored, which needs no call into the system.
     if (!block->view || !file_view_write(block->view, 4 + 3, &station, 1)) {
         std::vector<BYTE> unit(block->header.unitSize());
@@ -483,7 +483,7 @@ void CVdfEngine::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
     flags = (flags & 0x00FFFFFF) | (DWORD(station) << VDF_FLAG_OWNER_SHIFT);
 }
 
-int CVdfEngine::LockHeader(VdfFileBlock* block) {
+int VdfEngineCore::LockHeader(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
     // The gets of a scan's run nest inside the run's hold, with network locking too.
     if (block->scanHolding) {
@@ -527,7 +527,7 @@ int CVdfEngine::LockHeader(VdfFileBlock* block) {
     return VDF_OK;
 }
 
-void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
+void VdfEngineCore::UnlockHeader(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
     if (block->scanHolding && block->headerLockCount > 1) {
         --block->headerLockCount;
@@ -555,18 +555,18 @@ void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
     ForgetForeignLocks(block);
 }
 
-void CVdfEngine::ReleaseStation(VdfFileBlock* block) {
+void VdfEngineCore::ReleaseStation(VdfFileBlock* block) {
     if (!block->stationHeld) return;
     vdf_station_release(block->fd, BYTE(vdf_state().station));
     block->stationHeld = false;
 }
 
-DWORD CVdfEngine::GetOwnerStation(VdfFileBlock* block) {
+DWORD VdfEngineCore::GetOwnerStation(VdfFileBlock* block) {
     ReadHeader(block);
     return block->header.ownerStation();
 }
 
-void CVdfEngine::SetOwnerStation(VdfFileBlock* block, DWORD station) {
+void VdfEngineCore::SetOwnerStation(VdfFileBlock* block, DWORD station) {
     if (block->readOnly) return;
     ReadHeader(block);
     DWORD& flags = block->header.at(VDF_H_FLAGS);
@@ -578,7 +578,7 @@ void CVdfEngine::SetOwnerStation(VdfFileBlock* block, DWORD station) {
 
 // Lets go of every lock this station holds on the file: the header lock (with its owner mark
 // under network locking) and the record locks. Failures on the way are ignored.
-void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
+void VdfEngineCore::ReleaseEverything(VdfFileBlock* block) {
     const bool wasFailing = block->failing;
     block->failing = true;
     block->scanHolding = false;
@@ -616,7 +616,7 @@ void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
     block->failing = wasFailing;
 }
 
-void CVdfEngine::Damage(VdfFileBlock* block, int code, const char* format, ...) {
+void VdfEngineCore::Damage(VdfFileBlock* block, int code, const char* format, ...) {
     char text[256];
     va_list args;
     va_start(args, format);
@@ -626,12 +626,12 @@ void CVdfEngine::Damage(VdfFileBlock* block, int code, const char* format, ...) 
     EndWith(block, code);
 }
 
-void CVdfEngine::Fail(VdfFileBlock* block, int code) {
+void VdfEngineCore::Fail(VdfFileBlock* block, int code) {
     vdf_state().lastDamage.clear();
     EndWith(block, code);
 }
 
-void CVdfEngine::EndWith(VdfFileBlock* block, int code) {
+void VdfEngineCore::EndWith(VdfFileBlock* block, int code) {
     if (!block->failing) {
         // Under network locking the owner mark is this station's when it holds the header lock,
         // or when the failure came while it was taking it.
