@@ -7,7 +7,8 @@
 
 int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data,
                         DWORD* length, BYTE networkLocking) {
-    return VdfEngineCore(networkLocking_).Execute(handle, keyCell, op, keyNumber, data, length, networkLocking);
+    return VdfEngineCore(networkLocking_)
+        .Execute(handle, keyCell, op, keyNumber, data, length, networkLocking);
 }
 
 int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kind, void* buffer,
@@ -20,8 +21,8 @@ int CVdfEngine::ReadDescription(const char* path, BYTE* buffer, DWORD bufferSize
     return VdfEngineCore(networkLocking_).ReadDescription(path, buffer, bufferSize);
 }
 
-int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* key, BYTE* data, DWORD* length,
-                    std::vector<BYTE>* foundKey) {
+int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* key, BYTE* data,
+                    DWORD* length, std::vector<BYTE>* foundKey) {
     return VdfEngineCore(networkLocking_).Get(block, op, keyNumber, key, data, length, foundKey);
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/records/vdf_engine_internal.h"
+#include "platform/base/invariant.h"
 
 struct VdfEngineCore::Promoted {
     DWORD page = 0;
@@ -61,6 +62,11 @@ DWORD prev_of(const BYTE* page) {
 }
 DWORD pointer_of(BYTE* page, const IndexShape& s, DWORD i) {
     return read_le32(entry(page, s, i));
+}
+
+// Whether an index has a root page exactly when it has levels, as every header read holds it.
+bool root_matches_depth(const VdfHeader& h, DWORD index) {
+    return (h.desc(index, VDF_D_ROOT_PAGE) == 0) == (h.desc(index, VDF_D_DEPTH) == 0);
 }
 
 } // namespace
@@ -301,6 +307,8 @@ int VdfEngineCore::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std
     h.at(VDF_H_INDEX_UNITS) += s.U;
     const DWORD keep = (s.M + 1) / 2;
     const DWORD moved = s.M + 1 - keep;
+    OSTREL_ASSERT(keep >= 1 && moved >= 1 && keep <= s.M && moved <= s.M,
+                  "a split leaves both pages with entries, and neither with more than fit");
     std::vector<BYTE> right(s.P + s.E, 0);
     write_le32(right.data() + VDF_P_NEXT, after);
     write_le32(right.data() + VDF_P_PREV, page);
@@ -384,6 +392,7 @@ int VdfEngineCore::IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key
         h.desc(index, VDF_D_DEPTH) = depth + 1;
         h.at(VDF_H_INDEX_UNITS) += s.U;
     }
+    OSTREL_ASSERT(root_matches_depth(h, index), "an index has a root page exactly when it has levels");
     return 0;
 }
 
@@ -477,8 +486,12 @@ int VdfEngineCore::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key
     }
     // The pages go out from the top down: a key above changes before the page below it does,
     // and a page leaves its level only when nothing above names it any more.
-    for (size_t i = changed.size(); i-- > 0;)
+    for (size_t i = changed.size(); i-- > 0;) {
+        OSTREL_ASSERT(count_of(path[changed[i]].buf.data()) >= 1 &&
+                          count_of(path[changed[i]].buf.data()) <= s.M,
+                      "a page that loses its last entry keeps it until nothing names it");
         WriteIndexPage(block, path[changed[i]].page, path[changed[i]].buf.data());
+    }
     if (!emptied.empty() && emptied.back() == 0 && path[0].named) {
         // The root itself: the page after it (a split of the root not finished) takes its place,
         // or the index is empty.
@@ -504,6 +517,7 @@ int VdfEngineCore::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key
         h.desc(index, VDF_D_DEPTH) = d - 1;
         h.at(VDF_H_INDEX_UNITS) -= s.U;
     }
+    OSTREL_ASSERT(root_matches_depth(h, index), "an index has a root page exactly when it has levels");
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records/vdf_engine_internal.h"
+#include "platform/base/invariant.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int clear_run(BYTE bits, DWORD n) {
 } // namespace
 
 DWORD VdfEngineCore::AllocatePages(VdfFileBlock* block, DWORD n, bool cleared) {
+    OSTREL_ASSERT(n >= 1 && n <= 8, "a run of pages taken lies within one bitmap byte");
     VdfHeader& h = block->header;
     const DWORD U = h.unitSize();
     const DWORD B = h.pagesPerBitmap();

@@ -19,6 +19,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"
 #include "platform/base/file_view.h"
+#include "platform/base/invariant.h"
 #include "platform/base/lowfile.h"
 
 namespace {
@@ -29,6 +30,18 @@ constexpr uint64_t kMaxFilePosition = 0x7FFFFFFF;
 // What a scan's run reads of `block` (vdf_run_reads.h).
 VdfRunFile run_file(const VdfFileBlock* block) {
     return {block->fd, block->view, block->knownLength, block->header.unitSize()};
+}
+
+// Whether this station holds the header lock of `block` (it is the lock of unit 0).
+bool header_held(const VdfFileBlock* block) {
+    return block->unitZeroLocked && block->headerLockCount > 0;
+}
+
+// What letting go of the lock of unit 0 must find: every change made under the header lock has reached
+// the file, and the pages the operation freed are clear in the bitmaps, unless a fatal error cut it short.
+bool nothing_left_gathered(const VdfFileBlock* block) {
+    return block->changedUnits.empty() && block->runUnits.empty() &&
+           (block->failing || block->pendingFrees.empty());
 }
 
 } // namespace
@@ -153,6 +166,8 @@ bool VdfEngineCore::UnitsReadable(VdfFileBlock* block, uint64_t unit, DWORD unit
 }
 
 void VdfEngineCore::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+    OSTREL_ASSERT(!block->readOnly, "a file opened for reading only writes nothing");
+    OSTREL_ASSERT(!block->scanHolding, "nothing of the structure changes between two gets of one run");
     // Where no journal can be kept, the units go to the file at once, in the operation's order.
     if (block->headerLockCount == 0 || block->failing || !OpenJournal(block, true))
         return WriteUnitsNow(block, unit, units, buffer);
@@ -179,6 +194,7 @@ void VdfEngineCore::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, 
 }
 
 void VdfEngineCore::WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+    OSTREL_ASSERT(!block->readOnly, "a file opened for reading only writes nothing");
     if (vdf_state().beforeUnitWrite) vdf_state().beforeUnitWrite();
     const uint64_t size = uint64_t(units) * block->header.unitSize();
     const uint64_t offset = unit * block->header.unitSize();
@@ -212,6 +228,7 @@ bool VdfEngineCore::WriteGathered(VdfFileBlock* block) {
         }
     }
     if (units.empty()) return true;
+    OSTREL_ASSERT(block->unitZeroLocked, "the gathered units reach the file still under the header lock");
     const DWORD U = block->header.unitSize();
     // Every operation writes the header at its end; one that left it as it was needs no write.
     auto header = units.find(0);
@@ -253,6 +270,7 @@ void VdfEngineCore::KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type un
 }
 
 void VdfEngineCore::RecoverJournal(VdfFileBlock* block) {
+    OSTREL_ASSERT(block->unitZeroLocked, "the journal is replayed only under the header lock");
     // The open kept the journal's descriptor (it found the journal or made it), and nobody removes
     // it while this block has the file open: its mark is looked at through its view. Only while
     // the file opens, and in a block that could not make it (a folder that takes no new files from
@@ -281,6 +299,8 @@ bool VdfEngineCore::OpenJournal(VdfFileBlock* block, bool create) {
     if (block->journalFd >= 0) return true;
     // A journal that could not be made is not tried again while the file stays open.
     if (block->journalPath.empty() || (create && block->journalRefused)) return false;
+    OSTREL_ASSERT(!block->readOnly, "a file opened for reading only makes nothing beside the file");
+    OSTREL_ASSERT(block->unitZeroLocked, "the journal is created and opened only under the header lock");
     // A journal made takes the record file's permissions.
     struct stat st;
     const mode_t mode = !create ? 0 : fstat(block->fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
@@ -390,6 +410,8 @@ int VdfEngineCore::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length,
 }
 
 int VdfEngineCore::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
+    OSTREL_ASSERT(mode != LOCK_WAIT || !block->unitZeroLocked,
+                  "nobody waits for a record lock while holding the header lock");
     if (!vdf_pages_in_groups(block->header, address, 1)) Fail(block, VDF_FATAL_READ);
     const uint64_t unit = vdf_unit_of_page(address, block->header.pagesPerBitmap());
     return LockRange(block, unit * block->header.unitSize(), block->header.unitSize(), mode);
@@ -402,6 +424,8 @@ int VdfEngineCore::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode)
 bool VdfEngineCore::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
     if (!vdf_pages_in_groups(block->header, address, 1)) Fail(block, VDF_FATAL_READ);
     using ForeignLocks = VdfFileBlock::ForeignLocks;
+    OSTREL_ASSERT(block->foreignLocks == ForeignLocks::Unknown || header_held(block),
+                  "what the question over the record-lock area found is forgotten when unit 0 is let go");
     if (block->unitZeroLocked && block->headerLockCount > 0) {
         if (block->foreignLocks == ForeignLocks::Unknown)
             block->foreignLocks = AnyRecordLockedElsewhere(block) ? ForeignLocks::Some : ForeignLocks::None;
@@ -436,8 +460,12 @@ bool VdfEngineCore::HoldsRecord(const VdfFileBlock* block, DWORD address) const 
 }
 
 void VdfEngineCore::AddHeld(VdfFileBlock* block, DWORD address) {
+    OSTREL_ASSERT(header_held(block), "a record lock is taken only while the header lock is held");
     auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
-    if (it == block->heldLocks.end() || *it != address) block->heldLocks.insert(it, address);
+    if (it == block->heldLocks.end() || *it != address) it = block->heldLocks.insert(it, address);
+    OSTREL_ASSERT((it == block->heldLocks.begin() || *(it - 1) < *it) &&
+                      (it + 1 == block->heldLocks.end() || *it < *(it + 1)),
+                  "the record locks held are listed ascending");
 }
 
 void VdfEngineCore::RemoveHeld(VdfFileBlock* block, DWORD address) {
@@ -472,6 +500,10 @@ BYTE VdfEngineCore::ReadOwnerByte(VdfFileBlock* block) {
 }
 
 void VdfEngineCore::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
+    OSTREL_ASSERT(
+        block->unitZeroLocked,
+        "the owner byte is written after the lock of unit 0 is had and cleared before it is let go");
+    OSTREL_ASSERT(!block->readOnly, "a file opened for reading only marks no owner byte");
     // Through the view the owner byte is one byte stored, which needs no call into the system.
     if (!block->view || !file_view_write(block->view, 4 + 3, &station, 1)) {
         std::vector<BYTE> unit(block->header.unitSize());
@@ -487,6 +519,8 @@ int VdfEngineCore::LockHeader(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
     // The gets of a scan's run nest inside the run's hold, with network locking too.
     if (block->scanHolding) {
+        OSTREL_ASSERT(header_held(block),
+                      "the gets of a scan's run nest inside the run's hold of the header lock");
         ++block->headerLockCount;
         return VDF_OK;
     }
@@ -499,6 +533,8 @@ int VdfEngineCore::LockHeader(VdfFileBlock* block) {
             RecoverJournal(block);
             return VDF_OK;
         }
+        OSTREL_ASSERT(block->unitZeroLocked,
+                      "the header lock is the lock of unit 0: it nests within a hold of it");
         ++block->headerLockCount;
         return VDF_OK;
     }
@@ -538,6 +574,9 @@ void VdfEngineCore::UnlockHeader(VdfFileBlock* block) {
         // What the hold changed reaches the file before anyone else may read it.
         if (block->headerLockCount == 1 && !block->failing) CommitChanges(block);
         if (--block->headerLockCount == 0) {
+            OSTREL_ASSERT(
+                nothing_left_gathered(block),
+                "every change made under the header lock reaches the file before the lock is let go");
             LockRange(block, 0, U, LOCK_UNLOCK);
             block->unitZeroLocked = false;
             ForgetForeignLocks(block);
@@ -549,6 +588,8 @@ void VdfEngineCore::UnlockHeader(VdfFileBlock* block) {
     WriteOwnerByte(block, 0);
     if (block->headerLockCount != 1) Fail(block, VDF_FATAL_HEADER_LOCK);
     block->headerLockCount = 0;
+    OSTREL_ASSERT(nothing_left_gathered(block),
+                  "every change made under the header lock reaches the file before the lock is let go");
     ReleaseStation(block);
     LockRange(block, 0, U, LOCK_UNLOCK);
     block->unitZeroLocked = false;

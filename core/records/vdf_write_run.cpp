@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/records/vdf_engine_internal.h"
+#include "platform/base/invariant.h"
 
 int VdfEngineCore::BeginWriteRun(VdfFileBlock* block, BYTE networkLocking) {
     networkLocking_ = networkLocking;
@@ -29,6 +30,8 @@ void VdfEngineCore::EndWriteRun(VdfFileBlock* block) {
 }
 
 void VdfEngineCore::KeepForRun(VdfFileBlock* block) {
+    OSTREL_ASSERT(block->writeRunLevel != 0 && block->headerLockCount >= block->writeRunLevel,
+                  "the operations of a write run run inside the run's hold of the header lock");
     VdfChangedUnits& run = block->runUnits;
     VdfChangedUnits& changed = block->changedUnits;
     while (!changed.empty()) {
