@@ -139,7 +139,8 @@ private:
             DWORD length = DWORD(record.size());
             engine.Execute(&handle, nullptr, VDF_OP_INSERT, 0, record.data(), &length, 0);
         }
-        indexRoot_ = static_cast<VdfFileBlock*>(handle.engineBlock)->header.desc(0, VDF_D_ROOT_PAGE);
+        indexRoot_ =
+            vdf_block_header(static_cast<VdfFileBlock*>(handle.engineBlock)).desc(0, VDF_D_ROOT_PAGE);
         engine.Execute(&handle, name.get(), VDF_OP_CLOSE, 0, nullptr, nullptr, 0);
         return indexRoot_ != 0;
     }

@@ -37,7 +37,7 @@ long long header_word(const std::string& path, DWORD word) {
     if (status != VDF_OK) {
         result = -status;
     } else {
-        result = static_cast<const VdfFileBlock*>(handle.engineBlock)->header.at(word);
+        result = vdf_block_header(static_cast<const VdfFileBlock*>(handle.engineBlock)).at(word);
         vdf_execute(&handle, &handle.keyCell, VDF_OP_CLOSE, 0, nullptr, nullptr);
     }
     value_free_buffer(&handle.keyCell);

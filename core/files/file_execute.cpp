@@ -93,7 +93,7 @@ bool record_buffer_fits(FileHandle* handle, DWORD code) {
     switch (code) {
     case VDF_OP_STAT: {
         const VdfFileBlock* block = handle ? static_cast<const VdfFileBlock*>(handle->engineBlock) : nullptr;
-        return block && size >= VDF_PREFIX_SIZE + block->header.unitSize();
+        return block && size >= VDF_PREFIX_SIZE + vdf_block_header(block).unitSize();
     }
     case VDF_OP_CREATE:
         return size >= VDF_PREFIX_SIZE + 4;

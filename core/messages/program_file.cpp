@@ -60,7 +60,7 @@ bool steps(VdfHandle* handle, const std::string& path, DWORD lowest, DWORD highe
         return false;
     // A change that a killed writer left in the journal beside the file waits for the next program that
     // opens the file for writing; this one reads the file as it stands and says so.
-    if (static_cast<const VdfFileBlock*>(handle->engineBlock)->journalPending)
+    if (vdf_block_journal_pending(static_cast<const VdfFileBlock*>(handle->engineBlock)))
         std::fprintf(stderr,
                      "warning: %s is read as it stands: the journal beside it holds a change that a program "
                      "ended in the middle of, which is made only when the file is opened for writing\n",

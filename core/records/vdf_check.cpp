@@ -8,7 +8,7 @@
 #include <set>
 
 #include "core/base/message_box.h"
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
 #include "core/records/vdf_journal_view.h"
 #include "core/records/vdf_lock_wait.h"
 #include "core/records/vdf_station_lock.h"
@@ -257,7 +257,7 @@ void Walker::WalkIndex(DWORD index) {
 void Walker::WalkRecords() {
     const DWORD D = h_.dataBytes();
     std::vector<BYTE> unit(h_.unitSize());
-    CVdfEngine engine;
+    VdfEngineCore engine;
     VdfFileBlock shape;
     shape.header = h_;
     // Every record that some index names, with the indexes that name it.

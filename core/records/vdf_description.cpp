@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
 #include "core/records/vdf_format.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/lowfile.h"
@@ -257,6 +257,6 @@ int vdf_read_description(const char* path, BYTE* buffer, DWORD bufferSize) {
     return reader.Finish();
 }
 
-int CVdfEngine::ReadDescription(const char* path, BYTE* buffer, DWORD bufferSize) {
+int VdfEngineCore::ReadDescription(const char* path, BYTE* buffer, DWORD bufferSize) {
     return vdf_read_description(path, buffer, bufferSize);
 }

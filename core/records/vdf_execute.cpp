@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
 #include "core/records/vdf_handle.h"
 #include "core/values/value_cell.h"
 
@@ -35,7 +35,7 @@ void put_cell_bytes(ValueCell* cell, const BYTE* bytes, DWORD length) {
 
 // Makes the cell's bytes the search key of an index of key length K: at least K bytes, zero
 // filled; in a typed file preceded by the tag (0 text, 1 number in its stored form).
-void CVdfEngine::PrepareKey(ValueCell* cell, DWORD K, bool typed) {
+void VdfEngineCore::PrepareKey(ValueCell* cell, DWORD K, bool typed) {
     std::vector<BYTE> value(cell->buffer, cell->buffer + (cell->buffer ? cell->length : 0));
     const DWORD length = cell->length < K ? K : cell->length + 1;
     std::vector<BYTE> key(length, 0);
@@ -51,7 +51,7 @@ void CVdfEngine::PrepareKey(ValueCell* cell, DWORD K, bool typed) {
 
 // Turns a cell holding key bytes back into a value: a text up to the first zero byte, or in a
 // typed file with a number tag the stored number.
-void CVdfEngine::RestoreKey(ValueCell* cell, bool typed) {
+void VdfEngineCore::RestoreKey(ValueCell* cell, bool typed) {
     std::vector<BYTE> key(cell->buffer, cell->buffer + cell->length);
     size_t start = 0;
     if (typed && !key.empty()) {
@@ -71,8 +71,8 @@ void CVdfEngine::RestoreKey(ValueCell* cell, bool typed) {
     put_cell_bytes(cell, key.data() + start, DWORD(end - start));
 }
 
-int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data,
-                        DWORD* length, BYTE networkLocking) {
+int VdfEngineCore::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data,
+                           DWORD* length, BYTE networkLocking) {
     networkLocking_ = networkLocking;
     BYTE* bytes = static_cast<BYTE*>(data);
     const DWORD code = op & VDF_OP_CODE_MASK;
@@ -202,7 +202,7 @@ int CVdfEngine::Execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD k
 }
 
 int vdf_execute(VdfHandle* handle, ValueCell* keyCell, DWORD op, DWORD keyNumber, void* data, DWORD* length) {
-    CVdfEngine engine;
+    VdfEngineCore engine;
     return engine.Execute(handle, keyCell, op, keyNumber, data, length, vdf_network_locking());
 }
 

@@ -21,9 +21,10 @@
 #include <set>
 #include <vector>
 
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
+#include "platform/base/invariant.h"
 
-struct CVdfEngine::Promoted {
+struct VdfEngineCore::Promoted {
     DWORD page = 0;
     std::vector<BYTE> key;
 };
@@ -63,10 +64,15 @@ DWORD pointer_of(BYTE* page, const IndexShape& s, DWORD i) {
     return read_le32(entry(page, s, i));
 }
 
+// Whether an index has a root page exactly when it has levels, as every header read holds it.
+bool root_matches_depth(const VdfHeader& h, DWORD index) {
+    return (h.desc(index, VDF_D_ROOT_PAGE) == 0) == (h.desc(index, VDF_D_DEPTH) == 0);
+}
+
 } // namespace
 
-void CVdfEngine::ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer,
-                               int expectedLevel) {
+void VdfEngineCore::ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYTE* buffer,
+                                  int expectedLevel) {
     const IndexShape s = shape_of(block->header, index);
     ReadWholeIndexPage(block, page, buffer);
     std::memset(buffer + s.P, 0, s.E);
@@ -76,8 +82,8 @@ void CVdfEngine::ReadIndexPage(VdfFileBlock* block, DWORD index, DWORD page, BYT
         Fail(block, VDF_FATAL_LINK);
 }
 
-DWORD CVdfEngine::MoveRight(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer,
-                            const BYTE* key, int level, DWORD* pos, int* r) {
+DWORD VdfEngineCore::MoveRight(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer,
+                               const BYTE* key, int level, DWORD* pos, int* r) {
     const IndexShape s = shape_of(block->header, index);
     std::vector<BYTE> right;
     for (DWORD steps = 0;; ++steps) {
@@ -110,8 +116,8 @@ bool search_mode(int mode) {
 
 } // namespace
 
-DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
-                              std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
+DWORD VdfEngineCore::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
+                                 std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
     DWORD page = h.desc(index, VDF_D_ROOT_PAGE);
@@ -133,8 +139,8 @@ DWORD CVdfEngine::IndexSearch(VdfFileBlock* block, DWORD index, const BYTE* key,
     return PickEntry(block, index, key, mode, &buf, page, pos, r, entryKey, spot);
 }
 
-DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
-                                 const VdfCursor& cursor, std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
+DWORD VdfEngineCore::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
+                                    const VdfCursor& cursor, std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
     const VdfHeader& h = block->header;
     if (!cursor.valid || cursor.index != index || !search_mode(mode) || index >= h.indexCount() ||
         cursor.headerGeneration != block->headerGeneration ||
@@ -174,9 +180,9 @@ DWORD CVdfEngine::ContinueSearch(VdfFileBlock* block, DWORD index, const BYTE* k
     return address;
 }
 
-DWORD CVdfEngine::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
-                            std::vector<BYTE>* page, DWORD pageNumber, DWORD pos, int r,
-                            std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
+DWORD VdfEngineCore::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, int mode,
+                               std::vector<BYTE>* page, DWORD pageNumber, DWORD pos, int r,
+                               std::vector<BYTE>* entryKey, VdfLeafSpot* spot) {
     const IndexShape s = shape_of(block->header, index);
     std::vector<BYTE>& buf = *page;
     enum { NONE, HERE, NEXT, PREVIOUS } pick = NONE;
@@ -269,8 +275,8 @@ DWORD CVdfEngine::PickEntry(VdfFileBlock* block, DWORD index, const BYTE* key, i
     return pointer_of(buf.data(), s, pos);
 }
 
-int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer,
-                            DWORD position, DWORD pointer, const BYTE* key, Promoted* promoted) {
+int VdfEngineCore::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::vector<BYTE>* buffer,
+                               DWORD position, DWORD pointer, const BYTE* key, Promoted* promoted) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
     BYTE* buf = buffer->data();
@@ -301,6 +307,8 @@ int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::v
     h.at(VDF_H_INDEX_UNITS) += s.U;
     const DWORD keep = (s.M + 1) / 2;
     const DWORD moved = s.M + 1 - keep;
+    OSTREL_ASSERT(keep >= 1 && moved >= 1 && keep <= s.M && moved <= s.M,
+                  "a split leaves both pages with entries, and neither with more than fit");
     std::vector<BYTE> right(s.P + s.E, 0);
     write_le32(right.data() + VDF_P_NEXT, after);
     write_le32(right.data() + VDF_P_PREV, page);
@@ -321,8 +329,8 @@ int CVdfEngine::SplitInsert(VdfFileBlock* block, DWORD index, DWORD page, std::v
     return kSplit;
 }
 
-int CVdfEngine::InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, std::vector<BYTE>* buffer,
-                               const BYTE* key, DWORD address, Promoted* promoted, int level) {
+int VdfEngineCore::InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, std::vector<BYTE>* buffer,
+                                  const BYTE* key, DWORD address, Promoted* promoted, int level) {
     const IndexShape s = shape_of(block->header, index);
     DWORD pos = 0;
     int r;
@@ -352,7 +360,7 @@ int CVdfEngine::InsertIntoPage(VdfFileBlock* block, DWORD index, DWORD* page, st
     return SplitInsert(block, index, *page, buffer, at, fromChild.page, fromChild.key.data(), promoted);
 }
 
-int CVdfEngine::IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key, DWORD address) {
+int VdfEngineCore::IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key, DWORD address) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
     if (h.desc(index, VDF_D_ROOT_PAGE) == 0) {
@@ -384,10 +392,11 @@ int CVdfEngine::IndexInsert(VdfFileBlock* block, DWORD index, const BYTE* key, D
         h.desc(index, VDF_D_DEPTH) = depth + 1;
         h.at(VDF_H_INDEX_UNITS) += s.U;
     }
+    OSTREL_ASSERT(root_matches_depth(h, index), "an index has a root page exactly when it has levels");
     return 0;
 }
 
-void CVdfEngine::UnlinkIndexPage(VdfFileBlock* block, DWORD index, DWORD page, int level) {
+void VdfEngineCore::UnlinkIndexPage(VdfFileBlock* block, DWORD index, DWORD page, int level) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
     std::vector<BYTE> gone(s.P + s.E), neighbour(s.P + s.E);
@@ -413,7 +422,7 @@ void CVdfEngine::UnlinkIndexPage(VdfFileBlock* block, DWORD index, DWORD page, i
     h.at(VDF_H_INDEX_UNITS) -= s.U;
 }
 
-int CVdfEngine::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key) {
+int VdfEngineCore::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key) {
     VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
     const DWORD root = h.desc(index, VDF_D_ROOT_PAGE);
@@ -477,8 +486,12 @@ int CVdfEngine::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key) {
     }
     // The pages go out from the top down: a key above changes before the page below it does,
     // and a page leaves its level only when nothing above names it any more.
-    for (size_t i = changed.size(); i-- > 0;)
+    for (size_t i = changed.size(); i-- > 0;) {
+        OSTREL_ASSERT(count_of(path[changed[i]].buf.data()) >= 1 &&
+                          count_of(path[changed[i]].buf.data()) <= s.M,
+                      "a page that loses its last entry keeps it until nothing names it");
         WriteIndexPage(block, path[changed[i]].page, path[changed[i]].buf.data());
+    }
     if (!emptied.empty() && emptied.back() == 0 && path[0].named) {
         // The root itself: the page after it (a split of the root not finished) takes its place,
         // or the index is empty.
@@ -504,10 +517,11 @@ int CVdfEngine::IndexDelete(VdfFileBlock* block, DWORD index, const BYTE* key) {
         h.desc(index, VDF_D_DEPTH) = d - 1;
         h.at(VDF_H_INDEX_UNITS) -= s.U;
     }
+    OSTREL_ASSERT(root_matches_depth(h, index), "an index has a root page exactly when it has levels");
     return 0;
 }
 
-bool CVdfEngine::IndexHolds(VdfFileBlock* block, DWORD index, DWORD address) {
+bool VdfEngineCore::IndexHolds(VdfFileBlock* block, DWORD index, DWORD address) {
     const VdfHeader& h = block->header;
     const IndexShape s = shape_of(h, index);
     DWORD page = h.desc(index, VDF_D_ROOT_PAGE);

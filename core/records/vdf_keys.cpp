@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
 #include "core/records/vdf_fields.h"
 
 namespace {
@@ -69,8 +69,8 @@ int vdf_compare_keys(const BYTE* a, const BYTE* b, DWORD K, bool typed) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-void CVdfEngine::BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD recordLength, DWORD index,
-                          std::vector<BYTE>* key, bool noCut) {
+void VdfEngineCore::BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD recordLength, DWORD index,
+                             std::vector<BYTE>* key, bool noCut) {
     const VdfHeader& h = block->header;
     const DWORD K = h.desc(index, VDF_D_KEY_LENGTH);
     const DWORD first = h.desc(index, VDF_D_FIRST_SEGMENT);
@@ -111,8 +111,8 @@ void CVdfEngine::BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD r
     }
 }
 
-int CVdfEngine::SearchPage(const BYTE* page, const BYTE* key, DWORD E, DWORD K, DWORD count, bool typed,
-                           DWORD* position) {
+int VdfEngineCore::SearchPage(const BYTE* page, const BYTE* key, DWORD E, DWORD K, DWORD count, bool typed,
+                              DWORD* position) {
     if (count == 0) {
         *position = 0;
         return 1;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
 #include "platform/base/lowfile.h"
 
-int CVdfEngine::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kind, void* buffer,
-                              BYTE** newBuffer, DWORD* value, BYTE networkLocking) {
+int VdfEngineCore::PageOperation(VdfFileBlock* block, int op, DWORD page, DWORD kind, void* buffer,
+                                 BYTE** newBuffer, DWORD* value, BYTE networkLocking) {
     networkLocking_ = networkLocking;
     if (!block) return VDF_INVALID;
     if (block->readOnly) {

@@ -7,7 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
+#include "platform/base/invariant.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ int clear_run(BYTE bits, DWORD n) {
 
 } // namespace
 
-DWORD CVdfEngine::AllocatePages(VdfFileBlock* block, DWORD n, bool cleared) {
+DWORD VdfEngineCore::AllocatePages(VdfFileBlock* block, DWORD n, bool cleared) {
+    OSTREL_ASSERT(n >= 1 && n <= 8, "a run of pages taken lies within one bitmap byte");
     VdfHeader& h = block->header;
     const DWORD U = h.unitSize();
     const DWORD B = h.pagesPerBitmap();
@@ -82,7 +84,7 @@ DWORD CVdfEngine::AllocatePages(VdfFileBlock* block, DWORD n, bool cleared) {
 
 // Checks that `n` page numbers from `page` lie in one bitmap byte of a group in use and that
 // each bit is `used`; returns the group's bitmap.
-static std::vector<BYTE> bitmap_of_run(CVdfEngine* engine, VdfFileBlock* block, DWORD page, DWORD n,
+static std::vector<BYTE> bitmap_of_run(VdfEngineCore* engine, VdfFileBlock* block, DWORD page, DWORD n,
                                        bool used) {
     const VdfHeader& h = block->header;
     const DWORD B = h.pagesPerBitmap();
@@ -117,7 +119,7 @@ static void hint_back(VdfHeader& h, DWORD page) {
 // A page freed twice in one operation is as fatal as one freed that is free. The runs freed so
 // far are kept in page order, so that only the run just below this one and the run at or after
 // it can overlap it: freeing the P pages of a long record costs P log P, not P squared.
-void CVdfEngine::FreePages(VdfFileBlock* block, DWORD page, DWORD n) {
+void VdfEngineCore::FreePages(VdfFileBlock* block, DWORD page, DWORD n) {
     bitmap_of_run(this, block, page, n, true);
     std::map<DWORD, DWORD>& pending = block->pendingFrees;
     const auto after = pending.lower_bound(page);
@@ -129,7 +131,7 @@ void CVdfEngine::FreePages(VdfFileBlock* block, DWORD page, DWORD n) {
     hint_back(block->header, page);
 }
 
-void CVdfEngine::ApplyFrees(VdfFileBlock* block) {
+void VdfEngineCore::ApplyFrees(VdfFileBlock* block) {
     const DWORD B = block->header.pagesPerBitmap();
     std::map<DWORD, DWORD> frees;
     frees.swap(block->pendingFrees);
@@ -145,7 +147,7 @@ void CVdfEngine::ApplyFrees(VdfFileBlock* block) {
     }
 }
 
-void CVdfEngine::FinishChange(VdfFileBlock* block) {
+void VdfEngineCore::FinishChange(VdfFileBlock* block) {
     WriteHeader(block);
     ApplyFrees(block);
     if (block->writeRunLevel != 0) {
@@ -155,7 +157,7 @@ void CVdfEngine::FinishChange(VdfFileBlock* block) {
     }
 }
 
-void CVdfEngine::MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n) {
+void VdfEngineCore::MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n) {
     std::vector<BYTE> bitmap = bitmap_of_run(this, block, page, n, false);
     const DWORD B = block->header.pagesPerBitmap();
     for (DWORD k = 0; k < n; ++k)
@@ -165,7 +167,7 @@ void CVdfEngine::MarkPagesUsed(VdfFileBlock* block, DWORD page, DWORD n) {
     hint_back(block->header, page);
 }
 
-bool CVdfEngine::PageInUse(VdfFileBlock* block, DWORD page) {
+bool VdfEngineCore::PageInUse(VdfFileBlock* block, DWORD page) {
     const VdfHeader& h = block->header;
     const DWORD B = h.pagesPerBitmap();
     if (page == 0 || vdf_group_of_page(page, B) >= h.at(VDF_H_BITMAP_COUNT)) return false;
@@ -174,7 +176,7 @@ bool CVdfEngine::PageInUse(VdfFileBlock* block, DWORD page) {
     return (bitmap[vdf_byte_of_page(page, B)] >> vdf_bit_of_page(page)) & 1;
 }
 
-DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD limit) {
+DWORD VdfEngineCore::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD limit) {
     const DWORD U = block->header.unitSize();
     const DWORD D = block->header.dataBytes();
     // Only what is read of each page is looked at, so the room is not cleared between records.
@@ -219,7 +221,7 @@ DWORD CVdfEngine::ReadChain(VdfFileBlock* block, DWORD first, BYTE* data, DWORD 
 // every piece after the first goes to new pages, written before the first page names them; the
 // first page (the record's address) is written last, in one write; the old chain's other pages
 // are freed after that.
-void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, DWORD length, bool fresh) {
+void VdfEngineCore::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, DWORD length, bool fresh) {
     const DWORD U = block->header.unitSize();
     const DWORD D = block->header.dataBytes();
     // The pages of the chain as it stands, in chain order, and the same as a set, which finds a
@@ -255,7 +257,7 @@ void CVdfEngine::WriteChain(VdfFileBlock* block, DWORD first, const BYTE* data, 
         FreePages(block, old[i], 1);
 }
 
-void CVdfEngine::FreeChain(VdfFileBlock* block, DWORD first) {
+void VdfEngineCore::FreeChain(VdfFileBlock* block, DWORD first) {
     std::vector<BYTE> unit(block->header.unitSize());
     DWORD page = first, before = 0;
     while (page != 0) {
@@ -269,7 +271,7 @@ void CVdfEngine::FreeChain(VdfFileBlock* block, DWORD first) {
     }
 }
 
-DWORD CVdfEngine::ChainLength(VdfFileBlock* block, DWORD first) {
+DWORD VdfEngineCore::ChainLength(VdfFileBlock* block, DWORD first) {
     std::vector<BYTE> unit(block->header.unitSize());
     ReadDataPagePrefix(block, first, VDF_DATA_PAGE_HEADER, unit.data());
     return read_le32(&unit[VDF_P_REMAINING]);

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "core/base/message_box.h"
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
 #include "core/records/vdf_journal_view.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/file_view.h"
@@ -52,7 +52,7 @@ int vdf_open_shared(const char* path, int flags) {
         [](int opened) { _close(opened); });
 }
 
-VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status, bool readOnly) {
+VdfFileBlock* VdfEngineCore::Open(const char* path, bool checkType, int* status, bool readOnly) {
     // Something in the place of a file beside it that is not one (a FIFO where the journal belongs)
     // is never touched: the open is refused, says which, and leaves the file as it is.
     if (refused_for_side_files(path)) {
@@ -146,7 +146,7 @@ VdfFileBlock* CVdfEngine::Open(const char* path, bool checkType, int* status, bo
     return block;
 }
 
-int CVdfEngine::CloseBlock(VdfFileBlock* block) {
+int VdfEngineCore::CloseBlock(VdfFileBlock* block) {
     if (block->readOnly) networkLocking_ = 0;
     // What a hold of the header lock that is still on changed reaches the file first.
     if (!block->failing) CommitChanges(block);
@@ -167,7 +167,7 @@ int CVdfEngine::CloseBlock(VdfFileBlock* block) {
     return _close(fd) == 0 ? VDF_OK : VDF_INVALID;
 }
 
-int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
+int VdfEngineCore::Create(const char* path, BYTE* headerBuffer, DWORD op) {
     BYTE* unit = headerBuffer + VDF_PREFIX_SIZE;
     const DWORD U = read_le32(unit);
     if (U < VDF_MIN_UNIT_SIZE || U % 4 != 0 || U > VDF_MAX_UNIT_SIZE) return VDF_INVALID;
@@ -208,7 +208,7 @@ int CVdfEngine::Create(const char* path, BYTE* headerBuffer, DWORD op) {
 
 // The bytes of a stored record from which its keys are built: the key span, or the whole record
 // when it is shorter or the file has no span. Bytes beyond a record count as zero in its keys.
-void CVdfEngine::ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vector<BYTE>* record) {
+void VdfEngineCore::ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vector<BYTE>* record) {
     const DWORD span = block->header.keySpan();
     if (span != 0) {
         record->assign(span, 0);
@@ -220,7 +220,7 @@ void CVdfEngine::ReadStoredRecord(VdfFileBlock* block, DWORD address, std::vecto
 }
 
 // The whole record of a chain; a length beyond what the pages in use can hold is a broken chain.
-void CVdfEngine::ReadWholeRecord(VdfFileBlock* block, DWORD first, std::vector<BYTE>* record) {
+void VdfEngineCore::ReadWholeRecord(VdfFileBlock* block, DWORD first, std::vector<BYTE>* record) {
     const DWORD total = ChainLength(block, first);
     if (uint64_t(total) > uint64_t(block->header.at(VDF_H_PAGES_IN_USE)) * block->header.dataBytes())
         Fail(block, VDF_FATAL_LINK);
@@ -230,7 +230,7 @@ void CVdfEngine::ReadWholeRecord(VdfFileBlock* block, DWORD first, std::vector<B
 
 // Update and delete take the record only when no other station holds it; a lock this station
 // holds is given up. 0, or 3 when another holds it.
-int CVdfEngine::RecordLockStep(VdfFileBlock* block, DWORD address) {
+int VdfEngineCore::RecordLockStep(VdfFileBlock* block, DWORD address) {
     if (HoldsRecord(block, address)) {
         UnlockRecord(block, address);
         return VDF_OK;
@@ -241,7 +241,7 @@ int CVdfEngine::RecordLockStep(VdfFileBlock* block, DWORD address) {
 // The current record may have been deleted by another station since it was read (and its page
 // freed or used again): it still stands when its page is in use as the first page of a chain
 // and the key it was reached by still leads to it.
-bool CVdfEngine::CurrentRecordStands(VdfFileBlock* block) {
+bool VdfEngineCore::CurrentRecordStands(VdfFileBlock* block) {
     const DWORD address = block->currentRecord;
     if (!PageInUse(block, address)) return false;
     std::vector<BYTE> unit(block->header.unitSize());
@@ -264,8 +264,8 @@ void vdf_remember_current(VdfFileBlock* block, DWORD address, DWORD index, const
 
 // ---- the operations ----
 
-int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* key, BYTE* data,
-                    DWORD* length, std::vector<BYTE>* foundKey) {
+int VdfEngineCore::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* key, BYTE* data,
+                       DWORD* length, std::vector<BYTE>* foundKey) {
     if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
     const DWORD code = op & VDF_OP_CODE_MASK;
     const DWORD K = block->header.desc(keyNumber, VDF_D_KEY_LENGTH);
@@ -376,7 +376,7 @@ int CVdfEngine::Get(VdfFileBlock* block, DWORD op, DWORD keyNumber, const BYTE* 
 // on the way leaves at worst pages that nothing names (and, with several indexes, a record that
 // some of them hold and others not, which a later delete clears). Keys already present are found
 // before anything is written, so a refused insert writes nothing.
-int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
+int VdfEngineCore::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
     if (block->readOnly) return VDF_INVALID; // a file opened for reading only is not written
     VdfHeaderHold hold(this, block);
     if (hold.Take() != VDF_OK) return VDF_LOCKED;
@@ -405,7 +405,7 @@ int CVdfEngine::Insert(VdfFileBlock* block, const BYTE* record, DWORD length) {
 // An update whose keys stay as they were rewrites the record's chain only, which a kill leaves
 // either old or new. When keys change, the new keys are entered, the chain rewritten and the old
 // keys removed.
-int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
+int VdfEngineCore::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
     if (block->readOnly) return VDF_INVALID; // a file opened for reading only is not written
     VdfHeaderHold hold(this, block);
     if (hold.Take() != VDF_OK) return VDF_LOCKED;
@@ -451,7 +451,7 @@ int CVdfEngine::Update(VdfFileBlock* block, const BYTE* record, DWORD length) {
 }
 
 // A delete removes the record's index entries first, then frees its pages, after the header.
-int CVdfEngine::Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key) {
+int VdfEngineCore::Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key) {
     if (block->readOnly) return VDF_INVALID; // a file opened for reading only is not written
     if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
     VdfHeaderHold hold(this, block);
@@ -480,12 +480,12 @@ int CVdfEngine::Delete(VdfFileBlock* block, DWORD keyNumber, const BYTE* key) {
 // Removes a record's key from an index. A key that is missing is damage (fatal 17), unless the
 // index holds no entry of the record at all: then an insert or delete that a kill cut short left
 // the record out of this index, and there is nothing to remove.
-void CVdfEngine::RemoveRecordKey(VdfFileBlock* block, DWORD index, const BYTE* key, DWORD address) {
+void VdfEngineCore::RemoveRecordKey(VdfFileBlock* block, DWORD index, const BYTE* key, DWORD address) {
     if (IndexDelete(block, index, key) == 0) return;
     if (IndexHolds(block, index, address)) Fail(block, VDF_FATAL_KEY_MISSING);
 }
 
-int CVdfEngine::FindAddress(VdfFileBlock* block, DWORD keyNumber, const BYTE* key, DWORD* address) {
+int VdfEngineCore::FindAddress(VdfFileBlock* block, DWORD keyNumber, const BYTE* key, DWORD* address) {
     if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
     VdfHeaderHold hold(this, block);
     if (hold.Take() != VDF_OK) return VDF_LOCKED;

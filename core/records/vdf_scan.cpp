@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ bool run_over(std::chrono::steady_clock::time_point start) {
 
 } // namespace
 
-int CVdfEngine::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumber, std::vector<BYTE>* key,
-                     BYTE* data, DWORD* length, std::vector<BYTE>* foundKey, const VdfScanVisitor& visit,
-                     BYTE networkLocking) {
+int VdfEngineCore::Scan(VdfFileBlock* block, DWORD first, DWORD then, DWORD keyNumber, std::vector<BYTE>* key,
+                        BYTE* data, DWORD* length, std::vector<BYTE>* foundKey, const VdfScanVisitor& visit,
+                        BYTE networkLocking) {
     networkLocking_ = block->readOnly ? 0 : networkLocking;
     if (keyNumber >= block->header.indexCount()) return VDF_INVALID;
     const DWORD K = block->header.desc(keyNumber, VDF_D_KEY_LENGTH);

@@ -13,12 +13,13 @@
 #include <unistd.h>
 
 #include "core/base/exit_program.h"
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
 #include "core/records/vdf_lock_wait.h"
 #include "core/records/vdf_station_lock.h"
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"
 #include "platform/base/file_view.h"
+#include "platform/base/invariant.h"
 #include "platform/base/lowfile.h"
 
 namespace {
@@ -29,6 +30,18 @@ constexpr uint64_t kMaxFilePosition = 0x7FFFFFFF;
 // What a scan's run reads of `block` (vdf_run_reads.h).
 VdfRunFile run_file(const VdfFileBlock* block) {
     return {block->fd, block->view, block->knownLength, block->header.unitSize()};
+}
+
+// Whether this station holds the header lock of `block` (it is the lock of unit 0).
+bool header_held(const VdfFileBlock* block) {
+    return block->unitZeroLocked && block->headerLockCount > 0;
+}
+
+// What letting go of the lock of unit 0 must find: every change made under the header lock has reached
+// the file, and the pages the operation freed are clear in the bitmaps, unless a fatal error cut it short.
+bool nothing_left_gathered(const VdfFileBlock* block) {
+    return block->changedUnits.empty() && block->runUnits.empty() &&
+           (block->failing || block->pendingFrees.empty());
 }
 
 } // namespace
@@ -69,7 +82,7 @@ void vdf_set_run_read_way(VdfRunReadWay way) {
 
 // ---- units ----
 
-void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
+void VdfEngineCore::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
     const uint64_t size = uint64_t(units) * block->header.unitSize();
     const uint64_t offset = unit * block->header.unitSize();
     if (offset + size > kMaxFilePosition + 1) Fail(block, VDF_FATAL_READ);
@@ -91,7 +104,7 @@ void CVdfEngine::ReadUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE
     vdf_state().io.unitsRead += units;
 }
 
-void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer) {
+void VdfEngineCore::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, BYTE* buffer) {
     const DWORD U = block->header.unitSize();
     const uint64_t offset = unit * U;
     if (GatheredUnit(block, unit)) return ReadUnits(block, unit, 1, buffer);
@@ -117,7 +130,7 @@ void CVdfEngine::ReadUnitPrefix(VdfFileBlock* block, uint64_t unit, DWORD size, 
 
 // Each unit from what the running operation or its write run has changed or, where they have
 // not, from the file.
-void CVdfEngine::OverlayChangedUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
+void VdfEngineCore::OverlayChangedUnits(VdfFileBlock* block, uint64_t unit, DWORD units, BYTE* buffer) {
     const DWORD U = block->header.unitSize();
     for (DWORD k = 0; k < units; ++k) {
         const std::vector<BYTE>* changed = GatheredUnit(block, unit + k);
@@ -129,7 +142,7 @@ void CVdfEngine::OverlayChangedUnits(VdfFileBlock* block, uint64_t unit, DWORD u
     }
 }
 
-bool CVdfEngine::UnitsReadable(VdfFileBlock* block, uint64_t unit, DWORD units) {
+bool VdfEngineCore::UnitsReadable(VdfFileBlock* block, uint64_t unit, DWORD units) {
     // Under the header lock nobody else changes the file, so the length last seen holds until
     // a unit beyond it is asked for; otherwise the file is looked at again.
     const bool held = block->unitZeroLocked && block->headerLockCount > 0;
@@ -152,7 +165,9 @@ bool CVdfEngine::UnitsReadable(VdfFileBlock* block, uint64_t unit, DWORD units) 
     return true;
 }
 
-void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+void VdfEngineCore::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+    OSTREL_ASSERT(!block->readOnly, "a file opened for reading only writes nothing");
+    OSTREL_ASSERT(!block->scanHolding, "nothing of the structure changes between two gets of one run");
     // Where no journal can be kept, the units go to the file at once, in the operation's order.
     if (block->headerLockCount == 0 || block->failing || !OpenJournal(block, true))
         return WriteUnitsNow(block, unit, units, buffer);
@@ -178,7 +193,8 @@ void CVdfEngine::WriteUnits(VdfFileBlock* block, uint64_t unit, DWORD units, con
     if (unit != 0) block->cursor.valid = false;
 }
 
-void CVdfEngine::WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+void VdfEngineCore::WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, const BYTE* buffer) {
+    OSTREL_ASSERT(!block->readOnly, "a file opened for reading only writes nothing");
     if (vdf_state().beforeUnitWrite) vdf_state().beforeUnitWrite();
     const uint64_t size = uint64_t(units) * block->header.unitSize();
     const uint64_t offset = unit * block->header.unitSize();
@@ -195,11 +211,11 @@ void CVdfEngine::WriteUnitsNow(VdfFileBlock* block, uint64_t unit, DWORD units, 
 
 // ---- the journal (vdf_journal.cpp) ----
 
-void CVdfEngine::CommitChanges(VdfFileBlock* block) {
+void VdfEngineCore::CommitChanges(VdfFileBlock* block) {
     if (!WriteGathered(block)) Fail(block, VDF_FATAL_WRITE);
 }
 
-bool CVdfEngine::WriteGathered(VdfFileBlock* block) {
+bool VdfEngineCore::WriteGathered(VdfFileBlock* block) {
     // The write run's units join the running operation's, which are the later ones.
     VdfChangedUnits units;
     units.swap(block->changedUnits);
@@ -212,6 +228,7 @@ bool CVdfEngine::WriteGathered(VdfFileBlock* block) {
         }
     }
     if (units.empty()) return true;
+    OSTREL_ASSERT(block->unitZeroLocked, "the gathered units reach the file still under the header lock");
     const DWORD U = block->header.unitSize();
     // Every operation writes the header at its end; one that left it as it was needs no write.
     auto header = units.find(0);
@@ -246,13 +263,14 @@ bool CVdfEngine::WriteGathered(VdfFileBlock* block) {
     return true;
 }
 
-void CVdfEngine::KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit) {
+void VdfEngineCore::KeepSpare(VdfFileBlock* block, VdfChangedUnits::node_type unit) {
     // As many as a usual operation changes; the units of a larger one are freed.
     constexpr size_t kSpareUnits = 32;
     if (block->spareUnits.size() < kSpareUnits) block->spareUnits.push_back(std::move(unit));
 }
 
-void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
+void VdfEngineCore::RecoverJournal(VdfFileBlock* block) {
+    OSTREL_ASSERT(block->unitZeroLocked, "the journal is replayed only under the header lock");
     // The open kept the journal's descriptor (it found the journal or made it), and nobody removes
     // it while this block has the file open: its mark is looked at through its view. Only while
     // the file opens, and in a block that could not make it (a folder that takes no new files from
@@ -286,10 +304,12 @@ void CVdfEngine::RecoverJournal(VdfFileBlock* block) {
     if (!vdf_journal_spend(block->journalFd, block->journalView)) Fail(block, VDF_FATAL_WRITE);
 }
 
-bool CVdfEngine::OpenJournal(VdfFileBlock* block, bool create) {
+bool VdfEngineCore::OpenJournal(VdfFileBlock* block, bool create) {
     if (block->journalFd >= 0) return true;
     // A journal that could not be made is not tried again while the file stays open.
     if (block->journalPath.empty() || (create && block->journalRefused)) return false;
+    OSTREL_ASSERT(!block->readOnly, "a file opened for reading only makes nothing beside the file");
+    OSTREL_ASSERT(block->unitZeroLocked, "the journal is created and opened only under the header lock");
     // A journal made takes the record file's permissions.
     struct stat st;
     const mode_t mode = !create ? 0 : fstat(block->fd, &st) == 0 ? (st.st_mode & 0666) : 0644;
@@ -307,48 +327,48 @@ bool CVdfEngine::OpenJournal(VdfFileBlock* block, bool create) {
     return true;
 }
 
-void CVdfEngine::DropJournal(VdfFileBlock* block) {
+void VdfEngineCore::DropJournal(VdfFileBlock* block) {
     file_view_close(block->journalView);
     block->journalView = nullptr;
     if (block->journalFd >= 0) close(block->journalFd);
     block->journalFd = -1;
 }
 
-void CVdfEngine::ReadDataPagePrefix(VdfFileBlock* block, DWORD page, DWORD size, BYTE* buffer) {
+void VdfEngineCore::ReadDataPagePrefix(VdfFileBlock* block, DWORD page, DWORD size, BYTE* buffer) {
     if (!vdf_pages_in_groups(block->header, page, 1)) Fail(block, VDF_FATAL_READ);
     ReadUnitPrefix(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), size, buffer);
 }
 
-void CVdfEngine::WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
+void VdfEngineCore::WriteDataPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
     if (!vdf_pages_in_groups(block->header, page, 1)) Fail(block, VDF_FATAL_WRITE);
     WriteUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), 1, buffer);
 }
 
-void CVdfEngine::ReadWholeIndexPage(VdfFileBlock* block, DWORD page, BYTE* buffer) {
+void VdfEngineCore::ReadWholeIndexPage(VdfFileBlock* block, DWORD page, BYTE* buffer) {
     const DWORD units = block->header.indexPageUnits();
     if (!vdf_pages_in_groups(block->header, page, units)) Fail(block, VDF_FATAL_READ);
     ReadUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), units, buffer);
 }
 
-void CVdfEngine::WriteIndexPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
+void VdfEngineCore::WriteIndexPage(VdfFileBlock* block, DWORD page, const BYTE* buffer) {
     const DWORD units = block->header.indexPageUnits();
     if (!vdf_pages_in_groups(block->header, page, units)) Fail(block, VDF_FATAL_WRITE);
     WriteUnits(block, vdf_unit_of_page(page, block->header.pagesPerBitmap()), units, buffer);
 }
 
-void CVdfEngine::ReadBitmap(VdfFileBlock* block, DWORD group, BYTE* buffer) {
+void VdfEngineCore::ReadBitmap(VdfFileBlock* block, DWORD group, BYTE* buffer) {
     if (group >= block->header.at(VDF_H_BITMAP_COUNT)) Fail(block, VDF_FATAL_READ);
     ReadUnits(block, vdf_unit_of_bitmap(group, block->header.pagesPerBitmap()), 1, buffer);
 }
 
-void CVdfEngine::WriteBitmap(VdfFileBlock* block, DWORD group, const BYTE* buffer) {
+void VdfEngineCore::WriteBitmap(VdfFileBlock* block, DWORD group, const BYTE* buffer) {
     if (group >= block->header.at(VDF_H_BITMAP_COUNT)) Fail(block, VDF_FATAL_WRITE);
     WriteUnits(block, vdf_unit_of_bitmap(group, block->header.pagesPerBitmap()), 1, buffer);
 }
 
 // ---- the header image ----
 
-void CVdfEngine::ReadHeader(VdfFileBlock* block) {
+void VdfEngineCore::ReadHeader(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
     std::vector<BYTE> bytes(U);
     ReadUnits(block, 0, 1, bytes.data());
@@ -374,7 +394,7 @@ void CVdfEngine::ReadHeader(VdfFileBlock* block) {
     std::swap(block->header, fresh);
 }
 
-void CVdfEngine::WriteHeader(VdfFileBlock* block) {
+void VdfEngineCore::WriteHeader(VdfFileBlock* block) {
     std::vector<BYTE> bytes(block->header.unitSize());
     vdf_header_to_bytes(block->header, bytes.data());
     WriteUnits(block, 0, 1, bytes.data());
@@ -382,7 +402,7 @@ void CVdfEngine::WriteHeader(VdfFileBlock* block) {
 
 // ---- byte-range locks ----
 
-int CVdfEngine::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, LockMode mode) {
+int VdfEngineCore::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, LockMode mode) {
     if (offset > kMaxFilePosition || _lseek(block->fd, LONG(offset), SEEK_SET) != LONG(offset)) {
         if (block->failing) return -1;
         Fail(block, VDF_FATAL_READ);
@@ -398,7 +418,9 @@ int CVdfEngine::LockRange(VdfFileBlock* block, uint64_t offset, DWORD length, Lo
     return wait.Take(block->fd, LONG(offset), LONG(length)) ? 0 : VDF_LOCKED;
 }
 
-int CVdfEngine::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
+int VdfEngineCore::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
+    OSTREL_ASSERT(mode != LOCK_WAIT || !block->unitZeroLocked,
+                  "nobody waits for a record lock while holding the header lock");
     if (!vdf_pages_in_groups(block->header, address, 1)) Fail(block, VDF_FATAL_READ);
     const uint64_t unit = vdf_unit_of_page(address, block->header.pagesPerBitmap());
     return LockRange(block, unit * block->header.unitSize(), block->header.unitSize(), mode);
@@ -408,9 +430,11 @@ int CVdfEngine::LockRecord(VdfFileBlock* block, DWORD address, LockMode mode) {
 // this station holds the header lock, no other takes a record lock, so the locks of others can
 // only go: when one question over the whole record-lock area found none during this hold, no
 // record needs asking for until the hold ends.
-bool CVdfEngine::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
+bool VdfEngineCore::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
     if (!vdf_pages_in_groups(block->header, address, 1)) Fail(block, VDF_FATAL_READ);
     using ForeignLocks = VdfFileBlock::ForeignLocks;
+    OSTREL_ASSERT(block->foreignLocks == ForeignLocks::Unknown || header_held(block),
+                  "what the question over the record-lock area found is forgotten when unit 0 is let go");
     if (block->unitZeroLocked && block->headerLockCount > 0) {
         if (block->foreignLocks == ForeignLocks::Unknown)
             block->foreignLocks = AnyRecordLockedElsewhere(block) ? ForeignLocks::Some : ForeignLocks::None;
@@ -427,7 +451,7 @@ bool CVdfEngine::RecordLockedElsewhere(VdfFileBlock* block, DWORD address) {
 
 // Whether another descriptor holds a lock anywhere after the header unit: on a record, or on the
 // whole file while it is created.
-bool CVdfEngine::AnyRecordLockedElsewhere(VdfFileBlock* block) {
+bool VdfEngineCore::AnyRecordLockedElsewhere(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
     if (_lseek(block->fd, LONG(U), SEEK_SET) != LONG(U)) Fail(block, VDF_FATAL_READ);
     const int held = _locked_elsewhere(block->fd, LONG(kMaxFilePosition + 1 - U));
@@ -435,26 +459,30 @@ bool CVdfEngine::AnyRecordLockedElsewhere(VdfFileBlock* block) {
     return held != 0;
 }
 
-void CVdfEngine::ForgetForeignLocks(VdfFileBlock* block) {
+void VdfEngineCore::ForgetForeignLocks(VdfFileBlock* block) {
     block->foreignLocks = VdfFileBlock::ForeignLocks::Unknown;
 }
 
-bool CVdfEngine::HoldsRecord(const VdfFileBlock* block, DWORD address) const {
+bool VdfEngineCore::HoldsRecord(const VdfFileBlock* block, DWORD address) const {
     auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
     return it != block->heldLocks.end() && *it == address;
 }
 
-void CVdfEngine::AddHeld(VdfFileBlock* block, DWORD address) {
+void VdfEngineCore::AddHeld(VdfFileBlock* block, DWORD address) {
+    OSTREL_ASSERT(header_held(block), "a record lock is taken only while the header lock is held");
     auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
-    if (it == block->heldLocks.end() || *it != address) block->heldLocks.insert(it, address);
+    if (it == block->heldLocks.end() || *it != address) it = block->heldLocks.insert(it, address);
+    OSTREL_ASSERT((it == block->heldLocks.begin() || *(it - 1) < *it) &&
+                      (it + 1 == block->heldLocks.end() || *it < *(it + 1)),
+                  "the record locks held are listed ascending");
 }
 
-void CVdfEngine::RemoveHeld(VdfFileBlock* block, DWORD address) {
+void VdfEngineCore::RemoveHeld(VdfFileBlock* block, DWORD address) {
     auto it = std::lower_bound(block->heldLocks.begin(), block->heldLocks.end(), address);
     if (it != block->heldLocks.end() && *it == address) block->heldLocks.erase(it);
 }
 
-void CVdfEngine::ReleaseAllRecordLocks(VdfFileBlock* block) {
+void VdfEngineCore::ReleaseAllRecordLocks(VdfFileBlock* block) {
     std::vector<DWORD> held;
     held.swap(block->heldLocks);
     for (DWORD address : held) {
@@ -463,7 +491,7 @@ void CVdfEngine::ReleaseAllRecordLocks(VdfFileBlock* block) {
     }
 }
 
-int CVdfEngine::UnlockRecord(VdfFileBlock* block, DWORD address) {
+int VdfEngineCore::UnlockRecord(VdfFileBlock* block, DWORD address) {
     if (!HoldsRecord(block, address)) return VDF_NOT_FOUND;
     RemoveHeld(block, address);
     LockRecord(block, address, LOCK_UNLOCK);
@@ -472,7 +500,7 @@ int CVdfEngine::UnlockRecord(VdfFileBlock* block, DWORD address) {
 
 // ---- the header lock ----
 
-BYTE CVdfEngine::ReadOwnerByte(VdfFileBlock* block) {
+BYTE VdfEngineCore::ReadOwnerByte(VdfFileBlock* block) {
     BYTE owner = 0;
     if (block->view && file_view_read(block->view, 4 + 3, &owner, 1)) return owner;
     std::vector<BYTE> unit(block->header.unitSize());
@@ -480,7 +508,11 @@ BYTE CVdfEngine::ReadOwnerByte(VdfFileBlock* block) {
     return unit[4 + 3];
 }
 
-void CVdfEngine::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
+void VdfEngineCore::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
+    OSTREL_ASSERT(
+        block->unitZeroLocked,
+        "the owner byte is written after the lock of unit 0 is had and cleared before it is let go");
+    OSTREL_ASSERT(!block->readOnly, "a file opened for reading only marks no owner byte");
     // Through the view the owner byte is one byte stored, which needs no call into the system.
     if (!block->view || !file_view_write(block->view, 4 + 3, &station, 1)) {
         std::vector<BYTE> unit(block->header.unitSize());
@@ -492,10 +524,12 @@ void CVdfEngine::WriteOwnerByte(VdfFileBlock* block, BYTE station) {
     flags = (flags & 0x00FFFFFF) | (DWORD(station) << VDF_FLAG_OWNER_SHIFT);
 }
 
-int CVdfEngine::LockHeader(VdfFileBlock* block) {
+int VdfEngineCore::LockHeader(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
     // The gets of a scan's run nest inside the run's hold, with network locking too.
     if (block->scanHolding) {
+        OSTREL_ASSERT(header_held(block),
+                      "the gets of a scan's run nest inside the run's hold of the header lock");
         ++block->headerLockCount;
         return VDF_OK;
     }
@@ -508,6 +542,8 @@ int CVdfEngine::LockHeader(VdfFileBlock* block) {
             RecoverJournal(block);
             return VDF_OK;
         }
+        OSTREL_ASSERT(block->unitZeroLocked,
+                      "the header lock is the lock of unit 0: it nests within a hold of it");
         ++block->headerLockCount;
         return VDF_OK;
     }
@@ -536,7 +572,7 @@ int CVdfEngine::LockHeader(VdfFileBlock* block) {
     return VDF_OK;
 }
 
-void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
+void VdfEngineCore::UnlockHeader(VdfFileBlock* block) {
     const DWORD U = block->header.unitSize();
     if (block->scanHolding && block->headerLockCount > 1) {
         --block->headerLockCount;
@@ -547,6 +583,9 @@ void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
         // What the hold changed reaches the file before anyone else may read it.
         if (block->headerLockCount == 1 && !block->failing) CommitChanges(block);
         if (--block->headerLockCount == 0) {
+            OSTREL_ASSERT(
+                nothing_left_gathered(block),
+                "every change made under the header lock reaches the file before the lock is let go");
             LockRange(block, 0, U, LOCK_UNLOCK);
             block->unitZeroLocked = false;
             ForgetForeignLocks(block);
@@ -558,24 +597,26 @@ void CVdfEngine::UnlockHeader(VdfFileBlock* block) {
     WriteOwnerByte(block, 0);
     if (block->headerLockCount != 1) Fail(block, VDF_FATAL_HEADER_LOCK);
     block->headerLockCount = 0;
+    OSTREL_ASSERT(nothing_left_gathered(block),
+                  "every change made under the header lock reaches the file before the lock is let go");
     ReleaseStation(block);
     LockRange(block, 0, U, LOCK_UNLOCK);
     block->unitZeroLocked = false;
     ForgetForeignLocks(block);
 }
 
-void CVdfEngine::ReleaseStation(VdfFileBlock* block) {
+void VdfEngineCore::ReleaseStation(VdfFileBlock* block) {
     if (!block->stationHeld) return;
     vdf_station_release(block->fd, BYTE(vdf_state().station));
     block->stationHeld = false;
 }
 
-DWORD CVdfEngine::GetOwnerStation(VdfFileBlock* block) {
+DWORD VdfEngineCore::GetOwnerStation(VdfFileBlock* block) {
     ReadHeader(block);
     return block->header.ownerStation();
 }
 
-void CVdfEngine::SetOwnerStation(VdfFileBlock* block, DWORD station) {
+void VdfEngineCore::SetOwnerStation(VdfFileBlock* block, DWORD station) {
     if (block->readOnly) return;
     ReadHeader(block);
     DWORD& flags = block->header.at(VDF_H_FLAGS);
@@ -587,7 +628,7 @@ void CVdfEngine::SetOwnerStation(VdfFileBlock* block, DWORD station) {
 
 // Lets go of every lock this station holds on the file: the header lock (with its owner mark
 // under network locking) and the record locks. Failures on the way are ignored.
-void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
+void VdfEngineCore::ReleaseEverything(VdfFileBlock* block) {
     const bool wasFailing = block->failing;
     block->failing = true;
     block->scanHolding = false;
@@ -625,7 +666,7 @@ void CVdfEngine::ReleaseEverything(VdfFileBlock* block) {
     block->failing = wasFailing;
 }
 
-void CVdfEngine::Damage(VdfFileBlock* block, int code, const char* format, ...) {
+void VdfEngineCore::Damage(VdfFileBlock* block, int code, const char* format, ...) {
     char text[256];
     va_list args;
     va_start(args, format);
@@ -635,12 +676,12 @@ void CVdfEngine::Damage(VdfFileBlock* block, int code, const char* format, ...) 
     EndWith(block, code);
 }
 
-void CVdfEngine::Fail(VdfFileBlock* block, int code) {
+void VdfEngineCore::Fail(VdfFileBlock* block, int code) {
     vdf_state().lastDamage.clear();
     EndWith(block, code);
 }
 
-void CVdfEngine::EndWith(VdfFileBlock* block, int code) {
+void VdfEngineCore::EndWith(VdfFileBlock* block, int code) {
     if (!block->failing) {
         // Under network locking the owner mark is this station's when it holds the header lock,
         // or when the failure came while it was taking it.

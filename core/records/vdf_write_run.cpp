@@ -7,9 +7,10 @@
 // only: what the run finished before it is written before the lock is let go (vdf_units.cpp).
 #include <algorithm>
 
-#include "core/records/vdf_engine.h"
+#include "core/records/vdf_engine_internal.h"
+#include "platform/base/invariant.h"
 
-int CVdfEngine::BeginWriteRun(VdfFileBlock* block, BYTE networkLocking) {
+int VdfEngineCore::BeginWriteRun(VdfFileBlock* block, BYTE networkLocking) {
     networkLocking_ = networkLocking;
     if (networkLocking_ || block->readOnly || block->writeRunLevel != 0 || block->scanHolding)
         return VDF_INVALID;
@@ -18,7 +19,7 @@ int CVdfEngine::BeginWriteRun(VdfFileBlock* block, BYTE networkLocking) {
     return VDF_OK;
 }
 
-void CVdfEngine::EndWriteRun(VdfFileBlock* block) {
+void VdfEngineCore::EndWriteRun(VdfFileBlock* block) {
     if (block->writeRunLevel == 0) return;
     networkLocking_ = 0;
     block->writeRunLevel = 0;
@@ -28,7 +29,9 @@ void CVdfEngine::EndWriteRun(VdfFileBlock* block) {
     UnlockHeader(block);
 }
 
-void CVdfEngine::KeepForRun(VdfFileBlock* block) {
+void VdfEngineCore::KeepForRun(VdfFileBlock* block) {
+    OSTREL_ASSERT(block->writeRunLevel != 0 && block->headerLockCount >= block->writeRunLevel,
+                  "the operations of a write run run inside the run's hold of the header lock");
     VdfChangedUnits& run = block->runUnits;
     VdfChangedUnits& changed = block->changedUnits;
     while (!changed.empty()) {
@@ -43,7 +46,7 @@ void CVdfEngine::KeepForRun(VdfFileBlock* block) {
     }
 }
 
-const std::vector<BYTE>* CVdfEngine::GatheredUnit(const VdfFileBlock* block, uint64_t unit) {
+const std::vector<BYTE>* VdfEngineCore::GatheredUnit(const VdfFileBlock* block, uint64_t unit) {
     for (const VdfChangedUnits* units : {&block->changedUnits, &block->runUnits}) {
         if (units->empty()) continue;
         auto it = units->find(unit);
@@ -52,7 +55,7 @@ const std::vector<BYTE>* CVdfEngine::GatheredUnit(const VdfFileBlock* block, uin
     return nullptr;
 }
 
-bool CVdfEngine::AnyGathered(const VdfFileBlock* block, uint64_t unit, DWORD units) {
+bool VdfEngineCore::AnyGathered(const VdfFileBlock* block, uint64_t unit, DWORD units) {
     for (const VdfChangedUnits* gathered : {&block->changedUnits, &block->runUnits}) {
         if (gathered->empty()) continue;
         auto it = gathered->lower_bound(unit);
@@ -61,7 +64,7 @@ bool CVdfEngine::AnyGathered(const VdfFileBlock* block, uint64_t unit, DWORD uni
     return false;
 }
 
-uint64_t CVdfEngine::GatheredLength(const VdfFileBlock* block) {
+uint64_t VdfEngineCore::GatheredLength(const VdfFileBlock* block) {
     uint64_t length = block->knownLength;
     for (const VdfChangedUnits* gathered : {&block->changedUnits, &block->runUnits})
         if (!gathered->empty())

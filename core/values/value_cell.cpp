@@ -5,6 +5,7 @@
 
 #include "core/base/exit_program.h"
 #include "core/base/memory.h"
+#include "platform/base/invariant.h"
 
 const char* value_type_name(BYTE type) {
     switch (type) {
@@ -87,6 +88,7 @@ void value_set_capacity(ValueCell* cell, DWORD size) {
 }
 
 void value_fit_buffer(ValueCell* cell) {
+    const bool wasBorrowed = cell->fixedBuffer;
     cell->flags = static_cast<BYTE>((cell->flags | VALUE_FLAG_CHANGED) & ~VALUE_FLAG_NOT_INTEGRAL);
     uint64_t needed = static_cast<uint64_t>(cell->length) + (cell->type == VALUE_TEXT ? 1 : 0);
     if (!cell->fixedBuffer) {
@@ -104,6 +106,13 @@ void value_fit_buffer(ValueCell* cell) {
         cell->capacity = static_cast<DWORD>(needed);
     }
     std::memset(cell->buffer + cell->length, 0, cell->capacity - cell->length);
+    OSTREL_ASSERT(
+        cell->fixedBuffer || cell->capacity == uint64_t(cell->length) + (cell->type == VALUE_TEXT ? 1 : 0) +
+                                                   (wasBorrowed ? 0 : VALUE_SPARE),
+        "an owned buffer is exactly the needed size plus VALUE_SPARE bytes, one that took the place "
+        "of a borrowed buffer the needed size");
+    OSTREL_ASSERT(cell->type != VALUE_TEXT || cell->capacity > cell->length,
+                  "after a fit a text is always NUL-terminated");
 }
 
 int value_copy_fitted(const ValueCell* source, ValueCell* target) {

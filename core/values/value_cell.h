@@ -4,8 +4,9 @@
 //
 // Every writer of a cell sets `type` and `length`, calls value_fit_buffer, then writes the bytes.
 // After a fit the bytes from `length` to `capacity` are zero, so a text is always NUL-terminated.
-// An owned buffer is exactly the needed size plus VALUE_SPARE bytes; a borrowed buffer is kept as
-// long as it is large enough.
+// An owned buffer is exactly the needed size plus VALUE_SPARE bytes, except one that a fit made in
+// place of a borrowed buffer too small for the value: that one is exactly the needed size, until the
+// next fit gives it the spare bytes. A borrowed buffer is kept as long as it is large enough.
 #pragma once
 
 #include <bit>

@@ -18,6 +18,7 @@
 #include "platform/base/byte_order.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/file_rewrite.h"
+#include "platform/base/invariant.h"
 #include "platform/base/paths.h"
 #include "platform/base/regular_file.h"
 
@@ -101,6 +102,21 @@ DWORD source_form_of(const MergeJournalItem& item) {
     return read_le32(reinterpret_cast<const BYTE*>(key_bytes(item.key).data()));
 }
 
+// Whether item `index` of a journal holds what its action says (merge_journal_as_planned).
+bool item_as_planned(const MergeJournalItem& item, size_t index) {
+    const bool copied = item.action == MERGE_ITEM_INSERT || item.action == MERGE_ITEM_OVERWRITE ||
+                        item.action == MERGE_ITEM_EVENT_VERB;
+    const bool positioned = item.action == MERGE_ITEM_OVERWRITE || item.action == MERGE_ITEM_KEEP;
+    const bool taken = item.action == MERGE_ITEM_TAKEN;
+    if (!copied && !positioned && !taken) return false;
+    if (copied ? item.record.size() >= 4 &&
+                     item_clear_marks(read_le32(item.record.data())) != read_le32(item.record.data())
+               : !item.record.empty())
+        return false;
+    if ((item.currentPosition != 0) != positioned) return false;
+    return taken ? item.earlier != 0 && item.earlier - 1 < index : item.earlier == 0;
+}
+
 class Finisher {
 public:
     Finisher(FileHandle* vocab, const std::string& path, MergeJournal* journal)
@@ -128,6 +144,8 @@ public:
 
 private:
     bool Reach(DWORD stage) {
+        OSTREL_ASSERT(stage == journal_.stage + 1,
+                      "the stages are reached in order, each once the one before is done");
         journal_.stage = stage;
         return path_.empty() || set_stage(path_, stage);
     }
@@ -271,6 +289,7 @@ std::string merge_journal_place_problem(const std::string& vocabPath) {
 }
 
 bool merge_journal_write(const std::string& path, const MergeJournal& journal, MergeJournalHold* hold) {
+    OSTREL_ASSERT(journal.stage <= kLastStage, "a journal holds the stage reached, of four");
     std::vector<BYTE> body;
     for (const std::string& key : journal.deletions) {
         const std::string k = key_bytes(key);
@@ -311,6 +330,12 @@ bool merge_journal_write(const std::string& path, const MergeJournal& journal, M
     if (journalFile.Commit() == 0) return true;
     hold->Release();
     return false;
+}
+
+bool merge_journal_as_planned(const MergeJournal& journal) {
+    for (size_t i = 0; i < journal.items.size(); ++i)
+        if (!item_as_planned(journal.items[i], i)) return false;
+    return true;
 }
 
 bool MergeJournalHold::Take(const std::string& path) {

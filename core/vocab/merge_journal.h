@@ -86,6 +86,10 @@ private:
 // Writes the journal whole and renames it into place, held by `hold` from then on. False when it could not
 // be written or another program holds a journal in its place (nothing is then left of it).
 bool merge_journal_write(const std::string& path, const MergeJournal& journal, MergeJournalHold* hold);
+// Whether every item of `journal` holds what its action says, as a merge plans it: a copy without the merge
+// marks where there is one and none for kept and taken items, a current position for an overwrite or a kept
+// item only, and the earlier item that stands for a taken one. (A journal read from a file need not.)
+bool merge_journal_as_planned(const MergeJournal& journal);
 // Reads a journal: false when there is none or it is not whole.
 bool merge_journal_read(const std::string& path, MergeJournal* journal);
 // Reads the journal `bytes`: false when they are not a whole journal.

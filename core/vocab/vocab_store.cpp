@@ -10,6 +10,7 @@
 #include "core/messages/message_file.h"
 #include "core/messages/program_file.h"
 #include "core/records/vdf_engine.h"
+#include "core/records/vdf_journal.h"
 #include "core/values/scoped_cell.h"
 #include "core/vocab/merge_journal.h"
 #include "core/vocab/vocab.h"
@@ -119,7 +120,7 @@ void vocab_name_key(ValueCell* cell, const BYTE* name, size_t length) {
 bool vocab_first_page(FileHandle* handle, DWORD address, BYTE header[ITEM_HEADER_SIZE], DWORD* recordLength) {
     if (!handle || !handle->engineBlock || address == 0) return false;
     const VdfFileBlock* block = static_cast<const VdfFileBlock*>(handle->engineBlock);
-    std::vector<BYTE> unit(block->header.unitSize());
+    std::vector<BYTE> unit(vdf_block_header(block).unitSize());
     if (vocab_page_op(handle, VDF_PAGE_READ, address, VDF_KIND_DATA, unit.data(), nullptr, nullptr) != VDF_OK)
         return false;
     if (read_le32(&unit[VDF_P_PREV]) != 0) return false;

@@ -211,7 +211,7 @@ struct Open {
             (errno == EACCES || errno == EROFS || errno == EPERM))
             block = engine.Open(path, false, &status, true);
         if (!block) std::fprintf(stderr, "vdftool: %s cannot be opened (status %d)\n", path, status);
-        if (block && block->journalPending)
+        if (block && vdf_block_journal_pending(block))
             std::fprintf(
                 stderr,
                 "vdftool: %s cannot be written and is read as it stands: the journal beside it holds "
@@ -226,7 +226,7 @@ struct Open {
 bool index_number(const VdfFileBlock* block, const char* text, DWORD* index) {
     char* end = nullptr;
     const unsigned long n = std::strtoul(text, &end, 10);
-    if (!*text || *end || n >= block->header.indexCount()) {
+    if (!*text || *end || n >= vdf_block_header(block).indexCount()) {
         std::fprintf(stderr, "vdftool: no index %s\n", text);
         return false;
     }
@@ -239,8 +239,8 @@ bool index_number(const VdfFileBlock* block, const char* text, DWORD* index) {
 // Ends as get_record does.
 int get_whole_record(Open& f, DWORD index, std::vector<BYTE>* found, std::vector<BYTE>* key,
                      std::vector<BYTE>* record) {
-    const DWORD K = f.block->header.desc(index, VDF_D_KEY_LENGTH);
-    record->resize(f.engine.ChainLength(f.block, f.block->currentRecord));
+    const DWORD K = vdf_block_header(f.block).desc(index, VDF_D_KEY_LENGTH);
+    record->resize(f.engine.ChainLength(f.block, vdf_block_current_record(f.block)));
     DWORD length = DWORD(record->size());
     found->resize(std::max<size_t>(found->size(), K));
     const int status =
@@ -252,7 +252,7 @@ int get_whole_record(Open& f, DWORD index, std::vector<BYTE>* found, std::vector
 }
 
 int get_record(Open& f, DWORD op, DWORD index, std::vector<BYTE>* key, std::vector<BYTE>* record) {
-    const DWORD K = f.block->header.desc(index, VDF_D_KEY_LENGTH);
+    const DWORD K = vdf_block_header(f.block).desc(index, VDF_D_KEY_LENGTH);
     key->resize(std::max<size_t>(key->size(), K));
     DWORD length = DWORD(record->size());
     std::vector<BYTE> found;
@@ -268,7 +268,7 @@ int get_record(Open& f, DWORD op, DWORD index, std::vector<BYTE>* key, std::vect
 // it breaks before the record's end.
 bool readable_part(Open& f, DWORD first, std::vector<BYTE>* record) {
     record->clear();
-    const VdfHeader& h = f.block->header;
+    const VdfHeader& h = vdf_block_header(f.block);
     const DWORD D = h.dataBytes();
     std::vector<BYTE> unit(h.unitSize());
     std::vector<DWORD> reached;
@@ -295,11 +295,11 @@ bool readable_part(Open& f, DWORD first, std::vector<BYTE>* record) {
 // After a walk ran into damage: what of the record it was reading could still be read, and then
 // what the engine found.
 void report_damage(Open& f, int code, DWORD recordBefore) {
-    const DWORD record = f.block->currentRecord;
+    const DWORD record = vdf_block_current_record(f.block);
     if (record != 0 && record != recordBefore) {
         std::vector<BYTE> part;
         const bool whole = readable_part(f, record, &part);
-        std::string text = record_text(f.block->header, part.data(), part.size());
+        std::string text = record_text(vdf_block_header(f.block), part.data(), part.size());
         if (!whole && (text.size() < 5 || text.compare(text.size() - 5, 5, "<cut>") != 0)) text += "\t<cut>";
         put_line(text);
     }
@@ -321,10 +321,10 @@ int vdftool_list(const char* vdfPath, const char* indexText) {
     if (!f.block || !index_number(f.block, indexText, &index)) return 1;
     std::vector<BYTE> key, record, found;
     int status = VDF_OK;
-    DWORD recordBefore = f.block->currentRecord;
+    DWORD recordBefore = vdf_block_current_record(f.block);
     auto print = [&](const BYTE* bytes, DWORD length) {
-        put_line(record_text(f.block->header, bytes, length));
-        recordBefore = f.block->currentRecord;
+        put_line(record_text(vdf_block_header(f.block), bytes, length));
+        recordBefore = vdf_block_current_record(f.block);
     };
     // Every record is printed as soon as it is read, so that what comes before damage is shown.
     const int code = run_guarded([&] {
@@ -357,7 +357,7 @@ int vdftool_get(const char* vdfPath, const char* indexText, const char* keyText)
     Open f(vdfPath, Access::ReadWhereNotWritable);
     DWORD index = 0;
     if (!f.block || !index_number(f.block, indexText, &index)) return 1;
-    const VdfHeader& h = f.block->header;
+    const VdfHeader& h = vdf_block_header(f.block);
     std::string text = keyText;
     std::vector<BYTE> key;
     if (h.typed() && is_number_text(text)) {
@@ -377,7 +377,7 @@ int vdftool_get(const char* vdfPath, const char* indexText, const char* keyText)
     }
     std::vector<BYTE> record(4096);
     int status = VDF_OK;
-    const DWORD recordBefore = f.block->currentRecord;
+    const DWORD recordBefore = vdf_block_current_record(f.block);
     const int code = run_guarded([&] {
         status = get_record(f, VDF_OP_GET_EQUAL, index, &key, &record);
         return 0;
@@ -403,7 +403,7 @@ int vdftool_insert(const char* vdfPath, const char* format, const char* textPath
         }
     Open f(vdfPath);
     if (!f.block) return 1;
-    if (!f.block->header.typed()) {
+    if (!vdf_block_header(f.block).typed()) {
         std::fprintf(stderr, "vdftool: %s does not hold typed records\n", vdfPath);
         return 1;
     }

@@ -102,7 +102,7 @@ int UserFileReader::ReadNext() {
 
 DWORD UserFileReader::CurrentRecord() const {
     if ((handle_.fileFlags & FILE_FLAGS_SYSTEM_MASK) != FILE_SYSTEM_OWN || !handle_.engineBlock) return 0;
-    return static_cast<const VdfFileBlock*>(handle_.engineBlock)->currentRecord;
+    return vdf_block_current_record(static_cast<const VdfFileBlock*>(handle_.engineBlock));
 }
 
 void UserFileReader::Close() {

@@ -42,7 +42,7 @@ public:
         ScopedCell none;
         return CVdfEngine().Execute(&handle_, none.get(), op, 0, data, length, 0);
     }
-    const VdfHeader& Header() const { return Block()->header; }
+    const VdfHeader& Header() const { return vdf_block_header(Block()); }
 
     // Inserts a record. The inserts go in runs under one hold of the header lock (a write run), as the
     // import writes its items: their changes reach the file together, through one journal, when the run

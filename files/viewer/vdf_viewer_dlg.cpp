@@ -245,16 +245,16 @@ void CVdfViewerDlg::View() {
     BeginWaitCursor();
     auto* block = static_cast<VdfFileBlock*>(m_handle.engineBlock);
     // The header as the file holds it now: the bounds and the labels come from it.
-    std::vector<BYTE> header(block->header.unitSize());
+    std::vector<BYTE> header(vdf_block_header(block).unitSize());
     CVdfEngine().PageOperation(block, VDF_PAGE_READ, 0, VDF_KIND_HEADER, header.data(), nullptr, nullptr, 0);
-    const VdfHeader& h = block->header;
+    const VdfHeader& h = vdf_block_header(block);
     NormaliseUnit();
     LayoutGrid();
     m_displayBuffer.assign(h.indexPageSize(), 0);
     m_editBuffer.assign(h.indexPageSize(), 0);
     m_nPageKind = m_nKind;
     m_nBytesShown = int(unit_bytes_shown(h, m_nKind));
-    const uint64_t length = uint64_t(_filelength(block->fd));
+    const uint64_t length = uint64_t(_filelength(vdf_block_fd(block)));
     DWORD reset = 0;
     if (!unit_in_range(h, length, m_nKind, m_nUnit, &reset)) {
         owned_message_box(m_hWnd, "The unit number is too big", nullptr, MB_OK);

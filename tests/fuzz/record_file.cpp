@@ -17,7 +17,7 @@ constexpr DWORD kIndexes = 8;
 
 // Gets record after record from `first` on with `next`, the found key being the next search key.
 void walk(CVdfEngine& engine, VdfFileBlock* block, DWORD index, DWORD first, DWORD next) {
-    const DWORD K = block->header.desc(index, VDF_D_KEY_LENGTH);
+    const DWORD K = vdf_block_header(block).desc(index, VDF_D_KEY_LENGTH);
     std::vector<BYTE> key(K, 0), found, record(4096);
     DWORD op = first;
     for (int step = 0; step < kSteps; ++step) {
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int status = 0;
         block = engine.Open(path.c_str(), false, &status);
         if (!block) return;
-        const DWORD indexes = std::min(block->header.indexCount(), kIndexes);
+        const DWORD indexes = std::min(vdf_block_header(block).indexCount(), kIndexes);
         for (DWORD index = 0; index < indexes; ++index) {
             walk(engine, block, index, VDF_OP_GET_FIRST, VDF_OP_GET_GREATER);
             walk(engine, block, index, VDF_OP_GET_LAST, VDF_OP_GET_LESS);

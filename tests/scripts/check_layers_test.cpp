@@ -106,4 +106,37 @@ TEST(CheckLayersTest, FilesOfOneFolderIncludeOneAnotherOneWay) {
                             "    q -> p (shell/app/q.cpp: shell/app/p.h)\n");
 }
 
+// The record engine's insides beneath its face are its own: the files of its folder and its tests include
+// them, and an include from anywhere else (another folder of the same library, a higher library, the tests
+// of another area, a tool, a benchmark) is reported.
+TEST(CheckLayersTest, AFoldersOwnHeaderIsIncludedByThatFolderAndItsTestsOnly) {
+    const char* const internal = "#include \"core/records/vdf_engine_internal.h\"\n";
+    const std::pair<const char*, const char*> files[] = {
+        {"core/records/vdf_engine_internal.h", "#include \"core/records/vdf_engine.h\"\n"},
+        {"core/records/vdf_units.cpp", internal},
+        {"tests/core/records/vdf_pages_test.cpp", internal},
+        {"core/files/file_execute.cpp", "#include \"core/records/vdf_engine.h\"\n"},
+        {"core/vocab/vocab_store.cpp", internal},
+        {"files/recovery/recovery_copy.cpp", internal},
+        {"tests/core/files/file_layer_test.cpp", internal},
+        {"devtools/vdftool/record_commands.cpp", internal},
+        {"bench/vdf_bench.cpp", internal},
+    };
+    TempDir root;
+    for (const auto& [name, text] : files)
+        root.write(name, text);
+    const Check check = check_layers(root);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(
+        check.report,
+        "include of a folder's own header: bench/vdf_bench.cpp: core/records/vdf_engine_internal.h\n"
+        "include of a folder's own header: core/vocab/vocab_store.cpp: core/records/vdf_engine_internal.h\n"
+        "include of a folder's own header: devtools/vdftool/record_commands.cpp: "
+        "core/records/vdf_engine_internal.h\n"
+        "include of a folder's own header: files/recovery/recovery_copy.cpp: "
+        "core/records/vdf_engine_internal.h\n"
+        "include of a folder's own header: tests/core/files/file_layer_test.cpp: "
+        "core/records/vdf_engine_internal.h\n");
+}
+
 } // namespace

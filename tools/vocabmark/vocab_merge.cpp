@@ -10,6 +10,7 @@
 #include "core/vocab/merge_journal.h"
 #include "core/vocab/vocab.h"
 #include "platform/base/byte_order.h"
+#include "platform/base/invariant.h"
 #include "tools/vocabmark/vocab_walk.h"
 
 namespace {
@@ -134,6 +135,8 @@ bool CVocabMerge::Run(MergeDuplicatesPrompt& prompt) {
     if (!PlanItems(prompt)) return false;
     PlanEventVerbs();
     if (!CheckPlannedReferences()) return false;
+    OSTREL_ASSERT(merge_journal_as_planned(journal_),
+                  "each item of a merge's journal holds what its action says");
     // Nothing is written to either vocab before the journal is in place.
     MergeJournalHold hold;
     if (!path.empty() && !merge_journal_write(path, journal_, &hold)) {

@@ -97,7 +97,7 @@ TEST_P(FileLocks, ExplicitLocksAreHeldInKeyOrderUntilUnlocked) {
     EXPECT_EQ(status(), 0);
     EXPECT_EQ(stock->heldKeyCount, 0u);
     if (GetParam() == FILE_MANAGER_VDF) {
-        EXPECT_TRUE(static_cast<VdfFileBlock*>(stock->engineBlock)->heldLocks.empty());
+        EXPECT_EQ(vdf_block_record_locks(static_cast<VdfFileBlock*>(stock->engineBlock)), 0u);
     }
     EXPECT_TRUE(errors_.raised.empty());
 }

@@ -242,14 +242,14 @@ TEST_F(FileLayerTest, ClearLeavesAnEmptyFileWithTheSameSettings) {
         verb(116, key.get(), file.get());
         ASSERT_EQ(status(), 0);
     }
-    VdfHeader before = static_cast<VdfFileBlock*>(file->engineBlock)->header;
+    VdfHeader before = vdf_block_header(static_cast<VdfFileBlock*>(file->engineBlock));
     ASSERT_EQ(before.at(VDF_H_RECORD_COUNT), 100u);
     verb(40, nullptr, file.get());
     EXPECT_EQ(status(), 0);
     EXPECT_EQ(file->fileFlags, 0); // closed; the next verb opens it again
     verb(76, nullptr, file.get());
     EXPECT_EQ(status(), 1);
-    VdfHeader after = static_cast<VdfFileBlock*>(file->engineBlock)->header;
+    VdfHeader after = vdf_block_header(static_cast<VdfFileBlock*>(file->engineBlock));
     for (DWORD w : {VDF_H_UNIT_SIZE, VDF_H_FLAGS, VDF_H_DATA_BYTES, VDF_H_PAGES_PER_BITMAP, VDF_H_INDEX_COUNT,
                     VDF_H_SEGMENT_COUNT, VDF_H_KEY_SPAN, VDF_H_MAX_KEY_LENGTH})
         EXPECT_EQ(after.at(w), before.at(w)) << w;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "core/records/vdf_engine_internal.h"
 #include "tests/core/records/vdf_plain_walker.h"
 #include "tests/core/records/vdf_test_util.h"
 #include "tests/support/test_paths.h"
@@ -35,7 +36,7 @@ void fill_untyped(const TempDir& dir) {
                 "nouns=n\npage=140\nkey=2\nposition=1\nlength=60\nsegment=y\n"
                 "position=61\nlength=4\nsegment=n\nposition=1\nlength=6\nsegment=n\n");
     OpenFile file(dir / "untyped.vdf");
-    CVdfEngine engine;
+    VdfEngineCore engine;
     std::mt19937 random(7);
     for (int k = 0; k < 90; ++k) {
         std::vector<BYTE> record = text_key("k" + std::to_string(1000 + (k * 37) % 90), 60);
@@ -56,7 +57,7 @@ void fill_typed(const TempDir& dir) {
     create_file(dir, "typed.vdf",
                 "page=128\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n");
     OpenFile file(dir / "typed.vdf");
-    CVdfEngine engine;
+    VdfEngineCore engine;
     for (int k = 0; k < 60; ++k) {
         const std::vector<BYTE> record =
             typed_record({number_field(std::to_string(k * 13 % 60 - 30).c_str()),
@@ -76,7 +77,7 @@ void fill_typed_bytes(const TempDir& dir) {
     create_file(dir, "typed-bytes.vdf",
                 "page=128\nkey=2\nposition=4\nlength=10\nsegment=n\nposition=17\nlength=8\nsegment=n\n");
     OpenFile file(dir / "typed-bytes.vdf");
-    CVdfEngine engine;
+    VdfEngineCore engine;
     for (int k = 0; k < 70; ++k) {
         const std::vector<BYTE> record = typed_record(
             {text_field("n" + std::to_string(100000000 + k * 7919 % 70)),
@@ -89,7 +90,7 @@ void fill_typed_bytes(const TempDir& dir) {
 void fill_large_units(const TempDir& dir) {
     create_file(dir, "large.vdf", "nouns=n\npage=1024\nkey=1\nposition=1\nlength=8\nsegment=n\n");
     OpenFile file(dir / "large.vdf");
-    CVdfEngine engine;
+    VdfEngineCore engine;
     for (int k = 0; k < 12; ++k) {
         std::vector<BYTE> record = text_key("r" + std::to_string(100 + k), 8);
         record.resize(8 + size_t(k) * 300, BYTE(k));
@@ -541,7 +542,7 @@ void fill_deep_large_units(const TempDir& dir) {
     create_file(dir, "large-typed.vdf",
                 "page=1024\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=150\nsegment=n\n");
     OpenFile untyped(dir / "large-deep.vdf"), typed(dir / "large-typed.vdf");
-    CVdfEngine engine;
+    VdfEngineCore engine;
     for (int k = 0; k < 40; ++k) {
         std::vector<BYTE> record = text_key("r" + std::to_string(1000 + k * 17 % 40), 200);
         record.resize(220, BYTE(k));

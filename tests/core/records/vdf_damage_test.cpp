@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/records/vdf_engine_internal.h"
 #include "platform/base/exit_seam.h"
 #include "tests/core/records/vdf_test_util.h"
 
@@ -64,7 +65,7 @@ public:
 
     TempDir dir_;
     std::unique_ptr<OpenFile> file_;
-    CVdfEngine engine_;
+    VdfEngineCore engine_;
 };
 
 struct Damage {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/records/vdf_check.h"
+#include "core/records/vdf_engine_internal.h"
 #include "platform/base/clock.h"
 #include "platform/base/exit_seam.h"
 #include "tests/core/records/vdf_test_util.h"
@@ -355,8 +356,8 @@ TEST_F(Engine, HeaderLockNestsWithinAStationAndExcludesOthers) {
     ASSERT_EQ(a_.run(VDF_OP_LOCK_HEADER), 0);
     std::vector<BYTE> buffer;
     ASSERT_EQ(read_description_text(dir_, kTypedFields, &buffer), 0);
-    EXPECT_EQ(CVdfEngine().Create(path_.c_str(), buffer.data(), 0), VDF_LOCKED);
-    EXPECT_EQ(CVdfEngine().Create(path_.c_str(), buffer.data(), VDF_WAIT), VDF_LOCKED);
+    EXPECT_EQ(VdfEngineCore().Create(path_.c_str(), buffer.data(), 0), VDF_LOCKED);
+    EXPECT_EQ(VdfEngineCore().Create(path_.c_str(), buffer.data(), VDF_WAIT), VDF_LOCKED);
     ASSERT_EQ(a_.run(VDF_OP_UNLOCK_HEADER), 0);
     EXPECT_EQ(a_.recordCount(), 2u);
     // Closing a file lets go of a header lock still held.
@@ -374,8 +375,8 @@ TEST_F(Engine, OwnerStationUnderNetworkLocking) {
     // Operations leave the byte clear behind them.
     EXPECT_EQ(a_.insert(record("1", "one"), 1), 0);
     EXPECT_EQ(unit_bytes(path_, 0, 256)[7], 0);
-    EXPECT_EQ(CVdfEngine().GetOwnerStation(a_.block()), 0u);
-    CVdfEngine().SetOwnerStation(a_.block(), 7); // left behind by this station itself
+    EXPECT_EQ(VdfEngineCore().GetOwnerStation(a_.block()), 0u);
+    VdfEngineCore().SetOwnerStation(a_.block(), 7); // left behind by this station itself
     EXPECT_EQ(a_.insert(record("2", "two"), 1), 0);
     EXPECT_EQ(unit_bytes(path_, 0, 256)[7], 0);
     vdf_set_station(0);

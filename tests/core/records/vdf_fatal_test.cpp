@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include "core/records/vdf_engine_internal.h"
 #include "tests/core/records/vdf_child_process.h"
 #include "tests/core/records/vdf_test_util.h"
 
@@ -65,11 +66,11 @@ TEST_F(Fatal, DamageEndsTheProgramWithItsCode) {
     const FatalCase cases[] = {
         {"a page to free that is free", VDF_FATAL_BITMAP, nullptr,
          [](Handle& h) {
-             CVdfEngine().PageOperation(h.block(), VDF_PAGE_FREE, 2000, 1, nullptr, nullptr, nullptr, 0);
+             VdfEngineCore().PageOperation(h.block(), VDF_PAGE_FREE, 2000, 1, nullptr, nullptr, nullptr, 0);
          }},
         {"a page to mark that is used", VDF_FATAL_BITMAP, nullptr,
          [](Handle& h) {
-             CVdfEngine().PageOperation(h.block(), VDF_PAGE_MARK_USED, 1, 1, nullptr, nullptr, nullptr, 0);
+             VdfEngineCore().PageOperation(h.block(), VDF_PAGE_MARK_USED, 1, 1, nullptr, nullptr, nullptr, 0);
          }},
         {"a data page whose back link is broken", VDF_FATAL_LINK,
          [this](const std::string& path, Handle&) {
@@ -84,7 +85,7 @@ TEST_F(Fatal, DamageEndsTheProgramWithItsCode) {
         {"an index leaf whose neighbour does not point back", VDF_FATAL_LINK,
          [&](const std::string& path, Handle& h) {
              // The second leaf of index 1, named by the root's second entry.
-             CVdfEngine e;
+             VdfEngineCore e;
              e.ReadHeader(h.block());
              const DWORD root = h.block()->header.desc(1, VDF_D_ROOT_PAGE);
              std::vector<BYTE> page(1024);
@@ -116,11 +117,11 @@ TEST_F(Fatal, DamageEndsTheProgramWithItsCode) {
              // Index 1's entry of record 7 is given another key: the entry stays, its key is gone.
              std::vector<BYTE> key(21, 0);
              std::memcpy(key.data() + 1, "text 7", 6);
-             ASSERT_EQ(CVdfEngine().PageOperation(h.block(), VDF_PAGE_DELETE_KEY, 1, 0, key.data(), nullptr,
-                                                  nullptr, 0),
+             ASSERT_EQ(VdfEngineCore().PageOperation(h.block(), VDF_PAGE_DELETE_KEY, 1, 0, key.data(),
+                                                     nullptr, nullptr, 0),
                        0);
              std::memcpy(key.data() + 1, "text 7a", 7);
-             CVdfEngine e;
+             VdfEngineCore e;
              e.ReadHeader(h.block());
              ASSERT_EQ(e.IndexInsert(h.block(), 1, key.data(), address_of(7)), 0);
              e.FinishChange(h.block());
@@ -170,14 +171,14 @@ TEST_F(Fatal, StaleOwnerByteAndNestingUnderNetworkLocking) {
     vdf_set_station(3);
     // Left behind by a station that stopped: it holds no lock of its station's byte, and the byte is
     // taken back at once (a station that is there is waited for: vdf_dead_station_test.cpp).
-    CVdfEngine().SetOwnerStation(h_.block(), 9);
+    VdfEngineCore().SetOwnerStation(h_.block(), 9);
     EXPECT_EQ(run_guarded([&] { return h_.insert(record(200, "x"), 1); }), 0);
     EXPECT_EQ(clock.tick_count(), 0u);
     EXPECT_EQ(unit_bytes(path_, 0, 256)[7], 0);
     EXPECT_EQ(h_.block()->headerLockCount, 0u);
     EXPECT_EQ(other_.run(VDF_OP_LOCK_HEADER), 0); // the byte-range lock went too
     EXPECT_EQ(other_.run(VDF_OP_UNLOCK_HEADER), 0);
-    CVdfEngine().SetOwnerStation(h_.block(), 0);
+    VdfEngineCore().SetOwnerStation(h_.block(), 0);
     // Under network locking the header lock does not nest.
     ASSERT_EQ(h_.run(VDF_OP_LOCK_HEADER, nullptr, 0, nullptr, nullptr, 1), 0);
     EXPECT_EQ(run_guarded([&] { return h_.insert(record(200, "x"), 1); }), VDF_FATAL_HEADER_LOCK);

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 
+#include "core/records/vdf_engine_internal.h"
 #include "platform/base/exit_seam.h"
 #include "tests/core/records/vdf_test_util.h"
 
@@ -23,7 +24,7 @@ constexpr DWORD kPagesPerBitmap = kUnit * 8;
 void write_chain(const std::string& path, DWORD taken, const std::vector<DWORD>& chain, DWORD lastNext = 0) {
     OpenFile f(path);
     ASSERT_NE(f.block(), nullptr);
-    CVdfEngine e;
+    VdfEngineCore e;
     for (DWORD n = 1; n <= taken; ++n)
         ASSERT_EQ(e.AllocatePages(f.block(), 1, false), n);
     const DWORD D = f->header.dataBytes();
@@ -87,7 +88,7 @@ TEST(VdfFreeRuns, AChainOfThousandsOfPagesFreedInOneOperationAsPageByPage) {
         write_chain(dir / "one.vdf", taken, chain);
         std::filesystem::copy_file(dir / "one.vdf", dir / "each.vdf");
         const std::string before = read_file(dir / "one.vdf");
-        CVdfEngine e;
+        VdfEngineCore e;
         std::string journal; // of the one operation, read before the close removes it
         {
             OpenFile f(dir / "one.vdf");
@@ -158,7 +159,7 @@ TEST(VdfFreeRuns, APageFreedTwiceInOneOperationIsFatal) {
         const std::string path = dir / "f.vdf";
         {
             OpenFile f(path);
-            CVdfEngine e;
+            VdfEngineCore e;
             ASSERT_EQ(e.AllocatePages(f.block(), 8), 1u);
             ASSERT_EQ(e.AllocatePages(f.block(), 8), 9u);
             ASSERT_EQ(e.AllocatePages(f.block(), 8), 17u);
@@ -184,7 +185,7 @@ TEST(VdfFreeRuns, ALongChainThatComesBackToItselfIsDamage) {
     write_chain(path, 3000, chain, 1500); // the last page leads back into the middle
     const std::string before = read_file(path);
     OpenFile f(path);
-    CVdfEngine e;
+    VdfEngineCore e;
     std::vector<BYTE> record(100, 0x41);
     DWORD length = 100;
     EXPECT_EQ(run_guarded([&] {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/records/vdf_check.h"
+#include "core/records/vdf_engine_internal.h"
 #include "tests/core/records/vdf_test_util.h"
 
 namespace {
@@ -62,7 +63,7 @@ protected:
     TempDir dir_;
     std::string path_;
     std::unique_ptr<OpenFile> file_;
-    CVdfEngine engine_;
+    VdfEngineCore engine_;
 };
 
 TEST_F(FourPerPage, SplitGrowthSearchAndCollapse) {

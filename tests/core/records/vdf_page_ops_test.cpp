@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "core/records/vdf_engine_internal.h"
 #include "tests/core/records/vdf_test_util.h"
 
 namespace {

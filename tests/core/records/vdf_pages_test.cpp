@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/records/vdf_engine_internal.h"
 #include "platform/base/exit_seam.h"
 #include "tests/core/records/vdf_test_util.h"
 
@@ -47,7 +48,7 @@ TEST(VdfPages, AllocationAcrossABitmapGroup) {
     {
         OpenFile f(path);
         ASSERT_NE(f.block(), nullptr);
-        CVdfEngine e;
+        VdfEngineCore e;
         for (DWORD n = 1; n <= 2049; ++n)
             ASSERT_EQ(e.AllocatePages(f.block(), 1), n);
         EXPECT_EQ(f->header.at(VDF_H_BITMAP_COUNT), 2u);
@@ -67,7 +68,7 @@ TEST(VdfPages, AllocationOrderFromAFreshFile) {
     const std::string path = dir / "f.vdf";
     OpenFile f(path);
     ASSERT_NE(f.block(), nullptr);
-    CVdfEngine e;
+    VdfEngineCore e;
     VdfHeader& h = f->header;
     EXPECT_EQ(read_file(path).size(), 256u); // the header unit alone
 
@@ -104,7 +105,7 @@ TEST(VdfPages, ChainOf500BytesAndItsRewrite) {
     create_file(dir, "f.vdf", kSmallUntyped);
     const std::string path = dir / "f.vdf";
     OpenFile f(path);
-    CVdfEngine e;
+    VdfEngineCore e;
     std::vector<BYTE> record(500);
     for (size_t i = 0; i < record.size(); ++i)
         record[i] = BYTE(i * 7 + 1);
@@ -147,7 +148,7 @@ TEST(VdfPages, ChainsOfALargeUnitReadWholeAndInPartWithTheirLength) {
     TempDir dir;
     create_file(dir, "f.vdf", "nouns=n\npage=4096\nkey=1\nposition=1\nlength=8\nsegment=n\n");
     OpenFile f(dir / "f.vdf");
-    CVdfEngine e;
+    VdfEngineCore e;
     const DWORD D = f->header.dataBytes();
     for (const DWORD length : {DWORD(1), DWORD(479), DWORD(480), DWORD(481), D - 1, D, D + 1, 2 * D + 700}) {
         std::vector<BYTE> record(length);
@@ -172,7 +173,7 @@ TEST(VdfPages, ShortReadStillChecksEveryBackLink) {
     create_file(dir, "f.vdf", kSmallUntyped);
     const std::string path = dir / "f.vdf";
     OpenFile f(path);
-    CVdfEngine e;
+    VdfEngineCore e;
     std::vector<BYTE> record(500, 0x41);
     e.WriteChain(f.block(), e.AllocatePages(f.block(), 1), record.data(), 500);
     e.WriteHeader(f.block());
@@ -190,7 +191,7 @@ TEST(VdfPages, FreeingAFreePageOrMarkingAUsedOneIsFatal) {
     TempDir dir;
     create_file(dir, "f.vdf", kSmallUntyped);
     OpenFile f(dir / "f.vdf");
-    CVdfEngine e;
+    VdfEngineCore e;
     e.AllocatePages(f.block(), 1);
     EXPECT_EQ(run_guarded([&] {
                   e.FreePages(f.block(), 2, 1);
@@ -215,7 +216,7 @@ TEST(VdfPages, AUnitBeyondTheEndIsFatalNotAWaitForEver) {
     create_file(dir, "f.vdf", kSmallUntyped);
     const std::string path = dir / "f.vdf";
     OpenFile f(path);
-    CVdfEngine e;
+    VdfEngineCore e;
     std::vector<BYTE> record(500, 0x41);
     e.WriteChain(f.block(), e.AllocatePages(f.block(), 1), record.data(), 500);
     e.WriteHeader(f.block());
@@ -302,14 +303,14 @@ TEST(VdfCreate, CreatingOverAFileWritesAFreshHeaderAndKeepsTheRest) {
         write_le32(&buffer[20 + 4 * w], 5);
     write_le32(&buffer[20 + 4 * (VDF_H_DESCRIPTORS + VDF_D_ROOT_PAGE)], 9);
     write_le32(&buffer[20 + 4 * (VDF_H_DESCRIPTORS + VDF_D_DEPTH)], 2);
-    ASSERT_EQ(CVdfEngine().Create((dir / "g.vdf").c_str(), buffer.data(), 0), 0);
+    ASSERT_EQ(VdfEngineCore().Create((dir / "g.vdf").c_str(), buffer.data(), 0), 0);
     const std::vector<BYTE> unit = unit_bytes(dir / "g.vdf", 0, 256);
     for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w)
         EXPECT_EQ(word_at(unit, 4 * w), 0u);
     EXPECT_EQ(word_at(unit, 4 * VDF_H_DESCRIPTORS), 0u);
     // A template that does not hold together makes no file.
     write_le32(&buffer[20 + 4 * VDF_H_INDEX_COUNT], 40);
-    EXPECT_EQ(CVdfEngine().Create((dir / "h.vdf").c_str(), buffer.data(), 0), VDF_INVALID);
+    EXPECT_EQ(VdfEngineCore().Create((dir / "h.vdf").c_str(), buffer.data(), 0), VDF_INVALID);
     EXPECT_FALSE(std::filesystem::exists(dir / "h.vdf"));
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/records/vdf_engine_internal.h"
 #include "platform/base/clock.h"
 #include "tests/core/records/vdf_child_process.h"
 #include "tests/core/records/vdf_test_util.h"
@@ -133,7 +134,7 @@ TEST(VdfReadOnly, EveryWriteIsRefused) {
     EXPECT_EQ(h.del(key), VDF_INVALID);
 
     std::vector<BYTE> unit(4 * U);
-    CVdfEngine engine;
+    VdfEngineCore engine;
     ASSERT_EQ(
         engine.PageOperation(block, VDF_PAGE_READ, 0, VDF_KIND_HEADER, unit.data(), nullptr, nullptr, 0), 0);
     struct PageWrite {

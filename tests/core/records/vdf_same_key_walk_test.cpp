@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "core/records/vdf_engine_internal.h"
 #include "platform/base/exit_seam.h"
 #include "tests/core/records/vdf_plain_walker.h"
 #include "tests/core/records/vdf_test_util.h"

@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/records/vdf_engine_internal.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/file_view.h"
 #include "tests/core/records/vdf_child_process.h"

@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "core/records/vdf_engine_internal.h"
 #include "platform/base/exit_seam.h"
 #include "tests/core/records/vdf_child_process.h"
 #include "tests/core/records/vdf_test_util.h"
@@ -100,8 +101,8 @@ TEST_F(VdfWriteRun, OperationsInsideReadWhatTheRunWroteAndTheFileGetsItAtItsEnd)
     change(h, 1, 20, &model);
     const std::string before = read_file(path);
 
-    ASSERT_EQ(CVdfEngine().BeginWriteRun(h.block(), 0), VDF_OK);
-    EXPECT_EQ(CVdfEngine().BeginWriteRun(h.block(), 0), VDF_INVALID); // runs do not nest
+    ASSERT_EQ(VdfEngineCore().BeginWriteRun(h.block(), 0), VDF_OK);
+    EXPECT_EQ(VdfEngineCore().BeginWriteRun(h.block(), 0), VDF_INVALID); // runs do not nest
     // More pages than one bitmap group holds: the header names a group the file does not hold yet.
     change(h, 100, 2200, &model);
     EXPECT_GT(h.block()->header.at(VDF_H_BITMAP_COUNT), 1u);
@@ -111,20 +112,20 @@ TEST_F(VdfWriteRun, OperationsInsideReadWhatTheRunWroteAndTheFileGetsItAtItsEnd)
     DWORD address = 0;
     ASSERT_EQ(h.run(VDF_OP_FIND_ADDRESS, key.get(), 0, nullptr, &address), VDF_OK);
     std::vector<BYTE> unit(256);
-    EXPECT_EQ(CVdfEngine().PageOperation(h.block(), VDF_PAGE_READ, address, VDF_KIND_DATA, unit.data(),
-                                         nullptr, nullptr, 0),
+    EXPECT_EQ(VdfEngineCore().PageOperation(h.block(), VDF_PAGE_READ, address, VDF_KIND_DATA, unit.data(),
+                                            nullptr, nullptr, 0),
               VDF_OK);
     BYTE* chain = nullptr;
     DWORD length = 0;
-    ASSERT_EQ(
-        CVdfEngine().PageOperation(h.block(), VDF_PAGE_READ_CHAIN, address, 0, nullptr, &chain, &length, 0),
-        VDF_OK);
+    ASSERT_EQ(VdfEngineCore().PageOperation(h.block(), VDF_PAGE_READ_CHAIN, address, 0, nullptr, &chain,
+                                            &length, 0),
+              VDF_OK);
     EXPECT_EQ(std::vector<BYTE>(chain, chain + length), record_of(2299, 1));
     std::free(chain);
     EXPECT_EQ(walk(h, 1), model);
     EXPECT_EQ(read_file(path), before); // nothing has reached the file
 
-    CVdfEngine().EndWriteRun(h.block());
+    VdfEngineCore().EndWriteRun(h.block());
     EXPECT_EQ(h.block()->headerLockCount, 0u);
     expect_sound_file(path);
     expect_holds(path, model);
@@ -134,10 +135,10 @@ TEST_F(VdfWriteRun, ARunInsideAHoldKeptBeyondItReachesTheFileAtItsEnd) {
     // The vocab keeps its header lock for the whole session when nouns are written back.
     ASSERT_EQ(h.run(VDF_OP_LOCK_HEADER), VDF_OK);
     const std::string before = read_file(path);
-    ASSERT_EQ(CVdfEngine().BeginWriteRun(h.block(), 0), VDF_OK);
+    ASSERT_EQ(VdfEngineCore().BeginWriteRun(h.block(), 0), VDF_OK);
     change(h, 1, 30, &model);
     EXPECT_EQ(read_file(path), before);
-    CVdfEngine().EndWriteRun(h.block());
+    VdfEngineCore().EndWriteRun(h.block());
     EXPECT_EQ(h.block()->headerLockCount, 1u);
     const std::string atEnd = read_file(path);
     EXPECT_NE(atEnd, before);
@@ -175,14 +176,14 @@ TEST(VdfWriteRunKill, AWriterKilledBeforeAnyWriteOfTheRunsEndLeavesItWholeOrNotA
         ChildProcess child([&](int, int) {
             Handle h;
             if (h.open(path) != VDF_OK) return 10;
-            if (CVdfEngine().BeginWriteRun(h.block(), 0) != VDF_OK) return 11;
+            if (VdfEngineCore().BeginWriteRun(h.block(), 0) != VDF_OK) return 11;
             Model model = before;
             run(h, &model);
             int writes = 0;
             vdf_state().beforeUnitWrite = [&] {
                 if (++writes == stop) _exit(77);
             };
-            CVdfEngine().EndWriteRun(h.block());
+            VdfEngineCore().EndWriteRun(h.block());
             vdf_state().beforeUnitWrite = nullptr;
             return 0;
         });
@@ -212,7 +213,7 @@ TEST_F(VdfWriteRun, AFatalErrorInsideWritesWhatTheRunFinishedBeforeIt) {
     std::vector<BYTE> key(21, 0);
     std::memcpy(key.data() + 1, "name 7", 6);
     ASSERT_EQ(
-        CVdfEngine().PageOperation(h.block(), VDF_PAGE_DELETE_KEY, 1, 0, key.data(), nullptr, nullptr, 0),
+        VdfEngineCore().PageOperation(h.block(), VDF_PAGE_DELETE_KEY, 1, 0, key.data(), nullptr, nullptr, 0),
         VDF_OK);
     Cell seven;
     seven.setNumber("7");
@@ -220,7 +221,7 @@ TEST_F(VdfWriteRun, AFatalErrorInsideWritesWhatTheRunFinishedBeforeIt) {
     ASSERT_EQ(h.run(VDF_OP_FIND_ADDRESS, seven.get(), 0, nullptr, &address), VDF_OK);
     std::memcpy(key.data() + 1, "name 7a", 7);
     {
-        CVdfEngine e;
+        VdfEngineCore e;
         ASSERT_EQ(e.LockHeader(h.block()), VDF_OK);
         e.ReadHeader(h.block());
         ASSERT_EQ(e.IndexInsert(h.block(), 1, key.data(), address), 0);
@@ -228,7 +229,7 @@ TEST_F(VdfWriteRun, AFatalErrorInsideWritesWhatTheRunFinishedBeforeIt) {
         e.UnlockHeader(h.block());
     }
 
-    ASSERT_EQ(CVdfEngine().BeginWriteRun(h.block(), 0), VDF_OK);
+    ASSERT_EQ(VdfEngineCore().BeginWriteRun(h.block(), 0), VDF_OK);
     change(h, 100, 12, &model);
     EXPECT_EQ(run_guarded([&] { return h.del(seven); }), VDF_FATAL_KEY_MISSING);
     EXPECT_EQ(h.block()->headerLockCount, 0u);

@@ -96,9 +96,10 @@ protected:
 
 TEST_F(VocabStoreTest, NewVocabIsAnUntypedFileWithApplicationByte5) {
     VdfFileBlock* block = static_cast<VdfFileBlock*>(vocab()->engineBlock);
-    EXPECT_EQ(block->header.unitSize(), 256u);
-    EXPECT_EQ(block->header.flags(), 0x54003u); // type 3, big index pages, untyped, application byte 5
-    EXPECT_EQ(block->header.indexCount(), 2u);
+    EXPECT_EQ(vdf_block_header(block).unitSize(), 256u);
+    EXPECT_EQ(vdf_block_header(block).flags(),
+              0x54003u); // type 3, big index pages, untyped, application byte 5
+    EXPECT_EQ(vdf_block_header(block).indexCount(), 2u);
     EXPECT_EQ(GetVocabRecordCount(vocab()), 0u);
 }
 
@@ -133,7 +134,7 @@ TEST_F(VocabStoreTest, OpenRefusesWhatTheVocabCannotBe) {
     CVocab raised;
     ASSERT_TRUE(raised.Open(file_, 0));
     set_vocab_handle(raised.m_handle);
-    EXPECT_EQ(static_cast<VdfFileBlock*>(vocab()->engineBlock)->header.fileType(), 2u);
+    EXPECT_EQ(vdf_block_header(static_cast<VdfFileBlock*>(vocab()->engineBlock)).fileType(), 2u);
 
     boxes_.boxes.clear();
     CVocab missing;

@@ -67,7 +67,7 @@ TEST_F(VocabTextImportRunTest, RunsReadWhatTheyWroteAndLeaveASoundVocab) {
     ASSERT_FALSE(Import(text)) << result_;
     EXPECT_FALSE(header_lock_held(vocab_path_));
     const VdfFileBlock* block = static_cast<const VdfFileBlock*>(vocab()->engineBlock);
-    EXPECT_GT(block->header.at(VDF_H_BITMAP_COUNT), 1u);
+    EXPECT_GT(vdf_block_header(block).at(VDF_H_BITMAP_COUNT), 1u);
     for (int n = 1; n < count; n += 47) {
         SCOPED_TRACE(n);
         const std::vector<VerbInstruction> code = StoredCode("CHAIN" + std::to_string(n));
