@@ -10,11 +10,11 @@
 #include "core/vocab/noun_record.h"
 #include "core/vocab/vocab.h"
 #include "core/vocab/vocab_item.h"
+#include "runtime/host/vocab_store_context.h"
 #include "runtime/interp/builtin_table.h"
 #include "runtime/interp/interp_internal.h"
-#include "runtime/interp/runtime_services.h"
 #include "runtime/interp/verb_interpreter.h"
-#include "runtime/interp/vocab_store_context.h"
+#include "runtime/services/runtime_services.h"
 
 namespace {
 

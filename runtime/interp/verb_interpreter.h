@@ -13,8 +13,8 @@
 #include "core/values/pointer_set.h"
 #include "core/values/value_cell.h"
 #include "platform/base/types.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/interp/code_item.h"
-#include "runtime/interp/interp_services.h"
 #include "runtime/interp/item_identity.h"
 
 struct FileHandle;

@@ -5,9 +5,9 @@
 #include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "platform/base/codepage.h"
-#include "runtime/interp/interp_services.h"
-#include "runtime/interp/run_interrupt.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/terminal/dos_window.h"
+#include "runtime/terminal/run_interrupt.h"
 
 namespace {
 

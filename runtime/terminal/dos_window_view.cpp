@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/base/codepage.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/terminal/dos_window.h"
 #include "runtime/terminal/terminal.h"
 

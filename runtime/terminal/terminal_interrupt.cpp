@@ -1,4 +1,4 @@
-#include "runtime/interp/run_interrupt.h"
+#include "runtime/terminal/run_interrupt.h"
 
 #include "runtime/terminal/terminal_keys.h"
 

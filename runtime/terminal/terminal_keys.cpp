@@ -3,7 +3,7 @@
 #include "core/base/message_box.h"
 #include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The engine's state, output levels and the pending output that is drawn in runs.
 #include <algorithm>
 
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/terminal/terminal_internal.h"
 
 TerminalState* g_terminal = nullptr;

@@ -10,7 +10,7 @@
 #include "forms/elements/form_verb_rows.h"
 #include "forms/runtime/form_run_state.h"
 #include "runtime/debugger/runtime_error_report.h"
-#include "runtime/interp/runtime_services.h"
+#include "runtime/services/runtime_services.h"
 #include "runtime/system/system_helper.h"
 #include "shell/app/app_pump.h"
 #include "shell/app/startup.h"

@@ -1,7 +1,7 @@
 // The program's services behind the seams of the layers below the shell: the core's boxes, message texts,
 // runtime errors and exit (core/base/core_services.h) and the runtime's host, forms, system host and verb
-// dialogs (runtime/interp/runtime_services.h). The entry point of k5 puts them all in place once, before the
-// start-up runs.
+// dialogs (runtime/services/runtime_services.h). The entry point of k5 puts them all in place once, before
+// the start-up runs.
 #pragma once
 
 class MessageBoxService;

@@ -3,7 +3,7 @@
 // (tools/host/tool_services.h) besides.
 #pragma once
 
-#include "runtime/interp/runtime_services.h"
+#include "runtime/services/runtime_services.h"
 #include "tests/support/scoped_services.h"
 #include "tools/host/tool_services.h"
 

@@ -1,5 +1,5 @@
 // What the interpreter needs of the rest of the program, as small interfaces that the program puts
-// in place at start-up (runtime/interp/runtime_services.h): the vocab a run reads its items from,
+// in place at start-up (runtime/services/runtime_services.h): the vocab a run reads its items from,
 // and the host (the shell, the forms, the debugger, the output device and the file layer) whose
 // dialogs and clean-ups the run reaches. Until a host is in place the base class stands in: it pumps
 // nothing, stops at every stop code and has no forms.

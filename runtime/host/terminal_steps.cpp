@@ -1,5 +1,5 @@
 // The terminal's step of a reset, as the interpreter's host carries it out.
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/terminal/terminal.h"
 
 void InterpreterHost::CloseTerminalWindows() {

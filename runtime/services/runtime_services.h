@@ -17,10 +17,10 @@ class VocabContext;
 
 struct RuntimeServices {
     // The application's pump, the Debug dialog, the program menu and the status line as a run reaches them
-    // (runtime/interp/interp_services.h). Stand-in: the base class, which pumps nothing, stops at every stop
+    // (runtime/host/interp_services.h). Stand-in: the base class, which pumps nothing, stops at every stop
     // code and has no program menu.
     InterpreterHost* interpreterHost = nullptr;
-    // The forms' modal run of a normal form (runtime/interp/interp_services.h). Stand-in: none; a form does
+    // The forms' modal run of a normal form (runtime/host/interp_services.h). Stand-in: none; a form does
     // not open.
     FormDialogRunner* formDialogs = nullptr;
     // The application object as the system, window and help built-ins see it
@@ -30,7 +30,7 @@ struct RuntimeServices {
     // The colour and picture dialogs of the verbs (runtime/verbs/colour_picture.h). Stand-in: none; the
     // colour dialog answers as if cancelled and no picture is shown.
     VerbDialogs* verbDialogs = nullptr;
-    // The vocab that runs by name read their items from (runtime/interp/interp_services.h). Stand-in: the
+    // The vocab that runs by name read their items from (runtime/host/interp_services.h). Stand-in: the
     // program's open vocab file, which the program itself uses; tests give a vocab of their own.
     VocabContext* programVocab = nullptr;
     // The grid of the running form, for the print engine (runtime/print/printer.h). Not put in place at
