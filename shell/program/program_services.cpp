@@ -1,4 +1,4 @@
-#include "shell/app/program_services.h"
+#include "shell/program/program_services.h"
 
 #include "core/base/core_services.h"
 #include "core/base/platform_message_boxes.h"

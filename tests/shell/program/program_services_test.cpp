@@ -1,5 +1,5 @@
 // The services the program puts in place at start-up, seen through the core parts that call them.
-#include "shell/app/program_services.h"
+#include "shell/program/program_services.h"
 
 #include <gtest/gtest.h>
 
