@@ -1,10 +1,13 @@
-// The services the runtime calls upward: what a run needs of the shell, the forms and the debugger above it.
-// Each is one small interface, declared beside the runtime code that calls it. The shell puts the program's
+// The services the runtime calls upward: what a run needs of the shell, the forms and the debugger above it,
+// and what a folder of the runtime reaches of one above it (the terminal its host, the interpreter the verb
+// table). Each is one small interface, declared beside the runtime code that calls it. The folder stands
+// below every other folder of the runtime and holds only the slots. The shell puts the program's
 // implementations in place once, at start-up (install_program_services); tests put fakes in place for their
 // own length with ScopedServices (tests/support/scoped_runtime_services.h). An empty slot (nullptr) is served
 // by the stand-in named at the slot.
 #pragma once
 
+struct BuiltinEntry;
 class CFormGrid;
 class FormDialogRunner;
 class FormVerbs;
@@ -12,6 +15,7 @@ class InterpreterHost;
 class OdbcVerbs;
 class PrintGridSource;
 class SystemHost;
+class TerminalHost;
 class VerbDialogs;
 class VocabContext;
 
@@ -20,6 +24,10 @@ struct RuntimeServices {
     // (runtime/host/interp_services.h). Stand-in: the base class, which pumps nothing, stops at every stop
     // code and has no program menu.
     InterpreterHost* interpreterHost = nullptr;
+    // The same host as the terminal reaches it: the application's pump and terminal window
+    // (runtime/terminal/terminal_host.h). Whoever puts the interpreter host in place puts it here too.
+    // Stand-in: the base class, which pumps nothing and makes no window.
+    TerminalHost* terminalHost = nullptr;
     // The forms' modal run of a normal form (runtime/host/interp_services.h). Stand-in: none; a form does
     // not open.
     FormDialogRunner* formDialogs = nullptr;
@@ -47,6 +55,11 @@ struct RuntimeServices {
     // The files library's handlers of the ODBC built-ins (runtime/builtins/odbc_verb_rows.h). Stand-in: none;
     // those built-ins set file status 16.
     OdbcVerbs* odbcVerbs = nullptr;
+    // The rows of the built-in verb table (runtime/builtins/builtin_verb_table.cpp), BUILTIN_ROW_COUNT of
+    // them, which the interpreter resolves built-in verbs by (runtime/interp/builtin_table.h); the table
+    // stands above every area whose handlers it names, so the program puts it here. Stand-in: none; no
+    // built-in resolves.
+    const BuiltinEntry* builtinVerbs = nullptr;
 };
 
 // The services in force.

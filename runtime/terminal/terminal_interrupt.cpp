@@ -3,6 +3,7 @@
 #include "runtime/terminal/terminal_keys.h"
 
 int InterruptCounter = 0;
+BYTE g_run_break_request = 0;
 
 namespace {
 

@@ -188,7 +188,7 @@ void CK5App::OnAlterItem() {
 }
 void CK5App::OnGoToStart() {
     if (RefusedWhileEditing()) return;
-    open_start_window(*this);
+    if (auto open = app_windows().openStartWindow) open(*this);
 }
 
 // ---- lists ----
