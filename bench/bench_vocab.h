@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 
 class BenchVocab : public VocabContext {
 public:

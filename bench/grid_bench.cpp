@@ -9,7 +9,7 @@
 #include "platform/window/keys.h"
 #include "runtime/grid/form_grid.h"
 #include "runtime/grid/grid_verbs.h"
-#include "runtime/interp/runtime_services.h"
+#include "runtime/services/runtime_services.h"
 
 namespace {
 

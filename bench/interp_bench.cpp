@@ -68,6 +68,7 @@ void build_loop(Loop* loop, const char* step, const char* limit, bool call) {
 void run_loop(benchmark::State& state, const char* step, const char* limit, BYTE mathFloat, bool call) {
     BYTE form = g_runtime_config.math_float;
     g_runtime_config.math_float = mathFloat;
+    ScopedServices services;
     Loop loop;
     build_loop(&loop, step, limit, call);
     for (auto _ : state) {

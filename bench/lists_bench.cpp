@@ -19,7 +19,7 @@
 #include "platform/controls/controls.h"
 #include "platform/dialog/message_box.h"
 #include "platform/display/display.h"
-#include "runtime/interp/runtime_services.h"
+#include "runtime/services/runtime_services.h"
 #include "tests/support/keyed_user_file.h"
 #include "tools/host/tool_host.h"
 #include "tools/host/tool_services.h"

@@ -32,9 +32,9 @@
 #include "platform/display/display.h"
 #include "platform/resources/dialog_template.h"
 #include "runtime/builtins/form_verbs.h"
-#include "runtime/interp/interp_services.h"
-#include "runtime/interp/runtime_services.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/interp/verb_interpreter.h"
+#include "runtime/services/runtime_services.h"
 #include "tests/forms/pictures/picture_fixtures.h"
 #include "tests/support/keyed_user_file.h"
 

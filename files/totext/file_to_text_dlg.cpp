@@ -21,7 +21,7 @@
 #include "platform/dialog/message_box.h"
 #include "platform/framework/message_map.h"
 #include "platform/window/window.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "tools/host/tool_host.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/vocab/vocab.h"
 #include "platform/base/paths.h"
 #include "platform/framework/winapp.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "tools/host/tool_host.h"
 
 namespace {

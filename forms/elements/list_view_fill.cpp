@@ -16,7 +16,7 @@
 #include "forms/runtime/form_run_resources.h"
 #include "platform/base/codepage.h"
 #include "platform/controls/list_view.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/interp/verb_interpreter.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "platform/controls/controls.h"
 #include "platform/framework/message_map.h"
 #include "runtime/debugger/debugger_state.h"
-#include "runtime/interp/runtime_services.h"
 #include "runtime/interp/verb_interpreter.h"
+#include "runtime/services/runtime_services.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "forms/runtime/form_dialog.h"
 #include "forms/runtime/form_run_state.h"
 #include "forms/runtime/form_template.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "runtime/builtins/form_verbs.h"
 
-#include "runtime/interp/runtime_services.h"
+#include "runtime/services/runtime_services.h"
 
 FormVerbs* form_verbs() {
     return runtime_services().formVerbs;

@@ -4,7 +4,7 @@
 #include "core/files/file_layer.h"
 #include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
-#include "runtime/interp/runtime_services.h"
+#include "runtime/services/runtime_services.h"
 
 int call_odbc_verb(DWORD row, void* const* operands) {
     const OdbcVerbs* verbs = runtime_services().odbcVerbs;

@@ -1,6 +1,6 @@
 #include "runtime/debugger/debugger_state.h"
 
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 
 DebuggerState::DebuggerState() = default;
 DebuggerState::~DebuggerState() = default;

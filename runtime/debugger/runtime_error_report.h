@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/base/runtime_error.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 
 // Shows the Debug dialog for runtime error `code` with its data (the value cell of error 3, the FileHandle of
 // error 5). Returns nonzero when the user continues; when the user stops, the program ends.

@@ -18,7 +18,7 @@
 #include "platform/base/trim.h"
 #include "platform/devices/comm.h"
 #include "runtime/device/output_device.h"
-#include "runtime/interp/run_interrupt.h"
+#include "runtime/terminal/run_interrupt.h"
 
 namespace {
 

@@ -153,6 +153,12 @@ void device_printer_pass_through(int length, const BYTE* bytes) {
     COutputDevice().Write(length, bytes);
 }
 
+TerminalHooks device_terminal_hooks() {
+    TerminalHooks hooks;
+    hooks.passThrough = device_printer_pass_through;
+    return hooks;
+}
+
 void device_set_printer_control(int slot, const std::string& value) {
     if (slot < 0 || slot >= PRINTER_CONTROL_COUNT || value.empty()) return;
     const std::string text = value.substr(0, PRINTER_CONTROL_SIZE - 1);

@@ -14,6 +14,7 @@
 
 #include "core/values/value_cell.h"
 #include "platform/base/types.h"
+#include "runtime/terminal/terminal.h"
 
 // The devices of `OutputDeviceState::selector`; any other value discards output.
 constexpr int OUTPUT_SCREEN = 0;
@@ -117,6 +118,8 @@ void device_get_page_size(int* lines, int* columns);
 
 // The terminal's printer pass-through: the text after ESC [ 5 i goes to the printer until ESC [ 4 i.
 void device_printer_pass_through(int length, const BYTE* bytes);
+// The terminal's hooks as the program puts them in place (TerminalSetHooks): the printer pass-through.
+TerminalHooks device_terminal_hooks();
 
 // Stores a printer control string from its setting: an empty value changes nothing; the first 7 characters
 // are copied from the start of the slot, '_' and the character after it becoming that character's code

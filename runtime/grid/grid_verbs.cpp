@@ -9,7 +9,7 @@
 #include "platform/base/codepage.h"
 #include "runtime/grid/form_grid.h"
 #include "runtime/grid/grid_picture.h"
-#include "runtime/interp/runtime_services.h"
+#include "runtime/services/runtime_services.h"
 #include "runtime/system/system_host.h"
 
 namespace {

@@ -1,23 +1,32 @@
 #include "runtime/interp/builtin_table.h"
 
 #include "core/values/standard_cells.h"
+#include "runtime/services/runtime_services.h"
 
 namespace {
 
 const BuiltinHandler* g_override[BUILTIN_ROW_COUNT];
 
+// The table's rows as the program put them in place; nullptr before.
+const BuiltinEntry* table_rows() {
+    return runtime_services().builtinVerbs;
+}
+
 } // namespace
 
 const BuiltinHandler* builtin_row_handler(DWORD row) {
     if (row >= BUILTIN_ROW_COUNT) return nullptr;
-    return g_override[row] ? g_override[row] : BuiltinVerbTable[row].handler;
+    if (g_override[row]) return g_override[row];
+    const BuiltinEntry* rows = table_rows();
+    return rows ? rows[row].handler : nullptr;
 }
 
 const BuiltinEntry* builtin_entry_of_standard(DWORD number) {
     const StandardsTableRow* standard = standards_table_row(number);
     if (!standard || standard->kind == KindStandardNoun || standard->index >= BUILTIN_ROW_COUNT)
         return nullptr;
-    return &BuiltinVerbTable[standard->index];
+    const BuiltinEntry* rows = table_rows();
+    return rows ? &rows[standard->index] : nullptr;
 }
 
 const BuiltinHandler* builtin_handler_of_standard(DWORD number) {

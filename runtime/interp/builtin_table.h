@@ -72,7 +72,9 @@ inline constexpr BuiltinHandler kNotBuilt{&not_built, 0, {}};
 inline constexpr const BuiltinHandler* BUILTIN_NOT_BUILT = &builtin_detail::kNotBuilt;
 
 // The rows, BUILTIN_ROW_COUNT of them (the count comes from data/standards.txt). The table is
-// defined with the handlers' areas (runtime/builtins), not by the interpreter.
+// defined above the handlers' areas (runtime/builtins), which stand on the interpreter; the
+// interpreter reads the rows the program puts in place (RuntimeServices::builtinVerbs), and the
+// lookups below find nothing before.
 extern const std::array<BuiltinEntry, BUILTIN_ROW_COUNT> BuiltinVerbTable;
 
 // The handler in force for a row (the table's, unless a test has put another in place).

@@ -12,8 +12,8 @@
 #include "core/vocab/vocab_item.h"
 #include "platform/base/codepage.h"
 #include "platform/devices/sound.h"
-#include "runtime/interp/runtime_services.h"
 #include "runtime/interp/verb_interpreter.h"
+#include "runtime/services/runtime_services.h"
 
 namespace {
 

@@ -12,9 +12,7 @@
 #include "core/vocab/vocab_item.h"
 #include "runtime/interp/builtin_table.h"
 #include "runtime/interp/interp_internal.h"
-#include "runtime/interp/runtime_services.h"
 #include "runtime/interp/verb_interpreter.h"
-#include "runtime/interp/vocab_store_context.h"
 
 namespace {
 
@@ -43,21 +41,7 @@ InterpreterState& interpreter_state() {
     return g_state;
 }
 
-InterpreterHost& interpreter_host() {
-    static InterpreterHost stand_in;
-    InterpreterHost* host = runtime_services().interpreterHost;
-    return host ? *host : stand_in;
-}
-VocabContext* program_vocab_context() {
-    if (VocabContext* context = runtime_services().programVocab) return context;
-    // Without one set, runs read the program's vocab.
-    static VocabStoreContext store(nullptr);
-    store = VocabStoreContext(vocab_handle());
-    return vocab_handle() ? &store : nullptr;
-}
-
 int g_run_noun_watch_style = 0;
-BYTE g_run_break_request = 0;
 
 CVerbInterpreter::CVerbInterpreter()
     : pumpCounter(1), pumpInterval(DEFAULT_PUMP_INTERVAL), writeNouns(g_app_settings.writeNounsBack ? 1 : 0) {

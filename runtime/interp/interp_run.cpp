@@ -13,8 +13,8 @@
 #include "platform/window/desktop.h"
 #include "platform/window/window.h"
 #include "runtime/interp/builtin_table.h"
-#include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
+#include "runtime/terminal/run_interrupt.h"
 
 namespace {
 

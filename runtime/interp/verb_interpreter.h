@@ -13,9 +13,10 @@
 #include "core/values/pointer_set.h"
 #include "core/values/value_cell.h"
 #include "platform/base/types.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/interp/code_item.h"
-#include "runtime/interp/interp_services.h"
 #include "runtime/interp/item_identity.h"
+#include "runtime/terminal/run_interrupt.h"
 
 struct FileHandle;
 struct FormDefinition;
@@ -82,9 +83,8 @@ struct InterpreterState {
 InterpreterState& interpreter_state();
 
 // Application run state that the interpreter tests after every statement: the noun-watch style
-// (0 off) and the break request of a right double-click (1 = show the verb stack).
+// (0 off) and the break request of a right double-click (runtime/terminal/run_interrupt.h).
 extern int g_run_noun_watch_style;
-extern BYTE g_run_break_request;
 
 // Asks the running interpreter to pump every `interval` backward jumps (0 never); it takes the
 // request over at its next jump.

@@ -6,7 +6,7 @@
 #include "platform/devices/help.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/net/server_link.h"
 #include "runtime/net/socket_base.h"
 

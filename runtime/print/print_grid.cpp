@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/messages/message_file.h"
-#include "runtime/interp/runtime_services.h"
 #include "runtime/print/printer.h"
+#include "runtime/services/runtime_services.h"
 
 namespace {
 

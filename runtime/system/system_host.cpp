@@ -1,6 +1,6 @@
 #include "runtime/system/system_host.h"
 
-#include "runtime/interp/runtime_services.h"
+#include "runtime/services/runtime_services.h"
 
 SystemHost& system_host() {
     static SystemHost stand_in;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 
 class CWnd;
 

@@ -10,7 +10,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/global_memory.h"
 #include "platform/window/window.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/system/system_helper.h"
 #include "runtime/system/system_host.h"
 

@@ -13,7 +13,7 @@
 #include "platform/framework/message_map.h"
 #include "platform/framework/winapp.h"
 #include "platform/testing/script_runner.h"
-#include "runtime/interp/verb_interpreter.h"
+#include "runtime/terminal/run_interrupt.h"
 #include "runtime/terminal/terminal.h"
 #include "runtime/terminal/terminal_keys.h"
 

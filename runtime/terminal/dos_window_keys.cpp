@@ -5,9 +5,9 @@
 #include "core/base/message_box.h"
 #include "core/config/app_settings.h"
 #include "platform/base/codepage.h"
-#include "runtime/interp/interp_services.h"
-#include "runtime/interp/run_interrupt.h"
 #include "runtime/terminal/dos_window.h"
+#include "runtime/terminal/run_interrupt.h"
+#include "runtime/terminal/terminal_host.h"
 
 namespace {
 
@@ -160,10 +160,10 @@ bool g_waiting = false;
 // The window may go while messages are served (the program closing): it is looked for again after every pump.
 int CDOSWindow::WaitKey() {
     // A key can only come to a window that is shown.
-    if (!IsWindowVisible()) interpreter_host().ShowTerminal();
+    if (!IsWindowVisible()) terminal_host().ShowTerminal();
     SetFocus();
     for (;;) {
-        interpreter_host().PumpAppMessages();
+        terminal_host().PumpAppMessages();
         CDOSWindow* window = Current();
         if (!window) return -1;
         int code = window->PopKey();

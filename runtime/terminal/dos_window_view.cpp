@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/base/codepage.h"
-#include "runtime/interp/interp_services.h"
 #include "runtime/terminal/dos_window.h"
 #include "runtime/terminal/terminal.h"
+#include "runtime/terminal/terminal_host.h"
 
 namespace {
 
@@ -168,5 +168,5 @@ void CDOSWindow::OnTimer(UINT_PTR id) {
 }
 
 void CDOSWindow::PumpMessages() {
-    interpreter_host().PumpAppMessages();
+    terminal_host().PumpAppMessages();
 }

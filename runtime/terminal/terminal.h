@@ -24,14 +24,12 @@ void TerminalDestroy();
 TerminalState* TerminalGetState();
 BOOL TerminalIsCreated();
 
-// The output device's printer pass-through (runtime/device/output_device.h).
-void device_printer_pass_through(int length, const BYTE* bytes);
-
 // Hooks to the rest of the runtime: the warning beep and printer pass-through (ESC [ 5 i hands the rest of
-// the text to the output device, which switches itself to the printer).
+// the text to it; none drops the rest). The output device stands on the terminal, so the program puts the
+// device's hooks in place at start-up (device_terminal_hooks, runtime/device/output_device.h).
 struct TerminalHooks {
     void (*beep)() = nullptr;
-    void (*passThrough)(int length, const BYTE* bytes) = device_printer_pass_through;
+    void (*passThrough)(int length, const BYTE* bytes) = nullptr;
 };
 void TerminalSetHooks(const TerminalHooks& hooks);
 

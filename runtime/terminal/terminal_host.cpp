@@ -1,7 +1,10 @@
-// The terminal's step of a reset, as the interpreter's host carries it out.
-#include "runtime/interp/interp_services.h"
-#include "runtime/terminal/terminal.h"
+// The terminal's host in force: what runtime_services() holds, else the stand-in.
+#include "runtime/terminal/terminal_host.h"
 
-void InterpreterHost::CloseTerminalWindows() {
-    if (TerminalIsCreated()) TerminalCloseAllWindows(kTerminalVerbWindowId);
+#include "runtime/services/runtime_services.h"
+
+TerminalHost& terminal_host() {
+    static TerminalHost stand_in;
+    TerminalHost* host = runtime_services().terminalHost;
+    return host ? *host : stand_in;
 }

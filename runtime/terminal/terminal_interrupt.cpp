@@ -1,8 +1,9 @@
-#include "runtime/interp/run_interrupt.h"
+#include "runtime/terminal/run_interrupt.h"
 
 #include "runtime/terminal/terminal_keys.h"
 
 int InterruptCounter = 0;
+BYTE g_run_break_request = 0;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/base/message_box.h"
 #include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/terminal/terminal_host.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void TerminalSetKeySource(const TerminalKeySource* source) {
 // A run's first wait or poll may come before the terminal window is there: the host makes it, and the
 // window puts its own source in place, so no key is answered that nobody pressed.
 int TerminalWaitKey() {
-    if (g_source == &kDefaultSource) interpreter_host().ShowTerminal();
+    if (g_source == &kDefaultSource) terminal_host().ShowTerminal();
     const int code = g_source->wait ? g_source->wait() : KEY_ENTER;
     g_keys_ended = code < 0;
     return code;
@@ -47,7 +47,7 @@ bool TerminalKeysEnded() {
 }
 
 int TerminalPollKey() {
-    if (g_source == &kDefaultSource) interpreter_host().ShowTerminal();
+    if (g_source == &kDefaultSource) terminal_host().ShowTerminal();
     return g_source->poll ? g_source->poll() : -1;
 }
 

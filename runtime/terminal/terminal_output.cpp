@@ -1,7 +1,7 @@
 // The engine's state, output levels and the pending output that is drawn in runs.
 #include <algorithm>
 
-#include "runtime/interp/interp_services.h"
+#include "runtime/terminal/terminal_host.h"
 #include "runtime/terminal/terminal_internal.h"
 
 TerminalState* g_terminal = nullptr;
@@ -32,7 +32,7 @@ bool term_ready() {
     static bool making = false;
     if (!g_terminal && !making) {
         making = true;
-        interpreter_host().ShowTerminal();
+        terminal_host().ShowTerminal();
         making = false;
     }
     return g_terminal != nullptr;

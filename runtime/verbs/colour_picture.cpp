@@ -5,7 +5,7 @@
 
 #include "core/util/convert.h"
 #include "platform/base/codepage.h"
-#include "runtime/interp/runtime_services.h"
+#include "runtime/services/runtime_services.h"
 
 namespace {
 

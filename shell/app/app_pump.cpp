@@ -3,8 +3,8 @@
 #include "files/odbc/odbc_link.h"
 #include "forms/runtime/form_run_state.h"
 #include "platform/window/desktop.h"
-#include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
+#include "runtime/terminal/run_interrupt.h"
 #include "shell/app/k5_app.h"
 
 namespace {

@@ -1,7 +1,8 @@
-// The windows and the start-up that the application object opens. They live above the application object,
-// in its folder's frame, splash and start-up files and in the folders above it (shell/options, shell/start),
-// since they read and set its settings and call its handlers; the application reaches them only through these
-// entry points, which those files define.
+// The windows and the start-up that the application object opens. They read and set its settings and call
+// its handlers. Those of its own folder (the frame, splash and start-up files) it reaches through the entry
+// points below, which those files define; those of the folders above it (shell/options, shell/start) only
+// through the slots of AppWindows, which the program fills at start-up (install_app_windows,
+// shell/program/program_services.h).
 #pragma once
 
 class CDialog;
@@ -22,9 +23,14 @@ void run_startup();
 // when it cannot be made (splash_dlg.cpp).
 CDialog* open_splash_window();
 
-// The options command: builds the options sheet and runs it modally (shell/options/options_dlg.cpp).
-void RunOptionsSheet();
+// The windows of the folders above. An empty slot opens nothing.
+struct AppWindows {
+    // The options command: the options sheet, run modally (RunOptionsSheet, shell/options/options_dlg.h).
+    void (*runOptionsSheet)() = nullptr;
+    // The START command: the START window, made on first use, shown and brought to the top
+    // (open_start_window, shell/start/start_dlg.h).
+    void (*openStartWindow)(CK5App& app) = nullptr;
+};
 
-// The START command: the window is made on first use (the application owns it and sets its made flag), then
-// shown and brought to the top (shell/start/start_dlg.cpp).
-void open_start_window(CK5App& app);
+// The slots in force.
+AppWindows& app_windows();

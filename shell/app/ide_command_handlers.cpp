@@ -20,7 +20,7 @@
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"
 #include "platform/framework/winapp.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "shell/app/about_dlg.h"
 #include "shell/app/app_windows.h"
 #include "shell/app/editors_closed.h"
@@ -188,7 +188,7 @@ void CK5App::OnAlterItem() {
 }
 void CK5App::OnGoToStart() {
     if (RefusedWhileEditing()) return;
-    open_start_window(*this);
+    if (auto open = app_windows().openStartWindow) open(*this);
 }
 
 // ---- lists ----

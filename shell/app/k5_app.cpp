@@ -219,7 +219,7 @@ void CK5App::CloseModelessWindow() {
 }
 
 void CK5App::OnOptions() {
-    RunOptionsSheet();
+    if (auto run = app_windows().runOptionsSheet) run();
 }
 
 void CK5App::ClearListViewBindings() {

@@ -20,7 +20,7 @@
 #include "platform/framework/cstring.h"
 #include "platform/framework/winapp.h"
 #include "platform/window/window.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "shell/app/ide_commands.h"
 
 class CFormDialog;

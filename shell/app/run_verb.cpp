@@ -2,7 +2,7 @@
 // to the interpreter, and what follows when it returns (the development environment back, the program ended,
 // or a program menu bar left up whose commands come back here).
 #include "platform/base/codepage.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/startup.h"

@@ -11,7 +11,7 @@
 #include "platform/testing/script_runner.h"
 #include "platform/window/desktop.h"
 #include "shell/app/k5_app.h"
-#include "shell/app/program_services.h"
+#include "shell/program/program_services.h"
 
 // The drawing layer's objects are made first, so that they outlive the application object, whose destruction
 // at the process's end frees the dialogs' brush.

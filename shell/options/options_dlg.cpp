@@ -4,7 +4,6 @@
 #include "platform/devices/help.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
-#include "shell/app/app_windows.h"
 #include "shell/options/console_page.h"
 #include "shell/options/editor_page.h"
 #include "shell/options/files_page.h"

@@ -47,3 +47,6 @@ private:
 
 // A new page object for a tab (0 to 7), or null for any other number.
 std::unique_ptr<COptionsPage> make_options_page(int tab, CWnd* parent);
+
+// The options command: builds the options sheet and runs it modally.
+void RunOptionsSheet();

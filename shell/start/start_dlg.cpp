@@ -15,7 +15,6 @@
 #include "platform/framework/message_map.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/terminal.h"
-#include "shell/app/app_windows.h"
 #include "shell/app/editors_closed.h"
 #include "shell/app/ide_commands.h"
 #include "shell/app/k5_app.h"

@@ -102,3 +102,9 @@ private:
     // Hides the window around an action that shows its own windows, then shows it again.
     template <typename Action> void Hidden(Action action);
 };
+
+class CK5App;
+
+// The START command: the window is made on first use (the application owns it and sets its made flag), then
+// shown and brought to the top.
+void open_start_window(CK5App& app);

@@ -12,6 +12,7 @@
 #include "runtime/interp/verb_interpreter.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzz_vocab.h"
+#include "tests/support/scoped_runtime_services.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ void read_value(ValueCell* cell) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_open_data_files();
+    // The built-in verb table in place, as the program puts it, for the fuzzer's life.
+    static ScopedServices services;
     return 0;
 }
 

@@ -1,9 +1,10 @@
 // scripts/check-layers on small source trees of its own: the libraries' one order holds for includes and for
-// links, so that no two libraries can come to need each other, and the files of one folder include one
-// another one way.
+// links, so that no two libraries can come to need each other, the files of one folder include one another
+// one way, and after a build the folders call one another one way.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/captured_run.h"
 #include "tests/support/temp_dir.h"
@@ -16,16 +17,24 @@ struct Check {
     std::string report;
 };
 
-// Runs the checker on the tree at `root`, its report (standard output) with its status.
-Check check_layers(const TempDir& root) {
+// Runs the checker with `arguments`, its report (standard output) with its status.
+Check check_layers(const std::vector<std::string>& arguments) {
     const std::string script = test_source_dir() + "/scripts/check-layers";
     TempDir io;
     // The report goes to standard error, which the run captures.
-    const char* const command = "exec \"$0\" \"$1\" 1>&2";
-    const char* const argv[] = {"/bin/sh", "-c", command, script.c_str(), root.path().c_str(), nullptr};
+    const char* const command = "exec \"$0\" \"$@\" 1>&2";
+    std::vector<const char*> argv = {"/bin/sh", "-c", command, script.c_str()};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
     Check check;
-    check.status = run_with_errors_captured(argv, io / "report", &check.report);
+    check.status = run_with_errors_captured(argv.data(), io / "report", &check.report);
     return check;
+}
+
+// The check of the tree at `root`.
+Check check_layers(const TempDir& root) {
+    return check_layers({root.path()});
 }
 
 // One tree holds every way to offend beside edges that keep the order (one run of the checker: it starts a
@@ -137,6 +146,71 @@ TEST(CheckLayersTest, AFoldersOwnHeaderIsIncludedByThatFolderAndItsTestsOnly) {
         "core/records/vdf_engine_internal.h\n"
         "include of a folder's own header: tests/core/files/file_layer_test.cpp: "
         "core/records/vdf_engine_internal.h\n");
+}
+
+// The objects of a build, compiled here from sources of their own: a folder calls another when one of its
+// objects refers to what the other's define; a class's vtable belongs to the folder of its out-of-line
+// virtual function, inline code of a header to no folder; an include counts as an edge of a loop too; and an
+// object whose source is gone is left out.
+TEST(CheckLayersTest, CallsBetweenFoldersGoOneWay) {
+    const std::pair<const char*, const char*> files[] = {
+        // A loop of two calls.
+        {"runtime/interp/run.cpp", "void terminal_check();\nvoid grid_old();\n"
+                                   "void interp_run() { terminal_check(); grid_old(); }\n"},
+        {"runtime/terminal/check.cpp", "void interp_run();\nvoid terminal_check() { interp_run(); }\n"},
+        // A loop through a vtable: constructing the class refers to its vtable, which lies beside its key
+        // function; an inline function of a header used in two folders belongs to neither.
+        {"runtime/services/shared.h", "inline int shared_helper() { return 1; }\n"},
+        {"runtime/services/s.cpp",
+         "#include \"runtime/services/shared.h\"\nint s() { return shared_helper(); }\n"},
+        {"runtime/host/host.h",
+         "struct Host {\n    virtual ~Host() = default;\n    virtual void Step();\n};\n"},
+        {"runtime/host/host.cpp", "#include \"runtime/host/host.h\"\nvoid device_step();\n"
+                                  "void Host::Step() { device_step(); }\n"},
+        {"runtime/device/d.cpp", "#include \"runtime/host/host.h\"\n#include \"runtime/services/shared.h\"\n"
+                                 "void device_step() {}\nint use() { Host h; return shared_helper(); }\n"},
+        // A loop of an include and a call.
+        {"runtime/print/p.h", "int print_page();\n"},
+        {"runtime/print/p.cpp", "int input_key();\nint print_page() { return input_key(); }\n"},
+        {"runtime/input/i.cpp", "#include \"runtime/print/p.h\"\nint input_key() { return 0; }\n"},
+        // The core calling the runtime.
+        {"core/base/low.cpp", "void verbs_high();\nvoid core_low() { verbs_high(); }\n"},
+        {"runtime/verbs/high.cpp", "void verbs_high() {}\n"},
+        // Its source removed, this object would call the interpreter and be called by it.
+        {"runtime/grid/old.cpp", "void interp_run();\nvoid grid_old() { interp_run(); }\n"},
+    };
+    TempDir root;
+    TempDir build;
+    std::string compile = "set -e; cd \"$0\"";
+    for (const auto& [name, text] : files) {
+        root.write(name, text);
+        const std::string path = name;
+        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".cpp") != 0) continue;
+        const std::string library = path.substr(0, path.find('/'));
+        const std::string object = build.path() + "/" + library + "/CMakeFiles/ostrel_" + library + ".dir/" +
+                                   path.substr(library.size() + 1) + ".o";
+        compile +=
+            "; mkdir -p \"$(dirname '" + object + "')\"; c++ -O0 -I. -c '" + path + "' -o '" + object + "'";
+    }
+    compile += "; rm runtime/grid/old.cpp 1>&2";
+    const char* const argv[] = {"/bin/sh", "-c", compile.c_str(), root.path().c_str(), nullptr};
+    TempDir io;
+    std::string errors;
+    ASSERT_EQ(run_with_errors_captured(argv, io / "compile", &errors), 0) << errors;
+
+    const Check check = check_layers({"--calls", build.path(), root.path()});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.report,
+              "upward call: core/base -> runtime/verbs (core/base/low.cpp calls verbs_high())\n"
+              "call loop: runtime/device, runtime/host\n"
+              "    runtime/device -> runtime/host (runtime/device/d.cpp calls vtable for Host)\n"
+              "    runtime/host -> runtime/device (runtime/host/host.cpp calls device_step())\n"
+              "call loop: runtime/input, runtime/print\n"
+              "    runtime/input -> runtime/print (runtime/input/i.cpp includes runtime/print/p.h)\n"
+              "    runtime/print -> runtime/input (runtime/print/p.cpp calls input_key())\n"
+              "call loop: runtime/interp, runtime/terminal\n"
+              "    runtime/interp -> runtime/terminal (runtime/interp/run.cpp calls terminal_check())\n"
+              "    runtime/terminal -> runtime/interp (runtime/terminal/check.cpp calls interp_run())\n");
 }
 
 } // namespace

@@ -1,21 +1,25 @@
 // The core's, the runtime's and the tools' services for the length of a test: ScopedServices, as
 // ScopedCoreServices (tests/support/scoped_services.h) with the runtime's slots and the tools' slots
-// (tools/host/tool_services.h) besides.
+// (tools/host/tool_services.h) besides. The built-in verb table is in place from the start, as the program
+// puts it, and an interpreter host is the terminal's host too.
 #pragma once
 
-#include "runtime/interp/runtime_services.h"
+#include "runtime/host/interp_services.h"
+#include "runtime/interp/builtin_table.h"
+#include "runtime/services/runtime_services.h"
 #include "tests/support/scoped_services.h"
 #include "tools/host/tool_services.h"
 
 class ScopedServices : public CoreServiceSlots<ScopedServices> {
 public:
-    ScopedServices() = default;
+    ScopedServices() { runtime_services().builtinVerbs = BuiltinVerbTable.data(); }
     ~ScopedServices() {
         runtime_services() = runtime_;
         tool_services() = tools_;
     }
 
     ScopedServices& InterpreterHost(::InterpreterHost* host) {
+        runtime_services().terminalHost = host;
         return Set(runtime_services().interpreterHost, host);
     }
     ScopedServices& FormDialogs(FormDialogRunner* runner) {

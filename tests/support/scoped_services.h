@@ -1,5 +1,5 @@
 // The services of the core and the runtime for the length of a test (core/base/core_services.h,
-// runtime/interp/runtime_services.h): each call puts one fake, or one of the program's own parts, in place
+// runtime/services/runtime_services.h): each call puts one fake, or one of the program's own parts, in place
 // (nullptr: the slot's stand-in), and every service goes back to what it was when the object was made once
 // the object goes. A fixture holds one as its last member, so that the services it names go back before the
 // fakes themselves go. The core's tests, which link no runtime, hold a ScopedCoreServices.

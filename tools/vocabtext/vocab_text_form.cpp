@@ -15,7 +15,7 @@
 #include "forms/creator/element_defaults.h"
 #include "forms/creator/item_creator.h"
 #include "platform/base/codepage.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "tools/vocabtext/vocab_text.h"
 #include "tools/vocabtext/vocab_text_internal.h"
 

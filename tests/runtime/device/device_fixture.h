@@ -18,7 +18,7 @@
 #include "platform/devices/comm.h"
 #include "runtime/device/output_device.h"
 #include "runtime/dosfiles/sequential_files.h"
-#include "runtime/interp/run_interrupt.h"
+#include "runtime/terminal/run_interrupt.h"
 #include "tests/core/values/value_test_util.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scoped_runtime_services.h"

@@ -137,7 +137,7 @@ TEST_F(PrinterTest, PrinterControlStringsFromTheirSettings) {
 TEST_F(PrinterTest, ScreenTextHandsOverToThePrinterAndBack) {
     HeadlessTerminalView view(25, 80);
     TerminalCreate(&view, 25, 80, 0, 7);
-    TerminalSetHooks(TerminalHooks{});
+    TerminalSetHooks(device_terminal_hooks());
     const std::string file = dir_ / "print.prn";
     COutputDevice().OpenOutputFile(file);
     COutputDevice().WriteString("\x1b[5iABC\x1b[4iDEF");

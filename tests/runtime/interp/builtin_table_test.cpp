@@ -49,6 +49,7 @@ bool is_builtin_kind(DWORD kind) {
 }
 
 TEST(BuiltinTable, EveryStandardNumberReachesItsRowOrCell) {
+    ScopedServices services; // the table in place, as the program puts it
     for (DWORD n = 0; n < kStandards; ++n) {
         SCOPED_TRACE(n);
         DWORD kind = StandardsTable[n].kind;
@@ -104,6 +105,7 @@ TEST(BuiltinTable, RowsAgreeWithTheirHandlersAndTheMessageCatalogue) {
 
 // A few rows by standard number, across the groups of the table.
 TEST(BuiltinTable, RowsOfSomeStandards) {
+    ScopedServices services; // the table in place, as the program puts it
     struct Case {
         DWORD standard;
         const BuiltinHandler* handler; // nullptr: not built in this version

@@ -16,7 +16,7 @@
 #include "core/messages/message_file.h"
 #include "platform/devices/help.h"
 #include "platform/devices/sound.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "runtime/system/system_host.h"
 #include "tests/runtime/system/cell_pool.h"
 #include "tests/support/dialog_harness.h"

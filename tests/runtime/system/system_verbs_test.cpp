@@ -288,6 +288,7 @@ TEST_F(SystemVerbsTest, PumpIntervalAndExportServeOrSay) {
 }
 
 TEST(SystemBuiltinRows, EveryRowHasItsHandler) {
+    ScopedServices services; // the table in place, as the program puts it
     const DWORD standards[] = {70,  72,  107, 118, 119, 152, 288, 289, 306, 309,
                                310, 311, 312, 336, 337, 338, 393, 394, 399};
     for (DWORD standard : standards) {

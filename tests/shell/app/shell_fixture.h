@@ -13,11 +13,12 @@
 #include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
 #include "core/messages/message_file.h"
-#include "runtime/interp/run_interrupt.h"
 #include "runtime/interp/verb_interpreter.h"
+#include "runtime/terminal/run_interrupt.h"
 #include "shell/app/k5_app.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/tool_host.h"
+#include "shell/program/program_services.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/scoped_runtime_services.h"
 #include "tests/support/scoped_settings.h"
@@ -60,6 +61,8 @@ protected:
         services_.MessageBoxes(&boxes_);
         // The tools reach this application object as they reach the program's.
         services_.ToolHost(&shell_tool_host());
+        // The commands open the options sheet and the START window, as the program's do.
+        install_app_windows();
         app_.SetCurrentHandles("k5", "");
         app_.m_strLogPath = log_path().c_str();
         InterruptCounter = 0;

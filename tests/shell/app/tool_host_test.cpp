@@ -2,7 +2,7 @@
 // Alter toolbar's recent lists, and the stand-in a tool sees when no shell is around.
 #include "shell/app/tool_host.h"
 
-#include "shell/app/program_services.h"
+#include "shell/program/program_services.h"
 #include "tests/shell/app/shell_fixture.h"
 
 using ToolHostTest = ShellTest;

@@ -13,7 +13,7 @@
 #include "platform/commdlg/dialog_ids.h"
 #include "platform/devices/help.h"
 #include "platform/framework/control_wrappers.h"
-#include "shell/app/program_services.h"
+#include "shell/program/program_services.h"
 #include "tests/shell/app/shell_fixture.h"
 #include "tests/shell/files/file_dialog_fixture.h"
 #include "tools/editor/editor_dialogs.h"

@@ -12,7 +12,6 @@
 #include "platform/devices/help.h"
 #include "runtime/terminal/terminal_keys.h"
 #include "shell/app/app_pump.h"
-#include "shell/app/app_windows.h"
 #include "shell/app/ide_commands.h"
 #include "shell/start/start_dlg.h"
 #include "tests/runtime/interp/interp_fixture.h"

@@ -8,7 +8,7 @@
 #include "core/vocab/form_properties.h"
 #include "core/vocab/vocab_internal.h"
 #include "forms/creator/item_creator.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 #include "tests/support/test_paths.h"
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/interp/runtime_services.h"
+#include "runtime/services/runtime_services.h"
 
 RuntimeServices& runtime_services() {
     static RuntimeServices services;

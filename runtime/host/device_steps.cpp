@@ -1,6 +1,6 @@
 // The output device's steps of a reset and of a run by name, as the interpreter's host carries them out.
 #include "runtime/device/output_device.h"
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 
 void InterpreterHost::CloseOutputFile() {
     COutputDevice().OpenOutputFile(std::string());

@@ -1,8 +1,10 @@
 // What the interpreter needs of the rest of the program, as small interfaces that the program puts
-// in place at start-up (runtime/interp/runtime_services.h): the vocab a run reads its items from,
+// in place at start-up (runtime/services/runtime_services.h): the vocab a run reads its items from,
 // and the host (the shell, the forms, the debugger, the output device and the file layer) whose
 // dialogs and clean-ups the run reaches. Until a host is in place the base class stands in: it pumps
-// nothing, stops at every stop code and has no forms.
+// nothing, stops at every stop code and has no forms. The host stands on the terminal and the output
+// device, whose steps of a reset are its defaults (terminal_steps.cpp, device_steps.cpp); the terminal
+// reaches the host's part it needs as its own TerminalHost.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include "core/vocab/vocab_item.h"
 #include "platform/base/codepage.h"
 #include "platform/base/types.h"
+#include "runtime/terminal/terminal_host.h"
 
 struct FormDefinition;
 class CVerbInterpreter;
@@ -85,14 +88,9 @@ public:
 // The runner in force, nullptr while no forms are in place (a form then does not open).
 FormDialogRunner* form_dialog_runner();
 
-class InterpreterHost {
+// The application's pump and terminal window are the TerminalHost's.
+class InterpreterHost : public TerminalHost {
 public:
-    virtual ~InterpreterHost() = default;
-
-    // The application's message pump: serves pending window messages.
-    virtual void PumpAppMessages() {}
-    // The terminal window where a run uses it: made at its first use and shown when it is hidden.
-    virtual void ShowTerminal() {}
     // Asked at every pump-interval-th backward jump of a running verb: whether to serve window messages
     // there. A yes is taken as a pump made. The shell says yes once a few milliseconds have passed since
     // the last; this stand-in at every asking.

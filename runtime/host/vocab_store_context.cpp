@@ -1,4 +1,4 @@
-#include "runtime/interp/vocab_store_context.h"
+#include "runtime/host/vocab_store_context.h"
 
 #include "core/base/memory.h"
 #include "core/values/scoped_cell.h"

@@ -1,7 +1,7 @@
 // The vocab context of the vocab store: items read from and rewritten in an open vocab file.
 #pragma once
 
-#include "runtime/interp/interp_services.h"
+#include "runtime/host/interp_services.h"
 
 struct FileHandle;
 

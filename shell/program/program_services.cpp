@@ -1,4 +1,4 @@
-#include "shell/app/program_services.h"
+#include "shell/program/program_services.h"
 
 #include "core/base/core_services.h"
 #include "core/base/platform_message_boxes.h"
@@ -10,12 +10,17 @@
 #include "forms/elements/form_verb_rows.h"
 #include "forms/runtime/form_run_state.h"
 #include "runtime/debugger/runtime_error_report.h"
-#include "runtime/interp/runtime_services.h"
+#include "runtime/device/output_device.h"
+#include "runtime/interp/builtin_table.h"
+#include "runtime/services/runtime_services.h"
 #include "runtime/system/system_helper.h"
 #include "shell/app/app_pump.h"
+#include "shell/app/app_windows.h"
 #include "shell/app/startup.h"
 #include "shell/app/system_host.h"
 #include "shell/app/tool_host.h"
+#include "shell/options/options_dlg.h"
+#include "shell/start/start_dlg.h"
 #include "tools/host/tool_services.h"
 
 namespace {
@@ -44,6 +49,8 @@ void install_program_services() {
     core.closeUserFiles = close_all_files;
     RuntimeServices& runtime = runtime_services();
     runtime.interpreterHost = &shell_interpreter_host();
+    runtime.terminalHost = &shell_interpreter_host();
+    runtime.builtinVerbs = BuiltinVerbTable.data();
     runtime.formDialogs = &dialog_form_runner();
     runtime.systemHost = &shell_system_host();
     runtime.verbDialogs = &verbDialogs;
@@ -52,4 +59,12 @@ void install_program_services() {
     ToolServices& tools = tool_services();
     tools.toolHost = &shell_tool_host();
     tools.userFileDialogs = &files_dialogs();
+    TerminalSetHooks(device_terminal_hooks());
+    install_app_windows();
+}
+
+void install_app_windows() {
+    AppWindows& windows = app_windows();
+    windows.runOptionsSheet = RunOptionsSheet;
+    windows.openStartWindow = open_start_window;
 }

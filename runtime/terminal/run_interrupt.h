@@ -1,7 +1,13 @@
 // The run interrupt: Ctrl+Break in the terminal window raises the process-wide counter, and the
 // interpreter (before every statement) and the output device (while it writes) test it. The
 // terminal, which reads the keys, defines the counter and the check (terminal_interrupt.cpp).
+// Beside it the break request, which a right double-click in the terminal window or in a running
+// form raises and the interpreter takes after the statement (1 = show the verb stack).
 #pragma once
+
+#include "platform/base/types.h"
+
+extern BYTE g_run_break_request;
 
 // 0 no request, 1 pause requested, 2 interrupt requested.
 extern int InterruptCounter;
