@@ -197,6 +197,26 @@ public:
         return err;
     }
 
+    // Hands every entry held so far to `visit` (in no particular order), leaving them held: 0 or an errno
+    // value.
+    template <class Visit> int EachHeld(Visit visit) {
+        std::vector<BYTE> bytes;
+        for (const Run& run : runs_) {
+            for (size_t done = 0; done < run.count;) {
+                const size_t n = std::min(run.count - done, std::max<size_t>(kRunReadBytes / S_, 1));
+                bytes.resize(n * S_);
+                const off_t at = off_t(run.offset + done * S_);
+                if (pread(runFd_, bytes.data(), bytes.size(), at) != ssize_t(bytes.size())) return EIO;
+                for (size_t i = 0; i < n; ++i)
+                    visit(&bytes[i * S_]);
+                done += n;
+            }
+        }
+        for (size_t i = 0; i < count_; ++i)
+            visit(Entry(i));
+        return 0;
+    }
+
     // Hands every entry to `take` in key order: 0, or the errno value of a failed write or read.
     template <class Take> int Each(const std::string& folder, size_t memoryBound, Take take) {
         if (runs_.empty()) {
@@ -312,6 +332,10 @@ private:
 // What one index of the file being built needs to know of its keys.
 struct IndexKeys {
     DWORD K = 0, L = 0;
+    // While the keys come in ascending order (the index a walk follows), a key above the last one is new and
+    // no fingerprint is kept; the first key that is not makes the table of every key so far.
+    bool ascending = true;
+    std::vector<BYTE> last;
     FingerprintTable fingerprints;
     std::unique_ptr<KeySorter> sorter;
     std::vector<BYTE> key, order; // of the record being added
@@ -331,6 +355,7 @@ struct VdfBulkBuilder::Build {
             x.L = vdf_order_key_length(x.K, header.typed());
             x.sorter = std::make_unique<KeySorter>(x.L, x.K);
             x.order.resize(x.L);
+            x.last.assign(x.L, 0);
         }
         unit.resize(header.unitSize());
     }
@@ -375,6 +400,17 @@ struct VdfBulkBuilder::Build {
         return std::memcmp(readOrder.data(), x.order.data(), x.L) == 0;
     }
 
+    // The fingerprints of every key index `i` holds so far; the index keeps them from now on.
+    void MakeFingerprints(DWORD i) {
+        IndexKeys& x = indexes[i];
+        x.ascending = false;
+        const DWORD L = x.L, K = x.K;
+        const int err = x.sorter->EachHeld([&](const BYTE* entry) {
+            x.fingerprints.Insert(fingerprint_of(entry, L), read_le32(entry + L + K));
+        });
+        if (err) writer.SetError(err);
+    }
+
     // Writes a record's chain on the next page numbers: its address, or 0 after a failed write.
     DWORD WriteChain(const BYTE* record, DWORD length) {
         const DWORD pages = length == 0 ? 1 : (length - 1) / D() + 1;
@@ -406,15 +442,23 @@ struct VdfBulkBuilder::Build {
             vdf_order_key(x.key.data(), x.K, header.typed(), x.order.data());
             x.fp = fingerprint_of(x.order.data(), x.L);
         }
-        for (DWORD i = 0; i < indexes.size(); ++i)
-            if (indexes[i].fingerprints.Any(indexes[i].fp, [&](DWORD address) { return SameKey(i, address); }))
+        for (DWORD i = 0; i < indexes.size(); ++i) {
+            IndexKeys& x = indexes[i];
+            if (x.ascending && (records == 0 || std::memcmp(x.order.data(), x.last.data(), x.L) > 0))
+                continue;
+            if (x.ascending) MakeFingerprints(i);
+            if (x.fingerprints.Any(x.fp, [&](DWORD address) { return SameKey(i, address); }))
                 return VDF_DUPLICATE;
+        }
         if (writer.Error()) return VDF_INVALID;
         const DWORD address = WriteChain(record, length);
         if (address == 0) return VDF_INVALID;
         size_t memory = 0;
         for (IndexKeys& x : indexes) {
-            x.fingerprints.Insert(x.fp, address);
+            if (x.ascending)
+                std::memcpy(x.last.data(), x.order.data(), x.L);
+            else
+                x.fingerprints.Insert(x.fp, address);
             x.sorter->Append(x.order.data(), x.key.data(), address);
             memory += x.sorter->MemoryBytes();
         }

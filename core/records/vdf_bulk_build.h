@@ -5,8 +5,10 @@
 //
 // Each record gets the outcome an insert into the growing file would give it: one whose key some index
 // already holds (in the file's key order, so a number in another form is the same key) is refused and
-// leaves nothing behind. The test keeps a fingerprint of every key in memory (16 bytes a key and index)
-// and reads the earlier record back only when fingerprints agree.
+// leaves nothing behind. While an index's keys come in ascending order (the index a recovery walk follows)
+// a key above the last one is new; an index whose keys come in any other order keeps a fingerprint of every
+// key in memory (16 bytes a key at most, beside the bound below), and an earlier record is read back only
+// when fingerprints agree.
 //
 // Layout of the file made, for n accepted records:
 // - data pages: page numbers 1 upward, each record's chain on consecutive page numbers, in the order the
@@ -35,8 +37,8 @@ constexpr size_t VDF_BULK_MEMORY_BOUND = size_t(256) << 20;
 class VdfBulkBuilder {
 public:
     // `layout`: the header of the file to build (its unit size, flags, indexes and key segments; counters and
-    // roots are not read). `fd`: an empty file open for reading and writing, filled from unit 0. `scratchFolder`:
-    // the folder (a system path) for sorted runs.
+    // roots are not read). `fd`: an empty file open for reading and writing, filled from unit 0.
+    // `scratchFolder`: the folder (a system path) for sorted runs.
     VdfBulkBuilder(const VdfHeader& layout, int fd, const std::string& scratchFolder,
                    size_t memoryBound = VDF_BULK_MEMORY_BOUND);
     ~VdfBulkBuilder();

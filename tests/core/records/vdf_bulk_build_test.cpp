@@ -2,8 +2,8 @@
 // builder and into one filled by inserts, and the two must give every record the same outcome, pass the
 // structural walk without a problem or a leftover, and hold the same records in the same order along
 // every index. A built file must also take further inserts and deletes as any file does.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +18,8 @@ namespace {
 using Records = std::vector<std::vector<BYTE>>;
 
 // Typed records of a number (field 0, index 0) and a text (field 1, index 1), with `extra` more bytes.
-const char* kTypedTwoKeys = "page=128\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n";
+const char* kTypedTwoKeys =
+    "page=128\nkey=2\nposition=0\nlength=8\nsegment=n\nposition=0\nlength=20\nsegment=n\n";
 // One text key of 8 bytes at unit 1024, as the recovery copy's benchmark files have.
 const char* kTypedOneKey = "page=1024\nkey=1\nposition=0\nlength=8\nsegment=n\n";
 
@@ -67,27 +68,31 @@ struct Case {
 
 std::vector<Case> cases() {
     std::vector<Case> c;
-    c.push_back({"typed, two indexes, random order", kTypedTwoKeys,
-                 shuffled(numbered(700, [](int i) { return typed(std::to_string(i - 300), "t" + std::to_string(i)); }),
-                          1)});
-    c.push_back({"typed, in key order", kTypedOneKey,
-                 numbered(3000, [](int i) {
+    c.push_back(
+        {"typed, two indexes, random order", kTypedTwoKeys,
+         shuffled(
+             numbered(700, [](int i) { return typed(std::to_string(i - 300), "t" + std::to_string(i)); }),
+             1)});
+    c.push_back({"typed, in key order", kTypedOneKey, numbered(3000, [](int i) {
                      char key[16];
                      std::snprintf(key, sizeof key, "K%07d", i);
                      return typed_record({text_field(key), number_field(std::to_string(i).c_str())});
                  })});
-    c.push_back({"untyped, two indexes", kVocabDescription,
-                 shuffled(numbered(600, [](int i) { return untyped(BYTE(i % 5), "name" + std::to_string(i * 37)); }),
-                          2)});
+    c.push_back(
+        {"untyped, two indexes", kVocabDescription,
+         shuffled(numbered(600, [](int i) { return untyped(BYTE(i % 5), "name" + std::to_string(i * 37)); }),
+                  2)});
     c.push_back({"long records spanning pages", kTypedTwoKeys,
                  shuffled(numbered(120,
                                    [](int i) {
-                                       return typed(std::to_string(i), "long" + std::to_string(i), size_t(i * 13 % 700));
+                                       return typed(std::to_string(i), "long" + std::to_string(i),
+                                                    size_t(i * 13 % 700));
                                    }),
                           3)});
     // Keys that an index already holds, in either index, also as the same number in other bytes and as
     // the same text under another tag: each such record is refused, and what it would have taken stays free.
-    Records dup = numbered(300, [](int i) { return typed(std::to_string(i % 200), "d" + std::to_string(i % 170)); });
+    Records dup =
+        numbered(300, [](int i) { return typed(std::to_string(i % 200), "d" + std::to_string(i % 170)); });
     dup.push_back(five_shifted(0, "five a"));
     dup.push_back(five_shifted(1, "five b"));
     dup.push_back(five_shifted(3, "five c"));
@@ -98,18 +103,36 @@ std::vector<Case> cases() {
     c.push_back({"one record", kTypedTwoKeys, {typed("1", "one")}});
     // At unit 128 an index page of 512 bytes holds 31 entries of a 9-byte key (the number index) and 17 of
     // a 21-byte one: one full leaf, and full leaves under a full root.
-    c.push_back({"exactly one full leaf", "page=128\nkey=1\nposition=0\nlength=8\nsegment=n\n",
-                 shuffled(numbered(31, [](int i) { return typed_record({text_field("k" + std::to_string(i))}); }), 5)});
-    c.push_back({"exactly full leaves under a full root", "page=128\nkey=1\nposition=0\nlength=8\nsegment=n\n",
-                 shuffled(numbered(31 * 31, [](int i) { return typed_record({text_field("k" + std::to_string(i))}); }),
+    c.push_back(
+        {"exactly one full leaf", "page=128\nkey=1\nposition=0\nlength=8\nsegment=n\n",
+         shuffled(numbered(31, [](int i) { return typed_record({text_field("k" + std::to_string(i))}); }),
+                  5)});
+    c.push_back({"exactly full leaves under a full root",
+                 "page=128\nkey=1\nposition=0\nlength=8\nsegment=n\n",
+                 shuffled(numbered(31 * 31,
+                                   [](int i) { return typed_record({text_field("k" + std::to_string(i))}); }),
                           6)});
-    c.push_back({"sorted in runs on the disk", kTypedTwoKeys,
-                 shuffled(numbered(900, [](int i) { return typed(std::to_string(i * 7 % 901), "r" + std::to_string(i)); }),
-                          7),
-                 4096});
-    c.push_back({"runs on the disk with duplicates", kVocabDescription,
-                 shuffled(numbered(500, [](int i) { return untyped(BYTE(i % 3), "n" + std::to_string(i % 350)); }), 8),
-                 2048});
+    c.push_back(
+        {"sorted in runs on the disk", kTypedTwoKeys,
+         shuffled(
+             numbered(900, [](int i) { return typed(std::to_string(i * 7 % 901), "r" + std::to_string(i)); }),
+             7),
+         4096});
+    c.push_back(
+        {"runs on the disk with duplicates", kVocabDescription,
+         shuffled(numbered(500, [](int i) { return untyped(BYTE(i % 3), "n" + std::to_string(i % 350)); }),
+                  8),
+         2048});
+    // Keys in ascending order that then come again, or fall below the last one, after the first keys went to
+    // runs on the disk: the keys there count as much as those in memory.
+    Records late = numbered(400, [](int i) { return typed(std::to_string(i * 2), "a" + std::to_string(i)); });
+    for (int i : {10, 3, 399, 0, 150})
+        late.push_back(typed(std::to_string(i * 2), "b" + std::to_string(i)));
+    for (int i : {11, 1, 397})
+        late.push_back(typed(std::to_string(i), "c" + std::to_string(i)));
+    late.push_back(typed("5001", "a7"));
+    c.push_back({"ascending keys, then old and lower ones, in runs on the disk", kTypedTwoKeys, late, 3000});
+    c.push_back({"ascending keys, then old and lower ones, in memory", kTypedTwoKeys, late});
     return c;
 }
 
