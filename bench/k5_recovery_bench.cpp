@@ -71,7 +71,8 @@ struct RecoveryFolder {
             std::filesystem::remove_all(made);
         }
         rows = bench_make_sqlite_rows(dir);
-        // What was just written goes to the disk first, so that no side races the system's writing of it back.
+        // What was just written goes to the disk first, so that no side races the system's writing of it
+        // back.
         sync();
         ready = !rows.empty();
     }
@@ -122,7 +123,8 @@ double timed_copy(const RecoveryFolder& work, const std::string& source) {
         if (mkfifo(mark.c_str(), 0600) != 0) return -1;
     }
     std::ofstream(work.dir / "script.txt") << copy_script(source, true, before.string(), after.string());
-    const int first = open(before.c_str(), O_RDONLY | O_NONBLOCK), second = open(after.c_str(), O_RDONLY | O_NONBLOCK);
+    const int first = open(before.c_str(), O_RDONLY | O_NONBLOCK),
+              second = open(after.c_str(), O_RDONLY | O_NONBLOCK);
     const std::string program = bench_build_dir() + "/shell/k5";
     const char* argv[] = {program.c_str(), nullptr};
     const pid_t pid = process_start(argv);
@@ -200,7 +202,8 @@ void BM_K5RecoveryCopy(benchmark::State& state) {
             }
         }
         const double records = double(bench_record_count());
-        const double withPress = counted_calls(work, source, true), without = counted_calls(work, source, false);
+        const double withPress = counted_calls(work, source, true),
+                     without = counted_calls(work, source, false);
         state.SetIterationTime(median(ours));
         state.counters["copy s"] = median(ours);
         state.counters["vacuum into s"] = median(vacuumInto);
@@ -221,4 +224,10 @@ void BM_K5RecoveryCopy(benchmark::State& state) {
 } // namespace
 
 // Argument: 0 a source filled in key order, 1 one filled in a shuffled order of its keys.
-BENCHMARK(BM_K5RecoveryCopy)->Arg(0)->Arg(1)->ArgName("random")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_K5RecoveryCopy)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("random")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);

@@ -4,12 +4,14 @@
 // leaves first, then the bitmaps and the header.
 #include "core/records/vdf_bulk_build.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <queue>
+#include <thread>
 #include <vector>
 
 #include "core/records/vdf_engine.h"
@@ -47,35 +49,47 @@ uint64_t big_endian_word(const BYTE* bytes, size_t available) {
 }
 
 // Units written in file order through one buffer: a caller asks for the units it fills, each at or after
-// the ones asked before; units passed over lie as zeros in the buffer (or as a hole in the file).
+// the ones asked before; units passed over lie as zeros in the buffer (or as a hole in the file). A full
+// buffer is written by a thread of its own while the caller fills the other one, and the system is asked to
+// start taking what was written to the disk, so that the caller's work, the copying into the file and the
+// disk's writing go on at once.
 class UnitWriter {
 public:
     UnitWriter(int fd, DWORD unitSize)
-        : fd_(fd), U_(unitSize), capacity_(std::max<size_t>(kWriteBytes / unitSize, 8)),
-          buffer_(capacity_ * unitSize) {}
+        : fd_(fd), U_(unitSize), capacity_(std::max<size_t>(kWriteBytes / unitSize, 8)) {
+        for (std::vector<BYTE>& b : buffers_)
+            b.resize(capacity_ * unitSize);
+    }
+    ~UnitWriter() { Wait(); }
+    UnitWriter(const UnitWriter&) = delete;
+    UnitWriter& operator=(const UnitWriter&) = delete;
 
     // The bytes of `count` units from `unit`, to be filled whole by the caller; nullptr after a failed write.
     BYTE* Units(uint64_t unit, DWORD count) {
         if (error_) return nullptr;
         if (start_ == end_ || unit + count > start_ + capacity_) {
-            if (!Flush()) return nullptr;
+            if (!Hand()) return nullptr;
             start_ = end_ = unit;
         }
         std::memset(At(end_), 0, size_t(unit - end_) * U_);
         end_ = unit + count;
         return At(unit);
     }
-    // Writes what the buffer holds.
+    // Writes what the buffers hold, and waits until it is written.
     bool Flush() {
-        if (!error_ && end_ > start_)
-            error_ = write_all(fd_, buffer_.data(), size_t(end_ - start_) * U_, int64_t(start_ * U_));
-        start_ = end_;
+        Hand();
+        Wait();
         return error_ == 0;
     }
-    // One unit as written so far: from the buffer, or from the file.
+    // One unit as written so far: from a buffer, or from the file.
     bool Read(uint64_t unit, BYTE* out) {
         if (unit >= start_ && unit < end_) {
             std::memcpy(out, At(unit), U_);
+            return true;
+        }
+        // The buffer being written is only read by its thread too.
+        if (writing_.joinable() && unit >= writingStart_ && unit < writingEnd_) {
+            std::memcpy(out, buffers_[1 - active_].data() + size_t(unit - writingStart_) * U_, U_);
             return true;
         }
         return pread(fd_, out, U_, off_t(unit * U_)) == ssize_t(U_);
@@ -91,13 +105,41 @@ public:
     }
 
 private:
-    BYTE* At(uint64_t unit) { return buffer_.data() + size_t(unit - start_) * U_; }
+    BYTE* At(uint64_t unit) { return buffers_[active_].data() + size_t(unit - start_) * U_; }
+
+    // Waits for the buffer being written.
+    void Wait() {
+        if (!writing_.joinable()) return;
+        writing_.join();
+        SetError(writingError_);
+    }
+    // Hands the buffer filled so far to a thread that writes it, and goes on with the other one.
+    bool Hand() {
+        Wait();
+        if (error_ || end_ == start_) return error_ == 0;
+        const size_t bytes = size_t(end_ - start_) * U_;
+        const int64_t offset = int64_t(start_ * U_);
+        writingStart_ = start_;
+        writingEnd_ = end_;
+        const BYTE* data = buffers_[active_].data();
+        writing_ = std::thread([this, data, bytes, offset] {
+            writingError_ = write_all(fd_, data, bytes, offset);
+            if (writingError_ == 0) sync_file_range(fd_, offset, off_t(bytes), SYNC_FILE_RANGE_WRITE);
+        });
+        active_ = 1 - active_;
+        start_ = end_;
+        return true;
+    }
 
     int fd_;
     DWORD U_;
-    size_t capacity_; // units
-    std::vector<BYTE> buffer_;
-    uint64_t start_ = 0, end_ = 0; // the units the buffer holds, [start_, end_)
+    size_t capacity_; // units of each buffer
+    std::vector<BYTE> buffers_[2];
+    int active_ = 0;               // the buffer being filled
+    uint64_t start_ = 0, end_ = 0; // the units it holds, [start_, end_)
+    std::thread writing_;          // writes the other buffer
+    uint64_t writingStart_ = 0, writingEnd_ = 0;
+    int writingError_ = 0;
     int error_ = 0;
 };
 

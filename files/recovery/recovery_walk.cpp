@@ -219,21 +219,23 @@ void RecoverySource::Close() {
 
 void RecoverySource::ReadDataPagesAhead(std::vector<DWORD> pages) const {
     aheadRuns_.clear();
-    aheadBytes_.clear();
     if (fd_ < 0 || pages.empty()) return;
     const DWORD U = header_.unitSize(), B = header_.pagesPerBitmap();
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     // Neighbouring units make one piece; only units that lie wholly in the file on the disk are read here.
+    // The room for them is kept from leaf to leaf.
+    size_t used = 0;
     for (DWORD page : pages) {
         const uint64_t offset = vdf_unit_of_page(page, B) * U;
         if (offset + U > diskLength_ || offset > uint64_t(INT32_MAX)) continue;
         if (!aheadRuns_.empty() && aheadRuns_.back().offset + aheadRuns_.back().size == offset)
             aheadRuns_.back().size += U;
         else
-            aheadRuns_.push_back({offset, aheadBytes_.size(), U});
-        aheadBytes_.resize(aheadBytes_.size() + U);
+            aheadRuns_.push_back({offset, used, U});
+        used += U;
     }
+    if (aheadBytes_.size() < used) aheadBytes_.resize(used);
     std::vector<FilePiece> pieces;
     pieces.reserve(aheadRuns_.size());
     for (const AheadRun& run : aheadRuns_)
@@ -242,10 +244,7 @@ void RecoverySource::ReadDataPagesAhead(std::vector<DWORD> pages) const {
     // Without the ring, one piece alone is read as a plain read; several are left to the reads that follow.
     if (!read && pieces.size() == 1)
         read = pread(fd_, pieces[0].out, pieces[0].size, off_t(pieces[0].offset)) == ssize_t(pieces[0].size);
-    if (!read) {
-        aheadRuns_.clear();
-        aheadBytes_.clear();
-    }
+    if (!read) aheadRuns_.clear();
 }
 
 bool RecoverySource::ReadFromPagesAhead(uint64_t offset, BYTE* out, size_t size) const {
