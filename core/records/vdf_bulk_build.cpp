@@ -56,7 +56,7 @@ uint64_t big_endian_word(const BYTE* bytes, size_t available) {
 class UnitWriter {
 public:
     UnitWriter(int fd, DWORD unitSize)
-        : fd_(fd), U_(unitSize), capacity_(std::max<size_t>(kWriteBytes / unitSize, 8)) {
+        : fd_(fd), unitSize_(unitSize), capacity_(std::max<size_t>(kWriteBytes / unitSize, 8)) {
         for (std::vector<BYTE>& b : buffers_)
             b.resize(capacity_ * unitSize);
     }
@@ -71,7 +71,7 @@ public:
             if (!Hand()) return nullptr;
             start_ = end_ = unit;
         }
-        std::memset(At(end_), 0, size_t(unit - end_) * U_);
+        std::memset(At(end_), 0, size_t(unit - end_) * unitSize_);
         end_ = unit + count;
         return At(unit);
     }
@@ -84,19 +84,20 @@ public:
     // One unit as written so far: from a buffer, or from the file.
     bool Read(uint64_t unit, BYTE* out) {
         if (unit >= start_ && unit < end_) {
-            std::memcpy(out, At(unit), U_);
+            std::memcpy(out, At(unit), unitSize_);
             return true;
         }
         // The buffer being written is only read by its thread too.
         if (writing_.joinable() && unit >= writingStart_ && unit < writingEnd_) {
-            std::memcpy(out, buffers_[1 - active_].data() + size_t(unit - writingStart_) * U_, U_);
+            std::memcpy(out, buffers_[1 - active_].data() + size_t(unit - writingStart_) * unitSize_,
+                        unitSize_);
             return true;
         }
-        return pread(fd_, out, U_, off_t(unit * U_)) == ssize_t(U_);
+        return pread(fd_, out, unitSize_, off_t(unit * unitSize_)) == ssize_t(unitSize_);
     }
     // Writes one unit in its place at once (after Flush).
     bool Put(uint64_t unit, const BYTE* bytes) {
-        if (!error_) error_ = write_all(fd_, bytes, U_, int64_t(unit * U_));
+        if (!error_) error_ = write_all(fd_, bytes, unitSize_, int64_t(unit * unitSize_));
         return error_ == 0;
     }
     int Error() const { return error_; }
@@ -105,7 +106,7 @@ public:
     }
 
 private:
-    BYTE* At(uint64_t unit) { return buffers_[active_].data() + size_t(unit - start_) * U_; }
+    BYTE* At(uint64_t unit) { return buffers_[active_].data() + size_t(unit - start_) * unitSize_; }
 
     // Waits for the buffer being written.
     void Wait() {
@@ -117,8 +118,8 @@ private:
     bool Hand() {
         Wait();
         if (error_ || end_ == start_) return error_ == 0;
-        const size_t bytes = size_t(end_ - start_) * U_;
-        const int64_t offset = int64_t(start_ * U_);
+        const size_t bytes = size_t(end_ - start_) * unitSize_;
+        const int64_t offset = int64_t(start_ * unitSize_);
         writingStart_ = start_;
         writingEnd_ = end_;
         const BYTE* data = buffers_[active_].data();
@@ -132,7 +133,7 @@ private:
     }
 
     int fd_;
-    DWORD U_;
+    DWORD unitSize_;
     size_t capacity_; // units of each buffer
     std::vector<BYTE> buffers_[2];
     int active_ = 0;               // the buffer being filled
@@ -187,24 +188,24 @@ private:
 // itself (K bytes) and the record, in memory up to the bound and in sorted runs of a scratch file past it.
 class KeySorter {
 public:
-    KeySorter(DWORD L, DWORD K) : L_(L), K_(K), S_(L + K + 4) {}
+    KeySorter(DWORD L, DWORD K) : orderLength_(L), keyLength_(K), entrySize_(L + K + 4) {}
     ~KeySorter() {
         if (runFd_ >= 0) close(runFd_);
     }
     KeySorter(const KeySorter&) = delete;
     KeySorter& operator=(const KeySorter&) = delete;
 
-    DWORD EntrySize() const { return S_; }
+    DWORD EntrySize() const { return entrySize_; }
     // Memory the entries held take once sorted.
-    size_t MemoryBytes() const { return count_ * (S_ + sizeof(SortItem)); }
+    size_t MemoryBytes() const { return count_ * (entrySize_ + sizeof(SortItem)); }
     bool Spilled() const { return !runs_.empty(); }
 
     void Append(const BYTE* order, const BYTE* key, DWORD address) {
         const size_t at = arena_.size();
-        arena_.resize(at + S_);
-        std::memcpy(&arena_[at], order, L_);
-        std::memcpy(&arena_[at + L_], key, K_);
-        write_le32(&arena_[at + L_ + K_], address);
+        arena_.resize(at + entrySize_);
+        std::memcpy(&arena_[at], order, orderLength_);
+        std::memcpy(&arena_[at + orderLength_], key, keyLength_);
+        write_le32(&arena_[at + orderLength_ + keyLength_], address);
         ++count_;
     }
 
@@ -219,11 +220,11 @@ public:
             unlink(pattern.c_str());
         }
         std::vector<BYTE> out;
-        out.reserve(std::min(count_ * S_, kWriteBytes));
+        out.reserve(std::min(count_ * entrySize_, kWriteBytes));
         int err = 0;
         const uint64_t first = runBytes_;
         SortedEach([&](const BYTE* e) {
-            out.insert(out.end(), e, e + S_);
+            out.insert(out.end(), e, e + entrySize_);
             if (out.size() >= kWriteBytes && err == 0) {
                 err = write_all(runFd_, out.data(), out.size(), int64_t(runBytes_));
                 runBytes_ += out.size();
@@ -245,12 +246,12 @@ public:
         std::vector<BYTE> bytes;
         for (const Run& run : runs_) {
             for (size_t done = 0; done < run.count;) {
-                const size_t n = std::min(run.count - done, std::max<size_t>(kRunReadBytes / S_, 1));
-                bytes.resize(n * S_);
-                const off_t at = off_t(run.offset + done * S_);
+                const size_t n = std::min(run.count - done, std::max<size_t>(kRunReadBytes / entrySize_, 1));
+                bytes.resize(n * entrySize_);
+                const off_t at = off_t(run.offset + done * entrySize_);
                 if (pread(runFd_, bytes.data(), bytes.size(), at) != ssize_t(bytes.size())) return EIO;
                 for (size_t i = 0; i < n; ++i)
-                    visit(&bytes[i * S_]);
+                    visit(&bytes[i * entrySize_]);
                 done += n;
             }
         }
@@ -280,12 +281,12 @@ private:
         size_t count;
     };
 
-    const BYTE* Entry(size_t i) const { return &arena_[i * S_]; }
+    const BYTE* Entry(size_t i) const { return &arena_[i * entrySize_]; }
 
     template <class Take> void SortedEach(Take take) {
         bool sorted = true;
         for (size_t i = 1; i < count_ && sorted; ++i)
-            sorted = std::memcmp(Entry(i - 1), Entry(i), L_) < 0;
+            sorted = std::memcmp(Entry(i - 1), Entry(i), orderLength_) < 0;
         if (sorted) {
             for (size_t i = 0; i < count_; ++i)
                 take(Entry(i));
@@ -294,9 +295,10 @@ private:
         std::vector<SortItem> items(count_);
         for (size_t i = 0; i < count_; ++i) {
             const BYTE* e = Entry(i);
-            items[i] = {big_endian_word(e, L_), big_endian_word(e + 8, L_ > 8 ? L_ - 8 : 0), uint32_t(i)};
+            items[i] = {big_endian_word(e, orderLength_),
+                        big_endian_word(e + 8, orderLength_ > 8 ? orderLength_ - 8 : 0), uint32_t(i)};
         }
-        const DWORD rest = L_ > 16 ? L_ - 16 : 0;
+        const DWORD rest = orderLength_ > 16 ? orderLength_ - 16 : 0;
         std::sort(items.begin(), items.end(), [this, rest](const SortItem& x, const SortItem& y) {
             if (x.a != y.a) return x.a < y.a;
             if (x.b != y.b) return x.b < y.b;
@@ -321,17 +323,18 @@ private:
 
     bool Refill(Cursor* c, size_t bufferEntries, int* err) {
         const size_t n = std::min(c->remaining, bufferEntries);
-        c->buffer.resize(n * S_);
+        c->buffer.resize(n * entrySize_);
         size_t done = 0;
-        while (done < n * S_) {
-            const ssize_t got = pread(runFd_, c->buffer.data() + done, n * S_ - done, off_t(c->next + done));
+        while (done < n * entrySize_) {
+            const ssize_t got =
+                pread(runFd_, c->buffer.data() + done, n * entrySize_ - done, off_t(c->next + done));
             if (got <= 0) {
                 *err = got < 0 ? errno : EIO;
                 return false;
             }
             done += size_t(got);
         }
-        c->next += n * S_;
+        c->next += n * entrySize_;
         c->remaining -= n;
         c->at = 0;
         c->held = n;
@@ -339,12 +342,12 @@ private:
     }
 
     template <class Take> int Merge(size_t memoryBound, Take take) {
-        const size_t perRun = std::clamp<size_t>(memoryBound / (2 * runs_.size()), S_, kRunReadBytes);
-        const size_t bufferEntries = std::max<size_t>(perRun / S_, 1);
+        const size_t perRun = std::clamp<size_t>(memoryBound / (2 * runs_.size()), entrySize_, kRunReadBytes);
+        const size_t bufferEntries = std::max<size_t>(perRun / entrySize_, 1);
         std::vector<Cursor> cursors(runs_.size());
         int err = 0;
-        auto head = [&](size_t r) { return cursors[r].buffer.data() + cursors[r].at * S_; };
-        auto later = [&](size_t x, size_t y) { return std::memcmp(head(x), head(y), L_) > 0; };
+        auto head = [&](size_t r) { return cursors[r].buffer.data() + cursors[r].at * entrySize_; };
+        auto later = [&](size_t x, size_t y) { return std::memcmp(head(x), head(y), orderLength_) > 0; };
         std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heap(later);
         for (size_t r = 0; r < runs_.size(); ++r) {
             cursors[r].next = runs_[r].offset;
@@ -363,7 +366,7 @@ private:
         return 0;
     }
 
-    DWORD L_, K_, S_;
+    DWORD orderLength_, keyLength_, entrySize_;
     std::vector<BYTE> arena_;
     size_t count_ = 0;
     int runFd_ = -1;

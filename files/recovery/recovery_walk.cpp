@@ -13,6 +13,9 @@
 
 namespace {
 
+// The payload bytes of a data page read with its links, before its length says how many it holds.
+constexpr DWORD kFirstRead = 256;
+
 DWORD word_at(const std::vector<BYTE>& page, DWORD offset) {
     return read_le32(page.data() + offset);
 }
@@ -92,10 +95,13 @@ struct IndexWalk {
     // The record an entry points to: Skip when the rest of the leaf is to be skipped; otherwise the chain
     // was followed to its end, and the record copied when it held together.
     Entry TakeRecord(DWORD first) {
-        if (first == 0 || !source.ReadDataPage(first, &data)) return Entry::Skip;
+        // Each page is read as far as the record takes it: its links, length and first bytes, then the rest
+        // of its bytes when there are more.
+        if (first == 0 || !source.ReadDataPageStart(first, kFirstRead, &data)) return Entry::Skip;
         if (word_at(data, VDF_P_PREV) != 0) return Entry::Skip;
         const DWORD total = word_at(data, VDF_P_REMAINING);
         if (total == 0 || total < keySpan) return Entry::Skip;
+        if (total > kFirstRead && !source.ReadDataPageStart(first, total, &data)) return Entry::Skip;
         DWORD next = word_at(data, VDF_P_NEXT);
         // The record's bytes are gathered in one buffer kept from record to record.
         std::vector<BYTE>& record = recordBytes;
@@ -111,9 +117,12 @@ struct IndexWalk {
             for (;;) {
                 // A page whose back link names another page ends the record; so a chain cannot come
                 // back to a page it passed, and every chain ends.
-                if (!source.ReadDataPage(next, &data) || word_at(data, VDF_P_PREV) != previous)
+                if (!source.ReadDataPageStart(next, kFirstRead, &data) ||
+                    word_at(data, VDF_P_PREV) != previous)
                     return Entry::NotCopied;
                 const DWORD remaining = word_at(data, VDF_P_REMAINING);
+                if (remaining > kFirstRead && !source.ReadDataPageStart(next, remaining, &data))
+                    return Entry::NotCopied;
                 if (remaining > dataBytes) {
                     sum += dataBytes;
                     if (sum >= total) return Entry::NotCopied;
@@ -258,10 +267,14 @@ bool RecoverySource::ReadFromPagesAhead(uint64_t offset, BYTE* out, size_t size)
 }
 
 bool RecoverySource::ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const {
+    return ReadUnitBytes(unit, units, size_t(units) * header_.unitSize(), buffer);
+}
+
+bool RecoverySource::ReadUnitBytes(uint64_t unit, DWORD units, size_t size, std::vector<BYTE>* buffer) const {
     const DWORD U = header_.unitSize();
-    const uint64_t offset = unit * U, size = uint64_t(units) * U;
-    if (fd_ < 0 || offset + size > length_ || offset > uint64_t(INT32_MAX)) return false;
-    buffer->resize(size_t(size));
+    const uint64_t offset = unit * U;
+    if (fd_ < 0 || offset + uint64_t(units) * U > length_ || offset > uint64_t(INT32_MAX)) return false;
+    buffer->resize(size);
     const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
         return ReadFromPagesAhead(at, out, count) || reads_.Read(at, out, count);
     };
@@ -276,6 +289,12 @@ bool RecoverySource::ReadIndexPage(DWORD page, std::vector<BYTE>* buffer) const 
 bool RecoverySource::ReadDataPage(DWORD page, std::vector<BYTE>* buffer) const {
     if (page == 0 || fd_ < 0) return false;
     return ReadUnits(vdf_unit_of_page(page, header_.pagesPerBitmap()), 1, buffer);
+}
+
+bool RecoverySource::ReadDataPageStart(DWORD page, DWORD payload, std::vector<BYTE>* buffer) const {
+    if (page == 0 || fd_ < 0) return false;
+    const size_t size = VDF_DATA_PAGE_HEADER + std::min(payload, header_.dataBytes());
+    return ReadUnitBytes(vdf_unit_of_page(page, header_.pagesPerBitmap()), 1, size, buffer);
 }
 
 void recovery_walk(const RecoverySource& source, DWORD index, const RecoveryCallbacks& callbacks,
