@@ -149,7 +149,7 @@ struct IndexWalk {
         firstPages.reserve(count);
         for (DWORD i = 0; i < count && Pointer(leaf, i) != 0; ++i)
             firstPages.push_back(Pointer(leaf, i));
-        source.ReadDataPagesAhead(std::move(firstPages));
+        source.ReadDataPagesAhead(std::move(firstPages), VDF_DATA_PAGE_HEADER + kFirstRead);
         for (DWORD i = 0; i < count; ++i) {
             const Entry entry = TakeRecord(Pointer(leaf, i));
             if (entry == Entry::Skip) break;
@@ -226,23 +226,26 @@ void RecoverySource::Close() {
     header_.words.clear();
 }
 
-void RecoverySource::ReadDataPagesAhead(std::vector<DWORD> pages) const {
+void RecoverySource::ReadDataPagesAhead(std::vector<DWORD> pages, DWORD bytes) const {
     aheadRuns_.clear();
     if (fd_ < 0 || pages.empty()) return;
     const DWORD U = header_.unitSize(), B = header_.pagesPerBitmap();
+    bytes = std::min(bytes, U);
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    // Neighbouring units make one piece; only units that lie wholly in the file on the disk are read here.
-    // The room for them is kept from leaf to leaf.
+    // Neighbouring units make one piece, whole but for the first bytes of the last; only units that lie
+    // wholly in the file on the disk are read here. The room for them is kept from leaf to leaf.
     size_t used = 0;
     for (DWORD page : pages) {
         const uint64_t offset = vdf_unit_of_page(page, B) * U;
         if (offset + U > diskLength_ || offset > uint64_t(INT32_MAX)) continue;
-        if (!aheadRuns_.empty() && aheadRuns_.back().offset + aheadRuns_.back().size == offset)
+        if (!aheadRuns_.empty() && aheadRuns_.back().offset + aheadRuns_.back().size - bytes + U == offset) {
             aheadRuns_.back().size += U;
-        else
-            aheadRuns_.push_back({offset, used, U});
-        used += U;
+            used += U;
+        } else {
+            aheadRuns_.push_back({offset, used, bytes});
+            used += bytes;
+        }
     }
     if (aheadBytes_.size() < used) aheadBytes_.resize(used);
     std::vector<FilePiece> pieces;

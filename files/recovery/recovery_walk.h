@@ -46,9 +46,10 @@ public:
     bool ReadDataPage(DWORD page, std::vector<BYTE>* buffer) const;
     // The links and length of a data page and the first `payload` bytes of its payload (at most all of it).
     bool ReadDataPageStart(DWORD page, DWORD payload, std::vector<BYTE>* buffer) const;
-    // Reads the data pages `pages` (the first pages of the records one leaf names, in any order) in one go,
-    // neighbours together, for the data page reads that follow; what was read so before is forgotten.
-    void ReadDataPagesAhead(std::vector<DWORD> pages) const;
+    // Reads the first `bytes` of the data pages `pages` (the first pages of the records one leaf names, in
+    // any order) in one go, neighbours together and whole, for the data page reads that follow; what was read
+    // so before is forgotten.
+    void ReadDataPagesAhead(std::vector<DWORD> pages, DWORD bytes) const;
 
 private:
     bool ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const;

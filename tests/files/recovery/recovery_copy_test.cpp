@@ -13,6 +13,7 @@
 #include "files/definitions/file_replacement.h"
 #include "files/recovery/recovery_copy.h"
 #include "files/recovery/recovery_walk.h"
+#include "platform/base/piece_reads.h"
 #include "tests/files/validation/validator_fixtures.h"
 
 using namespace validatortest;
@@ -397,6 +398,25 @@ TEST_F(RecoveryCopyTest, ADestinationAnotherProgramHasOpenStaysAsItWas) {
     const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
     ASSERT_TRUE(result.copied) << result.message;
     EXPECT_EQ(records_of(destination), records_of(source));
+}
+
+// The first pages of a leaf's records are read in one go where the system offers piece reads; without them
+// the same bytes are read one page at a time, and the copy is the same file byte for byte.
+TEST_F(RecoveryCopyTest, TheCopyIsTheSameWithoutPieceReads) {
+    const std::string source = Path("old.vdf");
+    make_typed_file(source, kRecords, 600);
+    std::string copies[2];
+    for (bool pieces : {true, false}) {
+        file_pieces_set_allowed(pieces);
+        const std::string destination = Path(pieces ? "pieces.vdf" : "plain.vdf");
+        const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
+        ASSERT_TRUE(result.copied) << result.message;
+        EXPECT_EQ(result.counts.good, kTotal);
+        copies[pieces] = read_file(destination);
+    }
+    file_pieces_set_allowed(true);
+    EXPECT_EQ(copies[0], copies[1]);
+    EXPECT_EQ(records_along_index(Path("pieces.vdf")).size(), size_t(kTotal));
 }
 
 TEST_F(RecoveryCopyTest, OneFileNamedTwiceIsFoundByItsInode) {
