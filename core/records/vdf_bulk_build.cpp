@@ -49,10 +49,10 @@ uint64_t big_endian_word(const BYTE* bytes, size_t available) {
 }
 
 // Units written in file order through one buffer: a caller asks for the units it fills, each at or after
-// the ones asked before; units passed over lie as zeros in the buffer (or as a hole in the file). A full
-// buffer is written by a thread of its own while the caller fills the other one, and the system is asked to
-// start taking what was written to the disk, so that the caller's work, the copying into the file and the
-// disk's writing go on at once.
+// the ones asked before; they come as zeros, and units passed over stay zeros in the buffer (or a hole in
+// the file). A full buffer is written by a thread of its own while the caller fills the other one, the system
+// is asked to start taking what was written to the disk, and the buffer is cleared for its next use, so that
+// the caller's work, the copying into the file and the disk's writing go on at once.
 class UnitWriter {
 public:
     UnitWriter(int fd, DWORD unitSize)
@@ -64,14 +64,13 @@ public:
     UnitWriter(const UnitWriter&) = delete;
     UnitWriter& operator=(const UnitWriter&) = delete;
 
-    // The bytes of `count` units from `unit`, to be filled whole by the caller; nullptr after a failed write.
+    // The bytes of `count` units from `unit`, all zero, for the caller to fill; nullptr after a failed write.
     BYTE* Units(uint64_t unit, DWORD count) {
         if (error_) return nullptr;
         if (start_ == end_ || unit + count > start_ + capacity_) {
             if (!Hand()) return nullptr;
             start_ = end_ = unit;
         }
-        std::memset(At(end_), 0, size_t(unit - end_) * unitSize_);
         end_ = unit + count;
         return At(unit);
     }
@@ -87,12 +86,8 @@ public:
             std::memcpy(out, At(unit), unitSize_);
             return true;
         }
-        // The buffer being written is only read by its thread too.
-        if (writing_.joinable() && unit >= writingStart_ && unit < writingEnd_) {
-            std::memcpy(out, buffers_[1 - active_].data() + size_t(unit - writingStart_) * unitSize_,
-                        unitSize_);
-            return true;
-        }
+        // A unit of the buffer being written is read from the file once it is there.
+        if (writing_.joinable() && unit >= writingStart_ && unit < writingEnd_) Wait();
         return pread(fd_, out, unitSize_, off_t(unit * unitSize_)) == ssize_t(unitSize_);
     }
     // Writes one unit in its place at once (after Flush).
@@ -122,10 +117,11 @@ private:
         const int64_t offset = int64_t(start_ * unitSize_);
         writingStart_ = start_;
         writingEnd_ = end_;
-        const BYTE* data = buffers_[active_].data();
+        BYTE* data = buffers_[active_].data();
         writing_ = std::thread([this, data, bytes, offset] {
             writingError_ = write_all(fd_, data, bytes, offset);
             if (writingError_ == 0) sync_file_range(fd_, offset, off_t(bytes), SYNC_FILE_RANGE_WRITE);
+            std::memset(data, 0, bytes);
         });
         active_ = 1 - active_;
         start_ = end_;
@@ -473,7 +469,6 @@ struct VdfBulkBuilder::Build {
             write_le32(u + VDF_P_PREV, j > 0 ? address + j - 1 : 0);
             write_le32(u + VDF_P_REMAINING, length - done);
             std::memcpy(u + VDF_DATA_PAGE_HEADER, record + done, n);
-            std::memset(u + VDF_DATA_PAGE_HEADER + n, 0, D() - n);
         }
         nextPage += pages;
         return address;
@@ -519,7 +514,7 @@ struct VdfBulkBuilder::Build {
     // Writes index `i` from its sorted keys on the index pages from `firstPage`: the page number after them.
     DWORD WriteIndex(DWORD i, DWORD firstPage) {
         const DWORD E = header.desc(i, VDF_D_ENTRY_LENGTH), M = header.desc(i, VDF_D_ENTRIES_PER_PAGE);
-        const DWORD P = header.indexPageSize(), PU = header.indexPageUnits(), K = indexes[i].K;
+        const DWORD PU = header.indexPageUnits(), K = indexes[i].K;
         header.desc(i, VDF_D_ROOT_PAGE) = 0;
         header.desc(i, VDF_D_DEPTH) = 0;
         if (records == 0) {
@@ -568,10 +563,7 @@ struct VdfBulkBuilder::Build {
             BYTE* e = v.bytes + VDF_INDEX_PAGE_HEADER + v.inPage * E;
             write_le32(e, pointer);
             std::memcpy(e + 4, key, K);
-            std::memset(e + 4 + K, 0, E - 4 - K);
             if (++v.inPage == v.share) {
-                const size_t used = VDF_INDEX_PAGE_HEADER + v.share * E;
-                std::memset(v.bytes + used, 0, P - used);
                 v.inPage = 0;
                 ++v.page;
             }

@@ -133,6 +133,18 @@ std::vector<Case> cases() {
     late.push_back(typed("5001", "a7"));
     c.push_back({"ascending keys, then old and lower ones, in runs on the disk", kTypedTwoKeys, late, 3000});
     c.push_back({"ascending keys, then old and lower ones, in memory", kTypedTwoKeys, late});
+    // More than the builder's two write buffers of 8 MB, so that each is filled again after its write, with
+    // chains of many lengths whose pages end in zeros whatever the buffer held before.
+    c.push_back({"records across many write buffers", kTypedOneKey,
+                 shuffled(numbered(1500,
+                                   [](int i) {
+                                       char key[16];
+                                       std::snprintf(key, sizeof key, "W%07d", i);
+                                       return typed_record({text_field(key), text_field(std::string(
+                                                                                 size_t(9000 + i * 37 % 7000),
+                                                                                 char('A' + i % 26)))});
+                                   }),
+                          9)});
     return c;
 }
 
