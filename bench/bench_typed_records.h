@@ -2,9 +2,11 @@
 // count; 100,000 when unset), the file of them at unit size 1024, and the folder of a run's own it lies in.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,8 +52,9 @@ struct BenchFolder {
 };
 
 // Makes typed.vdf in `dir` through the engine: one index on the 8-byte key, unit size 1024, and
-// bench_record_count() typed records. Its path.
-inline std::string bench_make_typed_file(const std::filesystem::path& dir) {
+// bench_record_count() typed records, inserted in key order or, with `randomOrder`, in a shuffled order of
+// their keys (so that the index's order and the order of the records in the file differ). Its path.
+inline std::string bench_make_typed_file(const std::filesystem::path& dir, bool randomOrder = false) {
     const std::string description = (dir / "typed.des").string();
     FILE* out = std::fopen(description.c_str(), "wb");
     std::fputs("page=1024\nkey=1\nposition=0\nlength=8\nsegment=n\n", out);
@@ -67,9 +70,14 @@ inline std::string bench_make_typed_file(const std::filesystem::path& dir) {
     engine.Execute(&handle, name, VDF_OP_OPEN, 0, nullptr, nullptr, 0);
     // In write runs of 256 inserts, which only makes the file sooner.
     VdfFileBlock* block = static_cast<VdfFileBlock*>(handle.engineBlock);
-    for (int i = 0, n = bench_record_count(); i < n; ++i) {
+    const int n = bench_record_count();
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[static_cast<size_t>(i)] = i;
+    if (randomOrder) std::shuffle(order.begin(), order.end(), std::mt19937(64));
+    for (int i = 0; i < n; ++i) {
         if (i % 256 == 0) engine.BeginWriteRun(block, 0);
-        std::vector<BYTE> record = bench_typed_record(i);
+        std::vector<BYTE> record = bench_typed_record(order[static_cast<size_t>(i)]);
         DWORD length = DWORD(record.size());
         engine.Execute(&handle, nullptr, VDF_OP_INSERT, 0, record.data(), &length, 0);
         if (i % 256 == 255 || i + 1 == n) engine.EndWriteRun(block);

@@ -332,6 +332,15 @@ int vdf_compare_keys(const BYTE* a, const BYTE* b, DWORD K, bool typed);
 // Compares two stored 8-byte decimal numbers by value.
 int vdf_compare_bcd(const BYTE* a, const BYTE* b);
 
+// The key of `index` for a record image of `recordLength` bytes in a file of header `h`, as
+// CVdfEngine::BuildKey builds it.
+void vdf_build_key(const VdfHeader& h, const BYTE* record, DWORD recordLength, DWORD index,
+                   std::vector<BYTE>* key, bool noCut);
+// A key of `K` bytes turned into bytes (vdf_order_key_length of them) whose plain bytewise order is
+// the file's key order: two keys compare equal exactly when these bytes are the same.
+DWORD vdf_order_key_length(DWORD K, bool typed);
+void vdf_order_key(const BYTE* key, DWORD K, bool typed, BYTE* out);
+
 // The text key, in index `keyNumber`, of the record an open handle stands on, whole: of the record the last
 // insert or update wrote when one did after the last get, else of the current record when that get reached it
 // through that index. It is the bytes of the index entry after a typed file's tag, up to its last nonzero

@@ -71,7 +71,48 @@ int vdf_compare_keys(const BYTE* a, const BYTE* b, DWORD K, bool typed) {
 
 void VdfEngineCore::BuildKey(const VdfFileBlock* block, const BYTE* record, DWORD recordLength, DWORD index,
                              std::vector<BYTE>* key, bool noCut) {
-    const VdfHeader& h = block->header;
+    vdf_build_key(block->header, record, recordLength, index, key, noCut);
+}
+
+DWORD vdf_order_key_length(DWORD K, bool typed) {
+    // A number takes its class, its exponent and seven bytes of digits after the leading byte.
+    return typed ? 1 + std::max<DWORD>(K > 0 ? K - 1 : 0, 9) : K;
+}
+
+void vdf_order_key(const BYTE* key, DWORD K, bool typed, BYTE* out) {
+    const DWORD L = vdf_order_key_length(K, typed);
+    std::memset(out, 0, L);
+    if (!typed) {
+        std::memcpy(out, key, K);
+        return;
+    }
+    if (K == 0) return;
+    if (key[0] != VDF_TAG_NUMBER) {
+        // Every other tag sorts after the numbers, by the bytes after it.
+        out[0] = 1;
+        std::memcpy(out + 1, key + 1, K - 1);
+        return;
+    }
+    // Numbers first: negative ones (their exponent and digits turned round, so that the larger
+    // magnitude sorts first), then zero in any form, then positive ones.
+    BYTE x[8] = {};
+    std::memcpy(x, key + 1, std::min<DWORD>(8, K - 1));
+    const Decimal d = decimal_of(x);
+    out[0] = 0;
+    out[1] = BYTE(d.sign + 1);
+    if (d.sign == 0) return;
+    const bool negative = d.sign < 0;
+    const int biased = d.exponent + 14; // 0 to 141
+    out[2] = BYTE(negative ? 255 - biased : biased);
+    for (int i = 0; i < 7; ++i) {
+        BYTE high = d.digits[2 * i], low = d.digits[2 * i + 1];
+        if (negative) high = BYTE(9 - high), low = BYTE(9 - low);
+        out[3 + i] = BYTE((high << 4) | low);
+    }
+}
+
+void vdf_build_key(const VdfHeader& h, const BYTE* record, DWORD recordLength, DWORD index,
+                   std::vector<BYTE>* key, bool noCut) {
     const DWORD K = h.desc(index, VDF_D_KEY_LENGTH);
     const DWORD first = h.desc(index, VDF_D_FIRST_SEGMENT);
     const DWORD count = h.desc(index, VDF_D_SEGMENT_COUNT);

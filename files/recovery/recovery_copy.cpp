@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/records/vdf_bulk_build.h"
 #include "core/records/vdf_engine.h"
 #include "core/records/vdf_handle.h"
 #include "core/records/vdf_journal.h"
@@ -73,25 +74,43 @@ private:
     DWORD runRecords_ = 0;
 };
 
-// Makes an empty destination with the source's layout: its header with the counts and roots cleared
-// and nothing after the segment table, whatever a damaged source holds there.
-int create_destination(const VdfHeader& source, const std::string& path) {
-    VdfHeader h = source;
-    for (size_t w = vdf_header_used_size(h) / 4; w < h.words.size(); ++w)
-        h.words[w] = 0;
-    for (DWORD w = VDF_H_BITMAP_COUNT; w <= VDF_H_RECORD_COUNT; ++w)
-        h.at(w) = 0;
-    for (DWORD i = 0; i < h.indexCount(); ++i)
-        h.desc(i, VDF_D_ROOT_PAGE) = 0;
-    // The owner station of the source is no owner of the new file.
-    h.at(VDF_H_FLAGS) &= ~(DWORD(0xFF) << VDF_FLAG_OWNER_SHIFT);
-    std::vector<BYTE> buffer(VDF_PREFIX_SIZE + h.unitSize(), 0);
-    vdf_header_to_bytes(h, buffer.data() + VDF_PREFIX_SIZE);
-    VdfHandle handle;
-    std::memset(&handle, 0, sizeof handle);
-    ScopedCell name;
-    value_set_text(name.get(), path);
-    return CVdfEngine().Execute(&handle, name.get(), VDF_OP_CREATE, 0, buffer.data(), nullptr, 0);
+// A copy into a new file: the file is built whole in a scratch file beside the destination, in one sweep
+// (core/records/vdf_bulk_build.h), and put in place of the destination (platform/base/file_replace.h) only
+// when it is complete and no other program has the destination open. Until then nobody sees it, and a
+// destination that was there stays as it was.
+void copy_into_new_file(const RecoverySource& from, const std::string& destination, DWORD index,
+                        const std::function<void(const RecoveryCounts&)>& leafDone,
+                        RecoveryCopyResult* result) {
+    const std::string cannotCreate = destination + " could not be created.";
+    // A file that another program has open is not replaced under it.
+    if (file_open_by_another(map_path(destination))) {
+        result->message = replacement_refused_text(destination, EBUSY);
+        return;
+    }
+    FileReplacement replacement(destination);
+    if (replacement.Begin() != 0) {
+        result->message = cannotCreate;
+        return;
+    }
+    VdfBulkBuilder builder(from.Header(), replacement.Fd(), file_folder_of(replacement.Target()));
+    RecoveryCallbacks callbacks;
+    callbacks.copy = [&builder](const std::vector<BYTE>& record) {
+        return builder.Add(record.data(), DWORD(record.size())) == VDF_OK;
+    };
+    callbacks.leafDone = leafDone;
+    recovery_walk(from, index, callbacks, &result->counts);
+    if (builder.Finish() != 0) {
+        replacement.Discard();
+        result->message = cannotCreate;
+        return;
+    }
+    // The old file's journals go with it (the hold of the old file keeps the engine from removing them).
+    const int err = replacement.Commit([&destination] { vdf_remove_journals(destination); });
+    if (err != 0) {
+        result->message = err == EBUSY ? replacement_refused_text(destination, EBUSY) : cannotCreate;
+        return;
+    }
+    result->copied = true;
 }
 
 } // namespace
@@ -119,19 +138,8 @@ RecoveryCopyResult recovery_copy(const std::string& source, const std::string& d
         result.message = vdf_journal_unreadable_note(source) + ".";
         return result;
     }
-    // A destination made anew over an existing file is made only while no other program has it open.
-    const int held = append ? -1 : file_hold_alone(map_path(destination));
-    if (!append && held < 0 && errno == EBUSY) {
-        result.message = replacement_refused_text(destination, EBUSY);
-        return result;
-    }
-    // The old file's journals go with it: its header is written anew in place, and a journal left beside it
-    // would name the same file (this hold keeps the engine from removing them itself).
-    if (held >= 0) vdf_remove_journals(destination);
-    const bool created = append || create_destination(from.Header(), destination) == VDF_OK;
-    if (held >= 0) close(held);
-    if (!created) {
-        result.message = destination + " could not be created.";
+    if (!append) {
+        copy_into_new_file(from, destination, index, leafDone, &result);
         return result;
     }
     EngineFile to;
@@ -139,7 +147,7 @@ RecoveryCopyResult recovery_copy(const std::string& source, const std::string& d
         result.message = destination + " could not be opened.";
         return result;
     }
-    if (append && !recovery_same_layout(from.Header(), to.Header())) {
+    if (!recovery_same_layout(from.Header(), to.Header())) {
         result.message =
             destination + " has another layout than " + source + ": the records cannot be appended to it.";
         return result;

@@ -1,6 +1,6 @@
-// The copy of a recovery: the records that the walk of one index of a damaged source finds sound are
-// inserted into a destination that is made from the source's layout, or appended to an existing
-// destination of the same layout.
+// The copy of a recovery: the records that the walk of one index of a damaged source finds sound go into a
+// destination made from the source's layout, built whole beside it and put in its place at the end, or are
+// inserted into an existing destination of the same layout.
 #pragma once
 
 #include <functional>

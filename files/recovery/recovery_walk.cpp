@@ -1,13 +1,20 @@
 #include "files/recovery/recovery_walk.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "core/records/vdf_engine.h"
 #include "platform/base/byte_order.h"
 #include "platform/base/lowfile.h"
+#include "platform/base/piece_reads.h"
 
 namespace {
+
+// The payload bytes of a data page read with its links, before its length says how many it holds.
+constexpr DWORD kFirstRead = 256;
 
 DWORD word_at(const std::vector<BYTE>& page, DWORD offset) {
     return read_le32(page.data() + offset);
@@ -28,6 +35,7 @@ struct IndexWalk {
     DWORD levelOnePage = 0; // the level-1 page of the first descent, 0 when the index has one level
     std::vector<BYTE> page;
     std::vector<BYTE> data;
+    std::vector<BYTE> recordBytes;
 
     DWORD EntryCount(const std::vector<BYTE>& p) const {
         return std::min(word_at(p, VDF_P_COUNT), maxEntries);
@@ -87,12 +95,17 @@ struct IndexWalk {
     // The record an entry points to: Skip when the rest of the leaf is to be skipped; otherwise the chain
     // was followed to its end, and the record copied when it held together.
     Entry TakeRecord(DWORD first) {
-        if (first == 0 || !source.ReadDataPage(first, &data)) return Entry::Skip;
+        // Each page is read as far as the record takes it: its links, length and first bytes, then the rest
+        // of its bytes when there are more.
+        if (first == 0 || !source.ReadDataPageStart(first, kFirstRead, &data)) return Entry::Skip;
         if (word_at(data, VDF_P_PREV) != 0) return Entry::Skip;
         const DWORD total = word_at(data, VDF_P_REMAINING);
         if (total == 0 || total < keySpan) return Entry::Skip;
+        if (total > kFirstRead && !source.ReadDataPageStart(first, total, &data)) return Entry::Skip;
         DWORD next = word_at(data, VDF_P_NEXT);
-        std::vector<BYTE> record;
+        // The record's bytes are gathered in one buffer kept from record to record.
+        std::vector<BYTE>& record = recordBytes;
+        record.clear();
         Append(&record, total);
         bool bad = false;
         if (total <= dataBytes) {
@@ -104,9 +117,12 @@ struct IndexWalk {
             for (;;) {
                 // A page whose back link names another page ends the record; so a chain cannot come
                 // back to a page it passed, and every chain ends.
-                if (!source.ReadDataPage(next, &data) || word_at(data, VDF_P_PREV) != previous)
+                if (!source.ReadDataPageStart(next, kFirstRead, &data) ||
+                    word_at(data, VDF_P_PREV) != previous)
                     return Entry::NotCopied;
                 const DWORD remaining = word_at(data, VDF_P_REMAINING);
+                if (remaining > kFirstRead && !source.ReadDataPageStart(next, remaining, &data))
+                    return Entry::NotCopied;
                 if (remaining > dataBytes) {
                     sum += dataBytes;
                     if (sum >= total) return Entry::NotCopied;
@@ -128,6 +144,12 @@ struct IndexWalk {
 
     void Leaf(const std::vector<BYTE>& leaf) {
         const DWORD count = EntryCount(leaf);
+        // The first pages of the leaf's records are read in one go, up to the first entry that names none.
+        std::vector<DWORD> firstPages;
+        firstPages.reserve(count);
+        for (DWORD i = 0; i < count && Pointer(leaf, i) != 0; ++i)
+            firstPages.push_back(Pointer(leaf, i));
+        source.ReadDataPagesAhead(std::move(firstPages), VDF_DATA_PAGE_HEADER + kFirstRead);
         for (DWORD i = 0; i < count; ++i) {
             const Entry entry = TakeRecord(Pointer(leaf, i));
             if (entry == Entry::Skip) break;
@@ -194,6 +216,8 @@ int RecoverySource::Open(const std::string& path) {
 
 void RecoverySource::Close() {
     if (fd_ >= 0) _close(fd_);
+    aheadRuns_.clear();
+    aheadBytes_.clear();
     fd_ = -1;
     length_ = 0;
     diskLength_ = 0;
@@ -202,13 +226,60 @@ void RecoverySource::Close() {
     header_.words.clear();
 }
 
+void RecoverySource::ReadDataPagesAhead(std::vector<DWORD> pages, DWORD bytes) const {
+    aheadRuns_.clear();
+    if (fd_ < 0 || pages.empty()) return;
+    const DWORD U = header_.unitSize(), B = header_.pagesPerBitmap();
+    bytes = std::min(bytes, U);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    // Neighbouring units make one piece, whole but for the first bytes of the last; only units that lie
+    // wholly in the file on the disk are read here. The room for them is kept from leaf to leaf.
+    size_t used = 0;
+    for (DWORD page : pages) {
+        const uint64_t offset = vdf_unit_of_page(page, B) * U;
+        if (offset + U > diskLength_ || offset > uint64_t(INT32_MAX)) continue;
+        if (!aheadRuns_.empty() && aheadRuns_.back().offset + aheadRuns_.back().size - bytes + U == offset) {
+            aheadRuns_.back().size += U;
+            used += U;
+        } else {
+            aheadRuns_.push_back({offset, used, bytes});
+            used += bytes;
+        }
+    }
+    if (aheadBytes_.size() < used) aheadBytes_.resize(used);
+    std::vector<FilePiece> pieces;
+    pieces.reserve(aheadRuns_.size());
+    for (const AheadRun& run : aheadRuns_)
+        pieces.push_back({run.offset, uint32_t(run.size), aheadBytes_.data() + run.at});
+    bool read = !pieces.empty() && file_read_pieces(fd_, pieces.data(), pieces.size());
+    // Without the ring, one piece alone is read as a plain read; several are left to the reads that follow.
+    if (!read && pieces.size() == 1)
+        read = pread(fd_, pieces[0].out, pieces[0].size, off_t(pieces[0].offset)) == ssize_t(pieces[0].size);
+    if (!read) aheadRuns_.clear();
+}
+
+bool RecoverySource::ReadFromPagesAhead(uint64_t offset, BYTE* out, size_t size) const {
+    auto after = std::upper_bound(aheadRuns_.begin(), aheadRuns_.end(), offset,
+                                  [](uint64_t at, const AheadRun& run) { return at < run.offset; });
+    if (after == aheadRuns_.begin()) return false;
+    const AheadRun& run = *(after - 1);
+    if (offset + size > run.offset + run.size) return false;
+    std::memcpy(out, aheadBytes_.data() + run.at + (offset - run.offset), size);
+    return true;
+}
+
 bool RecoverySource::ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const {
+    return ReadUnitBytes(unit, units, size_t(units) * header_.unitSize(), buffer);
+}
+
+bool RecoverySource::ReadUnitBytes(uint64_t unit, DWORD units, size_t size, std::vector<BYTE>* buffer) const {
     const DWORD U = header_.unitSize();
-    const uint64_t offset = unit * U, size = uint64_t(units) * U;
-    if (fd_ < 0 || offset + size > length_ || offset > uint64_t(INT32_MAX)) return false;
-    buffer->resize(size_t(size));
+    const uint64_t offset = unit * U;
+    if (fd_ < 0 || offset + uint64_t(units) * U > length_ || offset > uint64_t(INT32_MAX)) return false;
+    buffer->resize(size);
     const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
-        return reads_.Read(at, out, count);
+        return ReadFromPagesAhead(at, out, count) || reads_.Read(at, out, count);
     };
     return journal_.Read(offset, size_t(size), diskLength_, readDisk, buffer->data());
 }
@@ -221,6 +292,12 @@ bool RecoverySource::ReadIndexPage(DWORD page, std::vector<BYTE>* buffer) const 
 bool RecoverySource::ReadDataPage(DWORD page, std::vector<BYTE>* buffer) const {
     if (page == 0 || fd_ < 0) return false;
     return ReadUnits(vdf_unit_of_page(page, header_.pagesPerBitmap()), 1, buffer);
+}
+
+bool RecoverySource::ReadDataPageStart(DWORD page, DWORD payload, std::vector<BYTE>* buffer) const {
+    if (page == 0 || fd_ < 0) return false;
+    const size_t size = VDF_DATA_PAGE_HEADER + std::min(payload, header_.dataBytes());
+    return ReadUnitBytes(vdf_unit_of_page(page, header_.pagesPerBitmap()), 1, size, buffer);
 }
 
 void recovery_walk(const RecoverySource& source, DWORD index, const RecoveryCallbacks& callbacks,

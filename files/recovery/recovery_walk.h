@@ -44,12 +44,32 @@ public:
     // Reads an index page (its units) or a data page; false when the page lies outside the file.
     bool ReadIndexPage(DWORD page, std::vector<BYTE>* buffer) const;
     bool ReadDataPage(DWORD page, std::vector<BYTE>* buffer) const;
+    // The links and length of a data page and the first `payload` bytes of its payload (at most all of it).
+    bool ReadDataPageStart(DWORD page, DWORD payload, std::vector<BYTE>* buffer) const;
+    // Reads the first `bytes` of the data pages `pages` (the first pages of the records one leaf names, in
+    // any order) in one go, neighbours together and whole, for the data page reads that follow; what was read
+    // so before is forgotten.
+    void ReadDataPagesAhead(std::vector<DWORD> pages, DWORD bytes) const;
 
 private:
     bool ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const;
+    // `size` bytes from the start of unit `unit`, within `units` units that must lie in the file.
+    bool ReadUnitBytes(uint64_t unit, DWORD units, size_t size, std::vector<BYTE>* buffer) const;
+    // Copies the bytes at `offset` from the pages read ahead; false when they are not among them.
+    bool ReadFromPagesAhead(uint64_t offset, BYTE* out, size_t size) const;
+
+    // Pages read ahead: runs of neighbouring units, each a file offset, its place in the bytes and its
+    // length.
+    struct AheadRun {
+        uint64_t offset;
+        size_t at;
+        size_t size;
+    };
 
     int fd_ = -1;
     mutable ReadAhead reads_; // the pages read in batches where the walk goes forwards
+    mutable std::vector<AheadRun> aheadRuns_;
+    mutable std::vector<BYTE> aheadBytes_;
     uint64_t length_ = 0;     // with the units of a pending journal
     uint64_t diskLength_ = 0; // of the file itself
     VdfJournalView journal_;

@@ -34,7 +34,7 @@ Check check_layers(const std::vector<std::string>& arguments) {
 
 // The check of the tree at `root`.
 Check check_layers(const TempDir& root) {
-    return check_layers({root.path()});
+    return check_layers(std::vector<std::string>{root.path()});
 }
 
 // One tree holds every way to offend beside edges that keep the order (one run of the checker: it starts a

@@ -10,8 +10,10 @@
 #include <filesystem>
 
 #include "core/records/vdf_journal.h"
+#include "files/definitions/file_replacement.h"
 #include "files/recovery/recovery_copy.h"
 #include "files/recovery/recovery_walk.h"
+#include "platform/base/piece_reads.h"
 #include "tests/files/validation/validator_fixtures.h"
 
 using namespace validatortest;
@@ -65,6 +67,17 @@ std::vector<std::vector<BYTE>> records_of(const std::string& path) {
     RecoveryCounts counts;
     recovery_walk(source, 0, callbacks, &counts);
     std::sort(records.begin(), records.end());
+    return records;
+}
+
+// The records of a sound file in the order of its index 0.
+std::vector<std::vector<BYTE>> records_along_index(const std::string& path) {
+    VdfCheckReport report;
+    vdftest::expect_sound_file(path, &report);
+    std::vector<std::vector<BYTE>> records;
+    if (!report.leaves.empty())
+        for (const VdfCheckEntry& e : report.leaves[0])
+            records.push_back(report.records[e.address]);
     return records;
 }
 
@@ -148,6 +161,17 @@ TEST_F(RecoveryCopyTest, DamageCostsExactlyTheRecordsItTouches) {
              patch_word(path, layout.PageOffset(leaves.pages[0]) + VDF_P_PREV, leaves.pages[1]);
              *good = *processed = 0;
          }},
+        {"two entries naming one record",
+         [](const std::string& path, const FileLayout& layout, const Leaves& leaves, DWORD* good,
+            DWORD* processed) {
+             // The record of the second entry is not reached; the first one comes twice, and its second
+             // copy is refused as the key is there already.
+             const DWORD E = layout.header.desc(0, VDF_D_ENTRY_LENGTH);
+             patch_word(path, layout.PageOffset(leaves.pages[0]) + VDF_INDEX_PAGE_HEADER + E,
+                        leaves.pointers[0][0]);
+             *good = kTotal - 1;
+             *processed = kTotal;
+         }},
         {"a root page whose level is above 8",
          [](const std::string& path, const FileLayout& layout, const Leaves&, DWORD* good, DWORD* processed) {
              patch_word(path, layout.PageOffset(layout.Root()) + VDF_P_LEVEL, 9);
@@ -166,16 +190,33 @@ TEST_F(RecoveryCopyTest, DamageCostsExactlyTheRecordsItTouches) {
         ASSERT_NE(leaves.levelOne, 0u);
         DWORD good = 0, processed = 0;
         c.damage(source, layout, leaves, &good, &processed);
-        int leafReports = 0;
+        std::vector<std::pair<DWORD, DWORD>> leafReports;
         const RecoveryCopyResult result =
-            recovery_copy(source, destination, 0, false, [&](const RecoveryCounts&) { ++leafReports; });
+            recovery_copy(source, destination, 0, false, [&](const RecoveryCounts& counts) {
+                leafReports.push_back({counts.good, counts.processed});
+            });
         ASSERT_TRUE(result.copied) << result.message;
         EXPECT_EQ(result.counts.good, good);
         EXPECT_EQ(result.counts.processed, processed);
         EXPECT_EQ(record_count(destination), good);
         if (good > 0) {
-            EXPECT_GT(leafReports, 0);
+            EXPECT_FALSE(leafReports.empty());
         }
+        // The records inserted one by one into an empty file of the same layout (the appending copy) are
+        // the same, in the same order along the index, with the same counts after every leaf.
+        const std::string inserted = Path("inserted.vdf");
+        std::filesystem::remove(inserted);
+        TempDir made;
+        vdftest::create_file(made, "i.vdf", kTypedDescription);
+        std::rename((made / "i.vdf").c_str(), inserted.c_str());
+        std::vector<std::pair<DWORD, DWORD>> insertReports;
+        const RecoveryCopyResult insertedResult =
+            recovery_copy(source, inserted, 0, true, [&](const RecoveryCounts& counts) {
+                insertReports.push_back({counts.good, counts.processed});
+            });
+        ASSERT_TRUE(insertedResult.copied) << insertedResult.message;
+        EXPECT_EQ(leafReports, insertReports);
+        EXPECT_EQ(records_along_index(destination), records_along_index(inserted));
     }
 }
 
@@ -332,6 +373,50 @@ TEST_F(RecoveryCopyTest, AJournalTheOldDestinationLeftNeverReachesTheCopy) {
     EXPECT_EQ(record_count(destination), 21u);
     EXPECT_EQ(records_of(destination), records_of(source));
     EXPECT_FALSE(std::filesystem::exists(vdf_journal_path(destination)));
+}
+
+// The new file is made beside the destination and takes its place only whole: while another program has
+// the destination open it stays as it was, and nothing is left beside it.
+TEST_F(RecoveryCopyTest, ADestinationAnotherProgramHasOpenStaysAsItWas) {
+    const std::string source = Path("old.vdf"), destination = Path("new.vdf");
+    make_typed_file(source, 30, 100);
+    make_typed_file(destination, 4, 30);
+    const std::string before = read_file(destination);
+    {
+        vdftest::Handle other;
+        ASSERT_EQ(other.open(destination), 0);
+        const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
+        EXPECT_FALSE(result.copied);
+        EXPECT_EQ(result.message, replacement_refused_text(destination, EBUSY));
+    }
+    EXPECT_EQ(read_file(destination), before);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new.vdf", "old.vdf"}));
+    const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
+    ASSERT_TRUE(result.copied) << result.message;
+    EXPECT_EQ(records_of(destination), records_of(source));
+}
+
+// The first pages of a leaf's records are read in one go where the system offers piece reads; without them
+// the same bytes are read one page at a time, and the copy is the same file byte for byte.
+TEST_F(RecoveryCopyTest, TheCopyIsTheSameWithoutPieceReads) {
+    const std::string source = Path("old.vdf");
+    make_typed_file(source, kRecords, 600);
+    std::string copies[2];
+    for (bool pieces : {true, false}) {
+        file_pieces_set_allowed(pieces);
+        const std::string destination = Path(pieces ? "pieces.vdf" : "plain.vdf");
+        const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
+        ASSERT_TRUE(result.copied) << result.message;
+        EXPECT_EQ(result.counts.good, kTotal);
+        copies[pieces] = read_file(destination);
+    }
+    file_pieces_set_allowed(true);
+    EXPECT_EQ(copies[0], copies[1]);
+    EXPECT_EQ(records_along_index(Path("pieces.vdf")).size(), size_t(kTotal));
 }
 
 TEST_F(RecoveryCopyTest, OneFileNamedTwiceIsFoundByItsInode) {
