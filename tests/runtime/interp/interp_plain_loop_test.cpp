@@ -1,9 +1,15 @@
-// The loop of plain statements against the general step: random verbs of nested counting loops,
-// blocks, forward jumps, labels and comments, calls, stop bits, and built-ins that raise the watch,
-// the verb-stack request, a pause or an interrupt, or ask for another pump interval in the middle
-// of a loop. Run once with every statement taking the general step and once as usual, each verb
-// must leave the same trace, the same nouns and the same requests of the host.
+// The loop of decoded statements against the general step: random verbs of nested counting loops,
+// blocks, forward jumps, labels and comments, calls, stop bits, copies between nouns, sums that leave
+// the integer window and 14 digits, and built-ins that raise the watch, the verb-stack request, a pause
+// or an interrupt, or ask for another pump interval in the middle of a loop. Run once with every
+// statement taking the general step and once as usual (whole numbers then held in 64 bits between the
+// loop's own steps), each verb must leave the same trace (every value noted byte for byte), the same
+// nouns written back, the same requests of the host, and the host must find the same bytes in every
+// noun whenever it is asked anything.
+#include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "tests/runtime/interp/interp_fixture.h"
 
@@ -42,6 +48,58 @@ int raise_effect(ValueCell* a) {
     return 0;
 }
 
+// A value noted as its type, flags and bytes.
+std::string cell_bytes(const ValueCell* cell) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s = std::to_string(cell->type) + "/" + std::to_string(cell->flags) + ":";
+    for (DWORD i = 0; cell->buffer && i < cell->length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(cell->buffer[i]);
+        s += digits[c >> 4];
+        s += digits[c & 15];
+    }
+    return s;
+}
+
+int note_bytes(ValueCell* a) {
+    trace().push_back(cell_bytes(a));
+    return 0;
+}
+
+// Whatever the host is asked, it first looks at the sum and every noun the run has read.
+class LookingHost : public TestHost {
+public:
+    void PumpAppMessages() override {
+        Look("pump");
+        TestHost::PumpAppMessages();
+    }
+    bool RunPumpDue() override {
+        Look("pump due");
+        return true;
+    }
+    bool ShowStopDialog(int code, const std::string& detail) override {
+        Look("stop");
+        return TestHost::ShowStopDialog(code, detail);
+    }
+    void ShowWatchedNoun() override {
+        Look("watch");
+        TestHost::ShowWatchedNoun();
+    }
+    void ShowVerbStack() override {
+        Look("verb stack");
+        TestHost::ShowVerbStack();
+    }
+    std::vector<std::string> seen;
+
+private:
+    void Look(const char* what) {
+        std::string s = std::string(what) + " sum " + cell_bytes(sum_cell);
+        const SortedPointerSet& nouns = interpreter_state().nounCache;
+        for (DWORD i = 0; i < nouns.count; ++i)
+            if (nouns.values[i]) s += " " + cell_bytes(reinterpret_cast<const ValueCell*>(nouns.values[i]));
+        seen.push_back(s);
+    }
+};
+
 class RandomVerbs {
 public:
     RandomVerbs(MemoryVocab& vocab, uint64_t seed) : vocab_(vocab), rng_(seed) {
@@ -62,6 +120,7 @@ public:
         Body(v, 0);
         for (DWORD n : nouns_)
             v.Builtin(STD_NOTE).Noun(n);
+        v.Builtin(STD_NOTE).StandardNoun(STD_SUM);
         return vocab_.Add(v.Record());
     }
 
@@ -79,14 +138,23 @@ private:
         switch (Below(depth < 2 ? 11 : 9)) {
         case 0:
         case 1: {
-            // A step that keeps the noun in the integer window, leaves it or halves it.
-            static const char* const steps[] = {"1", "-7", "0.5", "1073741823", "2.25"};
-            v.Builtin(STD_ADD).Noun(noun).NumberText(steps[Below(5)]);
+            // A step that keeps the noun in the integer window, leaves it, halves it, or takes it past 14
+            // digits; the sum now and then also goes to another noun, or the noun is added to another.
+            static const char* const steps[] = {"1",    "-7",          "0.5",           "1073741823",
+                                                "2.25", "-2147483647", "99999999999990"};
+            if (Below(4) == 0)
+                v.Builtin(STD_ADD).Noun(noun).Noun(nouns_[Below(3)]);
+            else
+                v.Builtin(STD_ADD).Noun(noun).NumberText(steps[Below(7)]);
             v.Builtin(STD_COPY).StandardNoun(STD_SUM).Noun(noun);
+            if (Below(3) == 0) v.Builtin(STD_COPY).StandardNoun(STD_SUM).Noun(nouns_[Below(3)]);
             break;
         }
         case 2:
-            v.Builtin(STD_NOTE).Noun(noun);
+            if (Below(2))
+                v.Builtin(STD_NOTE).Noun(noun);
+            else
+                v.Builtin(STD_COPY).Noun(noun).Noun(nouns_[Below(3)]);
             break;
         case 3:
             v.Builtin(STD_DEPTH).Number(1 + Below(kPumpRequest + 4));
@@ -111,7 +179,12 @@ private:
             break;
         case 8: {
             static const char* const relations[] = {">", "<", "=", "<>"};
-            v.Test(STD_IF).Noun(noun).Text(relations[Below(4)]).NumberText(Below(2) ? "10" : "10.5").If();
+            v.Test(STD_IF).Noun(noun).Text(relations[Below(4)]);
+            if (Below(3) == 0)
+                v.Noun(nouns_[Below(3)]);
+            else
+                v.NumberText(Below(2) ? "10" : "10.5");
+            v.If();
             note(v, "then").Else();
             note(v, "else").EndIf();
             break;
@@ -142,6 +215,8 @@ struct Outcome {
     std::vector<std::string> trace;
     std::vector<int> stops;
     int watched, verbStacks, pumps;
+    std::vector<std::string> seen;
+    std::map<DWORD, std::vector<BYTE>> records;
     bool operator==(const Outcome&) const = default;
 };
 
@@ -152,22 +227,26 @@ std::string joined(const std::vector<std::string>& lines) {
     return s;
 }
 
-TEST_F(InterpPlainLoopTest, PlainStatementsRunAsTheGeneralStepRunsThem) {
+TEST_F(InterpPlainLoopTest, DecodedStatementsRunAsTheGeneralStepRunsThem) {
     ScopedBuiltinHandler effects(ROW_DEPTH, builtin_handler<&raise_effect>);
-    host.continueCount = 1 << 30;
+    ScopedBuiltinHandler bytes(ROW_NOTE, builtin_handler<&note_bytes>);
+    g_app_settings.writeNounsBack = 1;
     int readyLoops = 0;
     for (uint64_t seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE(seed);
         MemoryVocab verbs;
-        services_.ProgramVocab(&verbs);
         RandomVerbs random(verbs, seed);
         const DWORD key = random.Verb();
         const DWORD interval = static_cast<DWORD>(seed % 4);
         Outcome outcomes[2];
         for (int way = 0; way < 2; ++way) {
+            // Each way runs on the vocab as made, and writes its nouns back into its own copy.
+            MemoryVocab run = verbs;
+            LookingHost looking;
+            looking.continueCount = 1 << 30;
+            services_.InterpreterHost(&looking).ProgramVocab(&run);
             trace().clear();
-            host.stops.clear();
-            host.watched = host.verbStacks = host.pumps = 0;
+            standard_nouns_reset();
             g_run_noun_watch_style = 0;
             g_run_break_request = 0;
             InterruptCounter = 0;
@@ -176,15 +255,18 @@ TEST_F(InterpPlainLoopTest, PlainStatementsRunAsTheGeneralStepRunsThem) {
             in.generalStepsOnly = way == 0;
             CodeItemPtr starter(code_item_new_single(INSTRUCTION_STATEMENT | KindVerb, key));
             in.InitFrameStack(starter.get());
-            const int result = in.Run(&verbs);
+            const int result = in.Run(&run);
             in.Reset();
-            outcomes[way] = {result, trace(), {}, host.watched, host.verbStacks, host.pumps};
-            for (const TestHost::Stop& stop : host.stops)
+            outcomes[way] = {result,        trace(),      {},         looking.watched, looking.verbStacks,
+                             looking.pumps, looking.seen, run.records};
+            for (const TestHost::Stop& stop : looking.stops)
                 outcomes[way].stops.push_back(stop.code);
+            services_.InterpreterHost(&host).ProgramVocab(&vocab);
         }
-        services_.ProgramVocab(&vocab);
         ASSERT_EQ(outcomes[0].trace, outcomes[1].trace) << joined(outcomes[0].trace) << "\n"
                                                         << joined(outcomes[1].trace);
+        ASSERT_EQ(outcomes[0].seen, outcomes[1].seen) << joined(outcomes[0].seen) << "\n"
+                                                      << joined(outcomes[1].seen);
         ASSERT_EQ(outcomes[0], outcomes[1])
             << "result " << outcomes[0].result << " and " << outcomes[1].result << ", pumps "
             << outcomes[0].pumps << " and " << outcomes[1].pumps << ", watched " << outcomes[0].watched
