@@ -55,8 +55,8 @@ inline bool held_whole_slot_free() {
 // Holds `value` (magnitude at most BCD_WHOLE_LIMIT) for the cell, whose `bytes` are then stale; a held
 // cell takes the new value. A new hold needs a free slot (held_whole_slot_free); the cell's number
 // fits its buffer in place.
-inline void value_hold_whole(ValueCell* cell, int64_t value, HeldBytes bytes) {
-    HeldWhole* held = held_whole_of(cell);
+// The same, given what held_whole_of(cell) gave.
+inline void value_hold_whole(ValueCell* cell, HeldWhole* held, int64_t value, HeldBytes bytes) {
     if (!held) {
         held = &g_held_wholes.slots[g_held_wholes.count++];
         held->cell = cell;
@@ -64,6 +64,9 @@ inline void value_hold_whole(ValueCell* cell, int64_t value, HeldBytes bytes) {
     }
     held->value = value;
     held->bytes = bytes;
+}
+inline void value_hold_whole(ValueCell* cell, int64_t value, HeldBytes bytes) {
+    value_hold_whole(cell, held_whole_of(cell), value, bytes);
 }
 // The cell's number bytes were all written anew: its held value goes, and no digits are written.
 void value_forget_held(ValueCell* cell);

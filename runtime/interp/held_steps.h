@@ -47,12 +47,30 @@ inline bool becomes_int(const ValueCell* cell, int64_t value) {
     return value >= -INT_WINDOW && value <= INT_WINDOW && !(cell->flags & VALUE_FLAG_NOT_INTEGRAL);
 }
 
+// The fit of a number in place (value_fit_number_in_place) of a cell that takes one in place. A held
+// cell was fitted by the steps that hold it, which write none of its bytes after its number, so those are
+// zero already.
+inline void fit_number_in_place(ValueCell* cell, const HeldWhole* held) {
+    if (held) {
+        cell->length = VALUE_NUMBER_LENGTH;
+        cell->flags = static_cast<BYTE>((cell->flags | VALUE_FLAG_CHANGED) & ~VALUE_FLAG_NOT_INTEGRAL);
+    } else {
+        value_fit_number_in_place(cell);
+    }
+}
+
 // value_set_int, for a cell that may be held: a held BCD number becomes an int32 whose last four
 // bytes are still the held value's digits.
 inline void set_int_keeping_held(ValueCell* cell, LONG value) {
     HeldWhole* held = held_whole_of(cell);
-    value_set_int(cell, value);
-    if (held) held->bytes = HeldBytes::AfterInt;
+    if (!held) {
+        value_set_int(cell, value);
+        return;
+    }
+    fit_number_in_place(cell, held);
+    cell->type = VALUE_INT;
+    write_le32(cell->buffer, static_cast<DWORD>(value));
+    held->bytes = HeldBytes::AfterInt;
 }
 
 // The sum's conversion of an operand: an integral BCD number becomes an int32, another is marked as
@@ -85,13 +103,16 @@ inline void convert_operand(ValueCell* cell, const WholeOperand& operand, bool t
         value_copy(source, target);
         return true;
     }
-    if (!value_number_fits_in_place(target) || (!held_whole_of(target) && !held_whole_slot_free())) return false;
+    HeldWhole* to = held_whole_of(target);
+    if (!value_number_fits_in_place(target) || (!to && !held_whole_slot_free())) return false;
     // value_copy's copy of a number in place, but for the bytes the source holds.
-    value_fit_number_in_place(target);
+    const int64_t value = from->value;
+    const HeldBytes bytes = from->bytes;
+    held_detail::fit_number_in_place(target, to);
     target->type = source->type;
     target->flags |= source->flags;
-    if (from->bytes == HeldBytes::AfterInt) std::memcpy(target->buffer, source->buffer, 4);
-    value_hold_whole(target, from->value, from->bytes);
+    if (bytes == HeldBytes::AfterInt) std::memcpy(target->buffer, source->buffer, 4);
+    value_hold_whole(target, to, value, bytes);
     return true;
 }
 
@@ -117,9 +138,10 @@ inline void convert_operand(ValueCell* cell, const WholeOperand& operand, bool t
         set_int_keeping_held(result, static_cast<LONG>(sum));
     } else {
         // The number type's fit in place, as the BCD form's whole sum writes it; its digits are held.
+        HeldWhole* held = held_whole_of(result);
         result->type = VALUE_BCD;
-        value_fit_number_in_place(result);
-        value_hold_whole(result, sum, HeldBytes::Number);
+        fit_number_in_place(result, held);
+        value_hold_whole(result, held, sum, HeldBytes::Number);
     }
     return true;
 }

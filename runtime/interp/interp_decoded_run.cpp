@@ -88,7 +88,8 @@ bool CVerbInterpreter::RunDecodedFrom(CodeItem* code, CallFrame* frame, DWORD i)
     // Each step goes on to the next through a jump of its own (a table of labels, by the entry's step),
     // so that the processor learns what follows each kind of statement in a loop, not only what follows
     // any statement.
-    static void* const kSteps[] = {&&general, &&general, &&pass, &&jump, &&call, &&call, &&copy, &&add, &&compare};
+    static void* const kSteps[] = {&&general, &&general, &&pass, &&jump,   &&call,
+                                   &&call,    &&copy,    &&add,  &&compare};
     static_assert(STEP_GENERAL == 0 && STEP_END == 1 && STEP_PASS == 2 && STEP_JUMP == 3 && STEP_CALL == 4 &&
                   STEP_TEST == 5 && STEP_COPY == 6 && STEP_ADD == 7 && STEP_COMPARE == 8);
     const DecodedStatement* d = &statements[i];

@@ -169,8 +169,9 @@ TEST(HeldSteps, SequencesLeaveTheCellsTheGeneralWaysLeave) {
             if (pick == 0)
                 start.push_back(g.RandomCell(true));
             else
-                start.push_back(edge_cell(g, kWholeEdgeNumbers[g.Below(static_cast<int>(std::size(kWholeEdgeNumbers)))],
-                                          pick == 1));
+                start.push_back(
+                    edge_cell(g, kWholeEdgeNumbers[g.Below(static_cast<int>(std::size(kWholeEdgeNumbers)))],
+                              pick == 1));
         }
         std::vector<Step> steps;
         for (int i = 0; i < 30; ++i) {
@@ -183,7 +184,9 @@ TEST(HeldSteps, SequencesLeaveTheCellsTheGeneralWaysLeave) {
                 step = {kCopy, g.Below(2) ? kPool : g.Below(kCells), g.Below(kCells), 0, false};
             } else {
                 step = {kCompare, g.Below(kCells), g.Below(kCells),
-                        g.Below(8) == 0 ? -1 - g.Below(kCells) : g.Below(static_cast<int>(std::size(kRelations))), false};
+                        g.Below(8) == 0 ? -1 - g.Below(kCells)
+                                        : g.Below(static_cast<int>(std::size(kRelations))),
+                        false};
             }
             step.settle = g.Below(4) == 0;
             steps.push_back(step);

@@ -278,3 +278,50 @@ TEST_F(InterpPlainLoopTest, DecodedStatementsRunAsTheGeneralStepRunsThem) {
 }
 
 } // namespace
+
+namespace {
+
+// N = 0; top: ADD N step; COPY SUM N; IF 100 > N DO GO TO top ELSE ENDIF; NOTE N.
+std::vector<BYTE> counting_verb(DWORD n, LONG step) {
+    VerbAssembler v;
+    v.Builtin(STD_COPY).Number(0).Noun(n);
+    const DWORD top = v.Here();
+    v.Builtin(STD_ADD).Noun(n).Number(step);
+    v.Builtin(STD_COPY).StandardNoun(STD_SUM).Noun(n);
+    v.Test(STD_IF).Number(100).Text(">").Noun(n).If().Jump(top).Else().EndIf();
+    v.Builtin(STD_NOTE).Noun(n);
+    return v.Record();
+}
+
+// A verb whose code was decoded and whose loop ran from its decoded statements, changed afterwards (saved by
+// the editor, which lets the interpreter's items go, or written by another program between two runs), runs
+// what it holds now.
+TEST_F(InterpPlainLoopTest, AChangedVerbRunsItsNewCode) {
+    const DWORD n = vocab.Add(VerbAssembler::NumberNoun("N", 0));
+    struct Case {
+        const char* name;
+        bool editor; // the editor's release of the interpreter's items after a run that kept them
+    };
+    for (const Case& c : {Case{"changed by another program", false}, Case{"changed in the editor", true}}) {
+        SCOPED_TRACE(c.name);
+        const DWORD key = vocab.Add(counting_verb(n, 7));
+        trace().clear();
+        if (c.editor) {
+            EXPECT_EQ(RunKeepingCaches(key), RUN_DONE);
+            vocab.Set(key, counting_verb(n, 9));
+            CVerbInterpreter released;
+            released.ClearVerbCache();
+            released.ClearFileCache();
+            released.ClearFormCache();
+        } else {
+            EXPECT_EQ(RunVerb(key), RUN_DONE);
+            vocab.Set(key, counting_verb(n, 9));
+        }
+        EXPECT_EQ(RunVerb(key), RUN_DONE);
+        if (c.editor) EndRun();
+        // 15 rounds of 7, then 12 of 9.
+        EXPECT_EQ(trace(), (std::vector<std::string>{"105", "108"}));
+    }
+}
+
+} // namespace
