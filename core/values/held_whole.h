@@ -31,7 +31,8 @@ struct HeldWhole {
 // number is written before another is held.
 constexpr int HELD_WHOLE_SLOTS = 8;
 
-// The held cells: slots 0 to count - 1, the cell of slot i has i + 1 in its `reserved` byte.
+// The held cells: slots 0 to count - 1, the cell of slot i has i + 1 in its `reserved` byte; the slots
+// from count on name no cell.
 struct HeldWholes {
     HeldWhole slots[HELD_WHOLE_SLOTS];
     int count;
@@ -41,9 +42,9 @@ extern HeldWholes g_held_wholes;
 // The slot of a held cell, nullptr for a cell that holds its digits. A `reserved` byte that names no
 // slot of this cell is no hold.
 inline HeldWhole* held_whole_of(const ValueCell* cell) {
-    const unsigned slot = cell->reserved;
-    if (slot == 0 || slot > static_cast<unsigned>(g_held_wholes.count)) return nullptr;
-    HeldWhole* held = &g_held_wholes.slots[slot - 1];
+    const unsigned slot = cell->reserved - 1u;
+    if (slot >= static_cast<unsigned>(HELD_WHOLE_SLOTS)) return nullptr;
+    HeldWhole* held = &g_held_wholes.slots[slot];
     return held->cell == cell ? held : nullptr;
 }
 

@@ -128,21 +128,24 @@ inline void convert_operand(ValueCell* cell, const WholeOperand& operand, bool t
     const int64_t sum = x.value + y.value;
     ValueCell* result = sum_cell;
     const bool intSum = xInt && yInt;
-    if (!intSum && (sum < -BCD_WHOLE_LIMIT || sum > BCD_WHOLE_LIMIT || !value_number_fits_in_place(result) ||
-                    (!held_whole_of(result) && !held_whole_slot_free())))
+    if (intSum) {
+        convert_operand(a, x, xInt);
+        convert_operand(b, y, yInt);
+        // Two int32s of the window: their sum fits 32 bits.
+        set_int_keeping_held(result, static_cast<LONG>(sum));
+        return true;
+    }
+    HeldWhole* held = held_whole_of(result);
+    if (sum < -BCD_WHOLE_LIMIT || sum > BCD_WHOLE_LIMIT || !value_number_fits_in_place(result) ||
+        (!held && !held_whole_slot_free()))
         return false;
     convert_operand(a, x, xInt);
     convert_operand(b, y, yInt);
-    if (intSum) {
-        // Two int32s of the window: their sum fits 32 bits.
-        set_int_keeping_held(result, static_cast<LONG>(sum));
-    } else {
-        // The number type's fit in place, as the BCD form's whole sum writes it; its digits are held.
-        HeldWhole* held = held_whole_of(result);
-        result->type = VALUE_BCD;
-        fit_number_in_place(result, held);
-        value_hold_whole(result, held, sum, HeldBytes::Number);
-    }
+    // The conversions hold and release nothing, so `held` is still the sum cell's slot. The number type's fit
+    // in place, as the BCD form's whole sum writes it; its digits are held.
+    result->type = VALUE_BCD;
+    fit_number_in_place(result, held);
+    value_hold_whole(result, held, sum, HeldBytes::Number);
     return true;
 }
 
