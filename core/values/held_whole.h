@@ -27,8 +27,8 @@ struct HeldWhole {
     HeldBytes bytes;
 };
 
-// A loop holds a few cells at a time (a sum, the nouns it is copied to); past this many, every held
-// number is written before another is held.
+// A loop holds a few cells at a time (a sum, the nouns it is copied to); with this many held, a step
+// that would hold one more is left to its built-in, with every held number written first.
 constexpr int HELD_WHOLE_SLOTS = 8;
 
 // The held cells: slots 0 to count - 1, the cell of slot i has i + 1 in its `reserved` byte; the slots
@@ -55,8 +55,7 @@ inline bool held_whole_slot_free() {
 
 // Holds `value` (magnitude at most BCD_WHOLE_LIMIT) for the cell, whose `bytes` are then stale; a held
 // cell takes the new value. A new hold needs a free slot (held_whole_slot_free); the cell's number
-// fits its buffer in place.
-// The same, given what held_whole_of(cell) gave.
+// fits its buffer in place. `held` is what held_whole_of(cell) gives.
 inline void value_hold_whole(ValueCell* cell, HeldWhole* held, int64_t value, HeldBytes bytes) {
     if (!held) {
         held = &g_held_wholes.slots[g_held_wholes.count++];
@@ -66,9 +65,7 @@ inline void value_hold_whole(ValueCell* cell, HeldWhole* held, int64_t value, He
     held->value = value;
     held->bytes = bytes;
 }
-inline void value_hold_whole(ValueCell* cell, int64_t value, HeldBytes bytes) {
-    value_hold_whole(cell, held_whole_of(cell), value, bytes);
-}
+
 // The cell's number bytes were all written anew: its held value goes, and no digits are written.
 void value_forget_held(ValueCell* cell);
 // Writes the digits of a held cell's value into its stale bytes; the cell holds its digits again.

@@ -15,7 +15,7 @@
 
 namespace {
 
-using InterpPlainLoopTest = InterpTest;
+using InterpDecodedLoopTest = InterpTest;
 
 constexpr DWORD STD_COMMENT = 2;
 
@@ -227,7 +227,7 @@ std::string joined(const std::vector<std::string>& lines) {
     return s;
 }
 
-TEST_F(InterpPlainLoopTest, DecodedStatementsRunAsTheGeneralStepRunsThem) {
+TEST_F(InterpDecodedLoopTest, DecodedStatementsRunAsTheGeneralStepRunsThem) {
     ScopedBuiltinHandler effects(ROW_DEPTH, builtin_handler<&raise_effect>);
     ScopedBuiltinHandler bytes(ROW_NOTE, builtin_handler<&note_bytes>);
     g_app_settings.writeNounsBack = 1;
@@ -273,7 +273,7 @@ TEST_F(InterpPlainLoopTest, DecodedStatementsRunAsTheGeneralStepRunsThem) {
             << " and " << outcomes[1].watched;
         if (outcomes[0].trace.size() > 20) ++readyLoops;
     }
-    // Most verbs run some statement more than once, which the plain loop then takes.
+    // Most verbs run some statement more than once, which the decoded loop then takes.
     EXPECT_GT(readyLoops, 50);
 }
 
@@ -296,7 +296,7 @@ std::vector<BYTE> counting_verb(DWORD n, LONG step) {
 // A verb whose code was decoded and whose loop ran from its decoded statements, changed afterwards (saved by
 // the editor, which lets the interpreter's items go, or written by another program between two runs), runs
 // what it holds now.
-TEST_F(InterpPlainLoopTest, AChangedVerbRunsItsNewCode) {
+TEST_F(InterpDecodedLoopTest, AChangedVerbRunsItsNewCode) {
     const DWORD n = vocab.Add(VerbAssembler::NumberNoun("N", 0));
     struct Case {
         const char* name;
