@@ -42,6 +42,10 @@ struct DecodedStatement {
     BYTE test;
     // A statement with the stop bit: it stays a general one.
     BYTE stops;
+    // A sum one of whose operands is a literal that is no whole number (0.5): it never holds its result,
+    // so the loop calls its built-in straight away.
+    BYTE neverHeld;
+    BYTE unused[3];
     // The statement's instruction index; the end's is the instruction count.
     DWORD at;
     // The entry that comes next: after a built-in, a test that does not hold, or at a jump's target.
@@ -51,7 +55,6 @@ struct DecodedStatement {
     // Where the frame's instruction index goes on: after a built-in's operands, or a jump's target as
     // it stands in the code.
     DWORD resume;
-    DWORD spare;
     // A ready built-in's handler and operands (the addresses beside the instructions), and its first
     // three operands as cells for the steps of their own.
     const BuiltinHandler* handler;

@@ -85,6 +85,13 @@ inline void convert_operand(ValueCell* cell, const WholeOperand& operand, bool t
 
 } // namespace held_detail
 
+// Whether a cell is an operand a sum can hold from: a whole number of at most 14 digits (an int32 of the
+// window, or a BCD number).
+inline bool held_whole_operand(const ValueCell* cell) {
+    held_detail::WholeOperand operand;
+    return held_detail::whole_operand(cell, &operand);
+}
+
 // target = source (value_copy). Not taken for a cell copied onto itself, or a held source whose copy
 // cannot be held (a target that takes no number in place, no free slot).
 [[gnu::always_inline]] inline bool held_copy(const ValueCell* source, ValueCell* target) {

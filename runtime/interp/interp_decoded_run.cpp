@@ -35,6 +35,11 @@ void decoded_statement_ready(CodeItem* code, DWORD start, const BuiltinHandler* 
         d.step = STEP_ADD;
     else
         d.step = STEP_CALL;
+    if (d.step == STEP_ADD)
+        for (DWORD i = 0; i < 2; ++i)
+            if (instruction_kind(code->instructions[start + 1 + i]) == KindLiteral &&
+                !held_whole_operand(d.cells[i]))
+                d.neverHeld = 1;
 }
 
 namespace {
@@ -82,39 +87,46 @@ void CVerbInterpreter::RunDecodedStatements(bool* first) {
     }
 }
 
+// Goes on with entry `d`. Each step goes on to the next through tests of its own, so that the processor
+// learns what follows each kind of statement in a loop, not only what follows any statement.
+#define GO_ON                                                                                                \
+    do {                                                                                                     \
+        const DecodedStep next = d->step;                                                                    \
+        if (next == STEP_COPY) goto copy;                                                                    \
+        if (next == STEP_ADD) goto add;                                                                      \
+        if (next == STEP_COMPARE) goto compare;                                                              \
+        if (next == STEP_JUMP) goto jump;                                                                    \
+        if (next == STEP_CALL || next == STEP_TEST) goto call;                                               \
+        if (next == STEP_PASS) goto pass;                                                                    \
+        goto general;                                                                                        \
+    } while (false)
+
 bool CVerbInterpreter::RunDecodedFrom(CodeItem* code, CallFrame* frame, DWORD i) {
     InterpreterState& s = interpreter_state();
     const DecodedStatement* statements = code->decoded.statements;
-    // Each step goes on to the next through a jump of its own (a table of labels, by the entry's step),
-    // so that the processor learns what follows each kind of statement in a loop, not only what follows
-    // any statement.
-    static void* const kSteps[] = {&&general, &&general, &&pass, &&jump,   &&call,
-                                   &&call,    &&copy,    &&add,  &&compare};
-    static_assert(STEP_GENERAL == 0 && STEP_END == 1 && STEP_PASS == 2 && STEP_JUMP == 3 && STEP_CALL == 4 &&
-                  STEP_TEST == 5 && STEP_COPY == 6 && STEP_ADD == 7 && STEP_COMPARE == 8);
     const DecodedStatement* d = &statements[i];
-    goto* kSteps[d->step];
+    GO_ON;
 
 copy:
     if (!held_copy(d->cells[0], d->cells[1])) goto call;
     d = &statements[d->next];
-    goto* kSteps[d->step];
+    GO_ON;
 
 add:
-    if (!held_add(d->cells[0], d->cells[1])) goto call;
+    if (d->neverHeld || !held_add(d->cells[0], d->cells[1])) goto call;
     d = &statements[d->next];
-    goto* kSteps[d->step];
+    GO_ON;
 
 compare : {
     const int holds = held_compare(d->cells[0], d->cells[1], d->cells[2]);
     if (holds < 0) goto call;
     d = &statements[holds ? d->holds : d->next];
-    goto* kSteps[d->step];
+    GO_ON;
 }
 
 pass:
     d = &statements[d->next];
-    goto* kSteps[d->step];
+    GO_ON;
 
 jump:
     // Taking a pump request over is Jump's.
@@ -138,7 +150,7 @@ jump:
         }
     }
     d = &statements[d->next];
-    goto* kSteps[d->step];
+    GO_ON;
 
 call : {
     // The built-in itself, as the general step calls it: every held number written, the frame's index
@@ -158,7 +170,7 @@ call : {
         AfterStatement();
         return true;
     }
-    goto* kSteps[d->step];
+    GO_ON;
 }
 
 general:
@@ -166,3 +178,5 @@ general:
     frame->index = d->at;
     return false;
 }
+
+#undef GO_ON
