@@ -302,7 +302,7 @@ int CVerbInterpreter::Run(VocabContext* context) {
     bool first = true;
     int result = 0;
     for (;;) {
-        // Plain statements run in a loop of their own; the rest take one general step each.
+        // The loop of decoded statements runs what it can take; the rest take one general step each.
         if (!generalStepsOnly) RunDecodedStatements(&first);
         if (s.currentCode && !s.frames.empty()) {
             const CodeItem* code = s.currentCode;
