@@ -9,6 +9,11 @@
 // slot says which of its number bytes are stale: all eight of a BCD number, or the last four of an
 // int32 written over a held BCD number (an int32 is written into its first four bytes only, so the
 // others keep the digits that stood there).
+//
+// Only the slots set `reserved`: every way a cell is made clears it (value_new, value_init, the literal
+// cells of a code, the standard cells), no stored image is loaded into it, and a slot clears it again
+// when its cell holds its digits once more. So a nonzero `reserved` is a hold, and the loop tells one by
+// that byte alone.
 #pragma once
 
 #include <cstdint>
@@ -31,21 +36,17 @@ struct HeldWhole {
 // that would hold one more is left to its built-in, with every held number written first.
 constexpr int HELD_WHOLE_SLOTS = 8;
 
-// The held cells: slots 0 to count - 1, the cell of slot i has i + 1 in its `reserved` byte; the slots
-// from count on name no cell.
+// The held cells: slots 0 to count - 1, the cell of slot i has i + 1 in its `reserved` byte.
 struct HeldWholes {
     HeldWhole slots[HELD_WHOLE_SLOTS];
     int count;
 };
 extern HeldWholes g_held_wholes;
 
-// The slot of a held cell, nullptr for a cell that holds its digits. A `reserved` byte that names no
-// slot of this cell is no hold.
+// The slot of a held cell, nullptr for a cell that holds its digits.
 inline HeldWhole* held_whole_of(const ValueCell* cell) {
     const unsigned slot = cell->reserved - 1u;
-    if (slot >= static_cast<unsigned>(HELD_WHOLE_SLOTS)) return nullptr;
-    HeldWhole* held = &g_held_wholes.slots[slot];
-    return held->cell == cell ? held : nullptr;
+    return slot < static_cast<unsigned>(HELD_WHOLE_SLOTS) ? &g_held_wholes.slots[slot] : nullptr;
 }
 
 // Whether one more cell can be held.

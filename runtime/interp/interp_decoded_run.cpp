@@ -7,7 +7,8 @@
 // Only built-ins and the pump can raise an interrupt, watch a noun, ask for the verb stack or for another
 // pump interval, or change the frames: so the loop looks at them when it starts and after each of those,
 // and its own steps run without a look. Before a built-in, the host's pump and every way out, it writes
-// the digits of every held number, so that nothing but its own steps ever meets one.
+// the digits of every held number, so that nothing but its own steps ever meets one (the host's question
+// whether a pump is due reads no values).
 #include "core/values/held_whole.h"
 #include "runtime/interp/builtin_table.h"
 #include "runtime/interp/held_steps.h"
@@ -138,8 +139,8 @@ jump:
         // As Jump counts and pumps; pumping may run window handlers.
         if (pumpCounter >= pumpInterval) {
             pumpCounter = 1;
-            value_settle_held();
             if (interpreter_host().RunPumpDue()) {
+                value_settle_held();
                 PumpMessages();
                 if (!s.frames.empty()) s.frames.back().index = d->resume;
                 AfterStatement();

@@ -17,7 +17,7 @@
 
 // Everything a cell holds, its whole buffer included.
 struct CellState {
-    BYTE fixedBuffer, type, flags;
+    BYTE fixedBuffer, type, flags, reserved;
     DWORD capacity, length;
     bool hasBuffer;
     std::string bytes;
@@ -28,6 +28,7 @@ inline CellState state_of(const ValueCell* cell) {
     return {cell->fixedBuffer,
             cell->type,
             cell->flags,
+            cell->reserved,
             cell->capacity,
             cell->length,
             cell->buffer != nullptr,
@@ -63,6 +64,7 @@ public:
         cell_.type = state.type;
         cell_.length = state.length;
         cell_.flags = state.flags;
+        cell_.reserved = state.reserved;
         cell_.capacity = state.capacity;
         cell_.fixedBuffer = state.fixedBuffer;
         if (!state.hasBuffer) return;

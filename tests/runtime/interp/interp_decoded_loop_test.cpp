@@ -5,7 +5,7 @@
 // statement taking the general step and once as usual (whole numbers then held in 64 bits between the
 // loop's own steps), each verb must leave the same trace (every value noted byte for byte), the same
 // nouns written back, the same requests of the host, and the host must find the same bytes in every
-// noun whenever it is asked anything.
+// noun whenever it is asked to pump, stop, watch or show the verb stack.
 #include <map>
 #include <random>
 #include <string>
@@ -48,10 +48,11 @@ int raise_effect(ValueCell* a) {
     return 0;
 }
 
-// A value noted as its type, flags and bytes.
+// A value noted as its type, flags, reserved byte and bytes.
 std::string cell_bytes(const ValueCell* cell) {
     static const char digits[] = "0123456789ABCDEF";
-    std::string s = std::to_string(cell->type) + "/" + std::to_string(cell->flags) + ":";
+    std::string s = std::to_string(cell->type) + "/" + std::to_string(cell->flags) + "/" +
+                    std::to_string(cell->reserved) + ":";
     for (DWORD i = 0; cell->buffer && i < cell->length; ++i) {
         const unsigned char c = static_cast<unsigned char>(cell->buffer[i]);
         s += digits[c >> 4];
@@ -65,16 +66,13 @@ int note_bytes(ValueCell* a) {
     return 0;
 }
 
-// Whatever the host is asked, it first looks at the sum and every noun the run has read.
+// Whatever the host is asked to do, it first looks at the sum and every noun the run has read (whether
+// a pump is due is only a question; the run loop may hold numbers while it asks).
 class LookingHost : public TestHost {
 public:
     void PumpAppMessages() override {
         Look("pump");
         TestHost::PumpAppMessages();
-    }
-    bool RunPumpDue() override {
-        Look("pump due");
-        return true;
     }
     bool ShowStopDialog(int code, const std::string& detail) override {
         Look("stop");
