@@ -16,6 +16,7 @@ void release_slot(HeldWhole* held) {
         *held = *last;
         held->cell->reserved = static_cast<BYTE>(held - g_held_wholes.slots + 1);
     }
+    last->cell = nullptr;
     --g_held_wholes.count;
 }
 
@@ -48,6 +49,7 @@ void value_write_held_wholes() {
     for (int i = 0; i < g_held_wholes.count; ++i) {
         write_digits(g_held_wholes.slots[i]);
         g_held_wholes.slots[i].cell->reserved = 0;
+        g_held_wholes.slots[i].cell = nullptr;
     }
     g_held_wholes.count = 0;
 }

@@ -12,8 +12,8 @@
 //
 // Only the slots set `reserved`: every way a cell is made clears it (value_new, value_init, the literal
 // cells of a code, the standard cells), no stored image is loaded into it, and a slot clears it again
-// when its cell holds its digits once more. So a nonzero `reserved` is a hold, and the loop tells one by
-// that byte alone.
+// when its cell holds its digits once more. A hold is still told by the slot naming the cell too, so
+// that no stray byte could ever make a cell held.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,8 @@ struct HeldWhole {
 // that would hold one more is left to its built-in, with every held number written first.
 constexpr int HELD_WHOLE_SLOTS = 8;
 
-// The held cells: slots 0 to count - 1, the cell of slot i has i + 1 in its `reserved` byte.
+// The held cells: slots 0 to count - 1, the cell of slot i has i + 1 in its `reserved` byte; the slots
+// from count on name no cell.
 struct HeldWholes {
     HeldWhole slots[HELD_WHOLE_SLOTS];
     int count;
@@ -46,7 +47,9 @@ extern HeldWholes g_held_wholes;
 // The slot of a held cell, nullptr for a cell that holds its digits.
 inline HeldWhole* held_whole_of(const ValueCell* cell) {
     const unsigned slot = cell->reserved - 1u;
-    return slot < static_cast<unsigned>(HELD_WHOLE_SLOTS) ? &g_held_wholes.slots[slot] : nullptr;
+    if (slot >= static_cast<unsigned>(HELD_WHOLE_SLOTS)) return nullptr;
+    HeldWhole* held = &g_held_wholes.slots[slot];
+    return held->cell == cell ? held : nullptr;
 }
 
 // Whether one more cell can be held.
