@@ -3,7 +3,7 @@
 // vocab (s = s + i and i = i + 1 until i reaches 10,000,000, the loop of bench/README.md) and ends. The
 // anchor, in turn with it: the system's own Python (/usr/bin/python3) running the same loop in a function
 // (locals). Five rounds of both in turn, medians of wall and processor time; the ratio is of processor time.
-// The goal: at most 0.85 times the anchor.
+// The goal: at most 0.75 times the anchor.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -7,6 +7,17 @@
 // An owned buffer is exactly the needed size plus VALUE_SPARE bytes, except one that a fit made in
 // place of a borrowed buffer too small for the value: that one is exactly the needed size, until the
 // next fit gives it the spare bytes. A borrowed buffer is kept as long as it is large enough.
+//
+// Held whole numbers. Every cell's bytes are exact for whoever reads them: no reader of a cell (a
+// conversion, a comparison, a display, the debugger's view, a noun written back to the vocab, a record
+// buffer a field cell lends its bytes to) needs to know of the one exception. While the interpreter's
+// run loop runs its own copy, sum and comparison steps, a whole number of at most 14 digits that a sum
+// makes, and every copy of it, may be held as a 64-bit integer in place of its digits
+// (core/values/held_whole.h); the cell's `reserved` byte then names its slot. The loop writes the
+// digits of every held number (value_settle_held) before it lets anything else run (any other
+// built-in, the pump, the noun watch, the debugger, a call, a return, a stop) and on every way out of
+// it, the unwinding of the exit helper included. So outside those steps no cell is held, and a held
+// cell's stale bytes are never seen.
 #pragma once
 
 #include <bit>
@@ -23,6 +34,7 @@ struct ValueCell {
     BYTE fixedBuffer;
     BYTE type;
     BYTE flags;
+    // 0, but for a whole number held by the run loop (see above): its slot.
     BYTE reserved;
     // Bytes allocated in `buffer`.
     DWORD capacity;

@@ -93,7 +93,8 @@ class InterpreterHost : public TerminalHost {
 public:
     // Asked at every pump-interval-th backward jump of a running verb: whether to serve window messages
     // there. A yes is taken as a pump made. The shell says yes once a few milliseconds have passed since
-    // the last; this stand-in at every asking.
+    // the last; this stand-in at every asking. It is asked in the middle of the run loop's own steps,
+    // while numbers may be held (core/values/held_whole.h), so it reads none of the run's values.
     virtual bool RunPumpDue() { return true; }
 
     // The Debug dialog for a run that stopped with `code`, with a text that says more when there is

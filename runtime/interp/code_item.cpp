@@ -61,6 +61,7 @@ CodeItem* code_item_from_code_bytes(const BYTE* bytes, size_t length) {
             static_cast<BYTE>(following < CODE_OPERAND_COUNT_MAX ? following : CODE_OPERAND_COUNT_MAX);
         following = (code->instructions[i].kind & INSTRUCTION_STATEMENT) ? 0 : following + 1;
     }
+    code->decoded = decode_statements(code->instructions, n);
     return code;
 }
 
@@ -86,6 +87,7 @@ void code_item_free(CodeItem* code) {
         if (cell->buffer && !cell->fixedBuffer) value_free_buffer(cell);
     }
     mem_free(code->literals);
+    decoded_code_free(&code->decoded);
     mem_free(code->addresses);
     mem_free(code->targets);
     mem_free(code->bytes);

@@ -13,7 +13,7 @@
 // Also beside each instruction: how many operands follow it up to the next statement start (counted
 // once, when the code is loaded), and whether a built-in statement is ready, that is, its handler
 // and every operand are resolved for good and fit each other, so that running it again needs no
-// check.
+// check. And the statements decoded for the run loop (decoded_code.h), made when the code is loaded.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,7 @@
 #include "core/values/value_cell.h"
 #include "core/vocab/verb_code.h"
 #include "platform/base/types.h"
+#include "runtime/interp/decoded_code.h"
 
 // What a resolved operand's address points at.
 enum OperandTarget : BYTE {
@@ -63,6 +64,7 @@ struct CodeItem {
     BYTE* operandCounts;           // one per instruction: operands that follow it (at most 255)
     BYTE* statementFlags;          // one per instruction: CODE_STATEMENT_READY, CODE_REFERENCE_CHECKED
     ValueCell* literals;           // one per literal; buffer null until relocated
+    DecodedCode decoded;           // the statements as the run loop takes them
 };
 
 // A built-in statement whose handler and operands are resolved for good and fit each other.

@@ -13,14 +13,13 @@
 #include "platform/window/desktop.h"
 #include "platform/window/window.h"
 #include "runtime/interp/builtin_table.h"
+#include "runtime/interp/interp_internal.h"
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/run_interrupt.h"
 
-namespace {
+long g_pending_pump_interval = PUMP_NO_REQUEST;
 
-// No pump interval asked for since the interpreter last took one over.
-constexpr long kNoPumpRequest = -1;
-long g_pending_pump_interval = kNoPumpRequest;
+namespace {
 
 VerbInstruction& current_instruction() {
     return interpreter_state().currentCode->instructions[interpreter_state().frames.back().index];
@@ -108,9 +107,9 @@ void CVerbInterpreter::Advance(DWORD n) {
 
 void CVerbInterpreter::Jump(DWORD target) {
     // Any request is taken over once, 50 as well as any other interval.
-    if (g_pending_pump_interval != kNoPumpRequest) {
+    if (g_pending_pump_interval != PUMP_NO_REQUEST) {
         pumpInterval = static_cast<DWORD>(g_pending_pump_interval);
-        g_pending_pump_interval = kNoPumpRequest;
+        g_pending_pump_interval = PUMP_NO_REQUEST;
     }
     CallFrame& frame = interpreter_state().frames.back();
     if (pumpInterval != 0 && target < frame.index) {
@@ -262,7 +261,10 @@ int CVerbInterpreter::CallBuiltin(VocabContext* context) {
     s.frames.back().index = start + 1 + static_cast<DWORD>(count);
     if (count < handler->arity) return call_with_stand_ins(handler, operands, count) != 0 ? 1 : 0;
     // From now on the statement runs from what stands beside its instructions.
-    if (lasting) code->statementFlags[start] |= CODE_STATEMENT_READY;
+    if (lasting) {
+        code->statementFlags[start] |= CODE_STATEMENT_READY;
+        decoded_statement_ready(code, start, handler);
+    }
     return handler->call(operands) != 0 ? 1 : 0;
 }
 
@@ -293,77 +295,6 @@ void CVerbInterpreter::AfterStatement() {
     }
 }
 
-void CVerbInterpreter::RunPlainStatements(bool* first) {
-    InterpreterState& s = interpreter_state();
-    for (;;) {
-        const CodeItem* code = s.currentCode;
-        if (!code || s.frames.empty()) return;
-        CallFrame& frame = s.frames.back();
-        const VerbInstruction* instructions = code->instructions;
-        const DWORD end = code->instructionCount;
-        DWORD index = frame.index;
-        for (;;) {
-            while (index < end && !(instructions[index].kind & INSTRUCTION_STATEMENT))
-                ++index;
-            frame.index = index;
-            // The end of the code, a pending interrupt and a stop are the general step's.
-            if (index >= end || InterruptCounter != 0) return;
-            const VerbInstruction instruction = instructions[index];
-            if ((instruction.kind & INSTRUCTION_STOP) && !*first) return;
-            const DWORD kind = instruction_kind(instruction);
-            if (kind == KindBuiltin || kind == KindTest) {
-                if (!(code->statementFlags[index] & CODE_STATEMENT_READY)) return;
-                *first = false;
-                const bool skip = call_ready(s, code, index) == 1 && kind == KindTest;
-                // A built-in may have changed the frames or the code: then they are looked up again.
-                if (s.currentCode != code || s.frames.empty() || &s.frames.back() != &frame) {
-                    if (skip) Advance(1);
-                    AfterStatement();
-                    break;
-                }
-                index = frame.index;
-                if (skip) index = advanced(index, 1, end);
-            } else if (kind == KindJump || kind == KindRestart) {
-                *first = false;
-                const DWORD target = kind == KindJump ? instruction.operand : 0;
-                const bool backward = pumpInterval != 0 && target < index;
-                if (g_pending_pump_interval != kNoPumpRequest) {
-                    // Taking a pump request over is Jump's.
-                    Jump(target);
-                    AfterStatement();
-                    break;
-                }
-                if (backward && pumpCounter >= pumpInterval) {
-                    // As Jump counts and pumps; pumping may run window handlers.
-                    pumpCounter = 1;
-                    if (interpreter_host().RunPumpDue()) {
-                        PumpMessages();
-                        interpreter_state().frames.back().index = target;
-                        AfterStatement();
-                        break;
-                    }
-                } else if (backward) {
-                    ++pumpCounter;
-                }
-                index = target;
-            } else if (kind == KindIf || kind == KindElse) {
-                *first = false;
-                index = advanced(advanced(index, instruction.operand, end), 2, end);
-            } else if (kind == KindEndIf || kind == KindLabel || kind == KindComment || kind == KindCommand) {
-                *first = false;
-                index = advanced(index, 1, end);
-            } else {
-                return;
-            }
-            if (g_run_noun_watch_style != 0 || g_run_break_request == 1) {
-                frame.index = index;
-                AfterStatement();
-                break;
-            }
-        }
-    }
-}
-
 int CVerbInterpreter::Run(VocabContext* context) {
     InterpreterState& s = interpreter_state();
     InterruptCounter = 0;
@@ -371,8 +302,8 @@ int CVerbInterpreter::Run(VocabContext* context) {
     bool first = true;
     int result = 0;
     for (;;) {
-        // Plain statements run in a loop of their own; the rest take one general step each.
-        if (!generalStepsOnly) RunPlainStatements(&first);
+        // The loop of decoded statements runs what it can take; the rest take one general step each.
+        if (!generalStepsOnly) RunDecodedStatements(&first);
         if (s.currentCode && !s.frames.empty()) {
             const CodeItem* code = s.currentCode;
             DWORD& index = s.frames.back().index;

@@ -173,15 +173,19 @@ public:
     DWORD pumpCounter;
     DWORD pumpInterval;
     DWORD writeNouns;
-    // Every statement takes the general step of Run, none the loop of plain statements (the tests
+    // Every statement takes the general step of Run, none the loop of decoded statements (the tests
     // hold the two against each other).
     bool generalStepsOnly = false;
 
 private:
-    // Runs the current verb's statements while they are plain ones (ready built-ins and tests,
-    // jumps, block statements and statements without action) and leaves the frame at the first that
-    // is not, for the general step of Run. `first`: as in Run.
-    void RunPlainStatements(bool* first);
+    // Runs the current verb's statements from their decoded form (decoded_code.h) while the loop can
+    // take them (ready built-ins and tests, jumps, and the statements that do nothing) and leaves the
+    // frame at the first it cannot, for the general step of Run. `first`: as in Run.
+    void RunDecodedStatements(bool* first);
+    // The loop from entry `i` of `code`, the code of `frame`: true when the frames or the run's state
+    // changed and the loop looks them up again, false when it left the frame at a statement for the
+    // general step.
+    bool RunDecodedFrom(CodeItem* code, CallFrame* frame, DWORD i);
     // What follows every statement that did not return: the watched noun and the verb stack.
     void AfterStatement();
     int Stop(int code, bool* carryOn);

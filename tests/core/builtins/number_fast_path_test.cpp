@@ -17,181 +17,13 @@
 #include "core/builtins/arith_verbs.h"
 #include "core/builtins/text_verbs.h"
 #include "core/values/standard_cells.h"
+#include "tests/core/values/random_cells.h"
 #include "tests/core/values/value_test_util.h"
 #include "tests/support/scoped_settings.h"
 
 namespace {
 
 constexpr int kCases = 4000;
-
-// Everything a cell holds, its whole buffer included.
-struct CellState {
-    BYTE fixedBuffer, type, flags;
-    DWORD capacity, length;
-    bool hasBuffer;
-    std::string bytes;
-    bool operator==(const CellState&) const = default;
-};
-
-CellState state_of(const ValueCell* cell) {
-    return {cell->fixedBuffer,
-            cell->type,
-            cell->flags,
-            cell->capacity,
-            cell->length,
-            cell->buffer != nullptr,
-            cell->buffer ? std::string(cell->buffer, cell->capacity) : std::string()};
-}
-
-std::string describe(const CellState& s) {
-    std::string hex;
-    for (unsigned char c : s.bytes.substr(0, 16)) {
-        static const char digits[] = "0123456789ABCDEF";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return "fixed " + std::to_string(s.fixedBuffer) + " type " + std::to_string(s.type) + " flags " +
-           std::to_string(s.flags) + " capacity " + std::to_string(s.capacity) + " length " +
-           std::to_string(s.length) + " bytes " + hex;
-}
-
-// A cell that owns its buffer or borrows one of its own, so that two of them can be run apart
-// from the same state.
-class TestCell {
-public:
-    TestCell() { value_init(&cell_); }
-    ~TestCell() { value_free_buffer(&cell_); }
-    TestCell(const TestCell&) = delete;
-    TestCell& operator=(const TestCell&) = delete;
-
-    ValueCell* get() { return &cell_; }
-
-    // Makes this cell the same as `state`; a borrowed buffer is this cell's own block.
-    void assign(const CellState& state) {
-        value_free_buffer(&cell_);
-        cell_.type = state.type;
-        cell_.length = state.length;
-        cell_.flags = state.flags;
-        cell_.capacity = state.capacity;
-        cell_.fixedBuffer = state.fixedBuffer;
-        if (!state.hasBuffer) return;
-        if (state.fixedBuffer) {
-            borrowed_.assign(state.bytes.begin(), state.bytes.end());
-            cell_.buffer = borrowed_.data();
-        } else {
-            cell_.buffer = static_cast<char*>(mem_alloc(state.capacity));
-            std::memcpy(cell_.buffer, state.bytes.data(), state.capacity);
-        }
-    }
-
-    CellState state() { return state_of(&cell_); }
-
-private:
-    ValueCell cell_;
-    std::vector<char> borrowed_;
-};
-
-class Generator {
-public:
-    explicit Generator(uint64_t seed) : rng_(seed) {}
-
-    int below(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
-
-    // A cell state of a random kind with random contents; with `numbers`, only numbers and number
-    // texts (the arithmetic verbs raise a runtime error for any other).
-    CellState cell(bool numbers = false) {
-        Cell c;
-        switch (below(numbers ? 7 : 8)) {
-        case 0:
-        case 1:
-        case 2:
-            // Mostly the integer window, its edges and now and then just outside.
-            value_set_int(c, window_int());
-            break;
-        case 3:
-            value_set_int(c, static_cast<LONG>(rng_()));
-            break;
-        case 4: {
-            if (below(2)) {
-                c.set_bcd(number_text().c_str());
-            } else {
-                const std::string bcd = raw_bcd();
-                c.set_bytes(bcd.data(), bcd.size(), VALUE_BCD);
-            }
-            break;
-        }
-        case 5: {
-            const double x = static_cast<double>(window_int()) / (1 + below(4));
-            c.set_bytes(reinterpret_cast<const char*>(&x), sizeof x, VALUE_DOUBLE);
-            break;
-        }
-        case 6:
-            c.set(number_text().c_str());
-            break;
-        default: {
-            const std::string bytes(static_cast<size_t>(below(12)), static_cast<char>('A' + below(26)));
-            c.set_bytes(bytes.data(), bytes.size(), below(2) ? VALUE_BINARY : VALUE_TEXT);
-            break;
-        }
-        }
-        c->flags = static_cast<BYTE>(below(4));
-        CellState s = state_of(c);
-        switch (below(4)) {
-        case 0:
-            // A borrowed buffer, large enough for a number or not.
-            s.fixedBuffer = 1;
-            s.capacity =
-                std::max<DWORD>(s.length + (s.type == VALUE_TEXT ? 1 : 0), static_cast<DWORD>(below(70)));
-            s.bytes.resize(s.capacity, '\0');
-            break;
-        case 1:
-            // An owned buffer of another size than a fit would leave.
-            s.capacity = s.length + 1 + static_cast<DWORD>(below(100));
-            s.bytes.resize(s.capacity, '\0');
-            break;
-        default:
-            break;
-        }
-        return s;
-    }
-
-    LONG window_int() {
-        switch (below(6)) {
-        case 0:
-            return (below(2) ? 1 : -1) * (INT_WINDOW - below(3));
-        case 1:
-            return (below(2) ? 1 : -1) * (INT_WINDOW + 1 + below(3));
-        default:
-            return static_cast<LONG>(rng_() % (2ULL * INT_WINDOW + 1)) - INT_WINDOW;
-        }
-    }
-
-    // BCD bytes as records and old cells may hold them: integral or not, near the window's edges,
-    // with leading zero digits, a damaged nibble, or zero of either sign and any exponent.
-    std::string raw_bcd() {
-        std::string bytes(BCD_SIZE, '\0');
-        const int digits = below(4) == 0 ? below(BCD_DIGITS + 1) : 1 + below(11);
-        bytes[0] = static_cast<char>((BCD_EXPONENT_BIAS + (below(8) == 0 ? below(40) - 20 : digits)) |
-                                     (below(2) ? BCD_SIGN : 0));
-        for (int i = 0; i < digits; ++i) {
-            int nibble = (i == 0 && below(4) == 0) ? 0 : below(10);
-            if (below(40) == 0) nibble = 10 + below(6);
-            if (digits == 10 && i == 0 && below(2)) nibble = 1;
-            char& b = bytes[static_cast<size_t>(1 + i / 2)];
-            b = static_cast<char>(i % 2 ? (b & 0xF0) | nibble : (b & 0x0F) | (nibble << 4));
-        }
-        return bytes;
-    }
-
-    std::string number_text() {
-        std::string t = std::to_string(window_int());
-        if (below(2)) t += "." + std::to_string(below(1000));
-        return t;
-    }
-
-private:
-    std::mt19937_64 rng_;
-};
 
 // Runs `fast` and `general` on copies of the same operands and the same result cell, and expects
 // the same states after both.
@@ -207,17 +39,17 @@ void expect_same_from(const std::vector<CellState>& before, const CellState& res
         TestCell cells[3], resultCell;
         ValueCell* pointers[3] = {};
         for (int i = 0; i < operands; ++i) {
-            cells[i].assign(before[static_cast<size_t>(i)]);
+            cells[i].Assign(before[static_cast<size_t>(i)]);
             pointers[i] = cells[i].get();
         }
-        resultCell.assign(resultBefore);
+        resultCell.Assign(resultBefore);
         *result = *resultCell.get();
         (way == 0 ? fast : general)(pointers);
         *resultCell.get() = *result;
         *result = savedResult;
         for (int i = 0; i < operands; ++i)
-            after[way].push_back(cells[i].state());
-        resultAfter[way] = resultCell.state();
+            after[way].push_back(cells[i].State());
+        resultAfter[way] = resultCell.State();
     }
     for (int i = 0; i < operands; ++i)
         ASSERT_EQ(after[0][static_cast<size_t>(i)], after[1][static_cast<size_t>(i)])
@@ -233,8 +65,8 @@ void expect_same(Generator& g, ValueCell* result, int operands, Run fast, Run ge
                  bool numbers = false) {
     std::vector<CellState> before;
     for (int i = 0; i < operands; ++i)
-        before.push_back(g.cell(numbers));
-    const CellState resultBefore = g.cell();
+        before.push_back(g.RandomCell(numbers));
+    const CellState resultBefore = g.RandomCell();
     expect_same_from(before, resultBefore, result, fast, general);
     if (operands == 2 && before[0].type == VALUE_INT && before[1].type == VALUE_INT) ++*bothInts;
 }
@@ -248,7 +80,7 @@ TEST(NumberFastPath, AddLeavesTheSameCellsAsTheGeneralWay) {
     int bothInts = 0;
     for (int i = 0; i < kCases; ++i) {
         SCOPED_TRACE(i);
-        g_runtime_config.math_float = static_cast<BYTE>(g.below(2));
+        g_runtime_config.math_float = static_cast<BYTE>(g.Below(2));
         expect_same(g, sum_cell, 2, Step{[](Operands c) { verb_add(c[0], c[1]); }},
                     Step{[](Operands c) { verb_add_general(c[0], c[1]); }}, &bothInts, true);
         if (HasFatalFailure()) return;
@@ -262,9 +94,9 @@ TEST(NumberFastPath, ComparisonLeavesTheSameCellsAndAnswerAsTheGeneralWay) {
     static const char* const relations[] = {"=", "<>", "^", "<", ">", "<=", ">=", "=<", ""};
     for (int i = 0; i < kCases; ++i) {
         SCOPED_TRACE(i);
-        g_runtime_config.math_float = static_cast<BYTE>(g.below(2));
+        g_runtime_config.math_float = static_cast<BYTE>(g.Below(2));
         static Cell op;
-        op.set(relations[g.below(9)]);
+        op.set(relations[g.Below(9)]);
         static int answers[2];
         int bothInts = 0;
         expect_same(g, sum_cell, 2,
@@ -281,34 +113,9 @@ TEST(NumberFastPath, ComparisonLeavesTheSameCellsAndAnswerAsTheGeneralWay) {
 // either sign, numbers marked as not integral, and fractions beside them.
 TEST(NumberFastPath, AddOfWholeNumbersLeavesTheSameCellsAsTheGeneralWay) {
     ScopedSettings guard;
-    static const char* const numbers[] = {"0",
-                                          "1",
-                                          "-1",
-                                          "1073741823",
-                                          "1073741824",
-                                          "-1073741824",
-                                          "2147483647",
-                                          "2147483648",
-                                          "-2147483649",
-                                          "4294967295",
-                                          "4294967296",
-                                          "999999999",
-                                          "9999999999999",
-                                          "10000000000000",
-                                          "-10000000000000",
-                                          "99999999999999",
-                                          "-99999999999999",
-                                          "99999999999998",
-                                          "100000000000000",
-                                          "-100000000000000",
-                                          "9223372036854775807",
-                                          "0.5",
-                                          "-2.5",
-                                          "100.00",
-                                          "46341"};
     Generator g(57721);
-    for (const char* first : numbers) {
-        for (const char* second : numbers) {
+    for (const char* first : kWholeEdgeNumbers) {
+        for (const char* second : kWholeEdgeNumbers) {
             for (int kinds = 0; kinds < 4; ++kinds) {
                 SCOPED_TRACE(std::string(first) + " + " + second + " kinds " + std::to_string(kinds));
                 std::vector<CellState> before;
@@ -321,10 +128,11 @@ TEST(NumberFastPath, AddOfWholeNumbersLeavesTheSameCellsAsTheGeneralWay) {
                         value_set_int(c, static_cast<LONG>(v));
                     else
                         c.set_bcd(text);
-                    c->flags = static_cast<BYTE>(g.below(2) ? VALUE_FLAG_NOT_INTEGRAL : 0);
+                    c->flags = static_cast<BYTE>(g.Below(2) ? VALUE_FLAG_NOT_INTEGRAL : 0);
                     before.push_back(state_of(c));
                 }
-                expect_same_from(before, g.cell(), sum_cell, Step{[](Operands c) { verb_add(c[0], c[1]); }},
+                expect_same_from(before, g.RandomCell(), sum_cell,
+                                 Step{[](Operands c) { verb_add(c[0], c[1]); }},
                                  Step{[](Operands c) { verb_add_general(c[0], c[1]); }});
                 if (HasFatalFailure()) return;
             }
@@ -353,7 +161,7 @@ TEST(NumberFastPath, RunningSumsLeaveTheSameCellsAsTheGeneralWay) {
         for (int way = 0; way < 2; ++way) {
             Cell start;
             start.set_bcd(loop.start);
-            s[way].assign(state_of(start));
+            s[way].Assign(state_of(start));
             value_set_int(i[way].get(), loop.first);
             value_set_int(sum[way].get(), 0);
         }
@@ -366,7 +174,7 @@ TEST(NumberFastPath, RunningSumsLeaveTheSameCellsAsTheGeneralWay) {
                     verb_add(s[way].get(), i[way].get());
                 else
                     verb_add_general(s[way].get(), i[way].get());
-                added[way] = s[way].state();
+                added[way] = s[way].State();
                 if (way == 0)
                     value_copy(sum_cell, s[way].get());
                 else
@@ -376,10 +184,10 @@ TEST(NumberFastPath, RunningSumsLeaveTheSameCellsAsTheGeneralWay) {
             }
             *sum_cell = savedSum;
             ASSERT_EQ(added[0], added[1]) << describe(added[0]) << " and " << describe(added[1]);
-            ASSERT_EQ(s[0].state(), s[1].state())
-                << describe(s[0].state()) << " and " << describe(s[1].state());
-            ASSERT_EQ(sum[0].state(), sum[1].state());
-            ASSERT_EQ(i[0].state(), i[1].state());
+            ASSERT_EQ(s[0].State(), s[1].State())
+                << describe(s[0].State()) << " and " << describe(s[1].State());
+            ASSERT_EQ(sum[0].State(), sum[1].State());
+            ASSERT_EQ(i[0].State(), i[1].State());
         }
     }
 }
@@ -402,8 +210,8 @@ TEST(NumberFastPath, SetIntAndCopyLeaveTheSameCellsAsTheFit) {
     static LONG value;
     for (int i = 0; i < kCases; ++i) {
         SCOPED_TRACE(i);
-        g_runtime_config.math_float = static_cast<BYTE>(g.below(2));
-        value = g.below(2) ? g.window_int() : static_cast<LONG>(static_cast<uint32_t>(g.below(1 << 30)) * 3u);
+        g_runtime_config.math_float = static_cast<BYTE>(g.Below(2));
+        value = g.Below(2) ? g.WindowInt() : static_cast<LONG>(static_cast<uint32_t>(g.Below(1 << 30)) * 3u);
         expect_same(g, sum_cell, 1, Step{[](Operands c) { value_set_int(c[0], value); }},
                     Step{[](Operands c) { set_int_model(c[0], value); }}, &bothInts);
         if (HasFatalFailure()) return;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/values/scoped_cell.h"
+#include "core/vocab/noun_record.h"
 #include "files/dialogs/file_header_dlg.h"
 #include "runtime/walker/verb_code_walker.h"
 #include "shell/app/ide_commands.h"
@@ -26,6 +28,14 @@ protected:
         while (index < item->verb.instructionCount)
             lines.push_back(walker.VerbToText(vocab(), item.get(), nullptr, &index, &counter));
         return lines;
+    }
+    // The value of the noun of that name in the open vocab, as its text (every digit of a large number).
+    std::string NounText(const std::string& name) {
+        const std::vector<BYTE> record = Record(Find(name));
+        ScopedCell cell;
+        if (!noun_record_value(record.data(), record.size(), cell.get())) return "<none>";
+        const ConvertedCell text(cell.get(), value_as_text(cell.get(), CONVERT_ALWAYS_NEW));
+        return std::string(text->buffer, text->length);
     }
 };
 
@@ -81,6 +91,33 @@ TEST_F(K5ItemEditorTest, AVerbTypedSavedRunCopiedAndRenamed) {
     EXPECT_EQ(Lines("TYPED COPY"), twin);
     EXPECT_EQ(Noun("N"), "3");
     EXPECT_EQ(Noun("STATE"), "done");
+}
+
+// A verb run from the START window, then changed in the editor and run again in the same session, runs its
+// new code: its loop of whole sums past the integer window counts by the new step. BEFORE keeps what the
+// first run left in N.
+TEST_F(K5ItemEditorTest, AVerbChangedInTheEditorRunsItsNewCode) {
+    const std::string body = Line({"COPY", "1073741824", "STEP"}) + Line({"COPY", "N", "BEFORE"}) +
+                             Line({"COPY", "0", "N"}) + Line({"LABEL", "TOP"}) + Line({"ADD", "N", "STEP"}) +
+                             Line({"COPY", "SUM", "N"}) + Line({"IF", "N", "\"<", "42949672960"}) + "DO\r\n" +
+                             Line({"GO TO", "TOP"}) + "ELSE\r\nENDIF\r\n";
+    ASSERT_FALSE(Import(VerbBlock("STEPS", body))) << result_;
+    TempDir work;
+    give_vocab_to_k5(vocab_path_, work, "WRITE NOUNS = YES\r\n");
+
+    std::string script = "advance 4000\nmenu id=" + std::to_string(ID_GO_TO_START) + "\n";
+    script += "type \"STEPS\"\nkey Enter\nidle\n";
+    // The first line's step becomes one more.
+    script += "type \"EDIT\"\nkey Enter\ntype \"STEPS\"\nkey Enter\n" + key("Ctrl+PgUp") + key("Tab") +
+              key("Tab") + word("1073741825") + key("Tab") + key("F3");
+    script += "idle\ntype \"STEPS\"\nkey Enter\nidle\nquit 0\n";
+    std::string errors;
+    EXPECT_EQ(run_k5(work, script, &errors), 0) << errors;
+
+    ASSERT_NO_FATAL_FAILURE(reopen_k5_vocab(work));
+    // 40 rounds of 2^30, then 40 of 2^30 + 1.
+    EXPECT_EQ(NounText("BEFORE"), "42949672960");
+    EXPECT_EQ(NounText("N"), "42949673000");
 }
 
 // Change mode: each word typed over an offered one is stored as the same word typed on a fresh line, for
