@@ -60,8 +60,8 @@ int read_message(LONG number, int language, std::string* text) {
 }
 
 // The language whose texts are read: 8 reads those of 1.
-int lookup_language() {
-    return g_app_settings.language == 8 ? 1 : g_app_settings.language;
+int lookup_language(int language) {
+    return language == 8 ? 1 : language;
 }
 
 } // namespace
@@ -98,10 +98,14 @@ void CMessageFile::Close() {
 }
 
 std::string CMessageFile::GetText(LONG number) {
+    return GetText(number, g_app_settings.language);
+}
+
+std::string CMessageFile::GetText(LONG number, int language) {
     if (!g_messages) return std::string();
     const BYTE form = g_runtime_config.math_float;
     g_runtime_config.math_float = 0;
-    const int language = lookup_language();
+    language = lookup_language(language);
     m_language = language;
     const int prefix = g_app_settings.messageNumbers;
 
@@ -238,9 +242,7 @@ int verb_get_message_text(ValueCell* number, ValueCell* language, ValueCell* res
     CConvert convert;
     const int n = convert.ValueToInt(number);
     const int l = convert.ValueToInt(language);
-    const int saved = g_app_settings.language;
-    if (l >= 0) g_app_settings.language = l;
-    CMessageFile().LoadIntoValue(n, result);
-    g_app_settings.language = saved;
+    // A language of 0 or more is that lookup's own; the application's language stays as it is.
+    value_set_text(result, CMessageFile().GetText(n, l >= 0 ? l : g_app_settings.language));
     return 1;
 }

@@ -54,8 +54,11 @@ public:
     // True while the message file is open.
     static bool IsOpen();
 
-    // The text of a message as stored (OEM); LoadText gives it in the ANSI code page.
+    // The text of a message as stored (OEM), in the application's language; LoadText gives it in the ANSI
+    // code page.
     std::string GetText(LONG number);
+    // The same in another language (0 to 8; 8 reads the texts of 1), falling back to those of 0.
+    std::string GetText(LONG number, int language);
     std::string LoadText(LONG number);
     // The stored text into a text cell; 1.
     int LoadIntoValue(LONG number, ValueCell* cell);

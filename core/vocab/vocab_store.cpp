@@ -6,6 +6,7 @@
 
 #include "core/base/memory.h"
 #include "core/base/message_box.h"
+#include "core/config/app_settings.h"
 #include "core/files/file_handle.h"
 #include "core/messages/message_file.h"
 #include "core/messages/program_file.h"
@@ -179,6 +180,13 @@ bool CVocab::Open(const std::string& path, int keepHeaderLock) {
     m_handle = handle;
     // A merge cut short is finished before anything reads the vocab.
     finish_pending_merge(handle, path);
+    return true;
+}
+
+bool open_program_vocab(const std::string& path) {
+    CVocab vocab;
+    if (!vocab.Open(path, g_app_settings.writeNounsBack)) return false;
+    set_vocab_handle(vocab.m_handle);
     return true;
 }
 

@@ -80,9 +80,7 @@ int start_program(const std::string& program, const std::string& argument) {
 
 // Opens the working directory's vocab again as the program's vocab; true when it is open.
 bool reopen_vocab(const std::string& workingDir) {
-    CVocab vocab;
-    if (!vocab.Open(path_join(workingDir, VOCAB_FILE_NAME), g_app_settings.writeNounsBack)) return false;
-    set_vocab_handle(vocab.m_handle);
+    if (!open_program_vocab(path_join(workingDir, VOCAB_FILE_NAME))) return false;
     // The program's vocab context follows the handle, so a run reading it reads the reopened vocab.
     program_vocab_context();
     return true;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config/app_settings.h"
 #include "platform/framework/cdialog.h"
 #include "platform/framework/collections.h"
 #include "platform/framework/cstring.h"
@@ -251,7 +252,7 @@ public:
     int m_nStartMode = START_MODE_DEVELOPMENT;
     BYTE m_bHosted = 0;
     BYTE m_bSplashActive = 0;
-    BYTE m_bMessageNumbers = 0;
+    int& m_bMessageNumbers = g_app_settings.messageNumbers;
     CString m_strDevelopmentTitle = "Ostrel 5";
     CString m_strRunningTitle; // the title under a program menu bar (OEM)
     CString m_strRunningStatus;
@@ -266,30 +267,33 @@ public:
     CString m_strCurrentForm; // the form last chosen in the Alter toolbar
 
     // ---- settings (the start-up reads them; the options sheet changes them) ----
+    // The settings that the helpers below the shell read too live in the core's one store (AppSettings,
+    // core/config/app_settings.h): the members of those settings here are references to its fields, so that
+    // the application object and every other reader see one value and nothing is copied between them.
     CString m_strLongVersion;
     CString m_strShortVersion;
     CString m_strWindowsVersion; // the version name of the start-up's check
     CString m_strWorkingDir;     // ends in a backslash, or ""
-    CString m_strMessageDir;
-    CString m_strProgramDir;
+    std::string& m_strMessageDir = g_app_settings.messageDir;
+    std::string& m_strProgramDir = g_app_settings.programDir;
     // The program's executable (a POSIX path); its folder is the program directory.
     CString m_strExecutablePath;
-    CString m_strSettingsPath;
-    CString m_strLogPath;
+    std::string& m_strSettingsPath = g_app_settings.settingsPath;
+    std::string& m_strLogPath = g_app_settings.logPath;
     CString m_strProgramToRun;
     CString m_strInternalPath;
     CString m_strExternalPath;
     CString m_strHelpFileName;
     int m_nHelpKind = HELP_KIND_HTML;
     DWORD m_nHelpContext = 0;
-    int m_bUpperCase = 0;
-    int m_bUSNumbers = 0;
-    int m_bWriteNounsBack = 0;
+    int& m_bUpperCase = g_app_settings.lowerToUpper;
+    int& m_bUSNumbers = g_app_settings.usNumberFormat;
+    int& m_bWriteNounsBack = g_app_settings.writeNounsBack;
     int m_bErrorBeep = 0;
     int m_bBeepWithSound = 0;
     int m_nWrapMode = 0;
     int m_nEditorRightClick = 0;
-    int m_nLanguage = 0;
+    int& m_nLanguage = g_app_settings.language;
     int m_nWindowsClass = 0;
     int m_bNetworkLocking = 0;
     DWORD m_nStation = 0;
@@ -309,7 +313,7 @@ public:
     int m_nExitCode = 0;
     // ---- the vocab text import ----
     // "Step through import": set by the import dialog before every import, copied by the import.
-    BYTE m_bImportStepThrough = 0;
+    int& m_bImportStepThrough = g_app_settings.importStepThrough;
     // The dialogs' colours ("Initialization" / "Dialog Box Color").
     COLORREF m_dialogBackground = 0;
 
