@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/base/message_box.h"
+#include "core/messages/program_file_cache.h"
 #include "core/values/value_cell.h"
 #include "platform/base/codepage.h"
 #include "platform/base/types.h"
@@ -40,6 +41,14 @@ enum ErrorClass {
     ERROR_CLASS_BLOCK_DEVICE = 4,
     ERROR_CLASS_TELEPHONY = 5,
 };
+
+// The process-wide state of the message service: the open message file's control block, or nullptr, and
+// the records read from it since it was opened (emptied whenever the file is opened or closed).
+struct MessageFileState {
+    VdfHandle* file = nullptr;
+    ProgramFileCache records;
+};
+MessageFileState& message_file_state();
 
 class CMessageFile {
 public:
