@@ -28,19 +28,14 @@ constexpr const char* kShellModeKey = "SYSTEM CALL K4 MODE";
 constexpr const char* kStartVerbKey = "CONSOLE STARTVERB";
 constexpr int kStatusNoProgram = 1;
 
-// Programs started without waiting that have not been seen to end.
-struct StartedPrograms {
-    std::vector<pid_t> running;
-};
-StartedPrograms g_started;
-
 void reap_ended_programs() {
+    std::vector<pid_t>& started = system_verbs_state().startedPrograms;
     std::vector<pid_t> still;
-    for (pid_t pid : g_started.running) {
+    for (pid_t pid : started) {
         int status = 0;
         if (process_poll(pid, &status) == 0) still.push_back(pid);
     }
-    g_started.running.swap(still);
+    started.swap(still);
 }
 
 std::string upper_case(std::string text) {
@@ -74,7 +69,7 @@ int start_program(const std::string& program, const std::string& argument) {
         withArgument ? _spawnl(_P_NOWAIT, program.c_str(), kFirstArgument, argument.c_str(), nullptr)
                      : _spawnl(_P_NOWAIT, program.c_str(), kFirstArgument, nullptr);
     if (handle == -1) return errno ? errno : ENOENT;
-    g_started.running.push_back(static_cast<pid_t>(handle));
+    system_verbs_state().startedPrograms.push_back(static_cast<pid_t>(handle));
     return 0;
 }
 
@@ -88,9 +83,14 @@ bool reopen_vocab(const std::string& workingDir) {
 
 } // namespace
 
+SystemVerbsState& system_verbs_state() {
+    static SystemVerbsState state;
+    return state;
+}
+
 std::vector<pid_t> started_programs() {
     reap_ended_programs();
-    return g_started.running;
+    return system_verbs_state().startedPrograms;
 }
 
 int CSystemHelper::RunPreviousVersion(const std::string& startVerb) {
