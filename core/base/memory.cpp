@@ -16,18 +16,22 @@ void* c_reallocate(void* block, size_t size) {
 }
 
 const MemHeap kCHeap = {c_allocate, c_reallocate};
-const MemHeap* g_heap = &kCHeap;
 
 } // namespace
 
+MemoryState& memory_state() {
+    static MemoryState state = {&kCHeap};
+    return state;
+}
+
 void mem_set_heap(const MemHeap* heap) {
-    g_heap = heap ? heap : &kCHeap;
+    memory_state().heap = heap ? heap : &kCHeap;
 }
 
 void* mem_alloc(size_t size) {
     if (size == 0) size = 1;
     for (int attempt = 0;; ++attempt) {
-        void* block = g_heap->allocate(size);
+        void* block = memory_state().heap->allocate(size);
         if (block) return block;
         // The heap may recover once other parts of the program let go of memory; a heap that
         // never does would otherwise hang the program here for good.
@@ -45,7 +49,7 @@ void* mem_resize(void* block, size_t new_size, size_t old_size) {
         std::free(block);
         return grown;
     }
-    void* shrunk = g_heap->reallocate(block, new_size);
+    void* shrunk = memory_state().heap->reallocate(block, new_size);
     if (!shrunk) ExitProgramWithCode(MEM_EXHAUSTED_EXIT_CODE);
     return shrunk;
 }

@@ -25,6 +25,13 @@ struct MemHeap {
 // Puts `heap` in force; nullptr restores the C library's heap.
 void mem_set_heap(const MemHeap* heap);
 
+// The process-wide state of the heap helpers: the heap in force, never nullptr (the C library's heap unless
+// a test put its own in force).
+struct MemoryState {
+    const MemHeap* heap;
+};
+MemoryState& memory_state();
+
 // How long a refused allocation is retried before the program ends, and the pause between tries.
 constexpr int MEM_RETRY_COUNT = 500;
 constexpr unsigned MEM_RETRY_PAUSE_MS = 20;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "core/builtins/builtins_state.h"
 #include "core/config/runtime_config.h"
 #include "core/values/bcd.h"
 #include "core/values/bcd_whole.h"
@@ -70,15 +71,6 @@ struct BcdFormOperand {
     int64_t value;
 };
 
-// The bytes of the last whole sum written and its value. A running sum comes back as an operand in
-// the next round as those same bytes (a copy of them), which then need not be read digit by digit.
-// The value follows from the bytes alone, so whatever wrote a cell, equal bytes mean an equal value.
-struct WholeMemo {
-    uint64_t bytes;
-    int64_t value;
-};
-WholeMemo g_last_whole_sum = {0, 0};
-
 uint64_t bcd_bytes_word(const BYTE* x) {
     uint64_t w;
     std::memcpy(&w, x, sizeof w);
@@ -91,8 +83,8 @@ inline BcdFormOperand bcd_form_operand(const ValueCell* cell) {
         // One reading of the digits decides both: a whole number within the window is the int32 the
         // conversion makes of it, unless an earlier conversion found it not integral.
         const BYTE* bytes = reinterpret_cast<const BYTE*>(cell->buffer);
-        int64_t value = g_last_whole_sum.value;
-        if (bcd_bytes_word(bytes) == g_last_whole_sum.bytes || bcd_whole_value(bytes, &value)) {
+        int64_t value = builtins_state().lastWholeSum.value;
+        if (bcd_bytes_word(bytes) == builtins_state().lastWholeSum.bytes || bcd_whole_value(bytes, &value)) {
             const bool window = value >= -INT_WINDOW && value <= INT_WINDOW;
             if (window && !(cell->flags & VALUE_FLAG_NOT_INTEGRAL))
                 return {BcdFormNumber::WindowInt, true, value};
@@ -116,7 +108,7 @@ void set_whole_sum(ValueCell* result, int64_t sum) {
     if (!value_fit_number_in_place(result)) value_set_number_type(result);
     BYTE* bytes = reinterpret_cast<BYTE*>(result->buffer);
     bcd_set_whole(bytes, sum);
-    g_last_whole_sum = {bcd_bytes_word(bytes), sum};
+    builtins_state().lastWholeSum = {bcd_bytes_word(bytes), sum};
 }
 
 } // namespace
@@ -124,11 +116,11 @@ void set_whole_sum(ValueCell* result, int64_t sum) {
 bool verb_add_in_bcd_form(ValueCell* a, ValueCell* b, ValueCell* result) {
     if (double_form() || a == b) return false;
     if (a->type == VALUE_BCD && a->buffer && value_is_window_int(b) &&
-        bcd_bytes_word(reinterpret_cast<const BYTE*>(a->buffer)) == g_last_whole_sum.bytes) {
+        bcd_bytes_word(reinterpret_cast<const BYTE*>(a->buffer)) == builtins_state().lastWholeSum.bytes) {
         // The running sum of a loop and an int32: as below, without sorting the operands again. The
         // sum stays a BCD number (it is not converted to an int32) when it lies beyond the window or
         // was found not integral before.
-        const int64_t value = g_last_whole_sum.value, sum = value + value_int(b);
+        const int64_t value = builtins_state().lastWholeSum.value, sum = value + value_int(b);
         if (((a->flags & VALUE_FLAG_NOT_INTEGRAL) || value < -INT_WINDOW || value > INT_WINDOW) &&
             sum >= -BCD_WHOLE_LIMIT && sum <= BCD_WHOLE_LIMIT) {
             a->flags |= VALUE_FLAG_NOT_INTEGRAL;

@@ -1,6 +1,7 @@
-// The few settings of the application object that the runtime core's helpers read. The shell keeps
-// them up to date (at start-up and whenever the options change them); until it does, they hold the
-// values a fresh start would give.
+// The settings of the application that the helpers below the shell read: their one home. The start-up
+// sets them and the options change them here; the application object's members of the same settings
+// (CK5App::m_bWriteNounsBack, m_nLanguage, ...) are references to these fields, not copies. Until the
+// start-up has run they hold the values a fresh start would give.
 #pragma once
 
 #include <string>

@@ -10,8 +10,6 @@
 #include "core/values/standard_cells.h"
 #include "platform/btrieve/btrieve.h"
 
-ValueCell g_last_key_cell;
-
 FileLayerState& file_layer_state() {
     static FileLayerState state;
     return state;

@@ -112,13 +112,12 @@ struct FileLayerState {
     // Position block and key buffer of keyed-file calls without a file.
     BYTE positionBlock[FILE_POSITION_BLOCK_SIZE] = {};
     BYTE keyBuffer[FILE_KEY_BUFFER_SIZE] = {};
+    // The cell that receives a copy of a file's key after the operations that ask for it: the key of
+    // the record read last.
+    ValueCell lastKeyCell = {};
 };
 
 FileLayerState& file_layer_state();
-
-// The cell that receives a copy of a file's key after the operations that ask for it: the key of
-// the record read last.
-extern ValueCell g_last_key_cell;
 
 // Whether a short name names a file in its class folder: not empty, not "..", and without a path
 // separator, ":" or a zero byte.

@@ -295,7 +295,8 @@ void take_record(const Operation& o) {
     if (o.request.switches & FILE_SWITCH_UNPACK)
         file_take_record_apart(o.handle, file_layer_state().recordLength);
     file_key_to_text(o.handle, o.system);
-    if (o.request.switches & FILE_SWITCH_COPY) value_copy(&o.handle->keyCell, &g_last_key_cell);
+    if (o.request.switches & FILE_SWITCH_COPY)
+        value_copy(&o.handle->keyCell, &file_layer_state().lastKeyCell);
 }
 
 // A record read with a lock kept goes into the file's list of held keys, and with automatic locking the file

@@ -22,20 +22,13 @@
 
 namespace {
 
-// The open message file, or nullptr, and the records read from it since it was opened.
-VdfHandle* g_messages = nullptr;
-ProgramFileCache& message_records() {
-    static ProgramFileCache records;
-    return records;
-}
-
 const char* const kNotFoundText =
     "Message file\r\n\nFile OLMSG.VDF not found.\r\nOstrel will now abort and gracefully crash.";
 const char* const kUnreadableText =
     "There is a problem with reading the message file.\r\n\nOstrel will now abort and gracefully crash";
 
 void close_and_free(VdfHandle* handle) {
-    message_records().Clear();
+    message_file_state().records.Clear();
     if (!handle) return;
     program_file_close(handle);
     mem_free(handle);
@@ -48,7 +41,8 @@ int read_message(LONG number, int language, std::string* text) {
     program_file_language_key(key.get(), number, language);
     BYTE record[MESSAGE_RECORD_BUFFER];
     DWORD length = sizeof record;
-    const int status = message_records().GetEqual(g_messages, key.get(), 0, record, &length);
+    MessageFileState& messages = message_file_state();
+    const int status = messages.records.GetEqual(messages.file, key.get(), 0, record, &length);
     if (status != VDF_OK) return status;
     text->clear();
     VdfField field;
@@ -60,16 +54,21 @@ int read_message(LONG number, int language, std::string* text) {
 }
 
 // The language whose texts are read: 8 reads those of 1.
-int lookup_language() {
-    return g_app_settings.language == 8 ? 1 : g_app_settings.language;
+int lookup_language(int language) {
+    return language == 8 ? 1 : language;
 }
 
 } // namespace
 
+MessageFileState& message_file_state() {
+    static MessageFileState state;
+    return state;
+}
+
 CMessageFile::CMessageFile() : m_language(0) {}
 
 bool CMessageFile::IsOpen() {
-    return g_messages != nullptr;
+    return message_file_state().file != nullptr;
 }
 
 int CMessageFile::Open() {
@@ -79,8 +78,8 @@ int CMessageFile::Open() {
         ShowError(0, kNotFoundText);
         return 0;
     }
-    if (g_messages) Close();
-    message_records().Clear();
+    if (message_file_state().file) Close();
+    message_file_state().records.Clear();
     VdfHandle* handle = static_cast<VdfHandle*>(mem_alloc(sizeof(VdfHandle)));
     std::memset(handle, 0, sizeof *handle);
     if (!program_file_open_read_only(handle, m_path, MESSAGE_FILE_APPLICATION_BYTE,
@@ -88,20 +87,24 @@ int CMessageFile::Open() {
         mem_free(handle);
         Abort(MESSAGE_EXIT_UNREADABLE);
     }
-    g_messages = handle;
+    message_file_state().file = handle;
     return 1;
 }
 
 void CMessageFile::Close() {
-    close_and_free(g_messages);
-    g_messages = nullptr;
+    close_and_free(message_file_state().file);
+    message_file_state().file = nullptr;
 }
 
 std::string CMessageFile::GetText(LONG number) {
-    if (!g_messages) return std::string();
+    return GetText(number, g_app_settings.language);
+}
+
+std::string CMessageFile::GetText(LONG number, int language) {
+    if (!message_file_state().file) return std::string();
     const BYTE form = g_runtime_config.math_float;
     g_runtime_config.math_float = 0;
-    const int language = lookup_language();
+    language = lookup_language(language);
     m_language = language;
     const int prefix = g_app_settings.messageNumbers;
 
@@ -238,9 +241,7 @@ int verb_get_message_text(ValueCell* number, ValueCell* language, ValueCell* res
     CConvert convert;
     const int n = convert.ValueToInt(number);
     const int l = convert.ValueToInt(language);
-    const int saved = g_app_settings.language;
-    if (l >= 0) g_app_settings.language = l;
-    CMessageFile().LoadIntoValue(n, result);
-    g_app_settings.language = saved;
+    // A language of 0 or more is that lookup's own; the application's language stays as it is.
+    value_set_text(result, CMessageFile().GetText(n, l >= 0 ? l : g_app_settings.language));
     return 1;
 }

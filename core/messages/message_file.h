@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/base/message_box.h"
+#include "core/messages/program_file_cache.h"
 #include "core/values/value_cell.h"
 #include "platform/base/codepage.h"
 #include "platform/base/types.h"
@@ -41,6 +42,14 @@ enum ErrorClass {
     ERROR_CLASS_TELEPHONY = 5,
 };
 
+// The process-wide state of the message service: the open message file's control block, or nullptr, and
+// the records read from it since it was opened (emptied whenever the file is opened or closed).
+struct MessageFileState {
+    VdfHandle* file = nullptr;
+    ProgramFileCache records;
+};
+MessageFileState& message_file_state();
+
 class CMessageFile {
 public:
     CMessageFile();
@@ -54,8 +63,11 @@ public:
     // True while the message file is open.
     static bool IsOpen();
 
-    // The text of a message as stored (OEM); LoadText gives it in the ANSI code page.
+    // The text of a message as stored (OEM), in the application's language; LoadText gives it in the ANSI
+    // code page.
     std::string GetText(LONG number);
+    // The same in another language (0 to 8; 8 reads the texts of 1), falling back to those of 0.
+    std::string GetText(LONG number, int language);
     std::string LoadText(LONG number);
     // The stored text into a text cell; 1.
     int LoadIntoValue(LONG number, ValueCell* cell);

@@ -19,13 +19,6 @@
 
 namespace {
 
-// The open standards file, or nullptr, and the records read from it since it was opened.
-FileHandle* g_standards = nullptr;
-ProgramFileCache& standards_records() {
-    static ProgramFileCache records;
-    return records;
-}
-
 // A key cell on the stack whose buffer is freed with it.
 struct KeyCell : ScopedCell {
     void number(LONG value, LONG language) { program_file_language_key(get(), value, language); }
@@ -44,10 +37,11 @@ struct KeyCell : ScopedCell {
 // Get equal on an index into a record buffer: the engine's status; a record that does not fit the
 // buffer, or whose fields cannot be read, is a damaged file.
 int get_equal(ValueCell* key, DWORD index, std::string* name, std::string* shortForm, LONG* number) {
-    if (!g_standards) return VDF_NOT_FOUND;
+    StandardsFileState& standards = standards_file_state();
+    if (!standards.file) return VDF_NOT_FOUND;
     BYTE record[STANDARDS_RECORD_MAX];
     DWORD length = sizeof record;
-    const int status = standards_records().GetEqual(g_standards, key, index, record, &length);
+    const int status = standards.records.GetEqual(standards.file, key, index, record, &length);
     if (status == VDF_NOT_FOUND) return status;
     if (status != VDF_OK || !standards_record_fields(record, length, name, shortForm, number))
         ExitProgramWithCode(STANDARDS_EXIT_CODE);
@@ -62,6 +56,11 @@ struct BcdForm {
 };
 
 } // namespace
+
+StandardsFileState& standards_file_state() {
+    static StandardsFileState state;
+    return state;
+}
 
 int standards_record_fields(const BYTE* record, DWORD length, std::string* name, std::string* shortForm,
                             LONG* number) {
@@ -80,14 +79,15 @@ int standards_record_fields(const BYTE* record, DWORD length, std::string* name,
 }
 
 int standards_read_record(LONG number, LONG language, std::string* name, std::string* shortForm) {
-    if (!g_standards) return VDF_NOT_FOUND;
+    StandardsFileState& standards = standards_file_state();
+    if (!standards.file) return VDF_NOT_FOUND;
     BcdForm bcd;
     KeyCell key;
     key.number(number, language);
     BYTE record[STANDARDS_RECORD_MAX];
     DWORD length = sizeof record;
     const int status =
-        standards_records().GetEqual(g_standards, key.get(), STANDARDS_INDEX_NUMBER, record, &length);
+        standards.records.GetEqual(standards.file, key.get(), STANDARDS_INDEX_NUMBER, record, &length);
     if (status != VDF_OK) return status;
     LONG stored = 0;
     return standards_record_fields(record, length, name, shortForm, &stored) ? VDF_OK : VDF_INVALID;
@@ -111,16 +111,17 @@ bool CStandardLookup::OpenStandardsFile() {
         mem_free(handle);
         ExitProgramWithCode(STANDARDS_EXIT_CODE);
     }
-    g_standards = handle;
+    standards_file_state().file = handle;
     return true;
 }
 
 void CStandardLookup::CloseStandardsFile() {
-    standards_records().Clear();
-    if (!g_standards) return;
-    program_file_close(g_standards);
-    mem_free(g_standards);
-    g_standards = nullptr;
+    StandardsFileState& standards = standards_file_state();
+    standards.records.Clear();
+    if (!standards.file) return;
+    program_file_close(standards.file);
+    mem_free(standards.file);
+    standards.file = nullptr;
 }
 
 int CStandardLookup::ReadStandard(LONG number, ValueCell* name, ValueCell* second, int language) {

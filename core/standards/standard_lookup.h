@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/messages/program_file_cache.h"
 #include "core/standards/standards_table.h"
 #include "core/values/value_cell.h"
 
@@ -22,6 +23,16 @@ constexpr int STANDARDS_EXIT_CODE = 22;
 constexpr DWORD STANDARDS_INDEX_NAME = 0;
 constexpr DWORD STANDARDS_INDEX_SHORT = 1;
 constexpr DWORD STANDARDS_INDEX_NUMBER = 2;
+
+struct FileHandle;
+
+// The process-wide state of the standard words: the open standards file, or nullptr, and the records read
+// from it since it was opened (emptied whenever the file is opened or closed).
+struct StandardsFileState {
+    FileHandle* file = nullptr;
+    ProgramFileCache records;
+};
+StandardsFileState& standards_file_state();
 
 class CStandardLookup {
 public:

@@ -10,16 +10,7 @@
 #include "core/values/bcd.h"
 #include "core/values/bcd_internal.h"
 #include "core/values/decimal_digits.h"
-
-namespace {
-
-// Shared by double_to_bcd and long_to_bcd.
-BYTE g_number[BCD_SIZE];
-BYTE g_text_number[BCD_SIZE];
-// Room for a carry digit, 14 digits and a NUL, or for as many zeros as decimals asked for.
-char g_fcvt[BCD_FCVT_MAX_DECIMALS + 2];
-
-} // namespace
+#include "core/values/values_state.h"
 
 void bcd_fix_zero(BYTE* x) {
     for (int i = 1; i < BCD_SIZE; ++i)
@@ -41,6 +32,7 @@ double bcd_to_double(const BYTE* x) {
 }
 
 BYTE* double_to_bcd(double x) {
+    BYTE* number = values_state().bcdNumber;
     if (!std::isfinite(x)) ExitProgramWithCode(BCD_OUT_OF_RANGE_EXIT_CODE);
     char digits[BCD_DIGITS + 1];
     int decpt, sign;
@@ -48,14 +40,14 @@ BYTE* double_to_bcd(double x) {
     int exponent = decpt + BCD_EXPONENT_BIAS;
     if (exponent > BCD_EXPONENT_MASK) ExitProgramWithCode(BCD_OUT_OF_RANGE_EXIT_CODE);
     if (x == 0 || exponent < 0) {
-        bcd_set_zero(g_number);
-        return g_number;
+        bcd_set_zero(number);
+        return number;
     }
     for (int i = 0; i < BCD_DIGITS; ++i)
-        bcd_set_digit(g_number, i, digits[i] - '0');
-    g_number[0] = static_cast<BYTE>(exponent | (sign ? BCD_SIGN : 0));
-    bcd_fix_zero(g_number);
-    return g_number;
+        bcd_set_digit(number, i, digits[i] - '0');
+    number[0] = static_cast<BYTE>(exponent | (sign ? BCD_SIGN : 0));
+    bcd_fix_zero(number);
+    return number;
 }
 
 LONG bcd_to_long(const BYTE* x) {
@@ -76,19 +68,20 @@ LONG bcd_to_long(const BYTE* x) {
 }
 
 BYTE* long_to_bcd(LONG value) {
+    BYTE* number = values_state().bcdNumber;
     const uint64_t magnitude = value < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(value)) : value;
     if (magnitude == 0) {
-        bcd_set_zero(g_number);
-        return g_number;
+        bcd_set_zero(number);
+        return number;
     }
     // At most ten digits, packed, then moved up to the first place; the exponent counts them.
     const uint32_t m = static_cast<uint32_t>(magnitude);
     const uint64_t packed =
         (static_cast<uint64_t>(kBcdPairs.pair[m / 100000000U]) << 32) | bcd_pack8(m % 100000000U);
     const int digits = (67 - __builtin_clzll(packed)) / 4;
-    g_number[0] = static_cast<BYTE>((BCD_EXPONENT_BIAS + digits) | (value < 0 ? BCD_SIGN : 0));
-    bcd_set_digit_word(g_number, packed << (4 * (BCD_DIGITS - digits)));
-    return g_number;
+    number[0] = static_cast<BYTE>((BCD_EXPONENT_BIAS + digits) | (value < 0 ? BCD_SIGN : 0));
+    bcd_set_digit_word(number, packed << (4 * (BCD_DIGITS - digits)));
+    return number;
 }
 
 int bcd_compare(const BYTE* a, const BYTE* b) {
@@ -146,7 +139,8 @@ bool bcd_integral_within(const BYTE* x, int64_t limit, int64_t* value) {
 }
 
 BYTE* text_to_bcd(const char* text) {
-    std::memset(g_text_number, 0, BCD_SIZE);
+    BYTE* number = values_state().bcdTextNumber;
+    std::memset(number, 0, BCD_SIZE);
     int exponent = BCD_EXPONENT_BIAS;
     BYTE sign = 0;
     bool after_point = false;
@@ -168,18 +162,18 @@ BYTE* text_to_bcd(const char* text) {
             continue;
         }
         significant = true;
-        bcd_set_digit(g_text_number, count++, (c - '0') & 0x0F);
+        bcd_set_digit(number, count++, (c - '0') & 0x0F);
         if (!after_point) ++exponent;
     }
     // Only texts with more leading zeros after the point than a checked number text can have
     // reach below the range; their value is too small to keep.
     if (exponent < 0 || exponent > BCD_EXPONENT_MASK) {
-        bcd_set_zero(g_text_number);
-        return g_text_number;
+        bcd_set_zero(number);
+        return number;
     }
-    g_text_number[0] = static_cast<BYTE>(exponent | sign);
-    bcd_fix_zero(g_text_number);
-    return g_text_number;
+    number[0] = static_cast<BYTE>(exponent | sign);
+    bcd_fix_zero(number);
+    return number;
 }
 
 char* bcd_fcvt(const BYTE* x, int decimals, int* decpt, int* sign) {
@@ -187,7 +181,7 @@ char* bcd_fcvt(const BYTE* x, int decimals, int* decpt, int* sign) {
     if (decimals > BCD_FCVT_MAX_DECIMALS) decimals = BCD_FCVT_MAX_DECIMALS;
     *sign = x[0] & BCD_SIGN;
     *decpt = bcd_exponent_byte(x) - BCD_EXPONENT_BIAS;
-    char* buf = g_fcvt;
+    char* buf = values_state().bcdDigits;
     buf[0] = '0';
     for (int i = 0; i < BCD_DIGITS; ++i)
         buf[1 + i] = static_cast<char>('0' + bcd_digit(x, i));

@@ -4,15 +4,13 @@
 
 #include "core/base/memory.h"
 
-DWORD g_pointer_set_index = 0;
-
 int pointer_set_find(SortedPointerSet* set, uintptr_t key) {
     DWORD low = 0, high = set->count;
     while (low < high) {
         DWORD middle = low + (high - low) / 2;
         uintptr_t k = set->keys[middle];
         if (k == key) {
-            g_pointer_set_index = middle;
+            values_state().pointerSetIndex = middle;
             return set->values[middle] != 0 ? 1 : -1;
         }
         if (k < key)
@@ -20,14 +18,14 @@ int pointer_set_find(SortedPointerSet* set, uintptr_t key) {
         else
             high = middle;
     }
-    g_pointer_set_index = low;
+    values_state().pointerSetIndex = low;
     return 0;
 }
 
 int pointer_set_insert(SortedPointerSet* set, uintptr_t key) {
     int found = pointer_set_find(set, key);
     if (found != 0) return found > 0 ? 1 : 0;
-    DWORD at = g_pointer_set_index;
+    DWORD at = values_state().pointerSetIndex;
     DWORD count = set->count;
     size_t old_size = count * sizeof(uintptr_t), new_size = (count + 1) * sizeof(uintptr_t);
     set->keys = static_cast<uintptr_t*>(mem_resize(set->keys, new_size, old_size));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/values/values_state.h"
 #include "platform/base/types.h"
 
 struct SortedPointerSet {
@@ -14,14 +15,11 @@ struct SortedPointerSet {
     uintptr_t* values;
 };
 
-// Index of the key found or inserted by the last pointer_set_find or pointer_set_insert; after a
-// search that missed, the place where the key belongs.
-extern DWORD g_pointer_set_index;
-
-// 0 when the key is absent, 1 when present with a nonzero value, -1 when present with value 0.
+// 0 when the key is absent, 1 when present with a nonzero value, -1 when present with value 0; the key's
+// index, or where it belongs, is left in values_state().pointerSetIndex.
 int pointer_set_find(SortedPointerSet* set, uintptr_t key);
 // Inserts an absent key with value 0 at its place and returns 0; for a present key returns 1 when
-// its value is nonzero, else 0. g_pointer_set_index then holds the key's index.
+// its value is nonzero, else 0. values_state().pointerSetIndex then holds the key's index.
 int pointer_set_insert(SortedPointerSet* set, uintptr_t key);
 // Frees both arrays and empties the set.
 void pointer_set_free(SortedPointerSet* set);

@@ -5,11 +5,9 @@
 #include "core/values/bcd.h"
 #include "core/values/value_internal.h"
 
-ValueCell g_standard_noun_table[STANDARD_NOUN_COUNT];
+StandardNounTable g_standard_noun_table;
 
 namespace {
-
-char g_fixed[STANDARD_NOUN_COUNT][STANDARD_NOUN_FIXED_BYTES];
 
 // What a slot holds at start.
 enum StartValue : BYTE { START_TEXT, START_DOUBLE, START_BCD };
@@ -51,32 +49,33 @@ constexpr SlotStart kStart[STANDARD_NOUN_COUNT] = {
     {START_BCD, 73}, // 61
 };
 
-// The table is ready before main runs.
-[[maybe_unused]] const bool g_ready = (standard_nouns_reset(), true);
-
 } // namespace
+
+StandardNounTable::StandardNounTable() {
+    standard_nouns_reset();
+}
 
 ValueCell* standard_noun_cell(int slot) {
     if (slot < 0 || slot >= STANDARD_NOUN_COUNT) return nullptr;
-    return &g_standard_noun_table[slot];
+    return &g_standard_noun_table.cells[slot];
 }
 
 int standard_noun_slot(const ValueCell* cell) {
     for (int i = 0; i < STANDARD_NOUN_COUNT; ++i)
-        if (cell == &g_standard_noun_table[i]) return i;
+        if (cell == &g_standard_noun_table.cells[i]) return i;
     return -1;
 }
 
 void standard_nouns_reset() {
     for (int i = 0; i < STANDARD_NOUN_COUNT; ++i) {
-        ValueCell* cell = &g_standard_noun_table[i];
+        ValueCell* cell = &g_standard_noun_table.cells[i];
         if (!cell->fixedBuffer && cell->buffer) value_free_buffer(cell);
-        std::memset(g_fixed[i], 0, STANDARD_NOUN_FIXED_BYTES);
+        std::memset(g_standard_noun_table.fixed[i], 0, STANDARD_NOUN_FIXED_BYTES);
         cell->fixedBuffer = 1;
         cell->flags = 0;
         cell->reserved = 0;
         cell->capacity = STANDARD_NOUN_FIXED_BYTES;
-        cell->buffer = g_fixed[i];
+        cell->buffer = g_standard_noun_table.fixed[i];
         const SlotStart& start = kStart[i];
         switch (start.kind) {
         case START_TEXT:

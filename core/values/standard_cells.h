@@ -12,24 +12,31 @@ constexpr int STANDARD_NOUN_COUNT = 62;
 // Bytes of the fixed buffer each cell borrows: room for any number and for short texts.
 constexpr DWORD STANDARD_NOUN_FIXED_BYTES = 16;
 
-extern ValueCell g_standard_noun_table[STANDARD_NOUN_COUNT];
+// The table: its cells and the fixed buffers they borrow. Its cells hold their values at start (as
+// standard_nouns_reset gives them) before main runs.
+struct StandardNounTable {
+    StandardNounTable();
+    ValueCell cells[STANDARD_NOUN_COUNT];
+    char fixed[STANDARD_NOUN_COUNT][STANDARD_NOUN_FIXED_BYTES];
+};
+extern StandardNounTable g_standard_noun_table;
 
 // Result and status cells, by slot.
-inline constexpr ValueCell* cursor_column_cell = &g_standard_noun_table[13];
-inline constexpr ValueCell* cursor_row_cell = &g_standard_noun_table[14];
-inline constexpr ValueCell* difference_cell = &g_standard_noun_table[15];
-inline constexpr ValueCell* file_status_text_cell = &g_standard_noun_table[16];
-inline constexpr ValueCell* fraction_part_cell = &g_standard_noun_table[17];
-inline constexpr ValueCell* text_part1_cell = &g_standard_noun_table[18];
-inline constexpr ValueCell* integer_part_cell = &g_standard_noun_table[19];
-inline constexpr ValueCell* error_text_cell = &g_standard_noun_table[20];
-inline constexpr ValueCell* length_cell = &g_standard_noun_table[21];
-inline constexpr ValueCell* product_cell = &g_standard_noun_table[23];
-inline constexpr ValueCell* quotient_cell = &g_standard_noun_table[24];
-inline constexpr ValueCell* sum_cell = &g_standard_noun_table[26];
-inline constexpr ValueCell* text_part2_cell = &g_standard_noun_table[27];
-inline constexpr ValueCell* file_status_cell = &g_standard_noun_table[28];
-inline constexpr ValueCell* error_code_cell = &g_standard_noun_table[60];
+inline constexpr ValueCell* cursor_column_cell = &g_standard_noun_table.cells[13];
+inline constexpr ValueCell* cursor_row_cell = &g_standard_noun_table.cells[14];
+inline constexpr ValueCell* difference_cell = &g_standard_noun_table.cells[15];
+inline constexpr ValueCell* file_status_text_cell = &g_standard_noun_table.cells[16];
+inline constexpr ValueCell* fraction_part_cell = &g_standard_noun_table.cells[17];
+inline constexpr ValueCell* text_part1_cell = &g_standard_noun_table.cells[18];
+inline constexpr ValueCell* integer_part_cell = &g_standard_noun_table.cells[19];
+inline constexpr ValueCell* error_text_cell = &g_standard_noun_table.cells[20];
+inline constexpr ValueCell* length_cell = &g_standard_noun_table.cells[21];
+inline constexpr ValueCell* product_cell = &g_standard_noun_table.cells[23];
+inline constexpr ValueCell* quotient_cell = &g_standard_noun_table.cells[24];
+inline constexpr ValueCell* sum_cell = &g_standard_noun_table.cells[26];
+inline constexpr ValueCell* text_part2_cell = &g_standard_noun_table.cells[27];
+inline constexpr ValueCell* file_status_cell = &g_standard_noun_table.cells[28];
+inline constexpr ValueCell* error_code_cell = &g_standard_noun_table.cells[60];
 
 // The first and last slot of the system nouns (Windows name, login name, terminal name, station
 // number, terminal rows and columns, ...), which start empty.

@@ -66,6 +66,12 @@ public:
 // The program's vocab handle (the vocab opened at start-up), or nullptr.
 FileHandle* vocab_handle();
 void set_vocab_handle(FileHandle* handle);
+// Opens the vocab at `path` as the program's vocab (CVocab::Open, its messages included) and makes it the
+// program's vocab handle; the header lock stays taken while it is open exactly when the "WRITE NOUNS"
+// setting is on (AppSettings::writeNounsBack), since a run then writes its nouns back. False when it cannot
+// be opened. Every opening of the program's vocab (the start-up's and each reopening after a tool let go
+// of it) goes through here.
+bool open_program_vocab(const std::string& path);
 // The vocab-open flag, under which CVocab::Open refuses and which CloseVocab clears. A tool that opens a
 // second vocab beside the program's clears it first and sets it again once it has closed that vocab.
 bool vocab_open_flag();

@@ -6,6 +6,7 @@
 
 #include "core/base/memory.h"
 #include "core/base/message_box.h"
+#include "core/config/app_settings.h"
 #include "core/files/file_handle.h"
 #include "core/messages/message_file.h"
 #include "core/messages/program_file.h"
@@ -21,9 +22,6 @@
 #include "platform/base/paths.h"
 
 namespace {
-
-FileHandle* g_vocab = nullptr;
-bool g_vocab_open = false;
 
 // Whether another program holds the header lock of the vocab at `path`: a program that writes its nouns
 // back ("WRITE NOUNS = YES") holds it for as long as it runs.
@@ -80,11 +78,16 @@ const char* const kVocabDescription = "nouns=n\r\npage=256\r\nkey=2\r\n"
 
 } // namespace
 
+VocabState& vocab_state() {
+    static VocabState state;
+    return state;
+}
+
 FileHandle* vocab_handle() {
-    return g_vocab;
+    return vocab_state().handle;
 }
 void set_vocab_handle(FileHandle* handle) {
-    g_vocab = handle;
+    vocab_state().handle = handle;
 }
 
 int vocab_execute(FileHandle* handle, ValueCell* key, DWORD op, DWORD index, void* data, DWORD* length) {
@@ -148,10 +151,10 @@ CVocab::CVocab() : m_handle(nullptr) {
 }
 
 bool vocab_open_flag() {
-    return g_vocab_open;
+    return vocab_state().open;
 }
 void set_vocab_open_flag(bool open) {
-    g_vocab_open = open;
+    vocab_state().open = open;
 }
 
 bool CVocab::Open(const std::string& path, int keepHeaderLock) {
@@ -159,7 +162,7 @@ bool CVocab::Open(const std::string& path, int keepHeaderLock) {
         CMessageFile().ShowError(51003);
         return false;
     }
-    if (g_vocab_open) {
+    if (vocab_state().open) {
         plain_message_box("Unable to open vocab due to wrong flag.  You should never get here");
         return false;
     }
@@ -184,15 +187,22 @@ bool CVocab::Open(const std::string& path, int keepHeaderLock) {
             CMessageFile().ShowError(51004);
         return false;
     }
-    g_vocab_open = true;
+    vocab_state().open = true;
     m_handle = handle;
     // A merge cut short is finished before anything reads the vocab.
     finish_pending_merge(handle, path);
     return true;
 }
 
+bool open_program_vocab(const std::string& path) {
+    CVocab vocab;
+    if (!vocab.Open(path, g_app_settings.writeNounsBack)) return false;
+    set_vocab_handle(vocab.m_handle);
+    return true;
+}
+
 void CloseVocab(FileHandle* handle) {
-    if (!g_vocab_open) {
+    if (!vocab_state().open) {
         plain_message_box("Unable to close vocab due to wrong flag.  You should never get here");
         return;
     }
@@ -203,8 +213,8 @@ void CloseVocab(FileHandle* handle) {
         if (!program_file_close(handle)) CMessageFile().ShowError(51004);
         mem_free(handle);
     }
-    if (handle == g_vocab) g_vocab = nullptr;
-    g_vocab_open = false;
+    if (handle == vocab_state().handle) vocab_state().handle = nullptr;
+    vocab_state().open = false;
 }
 
 DWORD GetVocabRecordCount(FileHandle* handle) {

@@ -3,6 +3,15 @@
 
 #include "core/vocab/vocab.h"
 
+// The process-wide state of the vocab store: the program's vocab handle (the vocab opened at start-up,
+// or nullptr) and the vocab-open flag. Other parts reach it through vocab_handle() and vocab_open_flag()
+// (vocab.h) and their setters.
+struct VocabState {
+    FileHandle* handle = nullptr;
+    bool open = false;
+};
+VocabState& vocab_state();
+
 int vocab_execute(FileHandle* handle, ValueCell* key, DWORD op, DWORD index, void* data, DWORD* length);
 int vocab_page_op(FileHandle* handle, int op, DWORD page, DWORD kind, void* buffer, BYTE** newBuffer,
                   DWORD* value);

@@ -6,7 +6,6 @@
 
 #include "core/base/exit_program.h"
 #include "core/base/message_box.h"
-#include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
@@ -106,14 +105,6 @@ bool mark_as_vocab(const std::string& path) {
     marked = marked && engine.PageOperation(block, VDF_PAGE_SET_UPPER_FLAGS, 0, 0, nullptr, nullptr,
                                             &application, 0) == 0;
     return vdf_op(&handle, VDF_OP_CLOSE, std::string()) == VDF_OK && marked;
-}
-
-// Opens the vocab at `path` as the program's vocab: true when it is open.
-bool open_program_vocab(const std::string& path) {
-    CVocab vocab;
-    if (!vocab.Open(path, g_app_settings.writeNounsBack)) return false;
-    set_vocab_handle(vocab.m_handle);
-    return true;
 }
 
 } // namespace

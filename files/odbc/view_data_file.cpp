@@ -130,7 +130,8 @@ CViewDataDlg::FileReading CViewDataDlg::ReadRows(int count) {
             ShowFileError();
             return FileReading::Error;
         }
-        if (!m_bToEmpty && value_compare(&g_last_key_cell, &m_toCell) > 0) return FileReading::End;
+        if (!m_bToEmpty && value_compare(&file_layer_state().lastKeyCell, &m_toCell) > 0)
+            return FileReading::End;
         AddRecordRow();
     }
     return FileReading::More;

@@ -233,7 +233,7 @@ void CFileToTextDlg::OnOK() {
             break;
         }
         lastAddress = address;
-        if (!m_bToEmpty && value_compare(&g_last_key_cell, &m_toCell) > 0) break;
+        if (!m_bToEmpty && value_compare(&file_layer_state().lastKeyCell, &m_toCell) > 0) break;
         std::string line;
         const int fields = m_reader.FieldCount();
         for (int field = m_reader.FirstDataField(); field < fields; ++field) {

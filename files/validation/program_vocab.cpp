@@ -32,9 +32,7 @@ void close_program_vocab() {
 
 bool reopen_program_vocab() {
     close_program_vocab();
-    CVocab vocab;
-    if (!vocab.Open(working_vocab_path(VOCAB_FILE_NAME), g_app_settings.writeNounsBack)) return false;
-    set_vocab_handle(vocab.m_handle);
+    if (!open_program_vocab(working_vocab_path(VOCAB_FILE_NAME))) return false;
     program_vocab_context();
     return true;
 }

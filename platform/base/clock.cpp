@@ -10,8 +10,12 @@
 
 namespace {
 
-SystemClock g_system_clock;
-Clock* g_clock = &g_system_clock;
+// The clock in force: the system's own unless a test put another in force.
+struct ClockState {
+    SystemClock system;
+    Clock* current = &system;
+};
+constinit ClockState g_clocks;
 
 } // namespace
 
@@ -65,23 +69,23 @@ int VirtualClock::wait_ready(int fd, short events, DWORD ms) {
 }
 
 Clock& current_clock() {
-    return *g_clock;
+    return *g_clocks.current;
 }
 
 void set_clock(Clock* clock) {
-    g_clock = clock ? clock : &g_system_clock;
+    g_clocks.current = clock ? clock : &g_clocks.system;
 }
 
 DWORD GetTickCount() {
-    return g_clock->tick_count();
+    return g_clocks.current->tick_count();
 }
 
 void Sleep(DWORD ms) {
-    g_clock->sleep_ms(ms);
+    g_clocks.current->sleep_ms(ms);
 }
 
 void current_local_time(struct tm* out) {
-    time_t t = g_clock->now();
+    time_t t = g_clocks.current->now();
     localtime_r(&t, out);
 }
 
@@ -95,5 +99,5 @@ void GetLocalTime(SYSTEMTIME* out) {
     out->wHour = static_cast<WORD>(t.tm_hour);
     out->wMinute = static_cast<WORD>(t.tm_min);
     out->wSecond = static_cast<WORD>(t.tm_sec);
-    out->wMilliseconds = static_cast<WORD>(g_clock->tick_count() % 1000);
+    out->wMilliseconds = static_cast<WORD>(g_clocks.current->tick_count() % 1000);
 }

@@ -1,12 +1,13 @@
 #include "platform/base/types.h"
 
 namespace {
-thread_local DWORD g_last_error = ERROR_SUCCESS;
-}
+// Each thread has its own, as on the platform.
+thread_local DWORD t_last_error = ERROR_SUCCESS;
+} // namespace
 
 DWORD GetLastError() {
-    return g_last_error;
+    return t_last_error;
 }
 void SetLastError(DWORD code) {
-    g_last_error = code;
+    t_last_error = code;
 }

@@ -14,16 +14,13 @@
 #include "platform/base/byte_order.h"
 #include "platform/base/paths.h"
 #include "platform/btrieve/btr_cursor.h"
+#include "platform/btrieve/btr_files.h"
 #include "platform/btrieve/btrieve.h"
 
 namespace {
 
 // A position block of an open cursor starts with this tag, the process's salt and the cursor's number.
 constexpr DWORD kBlockTag = 0x4255434B;
-
-std::map<DWORD, BtrCursor> g_cursors;
-DWORD g_next_cursor = 1;
-DWORD g_salt = 0;
 
 DWORD make_salt() {
     struct timespec ts;
@@ -36,21 +33,22 @@ DWORD make_salt() {
 // A child made by fork shares the parent's descriptors and memory, but not its files: position blocks copied
 // from the parent stop being valid there.
 void after_fork_in_child() {
-    g_cursors.clear();
+    btrieve_state().cursors.clear();
     btr_files_forget_after_fork();
-    g_salt = make_salt();
+    btrieve_state().salt = make_salt();
 }
 
 void ensure_started() {
-    if (g_salt != 0) return;
-    g_salt = make_salt();
+    if (btrieve_state().salt != 0) return;
+    btrieve_state().salt = make_salt();
     pthread_atfork(nullptr, nullptr, after_fork_in_child);
 }
 
 BtrCursor* cursor_of(const BYTE* block) {
-    if (!block || read_le32(block) != kBlockTag || read_le32(block + 4) != g_salt) return nullptr;
-    auto it = g_cursors.find(read_le32(block + 8));
-    return it == g_cursors.end() ? nullptr : &it->second;
+    if (!block || read_le32(block) != kBlockTag || read_le32(block + 4) != btrieve_state().salt)
+        return nullptr;
+    auto it = btrieve_state().cursors.find(read_le32(block + 8));
+    return it == btrieve_state().cursors.end() ? nullptr : &it->second;
 }
 
 void clear_block(BYTE* block) {
@@ -82,16 +80,16 @@ SHORT op_open(BYTE* block, const BtrCall& call) {
     bool exclusive = call.key_number == BTR_MODE_EXCLUSIVE;
     BtrSharedFile* file = nullptr;
     if (SHORT st = btr_file_open(posix_path(name), exclusive, &file); st != BTR_OK) return st;
-    DWORD id = g_next_cursor++;
-    if (g_next_cursor == 0) g_next_cursor = 1;
-    BtrCursor& c = g_cursors[id];
+    DWORD id = btrieve_state().nextCursor++;
+    if (btrieve_state().nextCursor == 0) btrieve_state().nextCursor = 1;
+    BtrCursor& c = btrieve_state().cursors[id];
     c.id = id;
     c.file = file;
     c.exclusive = exclusive;
     c.read_only = call.key_number == BTR_MODE_READ_ONLY || file->store.read_only;
     memset(block, 0, BTR_POSITION_BLOCK_SIZE);
     write_le32(block, kBlockTag);
-    write_le32(block + 4, g_salt);
+    write_le32(block + 4, btrieve_state().salt);
     write_le32(block + 8, id);
     return BTR_OK;
 }
@@ -99,7 +97,7 @@ SHORT op_open(BYTE* block, const BtrCall& call) {
 void close_cursor(BtrCursor* c) {
     btr_drop_cursor_locks(c);
     btr_file_close(c->file, c->exclusive);
-    g_cursors.erase(c->id);
+    btrieve_state().cursors.erase(c->id);
 }
 
 SHORT op_close(BYTE* block) {
@@ -162,8 +160,8 @@ SHORT op_stat(BYTE* block, const BtrCall& call) {
 }
 
 SHORT op_reset() {
-    while (!g_cursors.empty())
-        close_cursor(&g_cursors.begin()->second);
+    while (!btrieve_state().cursors.empty())
+        close_cursor(&btrieve_state().cursors.begin()->second);
     return BTR_OK;
 }
 

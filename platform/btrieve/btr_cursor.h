@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 
-#include "platform/btrieve/btr_files.h"
+#include "platform/base/types.h"
+
+struct BtrSharedFile;
 
 struct BtrCursor {
     DWORD id = 0;

@@ -17,7 +17,7 @@ constexpr off_t kLockBase = off_t(1) << 40;
 constexpr off_t kOpenByte = kLockBase;
 constexpr off_t kRecordBase = kLockBase + 16;
 
-std::list<std::unique_ptr<BtrSharedFile>> g_files;
+BtrieveState g_btrieve;
 
 // 1 done, 0 held by another process, -1 refused for another reason.
 int ofd_lock(int fd, short type, off_t offset) {
@@ -47,7 +47,7 @@ SHORT status_of_errno(int err) {
 }
 
 BtrSharedFile* find_file(dev_t dev, ino_t ino) {
-    for (auto& f : g_files) {
+    for (auto& f : g_btrieve.files) {
         if (f->dev == dev && f->ino == ino) return f.get();
     }
     return nullptr;
@@ -57,7 +57,7 @@ void close_file(BtrSharedFile* file) {
     // SQLite first: closing our descriptor while its connection is open would drop its locks.
     btr_store_close(&file->store);
     close(file->fd);
-    g_files.remove_if([file](const std::unique_ptr<BtrSharedFile>& f) { return f.get() == file; });
+    g_btrieve.files.remove_if([file](const std::unique_ptr<BtrSharedFile>& f) { return f.get() == file; });
 }
 
 // Opens the file and its store, or finds it open already. An open file is found by its identity before any
@@ -93,11 +93,15 @@ SHORT find_or_open(const std::string& path, BtrSharedFile** out) {
         return status;
     }
     *out = file.get();
-    g_files.push_back(std::move(file));
+    g_btrieve.files.push_back(std::move(file));
     return BTR_OK;
 }
 
 } // namespace
+
+BtrieveState& btrieve_state() {
+    return g_btrieve;
+}
 
 SHORT btr_file_open(const std::string& path, bool exclusive, BtrSharedFile** out) {
     BtrSharedFile* file = nullptr;
@@ -178,10 +182,10 @@ bool btr_record_lock_held(const BtrSharedFile* file, int64_t pos, DWORD cursor) 
 }
 
 void btr_files_forget_after_fork() {
-    for (auto& f : g_files) {
+    for (auto& f : g_btrieve.files) {
         close(f->fd);
         // The SQLite connection was the parent's; it is left alone rather than closed from here.
         f.release();
     }
-    g_files.clear();
+    g_btrieve.files.clear();
 }

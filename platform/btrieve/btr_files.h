@@ -11,10 +11,13 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "platform/btrieve/btr_cursor.h"
 #include "platform/btrieve/btr_store.h"
 
 struct BtrSharedFile {
@@ -29,6 +32,16 @@ struct BtrSharedFile {
     // only for the length of one change).
     std::map<int64_t, std::set<DWORD>> record_holders;
 };
+
+// The process-wide state of the keyed-file interface: its open files, and its cursors by number with the
+// number the next one gets and the salt its position blocks carry. A cursor's file is one of the open files.
+struct BtrieveState {
+    std::list<std::unique_ptr<BtrSharedFile>> files;
+    std::map<DWORD, BtrCursor> cursors;
+    DWORD nextCursor = 1;
+    DWORD salt = 0;
+};
+BtrieveState& btrieve_state();
 
 // Opens `path` for one more cursor, normally or exclusively: 0, or 12, 30, 46, 2 as the store gives them, or
 // 85 when the file is open exclusively elsewhere (or, for an exclusive open, open at all).

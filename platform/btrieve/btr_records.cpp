@@ -5,6 +5,7 @@
 #include "platform/base/byte_order.h"
 #include "platform/base/clock.h"
 #include "platform/btrieve/btr_cursor.h"
+#include "platform/btrieve/btr_files.h"
 #include "platform/btrieve/btrieve.h"
 
 namespace {

@@ -62,12 +62,16 @@ struct CommPort {
     COMMTIMEOUTS timeouts = {};
 };
 
-std::mutex g_ports_lock;
-std::vector<std::unique_ptr<CommPort>> g_ports;
+// The open ports, whose handles are their objects' addresses; the lock guards the list.
+struct OpenPorts {
+    std::mutex lock;
+    std::vector<std::unique_ptr<CommPort>> ports;
+};
+OpenPorts g_open_ports;
 
 CommPort* find_port(HANDLE handle) {
-    std::lock_guard<std::mutex> g(g_ports_lock);
-    for (const auto& p : g_ports)
+    std::lock_guard<std::mutex> g(g_open_ports.lock);
+    for (const auto& p : g_open_ports.ports)
         if (p.get() == handle) return p.get();
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
@@ -198,20 +202,20 @@ HANDLE OpenCommPort(LPCSTR name) {
     dcb_to_termios(p->dcb, &settings);
     write_line_settings(fd, settings);
     HANDLE handle = p.get();
-    std::lock_guard<std::mutex> g(g_ports_lock);
-    g_ports.push_back(std::move(p));
+    std::lock_guard<std::mutex> g(g_open_ports.lock);
+    g_open_ports.ports.push_back(std::move(p));
     return handle;
 }
 
 BOOL CloseCommPort(HANDLE handle) {
     std::unique_ptr<CommPort> p;
     {
-        std::lock_guard<std::mutex> g(g_ports_lock);
-        auto it =
-            std::find_if(g_ports.begin(), g_ports.end(), [&](const auto& q) { return q.get() == handle; });
-        if (it == g_ports.end()) return fail(ERROR_INVALID_HANDLE);
+        std::lock_guard<std::mutex> g(g_open_ports.lock);
+        auto it = std::find_if(g_open_ports.ports.begin(), g_open_ports.ports.end(),
+                               [&](const auto& q) { return q.get() == handle; });
+        if (it == g_open_ports.ports.end()) return fail(ERROR_INVALID_HANDLE);
         p = std::move(*it);
-        g_ports.erase(it);
+        g_open_ports.ports.erase(it);
     }
     ioctl(p->fd, TIOCNXCL);
     close(p->fd);

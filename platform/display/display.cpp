@@ -22,8 +22,12 @@
 
 namespace {
 
-std::unique_ptr<DisplayPort> g_port;
-DisplayKind g_kind = DisplayKind::Headless;
+// The display in use: its port while the desktop is open, and its kind.
+struct DisplayState {
+    std::unique_ptr<DisplayPort> port;
+    DisplayKind kind = DisplayKind::Headless;
+};
+DisplayState g_display;
 
 } // namespace
 
@@ -58,15 +62,15 @@ DisplayKind display_choose() {
 DisplayKind display_open(DisplayKind kind, int width, int height) {
     display_close();
     if (kind == DisplayKind::Sdl) {
-        g_port = sdl_display_create(width, height);
-        if (!g_port) {
+        g_display.port = sdl_display_create(width, height);
+        if (!g_display.port) {
             std::fprintf(stderr, "display: the sdl display could not start; using headless\n");
             kind = DisplayKind::Headless;
         }
     }
-    if (kind == DisplayKind::Headless) g_port = std::make_unique<HeadlessDisplay>();
-    g_kind = kind;
-    desktop_open(width, height, g_port.get(), platform_system_classes());
+    if (kind == DisplayKind::Headless) g_display.port = std::make_unique<HeadlessDisplay>();
+    g_display.kind = kind;
+    desktop_open(width, height, g_display.port.get(), platform_system_classes());
     quit_on_signals(true);
     return kind;
 }
@@ -81,11 +85,11 @@ void display_close() {
     quit_on_signals(false);
     if (desktop_is_open()) desktop_close();
     screen_set_dirty_handler(nullptr);
-    g_port.reset();
+    g_display.port.reset();
 }
 
 DisplayKind display_kind() {
-    return g_kind;
+    return g_display.kind;
 }
 
 bool display_screenshot(const char* path, HWND hwnd) {

@@ -4,6 +4,7 @@
 
 #include "platform/framework/control_bar.h"
 #include "platform/framework/frame.h"
+#include "platform/framework/framework_state.h"
 #include "platform/framework/message_map.h"
 
 IMPLEMENT_DYNAMIC(CMiniDockFrameWnd, CWnd)
@@ -71,9 +72,6 @@ std::vector<CMiniDockFrameWnd*> floating_frames(CFrameWnd* frame) {
     ::EnumWindows(collect_floating, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
-
-// Set while a frame tells its small frames how to look, so that they do not tell it back.
-bool g_syncing_activation = false;
 
 // Whether the active window is `frame` or the small frame of one of its floating bars.
 bool frame_family_active(CFrameWnd* frame) {
@@ -258,10 +256,10 @@ std::vector<CControlBar*> CFrameWnd::GetControlBars() {
 LRESULT CFrameWnd::OnNcActivate(WPARAM active, LPARAM lParam) {
     const bool shown_active = active || frame_family_active(this);
     LRESULT result = DefWindowProc(WM_NCACTIVATE, shown_active, lParam);
-    g_syncing_activation = true;
+    afx_state().syncingActivation = true;
     for (CMiniDockFrameWnd* mini : floating_frames(this))
         mini->SendMessage(WM_NCACTIVATE, shown_active);
-    g_syncing_activation = false;
+    afx_state().syncingActivation = false;
     return result;
 }
 
@@ -343,7 +341,7 @@ LRESULT CMiniDockFrameWnd::OnNcActivate(WPARAM active, LPARAM lParam) {
     // Drawn active while its frame (or another of the frame's small frames) is the active window; its own
     // activation changes tell the frame, which draws itself and its other small frames to match.
     auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(::GetWindow(m_hWnd, GW_OWNER)));
-    if (frame && !g_syncing_activation) {
+    if (frame && !afx_state().syncingActivation) {
         frame->SendMessage(WM_NCACTIVATE, frame_family_active(frame));
         return TRUE;
     }

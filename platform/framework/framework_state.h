@@ -1,7 +1,7 @@
 // The process-wide state of the framework classes, in one place: the application object, the object whose
 // window is being created, the handle maps, the lock that keeps temporary objects alive while messages are
-// handled, and the message being handled. One thread (the user-interface thread) uses it; it is reached only
-// through afx_state().
+// handled, the message being handled, and the docking bars' activation echo. One thread (the user-interface
+// thread) uses it; it is reached only through afx_state().
 #pragma once
 
 #include "platform/framework/handle_map.h"
@@ -40,6 +40,8 @@ struct AfxState {
     COLORREF dialog_text = 0;
     // UpdateData's window while it exchanges data: notifications of its controls are not routed meanwhile.
     HWND lockout_notify = nullptr;
+    // Set while a frame tells its small frames how to look, so that they do not tell it back.
+    bool syncingActivation = false;
 };
 
 AfxState& afx_state();

@@ -342,4 +342,13 @@ uint32_t char_code(bool oem, BYTE c);
 
 void shutdown_fonts();
 
+// The drawing layer's process-wide state besides its tables: the desktop image (nullptr before the desktop
+// opens), the handler told of every changed rectangle of it, and the number the next print job gets.
+struct GdiState {
+    cairo_surface_t* screen = nullptr;
+    std::function<void(const RECT&)> dirty;
+    int nextPrintJob = 1;
+};
+GdiState& gdi_state();
+
 } // namespace gdi

@@ -19,8 +19,6 @@ namespace gdi {
 
 namespace {
 
-int g_next_job = 1;
-
 int to_pixels(int tenths_mm, int dpi) {
     return MulDiv(tenths_mm, dpi, 254);
 }
@@ -201,7 +199,7 @@ int StartDoc(HDC hdc, const DOCINFO* doc) {
         if (make_directories(dir) != 0) return SP_ERROR;
         file_remove_stale_scratches_in(dir);
         p->output = std::make_unique<FileReplacement>(dir + "/.print-" + std::to_string(::getpid()) + "-" +
-                                                          std::to_string(g_next_job),
+                                                          std::to_string(gdi::gdi_state().nextPrintJob),
                                                       FilePathKind::System);
     } else {
         p->path.clear();
@@ -228,7 +226,7 @@ int StartDoc(HDC hdc, const DOCINFO* doc) {
     cairo_pdf_surface_set_metadata(p->pdf, CAIRO_PDF_METADATA_TITLE, ansi_to_utf8(p->title).c_str());
     p->in_doc = true;
     p->pages = 0;
-    return g_next_job++;
+    return gdi::gdi_state().nextPrintJob++;
 }
 
 int StartPage(HDC hdc) {

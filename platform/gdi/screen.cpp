@@ -10,8 +10,7 @@
 
 namespace {
 
-cairo_surface_t* g_screen = nullptr;
-std::function<void(const RECT&)> g_dirty;
+gdi::GdiState g_gdi;
 
 // The desktop image's pixels start on a huge-page boundary, so that the kernel may back them with huge pages:
 // the first drawing over a desktop of some megabytes then takes a few page faults instead of one for every
@@ -48,10 +47,14 @@ cairo_surface_t* new_screen_image(int width, int height) {
 
 } // namespace
 
+gdi::GdiState& gdi::gdi_state() {
+    return g_gdi;
+}
+
 namespace gdi {
 
 void screen_report_dirty(const RECT& r) {
-    if (g_dirty && r.right > r.left && r.bottom > r.top) g_dirty(r);
+    if (g_gdi.dirty && r.right > r.left && r.bottom > r.top) g_gdi.dirty(r);
 }
 
 } // namespace gdi
@@ -63,34 +66,34 @@ void screen_set_size(int width, int height) {
     // cleared a second time here.
     cairo_surface_t* s = new_screen_image(width, height);
     if (!s) s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (g_screen) {
+    if (g_gdi.screen) {
         cairo_t* cr = cairo_create(s);
-        cairo_set_source_surface(cr, g_screen, 0, 0);
+        cairo_set_source_surface(cr, g_gdi.screen, 0, 0);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
         cairo_destroy(cr);
-        cairo_surface_destroy(g_screen);
+        cairo_surface_destroy(g_gdi.screen);
     }
-    g_screen = s;
+    g_gdi.screen = s;
 }
 
 cairo_surface_t* screen_surface() {
-    return g_screen;
+    return g_gdi.screen;
 }
 int screen_width() {
-    return g_screen ? cairo_image_surface_get_width(g_screen) : 0;
+    return g_gdi.screen ? cairo_image_surface_get_width(g_gdi.screen) : 0;
 }
 int screen_height() {
-    return g_screen ? cairo_image_surface_get_height(g_screen) : 0;
+    return g_gdi.screen ? cairo_image_surface_get_height(g_gdi.screen) : 0;
 }
 
 void screen_release() {
-    if (g_screen) cairo_surface_destroy(g_screen);
-    g_screen = nullptr;
+    if (g_gdi.screen) cairo_surface_destroy(g_gdi.screen);
+    g_gdi.screen = nullptr;
 }
 
 void screen_set_dirty_handler(std::function<void(const RECT&)> handler) {
-    g_dirty = std::move(handler);
+    g_gdi.dirty = std::move(handler);
 }
 
 HDC screen_create_dc(HWND hwnd, POINT origin, cairo_region_t* visible, bool window_dc) {

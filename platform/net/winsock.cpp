@@ -10,7 +10,7 @@
 
 namespace {
 
-thread_local int g_last_socket_error = 0;
+thread_local int t_last_socket_error = 0;
 
 constexpr int WSAVERNOTSUPPORTED = 10092;
 
@@ -74,7 +74,7 @@ int wsa_error_of(int err) {
 
 // Records the error of a failed call and passes its result on.
 int failed(int result = SOCKET_ERROR) {
-    g_last_socket_error = wsa_error_of(errno);
+    t_last_socket_error = wsa_error_of(errno);
     return result;
 }
 
@@ -104,11 +104,11 @@ int WSACleanup() {
 }
 
 int WSAGetLastError() {
-    return g_last_socket_error;
+    return t_last_socket_error;
 }
 
 void WSASetLastError(int error) {
-    g_last_socket_error = error;
+    t_last_socket_error = error;
 }
 
 int closesocket(SOCKET s) {

@@ -14,9 +14,13 @@ struct OpenKey {
     REGSAM access;
 };
 
-std::mutex g_mutex;
-std::map<uintptr_t, OpenKey> g_keys;
-uintptr_t g_next_handle = 0x100;
+// The keys opened through the interface, by handle, with the handle the next one gets; the lock guards both.
+struct RegistryState {
+    std::mutex lock;
+    std::map<uintptr_t, OpenKey> keys;
+    uintptr_t nextHandle = 0x100;
+};
+RegistryState g_registry;
 
 constexpr REGSAM write_rights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK;
 
@@ -30,18 +34,18 @@ bool resolve(HKEY key, OpenKey* out) {
         *out = OpenKey{HiveId::local_machine, "", KEY_ALL_ACCESS};
         return true;
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_keys.find(reinterpret_cast<uintptr_t>(key));
-    if (it == g_keys.end()) return false;
+    std::lock_guard<std::mutex> lock(g_registry.lock);
+    auto it = g_registry.keys.find(reinterpret_cast<uintptr_t>(key));
+    if (it == g_registry.keys.end()) return false;
     *out = it->second;
     return true;
 }
 
 HKEY add_handle(const OpenKey& k) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    uintptr_t h = g_next_handle;
-    g_next_handle += 4; // never reused, so a closed handle stays invalid
-    g_keys[h] = k;
+    std::lock_guard<std::mutex> lock(g_registry.lock);
+    uintptr_t h = g_registry.nextHandle;
+    g_registry.nextHandle += 4; // never reused, so a closed handle stays invalid
+    g_registry.keys[h] = k;
     return reinterpret_cast<HKEY>(h);
 }
 
@@ -166,6 +170,6 @@ LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName) {
 
 LONG RegCloseKey(HKEY hKey) {
     if (hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE) return ERROR_SUCCESS;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_keys.erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    std::lock_guard<std::mutex> lock(g_registry.lock);
+    return g_registry.keys.erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }

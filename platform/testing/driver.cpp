@@ -12,29 +12,37 @@
 
 namespace {
 
+// The steps waiting for the program to be idle, and whether one runs.
+struct DriverState {
+    std::deque<std::function<void()>> idleSteps;
+    // The driver's own steps (choosing menu items) run before the ones a test queued.
+    std::deque<std::function<void()>> driverSteps;
+    // While a step runs, the loop that waits is the one that takes what the step delivers: the driver's own
+    // pumping stands aside.
+    bool inStep = false;
+};
+
+DriverState& driver_state() {
+    static DriverState state;
+    return state;
+}
+
 std::deque<std::function<void()>>& idle_steps() {
-    static std::deque<std::function<void()>> q;
-    return q;
+    return driver_state().idleSteps;
 }
 
-// The driver's own steps (choosing menu items) run before the ones a test queued.
 std::deque<std::function<void()>>& driver_steps() {
-    static std::deque<std::function<void()>> q;
-    return q;
+    return driver_state().driverSteps;
 }
-
-// While a step runs, the loop that waits is the one that takes what the step delivers: the driver's own
-// pumping stands aside.
-bool g_in_step = false;
 
 bool run_idle_step() {
     auto& q = driver_steps().empty() ? idle_steps() : driver_steps();
-    if (q.empty() || g_in_step) return false;
+    if (q.empty() || driver_state().inStep) return false;
     auto step = std::move(q.front());
     q.pop_front();
-    g_in_step = true;
+    driver_state().inStep = true;
     step();
-    g_in_step = false;
+    driver_state().inStep = false;
     return true;
 }
 
@@ -115,7 +123,7 @@ HWND ui_find_child(HWND parent, int id) {
 }
 
 int ui_pump() {
-    if (g_in_step) return 0;
+    if (driver_state().inStep) return 0;
     int n = 0;
     MSG m;
     while (desktop_is_open() && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {

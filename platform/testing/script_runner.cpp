@@ -44,9 +44,14 @@ struct ErrorDialog {
     bool expected = false; // a step of the script found it
 };
 
-Runner* g_runner = nullptr;
-ScriptTerminal g_terminal;
-std::vector<ErrorDialog> g_error_dialogs;
+// The script that runs (nullptr none), the program's terminal screen as the script sees it, and the
+// runtime-error dialogs that are up.
+struct ScriptRunnerState {
+    Runner* runner = nullptr;
+    ScriptTerminal terminal;
+    std::vector<ErrorDialog> errorDialogs;
+};
+ScriptRunnerState g_script;
 
 // Ends the program with `status`: every window goes first (with what it holds), then the process.
 [[noreturn]] void end_program(int status) {
@@ -57,8 +62,8 @@ std::vector<ErrorDialog> g_error_dialogs;
 }
 
 [[noreturn]] void fail(const ScriptStep& step, const std::string& what) {
-    std::fprintf(stderr, "%s:%d: %s: %s\n", g_runner->script.file.c_str(), step.line, step.name.c_str(),
-                 what.c_str());
+    std::fprintf(stderr, "%s:%d: %s: %s\n", g_script.runner->script.file.c_str(), step.line,
+                 step.name.c_str(), what.c_str());
     end_program(1);
 }
 
@@ -112,7 +117,7 @@ HWND find_target(const ScriptStep& s) {
     const auto cls = s.named.find("class");
     for (HWND h : ui_find_windows(cls == s.named.end() ? nullptr : cls->second.c_str(), nullptr)) {
         if (!matches_target(s, h)) continue;
-        for (ErrorDialog& d : g_error_dialogs)
+        for (ErrorDialog& d : g_script.errorDialogs)
             if (d.dialog == h || d.dialog == top_level(h)) d.expected = true;
         return h;
     }
@@ -145,13 +150,13 @@ int button_id(const std::string& name) {
 }
 
 int answer_box(const MessageBoxInfo& box) {
-    if (!g_runner) return 0;
-    if (!g_runner->answers.empty()) {
-        int id = g_runner->answers.front();
-        g_runner->answers.erase(g_runner->answers.begin());
+    if (!g_script.runner) return 0;
+    if (!g_script.runner->answers.empty()) {
+        int id = g_script.runner->answers.front();
+        g_script.runner->answers.erase(g_script.runner->answers.begin());
         return id;
     }
-    g_runner->box_up = box.box;
+    g_script.runner->box_up = box.box;
     return 0;
 }
 
@@ -159,17 +164,17 @@ void schedule();
 
 // Lets the step wait one round more (moving the clock on); fails when it has waited its time.
 void wait_or_fail(const ScriptStep& s, const std::string& what) {
-    if (g_runner->waited_ms >= g_runner->timeout_ms)
-        fail(s, what + " (waited " + std::to_string(g_runner->waited_ms) + " ms)");
-    g_runner->waited_ms += kRetryMs;
-    g_runner->clock->advance(kRetryMs);
+    if (g_script.runner->waited_ms >= g_script.runner->timeout_ms)
+        fail(s, what + " (waited " + std::to_string(g_script.runner->waited_ms) + " ms)");
+    g_script.runner->waited_ms += kRetryMs;
+    g_script.runner->clock->advance(kRetryMs);
     schedule(); // the same step again
 }
 
 void done() {
-    g_runner->waited_ms = 0;
-    g_runner->delivered = false;
-    ++g_runner->next;
+    g_script.runner->waited_ms = 0;
+    g_script.runner->delivered = false;
+    ++g_script.runner->next;
     schedule();
 }
 
@@ -179,16 +184,17 @@ void choose_menu(const ScriptStep& s) {
     if (!target || !GetMenu(target)) return wait_or_fail(s, "no active window with a menu bar");
     auto chosen = [](bool ok) {
         if (!ok)
-            fail(g_runner->script.steps[g_runner->next], "the item could not be chosen (missing or greyed)");
+            fail(g_script.runner->script.steps[g_script.runner->next],
+                 "the item could not be chosen (missing or greyed)");
         done();
     };
-    g_runner->delivered = true;
+    g_script.runner->delivered = true;
     bool started = s.words.empty()
                        ? ui_choose_menu_command_later(
                              target, static_cast<UINT>(std::atoi(s.named.at("id").c_str())), chosen)
                        : ui_choose_menu_later(target, ansi(s.words[0]).c_str(), chosen);
     if (!started) {
-        g_runner->delivered = false;
+        g_script.runner->delivered = false;
         return wait_or_fail(s, "the menu bar has no such item");
     }
 }
@@ -196,20 +202,20 @@ void choose_menu(const ScriptStep& s) {
 // One round of `advance`: up to the next timer, then the program runs what came due.
 void advance_round(const ScriptStep& s) {
     (void)s;
-    if (!g_runner->advancing) {
-        g_runner->advancing = true;
-        g_runner->delivered = true;
-        g_runner->advance_left = static_cast<DWORD>(std::atoi(s.words[0].c_str()));
+    if (!g_script.runner->advancing) {
+        g_script.runner->advancing = true;
+        g_script.runner->delivered = true;
+        g_script.runner->advance_left = static_cast<DWORD>(std::atoi(s.words[0].c_str()));
     }
-    if (g_runner->advance_left == 0) {
-        g_runner->advancing = false;
+    if (g_script.runner->advance_left == 0) {
+        g_script.runner->advancing = false;
         return done();
     }
     DWORD until = desktop_next_timer();
-    DWORD step = until == INFINITE_WAIT ? g_runner->advance_left
-                                        : std::min(g_runner->advance_left, std::max<DWORD>(until, 1));
-    g_runner->clock->advance(step);
-    g_runner->advance_left -= step;
+    DWORD step = until == INFINITE_WAIT ? g_script.runner->advance_left
+                                        : std::min(g_script.runner->advance_left, std::max<DWORD>(until, 1));
+    g_script.runner->clock->advance(step);
+    g_script.runner->advance_left -= step;
     schedule();
 }
 
@@ -283,17 +289,17 @@ void run_step(const ScriptStep& s) {
     if (n == "menu") return choose_menu(s);
     if (n == "answer") {
         int id = button_id(s.words[0]);
-        HWND box = g_runner->box_up;
-        g_runner->box_up = nullptr;
+        HWND box = g_script.runner->box_up;
+        g_script.runner->box_up = nullptr;
         if (box && IsWindow(box))
             PostMessage(box, WM_COMMAND, static_cast<WPARAM>(id), 0);
         else
-            g_runner->answers.push_back(id);
+            g_script.runner->answers.push_back(id);
         return done();
     }
     if (n == "advance") return advance_round(s);
     if (n == "timeout") {
-        g_runner->timeout_ms = static_cast<DWORD>(std::atoi(s.words[0].c_str()));
+        g_script.runner->timeout_ms = static_cast<DWORD>(std::atoi(s.words[0].c_str()));
         return done();
     }
     if (n == "dump") {
@@ -301,12 +307,12 @@ void run_step(const ScriptStep& s) {
         return done();
     }
     if (n == "terminal-text") {
-        if (!g_terminal.screen_text) return wait_or_fail(s, "the program has no terminal screen");
-        if (!write_text(s.words[0], g_terminal.screen_text())) fail(s, "cannot write " + s.words[0]);
+        if (!g_script.terminal.screen_text) return wait_or_fail(s, "the program has no terminal screen");
+        if (!write_text(s.words[0], g_script.terminal.screen_text())) fail(s, "cannot write " + s.words[0]);
         return done();
     }
     if (n == "wait-input") {
-        if (!g_terminal.asks_for_input || !g_terminal.asks_for_input())
+        if (!g_script.terminal.asks_for_input || !g_script.terminal.asks_for_input())
             return wait_or_fail(s, "the terminal does not ask for input");
         return done();
     }
@@ -325,15 +331,15 @@ void run_step(const ScriptStep& s) {
 
 // Queues the next step (or the end) to run when the loop waits again.
 void schedule() {
-    if (g_runner->next >= g_runner->script.steps.size()) {
+    if (g_script.runner->next >= g_script.runner->script.steps.size()) {
         // The script is over: the program goes on with the real clock.
         set_message_box_responder(nullptr);
         set_clock(nullptr);
         return;
     }
     ui_when_idle([] {
-        if (!g_runner || g_runner->next >= g_runner->script.steps.size()) return;
-        run_step(g_runner->script.steps[g_runner->next]);
+        if (!g_script.runner || g_script.runner->next >= g_script.runner->script.steps.size()) return;
+        run_step(g_script.runner->script.steps[g_script.runner->next]);
     });
 }
 
@@ -346,7 +352,7 @@ void script_runner_start(Script script) {
     // The virtual clock starts where the real one is.
     runner.clock = std::make_unique<VirtualClock>(current_clock().now(), GetTickCount());
     set_clock(runner.clock.get());
-    g_runner = &runner;
+    g_script.runner = &runner;
     set_message_box_responder(answer_box);
     ui_install_idle_steps();
     schedule();
@@ -371,24 +377,25 @@ bool script_runner_start_from_environment() {
 }
 
 void script_runner_set_terminal(const ScriptTerminal& terminal) {
-    g_terminal = terminal;
+    g_script.terminal = terminal;
 }
 
 bool script_runner_active() {
-    return g_runner && !g_runner->ended && g_runner->next < g_runner->script.steps.size();
+    return g_script.runner && !g_script.runner->ended &&
+           g_script.runner->next < g_script.runner->script.steps.size();
 }
 
 void script_runner_error_dialog(HWND dialog, bool up) {
     if (!up) {
-        std::erase_if(g_error_dialogs, [&](const ErrorDialog& d) { return d.dialog == dialog; });
+        std::erase_if(g_script.errorDialogs, [&](const ErrorDialog& d) { return d.dialog == dialog; });
         return;
     }
-    g_error_dialogs.push_back(ErrorDialog{dialog, window_text(dialog)});
+    g_script.errorDialogs.push_back(ErrorDialog{dialog, window_text(dialog)});
 }
 
 int script_runner_end(int code, int status) {
-    if (!g_runner || g_runner->ended) return status;
-    Runner& r = *g_runner;
+    if (!g_script.runner || g_script.runner->ended) return status;
+    Runner& r = *g_script.runner;
     r.ended = true;
     const std::string& file = r.script.file;
     // The step that was under way when the program ended counts as run when its input had been delivered
@@ -412,7 +419,7 @@ int script_runner_end(int code, int status) {
             failed = 1;
         }
     }
-    for (const ErrorDialog& d : g_error_dialogs)
+    for (const ErrorDialog& d : g_script.errorDialogs)
         if (!d.expected) {
             std::fprintf(
                 stderr,
@@ -421,7 +428,7 @@ int script_runner_end(int code, int status) {
                 file.c_str(), ansi_to_utf8(d.caption).c_str());
             failed = 1;
         }
-    g_error_dialogs.clear();
+    g_script.errorDialogs.clear();
     std::fflush(stderr);
     return failed ? 1 : status;
 }

@@ -17,8 +17,6 @@ using namespace win;
 
 namespace {
 
-std::string g_exported; // the system text that came from us (or was last imported)
-
 void release(UINT format, HANDLE h) {
     if (!h) return;
     if (format == CF_BITMAP)
@@ -107,8 +105,8 @@ void import_external() {
     State& s = st();
     ClipboardState& c = s.clipboard;
     std::string utf8;
-    if (!s.port || !s.port->clipboard_text(&utf8) || utf8 == g_exported) return;
-    g_exported = utf8;
+    if (!s.port || !s.port->clipboard_text(&utf8) || utf8 == st().clipboard.exported) return;
+    st().clipboard.exported = utf8;
     std::string ansi = utf8_to_ansi(utf8);
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, ansi.size() + 1);
     if (!h) return;
@@ -127,9 +125,9 @@ void export_text() {
         if (fmt != CF_TEXT || !h) continue;
         const char* p = static_cast<const char*>(GlobalLock(h));
         size_t n = strnlen(p, GlobalSize(h));
-        g_exported = ansi_to_utf8(std::string_view(p, n));
+        st().clipboard.exported = ansi_to_utf8(std::string_view(p, n));
         GlobalUnlock(h);
-        s.port->set_clipboard_text(g_exported);
+        s.port->set_clipboard_text(st().clipboard.exported);
         return;
     }
 }
@@ -141,7 +139,7 @@ namespace win {
 void clipboard_reset() {
     free_all(st().clipboard);
     st().clipboard = ClipboardState{};
-    g_exported.clear();
+    st().clipboard.exported.clear();
 }
 
 void clipboard_window_destroyed(HWND h) {

@@ -11,23 +11,22 @@
 
 namespace win {
 
-namespace {
-
 constexpr int kNone = -2;     // no bar entry selected
 constexpr int kSysEntry = -1; // the system menu's entry on the bar
 
-struct Level {
+struct MenuLevel {
     HMENU menu = nullptr;
     HWND window = nullptr; // the popup window showing it
     int sel = -1;
 };
 
-struct Tracker {
+// The running menu loop (State::menuTracker while it runs).
+struct MenuTracker {
     HWND owner = nullptr;
     bool bar_mode = false; // level 0 is the menu bar of `owner`
     HMENU sys = nullptr;   // the owner's system menu, reachable from the bar (or alone)
     int bar_sel = kNone;
-    std::vector<Level> open; // open popups, outermost first
+    std::vector<MenuLevel> open; // open popups, outermost first
     bool popup_tracking = false;
     bool notify = true;
     bool ended = false;
@@ -41,9 +40,9 @@ struct Tracker {
     bool sys_press = false;
 };
 
-Tracker* g_tracker = nullptr;
+namespace {
 
-HMENU bar_of(const Tracker& t) {
+HMENU bar_of(const MenuTracker& t) {
     return t.bar_mode ? GetMenu(t.owner) : nullptr;
 }
 
@@ -58,12 +57,12 @@ bool is_system(HMENU h) {
     return m && m->system;
 }
 
-void owner_send(Tracker& t, UINT msg, WPARAM wp, LPARAM lp) {
+void owner_send(MenuTracker& t, UINT msg, WPARAM wp, LPARAM lp) {
     if (t.notify && IsWindow(t.owner)) send(t.owner, msg, wp, lp);
     if (!IsWindow(t.owner)) t.ended = true;
 }
 
-void report_selection(Tracker& t, HMENU menu, int index, bool mouse) {
+void report_selection(MenuTracker& t, HMENU menu, int index, bool mouse) {
     const MenuItem* it = item_of(menu, index);
     if (!it) return;
     UINT flags =
@@ -79,7 +78,7 @@ void report_selection(Tracker& t, HMENU menu, int index, bool mouse) {
     owner_send(t, WM_MENUSELECT, MAKEWPARAM(lo, static_cast<WORD>(flags)), reinterpret_cast<LPARAM>(menu));
 }
 
-void report_sys_entry(Tracker& t, bool mouse) {
+void report_sys_entry(MenuTracker& t, bool mouse) {
     owner_send(
         t, WM_MENUSELECT,
         MAKEWPARAM(0, static_cast<WORD>(MF_POPUP | MF_HILITE | MF_SYSMENU | (mouse ? MF_MOUSESELECT : 0))),
@@ -87,9 +86,9 @@ void report_sys_entry(Tracker& t, bool mouse) {
 }
 
 // Closes the popups from level k on.
-void close_from(Tracker& t, size_t k) {
+void close_from(MenuTracker& t, size_t k) {
     while (t.open.size() > k) {
-        Level l = t.open.back();
+        MenuLevel l = t.open.back();
         t.open.pop_back();
         if (Menu* m = menu_of(l.menu))
             for (MenuItem& it : m->items)
@@ -98,9 +97,9 @@ void close_from(Tracker& t, size_t k) {
     }
 }
 
-void select_in_level(Tracker& t, size_t k, int index, bool mouse) {
+void select_in_level(MenuTracker& t, size_t k, int index, bool mouse) {
     if (k >= t.open.size()) return;
-    Level& l = t.open[k];
+    MenuLevel& l = t.open[k];
     if (l.sel == index) return;
     l.sel = index;
     menu_window_select(l.window, index);
@@ -108,7 +107,7 @@ void select_in_level(Tracker& t, size_t k, int index, bool mouse) {
 }
 
 // Opens `menu` as the next level: tells the owner, then shows it beside `avoid`.
-bool open_popup(Tracker& t, HMENU menu, int index_in_parent, const RECT& avoid, bool beside,
+bool open_popup(MenuTracker& t, HMENU menu, int index_in_parent, const RECT& avoid, bool beside,
                 bool select_first) {
     if (!menu_of(menu)) return false;
     bool sys = is_system(menu);
@@ -119,7 +118,7 @@ bool open_popup(Tracker& t, HMENU menu, int index_in_parent, const RECT& avoid, 
     HWND top = top_level_of(t.owner);
     HWND w = open_menu_window(top ? top : t.owner, menu, POINT{avoid.left, avoid.bottom}, &avoid, beside);
     if (!w) return false;
-    t.open.push_back(Level{menu, w, -1});
+    t.open.push_back(MenuLevel{menu, w, -1});
     if (select_first) {
         Menu* m = menu_of(menu);
         for (size_t i = 0; i < m->items.size(); ++i)
@@ -132,7 +131,7 @@ bool open_popup(Tracker& t, HMENU menu, int index_in_parent, const RECT& avoid, 
 }
 
 // Opens the popup of the selected bar entry.
-void open_bar_popup(Tracker& t, bool select_first) {
+void open_bar_popup(MenuTracker& t, bool select_first) {
     if (t.ended || !t.open.empty()) return;
     if (t.bar_sel == kSysEntry) {
         open_popup(t, t.sys, 0, system_menu_button_rect(t.owner), false, select_first);
@@ -145,7 +144,7 @@ void open_bar_popup(Tracker& t, bool select_first) {
 
 // Selects a bar entry (kSysEntry for the system menu), closing what was open, and, when `open`, opens its
 // popup. Selecting the entry that is selected already tells the owner nothing new.
-void select_bar(Tracker& t, int entry, bool open, bool mouse, bool select_first) {
+void select_bar(MenuTracker& t, int entry, bool open, bool mouse, bool select_first) {
     close_from(t, 0);
     bool changed = entry != t.bar_sel;
     t.bar_sel = entry;
@@ -159,7 +158,7 @@ void select_bar(Tracker& t, int entry, bool open, bool mouse, bool select_first)
     if (open) open_bar_popup(t, select_first);
 }
 
-void choose(Tracker& t, HMENU menu, const MenuItem& it, bool mouse) {
+void choose(MenuTracker& t, HMENU menu, const MenuItem& it, bool mouse) {
     t.chosen = true;
     t.ended = true;
     t.command = static_cast<UINT>(it.id);
@@ -175,7 +174,7 @@ void choose(Tracker& t, HMENU menu, const MenuItem& it, bool mouse) {
 }
 
 // Enter on an item, or its mnemonic: a popup opens with its first item selected, a command is chosen.
-void activate_item(Tracker& t, size_t level, int index) {
+void activate_item(MenuTracker& t, size_t level, int index) {
     HMENU menu = t.open[level].menu;
     select_in_level(t, level, index, false);
     const MenuItem* it = item_of(menu, index);
@@ -188,7 +187,7 @@ void activate_item(Tracker& t, size_t level, int index) {
     choose(t, menu, *it, false);
 }
 
-void activate_bar_entry(Tracker& t, int entry) {
+void activate_bar_entry(MenuTracker& t, int entry) {
     const MenuItem* it = item_of(bar_of(t), entry);
     if (entry == kSysEntry || (it && it->popup)) {
         select_bar(t, entry, true, false, true);
@@ -199,13 +198,13 @@ void activate_bar_entry(Tracker& t, int entry) {
     }
 }
 
-int bar_entry_count(const Tracker& t) {
+int bar_entry_count(const MenuTracker& t) {
     Menu* m = menu_of(bar_of(t));
     return m ? static_cast<int>(m->items.size()) : 0;
 }
 
 // The next bar entry left or right, wrapping, with the system menu between the last and the first item.
-int step_bar(const Tracker& t, int from, int dir) {
+int step_bar(const MenuTracker& t, int from, int dir) {
     int n = bar_entry_count(t);
     int lo = t.sys ? kSysEntry : 0;
     int span = n - lo;
@@ -221,7 +220,7 @@ int step_bar(const Tracker& t, int from, int dir) {
     return from;
 }
 
-int first_bar_entry(const Tracker& t) {
+int first_bar_entry(const MenuTracker& t) {
     Menu* m = menu_of(bar_of(t));
     if (m)
         for (size_t i = 0; i < m->items.size(); ++i)
@@ -241,12 +240,12 @@ int step_item(HMENU menu, int from, int dir) {
     return from;
 }
 
-void send_help(Tracker& t) {
+void send_help(MenuTracker& t) {
     HELPINFO hi{};
     hi.cbSize = sizeof hi;
     hi.iContextType = HELPINFO_MENUITEM;
     if (!t.open.empty()) {
-        const Level& l = t.open.back();
+        const MenuLevel& l = t.open.back();
         const MenuItem* it = item_of(l.menu, l.sel);
         hi.iCtrlId = it && !it->popup ? static_cast<int>(it->id) : 0;
         hi.hItemHandle = l.menu;
@@ -259,7 +258,7 @@ void send_help(Tracker& t) {
 
 // A character typed: the item whose mnemonic it is (the next one when several share it), else the owner's
 // answer to WM_MENUCHAR.
-void menu_char(Tracker& t, BYTE ch) {
+void menu_char(MenuTracker& t, BYTE ch) {
     if (ch < 32) return;
     BYTE up = (ch >= 'a' && ch <= 'z') ? static_cast<BYTE>(ch - 32) : ch;
     bool in_popup = !t.open.empty();
@@ -318,7 +317,7 @@ void menu_char(Tracker& t, BYTE ch) {
 }
 
 // Handles a key; false for a key that may type a mnemonic.
-bool key_down(Tracker& t, UINT vk) {
+bool key_down(MenuTracker& t, UINT vk) {
     bool in_popup = !t.open.empty();
     switch (vk) {
     case VK_MENU:
@@ -339,7 +338,7 @@ bool key_down(Tracker& t, UINT vk) {
     case VK_UP:
     case VK_DOWN:
         if (in_popup) {
-            Level& l = t.open.back();
+            MenuLevel& l = t.open.back();
             select_in_level(t, t.open.size() - 1, step_item(l.menu, l.sel, vk == VK_DOWN ? 1 : -1), false);
         } else if (t.bar_mode && t.bar_sel != kNone) {
             open_bar_popup(t, true);
@@ -348,7 +347,7 @@ bool key_down(Tracker& t, UINT vk) {
     case VK_HOME:
     case VK_END:
         if (in_popup) {
-            Level& l = t.open.back();
+            MenuLevel& l = t.open.back();
             select_in_level(t, t.open.size() - 1, step_item(l.menu, -1, vk == VK_HOME ? 1 : -1), false);
         }
         return true;
@@ -361,7 +360,7 @@ bool key_down(Tracker& t, UINT vk) {
         return true;
     case VK_RIGHT:
         if (in_popup) {
-            Level& l = t.open.back();
+            MenuLevel& l = t.open.back();
             const MenuItem* it = item_of(l.menu, l.sel);
             if (it && it->popup && menu_item_enabled(*it)) {
                 activate_item(t, t.open.size() - 1, l.sel);
@@ -389,7 +388,7 @@ struct Spot {
     int bar = kNone;
 };
 
-Spot spot_at(const Tracker& t, POINT p) {
+Spot spot_at(const MenuTracker& t, POINT p) {
     Spot s;
     for (size_t k = t.open.size(); k-- > 0;) {
         RECT r = window_rect_screen(t.open[k].window);
@@ -408,10 +407,10 @@ Spot spot_at(const Tracker& t, POINT p) {
     return s;
 }
 
-void hover(Tracker& t, const Spot& s) {
+void hover(MenuTracker& t, const Spot& s) {
     if (s.level >= 0) {
         size_t k = static_cast<size_t>(s.level);
-        Level& l = t.open[k];
+        MenuLevel& l = t.open[k];
         const MenuItem* it = item_of(l.menu, s.item);
         bool keep_child = k + 1 < t.open.size() && l.sel == s.item;
         if (!keep_child) close_from(t, k + 1);
@@ -433,7 +432,7 @@ void hover(Tracker& t, const Spot& s) {
     if (s.bar == kNone && !t.open.empty()) select_in_level(t, t.open.size() - 1, -1, true);
 }
 
-void button_down(Tracker& t, const Spot& s, DWORD time) {
+void button_down(MenuTracker& t, const Spot& s, DWORD time) {
     t.button_down = true;
     if (s.level >= 0) {
         hover(t, s);
@@ -464,7 +463,7 @@ void button_down(Tracker& t, const Spot& s, DWORD time) {
     t.ended = true; // a click anywhere else
 }
 
-void button_up(Tracker& t, const Spot& s) {
+void button_up(MenuTracker& t, const Spot& s) {
     t.button_down = false;
     if (s.level >= 0) {
         const MenuItem* it = item_of(t.open[static_cast<size_t>(s.level)].menu, s.item);
@@ -502,7 +501,7 @@ bool is_mouse_button(UINT m, bool* down) {
 }
 
 // Runs the loop until it ends; the caller has made the first selection.
-void run(Tracker& t) {
+void run(MenuTracker& t) {
     HWND capture = t.owner;
     SetCapture(capture);
     while (!t.ended) {
@@ -543,7 +542,7 @@ void run(Tracker& t) {
 }
 
 // Ends the loop: closes the menus, tells the owner, and delivers the choice.
-void finish(Tracker& t) {
+void finish(MenuTracker& t) {
     close_from(t, 0);
     if (t.bar_mode) menu_bar_highlight(t.owner, -1);
     t.ended = false; // the closing messages go out even when a message ended the loop
@@ -551,7 +550,7 @@ void finish(Tracker& t) {
     if (IsWindow(t.owner)) send(t.owner, WM_EXITMENULOOP, t.popup_tracking ? TRUE : FALSE, 0);
 }
 
-void deliver(const Tracker& t) {
+void deliver(const MenuTracker& t) {
     if (!t.chosen) return;
     if (t.sys_target)
         PostMessage(t.sys_target, WM_SYSCOMMAND, t.command, t.sys_lparam);
@@ -560,9 +559,9 @@ void deliver(const Tracker& t) {
 }
 
 // Starts a loop on the bar and system menu of `h`; false when there is nothing to track.
-bool begin(Tracker& t, HWND h) {
+bool begin(MenuTracker& t, HWND h) {
     Window* w = wnd(h);
-    if (!w || g_tracker) return false;
+    if (!w || st().menuTracker) return false;
     t.owner = h;
     t.bar_mode = has_menu_bar(w) && menu_of(reinterpret_cast<HMENU>(w->id));
     t.sys = system_menu_of(h);
@@ -576,10 +575,10 @@ bool begin(Tracker& t, HWND h) {
     return !t.ended && (t.bar_mode || t.sys);
 }
 
-void track(Tracker& t, bool post_choice = true) {
-    g_tracker = &t;
+void track(MenuTracker& t, bool post_choice = true) {
+    st().menuTracker = &t;
     run(t);
-    g_tracker = nullptr;
+    st().menuTracker = nullptr;
     finish(t);
     if (post_choice) deliver(t);
 }
@@ -587,7 +586,7 @@ void track(Tracker& t, bool post_choice = true) {
 } // namespace
 
 void track_menu_bar_mouse(HWND h, LRESULT hit, POINT pt) {
-    Tracker t;
+    MenuTracker t;
     if (!begin(t, h)) return;
     Spot s;
     if (hit == HTSYSMENU && t.sys)
@@ -604,7 +603,7 @@ void track_menu_bar_mouse(HWND h, LRESULT hit, POINT pt) {
 }
 
 void track_menu_bar_key(HWND h, BYTE key) {
-    Tracker t;
+    MenuTracker t;
     if (!begin(t, h)) {
         if (key && key != ' ') MessageBeep(0);
         return;
@@ -634,9 +633,9 @@ void track_menu_bar_key(HWND h, BYTE key) {
 using namespace win;
 
 BOOL EndMenu() {
-    if (!g_tracker) return FALSE;
-    g_tracker->ended = true;
-    PostMessage(g_tracker->owner, WM_NULL, 0, 0); // wakes the loop if it waits
+    if (!st().menuTracker) return FALSE;
+    st().menuTracker->ended = true;
+    PostMessage(st().menuTracker->owner, WM_NULL, 0, 0); // wakes the loop if it waits
     return TRUE;
 }
 
@@ -645,11 +644,11 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRE
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
-    if (!IsWindow(owner) || g_tracker) {
+    if (!IsWindow(owner) || st().menuTracker) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    Tracker t;
+    MenuTracker t;
     t.owner = owner;
     t.popup_tracking = true;
     t.notify = !(flags & TPM_NONOTIFY);
@@ -676,7 +675,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRE
         finish(t);
         return FALSE;
     }
-    t.open.push_back(Level{menu, w, -1});
+    t.open.push_back(MenuLevel{menu, w, -1});
     t.button_down = (GetKeyState(VK_LBUTTON) & 0x8000) || (GetKeyState(VK_RBUTTON) & 0x8000);
     track(t, !(flags & TPM_RETURNCMD));
     if (flags & TPM_RETURNCMD) return t.chosen ? static_cast<BOOL>(t.command) : 0;

@@ -123,7 +123,10 @@ struct ClipboardState {
     std::vector<std::pair<UINT, HANDLE>>
         made; // formats made from those when asked for, until the next change
     bool changed = false;
+    std::string exported; // the system text that came from us (or was last imported)
 };
+
+struct MenuTracker;
 
 struct State {
     HandleTable<Window, HWND> windows{HandleKind::Window};
@@ -151,6 +154,7 @@ struct State {
     ClickRecord last_click;
     CaretState caret;
     ClipboardState clipboard;
+    MenuTracker* menuTracker = nullptr; // the menu loop that runs (menu_loop.cpp), nullptr none
     std::function<bool()> idle_hook;
     std::function<void(HWND, bool, HWND)> focus_observer;
     void (*create_hook)(HWND) = nullptr; // desktop_set_create_hook

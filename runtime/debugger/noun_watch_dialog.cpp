@@ -45,7 +45,7 @@ void ShowWatchedNoun() {
     SortedPointerSet* cache = &interpreter_state().nounCache;
     // A noun this run has not loaded yet is not watched.
     if (pointer_set_find(cache, state.watchedKey) != 1) return;
-    ValueCell* cell = reinterpret_cast<ValueCell*>(cache->values[g_pointer_set_index]);
+    ValueCell* cell = reinterpret_cast<ValueCell*>(cache->values[values_state().pointerSetIndex]);
     // The not-equal comparison of the verbs.
     if (value_compare(cell, state.savedCopy.get()) == 0) return;
     value_copy(cell, state.savedCopy.get());

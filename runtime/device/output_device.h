@@ -6,14 +6,16 @@
 // reads from the serial port.
 //
 // One thread. The state below is process-wide: the selector, the open communications device and print file,
-// and the print settings that the start-up reads. A new `COutputDevice` is made for every write, so an escape
-// sequence that the printer pass-through collects never carries over from one write to the next.
+// the print settings that the start-up reads, and the telephony verbs' library. A new `COutputDevice` is made
+// for every write, so an escape sequence that the printer pass-through collects never carries over from one
+// write to the next.
 #pragma once
 
 #include <string>
 
 #include "core/values/value_cell.h"
 #include "platform/base/types.h"
+#include "platform/devices/libraries.h"
 #include "runtime/terminal/terminal.h"
 
 // The devices of `OutputDeviceState::selector`; any other value discards output.
@@ -42,6 +44,20 @@ constexpr LONG MESSAGE_NO_COMM_DEVICE = 52012;
 constexpr int EXIT_PRINT_FILE_FAILED = 10;
 constexpr int EXIT_COMM_DEVICE_FAILED = 12;
 
+// The telephony verbs' library, loaded on first use, and its two functions, each looked up on its first
+// call and then kept (or known to be missing).
+struct TelephonyFunction {
+    const char* name;
+    bool looked = false;
+    FARPROC address = nullptr;
+};
+struct TelephonyLibrary {
+    bool loaded = false;
+    HMODULE module = nullptr;
+    TelephonyFunction makeCall{"tapiRequestMakeCallA"};
+    TelephonyFunction location{"tapiGetLocationInfoA"};
+};
+
 struct OutputDeviceState {
     // OUTPUT_SCREEN, OUTPUT_PRINTER or OUTPUT_COMM.
     int selector = OUTPUT_SCREEN;
@@ -61,6 +77,7 @@ struct OutputDeviceState {
     // The printer control strings; each holds its own control byte until the start-up replaces it.
     BYTE printerControls[PRINTER_CONTROL_COUNT][PRINTER_CONTROL_SIZE] = {{25}, {24}, {20}, {18},
                                                                          {17}, {16}, {15}, {14}};
+    TelephonyLibrary telephony;
 };
 
 OutputDeviceState& output_device_state();

@@ -8,6 +8,7 @@
 #include "platform/base/codepage.h"
 #include "platform/devices/libraries.h"
 #include "runtime/device/device_verbs.h"
+#include "runtime/device/output_device.h"
 
 namespace {
 
@@ -18,38 +19,23 @@ constexpr DWORD kLocationCodeSize = 8;
 using MakeCallFn = LONG (*)(LPCSTR address, LPCSTR application, LPCSTR calledParty, LPCSTR comment);
 using LocationFn = LONG (*)(LPSTR countryCode, LPSTR cityCode);
 
-struct TelephonyLibrary {
-    bool loaded = false;
-    HMODULE module = nullptr;
-};
-
-// One telephony function: looked up on its first call, then kept (or known to be missing).
-struct TelephonyFunction {
-    const char* name;
-    bool looked = false;
-    FARPROC address = nullptr;
-};
-
 // A function of the library as the type it is called with (through the generic function type, which any
 // function pointer may pass through).
 template <typename F> F as_function(FARPROC f) {
     return reinterpret_cast<F>(reinterpret_cast<void (*)()>(f));
 }
 
-TelephonyLibrary g_library;
-TelephonyFunction g_make_call{"tapiRequestMakeCallA"};
-TelephonyFunction g_location{"tapiGetLocationInfoA"};
-
 // The function's address, or nullptr with the status its call fails with.
 FARPROC find(TelephonyFunction& f, LONG* failure) {
-    if (!g_library.loaded) {
-        g_library.loaded = true;
-        g_library.module = LoadLibraryA("TAPI32.DLL");
+    TelephonyLibrary& library = output_device_state().telephony;
+    if (!library.loaded) {
+        library.loaded = true;
+        library.module = LoadLibraryA("TAPI32.DLL");
     }
     const bool first = !f.looked;
     if (first) {
         f.looked = true;
-        f.address = g_library.module ? GetProcAddress(g_library.module, f.name) : nullptr;
+        f.address = library.module ? GetProcAddress(library.module, f.name) : nullptr;
     }
     if (!f.address) *failure = first ? kFunctionNotFound : kRequestFailed;
     return f.address;
@@ -66,15 +52,14 @@ std::string ansi_text_of(ValueCell* cell) {
 } // namespace
 
 void telephony_unload() {
-    if (g_library.module) FreeLibrary(g_library.module);
-    g_library = TelephonyLibrary();
-    g_make_call = TelephonyFunction{g_make_call.name};
-    g_location = TelephonyFunction{g_location.name};
+    TelephonyLibrary& library = output_device_state().telephony;
+    if (library.module) FreeLibrary(library.module);
+    library = TelephonyLibrary();
 }
 
 int verb_dial(ValueCell* number, ValueCell* application, ValueCell* calledParty, ValueCell* comment) {
     LONG status = 0;
-    if (FARPROC f = find(g_make_call, &status)) {
+    if (FARPROC f = find(output_device_state().telephony.makeCall, &status)) {
         const std::string address = name_text_of(number);
         const std::string app = ansi_text_of(application);
         const std::string party = ansi_text_of(calledParty);
@@ -89,7 +74,8 @@ int verb_telephony_location(ValueCell* countryCode, ValueCell* cityCode) {
     char country[kLocationCodeSize] = {};
     char city[kLocationCodeSize] = {};
     LONG status = 0;
-    if (FARPROC f = find(g_location, &status)) status = as_function<LocationFn>(f)(country, city);
+    if (FARPROC f = find(output_device_state().telephony.location, &status))
+        status = as_function<LocationFn>(f)(country, city);
     CConvert().TextToValue(countryCode, std::string(country, strnlen(country, kLocationCodeSize)));
     CConvert().TextToValue(cityCode, std::string(city, strnlen(city, kLocationCodeSize)));
     report(status);

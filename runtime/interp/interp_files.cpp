@@ -77,9 +77,9 @@ const void* file_cache_handle(const void* entry) {
 FileHandle* CVerbInterpreter::GetFileNoun(VocabContext* context, DWORD key) {
     SortedPointerSet* cache = &interpreter_state().fileCache;
     if (pointer_set_insert(cache, key) == 1)
-        return &reinterpret_cast<FileCacheEntry*>(cache->values[g_pointer_set_index])->handle;
+        return &reinterpret_cast<FileCacheEntry*>(cache->values[values_state().pointerSetIndex])->handle;
     // The loader looks up nouns, which moves the set's last index: keep this entry's own.
-    DWORD entry = g_pointer_set_index;
+    DWORD entry = values_state().pointerSetIndex;
     if (!LoadFileNoun(context, key, entry)) return nullptr;
     return &reinterpret_cast<FileCacheEntry*>(cache->values[entry])->handle;
 }

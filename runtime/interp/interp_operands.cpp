@@ -143,8 +143,8 @@ ValueCell* CVerbInterpreter::ResolveFieldReference(VocabContext* context, DWORD 
 CodeItem* CVerbInterpreter::GetVerbCode(VocabContext* context, DWORD key) {
     SortedPointerSet* cache = &interpreter_state().verbCache;
     if (pointer_set_insert(cache, key) == 1)
-        return reinterpret_cast<CodeItem*>(cache->values[g_pointer_set_index]);
-    DWORD entry = g_pointer_set_index;
+        return reinterpret_cast<CodeItem*>(cache->values[values_state().pointerSetIndex]);
+    DWORD entry = values_state().pointerSetIndex;
     CodeItem* code = LoadVerbCode(context, key);
     if (code) cache->values[entry] = reinterpret_cast<uintptr_t>(code);
     return code;
@@ -165,8 +165,8 @@ CodeItem* CVerbInterpreter::LoadVerbCode(VocabContext* context, DWORD key) {
 ValueCell* CVerbInterpreter::GetNoun(VocabContext* context, DWORD key) {
     SortedPointerSet* cache = &interpreter_state().nounCache;
     if (pointer_set_insert(cache, key) == 1)
-        return reinterpret_cast<ValueCell*>(cache->values[g_pointer_set_index]);
-    DWORD entry = g_pointer_set_index;
+        return reinterpret_cast<ValueCell*>(cache->values[values_state().pointerSetIndex]);
+    DWORD entry = values_state().pointerSetIndex;
     ItemIdentity read;
     ValueCell* cell = LoadNoun(context, key, &read);
     if (!cell) return nullptr;
@@ -242,8 +242,8 @@ void CVerbInterpreter::ClearNounCache() {
 FormDefinition* CVerbInterpreter::GetForm(VocabContext* context, DWORD key) {
     SortedPointerSet* cache = &interpreter_state().formCache;
     if (pointer_set_insert(cache, key) == 1)
-        return &reinterpret_cast<VocabItem*>(cache->values[g_pointer_set_index])->form;
-    DWORD entry = g_pointer_set_index;
+        return &reinterpret_cast<VocabItem*>(cache->values[values_state().pointerSetIndex])->form;
+    DWORD entry = values_state().pointerSetIndex;
     VocabItem* item = LoadForm(context, key);
     if (!item) return nullptr;
     cache->values[entry] = reinterpret_cast<uintptr_t>(item);

@@ -28,19 +28,14 @@ constexpr const char* kShellModeKey = "SYSTEM CALL K4 MODE";
 constexpr const char* kStartVerbKey = "CONSOLE STARTVERB";
 constexpr int kStatusNoProgram = 1;
 
-// Programs started without waiting that have not been seen to end.
-struct StartedPrograms {
-    std::vector<pid_t> running;
-};
-StartedPrograms g_started;
-
 void reap_ended_programs() {
+    std::vector<pid_t>& started = system_verbs_state().startedPrograms;
     std::vector<pid_t> still;
-    for (pid_t pid : g_started.running) {
+    for (pid_t pid : started) {
         int status = 0;
         if (process_poll(pid, &status) == 0) still.push_back(pid);
     }
-    g_started.running.swap(still);
+    started.swap(still);
 }
 
 // Only the bare name counts as the previous version: a path or another name ending in it is a program
@@ -68,15 +63,13 @@ int start_program(const std::string& program, const std::string& argument) {
         withArgument ? _spawnl(_P_NOWAIT, program.c_str(), kFirstArgument, argument.c_str(), nullptr)
                      : _spawnl(_P_NOWAIT, program.c_str(), kFirstArgument, nullptr);
     if (handle == -1) return errno ? errno : ENOENT;
-    g_started.running.push_back(static_cast<pid_t>(handle));
+    system_verbs_state().startedPrograms.push_back(static_cast<pid_t>(handle));
     return 0;
 }
 
 // Opens the working directory's vocab again as the program's vocab; true when it is open.
 bool reopen_vocab(const std::string& workingDir) {
-    CVocab vocab;
-    if (!vocab.Open(path_join(workingDir, VOCAB_FILE_NAME), g_app_settings.writeNounsBack)) return false;
-    set_vocab_handle(vocab.m_handle);
+    if (!open_program_vocab(path_join(workingDir, VOCAB_FILE_NAME))) return false;
     // The program's vocab context follows the handle, so a run reading it reads the reopened vocab.
     program_vocab_context();
     return true;
@@ -84,9 +77,14 @@ bool reopen_vocab(const std::string& workingDir) {
 
 } // namespace
 
+SystemVerbsState& system_verbs_state() {
+    static SystemVerbsState state;
+    return state;
+}
+
 std::vector<pid_t> started_programs() {
     reap_ended_programs();
-    return g_started.running;
+    return system_verbs_state().startedPrograms;
 }
 
 int CSystemHelper::RunPreviousVersion(const std::string& startVerb) {

@@ -45,3 +45,10 @@ std::string date_time_text(const struct tm& local);
 // Programs started without waiting are reaped once they have ended (at the next start), so that none
 // is left behind as a zombie. The ones still running, oldest first.
 std::vector<pid_t> started_programs();
+
+// The process-wide state of the system verbs: the programs started without waiting that have not been seen
+// to end, oldest first.
+struct SystemVerbsState {
+    std::vector<pid_t> startedPrograms;
+};
+SystemVerbsState& system_verbs_state();

@@ -16,6 +16,7 @@
 #include "runtime/terminal/run_interrupt.h"
 #include "runtime/terminal/terminal.h"
 #include "runtime/terminal/terminal_keys.h"
+#include "runtime/terminal/terminal_process_state.h"
 
 IMPLEMENT_DYNCREATE(CDOSWindow, CMDIChildWnd)
 
@@ -51,8 +52,6 @@ constexpr UINT kListingCommand = 32768;
 constexpr UINT kRightClickCommands[] = {kListingCommand, 32781, 32783, 32782};
 constexpr DWORD kTerminalHelpContext = 1006;
 
-CDOSWindow* g_window = nullptr;
-
 // A palette index read from the settings: the palette has 8 colours, other indexes are brought into its
 // range.
 int palette_index(int index) {
@@ -61,17 +60,19 @@ int palette_index(int index) {
 
 // The window's side of the key source: its wait, and a poll that waits only when a key is queued.
 int window_wait() {
-    return g_window ? g_window->WaitKey() : -1;
+    return terminal_process_state().window ? terminal_process_state().window->WaitKey() : -1;
 }
 int window_poll() {
-    return g_window && g_window->KeyCount() > 0 ? g_window->WaitKey() : -1;
+    return terminal_process_state().window && terminal_process_state().window->KeyCount() > 0
+               ? terminal_process_state().window->WaitKey()
+               : -1;
 }
 const TerminalKeySource kWindowKeys{&window_wait, &window_poll};
 
 } // namespace
 
 CDOSWindow* CDOSWindow::Current() {
-    return g_window;
+    return terminal_process_state().window;
 }
 
 CDOSWindow::CDOSWindow() {
@@ -86,7 +87,7 @@ CDOSWindow::CDOSWindow() {
     startBackground = palette_index(settings.GetRegistryInt(kWindowSection, "Start Background Color", 7));
     paintColour = TerminalPalette[startForeground];
     paintBackground = TerminalPalette[startBackground];
-    g_window = this;
+    terminal_process_state().window = this;
     TerminalSetKeySource(&kWindowKeys);
     script_runner_set_terminal({&terminal_screen_text, &TerminalWaitingForKey});
     // The window's background shows beside the cells when the window is wider or taller than the screen.
@@ -96,8 +97,8 @@ CDOSWindow::CDOSWindow() {
 }
 
 CDOSWindow::~CDOSWindow() {
-    if (g_window != this) return;
-    g_window = nullptr;
+    if (terminal_process_state().window != this) return;
+    terminal_process_state().window = nullptr;
     TerminalSetKeySource(nullptr);
     script_runner_set_terminal({});
     // The screen engine draws through this window: its state goes with it.

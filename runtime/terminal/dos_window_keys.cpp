@@ -8,6 +8,7 @@
 #include "runtime/terminal/dos_window.h"
 #include "runtime/terminal/run_interrupt.h"
 #include "runtime/terminal/terminal_host.h"
+#include "runtime/terminal/terminal_process_state.h"
 
 namespace {
 
@@ -151,12 +152,6 @@ int CDOSWindow::PopKey() {
     return code;
 }
 
-namespace {
-
-bool g_waiting = false;
-
-} // namespace
-
 // The window may go while messages are served (the program closing): it is looked for again after every pump.
 int CDOSWindow::WaitKey() {
     // A key can only come to a window that is shown.
@@ -175,15 +170,15 @@ int CDOSWindow::WaitKey() {
         if (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return -1;
         // What was written shows before the program waits.
         window->Settle();
-        g_waiting = true;
+        terminal_process_state().windowWaitingForKey = true;
         BOOL open = ::WaitMessage();
-        g_waiting = false;
+        terminal_process_state().windowWaitingForKey = false;
         if (!open) return -1;
     }
 }
 
 bool TerminalWaitingForKey() {
-    return g_waiting;
+    return terminal_process_state().windowWaitingForKey;
 }
 
 int TerminalPopKey() {

@@ -10,21 +10,21 @@ void term_set_cursor(TerminalWindow* w, int row, int column, bool update) {
     if (static_cast<unsigned>(column) > static_cast<unsigned>(w->lastColumn)) column = w->lastColumn;
     w->cursorRow = row;
     w->cursorColumn = column;
-    TerminalWindow* screen = g_terminal->screen;
+    TerminalWindow* screen = term_state()->screen;
     if (!screen) screen = w;
     screen->cursorRow = w->top + row;
     screen->cursorColumn = w->left + column;
     if (update) {
         TerminalFlush();
-        if (g_terminal_view) {
-            g_terminal_view->PlaceCaret(screen->cursorRow, screen->cursorColumn);
-            g_terminal_view->PumpMessages();
+        if (terminal_process_state().view) {
+            terminal_process_state().view->PlaceCaret(screen->cursorRow, screen->cursorColumn);
+            terminal_process_state().view->PumpMessages();
         }
     }
 }
 
 void term_cursor_up(int n) {
-    TerminalWindow* w = g_terminal->current;
+    TerminalWindow* w = term_state()->current;
     if (!w) return;
     n = std::max(n, 0);
     int row = w->cursorRow;
@@ -39,7 +39,7 @@ void term_cursor_up(int n) {
 }
 
 void term_cursor_down(int n) {
-    TerminalWindow* w = g_terminal->current;
+    TerminalWindow* w = term_state()->current;
     if (!w) return;
     n = std::max(n, 0);
     int row = w->cursorRow;
@@ -54,7 +54,7 @@ void term_cursor_down(int n) {
 }
 
 void term_cursor_forward(int n) {
-    TerminalWindow* w = g_terminal->current;
+    TerminalWindow* w = term_state()->current;
     if (!w) return;
     n = std::max(n, 0);
     int column = w->cursorColumn + n % w->columns;
@@ -68,7 +68,7 @@ void term_cursor_forward(int n) {
 }
 
 void term_cursor_back(int n) {
-    TerminalWindow* w = g_terminal->current;
+    TerminalWindow* w = term_state()->current;
     if (!w) return;
     n = std::max(n, 0);
     int column = w->cursorColumn - n % w->columns;
@@ -95,7 +95,7 @@ void order_rectangle(const TerminalWindow* w, int* top, int* left, int* bottom, 
 
 // Runs one operation inside its own output level.
 template <typename F> void locked(F&& operation) {
-    if (!term_ready() || !g_terminal->current) return;
+    if (!term_ready() || !term_state()->current) return;
     TerminalBeginOutput(0);
     operation();
     TerminalEndOutput();
@@ -125,14 +125,14 @@ void TerminalMoveHorizontal(int n) {
 }
 
 void TerminalSetCursor(int row, int column) {
-    locked([&] { term_set_cursor(g_terminal->current, row, column, true); });
+    locked([&] { term_set_cursor(term_state()->current, row, column, true); });
 }
 
 void TerminalGetCursor(int* row, int* column) {
     int r = 0, c = 0;
-    if (g_terminal && g_terminal->current && g_terminal->screen) {
-        TerminalWindow* w = g_terminal->current;
-        TerminalWindow* screen = g_terminal->screen;
+    if (term_state() && term_state()->current && term_state()->screen) {
+        TerminalWindow* w = term_state()->current;
+        TerminalWindow* screen = term_state()->screen;
         w->cursorRow = std::clamp(screen->cursorRow - w->top, 0, w->lastRow);
         w->cursorColumn = std::clamp(screen->cursorColumn - w->left, 0, w->lastColumn);
         r = w->cursorRow;
@@ -143,17 +143,17 @@ void TerminalGetCursor(int* row, int* column) {
 }
 
 void TerminalSetScrollMode(int flags) {
-    if (!term_ready() || !g_terminal->current) return;
-    g_terminal->current->scrollAtTop = (flags & 1) ? 1 : 0;
-    g_terminal->current->scrollAtBottom = (flags & 2) ? 1 : 0;
+    if (!term_ready() || !term_state()->current) return;
+    term_state()->current->scrollAtTop = (flags & 1) ? 1 : 0;
+    term_state()->current->scrollAtBottom = (flags & 2) ? 1 : 0;
 }
 
 void TerminalScreenRectangle(int* top, int* left, int* bottom, int* right) {
-    order_rectangle(g_terminal ? g_terminal->screen : nullptr, top, left, bottom, right);
+    order_rectangle(term_state() ? term_state()->screen : nullptr, top, left, bottom, right);
 }
 
 void TerminalWindowRectangle(int* top, int* left, int* bottom, int* right) {
-    order_rectangle(g_terminal ? g_terminal->current : nullptr, top, left, bottom, right);
+    order_rectangle(term_state() ? term_state()->current : nullptr, top, left, bottom, right);
 }
 
 void terminal_set_cursor(int row, int column) {
@@ -173,13 +173,13 @@ void terminal_move_horizontal(int n) {
 }
 
 void terminal_screen_size(int* rows, int* columns) {
-    TerminalWindow* w = g_terminal ? g_terminal->screen : nullptr;
+    TerminalWindow* w = term_state() ? term_state()->screen : nullptr;
     if (rows) *rows = w ? w->rows : 0;
     if (columns) *columns = w ? w->columns : 0;
 }
 
 void terminal_window_size(int* rows, int* columns) {
-    TerminalWindow* w = g_terminal ? g_terminal->current : nullptr;
+    TerminalWindow* w = term_state() ? term_state()->current : nullptr;
     if (rows) *rows = w ? w->rows : 0;
     if (columns) *columns = w ? w->columns : 0;
 }

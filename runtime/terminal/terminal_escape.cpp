@@ -23,7 +23,7 @@ void write_out(const BYTE* bytes, int length) {
 }
 
 void status_line_on() {
-    TerminalWindow* w = g_terminal->current;
+    TerminalWindow* w = term_state()->current;
     if (w->statusMode) return;
     w->statusMode = 1;
     w->statusRow = w->cursorRow;
@@ -36,7 +36,7 @@ void status_line_on() {
 }
 
 void status_line_off() {
-    TerminalWindow* w = g_terminal->current;
+    TerminalWindow* w = term_state()->current;
     if (!w->statusMode) {
         term_cursor_back(1);
         TerminalPutText(1, reinterpret_cast<const BYTE*>(" "), kTerminalThroughWindow);
@@ -106,7 +106,7 @@ Decoded decode_bracket(const BYTE* seq, int length) {
     case 's':
     case 'u': {
         if (!params_are(seq, length, "")) return Decoded::Rejected;
-        TerminalWindow* w = g_terminal->current;
+        TerminalWindow* w = term_state()->current;
         if (final == 's') {
             w->savedRow = w->cursorRow;
             w->savedColumn = w->cursorColumn;
@@ -125,7 +125,7 @@ Decoded decode_bracket(const BYTE* seq, int length) {
     if (!f.digitsOnly) return Decoded::Rejected;
     size_t count = f.numbers.size();
     int n = f.numbers[0];
-    TerminalWindow* w = g_terminal->current;
+    TerminalWindow* w = term_state()->current;
     // With "ANSI WRAP" off the counts of A, B, C and D stop the cursor at the window's edge.
     bool wrap = g_runtime_config.ansi_wrap != 0;
     switch (final) {
@@ -239,7 +239,7 @@ Decoded decode(const BYTE* seq, int length) {
 void control_byte(BYTE b) {
     switch (b) {
     case 7:
-        if (g_terminal_hooks.beep) g_terminal_hooks.beep();
+        if (terminal_process_state().hooks.beep) terminal_process_state().hooks.beep();
         break;
     case 8:
         TerminalCursorBack(1);
@@ -257,7 +257,7 @@ void control_byte(BYTE b) {
         TerminalEndOutput();
         break;
     case 13:
-        TerminalSetCursor(g_terminal->current->cursorRow, 0);
+        TerminalSetCursor(term_state()->current->cursorRow, 0);
         break;
     case 21:
         TerminalCursorForward(1);
@@ -292,8 +292,8 @@ int TerminalParseNumber(const BYTE* buffer, int length, int* pos) {
 }
 
 void TerminalInterpret(int length, const BYTE* bytes, int mode) {
-    if (!term_ready() || !g_terminal->current || length <= 0 || !bytes) return;
-    TerminalState* s = g_terminal;
+    if (!term_ready() || !term_state()->current || length <= 0 || !bytes) return;
+    TerminalState* s = term_state();
     int run = 0; // start of the run of characters not yet written
     auto write_run = [&](int end) {
         if (end > run) TerminalPutText(end - run, bytes + run, mode);
@@ -323,7 +323,8 @@ void TerminalInterpret(int length, const BYTE* bytes, int mode) {
                 Decoded result = decode(seq, n);
                 if (result == Decoded::Rejected) write_out(seq, n);
                 if (result == Decoded::PassThrough) {
-                    if (g_terminal_hooks.passThrough) g_terminal_hooks.passThrough(length - i, bytes + i);
+                    if (terminal_process_state().hooks.passThrough)
+                        terminal_process_state().hooks.passThrough(length - i, bytes + i);
                     return;
                 }
             } else if (s->escLength == static_cast<int>(sizeof s->escBuffer)) {

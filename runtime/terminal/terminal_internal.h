@@ -2,10 +2,13 @@
 #pragma once
 
 #include "runtime/terminal/terminal.h"
+#include "runtime/terminal/terminal_process_state.h"
 
-extern TerminalState* g_terminal;
-extern TerminalView* g_terminal_view;
-extern TerminalHooks g_terminal_hooks;
+// The screen engine's state (TerminalProcessState::engine): nullptr before TerminalCreate and after
+// TerminalDestroy.
+inline TerminalState*& term_state() {
+    return terminal_process_state().engine;
+}
 
 // True when the engine's state is there. Where a run first uses the terminal it is not yet: the host is asked
 // for the terminal window first, whose set-up makes the state.

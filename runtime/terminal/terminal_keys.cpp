@@ -4,6 +4,7 @@
 #include "core/values/standard_cells.h"
 #include "core/values/value_cell.h"
 #include "runtime/terminal/terminal_host.h"
+#include "runtime/terminal/terminal_process_state.h"
 
 namespace {
 
@@ -16,9 +17,12 @@ int answer_none() {
 }
 
 const TerminalKeySource kDefaultSource{&answer_enter, &answer_none};
-const TerminalKeySource* g_source = &kDefaultSource;
-// The last wait found that no key can come any more.
-bool g_keys_ended = false;
+
+// The source in place, or the default one.
+const TerminalKeySource* key_source() {
+    const TerminalKeySource* source = terminal_process_state().keySource;
+    return source ? source : &kDefaultSource;
+}
 
 // The key code into the result cell and its byte count into `length_cell`.
 int give_key(ValueCell* result, int code) {
@@ -30,25 +34,27 @@ int give_key(ValueCell* result, int code) {
 } // namespace
 
 void TerminalSetKeySource(const TerminalKeySource* source) {
-    g_source = source ? source : &kDefaultSource;
+    terminal_process_state().keySource = source;
 }
 
 // A run's first wait or poll may come before the terminal window is there: the host makes it, and the
 // window puts its own source in place, so no key is answered that nobody pressed.
 int TerminalWaitKey() {
-    if (g_source == &kDefaultSource) terminal_host().ShowTerminal();
-    const int code = g_source->wait ? g_source->wait() : KEY_ENTER;
-    g_keys_ended = code < 0;
+    if (!terminal_process_state().keySource) terminal_host().ShowTerminal();
+    const TerminalKeySource* source = key_source();
+    const int code = source->wait ? source->wait() : KEY_ENTER;
+    terminal_process_state().keysEnded = code < 0;
     return code;
 }
 
 bool TerminalKeysEnded() {
-    return g_keys_ended;
+    return terminal_process_state().keysEnded;
 }
 
 int TerminalPollKey() {
-    if (g_source == &kDefaultSource) terminal_host().ShowTerminal();
-    return g_source->poll ? g_source->poll() : -1;
+    if (!terminal_process_state().keySource) terminal_host().ShowTerminal();
+    const TerminalKeySource* source = key_source();
+    return source->poll ? source->poll() : -1;
 }
 
 void value_set_key_code(ValueCell* cell, int code) {

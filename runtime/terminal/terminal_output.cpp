@@ -4,10 +4,6 @@
 #include "runtime/terminal/terminal_host.h"
 #include "runtime/terminal/terminal_internal.h"
 
-TerminalState* g_terminal = nullptr;
-TerminalView* g_terminal_view = nullptr;
-TerminalHooks g_terminal_hooks;
-
 COLORREF TerminalPalette[8] = {
     RGB(0, 0, 0),   RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
     RGB(0, 0, 255), RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
@@ -18,10 +14,11 @@ namespace {
 // Draws the pending bytes at the caret. They are taken out of the buffer first: drawing pumps messages, and a
 // paint that runs meanwhile adds text of its own.
 void draw_pending() {
-    if (g_terminal->outData.empty()) return;
+    if (term_state()->outData.empty()) return;
     std::vector<BYTE> text;
-    text.swap(g_terminal->outData);
-    if (g_terminal_view) g_terminal_view->TerminalDrawText(static_cast<int>(text.size()), text.data());
+    text.swap(term_state()->outData);
+    if (terminal_process_state().view)
+        terminal_process_state().view->TerminalDrawText(static_cast<int>(text.size()), text.data());
 }
 
 } // namespace
@@ -30,18 +27,18 @@ bool term_ready() {
     // The window's making draws nothing through the engine before its state exists: a use meanwhile is not
     // a first use.
     static bool making = false;
-    if (!g_terminal && !making) {
+    if (!term_state() && !making) {
         making = true;
         terminal_host().ShowTerminal();
         making = false;
     }
-    return g_terminal != nullptr;
+    return term_state() != nullptr;
 }
 
 void TerminalCreate(TerminalView* view, int rows, int columns, int foreground, int background) {
-    if (g_terminal) TerminalDestroy();
-    g_terminal = new TerminalState;
-    g_terminal_view = view;
+    if (term_state()) TerminalDestroy();
+    term_state() = new TerminalState;
+    terminal_process_state().view = view;
     rows = std::max(rows, 1);
     columns = std::max(columns, 1);
     TerminalOpenWindow(0, 0, 0, rows - 1, columns - 1, 0);
@@ -51,53 +48,53 @@ void TerminalCreate(TerminalView* view, int rows, int columns, int foreground, i
 }
 
 void TerminalDestroy() {
-    if (!g_terminal) return;
-    for (TerminalWindow* w : g_terminal->windowTable)
+    if (!term_state()) return;
+    for (TerminalWindow* w : term_state()->windowTable)
         delete w;
-    delete g_terminal;
-    g_terminal = nullptr;
-    g_terminal_view = nullptr;
+    delete term_state();
+    term_state() = nullptr;
+    terminal_process_state().view = nullptr;
 }
 
 TerminalState* TerminalGetState() {
-    return g_terminal;
+    return term_state();
 }
 
 BOOL TerminalIsCreated() {
-    return g_terminal != nullptr && g_terminal->screen != nullptr;
+    return term_state() != nullptr && term_state()->screen != nullptr;
 }
 
 void TerminalSetHooks(const TerminalHooks& hooks) {
-    g_terminal_hooks = hooks;
+    terminal_process_state().hooks = hooks;
 }
 
 void TerminalBeginOutput(int capacityHint) {
     if (!term_ready()) return;
-    if (g_terminal->outNesting == 0) {
+    if (term_state()->outNesting == 0) {
         // Text added outside any level is drawn rather than dropped.
         draw_pending();
-        g_terminal->outData.reserve(capacityHint > 0 ? capacityHint : 16);
+        term_state()->outData.reserve(capacityHint > 0 ? capacityHint : 16);
     }
-    g_terminal->outNesting++;
+    term_state()->outNesting++;
 }
 
 int TerminalEndOutput() {
-    if (!g_terminal) return 0;
-    if (g_terminal->outNesting == 0) {
+    if (!term_state()) return 0;
+    if (term_state()->outNesting == 0) {
         draw_pending();
         return 0;
     }
-    if (--g_terminal->outNesting == 0) {
+    if (--term_state()->outNesting == 0) {
         draw_pending();
-        std::vector<BYTE>().swap(g_terminal->outData);
+        std::vector<BYTE>().swap(term_state()->outData);
     }
-    return g_terminal->outNesting;
+    return term_state()->outNesting;
 }
 
 // Draws the pending text now. The open levels stay as they are, so the text that an outer operation writes
 // after a nested flush is still drawn when that operation ends.
 void TerminalFlush() {
-    if (!g_terminal) return;
+    if (!term_state()) return;
     draw_pending();
 }
 
@@ -111,12 +108,12 @@ void TerminalWrite(int length, const BYTE* bytes) {
 void TerminalPutText(int length, const BYTE* bytes, int mode) {
     if (length <= 0 || !bytes || !term_ready()) return;
     if (mode == kTerminalRaw) {
-        g_terminal->outData.insert(g_terminal->outData.end(), bytes, bytes + length);
+        term_state()->outData.insert(term_state()->outData.end(), bytes, bytes + length);
         return;
     }
     for (int i = 0; i < length; i++) {
-        TerminalWindow* w = g_terminal->current;
-        TerminalWindow* screen = g_terminal->screen;
+        TerminalWindow* w = term_state()->current;
+        TerminalWindow* screen = term_state()->screen;
         if (!w || !screen) return;
         int row = w->cursorRow;
         int column = w->cursorColumn;
@@ -127,7 +124,7 @@ void TerminalPutText(int length, const BYTE* bytes, int mode) {
         bool visible = w == screen || terminal_cell_visible(w, row, column);
         if (visible) {
             if (w != screen) term_copy_cell_to_screen(w, row, column);
-            g_terminal->outData.push_back(bytes[i]);
+            term_state()->outData.push_back(bytes[i]);
         }
         if (column < w->lastColumn) {
             // A visible byte extends the run drawn at the caret; after a hidden one the caret must move on.

@@ -7,7 +7,7 @@
 namespace {
 
 template <typename F> void locked(F&& operation) {
-    if (!term_ready() || !g_terminal->current) return;
+    if (!term_ready() || !term_state()->current) return;
     TerminalBeginOutput(0);
     operation();
     TerminalEndOutput();
@@ -30,18 +30,19 @@ void repaint_rows(const TerminalWindow* w, int firstRow, int lastRow) {
 // repainted, since moving its rectangle would drag the covering windows' cells along.
 void show_scroll(TerminalWindow* w, int n) {
     TerminalFlush();
-    if (w == g_terminal->screen || w->visibleCount == w->cellCount) {
-        if (g_terminal_view) g_terminal_view->ScrollCells(w->top, w->left, w->bottom, w->right, n);
+    if (w == term_state()->screen || w->visibleCount == w->cellCount) {
+        if (terminal_process_state().view)
+            terminal_process_state().view->ScrollCells(w->top, w->left, w->bottom, w->right, n);
     } else {
         term_repaint_window(w);
     }
-    if (g_terminal_view) g_terminal_view->PumpMessages();
+    if (terminal_process_state().view) terminal_process_state().view->PumpMessages();
 }
 
 } // namespace
 
 void term_copy_cell_to_screen(TerminalWindow* w, int row, int column) {
-    TerminalWindow* screen = g_terminal->screen;
+    TerminalWindow* screen = term_state()->screen;
     if (!screen || w == screen || !terminal_cell_visible(w, row, column)) return;
     int from = terminal_ring_index(w, row, column);
     int to = terminal_ring_index(screen, w->top + row, w->left + column);
@@ -51,7 +52,7 @@ void term_copy_cell_to_screen(TerminalWindow* w, int row, int column) {
 }
 
 void term_copy_rows_to_screen(TerminalWindow* w, int firstRow, int lastRow) {
-    if (w == g_terminal->screen || w->visibleCount == 0) return;
+    if (w == term_state()->screen || w->visibleCount == 0) return;
     for (int r = firstRow; r <= lastRow; r++)
         for (int c = 0; c < w->columns; c++)
             term_copy_cell_to_screen(w, r, c);
@@ -90,8 +91,8 @@ void term_scroll_down(TerminalWindow* w, int n) {
 }
 
 void term_clear() {
-    TerminalWindow* w = g_terminal->current;
-    TerminalWindow* frame = g_terminal->frameWindow;
+    TerminalWindow* w = term_state()->current;
+    TerminalWindow* frame = term_state()->frameWindow;
     if (frame) term_blank_cells(frame, 0, 0, frame->cellCount, true);
     term_blank_cells(w, 0, 0, w->cellCount, false);
     term_repaint_window(frame ? frame : w);
@@ -114,7 +115,7 @@ namespace {
 void set_colour(int index, bool foreground) {
     // The palette has 8 colours: other indexes are brought into its range.
     index = std::clamp(index, 0, 7);
-    TerminalWindow* windows[3] = {g_terminal->screen, g_terminal->current, g_terminal->frameWindow};
+    TerminalWindow* windows[3] = {term_state()->screen, term_state()->current, term_state()->frameWindow};
     for (TerminalWindow* w : windows) {
         if (!w) continue;
         if (foreground)
@@ -123,20 +124,20 @@ void set_colour(int index, bool foreground) {
             w->background = index;
     }
     TerminalFlush();
-    if (g_terminal_view) {
+    if (terminal_process_state().view) {
         if (foreground)
-            g_terminal_view->SetPaintColour(TerminalPalette[index]);
+            terminal_process_state().view->SetPaintColour(TerminalPalette[index]);
         else
-            g_terminal_view->SetPaintBackground(TerminalPalette[index]);
+            terminal_process_state().view->SetPaintBackground(TerminalPalette[index]);
     }
-    TerminalWindow* current = g_terminal->current;
+    TerminalWindow* current = term_state()->current;
     term_recompute_colours(current);
     for (TerminalWindow* w : {windows[0], windows[2]}) {
         if (!w || w == current) continue;
         w->attributeByte = current->attributeByte;
         w->colourByte = current->colourByte;
     }
-    if (g_terminal_view) g_terminal_view->PumpMessages();
+    if (terminal_process_state().view) terminal_process_state().view->PumpMessages();
 }
 
 } // namespace
@@ -149,8 +150,8 @@ void term_set_background(int index) {
 }
 
 void term_form_feed_reset() {
-    TerminalWindow* w = g_terminal->current;
-    g_terminal->escLength = 0;
+    TerminalWindow* w = term_state()->current;
+    term_state()->escLength = 0;
     w->statusMode = 0;
     w->statusLine.clear();
     w->attributeBits = 0;
@@ -159,37 +160,37 @@ void term_form_feed_reset() {
 }
 
 void TerminalRepaintRegion(int top, int left, int bottom, int right) {
-    if (!g_terminal || !g_terminal->current || !g_terminal->screen) return;
-    TerminalWindow* screen = g_terminal->screen;
+    if (!term_state() || !term_state()->current || !term_state()->screen) return;
+    TerminalWindow* screen = term_state()->screen;
     top = std::max(top, 0);
     left = std::max(left, 0);
     bottom = std::min(bottom, screen->lastRow);
     right = std::min(right, screen->lastColumn);
     if (top > bottom || left > right) return;
 
-    TerminalWindow* window = g_terminal->current;
-    TerminalWindow* frame = g_terminal->frameWindow;
+    TerminalWindow* window = term_state()->current;
+    TerminalWindow* frame = term_state()->frameWindow;
     int row = window->cursorRow, column = window->cursorColumn;
     int foreground = window->foreground, background = window->background;
     // The repaint reads its own escape text; a sequence that a verb has only partly written stays intact.
-    BYTE escBuffer[sizeof g_terminal->escBuffer];
-    std::memcpy(escBuffer, g_terminal->escBuffer, sizeof escBuffer);
-    int escLength = g_terminal->escLength, escMark = g_terminal->escMark;
+    BYTE escBuffer[sizeof term_state()->escBuffer];
+    std::memcpy(escBuffer, term_state()->escBuffer, sizeof escBuffer);
+    int escLength = term_state()->escLength, escMark = term_state()->escMark;
 
-    g_terminal->current = screen;
-    g_terminal->frameWindow = nullptr;
+    term_state()->current = screen;
+    term_state()->frameWindow = nullptr;
     std::string text;
     TerminalRegionText(top, left, bottom, right, &text, TRUE, FALSE, TRUE, TRUE);
     term_set_cursor(screen, top, left, true);
-    g_terminal->escLength = 0;
+    term_state()->escLength = 0;
     TerminalInterpret(static_cast<int>(text.size()), reinterpret_cast<const BYTE*>(text.data()),
                       kTerminalRaw);
 
-    std::memcpy(g_terminal->escBuffer, escBuffer, sizeof escBuffer);
-    g_terminal->escLength = escLength;
-    g_terminal->escMark = escMark;
-    g_terminal->current = window;
-    g_terminal->frameWindow = frame;
+    std::memcpy(term_state()->escBuffer, escBuffer, sizeof escBuffer);
+    term_state()->escLength = escLength;
+    term_state()->escMark = escMark;
+    term_state()->current = window;
+    term_state()->frameWindow = frame;
     term_set_cursor(window, row, column, true);
     term_set_foreground(foreground);
     term_set_background(background);
@@ -209,7 +210,7 @@ void TerminalClearScreen() {
 
 void TerminalEraseLines(int n) {
     locked([&] {
-        TerminalWindow* w = g_terminal->current;
+        TerminalWindow* w = term_state()->current;
         n = std::min(n, w->rows - w->cursorRow);
         if (n <= 0) return;
         term_blank_cells(w, w->cursorRow, 0, n * w->columns, false);
@@ -219,7 +220,7 @@ void TerminalEraseLines(int n) {
 
 void TerminalEraseToLineEnd() {
     locked([] {
-        TerminalWindow* w = g_terminal->current;
+        TerminalWindow* w = term_state()->current;
         term_blank_cells(w, w->cursorRow, w->cursorColumn, w->columns - w->cursorColumn, false);
         int row = w->top + w->cursorRow;
         TerminalRepaintRegion(row, w->left + w->cursorColumn, row, w->right);
@@ -228,7 +229,7 @@ void TerminalEraseToLineEnd() {
 
 void TerminalDeleteLines(int n) {
     locked([&] {
-        TerminalWindow* w = g_terminal->current;
+        TerminalWindow* w = term_state()->current;
         n = std::min(n, w->rows - w->cursorRow);
         if (n <= 0) return;
         for (int r = w->cursorRow; r + n <= w->lastRow; r++)
@@ -241,7 +242,7 @@ void TerminalDeleteLines(int n) {
 
 void TerminalInsertLines(int n) {
     locked([&] {
-        TerminalWindow* w = g_terminal->current;
+        TerminalWindow* w = term_state()->current;
         n = std::min(n, w->rows - w->cursorRow);
         if (n <= 0) return;
         for (int r = w->lastRow; r - n >= w->cursorRow; r--)
@@ -258,11 +259,11 @@ void TerminalInsertDeleteLines(int n) {
 }
 
 void TerminalScrollUp(int n) {
-    locked([&] { term_scroll_up(g_terminal->current, n); });
+    locked([&] { term_scroll_up(term_state()->current, n); });
 }
 
 void TerminalScrollDown(int n) {
-    locked([&] { term_scroll_down(g_terminal->current, n); });
+    locked([&] { term_scroll_down(term_state()->current, n); });
 }
 
 void TerminalSetForeground(int index) {

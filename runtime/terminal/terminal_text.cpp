@@ -38,7 +38,7 @@ void append_colour(std::string* text, char plane, int index) {
 void region_text(int top, int left, int bottom, int right, std::string* target, BOOL colours,
                  BOOL visibleOnly, BOOL absoluteMoves, BOOL lineMoves, bool renditions) {
     target->clear();
-    TerminalWindow* w = g_terminal ? g_terminal->current : nullptr;
+    TerminalWindow* w = term_state() ? term_state()->current : nullptr;
     if (!w) return;
     top = std::max(top, 0);
     left = std::max(left, 0);
@@ -52,7 +52,7 @@ void region_text(int top, int left, int bottom, int right, std::string* target, 
     CellColours last;
     for (int r = top; r <= bottom; r++) {
         for (int c = left; c <= right; c++) {
-            if (visibleOnly && w != g_terminal->screen && !terminal_cell_visible(w, r, c)) {
+            if (visibleOnly && w != term_state()->screen && !terminal_cell_visible(w, r, c)) {
                 skipped = true;
                 continue;
             }
@@ -113,7 +113,7 @@ void CaptureRegionText(int top, int left, int bottom, int right, std::string* ta
 
 void TerminalCaptureWindowText(std::string* target) {
     target->clear();
-    TerminalWindow* w = g_terminal ? g_terminal->current : nullptr;
+    TerminalWindow* w = term_state() ? term_state()->current : nullptr;
     if (!w) return;
     auto ring_of = [w](int index) { return terminal_ring_index(w, index / w->columns, index % w->columns); };
     auto is_blank = [&](int index) { return terminal_cell_char(w, ring_of(index)) == ' '; };

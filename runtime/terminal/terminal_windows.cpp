@@ -31,7 +31,7 @@ void set_visible(TerminalWindow* w, int row, int column, bool on) {
 }
 
 void restack() {
-    auto& stack = g_terminal->stack;
+    auto& stack = term_state()->stack;
     for (size_t i = 0; i < stack.size(); i++) {
         stack[i]->stackPosition = static_cast<int>(i);
         stack[i]->topmost = i + 1 == stack.size();
@@ -39,13 +39,13 @@ void restack() {
 }
 
 void leave_stack(TerminalWindow* w) {
-    auto& stack = g_terminal->stack;
+    auto& stack = term_state()->stack;
     stack.erase(std::find(stack.begin(), stack.end(), w));
     restack();
 }
 
 void enter_stack(TerminalWindow* w, size_t position) {
-    auto& stack = g_terminal->stack;
+    auto& stack = term_state()->stack;
     stack.insert(stack.begin() + static_cast<long>(std::min(position, stack.size())), w);
     restack();
 }
@@ -53,7 +53,7 @@ void enter_stack(TerminalWindow* w, size_t position) {
 // The window takes the visible bits of the lower windows under it (nearest first); a cell that none of them
 // showed becomes visible too.
 void cover(TerminalWindow* w, bool copy) {
-    auto& stack = g_terminal->stack;
+    auto& stack = term_state()->stack;
     for (int r = 0; r < w->rows; r++) {
         for (int c = 0; c < w->columns; c++) {
             int sr = w->top + r, sc = w->left + c;
@@ -73,7 +73,7 @@ void cover(TerminalWindow* w, bool copy) {
 
 // The window's visible cells go back to the nearest lower windows under them, whose cells show again.
 void uncover(TerminalWindow* w) {
-    auto& stack = g_terminal->stack;
+    auto& stack = term_state()->stack;
     for (int r = 0; r < w->rows; r++) {
         for (int c = 0; c < w->columns; c++) {
             if (!terminal_cell_visible(w, r, c)) continue;
@@ -92,7 +92,7 @@ void uncover(TerminalWindow* w) {
 
 // Clears the visible bits of the window's cells that a higher window covers.
 void hide_under_higher(TerminalWindow* w) {
-    auto& stack = g_terminal->stack;
+    auto& stack = term_state()->stack;
     for (size_t p = static_cast<size_t>(w->stackPosition) + 1; p < stack.size(); p++) {
         const TerminalWindow* higher = stack[p];
         int top = std::max(w->top, higher->top), bottom = std::min(w->bottom, higher->bottom);
@@ -125,7 +125,7 @@ void draw_frame(TerminalWindow* w, const BYTE* chars, int inset) {
 }
 
 int open_window(int id, int top, int left, int bottom, int right, int flags, bool copyOfScreen) {
-    TerminalState* s = g_terminal;
+    TerminalState* s = term_state();
     TerminalWindow* screen = s->screen;
     auto* w = new TerminalWindow;
     w->id = id;
@@ -207,16 +207,16 @@ int open_window(int id, int top, int left, int bottom, int right, int flags, boo
 } // namespace
 
 TerminalWindow* term_window(int number) {
-    if (!g_terminal || number < 0 || number >= static_cast<int>(g_terminal->windowTable.size()))
+    if (!term_state() || number < 0 || number >= static_cast<int>(term_state()->windowTable.size()))
         return nullptr;
-    return g_terminal->windowTable[static_cast<size_t>(number)];
+    return term_state()->windowTable[static_cast<size_t>(number)];
 }
 
 void term_select_window(int number) {
     TerminalWindow* w = term_window(number);
     if (!w) return;
-    g_terminal->current = w;
-    g_terminal->frameWindow = w->frameOwner ? term_window(w->frameOwner) : nullptr;
+    term_state()->current = w;
+    term_state()->frameWindow = w->frameOwner ? term_window(w->frameOwner) : nullptr;
     TerminalBeginOutput(0);
     term_set_cursor(w, w->cursorRow, w->cursorColumn, true);
     term_set_foreground(w->foreground);
@@ -228,7 +228,7 @@ int TerminalOpenWindow(int id, int top, int left, int bottom, int right, int fla
     if (!term_ready()) return -1;
     if (top > bottom) std::swap(top, bottom);
     if (left > right) std::swap(left, right);
-    if (TerminalWindow* screen = g_terminal->screen) {
+    if (TerminalWindow* screen = term_state()->screen) {
         top = std::clamp(top, 0, screen->lastRow);
         bottom = std::clamp(bottom, 0, screen->lastRow);
         left = std::clamp(left, 0, screen->lastColumn);
@@ -240,19 +240,19 @@ int TerminalOpenWindow(int id, int top, int left, int bottom, int right, int fla
         right = std::max(right, left);
     }
     TerminalBeginOutput(0);
-    if (g_terminal->windowState == 0) {
+    if (term_state()->windowState == 0) {
         // The base keeps the composed screen; what it showed is kept in window 1 while other windows are
         // open.
-        g_terminal->windowState = 1;
-        TerminalWindow* screen = g_terminal->screen;
+        term_state()->windowState = 1;
+        TerminalWindow* screen = term_state()->screen;
         open_window(0, 0, 0, screen->lastRow, screen->lastColumn, 0, true);
     }
     int number = open_window(id, top, left, bottom, right, flags, false);
-    if (g_terminal->windowState == 0xFF) {
-        g_terminal->windowState = 0;
+    if (term_state()->windowState == 0xFF) {
+        term_state()->windowState = 0;
     } else {
         // The new window (with its frame) shows at once, not only when something repaints it.
-        TerminalWindow* frame = g_terminal->frameWindow;
+        TerminalWindow* frame = term_state()->frameWindow;
         term_repaint_window(frame && frame->number != number ? frame : term_window(number));
     }
     TerminalEndOutput();
@@ -262,9 +262,9 @@ int TerminalOpenWindow(int id, int top, int left, int bottom, int right, int fla
 void TerminalCloseWindow(int id, int number) {
     TerminalWindow* w = term_window(number);
     // The base window is the screen itself and lives as long as the terminal.
-    if (!w || w == g_terminal->screen) return;
+    if (!w || w == term_state()->screen) return;
     if (id != 0 && w->id != id) return;
-    TerminalState* s = g_terminal;
+    TerminalState* s = term_state();
     TerminalBeginOutput(0);
 
     for (TerminalWindow* other : s->windowTable) {
@@ -297,10 +297,10 @@ void TerminalCloseWindow(int id, int number) {
 }
 
 void TerminalCloseAllWindows(int id) {
-    if (!g_terminal) return;
-    for (int n = static_cast<int>(g_terminal->windowTable.size()) - 1; n >= 0; n--)
+    if (!term_state()) return;
+    for (int n = static_cast<int>(term_state()->windowTable.size()) - 1; n >= 0; n--)
         TerminalCloseWindow(id, n);
-    if (g_terminal->stack.size() == 1) TerminalSetScrollMode(2);
+    if (term_state()->stack.size() == 1) TerminalSetScrollMode(2);
 }
 
 void TerminalSelectWindow(int number) {
@@ -317,7 +317,7 @@ void TerminalRaiseWindow(int number) {
         if (!x) continue;
         uncover(x);
         leave_stack(x);
-        enter_stack(x, g_terminal->stack.size());
+        enter_stack(x, term_state()->stack.size());
         term_select_window(x->number);
         cover(x, true);
     }
@@ -329,7 +329,7 @@ void TerminalLowerWindow(int number) {
     TerminalWindow* w = term_window(number);
     if (!w || number == 0) return;
     TerminalWindow* frame = w->frameOwner ? term_window(w->frameOwner) : nullptr;
-    bool wasCurrent = g_terminal->current == w;
+    bool wasCurrent = term_state()->current == w;
     TerminalBeginOutput(0);
     // The window first, then its frame, so that the frame ends just above the base and the window above it.
     for (TerminalWindow* x : {w, frame}) {
@@ -343,6 +343,6 @@ void TerminalLowerWindow(int number) {
     if (frame) copy_visible_to_screen(frame);
     copy_visible_to_screen(w);
     term_repaint_window(frame ? frame : w);
-    if (wasCurrent) term_select_window(g_terminal->stack.back()->number);
+    if (wasCurrent) term_select_window(term_state()->stack.back()->number);
     TerminalEndOutput();
 }

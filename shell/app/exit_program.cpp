@@ -4,28 +4,20 @@
 #include "shell/app/main_frame.h"
 #include "shell/app/startup.h"
 
-namespace {
-
-// True while ExitProgram closes the main window: an exit asked for by the shutdown itself unwinds at
-// once instead of closing again.
-bool g_exiting = false;
-
-} // namespace
-
 void CStartup::ExitProgram(int code) {
     CK5App* app = K5App();
-    if (app && !g_exiting) {
+    if (app && !app->m_bExiting) {
         app->m_nExitCode = code;
         CMainFrame* frame = app->MainFrame();
         if (frame && frame->m_hWnd) {
-            g_exiting = true;
+            app->m_bExiting = true;
             try {
                 frame->OnClose();
             } catch (...) {
-                g_exiting = false;
+                app->m_bExiting = false;
                 throw;
             }
-            g_exiting = false;
+            app->m_bExiting = false;
         }
     }
     exit_unwind(app ? app->m_nExitCode : code);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -113,6 +114,10 @@ ON_COMMAND(ID_APP_ABOUT_COMMAND, OnAppAbout)
 ON_COMMAND_RANGE(PROGRAM_MENU_LOWEST_COMMAND, PROGRAM_MENU_HIGHEST_COMMAND, OnUserMenuCommand)
 END_MESSAGE_MAP()
 
+// The unit viewer's object is complete here, where the windows' group is made and goes.
+AppWindows::AppWindows() = default;
+AppWindows::~AppWindows() = default;
+
 CK5App::CK5App() : CWinApp(nullptr) {
     m_strExecutablePath = executable_path().c_str();
     m_makeDosWindow = make_dos_window;
@@ -177,6 +182,8 @@ int CK5App::ExitInstance() {
 // The splash's timer wakes the loop twice a second, so the idle work checks its time without asking for more
 // idle time (which would keep the loop busy for as long as the splash is up).
 BOOL CK5App::OnIdle(LONG count) {
+    // The groups' rules (app_state.h), checked in the test build whenever the application is idle.
+    assert(AppWindows::Consistent() && RunState::Consistent());
     const BOOL more = CWinApp::OnIdle(count);
     if (SplashWaits() && SplashTimeIsUp()) {
         m_bSplashActive = 0;

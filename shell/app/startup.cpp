@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "core/base/message_box.h"
-#include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/standards/standard_lookup.h"
@@ -56,23 +55,19 @@ int CStartup::Initialize() {
     if (!CStandardLookup().OpenStandardsFile()) ExitProgram(EXIT_STANDARDS);
 
     OpenSettingsFile();
-    app->m_bWriteNounsBack =
-        utilities.GetKeyValue("WRITE NOUNS", "NO", text_of(app->m_strSettingsPath)) != "NO";
-    g_app_settings.writeNounsBack = app->m_bWriteNounsBack;
+    app->m_bWriteNounsBack = utilities.GetKeyValue("WRITE NOUNS", "NO", app->m_strSettingsPath) != "NO";
     // Scratch files that a killed replacement (a restore, a create) left in the working folder go first.
     const std::string working = map_path(text_of(app->m_strWorkingDir));
     file_remove_stale_scratches_in(working.empty() ? "." : working);
-    CVocab vocab;
-    if (!vocab.Open(path_join(text_of(app->m_strWorkingDir), VOCAB_FILE_NAME), app->m_bWriteNounsBack))
+    if (!open_program_vocab(path_join(text_of(app->m_strWorkingDir), VOCAB_FILE_NAME)))
         ExitProgram(EXIT_VOCAB);
-    set_vocab_handle(vocab.m_handle);
     settings_load_runtime_or_exit();
 
     ReadSettingsFile();
     ReadRegistrySettings();
     SetSystemNouns();
     if (utilities.GetRegistryInt("Print", "Enable dinosaurs", 0) != 0) LoadPrinterControls();
-    utilities.WriteLogEntry(text_of(app->m_strLogPath), messages.GetText(MESSAGE_STARTED));
+    utilities.WriteLogEntry(app->m_strLogPath, messages.GetText(MESSAGE_STARTED));
 
     CPrinter& printer = app_printer();
     printer.useStoredFont = 1;
@@ -111,8 +106,7 @@ std::string CStartup::GetProgramDirectory() {
             }
         }
     }
-    app->m_strProgramDir = dir.c_str();
-    g_app_settings.programDir = dir;
+    app->m_strProgramDir = dir;
     return dir;
 }
 
@@ -133,8 +127,7 @@ void CStartup::DecideHostedMode() {
         working = helper.AddTrailingBackslash(GetCommandLineToken(3));
         app->m_strWorkingDir = working.c_str();
     }
-    app->m_strMessageDir = messageDir.c_str();
-    g_app_settings.messageDir = messageDir;
+    app->m_strMessageDir = messageDir;
 }
 
 std::string CStartup::FindMessageDirectory() {
@@ -145,7 +138,7 @@ std::string CStartup::FindMessageDirectory() {
     if (!configured.empty()) candidates.push_back(helper.AddTrailingBackslash(configured));
     candidates.push_back(text_of(app->m_strWorkingDir));
     candidates.push_back("\\Ostrel_5\\");
-    candidates.push_back(text_of(app->m_strProgramDir));
+    candidates.push_back(app->m_strProgramDir);
     for (const std::string& dir : candidates) {
         if (helper.FileExists(path_join(dir, MESSAGE_FILE_NAME))) return dir;
     }
@@ -163,8 +156,6 @@ void CStartup::ReadStationSettings() {
     vdf_set_network_locking(static_cast<BYTE>(app->m_bNetworkLocking));
     app->m_nLanguage = utilities.GetRegistryInt(INIT_SECTION, "Language", 0);
     app->m_bMessageNumbers = utilities.GetRegistryInt(INIT_SECTION, "Message Numbers", 0) != 0;
-    g_app_settings.language = app->m_nLanguage;
-    g_app_settings.messageNumbers = app->m_bMessageNumbers;
 }
 
 void CStartup::CheckProcessId() {
@@ -187,8 +178,7 @@ void CStartup::CheckProcessId() {
 void CStartup::OpenSettingsFile() {
     CK5App* app = K5App();
     const std::string path = text_of(app->m_strWorkingDir) + SETTINGS_FILE_NAME;
-    app->m_strSettingsPath = path.c_str();
-    g_app_settings.settingsPath = path;
+    app->m_strSettingsPath = path;
     CUtilities utilities;
     if (utilities.FileExists(path)) return;
     CMessageFile messages;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/config/app_settings.h"
 #include "core/config/runtime_config.h"
 #include "core/config/serial_chars.h"
 #include "core/messages/message_file.h"
@@ -32,7 +31,7 @@ constexpr LONG MESSAGE_BAD_SETTING = 51006;
 // The settings file of the application, read one key at a time.
 class SettingsFile {
 public:
-    SettingsFile() : path_(static_cast<LPCSTR>(K5App()->m_strSettingsPath)) {}
+    SettingsFile() : path_(K5App()->m_strSettingsPath) {}
     std::string Get(const char* key, const char* def) { return utilities_.GetKeyValue(key, def, path_); }
 
 private:
@@ -144,7 +143,6 @@ int CStartup::ReadSettingsFile() {
     g_runtime_config.decimal_char = us ? '.' : ',';
     g_runtime_config.thousands_char = us ? ',' : '.';
     app->m_bUSNumbers = us ? 1 : 0;
-    g_app_settings.usNumberFormat = app->m_bUSNumbers;
 
     app->m_strInternalPath = settings.Get("INTERNAL FILE PATH", "").c_str();
     g_runtime_config.internal_file_path = static_cast<LPCSTR>(app->m_strInternalPath);
@@ -211,11 +209,8 @@ int CStartup::ReadRegistrySettings() {
 
     RegistrySection init(INIT_SECTION);
     app->m_bUpperCase = init.Switch("Lower To Upper Case", 0);
-    g_app_settings.lowerToUpper = app->m_bUpperCase;
     app->m_strLogPath =
-        (std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) + init.Text("Log File Name", "ostrel.log"))
-            .c_str();
-    g_app_settings.logPath = static_cast<LPCSTR>(app->m_strLogPath);
+        std::string(static_cast<LPCSTR>(app->m_strWorkingDir)) + init.Text("Log File Name", "ostrel.log");
     app->m_nWrapMode = init.Int("Wrap Mode", 1);
     app->m_nEditorRightClick = init.Int("Editor Right Click", 0);
     app->m_bErrorBeep = init.Int("Error Beep", 1);

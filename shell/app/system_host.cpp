@@ -8,7 +8,7 @@ ApplicationFacts ShellSystemHost::Facts() {
     ApplicationFacts facts;
     if (const CK5App* app = K5App()) {
         facts.workingDir = static_cast<LPCSTR>(app->m_strWorkingDir);
-        facts.logPath = static_cast<LPCSTR>(app->m_strLogPath);
+        facts.logPath = app->m_strLogPath;
         facts.helpFileName = static_cast<LPCSTR>(app->m_strHelpFileName);
         facts.shortVersion = static_cast<LPCSTR>(app->m_strShortVersion);
         facts.errorBeep = app->m_bErrorBeep;

@@ -105,25 +105,9 @@ void ShellToolHost::RemoveRecentForm(const std::string& name) {
     if (CAlterToolBar* bar = alter_bar()) bar->RemoveForm(name);
 }
 
-std::string ShellToolHost::SettingsPath() const {
-    const CK5App* app = K5App();
-    return app ? std::string(static_cast<LPCSTR>(app->m_strSettingsPath)) : ToolHost::SettingsPath();
-}
-
 CWnd* ShellToolHost::MainWindow() const {
     CK5App* app = K5App();
     return app ? app->MainFrame() : nullptr;
-}
-
-bool ShellToolHost::ImportStepThrough() const {
-    const CK5App* app = K5App();
-    return app ? app->m_bImportStepThrough != 0 : ToolHost::ImportStepThrough();
-}
-
-void ShellToolHost::SetImportStepThrough(bool on) {
-    // The core's application settings keep the same byte for the helpers below the shell.
-    ToolHost::SetImportStepThrough(on);
-    if (CK5App* app = K5App()) app->m_bImportStepThrough = on ? 1 : 0;
 }
 
 std::string ShellToolHost::WorkingDirectory() const {
@@ -179,11 +163,6 @@ bool ShellToolHost::EditUnitViewerCell(const std::string& hexText) {
     CK5App* app = K5App();
     if (!app || !app->m_pVdfViewer || !app->m_pVdfViewer->m_hWnd) return false;
     return app->m_pVdfViewer->EditCell(hexText) != 0;
-}
-
-bool ShellToolHost::LowerToUpperCase() const {
-    const CK5App* app = K5App();
-    return app ? app->m_bUpperCase == 1 : ToolHost::LowerToUpperCase();
 }
 
 void ShellToolHost::SetFormEditor(CDialog* editor) {

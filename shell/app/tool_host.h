@@ -21,12 +21,8 @@ public:
     std::string CurrentForm() const override;
     void AddRecentForm(const std::string& name) override;
     void RemoveRecentForm(const std::string& name) override;
-    std::string SettingsPath() const override;
     CWnd* MainWindow() const override;
 
-    // ---- the vocab text import ----
-    bool ImportStepThrough() const override;
-    void SetImportStepThrough(bool on) override;
     // ---- the file dialogs, validation, backup and restore ----
     std::string WorkingDirectory() const override;
     // The vocab list, run and recap dialogs.
@@ -49,7 +45,6 @@ public:
     std::string DevelopmentTitle() const override;
     void ClearTerminalInUse() override;
     // ---- the form editor ----
-    bool LowerToUpperCase() const override;
     void SetFormEditor(CDialog* editor) override;
     bool RunProgramItem(const std::string& ansiName) override;
     void OpenGraphicalFormEditor() override;

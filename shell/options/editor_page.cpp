@@ -1,6 +1,5 @@
 #include "shell/options/editor_page.h"
 
-#include "core/config/app_settings.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
 #include "shell/app/k5_app.h"
@@ -65,7 +64,5 @@ void COptionsEditorPage::SaveChanges() {
     if (m_nUpperCase != app->m_bUpperCase) {
         app->m_bUpperCase = m_nUpperCase;
         WriteUserInt(kSection, "Lower To Upper Case", m_nUpperCase);
-        // The field input editors read this flag as they take each key.
-        g_app_settings.lowerToUpper = m_nUpperCase;
     }
 }

@@ -1,7 +1,6 @@
 #include "shell/options/general_page.h"
 
 #include "core/base/message_box.h"
-#include "core/config/app_settings.h"
 #include "core/messages/message_file.h"
 #include "core/records/vdf_engine.h"
 #include "core/util/helper.h"
@@ -140,7 +139,7 @@ void COptionsGeneralPage::ReadSettings() {
     SetDlgItemText(IDC_GENERAL_WORKING_DIR,
                    (messages.GetText(54236) + shown_path(static_cast<LPCSTR>(app->m_strWorkingDir))).c_str());
     SetDlgItemText(IDC_GENERAL_PROGRAM_DIR,
-                   (messages.GetText(54237) + shown_path(static_cast<LPCSTR>(app->m_strProgramDir))).c_str());
+                   (messages.GetText(54237) + shown_path(app->m_strProgramDir)).c_str());
 }
 
 void COptionsGeneralPage::OnLanguageKillFocus() {
@@ -236,12 +235,10 @@ void COptionsGeneralPage::SaveChanges() {
     CMessageFile messages;
     if (m_nLanguage != app->m_nLanguage) {
         app->m_nLanguage = m_nLanguage;
-        g_app_settings.language = m_nLanguage;
         WriteUserInt(kInitSection, "Language", m_nLanguage);
     }
     if (m_nDecimal != app->m_bUSNumbers && messages.ConfirmOkCancel(54241) == IDOK) {
         app->m_bUSNumbers = m_nDecimal;
-        g_app_settings.usNumberFormat = m_nDecimal;
         WriteKey("DECIMAL", kDecimalValues[m_nDecimal ? 1 : 0], "US");
         m_bRestart = 1;
     }
@@ -264,7 +261,6 @@ void COptionsGeneralPage::SaveChanges() {
     const int writeNouns = checked(m_writeNouns);
     if (writeNouns != app->m_bWriteNounsBack) {
         app->m_bWriteNounsBack = writeNouns;
-        g_app_settings.writeNounsBack = writeNouns;
         WriteKey("WRITE NOUNS", writeNouns ? "YES" : "NO", "NO");
         m_bRestart = 1;
     }

@@ -21,7 +21,7 @@ constexpr int BUTTON_STEP = 35;
 constexpr int SWATCH_GAP = 7;
 
 std::string settings_path() {
-    return static_cast<LPCSTR>(K5App()->m_strSettingsPath);
+    return K5App()->m_strSettingsPath;
 }
 
 } // namespace

@@ -9,6 +9,10 @@ ToolHost& tool_host() {
     return host != nullptr ? *host : standIn;
 }
 
+std::string ToolHost::SettingsPath() const {
+    return g_app_settings.settingsPath;
+}
+
 bool ToolHost::ImportStepThrough() const {
     return g_app_settings.importStepThrough != 0;
 }

@@ -60,15 +60,16 @@ public:
     virtual void AddRecentForm(const std::string& name) { (void)name; }
     virtual void RemoveRecentForm(const std::string& name) { (void)name; }
 
-    // The path of the settings file the tools keep their values in.
-    virtual std::string SettingsPath() const { return "ostrel.des"; }
+    // The path of the settings file the tools keep their values in: the application's settings file
+    // (AppSettings::settingsPath).
+    virtual std::string SettingsPath() const;
 
     // The main frame, owner of the tools' dialogs; nullptr when there is none.
     virtual CWnd* MainWindow() const { return nullptr; }
 
     // ---- the vocab text import ----
     // The application's "Step through import" setting, which the import dialog sets before every import and
-    // the import copies at its start. The stand-in keeps it in the core's application settings.
+    // the import copies at its start: the application's settings (AppSettings::importStepThrough).
     virtual bool ImportStepThrough() const;
     virtual void SetImportStepThrough(bool on);
     // ---- the file dialogs, validation, backup and restore ----
@@ -114,7 +115,7 @@ public:
     // The terminal-window-in-use flag, cleared when an editing run ends.
     virtual void ClearTerminalInUse() {}
     // ---- the form editor (and ListMaximum above) ----
-    // The "Lower To Upper Case" setting: names are typed into upper-case fields.
+    // The "Lower To Upper Case" setting (AppSettings::lowerToUpper): names are typed into upper-case fields.
     virtual bool LowerToUpperCase() const;
     // The open form editor, nullptr when it closes: the shell keeps it with its form-editor-open flag.
     virtual void SetFormEditor(CDialog* editor) { (void)editor; }

@@ -171,7 +171,7 @@ ReferenceListingResult ReferenceListing::Run(const VocabItem& item, const Refere
             note_failure(result, status);
             break;
         }
-        ValueCell* reference = &g_last_key_cell;
+        ValueCell* reference = &file_layer_state().lastKeyCell;
         if (hasTo && value_compare_op(reference, greater.get(), to.get()) != 0) break;
         if (result.listed == limit) {
             result.limitReached = true;

@@ -158,12 +158,12 @@ bool CVocabMerge::Run(MergeDuplicatesPrompt& prompt) {
 
 void CVocabMerge::Note(DWORD sourceAddress, size_t item) {
     pointer_set_insert(&m_units, sourceAddress);
-    m_units.values[g_pointer_set_index] = item + 1;
+    m_units.values[values_state().pointerSetIndex] = item + 1;
 }
 
 bool CVocabMerge::Lookup(DWORD sourceAddress, size_t* item) {
     if (pointer_set_find(&m_units, sourceAddress) != 1) return false;
-    *item = size_t(m_units.values[g_pointer_set_index]) - 1;
+    *item = size_t(m_units.values[values_state().pointerSetIndex]) - 1;
     return true;
 }
 

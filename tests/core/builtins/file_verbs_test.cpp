@@ -97,7 +97,7 @@ TEST_P(FileVerbScript, VerbsReadAndWriteRealFiles) {
             EXPECT_EQ(file.text(1), step.expectName);
             EXPECT_EQ(file.text(2), step.expectQty);
             EXPECT_EQ(file.key(), step.expectCode);
-            EXPECT_EQ(value_text(&g_last_key_cell), step.expectCode);
+            EXPECT_EQ(value_text(&file_layer_state().lastKeyCell), step.expectCode);
         }
         if (step.state >= 0) {
             EXPECT_EQ(file->positionState, step.state);

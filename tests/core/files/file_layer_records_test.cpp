@@ -185,7 +185,7 @@ TEST_F(FileLayerTest, NumberKeysAreSearchedInTheFormTheFileKeeps) {
     verb(74, sevenInt.get(), file.get());
     EXPECT_EQ(status(), 0);
     EXPECT_EQ(file->keyCell.type, VALUE_BCD);
-    EXPECT_EQ(value_to_long(&g_last_key_cell), 7);
+    EXPECT_EQ(value_to_long(&file_layer_state().lastKeyCell), 7);
 }
 
 TEST_F(FileLayerTest, ShortKeysAreLengthenedOnlyWhereTheFileAsksForIt) {

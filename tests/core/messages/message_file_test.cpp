@@ -264,8 +264,8 @@ TEST_F(MessageFileTest, ErrorTextsAndFileStatusesFillTheirSystemNouns) {
     EXPECT_EQ(CMessageFile().SetFileStatus(1), "record not found");
     EXPECT_EQ(CMessageFile().SetFileStatus(22), "Unknown status");
     EXPECT_EQ(CMessageFile().SetFileStatus(-1), "Unknown status");
-    EXPECT_EQ(value_to_long(&g_standard_noun_table[28]), -1);
-    EXPECT_EQ(std::string(g_standard_noun_table[16].buffer, g_standard_noun_table[16].length),
+    EXPECT_EQ(value_to_long(&g_standard_noun_table.cells[28]), -1);
+    EXPECT_EQ(std::string(g_standard_noun_table.cells[16].buffer, g_standard_noun_table.cells[16].length),
               "Unknown status");
     standard_nouns_reset();
 }

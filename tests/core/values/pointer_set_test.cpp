@@ -16,8 +16,8 @@ TEST(PointerSet, KeepsKeysSortedWithTheirValues) {
         uintptr_t key = rng() % 1000;
         bool present = reference.count(key) != 0;
         EXPECT_EQ(pointer_set_insert(&set, key), present ? 1 : 0);
-        EXPECT_EQ(set.keys[g_pointer_set_index], key);
-        if (!present) set.values[g_pointer_set_index] = key + 1;
+        EXPECT_EQ(set.keys[values_state().pointerSetIndex], key);
+        if (!present) set.values[values_state().pointerSetIndex] = key + 1;
         reference.insert(key);
     }
     ASSERT_EQ(set.count, reference.size());
@@ -30,29 +30,29 @@ TEST(PointerSet, KeepsKeysSortedWithTheirValues) {
 TEST(PointerSet, FindAndInsertResults) {
     SortedPointerSet set = {};
     EXPECT_EQ(pointer_set_find(&set, 50), 0);
-    EXPECT_EQ(g_pointer_set_index, 0u);
+    EXPECT_EQ(values_state().pointerSetIndex, 0u);
     EXPECT_EQ(pointer_set_insert(&set, 50), 0);
     EXPECT_EQ(pointer_set_insert(&set, 10), 0);
     EXPECT_EQ(pointer_set_insert(&set, 90), 0);
-    EXPECT_EQ(g_pointer_set_index, 2u);
+    EXPECT_EQ(values_state().pointerSetIndex, 2u);
 
     // Absent: the place where it belongs.
     EXPECT_EQ(pointer_set_find(&set, 60), 0);
-    EXPECT_EQ(g_pointer_set_index, 2u);
+    EXPECT_EQ(values_state().pointerSetIndex, 2u);
     // Present with value 0, then with a value.
     EXPECT_EQ(pointer_set_find(&set, 50), -1);
-    EXPECT_EQ(g_pointer_set_index, 1u);
+    EXPECT_EQ(values_state().pointerSetIndex, 1u);
     EXPECT_EQ(pointer_set_insert(&set, 50), 0);
     EXPECT_EQ(set.count, 3u);
     set.values[1] = 0x1234;
     EXPECT_EQ(pointer_set_find(&set, 50), 1);
     EXPECT_EQ(pointer_set_insert(&set, 50), 1);
-    EXPECT_EQ(g_pointer_set_index, 1u);
+    EXPECT_EQ(values_state().pointerSetIndex, 1u);
     EXPECT_EQ(set.count, 3u);
 
     // Keys compare as unsigned numbers.
     EXPECT_EQ(pointer_set_insert(&set, UINTPTR_MAX), 0);
-    EXPECT_EQ(g_pointer_set_index, 3u);
+    EXPECT_EQ(values_state().pointerSetIndex, 3u);
     pointer_set_free(&set);
     EXPECT_EQ(set.count, 0u);
 }

@@ -2,6 +2,7 @@
 // listing in index order, display names, and the elements and event verbs of forms.
 #include <cstring>
 
+#include "core/config/app_settings.h"
 #include "core/files/file_handle.h"
 #include "core/records/vdf_engine.h"
 #include "core/vocab/form_properties.h"
@@ -141,6 +142,22 @@ TEST_F(VocabStoreTest, OpenRefusesWhatTheVocabCannotBe) {
     std::filesystem::remove(path("other.vdf"));
     EXPECT_FALSE(missing.Open(path("other.vdf"), 0));
     EXPECT_EQ(boxes_.boxes.size(), 1u); // message 51003
+}
+
+// The program's vocab is opened in the mode of the "WRITE NOUNS" setting: a run that writes its nouns back
+// keeps the header lock for as long as the vocab is open.
+TEST_F(VocabStoreTest, TheProgramsVocabKeepsItsHeaderLockExactlyWhenNounsAreWrittenBack) {
+    for (int writeNouns : {0, 1}) {
+        SCOPED_TRACE(writeNouns);
+        CloseVocab(vocab());
+        g_app_settings.writeNounsBack = writeNouns;
+        ASSERT_TRUE(open_program_vocab(file_));
+        ASSERT_NE(vocab(), nullptr);
+        EXPECT_EQ(static_cast<VdfFileBlock*>(vocab()->engineBlock)->unitZeroLocked, writeNouns == 1);
+    }
+    CloseVocab(vocab());
+    EXPECT_FALSE(open_program_vocab(path("other.vdf")));
+    EXPECT_EQ(vocab(), nullptr);
 }
 
 TEST_F(VocabStoreTest, ItemsComeBackAsTheyWereStored) {

@@ -6,6 +6,7 @@
 #include "runtime/print/printer.h"
 #include "shell/app/main_frame.h"
 #include "tests/shell/app/startup_fixture.h"
+#include "tools/host/tool_host.h"
 
 namespace shelltest {
 
@@ -106,6 +107,36 @@ TEST_F(StartupTest, APlainStartLeavesTheDefaultsOfEverySetting) {
     char first[64] = {};
     GetMenuString(bar, 0, first, sizeof first, MF_BYPOSITION);
     EXPECT_EQ(std::string(first), message_text(53010));
+}
+
+// The settings that the helpers below the shell read have one home: the application object's member is the
+// core's field itself, so what the start-up or the options write there is what every helper reads.
+TEST_F(StartupTest, TheApplicationObjectAndTheHelpersShareOneHomeOfEachSetting) {
+    ASSERT_EQ(Start(), -1);
+    CK5App& app = *app_;
+    const struct {
+        const char* name;
+        const void* member;
+        const void* store;
+    } shared[] = {
+        {"write nouns", &app.m_bWriteNounsBack, &g_app_settings.writeNounsBack},
+        {"language", &app.m_nLanguage, &g_app_settings.language},
+        {"message numbers", &app.m_bMessageNumbers, &g_app_settings.messageNumbers},
+        {"decimal", &app.m_bUSNumbers, &g_app_settings.usNumberFormat},
+        {"upper case", &app.m_bUpperCase, &g_app_settings.lowerToUpper},
+        {"step through import", &app.m_bImportStepThrough, &g_app_settings.importStepThrough},
+        {"settings file", &app.m_strSettingsPath, &g_app_settings.settingsPath},
+        {"log file", &app.m_strLogPath, &g_app_settings.logPath},
+        {"message folder", &app.m_strMessageDir, &g_app_settings.messageDir},
+        {"program folder", &app.m_strProgramDir, &g_app_settings.programDir},
+    };
+    for (const auto& s : shared) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(s.member, s.store);
+    }
+    EXPECT_EQ(g_app_settings.settingsPath, work_.string() + "/ostrel.des");
+    app.m_bUpperCase = 1;
+    EXPECT_TRUE(tool_host().LowerToUpperCase());
 }
 
 TEST_F(StartupTest, SettingsFileValuesReachTheirPlaces) {

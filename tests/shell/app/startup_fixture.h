@@ -156,8 +156,8 @@ protected:
     }
     // The log the start-up named, "" before it did.
     std::string LogText() const {
-        if (!app_ || app_->m_strLogPath.IsEmpty()) return std::string();
-        return file_text(map_path(static_cast<LPCSTR>(app_->m_strLogPath)));
+        if (!app_ || app_->m_strLogPath.empty()) return std::string();
+        return file_text(map_path(app_->m_strLogPath));
     }
     // The last line of the log that is not empty; "" when there is no log.
     std::string LogTail() const {
