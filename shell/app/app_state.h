@@ -62,9 +62,9 @@ struct SplashState {
 // Rule: the open (or made) flag of the vocab list, the terminal window, the graphical editor and the recap
 // is set only while the application holds the window's object. The form editor reports itself, its object
 // and flag together, through the tools' host (ToolHost::SetFormEditor).
-struct AppWindows {
-    AppWindows();
-    ~AppWindows();
+struct OwnedWindows {
+    OwnedWindows();
+    ~OwnedWindows();
 
     // Makes the terminal window, hidden, as a child of the main frame with its screen ready; nullptr on
     // failure: the terminal window's make_dos_window (runtime/terminal/dos_window.h).

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "forms/runtime/form_run_state.h"
 #include "platform/base/clock.h"
 #include "platform/base/codepage.h"
+#include "platform/base/invariant.h"
 #include "platform/controls/controls.h"
 #include "platform/devices/help.h"
 #include "platform/dialog/message_box.h"
@@ -115,8 +115,8 @@ ON_COMMAND_RANGE(PROGRAM_MENU_LOWEST_COMMAND, PROGRAM_MENU_HIGHEST_COMMAND, OnUs
 END_MESSAGE_MAP()
 
 // The unit viewer's object is complete here, where the windows' group is made and goes.
-AppWindows::AppWindows() = default;
-AppWindows::~AppWindows() = default;
+OwnedWindows::OwnedWindows() = default;
+OwnedWindows::~OwnedWindows() = default;
 
 CK5App::CK5App() : CWinApp(nullptr) {
     m_strExecutablePath = executable_path().c_str();
@@ -183,7 +183,8 @@ int CK5App::ExitInstance() {
 // idle time (which would keep the loop busy for as long as the splash is up).
 BOOL CK5App::OnIdle(LONG count) {
     // The groups' rules (app_state.h), checked in the test build whenever the application is idle.
-    assert(AppWindows::Consistent() && RunState::Consistent());
+    OSTREL_ASSERT(OwnedWindows::Consistent(), "a window's open flag is set only while its object is held");
+    OSTREL_ASSERT(RunState::Consistent(), "the list views' binding arrays are equally long");
     const BOOL more = CWinApp::OnIdle(count);
     if (SplashWaits() && SplashTimeIsUp()) {
         m_bSplashActive = 0;

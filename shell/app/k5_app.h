@@ -43,7 +43,7 @@ constexpr long MESSAGE_MENU_ENTRY_WITHOUT_VERB = 51104;
 constexpr const char* IDLE_STATUS_TEXT = "For Help, press F1";
 
 class CK5App : public CWinApp,
-               public AppWindows,
+               public OwnedWindows,
                public RunState,
                public ProgramMenuState,
                public CurrentItems,
