@@ -1,5 +1,8 @@
 // The vocab store over a real vocab file: opening, finding, reading, rewriting and deleting items,
 // listing in index order, display names, and the elements and event verbs of forms.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "core/config/app_settings.h"
@@ -13,6 +16,21 @@
 #include "tests/core/vocab/vocab_test_util.h"
 
 namespace {
+
+// Whether another open of `path` holds the lock of its header unit's first byte (an open-file description's
+// lock, seen from a description of its own).
+bool header_lock_held_elsewhere(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 1;
+    const bool held = fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
 
 class VocabStoreTest : public StoreTest {
 protected:
@@ -153,7 +171,7 @@ TEST_F(VocabStoreTest, TheProgramsVocabKeepsItsHeaderLockExactlyWhenNounsAreWrit
         g_app_settings.writeNounsBack = writeNouns;
         ASSERT_TRUE(open_program_vocab(file_));
         ASSERT_NE(vocab(), nullptr);
-        EXPECT_EQ(static_cast<VdfFileBlock*>(vocab()->engineBlock)->unitZeroLocked, writeNouns == 1);
+        EXPECT_EQ(header_lock_held_elsewhere(file_), writeNouns == 1);
     }
     CloseVocab(vocab());
     EXPECT_FALSE(open_program_vocab(path("other.vdf")));
