@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "platform/base/file_replace.h"
 
@@ -43,4 +46,25 @@ inline int run_killed_before_step(int killAt, const std::function<bool(const Kil
     if (waitpid(child, &status, 0) != child) return -2;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return -1;
     return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? steps : -2;
+}
+
+// The names that replacements leave beside their targets in `folder` (and, with `below`, in the folders
+// under it): every name holding ".k5", sorted and each followed by a blank; empty when none is left.
+inline std::string replacement_side_files(const std::string& folder, bool below = false) {
+    namespace fs = std::filesystem;
+    std::set<std::string> sorted;
+    auto note = [&](const fs::directory_entry& entry) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".k5") != std::string::npos) sorted.insert(name);
+    };
+    if (below)
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            note(entry);
+    else
+        for (const auto& entry : fs::directory_iterator(folder))
+            note(entry);
+    std::string names;
+    for (const std::string& name : sorted)
+        names += name + " ";
+    return names;
 }

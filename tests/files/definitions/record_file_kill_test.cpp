@@ -63,16 +63,7 @@ protected:
         files_.write("LOGF.DES", old_.substr(0, cut));
         files_.write("LOGF.VDF", old_.substr(cut + 1));
     }
-    std::string SideFiles() const {
-        std::set<std::string> sorted;
-        for (const auto& entry : fs::directory_iterator(files_.path()))
-            if (entry.path().filename().string().find(".k5") != std::string::npos)
-                sorted.insert(entry.path().filename().string());
-        std::string names;
-        for (const std::string& name : sorted)
-            names += name + " ";
-        return names;
-    }
+    std::string SideFiles() const { return replacement_side_files(files_.path()); }
 
     // The records of the record file as the engine counts them, or -1 when it does not open.
     int RecordCount() const {

@@ -64,16 +64,7 @@ protected:
         return state;
     }
     // The names beside the members that replacements make, sorted.
-    std::string SideFiles() const {
-        std::set<std::string> sorted;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_.path()))
-            if (entry.path().filename().string().find(".k5") != std::string::npos)
-                sorted.insert(entry.path().filename().string());
-        std::string names;
-        for (const std::string& name : sorted)
-            names += name + " ";
-        return names;
-    }
+    std::string SideFiles() const { return replacement_side_files(dir_.path(), true); }
     void CleanBothFolders() const {
         file_remove_stale_scratches_in(dir_.path());
         file_remove_stale_scratches_in(dir_ / "sub");

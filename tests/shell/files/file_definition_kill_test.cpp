@@ -58,16 +58,7 @@ protected:
             pair += name + "=" + read_file(files_ / name) + "|";
         return pair.empty() ? "-|-" : pair;
     }
-    std::string SideFiles() const {
-        std::set<std::string> sorted;
-        for (const auto& entry : fs::directory_iterator(files_.path()))
-            if (entry.path().filename().string().find(".k5") != std::string::npos)
-                sorted.insert(entry.path().filename().string());
-        std::string names;
-        for (const std::string& name : sorted)
-            names += name + " ";
-        return names;
-    }
+    std::string SideFiles() const { return replacement_side_files(files_.path()); }
     // The files as they were before the replacement: the old pair and the vocab without the new item.
     void PutBack() const {
         fs::remove_all(files_.path());
