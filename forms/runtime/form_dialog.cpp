@@ -363,7 +363,7 @@ BOOL CFormDialog::OnHelpInfo(HELPINFO* info) {
 
 void CFormDialog::OnRButtonDblClk(UINT flags, CPoint point) {
     // With the debugger's stop switch on, the interpreter shows the verb stack before its next statement.
-    if (Form() && debugger_state().enableStop == 1) g_run_break_request = 1;
+    if (Form() && debugger_state().enableStop == 1) run_interrupt_state().breakRequest = 1;
     CDialog::OnRButtonDblClk(flags, point);
 }
 

@@ -49,7 +49,8 @@ BOOL CDebuggerDlg::OnInitDialog() {
     const bool stopOnChange = utilities.GetRegistryInt(kSection, "Noun Debug Style", NOUN_WATCH_STOP) == 1;
     CheckRadioButton(IDC_DEBUGGER_STOP_ON_CHANGE, IDC_DEBUGGER_DISPLAY_ALWAYS,
                      stopOnChange ? IDC_DEBUGGER_STOP_ON_CHANGE : IDC_DEBUGGER_DISPLAY_ALWAYS);
-    CheckDlgButton(IDC_DEBUGGER_ENABLE_WATCH, g_run_noun_watch_style > 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_DEBUGGER_ENABLE_WATCH,
+                   run_requests().nounWatchStyle > 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_DEBUGGER_ENABLE_STOP, debugger_state().enableStop == 1 ? BST_CHECKED : BST_UNCHECKED);
     return TRUE;
 }
@@ -94,12 +95,13 @@ void CDebuggerDlg::OnOK() {
     CUtilities utilities;
     utilities.SetRegistryString(kSection, "Noun To Debug", static_cast<LPCSTR>(name));
     const bool stopOnChange = IsDlgButtonChecked(IDC_DEBUGGER_STOP_ON_CHANGE) == BST_CHECKED;
-    g_run_noun_watch_style = IsDlgButtonChecked(IDC_DEBUGGER_ENABLE_WATCH) != BST_CHECKED ? NOUN_WATCH_OFF
-                             : stopOnChange                                               ? NOUN_WATCH_STOP
-                                            : NOUN_WATCH_DISPLAY;
+    int& watchStyle = run_requests().nounWatchStyle;
+    watchStyle = IsDlgButtonChecked(IDC_DEBUGGER_ENABLE_WATCH) != BST_CHECKED ? NOUN_WATCH_OFF
+                 : stopOnChange                                               ? NOUN_WATCH_STOP
+                                                                              : NOUN_WATCH_DISPLAY;
     utilities.SetRegistryInt(kSection, "Noun Debug Style",
                              stopOnChange ? NOUN_WATCH_STOP : NOUN_WATCH_DISPLAY);
-    if (g_run_noun_watch_style == NOUN_WATCH_DISPLAY)
+    if (watchStyle == NOUN_WATCH_DISPLAY)
         debugger_show_watch_window(static_cast<LPCSTR>(name), m_valueText, m_typeName);
     else
         debugger_close_watch_window();

@@ -1,8 +1,9 @@
 // DebuggerState: the debugger's part of the application's run state, one per process and reached only through
 // debugger_state(): the noun watch (the watched noun's key and kind, the copy of its value last seen and the
 // watch window) and the switch that lets a right double-click ask for the verb stack. The watch style and the
-// break request themselves are the interpreter's and the terminal's (g_run_noun_watch_style,
-// g_run_break_request), and the interpreter tests them after every statement.
+// break request themselves are the interpreter's and the terminal's (RunRequests in
+// runtime/interp/interp_state.h, RunInterruptState in runtime/terminal/run_interrupt.h), and the interpreter
+// tests them after every statement.
 //
 // The watch window exists only while the watch style is 2 (display always); the saved copy is an empty text
 // until a lookup of the settings dialog has found the noun.

@@ -51,10 +51,10 @@ void ShowWatchedNoun() {
     value_copy(cell, state.savedCopy.get());
 
     const std::string name = debugger_item_name(state.watchedKey);
-    if (g_run_noun_watch_style == NOUN_WATCH_STOP) {
+    if (run_requests().nounWatchStyle == NOUN_WATCH_STOP) {
         CEditNounDlg dialog(EDIT_NOUN_WATCH_CHANGED, name, cell, AfxGetMainWnd());
         dialog.DoModal();
-    } else if (g_run_noun_watch_style == NOUN_WATCH_DISPLAY) {
+    } else if (run_requests().nounWatchStyle == NOUN_WATCH_DISPLAY) {
         debugger_show_watch_window(name, debugger_value_text(cell), debugger_type_name(cell));
     }
 }

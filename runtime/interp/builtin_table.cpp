@@ -1,11 +1,10 @@
 #include "runtime/interp/builtin_table.h"
 
 #include "core/values/standard_cells.h"
+#include "runtime/interp/interp_state.h"
 #include "runtime/services/runtime_services.h"
 
 namespace {
-
-const BuiltinHandler* g_override[BUILTIN_ROW_COUNT];
 
 // The table's rows as the program put them in place; nullptr before.
 const BuiltinEntry* table_rows() {
@@ -16,7 +15,7 @@ const BuiltinEntry* table_rows() {
 
 const BuiltinHandler* builtin_row_handler(DWORD row) {
     if (row >= BUILTIN_ROW_COUNT) return nullptr;
-    if (g_override[row]) return g_override[row];
+    if (const BuiltinHandler* handler = builtin_overrides().rows[row]) return handler;
     const BuiltinEntry* rows = table_rows();
     return rows ? rows[row].handler : nullptr;
 }
@@ -55,10 +54,10 @@ ValueCell* LookupStandardNoun(DWORD number) {
 }
 
 ScopedBuiltinHandler::ScopedBuiltinHandler(DWORD row, const BuiltinHandler* handler)
-    : row_(row), previous_(row < BUILTIN_ROW_COUNT ? g_override[row] : nullptr) {
-    if (row_ < BUILTIN_ROW_COUNT) g_override[row_] = handler;
+    : row_(row), previous_(row < BUILTIN_ROW_COUNT ? builtin_overrides().rows[row] : nullptr) {
+    if (row_ < BUILTIN_ROW_COUNT) builtin_overrides().rows[row_] = handler;
 }
 
 ScopedBuiltinHandler::~ScopedBuiltinHandler() {
-    if (row_ < BUILTIN_ROW_COUNT) g_override[row_] = previous_;
+    if (row_ < BUILTIN_ROW_COUNT) builtin_overrides().rows[row_] = previous_;
 }

@@ -48,7 +48,8 @@ namespace {
 // Whether the run must look at the next statement before it runs: a pending interrupt, the noun watch,
 // a request for the verb stack.
 bool run_watches_each_statement() {
-    return InterruptCounter != 0 || g_run_noun_watch_style != 0 || g_run_break_request == 1;
+    return InterruptCounter != 0 || run_requests().nounWatchStyle != 0 ||
+           run_interrupt_state().breakRequest == 1;
 }
 
 // Calls a decoded statement's built-in: the copies, sums and comparisons by name, so that they are compiled
@@ -131,7 +132,7 @@ pass:
 
 jump:
     // Taking a pump request over is Jump's.
-    if (g_pending_pump_interval != PUMP_NO_REQUEST) {
+    if (run_requests().pendingPumpInterval != PUMP_NO_REQUEST) {
         frame->index = d->at;
         return false;
     }

@@ -7,11 +7,6 @@
 #include "runtime/interp/code_item.h"
 #include "runtime/interp/item_identity.h"
 
-// The pump interval the running interpreter is asked to take over at its next jump (RequestPumpInterval),
-// PUMP_NO_REQUEST when none was asked for since it last took one.
-constexpr long PUMP_NO_REQUEST = -1;
-extern long g_pending_pump_interval;
-
 struct BuiltinHandler;
 // The statement at instruction `start` of `code` became ready with `handler`: the run loop takes it from
 // its decoded entry from now on.

@@ -41,8 +41,6 @@ InterpreterState& interpreter_state() {
     return g_state;
 }
 
-int g_run_noun_watch_style = 0;
-
 CVerbInterpreter::CVerbInterpreter()
     : pumpCounter(1), pumpInterval(DEFAULT_PUMP_INTERVAL), writeNouns(g_app_settings.writeNounsBack ? 1 : 0) {
 }

@@ -17,8 +17,6 @@
 #include "runtime/interp/verb_interpreter.h"
 #include "runtime/terminal/run_interrupt.h"
 
-long g_pending_pump_interval = PUMP_NO_REQUEST;
-
 namespace {
 
 VerbInstruction& current_instruction() {
@@ -87,7 +85,7 @@ bool program_ending() {
 } // namespace
 
 void RequestPumpInterval(DWORD interval) {
-    g_pending_pump_interval = static_cast<long>(interval);
+    run_requests().pendingPumpInterval = static_cast<long>(interval);
 }
 
 bool CVerbInterpreter::AtEndOfCode() const {
@@ -107,9 +105,10 @@ void CVerbInterpreter::Advance(DWORD n) {
 
 void CVerbInterpreter::Jump(DWORD target) {
     // Any request is taken over once, 50 as well as any other interval.
-    if (g_pending_pump_interval != PUMP_NO_REQUEST) {
-        pumpInterval = static_cast<DWORD>(g_pending_pump_interval);
-        g_pending_pump_interval = PUMP_NO_REQUEST;
+    RunRequests& requests = run_requests();
+    if (requests.pendingPumpInterval != PUMP_NO_REQUEST) {
+        pumpInterval = static_cast<DWORD>(requests.pendingPumpInterval);
+        requests.pendingPumpInterval = PUMP_NO_REQUEST;
     }
     CallFrame& frame = interpreter_state().frames.back();
     if (pumpInterval != 0 && target < frame.index) {
@@ -288,10 +287,11 @@ int CVerbInterpreter::Stop(int code, bool* carryOn) {
 }
 
 void CVerbInterpreter::AfterStatement() {
-    if (g_run_noun_watch_style != 0) interpreter_host().ShowWatchedNoun();
-    if (g_run_break_request == 1) {
+    if (run_requests().nounWatchStyle != 0) interpreter_host().ShowWatchedNoun();
+    RunInterruptState& interrupt = run_interrupt_state();
+    if (interrupt.breakRequest == 1) {
         interpreter_host().ShowVerbStack();
-        g_run_break_request = 0;
+        interrupt.breakRequest = 0;
     }
 }
 

@@ -1,20 +1,16 @@
 // The verb interpreter. Every runner (the shell's run commands, the START window, form dialogs, the
 // debugger) builds a CVerbInterpreter on its stack, but all of them work on the one interpreter
-// state of the process: the call frames, the current code, the item caches and the last run
-// result. A run is: a starter code, InitFrameStack, Run, Reset.
+// state of the process (interp_state.h): the call frames, the current code, the item caches and the
+// last run result. A run is: a starter code, InitFrameStack, Run, Reset.
 #pragma once
 
-#include <map>
 #include <string>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
-#include "core/values/pointer_set.h"
 #include "core/values/value_cell.h"
 #include "platform/base/types.h"
 #include "runtime/host/interp_services.h"
 #include "runtime/interp/code_item.h"
+#include "runtime/interp/interp_state.h"
 #include "runtime/interp/item_identity.h"
 #include "runtime/terminal/run_interrupt.h"
 
@@ -43,48 +39,6 @@ constexpr long MESSAGE_BUILTIN_NOT_AVAILABLE = 52119;
 // The pump interval at start: every 50th backward jump asks the host whether to serve window messages
 // (InterpreterHost::RunPumpDue).
 constexpr DWORD DEFAULT_PUMP_INTERVAL = 50;
-
-struct ArgumentSlot {
-    DWORD kind;  // the argument operand's kind word, with the resolved bit
-    void* value; // what the operand resolved to
-    BYTE target; // what sort of thing that is (OperandTarget)
-};
-
-struct CallFrame {
-    DWORD kind;  // 11 verb, 24 form (bit 0x80: the frame received its caller's arguments)
-    DWORD index; // the next instruction of this frame's code
-    DWORD key;   // the callee's item key (0 for the root frame)
-    DWORD argumentCount;
-    void* code;          // CodeItem of a verb frame, form definition of a form frame
-    ArgumentSlot* slots; // nullptr when the count is 0
-};
-
-struct InterpreterState {
-    std::vector<CallFrame> frames;
-    CodeItem* currentCode = nullptr; // the running code of the current frame, nullptr when none
-    int lastRunResult = 0;
-    VocabContext* runContext = nullptr;
-    FormDefinition* currentForm = nullptr;
-    SortedPointerSet verbCache{};
-    SortedPointerSet nounCache{};
-    SortedPointerSet fileCache{};
-    SortedPointerSet formCache{};
-    CodeItem* eventStub = nullptr;
-    // What the last stop said beyond its code (a built-in this version lacks, an item another program
-    // removed).
-    std::string stopDetail;
-    // What each cached item was read as, by the kind of its cache (11, 12, 13, 24) and its key; and what
-    // the items each loaded verb or form refers to were when it was read (item_identity.h).
-    std::map<std::pair<DWORD, DWORD>, ItemIdentity> loadedItems;
-    std::unordered_map<const void*, ItemReferences> references;
-};
-
-// The one interpreter state of the process.
-InterpreterState& interpreter_state();
-
-// Application run state that the interpreter tests after every statement: the noun-watch style
-// (0 off) and the break request of a right double-click (runtime/terminal/run_interrupt.h).
-extern int g_run_noun_watch_style;
 
 // Asks the running interpreter to pump every `interval` backward jumps (0 never); it takes the
 // request over at its next jump.

@@ -259,7 +259,8 @@ void CDOSWindow::OnRButtonDown(UINT flags, CPoint point) {
 }
 
 void CDOSWindow::OnRButtonDblClk(UINT flags, CPoint point) {
-    if (CUtilities().GetRegistryInt("Debugger", "Enable Stop", 0) != 0) g_run_break_request = 1;
+    if (CUtilities().GetRegistryInt("Debugger", "Enable Stop", 0) != 0)
+        run_interrupt_state().breakRequest = 1;
     CMDIChildWnd::OnRButtonDblClk(flags, point);
 }
 

@@ -2,12 +2,25 @@
 // interpreter (before every statement) and the output device (while it writes) test it. The
 // terminal, which reads the keys, defines the counter and the check (terminal_interrupt.cpp).
 // Beside it the break request, which a right double-click in the terminal window or in a running
-// form raises and the interpreter takes after the statement (1 = show the verb stack).
+// form raises and the interpreter takes after the statement. The terminal's other state is its own
+// (terminal_process_state.h); this is what the interpreter and the forms above it share with it.
 #pragma once
 
 #include "platform/base/types.h"
 
-extern BYTE g_run_break_request;
+struct RunInterruptState {
+    // 1: a right double-click asked for the verb stack (only while the debugger's switch lets it); the
+    // interpreter shows it after the statement that runs and puts 0 back. While it is 1 the run looks
+    // at every statement before it runs.
+    BYTE breakRequest = 0;
+};
+
+// The one state of the process (its value at start needs no code, and the run loop reads it between
+// statements, so the way to it is inline).
+inline RunInterruptState& run_interrupt_state() {
+    static RunInterruptState state;
+    return state;
+}
 
 // 0 no request, 1 pause requested, 2 interrupt requested.
 extern int InterruptCounter;

@@ -4,7 +4,6 @@
 #include "runtime/terminal/terminal_process_state.h"
 
 int InterruptCounter = 0;
-BYTE g_run_break_request = 0;
 
 bool TerminalPauseWaiting() {
     return terminal_process_state().pauseWaiting;

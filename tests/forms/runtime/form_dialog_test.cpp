@@ -258,14 +258,14 @@ TEST_F(FormRunTest, ARightDoubleClickAsksForTheVerbStackOnlyWithTheStopSwitchOn)
     for (BYTE enabled : {0, 1}) {
         SCOPED_TRACE(int(enabled));
         debugger_state().enableStop = enabled;
-        g_run_break_request = 0;
+        run_interrupt_state().breakRequest = 0;
         FormItem f;
         f.Set(2, 100).Set(3, 50);
         BYTE asked = 0;
         desk.script([&] {
             SendMessage(running_form(), WM_RBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
-            asked = g_run_break_request;
-            g_run_break_request = 0;
+            asked = run_interrupt_state().breakRequest;
+            run_interrupt_state().breakRequest = 0;
             DialogDesktop::queue_key(VK_ESCAPE);
         });
         RunFormVerb(f);

@@ -65,7 +65,7 @@ SeenDialog see(HWND dialog, int listId = 0) {
 
 // A built-in standing for a statement during which the user double-clicked the right mouse button.
 int ask_for_verb_stack(ValueCell*, ValueCell*) {
-    g_run_break_request = 1;
+    run_interrupt_state().breakRequest = 1;
     return 0;
 }
 
@@ -367,7 +367,7 @@ TEST_F(DebuggerTest, SettingsDialogStoresTheWatchAndTheWatchActs) {
         EXPECT_EQ(registryValues.GetRegistryInt("Debugger", "Noun Debug Style", 0), c.displayAlways ? 2 : 1);
         EXPECT_EQ(registryValues.GetRegistryInt("Debugger", "Enable Stop", 0), 1);
         EXPECT_EQ(debugger_state().enableStop, 1);
-        EXPECT_EQ(g_run_noun_watch_style, c.displayAlways ? NOUN_WATCH_DISPLAY : NOUN_WATCH_STOP);
+        EXPECT_EQ(run_requests().nounWatchStyle, c.displayAlways ? NOUN_WATCH_DISPLAY : NOUN_WATCH_STOP);
 
         std::vector<std::string> changed;
         for (size_t n = 0; n < c.changedValues.size(); ++n)
@@ -393,7 +393,7 @@ TEST_F(DebuggerTest, SettingsDialogStoresTheWatchAndTheWatchActs) {
             EXPECT_TRUE(GetWindowLong(watch->m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
         }
         debugger_close_watch_window();
-        g_run_noun_watch_style = NOUN_WATCH_OFF;
+        run_requests().nounWatchStyle = NOUN_WATCH_OFF;
     }
 }
 
@@ -423,7 +423,7 @@ TEST_F(DebuggerTest, VerbStackAfterTheStatementThatAskedForIt) {
     EXPECT_EQ(seen.text[IDCANCEL], message(55758));
     EXPECT_EQ(seen.list, (std::vector<std::string>{"INNER\t2", "OUTER\t2"}));
     EXPECT_EQ(trace(), (std::vector<std::string>{"zero", "one", "two", "three"}));
-    EXPECT_EQ(g_run_break_request, 0);
+    EXPECT_EQ(run_interrupt_state().breakRequest, 0);
 }
 
 } // namespace

@@ -27,13 +27,13 @@ int raise_effect(ValueCell* a) {
     trace().push_back("effect " + std::to_string(effect));
     switch (effect) {
     case kWatch:
-        g_run_noun_watch_style = 1;
+        run_requests().nounWatchStyle = 1;
         break;
     case kStopWatching:
-        g_run_noun_watch_style = 0;
+        run_requests().nounWatchStyle = 0;
         break;
     case kBreakRequest:
-        g_run_break_request = 1;
+        run_interrupt_state().breakRequest = 1;
         break;
     case kPause:
         InterruptCounter = 1;
@@ -245,8 +245,8 @@ TEST_F(InterpDecodedLoopTest, DecodedStatementsRunAsTheGeneralStepRunsThem) {
             services_.InterpreterHost(&looking).ProgramVocab(&run);
             trace().clear();
             standard_nouns_reset();
-            g_run_noun_watch_style = 0;
-            g_run_break_request = 0;
+            run_requests().nounWatchStyle = 0;
+            run_interrupt_state().breakRequest = 0;
             InterruptCounter = 0;
             RequestPumpInterval(interval);
             CVerbInterpreter in;

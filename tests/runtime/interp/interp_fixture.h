@@ -217,8 +217,8 @@ protected:
         interpreter_state().runContext = nullptr;
         TerminalSetKeySource(nullptr);
         standard_nouns_reset();
-        g_run_noun_watch_style = 0;
-        g_run_break_request = 0;
+        run_requests().nounWatchStyle = 0;
+        run_interrupt_state().breakRequest = 0;
         CMessageFile().Close();
         CStandardLookup::CloseStandardsFile();
         settings_.reset();

@@ -395,12 +395,12 @@ TEST_F(InterpRunTest, WatchAndBreakRequestAfterStatements) {
     note(v, "one");
     note(v, "two");
     DWORD key = vocab.Add(v.Record());
-    g_run_noun_watch_style = 1;
-    g_run_break_request = 1;
+    run_requests().nounWatchStyle = 1;
+    run_interrupt_state().breakRequest = 1;
     EXPECT_EQ(RunVerb(key), RUN_DONE);
     EXPECT_EQ(host.watched, 3); // the starter's call and the two notes; the return is not counted
     EXPECT_EQ(host.verbStacks, 1);
-    EXPECT_EQ(g_run_break_request, 0);
+    EXPECT_EQ(run_interrupt_state().breakRequest, 0);
 }
 
 } // namespace

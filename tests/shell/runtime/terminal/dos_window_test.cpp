@@ -333,13 +333,13 @@ TEST_F(DosWindowTest, HelpAndMouse) {
         }
     }
 
-    g_run_break_request = 0;
+    run_interrupt_state().breakRequest = 0;
     window->SendMessage(WM_RBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
-    EXPECT_EQ(g_run_break_request, 0);
+    EXPECT_EQ(run_interrupt_state().breakRequest, 0);
     CUtilities().SetRegistryInt("Debugger", "Enable Stop", 1);
     window->SendMessage(WM_RBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
-    EXPECT_EQ(g_run_break_request, 1);
-    g_run_break_request = 0;
+    EXPECT_EQ(run_interrupt_state().breakRequest, 1);
+    run_interrupt_state().breakRequest = 0;
 }
 
 // Every shown cell's background pixel (its top-left corner, which no glyph covers) has the palette colour of
