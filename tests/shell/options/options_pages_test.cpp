@@ -208,7 +208,7 @@ TEST_F(OptionsPagesTest, ServerPage) {
                      {message(54402), message(54402)},
                      [this] {
                          EXPECT_EQ(std::string(app_.m_strVastornHost), "srv1");
-                         EXPECT_EQ(server_link(1).host, "srv1");
+                         EXPECT_EQ(server_host(1), "srv1");
                      }},
                     {"port 0 goes back to the stored port with a warning",
                      station(5),
@@ -241,7 +241,7 @@ TEST_F(OptionsPagesTest, ServerPage) {
                      {"HKCU\\Vastorn\\MIRLHost=\"mirel.example\"",
                       "HKLM\\Vastorn\\Open Mirel Connections=" + dword(1)},
                      {},
-                     [this] { EXPECT_EQ(server_link(2).host, "mirel.example"); }},
+                     [] { EXPECT_EQ(server_host(2), "mirel.example"); }},
                     {"Cancel writes nothing",
                      station(5),
                      {type(IDC_SERVER_COMMAND_PORT, "80"), type(IDC_SERVER_MIREL_HOST, "x")},
