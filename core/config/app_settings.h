@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/base/types.h"
+
 struct AppSettings {
     // The settings file: `ostrel.des` in the working directory.
     std::string settingsPath = "ostrel.des";
@@ -27,6 +29,16 @@ struct AppSettings {
     int writeNounsBack = 0;
     // The log file (registry "Log File Name" in the working directory); "" logs nothing.
     std::string logPath;
+    // This station's number (registry "Initialization" / "Process ID"): 0 to 255 once the start-up has
+    // checked it. The record engine marks header locks with it and the server commands send it.
+    DWORD station = 0;
+    // 1 when network locking is on (registry "Initialization" / "Network Locking" is 1 and the station
+    // number is not 0), else 0: the record engine's network-locking switch.
+    int networkLocking = 0;
+    // The hosts of the two server links (registry "Vastorn" / "FTPHost" and "MIRLHost"); a link connects
+    // to the one its number names.
+    std::string vastornHost;
+    std::string mirelHost;
 };
 
 extern AppSettings g_app_settings;

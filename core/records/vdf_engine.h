@@ -11,8 +11,9 @@
 // PageOperation, BeginWriteRun); nothing else outlives a call. Everything lives in the file and in
 // one `VdfFileBlock` per open file, which the handle's `engineBlock` owns from open to close: the
 // descriptor, the file view, the header image as read last, the record locks held, the current
-// record, the cursor of the last get and the journal's descriptor. Process-wide state (station
-// number, network-locking switch, open-file list, I/O counters) sits in `VdfEngineState`.
+// record, the cursor of the last get and the journal's descriptor. Process-wide state (open-file
+// list, I/O counters) sits in `VdfEngineState`; the station number and the network-locking switch
+// are settings of the application, read from their one home (core/config/app_settings.h).
 //
 // The lock protocol. Stations are descriptors: every lock is a byte-range lock of the descriptor
 // of one open file, so two processes, or two opens in one process, exclude each other.
@@ -250,8 +251,6 @@ using VdfOpenFileList = std::vector<VdfOpenEntry>;
 
 // The engine's process-wide state, reached through `vdf_state` only.
 struct VdfEngineState {
-    DWORD station = 0;              // this station's number (0 to 255), set at start-up
-    BYTE networkLocking = 0;        // the network-locking switch, set at start-up
     VdfOpenFileList openFiles;      // every open file of this format, in opening order
     VdfIoCounters io;               // units read and written
     std::string lastDamage;         // what the last fatal error found, for the tools that report it
@@ -263,7 +262,8 @@ struct VdfEngineState {
 };
 VdfEngineState& vdf_state();
 
-// The start-up settings.
+// The start-up settings the engine works with: this station's number (kept to 0 to 255) and the
+// network-locking switch (0 or 1), in their home among the application's settings.
 void vdf_set_station(DWORD station);
 DWORD vdf_station();
 void vdf_set_network_locking(BYTE on);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/base/exit_program.h"
+#include "core/config/app_settings.h"
 #include "core/records/vdf_engine_internal.h"
 #include "core/records/vdf_lock_wait.h"
 #include "core/records/vdf_station_lock.h"
@@ -52,16 +53,16 @@ VdfEngineState& vdf_state() {
 }
 
 void vdf_set_station(DWORD station) {
-    vdf_state().station = station & 0xFF;
+    g_app_settings.station = station & 0xFF;
 }
 DWORD vdf_station() {
-    return vdf_state().station;
+    return g_app_settings.station;
 }
 void vdf_set_network_locking(BYTE on) {
-    vdf_state().networkLocking = on ? 1 : 0;
+    g_app_settings.networkLocking = on ? 1 : 0;
 }
 BYTE vdf_network_locking() {
-    return vdf_state().networkLocking;
+    return g_app_settings.networkLocking ? 1 : 0;
 }
 bool vdf_run_reads_on() {
     return vdf_state().runReadsOn;
@@ -553,7 +554,7 @@ int VdfEngineCore::LockHeader(VdfFileBlock* block) {
     if (LockRange(block, 0, U, LOCK_WAIT) != 0) return VDF_LOCKED;
     block->unitZeroLocked = true;
     ForgetForeignLocks(block);
-    const BYTE station = BYTE(vdf_state().station);
+    const BYTE station = BYTE(vdf_station());
     block->stationHeld = vdf_station_hold(block->fd, station);
     BYTE owner = ReadOwnerByte(block);
     // A station that ended while it held the file left its number behind, and holds no lock of its
@@ -593,7 +594,7 @@ void VdfEngineCore::UnlockHeader(VdfFileBlock* block) {
         return;
     }
     if (!block->failing) CommitChanges(block);
-    if (ReadOwnerByte(block) != BYTE(vdf_state().station)) Fail(block, VDF_FATAL_HEADER_LOCK);
+    if (ReadOwnerByte(block) != BYTE(vdf_station())) Fail(block, VDF_FATAL_HEADER_LOCK);
     WriteOwnerByte(block, 0);
     if (block->headerLockCount != 1) Fail(block, VDF_FATAL_HEADER_LOCK);
     block->headerLockCount = 0;
@@ -607,7 +608,7 @@ void VdfEngineCore::UnlockHeader(VdfFileBlock* block) {
 
 void VdfEngineCore::ReleaseStation(VdfFileBlock* block) {
     if (!block->stationHeld) return;
-    vdf_station_release(block->fd, BYTE(vdf_state().station));
+    vdf_station_release(block->fd, BYTE(vdf_station()));
     block->stationHeld = false;
 }
 
@@ -648,7 +649,7 @@ void VdfEngineCore::ReleaseEverything(VdfFileBlock* block) {
     } else {
         std::vector<BYTE> unit(U);
         if (_lseek(block->fd, 0, SEEK_SET) == 0 && _read(block->fd, unit.data(), U) == int(U) &&
-            unit[7] == BYTE(vdf_state().station) && block->headerLockCount > 0) {
+            unit[7] == BYTE(vdf_station()) && block->headerLockCount > 0) {
             unit[7] = 0;
             if (_lseek(block->fd, 0, SEEK_SET) == 0) _write(block->fd, unit.data(), U);
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/config/app_settings.h"
 #include "core/records/vdf_engine.h"
 #include "core/util/utilities.h"
 #include "platform/base/system_info.h"
@@ -55,11 +56,14 @@ ServerLink& server_link(int server) {
     return links->links[server == SERVER_MIREL ? 1 : 0];
 }
 
+std::string& server_host(int server) {
+    return server == SERVER_MIREL ? g_app_settings.mirelHost : g_app_settings.vastornHost;
+}
+
 void server_links_read_hosts() {
     CUtilities utilities;
     for (int server : {SERVER_VASTORN, SERVER_MIREL})
-        server_link(server).host =
-            utilities.GetRegistryString(SERVER_SECTION, SERVER_HOST_VALUES[server - 1], "");
+        server_host(server) = utilities.GetRegistryString(SERVER_SECTION, SERVER_HOST_VALUES[server - 1], "");
 }
 
 void server_links_reset() {
@@ -74,7 +78,7 @@ int CFtpClient::ConnectServer(int server) {
     ServerLink& link = server_link(server);
     controlPort = CUtilities().GetMachineRegistryInt(SERVER_SECTION, SERVER_PORT_VALUES[server - 1],
                                                      SERVER_DEFAULT_PORT);
-    const int result = LoginAnonymous(link.host.c_str());
+    const int result = LoginAnonymous(server_host(server).c_str());
     if (result == 0) link.connected = 1;
     return result;
 }

@@ -1,8 +1,9 @@
 // The application's two links to the maker's server products, Vastorn (server 1) and Mirel
 // (server 2). Each link has the FTP client whose control connection carries the server command
-// protocol, the server's host, a connected flag and the outcome of the last command: its status,
-// the status text and the answer lines. The start-up fills the hosts (server_links_read_hosts), the
-// options change them, the server verbs and the server window send commands through them.
+// protocol, a connected flag and the outcome of the last command: its status, the status text and
+// the answer lines. The server verbs and the server window send commands through them. A link's
+// host is a setting with its home among the application's settings (server_host): the start-up
+// reads it, the options change it, and the link reads it each time it connects.
 //
 // A command line is a control header ("D5OV", "R5UV" or "MIRL"), a three-digit command code, the
 // three-digit station number and data, ended by CR LF; the reply is a multi-line FTP-style reply
@@ -50,7 +51,6 @@ constexpr int SERVER_DEFAULT_PORT = 21;
 
 struct ServerLink {
     CFtpClient client;
-    std::string host;
     BYTE connected = 0;
     int status = SERVER_STATUS_OK;
     std::string statusText;
@@ -59,10 +59,14 @@ struct ServerLink {
 
 // The link of server 1 or 2 (any other number is taken as 1).
 ServerLink& server_link(int server);
-// Reads both hosts from the registry (the start-up's step).
+// The host of server 1 or 2 (any other number is taken as 1), in its home among the application's
+// settings (AppSettings::vastornHost and mirelHost).
+std::string& server_host(int server);
+// Reads both hosts from the registry into that home.
 void server_links_read_hosts();
 // Ends both links and forgets their state: their connections are closed and new clients, made with
-// the waits in force now, take their place (the shutdown, and tests).
+// the waits in force now, take their place (the shutdown, and tests). The hosts are settings and
+// stay as they are.
 void server_links_reset();
 
 // The name of a server product in texts: "Vastorn" or "Mirel".

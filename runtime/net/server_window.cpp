@@ -103,11 +103,12 @@ void CServerWindowDlg::FillCommands() {
 
 void CServerWindowDlg::UpdateStateText() {
     const ServerLink& link = vastorn();
+    const std::string& host = server_host(SERVER_VASTORN);
     if (link.connected) {
-        m_state.SetWindowText(("Ostrel is connected to Vastorn on " + link.host + ".").c_str());
+        m_state.SetWindowText(("Ostrel is connected to Vastorn on " + host + ".").c_str());
         m_connect.SetWindowText("Disconnect");
     } else {
-        m_state.SetWindowText(("Ostrel is not connected to " + link.host + ".").c_str());
+        m_state.SetWindowText(("Ostrel is not connected to " + host + ".").c_str());
         m_connect.SetWindowText("Connect");
     }
 }

@@ -207,12 +207,12 @@ struct AppSettingsMembers {
     int m_nEditorRightClick = 0;
     int& m_nLanguage = g_app_settings.language;
     int m_nWindowsClass = 0;
-    int m_bNetworkLocking = 0;
-    DWORD m_nStation = 0;
+    int& m_bNetworkLocking = g_app_settings.networkLocking;
+    DWORD& m_nStation = g_app_settings.station;
     BYTE m_bTest = 0; // "DISPLAY DEBUG": adds the Test command
-    // The server hosts (the links themselves are server_link(1) and server_link(2)).
-    CString m_strVastornHost;
-    CString m_strMirelHost;
+    // The server hosts: the links themselves (server_link(1) and server_link(2)) connect to these.
+    std::string& m_strVastornHost = g_app_settings.vastornHost;
+    std::string& m_strMirelHost = g_app_settings.mirelHost;
     // The graphical editor's settings (registry "Graphed").
     int m_nGridSize = 0;
     int m_nLeftMargin = 0, m_nTopMargin = 0, m_nRightMargin = 0, m_nBottomMargin = 0;

@@ -8,7 +8,6 @@
 
 #include "core/base/message_box.h"
 #include "core/messages/message_file.h"
-#include "core/records/vdf_engine.h"
 #include "core/standards/standard_lookup.h"
 #include "core/startup/startup_settings.h"
 #include "core/util/command_line.h"
@@ -49,8 +48,7 @@ int CStartup::Initialize() {
 
     CMessageFile messages;
     if (!messages.Open()) ExitProgram(EXIT_NO_MESSAGE_FILE_OPEN);
-    app->m_strVastornHost = utilities.GetRegistryString(SERVER_SECTION, SERVER_HOST_VALUES[0], "").c_str();
-    server_link(1).host = text_of(app->m_strVastornHost);
+    app->m_strVastornHost = utilities.GetRegistryString(SERVER_SECTION, SERVER_HOST_VALUES[0], "");
     SetStdioRawMode();
     if (!CStandardLookup().OpenStandardsFile()) ExitProgram(EXIT_STANDARDS);
 
@@ -152,8 +150,6 @@ void CStartup::ReadStationSettings() {
     app->m_nStation = static_cast<DWORD>(utilities.GetRegistryInt(INIT_SECTION, "Process ID", 0));
     app->m_bNetworkLocking = utilities.GetRegistryInt(INIT_SECTION, "Network Locking", 0) == 1;
     CheckProcessId();
-    vdf_set_station(app->m_nStation);
-    vdf_set_network_locking(static_cast<BYTE>(app->m_bNetworkLocking));
     app->m_nLanguage = utilities.GetRegistryInt(INIT_SECTION, "Language", 0);
     app->m_bMessageNumbers = utilities.GetRegistryInt(INIT_SECTION, "Message Numbers", 0) != 0;
 }

@@ -216,8 +216,7 @@ int CStartup::ReadRegistrySettings() {
     app->m_bErrorBeep = init.Int("Error Beep", 1);
     app->m_bBeepWithSound = init.Int("Beep With Sound", 1);
     debugger_state().enableStop = static_cast<BYTE>(RegistrySection("Debugger").Switch("Enable Stop", 0));
-    app->m_strMirelHost = RegistrySection(SERVER_SECTION).Text(SERVER_HOST_VALUES[1], "").c_str();
-    server_link(2).host = static_cast<LPCSTR>(app->m_strMirelHost);
+    app->m_strMirelHost = RegistrySection(SERVER_SECTION).Text(SERVER_HOST_VALUES[1], "");
 
     read_print_settings();
     read_graphed_settings(app);

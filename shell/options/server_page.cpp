@@ -5,7 +5,6 @@
 #include "core/util/utilities.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/message_map.h"
-#include "runtime/net/server_link.h"
 #include "shell/app/k5_app.h"
 
 namespace {
@@ -38,8 +37,8 @@ void COptionsServerPage::ReadSettings() {
                {878, 54406},
                {IDC_SERVER_OPEN_MIREL, 54407}});
     CK5App* app = K5App();
-    m_strVastornHost = static_cast<LPCSTR>(app->m_strVastornHost);
-    m_strMirelHost = static_cast<LPCSTR>(app->m_strMirelHost);
+    m_strVastornHost = app->m_strVastornHost;
+    m_strMirelHost = app->m_strMirelHost;
     SetDlgItemText(IDC_SERVER_VASTORN_HOST, m_strVastornHost.c_str());
     SetDlgItemText(IDC_SERVER_MIREL_HOST, m_strMirelHost.c_str());
     CUtilities utilities;
@@ -78,20 +77,19 @@ void COptionsServerPage::CheckFields() {
     if (Edited(IDC_SERVER_MIREL_PORT)) OnMirelPortKillFocus();
 }
 
-void COptionsServerPage::SaveHost(int control, int server, CString& copy, const char* name) {
+void COptionsServerPage::SaveHost(int control, std::string& setting, const char* name) {
     const std::string host = TextIn(control);
-    if (host == static_cast<LPCSTR>(copy)) return;
-    copy = host.c_str();
-    server_link(server).host = host;
+    if (host == setting) return;
+    setting = host;
     WriteUserString(kSection, name, host);
 }
 
 void COptionsServerPage::SaveChanges() {
     CK5App* app = K5App();
-    SaveHost(IDC_SERVER_VASTORN_HOST, 1, app->m_strVastornHost, "FTPHost");
+    SaveHost(IDC_SERVER_VASTORN_HOST, app->m_strVastornHost, "FTPHost");
     m_nCommandPort = NumberIn(IDC_SERVER_COMMAND_PORT);
     if (m_nCommandPort != m_nStoredCommandPort) WriteMachineInt(kSection, "Command Port", m_nCommandPort);
-    SaveHost(IDC_SERVER_MIREL_HOST, 2, app->m_strMirelHost, "MIRLHost");
+    SaveHost(IDC_SERVER_MIREL_HOST, app->m_strMirelHost, "MIRLHost");
     m_nMirelPort = NumberIn(IDC_SERVER_MIREL_PORT);
     if (m_nMirelPort != m_nStoredMirelPort) WriteMachineInt(kSection, "Mirel Port", m_nMirelPort);
     m_nOpenMirel = m_openMirel.GetCheck() == BST_CHECKED ? 1 : 0;

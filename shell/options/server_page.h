@@ -38,6 +38,7 @@ protected:
 private:
     // A port out of 1 to 9999 goes back to its stored value with a warning.
     void CheckPort(int control, int stored);
-    // Writes a host that differs from the application's copy, which takes it at once.
-    void SaveHost(int control, int server, CString& copy, const char* name);
+    // Writes a host that differs from the application's setting, which takes it at once: the link
+    // connects to it from then on.
+    void SaveHost(int control, std::string& setting, const char* name);
 };

@@ -55,7 +55,7 @@ protected:
         vdf_set_station(kMyStation);
     }
     void TearDown() override { vdf_set_station(saved_); }
-    const DWORD saved_ = vdf_state().station;
+    const DWORD saved_ = vdf_station();
     TempDir dir_;
     const std::string path_ = dir_ / "t.vdf";
     VirtualClock clock_;
@@ -103,7 +103,7 @@ TEST(VdfStationAlive, AStationThatIsThereIsWaitedForAndNotForEver) {
     });
     ASSERT_TRUE(child.started());
     ASSERT_EQ(child.receive(), 'H');
-    const DWORD saved = vdf_state().station;
+    const DWORD saved = vdf_station();
     vdf_set_station(kMyStation);
     {
         VirtualClock clock;

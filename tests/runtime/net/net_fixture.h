@@ -1,5 +1,6 @@
 // What the network tests stand on: short waits for silent peers, a registry of their own (ports,
-// the anonymous password), fresh server links and a clock that stands on a known day.
+// the anonymous password), fresh server links, the settings (the links' hosts) as the test found
+// them, and a clock that stands on a known day.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "core/util/utilities.h"
 #include "platform/base/clock.h"
 #include "runtime/net/server_link.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/temp_dir.h"
 
 // The waits of the tests: long enough for loopback, short enough that silence costs little.
@@ -33,9 +35,10 @@ protected:
     // Points a server link at a port on loopback.
     static void UseServer(int server, int port, const std::string& host = "127.0.0.1") {
         CUtilities().SetMachineRegistryInt(SERVER_SECTION, SERVER_PORT_VALUES[server - 1], port);
-        server_link(server).host = host;
+        server_host(server) = host;
     }
 
+    ScopedSettings settings_;
     NetRegistry registry_;
     ScopedNetWaits waits_{kTestWaits};
     // 2021-06-15 12:00 UTC: the middle of a year in every time zone.

@@ -247,4 +247,16 @@ private:
     std::thread thread_;
 };
 
+using Lines = std::vector<std::string>;
+
+// The server side of an anonymous login and its three options.
+inline void AnonymousLogin(ScriptedServer& server, const char* greeting = "220 command port\r\n") {
+    server.Send(greeting).Answer("331 password\r\n").Answer("230 in\r\n");
+    server.Answer("200 ok\r\n").Answer("200 ok\r\n").Answer("200 ok\r\n");
+}
+
+// The lines a client sends for that login with the default anonymous password.
+inline const Lines kLoginLines = {"USER anonymous", "PASS ostrel-user@example.com", "TYPE A", "MODE S",
+                                  "STRU F"};
+
 } // namespace nettest

@@ -129,6 +129,12 @@ TEST_F(StartupTest, TheApplicationObjectAndTheHelpersShareOneHomeOfEachSetting) 
         {"log file", &app.m_strLogPath, &g_app_settings.logPath},
         {"message folder", &app.m_strMessageDir, &g_app_settings.messageDir},
         {"program folder", &app.m_strProgramDir, &g_app_settings.programDir},
+        {"station", &app.m_nStation, &g_app_settings.station},
+        {"network locking", &app.m_bNetworkLocking, &g_app_settings.networkLocking},
+        {"Vastorn host", &app.m_strVastornHost, &g_app_settings.vastornHost},
+        {"Mirel host", &app.m_strMirelHost, &g_app_settings.mirelHost},
+        {"the Vastorn link's host", &server_host(SERVER_VASTORN), &g_app_settings.vastornHost},
+        {"the Mirel link's host", &server_host(SERVER_MIREL), &g_app_settings.mirelHost},
     };
     for (const auto& s : shared) {
         SCOPED_TRACE(s.name);
@@ -137,6 +143,11 @@ TEST_F(StartupTest, TheApplicationObjectAndTheHelpersShareOneHomeOfEachSetting) 
     EXPECT_EQ(g_app_settings.settingsPath, work_.string() + "/ostrel.des");
     app.m_bUpperCase = 1;
     EXPECT_TRUE(tool_host().LowerToUpperCase());
+    // The record engine reads the station settings where the application object has them.
+    app.m_nStation = 42;
+    app.m_bNetworkLocking = 1;
+    EXPECT_EQ(vdf_station(), 42u);
+    EXPECT_EQ(vdf_network_locking(), 1);
 }
 
 TEST_F(StartupTest, SettingsFileValuesReachTheirPlaces) {

@@ -118,10 +118,6 @@ protected:
         output_device_state() = OutputDeviceState{};
         print_engine_reset();
         server_links_reset();
-        server_link(1).host.clear();
-        server_link(2).host.clear();
-        vdf_set_station(0);
-        vdf_set_network_locking(0);
         services_.reset();
         set_message_box_responder(nullptr);
     }

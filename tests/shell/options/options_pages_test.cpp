@@ -16,6 +16,7 @@
 #include "shell/options/print_page.h"
 #include "shell/options/server_page.h"
 #include "shell/options/terminal_page.h"
+#include "tests/runtime/net/scripted_server.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(OptionsPagesTest, ServerPage) {
                      {message(54402), message(54402)},
                      [this] {
                          EXPECT_EQ(std::string(app_.m_strVastornHost), "srv1");
-                         EXPECT_EQ(server_link(1).host, "srv1");
+                         EXPECT_EQ(server_host(1), "srv1");
                      }},
                     {"port 0 goes back to the stored port with a warning",
                      station(5),
@@ -241,7 +242,7 @@ TEST_F(OptionsPagesTest, ServerPage) {
                      {"HKCU\\Vastorn\\MIRLHost=\"mirel.example\"",
                       "HKLM\\Vastorn\\Open Mirel Connections=" + dword(1)},
                      {},
-                     [this] { EXPECT_EQ(server_link(2).host, "mirel.example"); }},
+                     [] { EXPECT_EQ(server_host(2), "mirel.example"); }},
                     {"Cancel writes nothing",
                      station(5),
                      {type(IDC_SERVER_COMMAND_PORT, "80"), type(IDC_SERVER_MIREL_HOST, "x")},
@@ -249,6 +250,27 @@ TEST_F(OptionsPagesTest, ServerPage) {
                      {},
                      {}},
                 });
+}
+
+// A host changed on the page is where its link connects from then on.
+TEST_F(OptionsPagesTest, TheServerPagesHostIsWhereItsLinkConnects) {
+    nettest::ScriptedServer server;
+    nettest::AnonymousLogin(server);
+    server.Hold();
+    server.Start();
+    RunTable(1, {{"the Vastorn host",
+                  [&server] {
+                      vdf_set_station(5);
+                      SetMachineInt(SERVER_SECTION, "Command Port", server.port());
+                  },
+                  {type(IDC_SERVER_VASTORN_HOST, "127.0.0.1")},
+                  Leave::OkButton,
+                  {"HKCU\\Vastorn\\FTPHost=\"127.0.0.1\""},
+                  {},
+                  [] { EXPECT_EQ(server_link(SERVER_VASTORN).client.ConnectServer1(), 0); }}});
+    server_links_reset();
+    server.Join();
+    EXPECT_EQ(server.Lines(), nettest::kLoginLines);
 }
 
 TEST_F(OptionsPagesTest, EditorPage) {

@@ -201,8 +201,8 @@ TEST_F(ServerCommandTest, HostsComeFromTheRegistry) {
     CUtilities().SetRegistryString(SERVER_SECTION, "FTPHost", "vastorn.example");
     CUtilities().SetRegistryString(SERVER_SECTION, "MIRLHost", "10.0.0.9");
     server_links_read_hosts();
-    EXPECT_EQ(server_link(SERVER_VASTORN).host, "vastorn.example");
-    EXPECT_EQ(server_link(SERVER_MIREL).host, "10.0.0.9");
+    EXPECT_EQ(server_host(SERVER_VASTORN), "vastorn.example");
+    EXPECT_EQ(server_host(SERVER_MIREL), "10.0.0.9");
 }
 
 TEST_F(ServerVerbTest, ServerVerbsRunThroughTheInterpreter) {
@@ -218,8 +218,8 @@ TEST_F(ServerVerbTest, ServerVerbsRunThroughTheInterpreter) {
     mirel.Start();
     CUtilities().SetMachineRegistryInt(SERVER_SECTION, "Command Port", vastorn.port());
     CUtilities().SetMachineRegistryInt(SERVER_SECTION, "Mirel Port", mirel.port());
-    server_link(SERVER_VASTORN).host = "127.0.0.1";
-    server_link(SERVER_MIREL).host = "localhost";
+    server_host(SERVER_VASTORN) = "127.0.0.1";
+    server_host(SERVER_MIREL) = "localhost";
 
     ASSERT_FALSE(Import(ServerVerb("OPEN", "VASTORN COMMAND", "d5ov", "5", "") +
                         ServerVerb("CUSTOM", "VASTORN COMMAND", "r5uv", "7", "C:\\TEMP") +

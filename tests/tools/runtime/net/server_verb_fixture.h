@@ -1,6 +1,6 @@
 // The server verbs as user verbs call them: vocab texts imported into a real vocab and run by the
-// interpreter, with the result and the error nouns kept in nouns; and the server side of an
-// anonymous login for scripted servers.
+// interpreter, with the result and the error nouns kept in nouns (the server side of an anonymous
+// login for scripted servers is in tests/runtime/net/scripted_server.h).
 #pragma once
 
 #include <string>
@@ -16,17 +16,6 @@
 #include "tests/tools/vocabtext/vocab_text_fixture.h"
 
 namespace nettest {
-
-using Lines = std::vector<std::string>;
-
-// An anonymous login and its three options.
-inline void AnonymousLogin(ScriptedServer& server, const char* greeting = "220 command port\r\n") {
-    server.Send(greeting).Answer("331 password\r\n").Answer("230 in\r\n");
-    server.Answer("200 ok\r\n").Answer("200 ok\r\n").Answer("200 ok\r\n");
-}
-
-inline const Lines kLoginLines = {"USER anonymous", "PASS ostrel-user@example.com", "TYPE A", "MODE S",
-                                  "STRU F"};
 
 inline Lines Plus(Lines lines, const Lines& more) {
     lines.insert(lines.end(), more.begin(), more.end());

@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(ServerWindowTest, OpensWithTheSystemCommands) {
-    server_link(SERVER_VASTORN).host = "vastorn.example";
+    server_host(SERVER_VASTORN) = "vastorn.example";
     ASSERT_TRUE(Open());
     EXPECT_EQ(IsDlgButtonChecked(dlg_.m_hWnd, IDC_SERVER_SYSTEM), BST_CHECKED);
     EXPECT_EQ(dlg_.m_mode, SERVER_MODE_SYSTEM);
