@@ -27,33 +27,42 @@ HWND make_plain_window(DWORD style, int x, int y, HWND owner) {
 
 // Makes a window of each class on the desktop open now and expects it made, of that class.
 void expect_every_class_known() {
-    struct Case {
-        const char* name;
-        bool child; // made inside a window; otherwise on its own (a dialog, a tooltip)
-    } cases[] = {
-        {"#32770", false},           {"Button", true},          {"Static", true},
-        {"Edit", true},              {"ListBox", true},         {"ComboLBox", true},
-        {"ComboBox", true},          {"ScrollBar", true},       {"SysTabControl32", true},
-        {"msctls_updown32", true},   {"msctls_progress32", true}, {"SysListView32", true},
-        {"tooltips_class32", false}, {"ToolbarWindow32", true}, {"msctls_statusbar32", true},
-        {"SysMonthCal32", true},     {"SysDateTimePick32", true}, {"RICHEDIT", true},
-        {"RichEdit20A", true},       {"OstrelGrid", true},
-    };
     HWND parent = make_plain_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, nullptr);
     ASSERT_NE(parent, nullptr);
-    int id = 100;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // A child's menu handle is its number.
-        HMENU menu = c.child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)) : nullptr;
-        HWND h = CreateWindowEx(0, c.name, "", c.child ? WS_CHILD | WS_VISIBLE : WS_POPUP, 0, 0, 120, 80,
-                                c.child ? parent : nullptr, menu, nullptr, nullptr);
+    // The controls, each made inside the window with its number, and the dialog and the tooltip on their own.
+    const char* const children[] = {"Button",
+                                    "Static",
+                                    "Edit",
+                                    "ListBox",
+                                    "ComboLBox",
+                                    "ComboBox",
+                                    "ScrollBar",
+                                    "SysTabControl32",
+                                    "msctls_updown32",
+                                    "msctls_progress32",
+                                    "SysListView32",
+                                    "ToolbarWindow32",
+                                    "msctls_statusbar32",
+                                    "SysMonthCal32",
+                                    "SysDateTimePick32",
+                                    "RICHEDIT",
+                                    "RichEdit20A",
+                                    "OstrelGrid"};
+    const char* const tops[] = {"#32770", "tooltips_class32"};
+    auto expect_made = [](const char* name, DWORD style, HWND in, HMENU menu) {
+        SCOPED_TRACE(name);
+        HWND h = CreateWindowEx(0, name, "", style, 0, 0, 120, 80, in, menu, nullptr, nullptr);
         ASSERT_NE(h, nullptr);
-        char name[64] = {};
-        GetClassName(h, name, sizeof name);
-        EXPECT_STREQ(name, c.name);
+        char made[64] = {};
+        GetClassName(h, made, sizeof made);
+        EXPECT_STREQ(made, name);
         DestroyWindow(h);
-    }
+    };
+    INT_PTR id = 100;
+    for (const char* name : children)
+        expect_made(name, WS_CHILD | WS_VISIBLE, parent, reinterpret_cast<HMENU>(id++));
+    for (const char* name : tops)
+        expect_made(name, WS_POPUP, nullptr, nullptr);
     DestroyWindow(parent);
 }
 
