@@ -15,6 +15,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/message_box.h"
 #include "platform/display/display.h"
+#include "platform/startup/platform_services.h"
 
 class BenchHeadlessDesk {
 public:
@@ -26,6 +27,7 @@ public:
         g_app_settings.programDir = OSTREL_DATA_DIR;
         CMessageFile().Open();
         CStandardLookup().OpenStandardsFile();
+        install_platform_services();
         display_open(DisplayKind::Headless, 1024, 768);
         set_message_box_responder([](const MessageBoxInfo&) { return IDOK; });
         vocab_create_empty(dir_ + "/olvocab.vdf");

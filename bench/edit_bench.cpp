@@ -7,6 +7,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
+#include "platform/startup/platform_services.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ std::string sample_text(size_t size) {
 }
 
 void BM_TypeIntoEdit(benchmark::State& state) {
+    install_platform_services();
     display_open(DisplayKind::Headless, 1024, 768);
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;

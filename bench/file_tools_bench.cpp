@@ -35,6 +35,7 @@
 #include "platform/controls/controls.h"
 #include "platform/dialog/message_box.h"
 #include "platform/display/display.h"
+#include "platform/startup/platform_services.h"
 #include "platform/window/window.h"
 #include "tools/vocabtext/vocab_text.h"
 
@@ -69,6 +70,7 @@ public:
         dir_ = std::filesystem::path(files_.Path("x")).parent_path().string();
         std::filesystem::current_path(dir_);
         setenv("OSTREL_REGISTRY_DIR", dir_.c_str(), 1);
+        install_platform_services();
         display_open(DisplayKind::Headless, 1024, 768);
         set_message_box_responder([](const MessageBoxInfo&) { return IDOK; });
         g_runtime_config.internal_file_path = dir_ + "/";

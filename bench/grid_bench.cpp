@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/display/display.h"
+#include "platform/startup/platform_services.h"
 #include "platform/window/keys.h"
 #include "runtime/grid/form_grid.h"
 #include "runtime/grid/grid_verbs.h"
@@ -19,6 +20,7 @@ constexpr int kRows = 100000, kColumns = 10;
 class BenchGrid {
 public:
     BenchGrid() {
+        install_platform_services();
         display_open(DisplayKind::Headless, 1024, 768);
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;

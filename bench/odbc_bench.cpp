@@ -21,6 +21,7 @@
 #include "platform/dialog/message_box.h"
 #include "platform/display/display.h"
 #include "platform/framework/winapp.h"
+#include "platform/startup/platform_services.h"
 #include "tests/files/odbc/odbc_fixture.h"
 
 namespace {
@@ -117,6 +118,7 @@ BenchTable& table(int driver) {
         g_app_settings.messageDir = OSTREL_DATA_DIR;
         g_app_settings.programDir = OSTREL_DATA_DIR;
         CMessageFile().Open();
+        install_platform_services();
         display_open(DisplayKind::Headless, 1024, 768);
         set_message_box_responder([](const MessageBoxInfo&) { return IDOK; });
         return true;

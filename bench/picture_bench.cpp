@@ -31,6 +31,7 @@
 #include "platform/controls/list_view.h"
 #include "platform/display/display.h"
 #include "platform/resources/dialog_template.h"
+#include "platform/startup/platform_services.h"
 #include "runtime/builtins/form_verbs.h"
 #include "runtime/host/interp_services.h"
 #include "runtime/interp/verb_interpreter.h"
@@ -58,6 +59,7 @@ void BM_PictureWindowScrollStep(benchmark::State& state) {
     const int width = int(state.range(0)), height = width * 3 / 4;
     const std::string file = scratch_folder() + "/scroll.bmp";
     write_gradient_bmp(file, width, height);
+    install_platform_services();
     display_open(DisplayKind::Headless, 1024, 768);
     {
         PictureWindow picture(400, 300, 1, file);
@@ -136,6 +138,7 @@ void BM_ListViewFillPage(benchmark::State& state) {
     g_runtime_config.record_size = 8192;
     g_runtime_config.record_buffer = static_cast<BYTE*>(mem_alloc(8192));
     make_people(dir);
+    install_platform_services();
     display_open(DisplayKind::Headless, 1024, 768);
     OneItemVocab vocab(keyed_user_file_item("PEOPLE", kFields));
     interpreter_state().runContext = &vocab;

@@ -33,6 +33,7 @@
 #include "grid_page.h"
 #include "picture_page.h"
 #include "platform/base/byte_order.h"
+#include "platform/startup/platform_services.h"
 
 namespace {
 
@@ -249,6 +250,7 @@ int run_gallery(int argc, char** argv) {
     // A screenshot is taken on a clock that stands still, so that a caret's blink or any other timer
     // cannot make two runs differ however slowly the machine runs.
     static VirtualClock still_clock;
+    install_platform_services();
     if (screenshot) {
         set_clock(&still_clock);
         display_open(DisplayKind::Headless, 1024, 640);

@@ -16,8 +16,8 @@
 // The drop-down list of a combo box.
 #define WC_COMBOLBOX "ComboLBox"
 
-// Registers the control classes (on every desktop: see platform_system_classes in
-// platform/display/display.h).
+// Registers the control classes (on every desktop: see install_platform_services in
+// platform/startup/platform_services.h).
 void register_control_classes();
 
 // Image kinds of BM_SETIMAGE and STM_SETIMAGE: IMAGE_BITMAP and IMAGE_ICON (platform/window/images.h).

@@ -12,6 +12,7 @@
 #include "platform/base/clock.h"
 #include "platform/controls/month_cal_impl.h"
 #include "platform/controls/up_down.h"
+#include "platform/devices/sound.h"
 
 namespace {
 

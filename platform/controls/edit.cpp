@@ -12,6 +12,7 @@
 #include "platform/controls/edit_hooks.h"
 #include "platform/controls/edit_layout.h"
 #include "platform/controls/edit_text.h"
+#include "platform/devices/sound.h"
 
 namespace {
 

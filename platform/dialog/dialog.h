@@ -96,5 +96,6 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 
-// Registers the dialog class (on every desktop: see platform_system_classes in platform/display/display.h).
+// Registers the dialog class (on every desktop: see install_platform_services in
+// platform/startup/platform_services.h).
 void register_dialog_class();

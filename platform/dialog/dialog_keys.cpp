@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls/controls.h"
+#include "platform/devices/sound.h"
 #include "platform/dialog/dialog_impl.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/controls/control_colors.h"
 #include "platform/controls/controls.h"
+#include "platform/devices/sound.h"
 #include "platform/dialog/dialog_impl.h"
 #include "platform/window/desktop.h"
 

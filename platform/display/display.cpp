@@ -9,23 +9,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/base/clock.h"
-#include "platform/controls/controls.h"
-#include "platform/dialog/dialog.h"
+#include "platform/base/invariant.h"
 #include "platform/display/compose.h"
 #include "platform/display/headless_display.h"
 #include "platform/display/sdl_display.h"
 #include "platform/gdi/screen.h"
-#include "platform/grid/grid.h"
 #include "platform/window/desktop.h"
 
 namespace {
 
-// The display in use: its port while the desktop is open, and its kind.
+// The display in use: its port while the desktop is open, its kind, and the registrars of the classes each
+// desktop it opens gets.
 struct DisplayState {
     std::unique_ptr<DisplayPort> port;
     DisplayKind kind = DisplayKind::Headless;
+    std::vector<void (*)()> systemClasses;
 };
 DisplayState g_display;
 
@@ -42,8 +43,8 @@ bool HeadlessDisplay::wait(DWORD ms) {
     return true;
 }
 
-std::vector<void (*)()> platform_system_classes() {
-    return {register_dialog_class, register_control_classes, register_grid_class};
+void display_set_system_classes(std::vector<void (*)()> registrars) {
+    g_display.systemClasses = std::move(registrars);
 }
 
 DisplayKind display_choose() {
@@ -70,7 +71,10 @@ DisplayKind display_open(DisplayKind kind, int width, int height) {
     }
     if (kind == DisplayKind::Headless) g_display.port = std::make_unique<HeadlessDisplay>();
     g_display.kind = kind;
-    desktop_open(width, height, g_display.port.get(), platform_system_classes());
+    OSTREL_ASSERT(!g_display.systemClasses.empty(),
+                  "a desktop the display opens gets the classes of the layers above the window layer "
+                  "(install_platform_services runs before the first display_open)");
+    desktop_open(width, height, g_display.port.get(), g_display.systemClasses);
     quit_on_signals(true);
     return kind;
 }

@@ -12,9 +12,10 @@ enum class DisplayKind { Headless, Sdl };
 // The display to use: OSTREL_DISPLAY ("headless" or "sdl") when set, else sdl when a graphical session is
 // available (DISPLAY or WAYLAND_DISPLAY), else headless.
 DisplayKind display_choose();
-// The registrars of every class the layer puts on each desktop besides the window layer's own: the dialog
-// class and the controls.
-std::vector<void (*)()> platform_system_classes();
+// Sets the registrars of every class that each desktop the display opens gets besides the window layer's own:
+// those of the layers above it (the dialog class, the controls, the grid), which install_platform_services
+// (platform/startup/platform_services.h) puts here before a program or a test opens its first display.
+void display_set_system_classes(std::vector<void (*)()> registrars);
 
 // Opens the desktop at the given size on a display, with every system class. An sdl display that cannot start
 // falls back to headless (with a message on stderr); the kind actually opened is returned.

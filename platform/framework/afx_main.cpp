@@ -6,6 +6,7 @@
 #include "platform/display/display.h"
 #include "platform/framework/cwnd.h"
 #include "platform/framework/winapp.h"
+#include "platform/startup/platform_services.h"
 #include "platform/testing/script_runner.h"
 #include "platform/window/desktop.h"
 
@@ -22,6 +23,7 @@ int AfxWinMain(int argc, char** argv) {
         if (i > 1) command_line += ' ';
         command_line += arg.find(' ') != std::string::npos ? "\"" + arg + "\"" : arg;
     }
+    install_platform_services();
     bool opened_display = !desktop_is_open();
     if (opened_display) display_open_default();
     app->SetCurrentHandles(argc > 0 ? argv[0] : "", command_line.c_str());

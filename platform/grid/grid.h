@@ -191,5 +191,6 @@ private:
 
 // The grid of a grid window, or null.
 GridControl* grid_control(HWND hwnd);
-// Registers the grid's window class (on every desktop).
+// Registers the grid's window class (on every desktop: see install_platform_services in
+// platform/startup/platform_services.h).
 void register_grid_class();

@@ -8,6 +8,7 @@
 
 #include "platform/controls/tooltips.h"
 #include "platform/display/display.h"
+#include "platform/startup/platform_services.h"
 #include "platform/window/desktop.h"
 
 namespace {
@@ -320,6 +321,7 @@ void ui_install_idle_steps() {
 TestDesktop::TestDesktop(int width, int height) : use_clock_(clock_) {
     idle_steps().clear();
     driver_steps().clear();
+    install_platform_services();
     display_open(DisplayKind::Headless, width, height);
     ui_install_idle_steps();
     ui_pump(); // the empty desktop is painted

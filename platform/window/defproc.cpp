@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/window/desktop.h"
 #include "platform/window/menu_impl.h"
 #include "platform/window/window_pos_flags.h"
 
@@ -117,7 +118,8 @@ LRESULT set_cursor(HWND h, WPARAM wp, LPARAM lp) {
         }
         return FALSE;
     case HTERROR:
-        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) MessageBeep(0);
+        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)
+            desktop_beep(MB_OK);
         break;
     case HTLEFT:
     case HTRIGHT:

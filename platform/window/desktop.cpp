@@ -214,6 +214,19 @@ void count_desktop_beep() {
     ++st().beeps;
 }
 
+BeepSound desktop_set_beep_sound(BeepSound sound) {
+    BeepSound old = st().beep_sound;
+    st().beep_sound = sound;
+    return old;
+}
+
+void desktop_beep(UINT type) {
+    if (st().beep_sound)
+        st().beep_sound(type);
+    else
+        count_desktop_beep();
+}
+
 HWND GetDesktopWindow() {
     return st().desktop;
 }

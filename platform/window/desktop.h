@@ -34,8 +34,8 @@ constexpr DWORD INFINITE_WAIT = 0xFFFFFFFF;
 
 // Opens the desktop at the given size (the whole screen), with `port` showing it (null: nothing shows it and
 // waiting just lets the clock run). Re-opening first closes. `system_classes` register the classes that the
-// layers above the window layer put on every desktop (platform_system_classes() in platform/display/display.h
-// names them all).
+// layers above the window layer put on every desktop (install_platform_services() in
+// platform/startup/platform_services.h names them all).
 void desktop_open(int width, int height, DisplayPort* port, std::vector<void (*)()> system_classes = {});
 // Destroys every window, forgets classes registered by the program, and releases the desktop.
 void desktop_close();
@@ -87,3 +87,12 @@ bool cursor_image(HCURSOR cursor, std::vector<uint32_t>* argb, POINT* hotspot);
 int desktop_beep_count();
 // Counts one beep (MessageBeep, in platform/devices/sound.cpp, sounds it as well).
 void count_desktop_beep();
+// The window layer's own beeps (a button pressed where the hit test finds no part of a window, a menu key
+// that selects nothing) sound through the beep sound set here: the sound device's MessageBeep
+// (platform/devices/sound.h), which records, counts and sounds each, put in place by
+// install_platform_services (platform/startup/platform_services.h). While none is set a beep is only counted.
+// Returns the sound it replaces.
+using BeepSound = BOOL (*)(UINT type);
+BeepSound desktop_set_beep_sound(BeepSound sound);
+// Sounds one of the window layer's own beeps (of a message-box icon type) through the beep sound.
+void desktop_beep(UINT type);

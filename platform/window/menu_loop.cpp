@@ -6,6 +6,7 @@
 // arrives posted (WM_COMMAND, or WM_SYSCOMMAND to the window whose system menu it came from).
 #include <algorithm>
 
+#include "platform/window/desktop.h"
 #include "platform/window/menu.h"
 #include "platform/window/menu_impl.h"
 
@@ -312,7 +313,7 @@ void menu_char(MenuTracker& t, BYTE ch) {
             select_bar(t, index, false, false, false);
         }
     } else {
-        MessageBeep(0);
+        desktop_beep(MB_OK);
     }
 }
 
@@ -605,7 +606,7 @@ void track_menu_bar_mouse(HWND h, LRESULT hit, POINT pt) {
 void track_menu_bar_key(HWND h, BYTE key) {
     MenuTracker t;
     if (!begin(t, h)) {
-        if (key && key != ' ') MessageBeep(0);
+        if (key && key != ' ') desktop_beep(MB_OK);
         return;
     }
     st().menu_key_alone = false;
@@ -615,7 +616,7 @@ void track_menu_bar_key(HWND h, BYTE key) {
         else
             t.ended = true;
     } else if (key && !t.bar_mode) {
-        MessageBeep(0);
+        desktop_beep(MB_OK);
         t.ended = true;
     } else if (key) {
         menu_char(t, key);

@@ -245,8 +245,6 @@ constexpr UINT MB_ICONHAND = 0x00000010;
 constexpr UINT MB_ICONQUESTION = 0x00000020;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 constexpr UINT MB_ICONASTERISK = 0x00000040;
-// Sounds a beep and counts it (desktop_beep_count); see platform/devices/sound.h.
-BOOL MessageBeep(UINT type);
 
 // Window scroll bars.
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* si, BOOL redraw);

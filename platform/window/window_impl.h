@@ -159,6 +159,7 @@ struct State {
     std::function<void(HWND, bool, HWND)> focus_observer;
     void (*create_hook)(HWND) = nullptr; // desktop_set_create_hook
     int beeps = 0;
+    BOOL (*beep_sound)(UINT type) = nullptr; // desktop_set_beep_sound
     DWORD msg_time = 0;
     POINT msg_pos{0, 0};
     int alt_numpad = -1;             // the Alt+keypad code being typed, -1 none

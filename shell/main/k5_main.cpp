@@ -8,6 +8,7 @@
 #include "platform/display/display.h"
 #include "platform/framework/winapp.h"
 #include "platform/gdi/gdi.h"
+#include "platform/startup/platform_services.h"
 #include "platform/testing/script_runner.h"
 #include "platform/window/desktop.h"
 #include "shell/app/k5_app.h"
@@ -21,6 +22,7 @@ static CK5App theApp;
 
 int main(int argc, char** argv) {
     install_program_services();
+    install_platform_services();
     // On the headless display without a script no one sees a box: each is also written to standard error,
     // after one line that says why (at once in the development environment, before a box in run mode).
     display_open_default();

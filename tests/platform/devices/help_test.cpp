@@ -11,6 +11,7 @@
 #include "platform/base/codepage.h"
 #include "platform/devices/help.h"
 #include "platform/display/display.h"
+#include "platform/startup/platform_services.h"
 #include "platform/testing/driver.h"
 #include "tests/support/temp_dir.h"
 
@@ -117,6 +118,7 @@ TEST(Help, TheViewerIsStartedWithAnArgv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     VirtualClock clock;
     ScopedClock use(clock);
+    install_platform_services();
     ASSERT_EQ(display_open(DisplayKind::Sdl, 320, 240), DisplayKind::Sdl);
     TempDir dir;
     dir.write("a b; $(rm -rf x).chm", "the help text");

@@ -5,6 +5,7 @@
 #include "platform/devices/sound.h"
 #include "platform/display/display.h"
 #include "platform/resources/resources.h"
+#include "platform/startup/platform_services.h"
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
 #include "tests/support/temp_dir.h"
@@ -178,6 +179,7 @@ TEST(Sound, OnTheSdlDisplaySoundsPlayUntilStopped) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     VirtualClock clock;
     ScopedClock use(clock);
+    install_platform_services();
     ASSERT_EQ(display_open(DisplayKind::Sdl, 320, 240), DisplayKind::Sdl);
     TempDir dir;
     dir.write("loop.wav", wave(1, 11025, 8, 11025));

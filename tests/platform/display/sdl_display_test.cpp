@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/startup/platform_services.h"
 #include "platform/testing/driver.h"
 #include "tests/platform/window_log.h"
 
@@ -32,6 +33,7 @@ TEST(SdlDisplay, ShowsTheDesktopAndTurnsSdlEventsIntoInput) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     VirtualClock clock;
     ScopedClock use(clock);
+    install_platform_services();
     ASSERT_EQ(display_open(DisplayKind::Sdl, 320, 240), DisplayKind::Sdl);
     {
         MessageLog log({});
@@ -115,6 +117,7 @@ TEST(SdlDisplay, WithoutAGraphicalSessionItSaysSoAndRunsHeadless) {
         unsetenv(n);
     }
     testing::internal::CaptureStderr();
+    install_platform_services();
     DisplayKind kind = display_open(DisplayKind::Sdl, 320, 240);
     std::string said = testing::internal::GetCapturedStderr();
     display_close();

@@ -30,6 +30,7 @@
 #include "platform/controls/controls.h"
 #include "platform/devices/sound_output.h"
 #include "platform/display/display.h"
+#include "platform/startup/platform_services.h"
 #include "platform/testing/driver.h"
 #include "platform/window/desktop.h"
 #include "platform/window/menu.h"
@@ -71,6 +72,7 @@ public:
 #ifdef OSTREL_ADDRESS_SANITIZER
         __lsan_disable();
 #endif
+        install_platform_services();
         kind_ = display_open(DisplayKind::Sdl, 400, 300);
 #ifdef OSTREL_ADDRESS_SANITIZER
         __lsan_enable();

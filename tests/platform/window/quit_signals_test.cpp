@@ -9,6 +9,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/display/display.h"
+#include "platform/startup/platform_services.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ LRESULT stubborn_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 [[noreturn]] void child_program(int out, bool stuck) {
     VirtualClock clock;
     ScopedClock use(clock);
+    install_platform_services();
     display_open(DisplayKind::Headless, 320, 240);
     WNDCLASS wc{};
     wc.lpfnWndProc = stubborn_proc;
