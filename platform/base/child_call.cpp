@@ -14,17 +14,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <initializer_list>
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
 // The child's part: only the standard descriptors and its end of the pipe stay open, so that the parent's
-// files (and the locks held through them) are not kept by the child, and it ends without the parent's exit
-// handlers, buffers or leak checks, which belong to the parent.
+// files (and the locks held through them) are not kept by the child; a fault in the work ends the child
+// alone, without the handlers the parent set for its own faults (reports, the sanitizers' and the fuzzer's
+// findings); and it ends without the parent's exit handlers, buffers or leak checks, which belong to the
+// parent.
 [[noreturn]] void run_child(const std::function<bool(int)>& work, int out) {
     if (out > 3) close_range(3, static_cast<unsigned>(out) - 1, 0);
     close_range(static_cast<unsigned>(out) + 1, ~0U, 0);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        signal(fault, SIG_DFL);
     bool ok = false;
     try {
         ok = work(out);

@@ -61,6 +61,12 @@ TEST(ChildCall, AChildThatFailsOrDiesHandsBackNothingAndTheParentGoesOn) {
              kill(getpid(), SIGKILL);
              return true;
          }},
+        {"a child that faults",
+         [](int out) {
+             write_text(out, "half");
+             raise(SIGSEGV);
+             return true;
+         }},
         {"work that throws",
          [](int out) -> bool {
              write_text(out, "half");
