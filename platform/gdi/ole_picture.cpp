@@ -1,3 +1,7 @@
+// The picture loader: a stream over a global block, the loader that recognises a picture's format by its
+// first bytes and screens what its header claims before a decoder sets memory aside for it, the decoding
+// (bitmaps here, the other formats through the picture decoders' library, metafiles in metafile_picture.cpp)
+// and the picture object that draws the decoded image.
 #include "platform/gdi/ole_picture.h"
 
 #include <algorithm>
@@ -8,9 +12,9 @@
 
 #include "platform/base/byte_order.h"
 #include "platform/base/global_memory.h"
-#include "platform/base/sanitizers.h"
 #include "platform/gdi/dib_format.h"
 #include "platform/gdi/gdi_impl.h"
+#include "platform/gdi/picture_decoders.h"
 #include "platform/gdi/pixbuf_library.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -102,7 +106,8 @@ private:
     ULONG refs_ = 1;
 };
 
-// An image surface of premultiplied 0xAARRGGBB pixels.
+} // namespace
+
 cairo_surface_t* new_image(int w, int h) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -111,6 +116,13 @@ cairo_surface_t* new_image(int w, int h) {
     }
     return s;
 }
+
+bool size_allowed(long w, long h) {
+    return w > 0 && h > 0 && w <= kDibMaxSide && h <= kDibMaxSide &&
+           static_cast<size_t>(w) * static_cast<size_t>(h) <= kDibMaxPixels;
+}
+
+namespace {
 
 cairo_surface_t* image_of_bmp(const BYTE* bytes, size_t size) {
     DibImage dib;
@@ -137,11 +149,6 @@ const char* pixbuf_type(const BYTE* b, size_t n) {
     // A Windows metafile, placeable (with its bounding box) or plain, read where the system has the loader.
     if (starts("\xD7\xCD\xC6\x9A", 4) || starts("\1\0\x09\0", 4) || starts("\2\0\x09\0", 4)) return "wmf";
     return nullptr;
-}
-
-bool size_allowed(long w, long h) {
-    return w > 0 && h > 0 && w <= kDibMaxSide && h <= kDibMaxSide &&
-           static_cast<size_t>(w) * static_cast<size_t>(h) <= kDibMaxPixels;
 }
 
 long be16(const BYTE* p) {
@@ -180,20 +187,6 @@ bool icon_sizes_allowed(const BYTE* b, size_t n) {
     return true;
 }
 
-// The size in pixels (at 96 an inch) that a placeable metafile's header gives it; false for any other.
-bool metafile_size(const BYTE* b, size_t n, int* width, int* height) {
-    if (n < 22 || read_le32(b) != 0x9AC6CDD7u) return false;
-    const long inch = read_le16(b + 14);
-    const long w =
-        std::labs(static_cast<int16_t>(read_le16(b + 10)) - static_cast<int16_t>(read_le16(b + 6)));
-    const long h =
-        std::labs(static_cast<int16_t>(read_le16(b + 12)) - static_cast<int16_t>(read_le16(b + 8)));
-    if (inch <= 0) return false;
-    *width = static_cast<int>(w * 96 / inch);
-    *height = static_cast<int>(h * 96 / inch);
-    return true;
-}
-
 // The most pixels a losslessly compressed picture of n bytes can hold, by the most each byte of its coding
 // can stand for: a GIF's codes are at least 2 bits and each gives at most 4,096 pixels (the longest string of
 // its 12-bit table); a PNG's deflate gives at most 1,032 bytes a byte of input, 8 pixels a byte at one bit a
@@ -203,63 +196,6 @@ constexpr size_t kGifPixelsPerByte = 4 * 4096, kPngPixelsPerByte = 8 * 1032;
 
 bool pixels_fit_bytes(long w, long h, size_t n, size_t pixels_per_byte) {
     return size_allowed(w, h) && static_cast<size_t>(w) * static_cast<size_t>(h) / pixels_per_byte <= n;
-}
-
-// A metafile record's function numbers that make an object: each takes a free place in the metafile's
-// table of objects, and a later record selects it there by its place.
-bool makes_object(unsigned function) {
-    switch (function) {
-    case 0x00F7: // palette
-    case 0x00F8: // brush
-    case 0x01F9: // pattern brush
-    case 0x0142: // pattern brush from a device-independent bitmap
-    case 0x02FA: // pen
-    case 0x02FB: // font
-    case 0x02FC: // brush
-    case 0x02FD: // bitmap
-    case 0x06FE: // bitmap
-    case 0x06FF: // region
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The records after a metafile's header: each gives its own size in words (at least its size and function),
-// and each must lie within the file's bytes. A record selecting an object (pen, brush, font, region) selects
-// one a record before it made; a place in the table is never beyond the number of objects made so far, as a
-// deleted object's place is the next one made's. A metafile that selects an object it never made is damaged.
-bool metafile_records_allowed(const BYTE* b, size_t n) {
-    constexpr unsigned kEnd = 0x0000, kSelectObject = 0x012D;
-    size_t made = 0;
-    for (size_t at = 0; n - at >= 6;) {
-        const size_t words = read_le32(b + at);
-        if (words < 3 || words > (n - at) / 2) return false;
-        const unsigned function = read_le16(b + at + 4);
-        if (function == kEnd) return true;
-        if (makes_object(function)) ++made;
-        if (function == kSelectObject && (words < 4 || read_le16(b + at + 6) >= made)) return false;
-        at += words * 2;
-    }
-    return true;
-}
-
-// A Windows metafile's header (after the 22 bytes of a placeable one's frame) says how many words its largest
-// record holds, and the decoder sets aside room for that record before it reads any: the largest record must
-// lie within the file's own bytes, and so must every record. A placeable metafile's frame is also the size it
-// is drawn at.
-bool metafile_header_allowed(const BYTE* b, size_t n) {
-    size_t at = 0;
-    if (read_le32(b) == 0x9AC6CDD7u) {
-        int w = 0, h = 0;
-        if (!metafile_size(b, n, &w, &h) || !size_allowed(w, h)) return false;
-        at = 22;
-    }
-    constexpr size_t kHeader = 18;
-    if (n < at + kHeader) return false;
-    const size_t largest_record_bytes = size_t{read_le32(b + at + 12)} * 2;
-    if (largest_record_bytes > n - at - kHeader) return false;
-    return metafile_records_allowed(b + at + kHeader, n - at - kHeader);
 }
 
 // The size a picture's header claims, read before the picture is handed to its decoder, so that a few bytes
@@ -312,8 +248,9 @@ void limit_size(GdkPixbufLoader* loader, int w, int h, gpointer data) {
     }
 }
 
-cairo_surface_t* image_of_pixbuf(const char* type, const BYTE* bytes, size_t size) {
-    if (!claimed_size_allowed(type, bytes, size)) return nullptr;
+} // namespace
+
+cairo_surface_t* decode_with_pixbuf(const char* type, const BYTE* bytes, size_t size) {
     const PixbufLibrary* lib = pixbuf_library();
     if (!lib) return nullptr;
     GError* err = nullptr;
@@ -357,6 +294,26 @@ cairo_surface_t* image_of_pixbuf(const char* type, const BYTE* bytes, size_t siz
     return s;
 }
 
+bool metafile_loader_present() {
+    static GdkPixbufLoader* const kept = [] {
+        const PixbufLibrary* lib = pixbuf_library();
+        if (!lib) return static_cast<GdkPixbufLoader*>(nullptr);
+        GError* err = nullptr;
+        GdkPixbufLoader* loader = lib->gdk_pixbuf_loader_new_with_type("wmf", &err);
+        if (err) lib->g_error_free(err);
+        return loader;
+    }();
+    return kept != nullptr;
+}
+
+namespace {
+
+cairo_surface_t* image_of_pixbuf(const char* type, const BYTE* bytes, size_t size) {
+    if (!claimed_size_allowed(type, bytes, size)) return nullptr;
+    if (std::strcmp(type, "wmf") == 0) return image_of_metafile(bytes, size);
+    return decode_with_pixbuf(type, bytes, size);
+}
+
 } // namespace
 
 HRESULT CreateStreamOnHGlobal(HGLOBAL mem, BOOL delete_on_release, IStream** stream) {
@@ -392,11 +349,3 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID riid, LPVOID* ou
     *out = static_cast<IPicture*>(new Picture(image));
     return S_OK;
 }
-
-#if defined(OSTREL_ADDRESS_SANITIZER)
-// The metafile decoder's library keeps memory of every decode to the end of the process; the leak checker
-// of the sanitizer builds is told so, so that it judges our own memory only.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libwmf-0.2.so\nleak:libwmflite-0.2.so\n";
-}
-#endif

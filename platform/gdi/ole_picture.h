@@ -2,9 +2,13 @@
 // memory block, a loader that makes a picture of the stream's bytes, and the picture, which tells its size in
 // HIMETRIC units (hundredths of a millimetre; a pixel is 2540 / 96 of them) and draws itself stretched into
 // any rectangle. The loader reads BMP, JPEG, GIF (its first frame, with transparency), icons (the best image
-// of the file) and PNG (with transparency); it does not read metafiles. Reference counts are as in the
-// component object model: a new stream or picture has one reference, and Release frees it at zero.
+// of the file), PNG (with transparency) and Windows metafiles (a placeable one drawn into its frame at the
+// size the frame gives, a plain one at the size its drawing covers), each decoded once into pixels. Reference
+// counts are as in the component object model: a new stream or picture has one reference, and Release frees
+// it at zero.
 #pragma once
+
+#include <chrono>
 
 #include "platform/base/types.h"
 
@@ -77,3 +81,7 @@ protected:
 // when `riid` is not IID_IPicture; CTL_E_INVALIDPICTURE, with `*picture` null, for bytes the loader cannot
 // read.
 HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL run_mode, REFIID riid, LPVOID* picture);
+
+// How long the decoding of a metafile may take (5 s unless set): one whose decoding runs past it is refused
+// as damaged. Returns the limit it replaces.
+std::chrono::milliseconds set_metafile_time_limit(std::chrono::milliseconds limit);

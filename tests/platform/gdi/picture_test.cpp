@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/base/global_memory.h"
 #include "platform/gdi/ole_picture.h"
@@ -43,20 +46,45 @@ std::string words(std::initializer_list<unsigned> list) {
     return out;
 }
 
-// A placeable metafile of a 20 x 10 frame at 96 units an inch around the given records, its header giving
-// their size and largest record.
-std::string placeable_metafile(const std::string& records) {
-    std::string frame = words({0xCDD7, 0x9AC6, 0, 0, 0, 20, 10, 96, 0, 0});
+// The header of a metafile of the given records, its largest record `largest` words long, after which they
+// follow.
+std::string metafile_header(const std::string& records, unsigned largest) {
+    const size_t size = (18 + records.size()) / 2;
+    return words({1, 9, 0x300, static_cast<unsigned>(size & 0xFFFF), static_cast<unsigned>(size >> 16), 3,
+                  largest, 0, 0});
+}
+
+// A placeable metafile of the given frame (left, top, right, bottom, units an inch) around the records.
+std::string placeable_metafile_in(std::initializer_list<unsigned> frame_sides, const std::string& records,
+                                  unsigned largest = 8) {
+    std::string frame = words({0xCDD7, 0x9AC6, 0});
+    frame += words(frame_sides);
+    frame += words({0, 0});
     unsigned sum = 0;
     for (size_t i = 0; i < frame.size(); i += 2)
         sum ^= static_cast<unsigned char>(frame[i]) | static_cast<unsigned char>(frame[i + 1]) << 8;
-    frame += words({sum});
-    const size_t size = (18 + records.size()) / 2;
-    return frame +
-           words({1, 9, 0x300, static_cast<unsigned>(size & 0xFFFF), static_cast<unsigned>(size >> 16), 3, 8,
-                  0, 0}) +
-           records;
+    return frame + words({sum}) + metafile_header(records, largest) + records;
 }
+
+// A placeable metafile of a 20 x 10 frame at 96 units an inch around the given records.
+std::string placeable_metafile(const std::string& records) {
+    return placeable_metafile_in({0, 0, 20, 10, 96}, records);
+}
+
+// Records: each is its size in words, its function and its words.
+std::string pen(unsigned style, unsigned width) {
+    return words({8, 0, 0x2FA, style, width, 0, 0, 0});
+}
+std::string brush(unsigned red, unsigned green, unsigned blue) {
+    return words({7, 0, 0x2FC, 0, red | green << 8, blue, 0});
+}
+std::string select(unsigned object) {
+    return words({4, 0, 0x12D, object});
+}
+std::string rectangle(unsigned left, unsigned top, unsigned right, unsigned bottom) {
+    return words({7, 0, 0x41B, bottom, right, top, left});
+}
+const std::string kEnd = words({3, 0, 0});
 
 bool near(COLORREF c, COLORREF want) {
     return std::abs(GetRValue(c) - GetRValue(want)) < 40 && std::abs(GetGValue(c) - GetGValue(want)) < 40 &&
@@ -64,6 +92,40 @@ bool near(COLORREF c, COLORREF want) {
 }
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255);
+
+// The picture's pixel at x, y (from its top left), drawn alone into a canvas of one pixel.
+COLORREF pixel_at(IPicture* pic, int x, int y) {
+    OLE_XSIZE_HIMETRIC hw = 0;
+    OLE_YSIZE_HIMETRIC hh = 0;
+    pic->get_Width(&hw);
+    pic->get_Height(&hh);
+    const LONG one = MulDiv(1, 2540, 96);
+    Canvas c(1, 1);
+    EXPECT_EQ(
+        pic->Render(c.dc, 0, 0, 1, 1, MulDiv(x, 2540, 96), hh - MulDiv(y, 2540, 96), one, -one, nullptr),
+        S_OK);
+    return c.at(0, 0);
+}
+
+// The picture's size in pixels, as the program measures it.
+SIZE pixel_size(IPicture* pic) {
+    OLE_XSIZE_HIMETRIC hw = 0;
+    OLE_YSIZE_HIMETRIC hh = 0;
+    pic->get_Width(&hw);
+    pic->get_Height(&hh);
+    return {MulDiv(hw, 96, 2540), MulDiv(hh, 96, 2540)};
+}
+
+// Sets the time a metafile's decoding may take for the life of this object.
+class ScopedMetafileTimeLimit {
+public:
+    explicit ScopedMetafileTimeLimit(std::chrono::milliseconds limit)
+        : saved_(set_metafile_time_limit(limit)) {}
+    ~ScopedMetafileTimeLimit() { set_metafile_time_limit(saved_); }
+
+private:
+    std::chrono::milliseconds saved_;
+};
 
 } // namespace
 
@@ -197,6 +259,105 @@ TEST(Pictures, AMetafileWithARecordPastItsEndOrSelectingAnObjectItNeverMadeIsDam
         EXPECT_EQ(load_bytes(placeable_metafile(k.records), &pic), CTL_E_INVALIDPICTURE);
         EXPECT_EQ(pic, nullptr);
     }
+}
+
+TEST(Pictures, APlaceableMetafileIsDrawnIntoItsFrame) {
+    // A null pen, a red and a blue brush (objects 0, 1 and 2).
+    const std::string objects = pen(5, 0) + brush(0xFF, 0, 0) + brush(0, 0, 0xFF) + select(0);
+    const std::string red = select(1), blue = select(2);
+    struct Point {
+        int x, y;
+        COLORREF colour;
+    };
+    struct Case {
+        const char* what;
+        std::string metafile;
+        int width, height;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        // The drawing covers a corner of each end of a large frame: drawn stretched over the whole picture,
+        // its lines hundreds of pixels wide, it took seconds and filled the picture red.
+        {"a small drawing in a large frame",
+         placeable_metafile_in({0, 0, 3000, 3000, 96}, objects + red + rectangle(2, 2, 13, 13) + kEnd),
+         3000,
+         3000,
+         {{7, 7, kRed}, {20, 20, kWhite}, {1500, 1500, kWhite}, {2990, 2990, kWhite}}},
+        {"a drawing at both ends of a large frame",
+         placeable_metafile_in({0, 0, 3000, 3000, 96}, objects + red + rectangle(2, 2, 13, 13) + blue +
+                                                           rectangle(2980, 2980, 2995, 2995) + kEnd),
+         3000,
+         3000,
+         {{7, 7, kRed}, {20, 20, kWhite}, {1500, 1500, kWhite}, {2987, 2987, kBlue}}},
+        {"a frame away from the origin",
+         placeable_metafile_in({1000, 2000, 1400, 2200, 96}, objects + red +
+                                                                 rectangle(1000, 2000, 1200, 2100) + blue +
+                                                                 rectangle(1300, 2150, 1400, 2200) + kEnd),
+         400,
+         200,
+         {{100, 50, kRed}, {300, 50, kWhite}, {100, 150, kWhite}, {350, 175, kBlue}}},
+        {"a frame of 1440 units an inch",
+         placeable_metafile_in({0, 0, 2880, 1440, 1440}, objects + red + rectangle(0, 0, 1440, 720) + kEnd),
+         192,
+         96,
+         {{48, 24, kRed}, {144, 24, kWhite}, {48, 72, kWhite}}},
+        // The metafile's own window counts twice the frame's units across it.
+        {"a window of the metafile's own",
+         placeable_metafile_in({0, 0, 200, 100, 96}, words({4, 0, 0x103, 8}) + words({5, 0, 0x20B, 0, 0}) +
+                                                         words({5, 0, 0x20C, 200, 400}) + objects + red +
+                                                         rectangle(0, 0, 200, 100) + kEnd),
+         200,
+         100,
+         {{50, 25, kRed}, {150, 25, kWhite}, {50, 75, kWhite}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        IPicture* pic = nullptr;
+        ASSERT_EQ(load_bytes(k.metafile, &pic), S_OK);
+        const SIZE size = pixel_size(pic);
+        EXPECT_EQ(size.cx, k.width);
+        EXPECT_EQ(size.cy, k.height);
+        for (const Point& p : k.points) {
+            SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+            EXPECT_TRUE(near(pixel_at(pic, p.x, p.y), p.colour));
+        }
+        EXPECT_EQ(pic->Release(), 0u);
+    }
+}
+
+TEST(Pictures, APlainMetafileIsDrawnAtTheSizeItsDrawingCovers) {
+    const std::string records = pen(5, 0) + brush(0xFF, 0, 0) + brush(0, 0, 0xFF) + select(0) + select(1) +
+                                rectangle(0, 0, 40, 20) + select(2) + rectangle(40, 0, 80, 20) + kEnd;
+    IPicture* pic = nullptr;
+    ASSERT_EQ(load_bytes(metafile_header(records, 8) + records, &pic), S_OK);
+    const SIZE size = pixel_size(pic);
+    EXPECT_GE(size.cx, 80);
+    EXPECT_LE(size.cx, 82);
+    EXPECT_GE(size.cy, 20);
+    EXPECT_LE(size.cy, 22);
+    EXPECT_TRUE(near(pixel_at(pic, size.cx / 4, size.cy / 2), kRed));
+    EXPECT_TRUE(near(pixel_at(pic, 3 * size.cx / 4, size.cy / 2), kBlue));
+    EXPECT_EQ(pic->Release(), 0u);
+}
+
+TEST(Pictures, AMetafileWhoseDecodingRunsPastTheTimeLimitIsRefused) {
+    // A sound metafile whose lines are drawn with a pen 3,000 units wide: the decoder takes minutes over it.
+    std::string line = words({54, 0, 0x325, 25});
+    for (unsigned i = 0; i < 25; ++i)
+        line += words({i * 997 % 3000, i * 1499 % 3000});
+    const std::string slow =
+        placeable_metafile_in({0, 0, 3000, 3000, 96}, pen(0, 3000) + select(0) + line + kEnd, 54);
+    {
+        ScopedMetafileTimeLimit limit(std::chrono::milliseconds(50));
+        IPicture* pic = reinterpret_cast<IPicture*>(1);
+        EXPECT_EQ(load_bytes(slow, &pic), CTL_E_INVALIDPICTURE);
+        EXPECT_EQ(pic, nullptr);
+    }
+    // The loader goes on reading metafiles.
+    IPicture* pic = nullptr;
+    ASSERT_EQ(load(fixture("pictures/picture.wmf"), &pic), S_OK);
+    EXPECT_TRUE(near(pixel_at(pic, 5, 5), kRed));
+    EXPECT_EQ(pic->Release(), 0u);
 }
 
 TEST(Pictures, StretchingReplicatesPixelsUnlessTheContextAsksForHalftone) {
