@@ -197,6 +197,7 @@ int RecoverySource::Open(const std::string& path) {
     const DWORD U = length >= 4 && _read(fd, first, 4) == 4 ? read_le32(first) : 0;
     std::vector<BYTE> unit;
     fd_ = fd;
+    view_ = file_view_open(fd);
     reads_.Reset(fd);
     diskLength_ = length < 0 ? 0 : uint64_t(length);
     length_ = diskLength_;
@@ -215,6 +216,9 @@ int RecoverySource::Open(const std::string& path) {
 }
 
 void RecoverySource::Close() {
+    // The view goes before the descriptor it was made of.
+    file_view_close(view_);
+    view_ = nullptr;
     if (fd_ >= 0) _close(fd_);
     aheadRuns_.clear();
     aheadBytes_.clear();
@@ -228,7 +232,7 @@ void RecoverySource::Close() {
 
 void RecoverySource::ReadDataPagesAhead(std::vector<DWORD> pages, DWORD bytes) const {
     aheadRuns_.clear();
-    if (fd_ < 0 || pages.empty()) return;
+    if (fd_ < 0 || view_ || pages.empty()) return;
     const DWORD U = header_.unitSize(), B = header_.pagesPerBitmap();
     bytes = std::min(bytes, U);
     std::sort(pages.begin(), pages.end());
@@ -279,6 +283,7 @@ bool RecoverySource::ReadUnitBytes(uint64_t unit, DWORD units, size_t size, std:
     if (fd_ < 0 || offset + uint64_t(units) * U > length_ || offset > uint64_t(INT32_MAX)) return false;
     buffer->resize(size);
     const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
+        if (view_) return file_view_read(view_, at, out, count);
         return ReadFromPagesAhead(at, out, count) || reads_.Read(at, out, count);
     };
     return journal_.Read(offset, size_t(size), diskLength_, readDisk, buffer->data());
