@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "core/records/vdf_engine.h"
 #include "platform/base/byte_order.h"
@@ -16,18 +20,78 @@ namespace {
 // The payload bytes of a data page read with its links, before its length says how many it holds.
 constexpr DWORD kFirstRead = 256;
 
+// The bytes of records the walk's reading thread may hold ready beyond the leaf being copied (at least one
+// leaf, however large its records).
+constexpr size_t kAheadBytes = size_t(8) << 20;
+
 DWORD word_at(const std::vector<BYTE>& page, DWORD offset) {
     return read_le32(page.data() + offset);
 }
 
+// What the walk found in one leaf: for each entry up to the one that ends the leaf, whether its record's
+// chain held together, and the bytes of those that did, one after the other.
+struct LeafFound {
+    struct Entry {
+        bool held;
+        size_t at, length; // in bytes
+    };
+    std::vector<Entry> entries;
+    std::vector<BYTE> bytes;
+};
+
+// The leaves the reading thread found, in the walk's order, for the caller's thread to copy.
+class FoundLeaves {
+public:
+    // Hands a leaf over; waits while the leaves not yet taken hold more than the bound. False once the
+    // taker has gone: the walk ends.
+    bool Put(LeafFound leaf) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [this] { return held_ <= kAheadBytes || leaves_.empty() || stopped_; });
+        if (stopped_) return false;
+        held_ += leaf.bytes.size();
+        leaves_.push_back(std::move(leaf));
+        ready_.notify_one();
+        return true;
+    }
+    // No more leaves come.
+    void End() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+        ready_.notify_one();
+    }
+    // The next leaf; false once every leaf was taken and no more come.
+    bool Take(LeafFound* leaf) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return !leaves_.empty() || ended_; });
+        if (leaves_.empty()) return false;
+        *leaf = std::move(leaves_.front());
+        leaves_.pop_front();
+        held_ -= leaf->bytes.size();
+        room_.notify_one();
+        return true;
+    }
+    // The taker goes: leaves still to come are dropped.
+    void Stop() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopped_ = true;
+        room_.notify_one();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_, room_;
+    std::deque<LeafFound> leaves_;
+    size_t held_ = 0;
+    bool ended_ = false, stopped_ = false;
+};
+
 // One index of the source as the walk reads it: its pages, entries and the counts they may hold.
 struct IndexWalk {
-    IndexWalk(const RecoverySource& s, const RecoveryCallbacks& c, RecoveryCounts* n)
-        : source(s), callbacks(c), counts(n) {}
+    IndexWalk(const RecoverySource& s, FoundLeaves* f) : source(s), found(f) {}
 
     const RecoverySource& source;
-    const RecoveryCallbacks& callbacks;
-    RecoveryCounts* counts;
+    FoundLeaves* found;
+    bool stopped = false; // the leaves found are no longer taken
     DWORD entryLength = 0;
     DWORD maxEntries = 0;
     DWORD dataBytes = 0;
@@ -90,10 +154,10 @@ struct IndexWalk {
         record->insert(record->end(), payload, payload + std::min(count, dataBytes));
     }
 
-    enum class Entry { Skip, Copied, NotCopied };
+    enum class Entry { Skip, Held, Broken };
 
     // The record an entry points to: Skip when the rest of the leaf is to be skipped; otherwise the chain
-    // was followed to its end, and the record copied when it held together.
+    // was followed to its end, and Held when it held together (its bytes in recordBytes).
     Entry TakeRecord(DWORD first) {
         // Each page is read as far as the record takes it: its links, length and first bytes, then the rest
         // of its bytes when there are more.
@@ -119,13 +183,13 @@ struct IndexWalk {
                 // back to a page it passed, and every chain ends.
                 if (!source.ReadDataPageStart(next, kFirstRead, &data) ||
                     word_at(data, VDF_P_PREV) != previous)
-                    return Entry::NotCopied;
+                    return Entry::Broken;
                 const DWORD remaining = word_at(data, VDF_P_REMAINING);
                 if (remaining > kFirstRead && !source.ReadDataPageStart(next, remaining, &data))
-                    return Entry::NotCopied;
+                    return Entry::Broken;
                 if (remaining > dataBytes) {
                     sum += dataBytes;
-                    if (sum >= total) return Entry::NotCopied;
+                    if (sum >= total) return Entry::Broken;
                     if (word_at(data, VDF_P_NEXT) == 0) bad = true;
                     Append(&record, dataBytes);
                 } else {
@@ -138,8 +202,8 @@ struct IndexWalk {
                 next = word_at(data, VDF_P_NEXT);
             }
         }
-        if (bad || record.size() != total) return Entry::NotCopied;
-        return callbacks.copy && callbacks.copy(record) ? Entry::Copied : Entry::NotCopied;
+        if (bad || record.size() != total) return Entry::Broken;
+        return Entry::Held;
     }
 
     void Leaf(const std::vector<BYTE>& leaf) {
@@ -150,13 +214,19 @@ struct IndexWalk {
         for (DWORD i = 0; i < count && Pointer(leaf, i) != 0; ++i)
             firstPages.push_back(Pointer(leaf, i));
         source.ReadDataPagesAhead(std::move(firstPages), VDF_DATA_PAGE_HEADER + kFirstRead);
+        LeafFound done;
+        done.entries.reserve(count);
         for (DWORD i = 0; i < count; ++i) {
             const Entry entry = TakeRecord(Pointer(leaf, i));
             if (entry == Entry::Skip) break;
-            if (entry == Entry::Copied) ++counts->good;
-            ++counts->processed;
+            if (entry == Entry::Held) {
+                done.entries.push_back({true, done.bytes.size(), recordBytes.size()});
+                done.bytes.insert(done.bytes.end(), recordBytes.begin(), recordBytes.end());
+            } else {
+                done.entries.push_back({false, 0, 0});
+            }
         }
-        if (callbacks.leafDone) callbacks.leafDone(*counts);
+        if (!found->Put(std::move(done))) stopped = true;
     }
 
     void Run(DWORD root) {
@@ -167,7 +237,7 @@ struct IndexWalk {
         while (leaves.insert(leafPage).second) {
             Leaf(leaf);
             const DWORD next = word_at(leaf, VDF_P_NEXT);
-            if (next == 0) return;
+            if (next == 0 || stopped) return;
             if (source.ReadIndexPage(next, &page) && word_at(page, VDF_P_PREV) == leafPage &&
                 word_at(page, VDF_P_LEVEL) == 0) {
                 leafPage = next;
@@ -310,12 +380,40 @@ void recovery_walk(const RecoverySource& source, DWORD index, const RecoveryCall
     if (!source.IsOpen()) return;
     const VdfHeader& h = source.Header();
     if (index >= h.indexCount()) index = 0;
-    IndexWalk walk(source, callbacks, counts);
+    FoundLeaves found;
+    IndexWalk walk(source, &found);
     walk.entryLength = h.desc(index, VDF_D_ENTRY_LENGTH);
     if (walk.entryLength < 4 || walk.entryLength > h.indexPageSize() - VDF_INDEX_PAGE_HEADER) return;
     walk.maxEntries = (h.indexPageSize() - VDF_INDEX_PAGE_HEADER) / walk.entryLength;
     walk.dataBytes = h.dataBytes();
     walk.keySpan = h.keySpan();
     const DWORD root = h.desc(index, VDF_D_ROOT_PAGE);
-    if (root != 0) walk.Run(root);
+    if (root == 0) return;
+    // The source is read on a thread of its own, leaves ahead of the copying of their records here.
+    std::thread reader([&walk, &found, root] {
+        walk.Run(root);
+        found.End();
+    });
+    // The reader is stopped and waited for however this thread leaves.
+    struct Joined {
+        FoundLeaves& found;
+        std::thread& reader;
+        ~Joined() {
+            found.Stop();
+            reader.join();
+        }
+    } joined{found, reader};
+    LeafFound leaf;
+    std::vector<BYTE> record;
+    while (found.Take(&leaf)) {
+        for (const LeafFound::Entry& e : leaf.entries) {
+            if (e.held) {
+                record.assign(leaf.bytes.begin() + ptrdiff_t(e.at),
+                              leaf.bytes.begin() + ptrdiff_t(e.at + e.length));
+                if (callbacks.copy && callbacks.copy(record)) ++counts->good;
+            }
+            ++counts->processed;
+        }
+        if (callbacks.leafDone) callbacks.leafDone(*counts);
+    }
 }

@@ -8,6 +8,10 @@
 // killed writer left whole is applied in memory (core/records/vdf_journal_view.h), so every record the next
 // opener would find is there to copy.
 //
+// The source is read on a thread of the walk's own, a few leaves ahead of the caller's thread, which hands
+// each record over and hears the counts of each leaf in the walk's order: the calls into the caller come on
+// its own thread, and while the walk runs nothing else reads the source.
+//
 // Every walk ends: levels above 8, a descent or a chain of back links, leaves or pages that comes back to a
 // page it has seen, and a broken link between leaves that cannot be resumed through level 1 end it.
 #pragma once
@@ -97,5 +101,6 @@ struct RecoveryCallbacks {
 constexpr DWORD RECOVERY_MAX_LEVEL = 8;
 
 // Walks index `index` of the source (index 0 when the number lies beyond its indexes), adding to `counts`.
+// The callbacks are called on the calling thread.
 void recovery_walk(const RecoverySource& source, DWORD index, const RecoveryCallbacks& callbacks,
                    RecoveryCounts* counts);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "core/records/vdf_journal.h"
 #include "files/definitions/file_replacement.h"
@@ -196,8 +197,11 @@ TEST_F(RecoveryCopyTest, DamageCostsExactlyTheRecordsItTouches) {
             DWORD good = 0, processed = 0;
             c.damage(source, layout, leaves, &good, &processed);
             std::vector<std::pair<DWORD, DWORD>> leafReports;
+            // The counts come on the thread that asked for the copy (a dialog's), whichever thread reads.
+            const std::thread::id caller = std::this_thread::get_id();
             const RecoveryCopyResult result =
                 recovery_copy(source, destination, 0, false, [&](const RecoveryCounts& counts) {
+                    EXPECT_EQ(std::this_thread::get_id(), caller);
                     leafReports.push_back({counts.good, counts.processed});
                 });
             ASSERT_TRUE(result.copied) << result.message;
