@@ -20,9 +20,12 @@ namespace {
 // The payload bytes of a data page read with its links, before its length says how many it holds.
 constexpr DWORD kFirstRead = 256;
 
-// The bytes of records the walk's reading thread may hold ready beyond the leaf being copied (at least one
+// The bytes of records the walk's reading thread may hold ready beyond the leaves being copied (at least one
 // leaf, however large its records).
 constexpr size_t kAheadBytes = size_t(8) << 20;
+// The leaves are handed over in groups of this many bytes of records at least (or the walk's last ones),
+// so that the two threads meet a few hundred times in a large walk rather than at every leaf.
+constexpr size_t kGroupBytes = size_t(256) << 10;
 
 DWORD word_at(const std::vector<BYTE>& page, DWORD offset) {
     return read_le32(page.data() + offset);
@@ -39,38 +42,38 @@ struct LeafFound {
     std::vector<BYTE> bytes;
 };
 
-// The leaves the reading thread found, in the walk's order, for the caller's thread to copy.
+// The leaves the reading thread found, in the walk's order and in groups, for the caller's thread to copy.
 class FoundLeaves {
 public:
-    // Hands a leaf over; waits while the leaves not yet taken hold more than the bound. False once the
+    // Hands a group over; waits while the groups not yet taken hold more than the bound. False once the
     // taker has gone: the walk ends.
-    bool Put(LeafFound leaf) {
+    bool Put(std::vector<LeafFound> group, size_t bytes) {
         std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [this] { return held_ <= kAheadBytes || leaves_.empty() || stopped_; });
+        room_.wait(lock, [this] { return held_ <= kAheadBytes || groups_.empty() || stopped_; });
         if (stopped_) return false;
-        held_ += leaf.bytes.size();
-        leaves_.push_back(std::move(leaf));
+        held_ += bytes;
+        groups_.push_back({std::move(group), bytes});
         ready_.notify_one();
         return true;
     }
-    // No more leaves come.
+    // No more groups come.
     void End() {
         std::lock_guard<std::mutex> lock(mutex_);
         ended_ = true;
         ready_.notify_one();
     }
-    // The next leaf; false once every leaf was taken and no more come.
-    bool Take(LeafFound* leaf) {
+    // The next group; false once every group was taken and no more come.
+    bool Take(std::vector<LeafFound>* group) {
         std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait(lock, [this] { return !leaves_.empty() || ended_; });
-        if (leaves_.empty()) return false;
-        *leaf = std::move(leaves_.front());
-        leaves_.pop_front();
-        held_ -= leaf->bytes.size();
+        ready_.wait(lock, [this] { return !groups_.empty() || ended_; });
+        if (groups_.empty()) return false;
+        *group = std::move(groups_.front().leaves);
+        held_ -= groups_.front().bytes;
+        groups_.pop_front();
         room_.notify_one();
         return true;
     }
-    // The taker goes: leaves still to come are dropped.
+    // The taker goes: groups still to come are dropped.
     void Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopped_ = true;
@@ -78,9 +81,13 @@ public:
     }
 
 private:
+    struct Group {
+        std::vector<LeafFound> leaves;
+        size_t bytes;
+    };
     std::mutex mutex_;
     std::condition_variable ready_, room_;
-    std::deque<LeafFound> leaves_;
+    std::deque<Group> groups_;
     size_t held_ = 0;
     bool ended_ = false, stopped_ = false;
 };
@@ -91,6 +98,8 @@ struct IndexWalk {
 
     const RecoverySource& source;
     FoundLeaves* found;
+    std::vector<LeafFound> group; // the leaves found and not yet handed over
+    size_t groupBytes = 0;
     bool stopped = false; // the leaves found are no longer taken
     DWORD entryLength = 0;
     DWORD maxEntries = 0;
@@ -226,7 +235,17 @@ struct IndexWalk {
                 done.entries.push_back({false, 0, 0});
             }
         }
-        if (!found->Put(std::move(done))) stopped = true;
+        groupBytes += done.bytes.size();
+        group.push_back(std::move(done));
+        if (groupBytes >= kGroupBytes) HandOver();
+    }
+
+    // Hands the leaves found so far to the caller's thread.
+    void HandOver() {
+        if (group.empty() || stopped) return;
+        if (!found->Put(std::move(group), groupBytes)) stopped = true;
+        group.clear();
+        groupBytes = 0;
     }
 
     void Run(DWORD root) {
@@ -392,6 +411,7 @@ void recovery_walk(const RecoverySource& source, DWORD index, const RecoveryCall
     // The source is read on a thread of its own, leaves ahead of the copying of their records here.
     std::thread reader([&walk, &found, root] {
         walk.Run(root);
+        walk.HandOver();
         found.End();
     });
     // The reader is stopped and waited for however this thread leaves.
@@ -403,17 +423,18 @@ void recovery_walk(const RecoverySource& source, DWORD index, const RecoveryCall
             reader.join();
         }
     } joined{found, reader};
-    LeafFound leaf;
+    std::vector<LeafFound> group;
     std::vector<BYTE> record;
-    while (found.Take(&leaf)) {
-        for (const LeafFound::Entry& e : leaf.entries) {
-            if (e.held) {
-                record.assign(leaf.bytes.begin() + ptrdiff_t(e.at),
-                              leaf.bytes.begin() + ptrdiff_t(e.at + e.length));
-                if (callbacks.copy && callbacks.copy(record)) ++counts->good;
+    while (found.Take(&group))
+        for (const LeafFound& leaf : group) {
+            for (const LeafFound::Entry& e : leaf.entries) {
+                if (e.held) {
+                    record.assign(leaf.bytes.begin() + ptrdiff_t(e.at),
+                                  leaf.bytes.begin() + ptrdiff_t(e.at + e.length));
+                    if (callbacks.copy && callbacks.copy(record)) ++counts->good;
+                }
+                ++counts->processed;
             }
-            ++counts->processed;
+            if (callbacks.leafDone) callbacks.leafDone(*counts);
         }
-        if (callbacks.leafDone) callbacks.leafDone(*counts);
-    }
 }
