@@ -49,16 +49,18 @@ uint64_t big_endian_word(const BYTE* bytes, size_t available) {
 }
 
 // Units written in file order through one buffer: a caller asks for the units it fills, each at or after
-// the ones asked before; they come as zeros, and units passed over stay zeros in the buffer (or a hole in
-// the file). A full buffer is written by a thread of its own while the caller fills the other one, the system
-// is asked to start taking what was written to the disk, and the buffer is cleared for its next use, so that
-// the caller's work, the copying into the file and the disk's writing go on at once.
+// the ones asked before; they come as zeros, and units passed over are zeros in the buffer (or a hole in
+// the file). A unit is cleared when it is asked for, just before the caller fills it. A full buffer is
+// written by a thread of its own while the caller fills the other one, and the system is asked to start
+// taking what was written to the disk, so that the caller's work, the copying into the file and the disk's
+// writing go on at once.
 class UnitWriter {
 public:
     UnitWriter(int fd, DWORD unitSize)
         : fd_(fd), unitSize_(unitSize), capacity_(std::max<size_t>(kWriteBytes / unitSize, 8)) {
-        for (std::vector<BYTE>& b : buffers_)
-            b.resize(capacity_ * unitSize);
+        // Left as they come: every unit is cleared when it is asked for.
+        for (std::unique_ptr<BYTE[]>& b : buffers_)
+            b.reset(new BYTE[capacity_ * unitSize]);
     }
     ~UnitWriter() { Wait(); }
     UnitWriter(const UnitWriter&) = delete;
@@ -71,6 +73,8 @@ public:
             if (!Hand()) return nullptr;
             start_ = end_ = unit;
         }
+        // The units passed over and those asked for; a unit asked for again keeps what it holds.
+        if (unit + count > end_) std::memset(At(end_), 0, size_t(unit + count - end_) * unitSize_);
         end_ = unit + count;
         return At(unit);
     }
@@ -101,7 +105,7 @@ public:
     }
 
 private:
-    BYTE* At(uint64_t unit) { return buffers_[active_].data() + size_t(unit - start_) * unitSize_; }
+    BYTE* At(uint64_t unit) { return buffers_[active_].get() + size_t(unit - start_) * unitSize_; }
 
     // Waits for the buffer being written.
     void Wait() {
@@ -117,11 +121,10 @@ private:
         const int64_t offset = int64_t(start_ * unitSize_);
         writingStart_ = start_;
         writingEnd_ = end_;
-        BYTE* data = buffers_[active_].data();
+        BYTE* data = buffers_[active_].get();
         writing_ = std::thread([this, data, bytes, offset] {
             writingError_ = write_all(fd_, data, bytes, offset);
             if (writingError_ == 0) sync_file_range(fd_, offset, off_t(bytes), SYNC_FILE_RANGE_WRITE);
-            std::memset(data, 0, bytes);
         });
         active_ = 1 - active_;
         start_ = end_;
@@ -131,7 +134,7 @@ private:
     int fd_;
     DWORD unitSize_;
     size_t capacity_; // units of each buffer
-    std::vector<BYTE> buffers_[2];
+    std::unique_ptr<BYTE[]> buffers_[2];
     int active_ = 0;               // the buffer being filled
     uint64_t start_ = 0, end_ = 0; // the units it holds, [start_, end_)
     std::thread writing_;          // writes the other buffer

@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "core/records/vdf_engine.h"
 #include "platform/base/byte_order.h"
@@ -16,18 +20,87 @@ namespace {
 // The payload bytes of a data page read with its links, before its length says how many it holds.
 constexpr DWORD kFirstRead = 256;
 
+// The bytes of records the walk's reading thread may hold ready beyond the leaves being copied (at least one
+// leaf, however large its records).
+constexpr size_t kAheadBytes = size_t(8) << 20;
+// The leaves are handed over in groups of this many bytes of records at least (or the walk's last ones),
+// so that the two threads meet a few hundred times in a large walk rather than at every leaf.
+constexpr size_t kGroupBytes = size_t(256) << 10;
+
 DWORD word_at(const std::vector<BYTE>& page, DWORD offset) {
     return read_le32(page.data() + offset);
 }
 
+// What the walk found in one leaf: for each entry up to the one that ends the leaf, whether its record's
+// chain held together, and the bytes of those that did, one after the other.
+struct LeafFound {
+    struct Entry {
+        bool held;
+        size_t at, length; // in bytes
+    };
+    std::vector<Entry> entries;
+    std::vector<BYTE> bytes;
+};
+
+// The leaves the reading thread found, in the walk's order and in groups, for the caller's thread to copy.
+class FoundLeaves {
+public:
+    // Hands a group over; waits while the groups not yet taken hold more than the bound. False once the
+    // taker has gone: the walk ends.
+    bool Put(std::vector<LeafFound> group, size_t bytes) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [this] { return held_ <= kAheadBytes || groups_.empty() || stopped_; });
+        if (stopped_) return false;
+        held_ += bytes;
+        groups_.push_back({std::move(group), bytes});
+        ready_.notify_one();
+        return true;
+    }
+    // No more groups come.
+    void End() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+        ready_.notify_one();
+    }
+    // The next group; false once every group was taken and no more come.
+    bool Take(std::vector<LeafFound>* group) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return !groups_.empty() || ended_; });
+        if (groups_.empty()) return false;
+        *group = std::move(groups_.front().leaves);
+        held_ -= groups_.front().bytes;
+        groups_.pop_front();
+        room_.notify_one();
+        return true;
+    }
+    // The taker goes: groups still to come are dropped.
+    void Stop() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopped_ = true;
+        room_.notify_one();
+    }
+
+private:
+    struct Group {
+        std::vector<LeafFound> leaves;
+        size_t bytes;
+    };
+    std::mutex mutex_;
+    std::condition_variable ready_, room_;
+    std::deque<Group> groups_;
+    size_t held_ = 0;
+    bool ended_ = false, stopped_ = false;
+};
+
 // One index of the source as the walk reads it: its pages, entries and the counts they may hold.
 struct IndexWalk {
-    IndexWalk(const RecoverySource& s, const RecoveryCallbacks& c, RecoveryCounts* n)
-        : source(s), callbacks(c), counts(n) {}
+    IndexWalk(const RecoverySource& s, FoundLeaves* f) : source(s), found(f) {}
 
     const RecoverySource& source;
-    const RecoveryCallbacks& callbacks;
-    RecoveryCounts* counts;
+    FoundLeaves* found;
+    std::vector<LeafFound> group; // the leaves found and not yet handed over
+    size_t groupBytes = 0;
+    bool stopped = false; // the leaves found are no longer taken
     DWORD entryLength = 0;
     DWORD maxEntries = 0;
     DWORD dataBytes = 0;
@@ -90,10 +163,10 @@ struct IndexWalk {
         record->insert(record->end(), payload, payload + std::min(count, dataBytes));
     }
 
-    enum class Entry { Skip, Copied, NotCopied };
+    enum class Entry { Skip, Held, Broken };
 
     // The record an entry points to: Skip when the rest of the leaf is to be skipped; otherwise the chain
-    // was followed to its end, and the record copied when it held together.
+    // was followed to its end, and Held when it held together (its bytes in recordBytes).
     Entry TakeRecord(DWORD first) {
         // Each page is read as far as the record takes it: its links, length and first bytes, then the rest
         // of its bytes when there are more.
@@ -119,13 +192,13 @@ struct IndexWalk {
                 // back to a page it passed, and every chain ends.
                 if (!source.ReadDataPageStart(next, kFirstRead, &data) ||
                     word_at(data, VDF_P_PREV) != previous)
-                    return Entry::NotCopied;
+                    return Entry::Broken;
                 const DWORD remaining = word_at(data, VDF_P_REMAINING);
                 if (remaining > kFirstRead && !source.ReadDataPageStart(next, remaining, &data))
-                    return Entry::NotCopied;
+                    return Entry::Broken;
                 if (remaining > dataBytes) {
                     sum += dataBytes;
-                    if (sum >= total) return Entry::NotCopied;
+                    if (sum >= total) return Entry::Broken;
                     if (word_at(data, VDF_P_NEXT) == 0) bad = true;
                     Append(&record, dataBytes);
                 } else {
@@ -138,8 +211,8 @@ struct IndexWalk {
                 next = word_at(data, VDF_P_NEXT);
             }
         }
-        if (bad || record.size() != total) return Entry::NotCopied;
-        return callbacks.copy && callbacks.copy(record) ? Entry::Copied : Entry::NotCopied;
+        if (bad || record.size() != total) return Entry::Broken;
+        return Entry::Held;
     }
 
     void Leaf(const std::vector<BYTE>& leaf) {
@@ -150,13 +223,29 @@ struct IndexWalk {
         for (DWORD i = 0; i < count && Pointer(leaf, i) != 0; ++i)
             firstPages.push_back(Pointer(leaf, i));
         source.ReadDataPagesAhead(std::move(firstPages), VDF_DATA_PAGE_HEADER + kFirstRead);
+        LeafFound done;
+        done.entries.reserve(count);
         for (DWORD i = 0; i < count; ++i) {
             const Entry entry = TakeRecord(Pointer(leaf, i));
             if (entry == Entry::Skip) break;
-            if (entry == Entry::Copied) ++counts->good;
-            ++counts->processed;
+            if (entry == Entry::Held) {
+                done.entries.push_back({true, done.bytes.size(), recordBytes.size()});
+                done.bytes.insert(done.bytes.end(), recordBytes.begin(), recordBytes.end());
+            } else {
+                done.entries.push_back({false, 0, 0});
+            }
         }
-        if (callbacks.leafDone) callbacks.leafDone(*counts);
+        groupBytes += done.bytes.size();
+        group.push_back(std::move(done));
+        if (groupBytes >= kGroupBytes) HandOver();
+    }
+
+    // Hands the leaves found so far to the caller's thread.
+    void HandOver() {
+        if (group.empty() || stopped) return;
+        if (!found->Put(std::move(group), groupBytes)) stopped = true;
+        group.clear();
+        groupBytes = 0;
     }
 
     void Run(DWORD root) {
@@ -167,7 +256,7 @@ struct IndexWalk {
         while (leaves.insert(leafPage).second) {
             Leaf(leaf);
             const DWORD next = word_at(leaf, VDF_P_NEXT);
-            if (next == 0) return;
+            if (next == 0 || stopped) return;
             if (source.ReadIndexPage(next, &page) && word_at(page, VDF_P_PREV) == leafPage &&
                 word_at(page, VDF_P_LEVEL) == 0) {
                 leafPage = next;
@@ -197,6 +286,7 @@ int RecoverySource::Open(const std::string& path) {
     const DWORD U = length >= 4 && _read(fd, first, 4) == 4 ? read_le32(first) : 0;
     std::vector<BYTE> unit;
     fd_ = fd;
+    view_ = file_view_open(fd);
     reads_.Reset(fd);
     diskLength_ = length < 0 ? 0 : uint64_t(length);
     length_ = diskLength_;
@@ -215,6 +305,9 @@ int RecoverySource::Open(const std::string& path) {
 }
 
 void RecoverySource::Close() {
+    // The view goes before the descriptor it was made of.
+    file_view_close(view_);
+    view_ = nullptr;
     if (fd_ >= 0) _close(fd_);
     aheadRuns_.clear();
     aheadBytes_.clear();
@@ -228,7 +321,7 @@ void RecoverySource::Close() {
 
 void RecoverySource::ReadDataPagesAhead(std::vector<DWORD> pages, DWORD bytes) const {
     aheadRuns_.clear();
-    if (fd_ < 0 || pages.empty()) return;
+    if (fd_ < 0 || view_ || pages.empty()) return;
     const DWORD U = header_.unitSize(), B = header_.pagesPerBitmap();
     bytes = std::min(bytes, U);
     std::sort(pages.begin(), pages.end());
@@ -279,6 +372,7 @@ bool RecoverySource::ReadUnitBytes(uint64_t unit, DWORD units, size_t size, std:
     if (fd_ < 0 || offset + uint64_t(units) * U > length_ || offset > uint64_t(INT32_MAX)) return false;
     buffer->resize(size);
     const auto readDisk = [this](uint64_t at, BYTE* out, size_t count) {
+        if (view_) return file_view_read(view_, at, out, count);
         return ReadFromPagesAhead(at, out, count) || reads_.Read(at, out, count);
     };
     return journal_.Read(offset, size_t(size), diskLength_, readDisk, buffer->data());
@@ -305,12 +399,42 @@ void recovery_walk(const RecoverySource& source, DWORD index, const RecoveryCall
     if (!source.IsOpen()) return;
     const VdfHeader& h = source.Header();
     if (index >= h.indexCount()) index = 0;
-    IndexWalk walk(source, callbacks, counts);
+    FoundLeaves found;
+    IndexWalk walk(source, &found);
     walk.entryLength = h.desc(index, VDF_D_ENTRY_LENGTH);
     if (walk.entryLength < 4 || walk.entryLength > h.indexPageSize() - VDF_INDEX_PAGE_HEADER) return;
     walk.maxEntries = (h.indexPageSize() - VDF_INDEX_PAGE_HEADER) / walk.entryLength;
     walk.dataBytes = h.dataBytes();
     walk.keySpan = h.keySpan();
     const DWORD root = h.desc(index, VDF_D_ROOT_PAGE);
-    if (root != 0) walk.Run(root);
+    if (root == 0) return;
+    // The source is read on a thread of its own, leaves ahead of the copying of their records here.
+    std::thread reader([&walk, &found, root] {
+        walk.Run(root);
+        walk.HandOver();
+        found.End();
+    });
+    // The reader is stopped and waited for however this thread leaves.
+    struct Joined {
+        FoundLeaves& found;
+        std::thread& reader;
+        ~Joined() {
+            found.Stop();
+            reader.join();
+        }
+    } joined{found, reader};
+    std::vector<LeafFound> group;
+    std::vector<BYTE> record;
+    while (found.Take(&group))
+        for (const LeafFound& leaf : group) {
+            for (const LeafFound::Entry& e : leaf.entries) {
+                if (e.held) {
+                    record.assign(leaf.bytes.begin() + ptrdiff_t(e.at),
+                                  leaf.bytes.begin() + ptrdiff_t(e.at + e.length));
+                    if (callbacks.copy && callbacks.copy(record)) ++counts->good;
+                }
+                ++counts->processed;
+            }
+            if (callbacks.leafDone) callbacks.leafDone(*counts);
+        }
 }

@@ -1,10 +1,16 @@
 // The walk of a recovery copy: the leaf pages of one index of a damaged record file are read from left to
 // right, the page chain of every record an entry points to is tested, and each record whose chain holds
 // together is handed over with the bytes of that chain. The file is read through a read-only descriptor of
-// its own, in batches where the walk goes forwards (platform/base/read_ahead.h) and unit by unit elsewhere,
-// and never past its end, so a damaged source is never written (no journal replay,
-// no owner clearing): a journal that a killed writer left whole is applied in memory
-// (core/records/vdf_journal_view.h), so every record the next opener would find is there to copy.
+// its own: through a view of it in memory where the system gives one (platform/base/file_view.h), so that
+// the scattered pages of a file whose records lie out of the index's order cost no call each; elsewhere in
+// batches where the walk goes forwards (platform/base/read_ahead.h) and unit by unit elsewhere; never past
+// its end. So a damaged source is never written (no journal replay, no owner clearing): a journal that a
+// killed writer left whole is applied in memory (core/records/vdf_journal_view.h), so every record the next
+// opener would find is there to copy.
+//
+// The source is read on a thread of the walk's own, a few leaves ahead of the caller's thread, which hands
+// each record over and hears the counts of each leaf in the walk's order: the calls into the caller come on
+// its own thread, and while the walk runs nothing else reads the source.
 //
 // Every walk ends: levels above 8, a descent or a chain of back links, leaves or pages that comes back to a
 // page it has seen, and a broken link between leaves that cannot be resumed through level 1 end it.
@@ -17,6 +23,7 @@
 
 #include "core/records/vdf_format.h"
 #include "core/records/vdf_journal_view.h"
+#include "platform/base/file_view.h"
 #include "platform/base/read_ahead.h"
 #include "platform/base/types.h"
 
@@ -48,7 +55,7 @@ public:
     bool ReadDataPageStart(DWORD page, DWORD payload, std::vector<BYTE>* buffer) const;
     // Reads the first `bytes` of the data pages `pages` (the first pages of the records one leaf names, in
     // any order) in one go, neighbours together and whole, for the data page reads that follow; what was read
-    // so before is forgotten.
+    // so before is forgotten. Nothing is read ahead of a view, which reads any page without a call.
     void ReadDataPagesAhead(std::vector<DWORD> pages, DWORD bytes) const;
 
 private:
@@ -67,7 +74,8 @@ private:
     };
 
     int fd_ = -1;
-    mutable ReadAhead reads_; // the pages read in batches where the walk goes forwards
+    FileView* view_ = nullptr; // nullptr when the system gives no view of the file
+    mutable ReadAhead reads_;  // the pages read in batches where the walk goes forwards
     mutable std::vector<AheadRun> aheadRuns_;
     mutable std::vector<BYTE> aheadBytes_;
     uint64_t length_ = 0;     // with the units of a pending journal
@@ -93,5 +101,6 @@ struct RecoveryCallbacks {
 constexpr DWORD RECOVERY_MAX_LEVEL = 8;
 
 // Walks index `index` of the source (index 0 when the number lies beyond its indexes), adding to `counts`.
+// The callbacks are called on the calling thread.
 void recovery_walk(const RecoverySource& source, DWORD index, const RecoveryCallbacks& callbacks,
                    RecoveryCounts* counts);

@@ -1,6 +1,6 @@
 // The progress bar: a range, a position kept inside it, a step, and the colours of the bar and its
-// background. Drawn at once whenever the position moves, so that a long loop that does not pump messages
-// still shows its progress.
+// background. Drawn at once whenever a move of the position changes what it shows, so that a long loop that
+// does not pump messages still shows its progress; a move too small to change the drawn bar draws nothing.
 #include <algorithm>
 
 #include "platform/controls/control_base.h"
@@ -19,17 +19,32 @@ COLORREF colour_or(COLORREF c, int sys) {
     return c == CLR_DEFAULT ? GetSysColor(sys) : c;
 }
 
+// The inside of the bar's frame, where the bar is drawn.
+RECT bar_area(HWND h) {
+    RECT in;
+    GetClientRect(h, &in);
+    InflateRect(&in, -1, -1);
+    return in;
+}
+
+// The length of the bar drawn for the position, in pixels; the drawing depends on nothing else that moves.
+int filled_length(HWND h, const ProgressState* s, const RECT& in) {
+    int span = s->high - s->low;
+    if (span <= 0 || s->pos <= s->low) return 0;
+    bool vertical = (window_style(h) & PBS_VERTICAL) != 0;
+    int length = vertical ? in.bottom - in.top : in.right - in.left;
+    return static_cast<int>(static_cast<long long>(length) * (s->pos - s->low) / span);
+}
+
 void paint(HWND h, ProgressState* s, HDC dc) {
     RECT rc;
     GetClientRect(h, &rc);
     fill_solid(dc, rc, colour_or(s->background, COLOR_3DFACE));
-    RECT in = rc;
-    InflateRect(&in, -1, -1);
-    int span = s->high - s->low;
-    if (span <= 0 || s->pos <= s->low) return;
+    RECT in = bar_area(h);
+    int filled = filled_length(h, s, in);
+    if (filled <= 0) return;
     bool vertical = (window_style(h) & PBS_VERTICAL) != 0;
     int length = vertical ? in.bottom - in.top : in.right - in.left;
-    int filled = static_cast<int>(static_cast<long long>(length) * (s->pos - s->low) / span);
     COLORREF bar = colour_or(s->bar, COLOR_HIGHLIGHT);
     if (window_style(h) & PBS_SMOOTH) {
         RECT r = vertical ? RECT{in.left, in.bottom - filled, in.right, in.bottom}
@@ -49,11 +64,14 @@ void paint(HWND h, ProgressState* s, HDC dc) {
     }
 }
 
-// Moves the position (kept inside the range) and draws the bar at once; returns the previous position.
+// Moves the position (kept inside the range) and draws the bar at once when it shows otherwise now, or when
+// the bar waits to be drawn anyway; returns the previous position.
 int move_to(HWND h, ProgressState* s, int pos) {
     int old = s->pos;
+    const RECT in = bar_area(h);
+    const int drawn = filled_length(h, s, in);
     s->pos = std::clamp(pos, std::min(s->low, s->high), std::max(s->low, s->high));
-    if (s->pos != old) {
+    if (s->pos != old && (filled_length(h, s, in) != drawn || GetUpdateRect(h, nullptr, FALSE))) {
         InvalidateRect(h, nullptr, FALSE);
         UpdateWindow(h);
     }

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "core/records/vdf_journal.h"
 #include "files/definitions/file_replacement.h"
 #include "files/recovery/recovery_copy.h"
 #include "files/recovery/recovery_walk.h"
+#include "platform/base/file_view.h"
 #include "platform/base/piece_reads.h"
 #include "tests/files/validation/validator_fixtures.h"
 
@@ -178,46 +180,54 @@ TEST_F(RecoveryCopyTest, DamageCostsExactlyTheRecordsItTouches) {
              *good = *processed = 0;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string source = Path("old.vdf"), destination = Path("new.vdf");
-        std::filesystem::remove(source);
-        std::filesystem::remove(destination);
-        make_typed_file(source, kRecords, 600);
-        const FileLayout layout(source);
-        const Leaves leaves = leaves_of(source);
-        ASSERT_GE(leaves.pages.size(), 4u);
-        ASSERT_NE(leaves.levelOne, 0u);
-        DWORD good = 0, processed = 0;
-        c.damage(source, layout, leaves, &good, &processed);
-        std::vector<std::pair<DWORD, DWORD>> leafReports;
-        const RecoveryCopyResult result =
-            recovery_copy(source, destination, 0, false, [&](const RecoveryCounts& counts) {
-                leafReports.push_back({counts.good, counts.processed});
-            });
-        ASSERT_TRUE(result.copied) << result.message;
-        EXPECT_EQ(result.counts.good, good);
-        EXPECT_EQ(result.counts.processed, processed);
-        EXPECT_EQ(record_count(destination), good);
-        if (good > 0) {
-            EXPECT_FALSE(leafReports.empty());
+    // Each damage is met by a walk that reads the source through a view and by one that reads it by calls.
+    for (const Case& c : cases)
+        for (bool view : {true, false}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(view ? "through a view" : "by calls");
+            file_view_set_allowed(view);
+            const std::string source = Path("old.vdf"), destination = Path("new.vdf");
+            std::filesystem::remove(source);
+            std::filesystem::remove(destination);
+            make_typed_file(source, kRecords, 600);
+            const FileLayout layout(source);
+            const Leaves leaves = leaves_of(source);
+            ASSERT_GE(leaves.pages.size(), 4u);
+            ASSERT_NE(leaves.levelOne, 0u);
+            DWORD good = 0, processed = 0;
+            c.damage(source, layout, leaves, &good, &processed);
+            std::vector<std::pair<DWORD, DWORD>> leafReports;
+            // The counts come on the thread that asked for the copy (a dialog's), whichever thread reads.
+            const std::thread::id caller = std::this_thread::get_id();
+            const RecoveryCopyResult result =
+                recovery_copy(source, destination, 0, false, [&](const RecoveryCounts& counts) {
+                    EXPECT_EQ(std::this_thread::get_id(), caller);
+                    leafReports.push_back({counts.good, counts.processed});
+                });
+            ASSERT_TRUE(result.copied) << result.message;
+            EXPECT_EQ(result.counts.good, good);
+            EXPECT_EQ(result.counts.processed, processed);
+            EXPECT_EQ(record_count(destination), good);
+            if (good > 0) {
+                EXPECT_FALSE(leafReports.empty());
+            }
+            // The records inserted one by one into an empty file of the same layout (the appending copy) are
+            // the same, in the same order along the index, with the same counts after every leaf.
+            const std::string inserted = Path("inserted.vdf");
+            std::filesystem::remove(inserted);
+            TempDir made;
+            vdftest::create_file(made, "i.vdf", kTypedDescription);
+            std::rename((made / "i.vdf").c_str(), inserted.c_str());
+            std::vector<std::pair<DWORD, DWORD>> insertReports;
+            const RecoveryCopyResult insertedResult =
+                recovery_copy(source, inserted, 0, true, [&](const RecoveryCounts& counts) {
+                    insertReports.push_back({counts.good, counts.processed});
+                });
+            ASSERT_TRUE(insertedResult.copied) << insertedResult.message;
+            EXPECT_EQ(leafReports, insertReports);
+            EXPECT_EQ(records_along_index(destination), records_along_index(inserted));
         }
-        // The records inserted one by one into an empty file of the same layout (the appending copy) are
-        // the same, in the same order along the index, with the same counts after every leaf.
-        const std::string inserted = Path("inserted.vdf");
-        std::filesystem::remove(inserted);
-        TempDir made;
-        vdftest::create_file(made, "i.vdf", kTypedDescription);
-        std::rename((made / "i.vdf").c_str(), inserted.c_str());
-        std::vector<std::pair<DWORD, DWORD>> insertReports;
-        const RecoveryCopyResult insertedResult =
-            recovery_copy(source, inserted, 0, true, [&](const RecoveryCounts& counts) {
-                insertReports.push_back({counts.good, counts.processed});
-            });
-        ASSERT_TRUE(insertedResult.copied) << insertedResult.message;
-        EXPECT_EQ(leafReports, insertReports);
-        EXPECT_EQ(records_along_index(destination), records_along_index(inserted));
-    }
+    file_view_set_allowed(true);
 }
 
 TEST_F(RecoveryCopyTest, ASoundCopyHoldsTheSameRecordsAlongAnyIndex) {
@@ -400,23 +410,33 @@ TEST_F(RecoveryCopyTest, ADestinationAnotherProgramHasOpenStaysAsItWas) {
     EXPECT_EQ(records_of(destination), records_of(source));
 }
 
-// The first pages of a leaf's records are read in one go where the system offers piece reads; without them
-// the same bytes are read one page at a time, and the copy is the same file byte for byte.
-TEST_F(RecoveryCopyTest, TheCopyIsTheSameWithoutPieceReads) {
+// The source is read through a view of it where the system gives one; without a view the first pages of a
+// leaf's records are read in one go where the system offers piece reads, and without those one page at a
+// time. Each way the copy is the same file byte for byte.
+TEST_F(RecoveryCopyTest, TheCopyIsTheSameWhicheverWayTheSourceIsRead) {
     const std::string source = Path("old.vdf");
     make_typed_file(source, kRecords, 600);
-    std::string copies[2];
-    for (bool pieces : {true, false}) {
-        file_pieces_set_allowed(pieces);
-        const std::string destination = Path(pieces ? "pieces.vdf" : "plain.vdf");
+    struct Way {
+        const char* name;
+        bool view, pieces;
+    };
+    const Way ways[] = {{"view", true, true}, {"pieces", false, true}, {"plain", false, false}};
+    std::vector<std::string> copies;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        file_view_set_allowed(way.view);
+        file_pieces_set_allowed(way.pieces);
+        const std::string destination = Path(std::string(way.name) + ".vdf");
         const RecoveryCopyResult result = recovery_copy(source, destination, 0, false, nullptr);
         ASSERT_TRUE(result.copied) << result.message;
         EXPECT_EQ(result.counts.good, kTotal);
-        copies[pieces] = read_file(destination);
+        copies.push_back(read_file(destination));
     }
+    file_view_set_allowed(true);
     file_pieces_set_allowed(true);
-    EXPECT_EQ(copies[0], copies[1]);
-    EXPECT_EQ(records_along_index(Path("pieces.vdf")).size(), size_t(kTotal));
+    EXPECT_EQ(copies[1], copies[0]);
+    EXPECT_EQ(copies[2], copies[0]);
+    EXPECT_EQ(records_along_index(Path("view.vdf")).size(), size_t(kTotal));
 }
 
 TEST_F(RecoveryCopyTest, OneFileNamedTwiceIsFoundByItsInode) {
