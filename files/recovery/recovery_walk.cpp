@@ -20,11 +20,13 @@ namespace {
 // The payload bytes of a data page read with its links, before its length says how many it holds.
 constexpr DWORD kFirstRead = 256;
 
-// The bytes of records the walk's reading thread may hold ready beyond the leaves being copied (at least one
-// leaf, however large its records).
+// The memory the walk's reading thread may hold ready beyond the leaves being copied (at least one leaf,
+// however large its records).
 constexpr size_t kAheadBytes = size_t(8) << 20;
-// The leaves are handed over in groups of this many bytes of records at least (or the walk's last ones),
-// so that the two threads meet a few hundred times in a large walk rather than at every leaf.
+// The leaves are handed over in groups of this much memory at least (or the walk's last ones), so that the
+// two threads meet a few hundred times in a large walk rather than at every leaf. A leaf weighs what it
+// holds, its entries too, so that a stretch of leaves whose records all broke is handed over (and counted
+// on the bars) as it goes.
 constexpr size_t kGroupBytes = size_t(256) << 10;
 
 DWORD word_at(const std::vector<BYTE>& page, DWORD offset) {
@@ -40,6 +42,8 @@ struct LeafFound {
     };
     std::vector<Entry> entries;
     std::vector<BYTE> bytes;
+
+    size_t Weight() const { return sizeof(LeafFound) + entries.size() * sizeof(Entry) + bytes.size(); }
 };
 
 // The leaves the reading thread found, in the walk's order and in groups, for the caller's thread to copy.
@@ -235,7 +239,7 @@ struct IndexWalk {
                 done.entries.push_back({false, 0, 0});
             }
         }
-        groupBytes += done.bytes.size();
+        groupBytes += done.Weight();
         group.push_back(std::move(done));
         if (groupBytes >= kGroupBytes) HandOver();
     }
