@@ -17,20 +17,18 @@
 // end of its process, and some sound metafiles (lines of pens thousands of units wide) keep it busy for
 // minutes. The child hands back the pixels through a pipe; one that runs past the metafile time limit is
 // killed and its picture refused as damaged.
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "platform/base/byte_order.h"
 #include "platform/base/child_call.h"
+#include "platform/base/file_replace.h"
 #include "platform/gdi/gdi_impl.h"
 #include "platform/gdi/ole_picture.h"
 #include "platform/gdi/picture_decoders.h"
@@ -40,7 +38,30 @@ namespace {
 constexpr DWORD kPlaceableKey = 0x9AC6CDD7u;
 constexpr size_t kPlaceableHeader = 22, kMetafileHeader = 18;
 
-std::atomic<long long> g_metafile_time_limit_ms{5000};
+// How long a metafile's decoding may take, in milliseconds: set by whoever sets the limit (a test) while
+// other threads may load pictures.
+struct MetafileState {
+    std::atomic<long long> timeLimitMs{5000};
+};
+
+MetafileState& metafile_state() {
+    static MetafileState s;
+    return s;
+}
+
+// A placeable metafile's frame in the units of its drawing, with how many of them make an inch.
+struct PlaceableFrame {
+    long left, top, right, bottom, inch;
+};
+
+// The frame a placeable metafile's header gives (its corners in either order); false for any other.
+bool placeable_frame(const BYTE* b, size_t n, PlaceableFrame* frame) {
+    if (n < kPlaceableHeader || read_le32(b) != kPlaceableKey) return false;
+    auto side = [&](size_t at) { return static_cast<long>(static_cast<int16_t>(read_le16(b + at))); };
+    const long x1 = side(6), y1 = side(8), x2 = side(10), y2 = side(12);
+    *frame = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), read_le16(b + 14)};
+    return true;
+}
 
 // A metafile record's function numbers that make an object: each takes a free place in the metafile's
 // table of objects, and a later record selects it there by its place.
@@ -121,12 +142,11 @@ std::string frame_records(long left, long top, long right, long bottom, long wid
 // counting them (the metafile's size in words and its largest record); any other metafile as it is.
 std::string metafile_in_its_frame(const BYTE* b, size_t n) {
     std::string bytes(reinterpret_cast<const char*>(b), n);
+    PlaceableFrame frame;
     int width = 0, height = 0;
-    if (!metafile_size(b, n, &width, &height)) return bytes;
-    auto frame_side = [&](size_t at) { return static_cast<long>(static_cast<int16_t>(read_le16(b + at))); };
-    const long x1 = frame_side(6), y1 = frame_side(8), x2 = frame_side(10), y2 = frame_side(12);
+    if (!placeable_frame(b, n, &frame) || !metafile_size(b, n, &width, &height)) return bytes;
     const std::string records =
-        frame_records(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), width, height);
+        frame_records(frame.left, frame.top, frame.right, frame.bottom, width, height);
     BYTE* header = reinterpret_cast<BYTE*>(bytes.data()) + kPlaceableHeader;
     write_le32(header + 6, static_cast<DWORD>(read_le32(header + 6) + records.size() / 2));
     constexpr DWORD kLargestFrameRecord = 9;
@@ -135,25 +155,13 @@ std::string metafile_in_its_frame(const BYTE* b, size_t n) {
     return bytes;
 }
 
-bool write_whole(int fd, const void* data, size_t size) {
-    const char* at = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd, at, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // What the child hands back: the width and height (two 32-bit words), then the pixels row after row.
 bool send_image(int out, cairo_surface_t* image) {
     gdi::ImagePixels px(image);
     const uint32_t sides[2] = {static_cast<uint32_t>(px.width), static_cast<uint32_t>(px.height)};
-    if (!write_whole(out, sides, sizeof sides)) return false;
+    if (write_all(out, sides, sizeof sides) != 0) return false;
     for (int y = 0; y < px.height; ++y)
-        if (!write_whole(out, px.row(y), static_cast<size_t>(px.width) * 4)) return false;
+        if (write_all(out, px.row(y), static_cast<size_t>(px.width) * 4) != 0) return false;
     return true;
 }
 
@@ -176,15 +184,10 @@ cairo_surface_t* image_of_sent(const std::string& sent) {
 } // namespace
 
 bool metafile_size(const BYTE* b, size_t n, int* width, int* height) {
-    if (n < kPlaceableHeader || read_le32(b) != kPlaceableKey) return false;
-    const long inch = read_le16(b + 14);
-    const long w =
-        std::labs(static_cast<int16_t>(read_le16(b + 10)) - static_cast<int16_t>(read_le16(b + 6)));
-    const long h =
-        std::labs(static_cast<int16_t>(read_le16(b + 12)) - static_cast<int16_t>(read_le16(b + 8)));
-    if (inch <= 0) return false;
-    *width = static_cast<int>(w * 96 / inch);
-    *height = static_cast<int>(h * 96 / inch);
+    PlaceableFrame frame;
+    if (!placeable_frame(b, n, &frame) || frame.inch <= 0) return false;
+    *width = static_cast<int>((frame.right - frame.left) * 96 / frame.inch);
+    *height = static_cast<int>((frame.bottom - frame.top) * 96 / frame.inch);
     return true;
 }
 
@@ -218,10 +221,10 @@ cairo_surface_t* image_of_metafile(const BYTE* b, size_t n) {
             cairo_surface_destroy(image);
             return sent;
         },
-        std::chrono::milliseconds(g_metafile_time_limit_ms.load()));
+        std::chrono::milliseconds(metafile_state().timeLimitMs.load()));
     return drawn.end == ChildCallEnd::Finished ? image_of_sent(drawn.output) : nullptr;
 }
 
 std::chrono::milliseconds set_metafile_time_limit(std::chrono::milliseconds limit) {
-    return std::chrono::milliseconds(g_metafile_time_limit_ms.exchange(limit.count()));
+    return std::chrono::milliseconds(metafile_state().timeLimitMs.exchange(limit.count()));
 }
