@@ -7,9 +7,11 @@
 // The anchors, in the same run and in turn with it (ours, VACUUM INTO, dd, ours, ...): SQLite's `VACUUM INTO`
 // of the same rows into a new database, and `dd` writing as many bytes as the copy made into a file in the
 // same folder, once as it comes and once with its data on the disk before it ends (`conv=fsync`, as the copy
-// puts its file in place). Five rounds each; the counters are medians of wall time. The system calls a record
-// of the copy are counted in runs of their own under `strace -f -c`: the whole program with the press less
-// the same program without it.
+// puts its file in place). Five rounds each; the counters are medians of wall time. Every side starts with
+// the disk quiet: the file of its last round is removed and the removal reaches the disk before its clock
+// starts, so that no side pays for the freeing of another's blocks (the folder may be on a file system that
+// hands freed blocks back to the disk). The system calls a record of the copy are counted in runs of their
+// own under `strace -f -c`: the whole program with the press less the same program without it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -139,11 +141,17 @@ double timed_copy(const RecoveryFolder& work, const std::string& source) {
     return seconds;
 }
 
+// Removes a file left by an earlier round, and waits until the disk has taken the removal.
+void remove_quietly(const std::string& path) {
+    std::filesystem::remove(path);
+    sync();
+}
+
 // The system calls of a whole k5 run of the script, by `strace -f -c`.
 double counted_calls(const RecoveryFolder& work, const std::string& source, bool press) {
     const std::filesystem::path before = work.dir / "before.txt", after = work.dir / "after.txt";
     std::ofstream(work.dir / "script.txt") << copy_script(source, press, before.string(), after.string());
-    std::filesystem::remove(work.dir / "copy.vdf");
+    remove_quietly((work.dir / "copy.vdf").string());
     const std::string counts = (work.dir / "strace.txt").string();
     const std::string program = bench_build_dir() + "/shell/k5";
     const std::string command = "strace -f -c -o " + counts + " " + program + " >/dev/null 2>&1";
@@ -179,13 +187,13 @@ void BM_K5RecoveryCopy(benchmark::State& state) {
         std::vector<double> ours, vacuumInto, dd, ddSynced;
         uintmax_t bytes = 0;
         for (int round = 0; round < kRounds; ++round) {
-            std::filesystem::remove(destination);
+            remove_quietly(destination);
             const double s = timed_copy(work, source);
             if (s < 0) return state.SkipWithError("the copy through k5 did not end as it should");
             ours.push_back(s);
             bytes = std::filesystem::file_size(destination);
 
-            std::filesystem::remove(copy);
+            remove_quietly(copy);
             auto start = std::chrono::steady_clock::now();
             if (sqlite3_exec(db, vacuum.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 return state.SkipWithError("VACUUM INTO failed");
@@ -193,7 +201,7 @@ void BM_K5RecoveryCopy(benchmark::State& state) {
 
             const std::string count = std::to_string((bytes + 1048575) / 1048576);
             for (bool synced : {false, true}) {
-                std::filesystem::remove(ddFile);
+                remove_quietly(ddFile);
                 start = std::chrono::steady_clock::now();
                 if (!run_quiet("dd if=/dev/zero of=" + ddFile + " bs=1M count=" + count +
                                (synced ? " conv=fsync" : "")))
