@@ -20,6 +20,11 @@ namespace {
 // The payload bytes of a data page read with its links, before its length says how many it holds.
 constexpr DWORD kFirstRead = 256;
 
+// How many entries of a leaf ahead of the one being read the walk asks for the start of its record's first
+// page: in a file whose records lie out of the index's order every one is on a page of its own, and the
+// next ones are on their way from memory while this one is copied.
+constexpr DWORD kPrefetchEntries = 24;
+
 // The memory the walk's reading thread may hold ready beyond the leaves being copied (at least one leaf,
 // however large its records).
 constexpr size_t kAheadBytes = size_t(8) << 20;
@@ -229,7 +234,12 @@ struct IndexWalk {
         source.ReadDataPagesAhead(std::move(firstPages), VDF_DATA_PAGE_HEADER + kFirstRead);
         LeafFound done;
         done.entries.reserve(count);
+        for (DWORD i = 0; i < count && i < kPrefetchEntries; ++i)
+            source.PrefetchDataPage(Pointer(leaf, i), VDF_DATA_PAGE_HEADER + kFirstRead);
         for (DWORD i = 0; i < count; ++i) {
+            if (i + kPrefetchEntries < count)
+                source.PrefetchDataPage(Pointer(leaf, i + kPrefetchEntries),
+                                        VDF_DATA_PAGE_HEADER + kFirstRead);
             const Entry entry = TakeRecord(Pointer(leaf, i));
             if (entry == Entry::Skip) break;
             if (entry == Entry::Held) {
@@ -321,6 +331,12 @@ void RecoverySource::Close() {
     journal_.Clear();
     journalUnreadable_ = false;
     header_.words.clear();
+}
+
+void RecoverySource::PrefetchDataPage(DWORD page, DWORD bytes) const {
+    if (!view_ || page == 0) return;
+    const uint64_t unit = vdf_unit_of_page(page, header_.pagesPerBitmap());
+    file_view_prefetch(view_, unit * header_.unitSize(), std::min(bytes, header_.unitSize()));
 }
 
 void RecoverySource::ReadDataPagesAhead(std::vector<DWORD> pages, DWORD bytes) const {

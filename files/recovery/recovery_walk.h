@@ -57,6 +57,9 @@ public:
     // any order) in one go, neighbours together and whole, for the data page reads that follow; what was read
     // so before is forgotten. Nothing is read ahead of a view, which reads any page without a call.
     void ReadDataPagesAhead(std::vector<DWORD> pages, DWORD bytes) const;
+    // Starts bringing the first `bytes` of data page `page` into the processor's cache from the view, for
+    // a read of it that comes soon; nothing without a view.
+    void PrefetchDataPage(DWORD page, DWORD bytes) const;
 
 private:
     bool ReadUnits(uint64_t unit, DWORD units, std::vector<BYTE>* buffer) const;

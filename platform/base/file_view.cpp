@@ -166,6 +166,14 @@ bool file_view_write(FileView* view, uint64_t offset, const void* in, size_t siz
     return true;
 }
 
+void file_view_prefetch(const FileView* view, uint64_t offset, size_t size) {
+    // A hint of the processor's never faults, so the view's length as last seen is bound enough.
+    constexpr size_t kCacheLine = 64;
+    if (offset > view->length || size > view->length - offset) return;
+    for (size_t at = 0; at < size; at += kCacheLine)
+        __builtin_prefetch(view->base + offset + at);
+}
+
 bool file_view_shown(const FileView* view, uint64_t offset, size_t size) {
     if (size == 0) return true;
     const uint64_t last = (offset + size - 1) / kMemoryPage;

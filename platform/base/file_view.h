@@ -37,5 +37,11 @@ bool file_view_write(FileView* view, uint64_t offset, const void* in, size_t siz
 // system has taken them back since, which costs only that touch).
 bool file_view_shown(const FileView* view, uint64_t offset, size_t size);
 
+// Tells the processor that `size` bytes at `offset` will be copied out soon, so that a reader of many
+// pieces scattered over a file has the next ones on the way while it copies this one. Costs no call into
+// the system, never fails and marks nothing as shown; bytes beyond the file, or pages the system has not
+// yet given the view, are passed over.
+void file_view_prefetch(const FileView* view, uint64_t offset, size_t size);
+
 // Views are given by default; tests switch them off to run the readers' other path.
 void file_view_set_allowed(bool allowed);

@@ -1,5 +1,5 @@
 // A file view knows which pages of memory it has shown: those a read copied out of it or a write
-// copied into it, and no page of a copy that failed.
+// copied into it, and no page of a copy that failed; a prefetch shows none and never faults.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -48,6 +48,30 @@ TEST(FileView, KnowsThePagesItHasShown) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(file_view_shown(view, c.offset, c.size), c.shown);
     }
+    file_view_close(view);
+    ::close(fd);
+}
+
+// A prefetch is a hint: it shows nothing, and no offset ends the program, not even one in a part of the
+// file that another process cut off after the view saw it, where a read fails.
+TEST(FileView, PrefetchIsAHintThatNeverFaults) {
+    TempDir dir;
+    const std::string path = dir / "prefetched";
+    const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::vector<char> bytes(8 * kPage, 'x');
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    FileView* view = file_view_open(fd);
+    ASSERT_NE(view, nullptr);
+    file_view_prefetch(view, kPage, 300);
+    EXPECT_FALSE(file_view_shown(view, kPage, 300));
+    ASSERT_EQ(::ftruncate(fd, 2 * kPage), 0);
+    for (const uint64_t offset : {uint64_t(5 * kPage), uint64_t(8 * kPage - 10), uint64_t(9 * kPage),
+                                  uint64_t(0xFFFFFFFFFFFF0000ull)})
+        file_view_prefetch(view, offset, 300);
+    char out[300];
+    EXPECT_FALSE(file_view_read(view, 5 * kPage, out, sizeof out));
+    EXPECT_TRUE(file_view_read(view, kPage, out, sizeof out));
     file_view_close(view);
     ::close(fd);
 }
