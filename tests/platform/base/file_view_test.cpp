@@ -15,14 +15,28 @@ namespace {
 
 constexpr uint64_t kPage = 4096;
 
-TEST(FileView, KnowsThePagesItHasShown) {
+// A file of eight pages of 'x', open for reading and writing, and a view of it; both closed at the end.
+struct ViewedFile {
     TempDir dir;
-    const std::string path = dir / "pages";
-    const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    const std::vector<char> bytes(8 * kPage, 'x');
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    FileView* view = file_view_open(fd);
+    int fd = -1;
+    FileView* view = nullptr;
+
+    ViewedFile() {
+        const std::string path = dir / "pages";
+        fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_TRUNC, 0600);
+        const std::vector<char> bytes(8 * kPage, 'x');
+        if (fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()))
+            view = file_view_open(fd);
+    }
+    ~ViewedFile() {
+        file_view_close(view);
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+TEST(FileView, KnowsThePagesItHasShown) {
+    ViewedFile file;
+    FileView* view = file.view;
     ASSERT_NE(view, nullptr);
     std::vector<char> out(2 * kPage);
     EXPECT_FALSE(file_view_shown(view, 0, 1));
@@ -48,32 +62,23 @@ TEST(FileView, KnowsThePagesItHasShown) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(file_view_shown(view, c.offset, c.size), c.shown);
     }
-    file_view_close(view);
-    ::close(fd);
 }
 
 // A prefetch is a hint: it shows nothing, and no offset ends the program, not even one in a part of the
 // file that another process cut off after the view saw it, where a read fails.
 TEST(FileView, PrefetchIsAHintThatNeverFaults) {
-    TempDir dir;
-    const std::string path = dir / "prefetched";
-    const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    const std::vector<char> bytes(8 * kPage, 'x');
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    FileView* view = file_view_open(fd);
+    ViewedFile file;
+    FileView* view = file.view;
     ASSERT_NE(view, nullptr);
     file_view_prefetch(view, kPage, 300);
     EXPECT_FALSE(file_view_shown(view, kPage, 300));
-    ASSERT_EQ(::ftruncate(fd, 2 * kPage), 0);
+    ASSERT_EQ(::ftruncate(file.fd, 2 * kPage), 0);
     for (const uint64_t offset : {uint64_t(5 * kPage), uint64_t(8 * kPage - 10), uint64_t(9 * kPage),
                                   uint64_t(0xFFFFFFFFFFFF0000ull)})
         file_view_prefetch(view, offset, 300);
     char out[300];
     EXPECT_FALSE(file_view_read(view, 5 * kPage, out, sizeof out));
     EXPECT_TRUE(file_view_read(view, kPage, out, sizeof out));
-    file_view_close(view);
-    ::close(fd);
 }
 
 } // namespace
