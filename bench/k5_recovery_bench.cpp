@@ -8,7 +8,7 @@
 // of the same rows into a new database, and `dd` writing as many bytes as the copy made into a file in the
 // same folder, once as it comes and once with its data on the disk before it ends (`conv=fsync`, as the copy
 // puts its file in place). Five rounds each; the counters are medians of wall time. Every side starts with
-// the disk quiet: the file of its last round is removed and the removal reaches the disk before its clock
+// the disk quiet: the file of its last round is removed and the disk has taken the removal before its clock
 // starts, so that no side pays for the freeing of another's blocks (the folder may be on a file system that
 // hands freed blocks back to the disk). The system calls a record of the copy are counted in runs of their
 // own under `strace -f -c`: the whole program with the press less the same program without it.
@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,10 +142,36 @@ double timed_copy(const RecoveryFolder& work, const std::string& source) {
     return seconds;
 }
 
-// Removes a file left by an earlier round, and waits until the disk has taken the removal.
+// The counts of the disk that holds `folder` (the kernel's block statistics: writes, discards and the
+// requests in flight among them), empty where the folder is on no disk (a file system in memory).
+std::vector<unsigned long long> disk_counts(const std::filesystem::path& folder) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) return {};
+    std::ifstream in("/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" +
+                     std::to_string(minor(st.st_dev)) + "/stat");
+    std::vector<unsigned long long> fields;
+    for (unsigned long long field; in >> field;)
+        fields.push_back(field);
+    if (fields.size() < 12) return {};
+    // Write requests, requests in flight, discard requests.
+    return {fields[4], fields[8], fields[11]};
+}
+
+// Removes a file left by an earlier round and waits until the disk has taken the removal: the removal
+// committed, and the disk idle for a tenth of a second, no write or discard begun and none in flight (a
+// file system mounted with `discard` hands the freed blocks back to the disk, which may still be at them
+// when `sync` returns). Gives up after 30 seconds of a disk that others keep busy.
 void remove_quietly(const std::string& path) {
     std::filesystem::remove(path);
     sync();
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::vector<unsigned long long> before = disk_counts(folder);
+    for (int tenth = 0; tenth < 300 && !before.empty(); ++tenth) {
+        usleep(100000);
+        const std::vector<unsigned long long> now = disk_counts(folder);
+        if (now == before && now[1] == 0) return;
+        before = now;
+    }
 }
 
 // The system calls of a whole k5 run of the script, by `strace -f -c`.
@@ -223,9 +250,8 @@ void BM_K5RecoveryCopy(benchmark::State& state) {
         state.counters["copy MB"] = double(bytes) / 1e6;
         state.counters["copy sc"] = withPress >= 0 && without >= 0 ? (withPress - without) / records : -1;
     }
-    std::filesystem::remove(destination);
-    std::filesystem::remove(copy);
-    std::filesystem::remove(ddFile);
+    for (const std::string& made : {destination, copy, ddFile})
+        remove_quietly(made);
     sqlite3_close(db);
 }
 

@@ -22,7 +22,8 @@ constexpr DWORD kFirstRead = 256;
 
 // How many entries of a leaf ahead of the one being read the walk asks for the start of its record's first
 // page: in a file whose records lie out of the index's order every one is on a page of its own, and the
-// next ones are on their way from memory while this one is copied.
+// next ones (those on pages the system has already given the view) are on their way from memory while this
+// one is copied.
 constexpr DWORD kPrefetchEntries = 24;
 
 // The memory the walk's reading thread may hold ready beyond the leaves being copied (at least one leaf,

@@ -168,10 +168,12 @@ bool file_view_write(FileView* view, uint64_t offset, const void* in, size_t siz
 
 void file_view_prefetch(const FileView* view, uint64_t offset, size_t size) {
     // A hint of the processor's never faults, so the view's length as last seen is bound enough.
-    constexpr size_t kCacheLine = 64;
-    if (offset > view->length || size > view->length - offset) return;
-    for (size_t at = 0; at < size; at += kCacheLine)
-        __builtin_prefetch(view->base + offset + at);
+    constexpr uint64_t kCacheLine = 64;
+    if (size == 0 || offset > kViewSpan || size > kViewSpan - offset || offset > view->length ||
+        size > view->length - offset)
+        return;
+    for (uint64_t at = offset & ~(kCacheLine - 1); at < offset + size; at += kCacheLine)
+        __builtin_prefetch(view->base + at);
 }
 
 bool file_view_shown(const FileView* view, uint64_t offset, size_t size) {
