@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -122,12 +120,8 @@ TEST(NumberFastPath, AddOfWholeNumbersLeavesTheSameCellsAsTheGeneralWay) {
                 for (const auto& [text, asInt] :
                      {std::pair{first, kinds & 1}, std::pair{second, kinds & 2}}) {
                     Cell c;
-                    const long long v = std::strtoll(text, nullptr, 10);
-                    // An int32 where the number is one, else a BCD number, now and then marked.
-                    if (asInt && v >= INT32_MIN && v <= INT32_MAX && !std::strchr(text, '.'))
-                        value_set_int(c, static_cast<LONG>(v));
-                    else
-                        c.set_bcd(text);
+                    // Now and then marked as not integral.
+                    set_edge_number(c, text, asInt);
                     c->flags = static_cast<BYTE>(g.Below(2) ? VALUE_FLAG_NOT_INTEGRAL : 0);
                     before.push_back(state_of(c));
                 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -214,3 +215,12 @@ inline constexpr const char* kWholeEdgeNumbers[] = {"0",
                                                     "-2.5",
                                                     "100.00",
                                                     "46341"};
+
+// Puts one of the edge numbers into `c`: an int32 where it is one and `asInt`, else a BCD number.
+inline void set_edge_number(Cell& c, const char* text, bool asInt) {
+    const long long v = std::strtoll(text, nullptr, 10);
+    if (asInt && v >= INT32_MIN && v <= INT32_MAX && !std::strchr(text, '.'))
+        value_set_int(c, static_cast<LONG>(v));
+    else
+        c.set_bcd(text);
+}

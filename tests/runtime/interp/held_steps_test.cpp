@@ -5,8 +5,6 @@
 // are written, every cell is the same byte for byte, and every comparison answers the same.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -147,11 +145,7 @@ void expect_same_ways(const std::vector<CellState>& start, const std::vector<Ste
 // then marked as not integral.
 CellState edge_cell(Generator& g, const char* text, bool asInt) {
     Cell c;
-    const long long v = std::strtoll(text, nullptr, 10);
-    if (asInt && v >= INT32_MIN && v <= INT32_MAX && !std::strchr(text, '.'))
-        value_set_int(c, static_cast<LONG>(v));
-    else
-        c.set_bcd(text);
+    set_edge_number(c, text, asInt);
     if (g.Below(4) == 0) c->flags |= VALUE_FLAG_NOT_INTEGRAL;
     return state_of(c);
 }
